@@ -1,0 +1,168 @@
+# quarn_module(<name> [DEPENDS module targets...] [LIBS other targets...]
+#              [TEST_LIBS targets...] [TARGET <target name>])
+#
+# Declares the static library of the module in the current folder from every
+# .cpp below it (and below quarn/reflectors/<name> when that exists), plus its
+# test binaries from tests/<same path>/: *_test.cpp make <target>_tests and
+# *_gltest.cpp make <target>_gltests, whose tests carry the CTest label "gl".
+#
+# Modules register their types from static initializers, which a static
+# library drops when nothing references the object file. Module libraries are
+# therefore always linked as whole archives, everywhere, through
+# quarn_link_modules().
+
+# Relative __FILE__, so log prefixes and throw locations name our own files.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
+# Records that <target> links the given modules whole; quarn_finish_links()
+# adds them with every module they depend on, once all modules are declared.
+function(quarn_link_modules target scope)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    target_link_libraries(${target} ${scope} ${ARGN})
+  else()
+    set_property(TARGET ${target} APPEND PROPERTY QUARN_WHOLE_MODULES ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY QUARN_WHOLE_LINKED ${target})
+  endif()
+endfunction()
+
+function(quarn_module_closure out)
+  set(result)
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending module)
+    if(module IN_LIST result OR NOT TARGET ${module})
+      continue()
+    endif()
+    get_target_property(is_module ${module} QUARN_IS_MODULE)
+    if(NOT is_module)
+      continue()
+    endif()
+    list(APPEND result ${module})
+    get_target_property(deps ${module} QUARN_MODULE_DEPS)
+    if(deps)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Run once at the end of the top-level CMakeLists.txt. The module archives go
+# between --whole-archive and --no-whole-archive exactly once each; the plain
+# links that follow them on the command line then pull nothing more.
+function(quarn_finish_links)
+  get_property(linked GLOBAL PROPERTY QUARN_WHOLE_LINKED)
+  list(REMOVE_DUPLICATES linked)
+  foreach(target IN LISTS linked)
+    get_target_property(modules ${target} QUARN_WHOLE_MODULES)
+    quarn_module_closure(closure ${modules})
+    set(files)
+    foreach(module IN LISTS closure)
+      list(APPEND files "$<TARGET_FILE:${module}>")
+    endforeach()
+    if(files)
+      target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
+    endif()
+    target_link_libraries(${target} PRIVATE ${modules})
+  endforeach()
+endfunction()
+
+function(quarn_add_tests target kind)
+  set(options)
+  set(multi SOURCES LIBS LABELS)
+  cmake_parse_arguments(T "${options}" "" "${multi}" ${ARGN})
+  if(NOT T_SOURCES)
+    return()
+  endif()
+  add_executable(${target} ${T_SOURCES})
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  target_compile_definitions(${target} PRIVATE
+    QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUARN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    QUARN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests
+    PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+function(quarn_module name)
+  cmake_parse_arguments(M "" "TARGET" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
+  if(M_TARGET)
+    set(target ${M_TARGET})
+  else()
+    set(target quarn_${name})
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/quarn/reflectors/${name})
+    file(GLOB_RECURSE reflector_sources CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/quarn/reflectors/${name}/*.cpp)
+    list(APPEND sources ${reflector_sources})
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${M_LIBS})
+  target_link_libraries(${target} PUBLIC ${M_DEPENDS})
+  set_target_properties(${target} PROPERTIES QUARN_IS_MODULE TRUE QUARN_MODULE_DEPS "${M_DEPENDS}")
+  set_property(GLOBAL APPEND PROPERTY QUARN_MODULE_TARGETS ${target})
+
+  if(QUARN_BUILD_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
+    file(GLOB_RECURSE gltests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_gltest.cpp)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/quarn/reflectors/${name})
+      file(GLOB_RECURSE reflector_tests CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/tests/quarn/reflectors/${name}/*_test.cpp)
+      list(APPEND tests ${reflector_tests})
+    endif()
+    quarn_add_tests(${target}_tests unit SOURCES ${tests} LIBS ${M_TEST_LIBS} LABELS unit)
+    if(TARGET ${target}_tests)
+      quarn_link_modules(${target}_tests PRIVATE ${target})
+    endif()
+    quarn_add_tests(${target}_gltests gl SOURCES ${gltests} LIBS ${M_TEST_LIBS} LABELS gl)
+    if(TARGET ${target}_gltests)
+      quarn_link_modules(${target}_gltests PRIVATE ${target})
+    endif()
+  endif()
+endfunction()
+
+# quarn_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, also
+# smoke-run by CTest (label "bench") with a tiny minimum time.
+function(quarn_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;MODULES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+  quarn_link_modules(${name} PRIVATE ${B_MODULES})
+  if(QUARN_BUILD_TESTS)
+    add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.0001)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench)
+  endif()
+endfunction()
+
+# quarn_fuzz(<name> SOURCES ... MODULES ... [CORPUS dir]): a libFuzzer target
+# when QUARN_BUILD_FUZZ is on; otherwise the same entry point is linked with a
+# small driver that replays the corpus files, which CTest runs as a smoke test.
+function(quarn_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;MODULES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  quarn_link_modules(${name} PRIVATE ${F_MODULES})
+  if(QUARN_BUILD_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    if(QUARN_BUILD_TESTS AND F_CORPUS)
+      add_test(NAME fuzz.${name} COMMAND ${name} ${F_CORPUS})
+      set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+    endif()
+  endif()
+endfunction()

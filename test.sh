@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# them; OpenGL tests run against Mesa under Xvfb, sound goes to OpenAL Soft's
+# null output.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+JOBS=$(nproc)
+cmake -S . -B build/test -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DQUARN_SANITIZE=ON -DQUARN_BUILD_TESTS=ON >/dev/null
+cmake --build build/test -j "$JOBS"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
+export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
+
+run_ctest() { ctest --test-dir build/test --output-on-failure -j "$JOBS" "$@"; }
+if [ -n "${DISPLAY:-}" ]; then
+  run_ctest "$@"
+else
+  # Export the runner so xvfb-run's shell can call it.
+  export -f run_ctest; export JOBS
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'run_ctest "$@"' run_ctest "$@"
+fi
