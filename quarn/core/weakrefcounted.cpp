@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "quarn/core/exception.h"
+#include "quarn/core/assert.h"
 
 namespace quarn::core {
 
@@ -22,8 +22,9 @@ WeakRefCounted::~WeakRefCounted()
 
 void WeakRefCounted::addDestructionListener(DestructionListener* listener)
 {
+    QUARN_ASSERT(listener);
     if (!listener)
-        QUARN_THROW(Exception, "Assertion failed: listener");
+        return;
     if (std::find(m_listeners->begin(), m_listeners->end(), listener) == m_listeners->end())
         m_listeners->push_back(listener);
 }
