@@ -13,7 +13,13 @@ namespace quarn::io {
 class LexerException : public ParseException
 {
 public:
-    using ParseException::ParseException;
+    LexerException(const std::string& message, const std::string& source, int lineNumber, const char* file,
+                   int line, const char* function)
+        : ParseException(message, file, line, function)
+    {
+        setFileName(source);
+        setLineNumber(lineNumber);
+    }
 };
 
 // Splits a line-oriented text into tokens that a reader consumes with typed expectations.

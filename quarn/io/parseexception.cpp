@@ -46,12 +46,6 @@ ParseException::ParseException(const std::string& message, const std::string& te
 {
 }
 
-ParseException::ParseException(const std::string& message, const std::string& fileName, int lineNumber,
-                               const char* file, int line, const char* function)
-    : IOException(message, fileName, file, line, function), m_lineNumber(lineNumber)
-{
-}
-
 std::string ParseException::getMessage() const
 {
     // A line number alone, without the file it belongs to, would mislead.

@@ -15,8 +15,6 @@ public:
     // The line is that of the character at position in text; the message gets that line as excerpt.
     ParseException(const std::string& message, const std::string& text, std::size_t position, const char* file,
                    int line, const char* function);
-    ParseException(const std::string& message, const std::string& fileName, int lineNumber, const char* file,
-                   int line, const char* function);
 
     std::string getMessage() const override;
 
