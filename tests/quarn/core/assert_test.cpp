@@ -2,6 +2,7 @@
 #include "quarn/core/exception.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -58,10 +59,16 @@ TEST(Assertion, ReportText)
 TEST_F(AssertTest, LevelsUnderTheDefaultSet)
 {
     Assert::setDefaultHandlers();
+    EXPECT_EQ(&quarn::core::debug::askPlatform, Assert::getHandler(200));
+    EXPECT_EQ(&quarn::core::debug::askPlatform, Assert::getHandler(555));
     EXPECT_NO_THROW(raise(100));
-    EXPECT_NO_THROW(raise(200)); // the platform prompt takes "ignore" without a terminal
     EXPECT_THROW(raise(300), Exception);
-    EXPECT_NO_THROW(raise(555)); // handled like level 200
+    // The platform asks only on a terminal; without one it takes "ignore",
+    // so the prompt is raised only where nobody could be kept waiting.
+    if (!isatty(STDIN_FILENO)) {
+        EXPECT_NO_THROW(raise(200));
+        EXPECT_NO_THROW(raise(555)); // handled like level 200
+    }
 }
 
 TEST_F(AssertTest, LevelsUnderTheExceptionSet)
