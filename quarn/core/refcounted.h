@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quarn/core/refptr.h"
+
 namespace quarn::core {
 
 // Intrusive reference count. A new object starts at 0; the first RefPtr or
@@ -35,5 +37,7 @@ protected:
 private:
     int m_count = 0;
 };
+
+using RefCountedRefPtr = RefPtr<RefCounted>;
 
 } // namespace quarn::core
