@@ -1,5 +1,6 @@
 #include "quarn/core/assert.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -116,6 +117,21 @@ TEST_F(AssertTest, MacroThrowsTheReportWithValues)
     }
     EXPECT_NO_THROW(QUARN_ASSERT(b < a)(a));
     EXPECT_THROW(QUARN_ASSERT(false), Exception);
+}
+
+TEST_F(AssertTest, FiringLogsTheReportAndAStackTraceAtDebugLevel)
+{
+    Assert::setDefaultHandlers();
+    auto& logger = quarn::core::Logger::instance();
+    std::stringbuf debug;
+    logger.addSink(quarn::core::Logger::LOG_DEBUG, &debug);
+    raise(100);
+    logger.removeSink(&debug, quarn::core::Logger::LOG_DEBUG);
+    std::string text = debug.str();
+    EXPECT_EQ(0u, text.find("[assertion] \nsome/file(4) : Warning - Expression: condition\n"
+                            "[assertion] Stack trace:\n0x"))
+        << text;
+    EXPECT_EQ('\n', text.back());
 }
 
 struct AssertsWhenDestroyed
