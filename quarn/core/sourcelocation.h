@@ -8,15 +8,13 @@
 
 namespace quarn::core::detail {
 
-template <std::size_t N>
-struct SourceName
+template <std::size_t N> struct SourceName
 {
     char text[N] = {};
 };
 
 // The path with the extension of its last component cut off, at compile time.
-template <std::size_t N>
-consteval SourceName<N> stripExtension(const char (&path)[N])
+template <std::size_t N> consteval SourceName<N> stripExtension(const char (&path)[N])
 {
     std::size_t base = 0;
     for (std::size_t i = 0; i + 1 < N; ++i)
@@ -34,10 +32,10 @@ consteval SourceName<N> stripExtension(const char (&path)[N])
 
 } // namespace quarn::core::detail
 
-#define QUARN_FILE                                                                                          \
-    ([]() -> const char* {                                                                                  \
-        static constexpr auto quarnSourceName = ::quarn::core::detail::stripExtension(__FILE__);            \
-        return quarnSourceName.text;                                                                        \
+#define QUARN_FILE                                                                                           \
+    ([]() -> const char* {                                                                                   \
+        static constexpr auto quarnSourceName = ::quarn::core::detail::stripExtension(__FILE__);             \
+        return quarnSourceName.text;                                                                         \
     }())
 #define QUARN_FUNCTION __func__
 #define QUARN_SOURCE_POSITION QUARN_FILE, __LINE__, QUARN_FUNCTION
