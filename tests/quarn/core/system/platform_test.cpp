@@ -183,6 +183,18 @@ TEST(Platform, ShowErrorAnswers)
     }
 }
 
+TEST(Platform, MessageBoxesGoToStandardError)
+{
+    ScriptedPlatform platform(std::nullopt);
+    ::testing::internal::CaptureStderr();
+    platform.showWarning("Your driver is old.");
+    platform.showError("The disk is full.", true);
+    std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, written.find("This might be a problem...\nYour driver is old.\n"));
+    EXPECT_NE(std::string::npos, written.find("There is something we have to tell you...\nThe disk is full.\n"));
+    EXPECT_EQ(std::string::npos, written.find("Press (O)K")); // nobody to ask
+}
+
 TEST(Platform, AssertionAnswerKeys)
 {
     const struct
