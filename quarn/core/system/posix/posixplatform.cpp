@@ -3,7 +3,6 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -174,12 +173,6 @@ quarn::system::Platform::OSInfo PosixPlatform::getOperatingSystemName()
     info.availablePhysicalMemory = memory.available;
     info.totalPhysicalMemory = memory.total;
     return info;
-}
-
-void PosixPlatform::breakIntoDebugger()
-{
-    if (isDebuggerAttached())
-        std::raise(SIGTRAP);
 }
 
 bool isDebuggerAttached()
