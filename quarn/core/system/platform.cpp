@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <utility>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -74,7 +73,10 @@ int Platform::unmarkOnce(const std::string& key)
     return static_cast<int>(marks.keys.erase(key));
 }
 
-bool Platform::isDebugBuild() const { return false; }
+bool Platform::isDebugBuild() const
+{
+    return false;
+}
 
 void Platform::breakIntoDebugger()
 {
@@ -87,9 +89,10 @@ int Platform::showAssertion(const quarn::core::Assertion& assertion)
     // Warnings and plain failures show in the warning colour, the rest in the
     // error colour; the logger colours the console by level.
     const int level = assertion.getLevel();
-    const bool mild = level == quarn::core::Assertion::LEVEL_WARNING || level == quarn::core::Assertion::LEVEL_FAILED;
-    std::ostream& out =
-        quarn::core::log(mild ? quarn::core::Logger::LOG_WARNING : quarn::core::Logger::LOG_ERROR, nullptr, 0);
+    const bool mild =
+        level == quarn::core::Assertion::LEVEL_WARNING || level == quarn::core::Assertion::LEVEL_FAILED;
+    std::ostream& out = quarn::core::log(
+        mild ? quarn::core::Logger::LOG_WARNING : quarn::core::Logger::LOG_ERROR, nullptr, 0);
     assertion.print(out);
     out.flush();
 
@@ -137,17 +140,31 @@ int Platform::readAssertionAnswer(std::istream& in)
     char c = 0;
     while (in.get(c)) {
         switch (c) {
-        case 'I': case 'i': return ASSERTION_IGNORE;
-        case 'F': case 'f': return ASSERTION_IGNORE_FOREVER;
-        case 'A': case 'a': return ASSERTION_IGNORE_ALL;
-        case 'D': case 'd': return ASSERTION_DEBUG;
-        case 'B': case 'b': return ASSERTION_ABORT;
-        default: break;
+        case 'I':
+        case 'i':
+            return ASSERTION_IGNORE;
+        case 'F':
+        case 'f':
+            return ASSERTION_IGNORE_FOREVER;
+        case 'A':
+        case 'a':
+            return ASSERTION_IGNORE_ALL;
+        case 'D':
+        case 'd':
+            return ASSERTION_DEBUG;
+        case 'B':
+        case 'b':
+            return ASSERTION_ABORT;
+        default:
+            break;
         }
     }
     return ASSERTION_IGNORE;
 }
 
-std::istream* Platform::promptInputImpl() { return isatty(STDIN_FILENO) ? &std::cin : nullptr; }
+std::istream* Platform::promptInputImpl()
+{
+    return isatty(STDIN_FILENO) ? &std::cin : nullptr;
+}
 
 } // namespace quarn::system

@@ -73,7 +73,10 @@ int readProcessorMHz()
     return 0;
 }
 
-MemoryFigures readMemoryFigures() { return parseMemInfo(readFile("/proc/meminfo")); }
+MemoryFigures readMemoryFigures()
+{
+    return parseMemInfo(readFile("/proc/meminfo"));
+}
 
 int parseCpuInfoMHz(const std::string& cpuinfo)
 {

@@ -119,7 +119,8 @@ TEST(AssertionPrompt, ConsoleShowsTheReportAndReadsTheAnswer)
     int answer = platform.showAssertion(report("quarn/console", 42));
     std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Platform::ASSERTION_IGNORE_FOREVER, answer);
-    EXPECT_NE(std::string::npos, written.find("quarn/console(42) : Assertion failed - Expression: speed < limit"));
+    EXPECT_NE(std::string::npos,
+              written.find("quarn/console(42) : Assertion failed - Expression: speed < limit"));
     EXPECT_NE(std::string::npos, written.find("Values: speed='12'"));
     EXPECT_NE(std::string::npos,
               written.find("Press (I)gnore / Ignore (F)orever / Ignore (A)ll / (D)ebug / A(b)ort: "));
