@@ -9,8 +9,8 @@ namespace quarn::math {
 
 namespace {
 
-float sinf64(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-float cosf64(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float sinOf(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+float cosOf(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 
 Vector column(const Matrix& m, int c)
 {
@@ -214,8 +214,8 @@ Matrix Matrix::scaleMatrix(const Vector& v) { return scaleMatrix(v.x, v.y, v.z);
 // same sense as Quaternion::matrix.
 Matrix Matrix::rotationMatrixX(float angle)
 {
-    const float c = cosf64(angle);
-    const float s = sinf64(angle);
+    const float c = cosOf(angle);
+    const float s = sinOf(angle);
     Matrix r;
     r(1, 1) = c;
     r(2, 1) = -s;
@@ -226,8 +226,8 @@ Matrix Matrix::rotationMatrixX(float angle)
 
 Matrix Matrix::rotationMatrixY(float angle)
 {
-    const float c = cosf64(angle);
-    const float s = sinf64(angle);
+    const float c = cosOf(angle);
+    const float s = sinOf(angle);
     Matrix r;
     r(0, 0) = c;
     r(2, 0) = s;
@@ -238,8 +238,8 @@ Matrix Matrix::rotationMatrixY(float angle)
 
 Matrix Matrix::rotationMatrixZ(float angle)
 {
-    const float c = cosf64(angle);
-    const float s = sinf64(angle);
+    const float c = cosOf(angle);
+    const float s = sinOf(angle);
     Matrix r;
     r(0, 0) = c;
     r(1, 0) = -s;

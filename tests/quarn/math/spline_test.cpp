@@ -324,3 +324,27 @@ TEST(Spline, ExtraTurnsFromAccumulatedAngles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Spline, UnknownKindsStepAndWideDimensionsAreCapped)
+{
+    Spline spline = line();
+    EXPECT_FLOAT_EQ(1.0f, *spline.interpolate(1.7f, 5));
+    EXPECT_FLOAT_EQ(1.0f, *spline.interpolate(1.7f, -1));
+
+    // A key holds at most eight components, whatever the spline's dimension.
+    Spline wide(12);
+    float values[12];
+    for (int i = 0; i < 12; ++i)
+        values[i] = static_cast<float>(i);
+    wide.addControlPoint(0, values);
+    wide.addControlPoint(1, values);
+    wide.addControlPoint(2, values);
+    EXPECT_EQ(8, wide.getControlPoints()[0].dimension);
+    const float* cubic = wide.interpolate(0.5f, Spline::INTERPOLATION_CUBIC);
+    EXPECT_FLOAT_EQ(7.0f, cubic[7]);
+    EXPECT_FLOAT_EQ(7.0f, wide.interpolate(1.5f, Spline::INTERPOLATION_LINEAR)[7]);
+}
+
+} // namespace
