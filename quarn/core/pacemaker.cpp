@@ -5,6 +5,7 @@
 
 #include "quarn/core/logger.h"
 #include "quarn/core/stats/profiler.h"
+#include "quarn/core/stats/statistics.h"
 
 namespace quarn::logic {
 
@@ -155,11 +156,13 @@ void Pacemaker::applyPendingRemovals()
 void Pacemaker::beginFrame()
 {
     core::Profiler::instance().beginFrame();
+    core::Statistics::instance().beginFrame();
 }
 
 void Pacemaker::endFrame(double frameStep)
 {
     instance().m_deltaTime = frameStep;
+    core::Statistics::instance().endFrame(frameStep);
     core::Profiler::instance().endFrame();
 }
 

@@ -1,17 +1,16 @@
 #include "quarn/core/timer.h"
 
-#include <ctime>
+#include "quarn/core/system/platform.h"
 
 namespace quarn::core {
 
-Timer::Timer(Clock clock) : m_clock(clock ? clock : &monotonicSeconds) {}
+namespace {
 
-double Timer::monotonicSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+double platformTime() { return system::Platform::instance().time(); }
+
+} // namespace
+
+Timer::Timer(Clock clock) : m_clock(clock ? clock : &platformTime) {}
 
 void Timer::start()
 {

@@ -5,8 +5,8 @@
 
 namespace quarn::core {
 
-// A stopwatch with pause. Times are seconds of a monotonic clock; the clock
-// can be given at construction (tests use a fake one).
+// A stopwatch with pause. Times are seconds of the platform clock unless
+// another clock is given at construction (tests use a fake one).
 class Timer : public RefCounted
 {
 public:
@@ -28,8 +28,6 @@ public:
     void pause();
     double getTime() const;
     State state() const { return m_state; }
-
-    static double monotonicSeconds();
 
 private:
     double now() const { return m_clock(); }

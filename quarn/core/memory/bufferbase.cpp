@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 
@@ -163,6 +164,8 @@ void* BufferBase::allocateMemory(std::size_t size)
     QUARN_LOG(LOG_ERROR) << "failed to allocate " << size
                          << " bytes of buffer memory. Size of all buffers: " << g_bufferMemoryTotal
                          << std::endl;
+    const debug::StackTrace trace;
+    QUARN_LOG(LOG_DEBUG) << "Stack trace:" << std::endl << trace;
     throw std::bad_alloc();
 }
 
