@@ -6,6 +6,7 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace quarn::posix {
@@ -110,6 +111,22 @@ void copyFile(const char* path, SafeWriter& out)
         out.bytes(buffer, std::size_t(got));
     }
     ::close(fd);
+}
+
+// The instruction that faulted, from the signal's machine context.
+void* faultingInstruction(void* context)
+{
+    if (!context)
+        return nullptr;
+    const auto* machine = &static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return reinterpret_cast<void*>(machine->gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return reinterpret_cast<void*>(machine->pc);
+#else
+    (void)machine;
+    return nullptr;
+#endif
 }
 
 void reportFailure(int fd, const char* first, const char* path, const char* last, int error)
@@ -260,7 +277,7 @@ void CrashHandler::readExecutablePath()
         m_executableDirectory[0] = '\0';
 }
 
-void CrashHandler::handleSignal(int signal, siginfo_t* info, void*)
+void CrashHandler::handleSignal(int signal, siginfo_t* info, void* context)
 {
     CrashHandler* handler = g_current.load();
     if (!handler) {
@@ -276,16 +293,25 @@ void CrashHandler::handleSignal(int signal, siginfo_t* info, void*)
         for (;;)
             ::pause();
     }
-    handler->reportCrash(signal, info);
+    handler->reportCrash(signal, info, faultingInstruction(context));
     ::_exit(1);
 }
 
-void CrashHandler::reportCrash(int signal, const siginfo_t* info)
+void CrashHandler::reportCrash(int signal, const siginfo_t* info, void* faultAddress)
 {
     SafeWriter out(m_output);
     out.text("Process crashed, writing mini-dump!\n");
-    void* frames[MAX_FRAMES];
-    const int frameCount = backtrace(frames, MAX_FRAMES);
+    void* captured[MAX_FRAMES];
+    int frameCount = backtrace(captured, MAX_FRAMES);
+    // The stack starts where the crash happened, not in this handler.
+    void** frames = captured;
+    for (int i = 0; faultAddress && i < frameCount; ++i) {
+        if (captured[i] == faultAddress) {
+            frames = captured + i;
+            frameCount -= i;
+            break;
+        }
+    }
     writeMiniDump(signal, info, frames, frameCount);
     out.text(exceptionCodeName(signal, info ? info->si_code : 0)).text(" - Stack trace:\n");
     backtrace_symbols_fd(frames, frameCount, m_output);

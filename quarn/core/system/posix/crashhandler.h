@@ -45,7 +45,7 @@ public:
 
 private:
     static void handleSignal(int signal, siginfo_t* info, void* context);
-    void reportCrash(int signal, const siginfo_t* info);
+    void reportCrash(int signal, const siginfo_t* info, void* faultAddress);
     bool writeMiniDump(int signal, const siginfo_t* info, void* const* frames, int frameCount);
     bool askToWrite();
     void readExecutablePath();

@@ -181,6 +181,8 @@ TEST_F(CrashHandlerTest, CrashingChildExitsWithOneAndLeavesAReport)
         const auto stack = result.output.find(heading);
         ASSERT_NE(std::string::npos, stack) << result.output;
         EXPECT_NE(std::string::npos, result.output.find("quarn_core_tests", stack));
+        // The trace starts at the crash, not inside the handler.
+        EXPECT_EQ(std::string::npos, result.output.find("CrashHandler", stack)) << result.output;
 
         const auto files = reports(directory);
         ASSERT_EQ(1u, files.size());
