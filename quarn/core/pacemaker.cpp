@@ -112,7 +112,10 @@ void Pacemaker::update(double time, double step)
     applyPendingRemovals();
 }
 
-void Pacemaker::tick(double time) { update(time, 0.0); }
+void Pacemaker::tick(double time)
+{
+    update(time, 0.0);
+}
 
 double Pacemaker::lastCallerTime() const
 {

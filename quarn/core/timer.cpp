@@ -6,7 +6,10 @@ namespace quarn::core {
 
 namespace {
 
-double platformTime() { return system::Platform::instance().time(); }
+double platformTime()
+{
+    return system::Platform::instance().time();
+}
 
 } // namespace
 
@@ -21,7 +24,10 @@ void Timer::start()
     m_state = TIMER_RUNNING;
 }
 
-void Timer::stop() { m_state = TIMER_STOPPED; }
+void Timer::stop()
+{
+    m_state = TIMER_STOPPED;
+}
 
 void Timer::pause()
 {

@@ -10,12 +10,7 @@ namespace quarn::core {
 class Timer : public RefCounted
 {
 public:
-    enum State
-    {
-        TIMER_STOPPED = 0,
-        TIMER_RUNNING = 1,
-        TIMER_PAUSED = 2
-    };
+    enum State { TIMER_STOPPED = 0, TIMER_RUNNING = 1, TIMER_PAUSED = 2 };
 
     using Clock = double (*)();
 

@@ -14,7 +14,10 @@ using quarn::core::DefaultObservable;
 
 struct Listener : quarn::core::PropertyListener
 {
-    Listener(std::string name, std::vector<std::string>& journal) : m_name(std::move(name)), m_journal(journal) {}
+    Listener(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(journal)
+    {
+    }
     void propertyChanged(const std::string& property, const Any& oldValue, const Any& newValue) override
     {
         const int* before = oldValue.get<int>();

@@ -27,10 +27,7 @@ class SafeWriter
 public:
     explicit SafeWriter(int fd) : m_fd(fd) {}
 
-    SafeWriter& text(const char* text)
-    {
-        return bytes(text, std::strlen(text));
-    }
+    SafeWriter& text(const char* text) { return bytes(text, std::strlen(text)); }
     SafeWriter& bytes(const char* data, std::size_t size)
     {
         while (size > 0) {
@@ -136,11 +133,10 @@ void reportFailure(int fd, const char* first, const char* path, const char* last
 
 } // namespace
 
-const char* const CrashHandler::MESSAGE =
-    "Pebblewick crashed unexpectedly. We're very sorry for that!\n"
-    "You could help us by sending a crash dump and the logfile.txt to "
-    "support@pebblewick.example.\n"
-    "Do you want to save a crash dump?";
+const char* const CrashHandler::MESSAGE = "Pebblewick crashed unexpectedly. We're very sorry for that!\n"
+                                          "You could help us by sending a crash dump and the logfile.txt to "
+                                          "support@pebblewick.example.\n"
+                                          "Do you want to save a crash dump?";
 
 const char* exceptionCodeName(int signal, int code)
 {
@@ -205,7 +201,9 @@ CrashHandler::CrashHandler(bool ask) : m_ask(ask), m_message(MESSAGE), m_output(
     sigaltstack(&stack, nullptr);
 
     g_current.store(this);
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = &CrashHandler::handleSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -323,10 +321,9 @@ bool CrashHandler::askToWrite()
     if (!m_ask || !::isatty(STDIN_FILENO) || !::isatty(m_output))
         return true;
     SafeWriter(m_output)
-        .text(m_message && *m_message
-                  ? m_message
-                  : "The application crashed because of an unexpected error:\n\n"
-                    "Would you like to create a mini-dump file?")
+        .text(m_message && *m_message ? m_message
+                                      : "The application crashed because of an unexpected error:\n\n"
+                                        "Would you like to create a mini-dump file?")
         .text("\n\n")
         .text(m_dumpPath)
         .text("\n(y/n) ");
@@ -346,8 +343,7 @@ bool CrashHandler::askToWrite()
     return answer == 'y' || answer == 'Y';
 }
 
-bool CrashHandler::writeMiniDump(int signal, const siginfo_t* info, void* const* frames,
-                                 int frameCount)
+bool CrashHandler::writeMiniDump(int signal, const siginfo_t* info, void* const* frames, int frameCount)
 {
     readExecutablePath();
     makeDumpFileName(m_dumpPath, PATH_SIZE, std::uint32_t(::time(nullptr)));
@@ -358,14 +354,12 @@ bool CrashHandler::writeMiniDump(int signal, const siginfo_t* info, void* const*
     char temporary[PATH_SIZE];
     std::size_t length = 0;
     temporary[0] = '\0';
-    if (!append(temporary, PATH_SIZE, length, m_dumpPath) ||
-        !append(temporary, PATH_SIZE, length, ".tmp"))
+    if (!append(temporary, PATH_SIZE, length, m_dumpPath) || !append(temporary, PATH_SIZE, length, ".tmp"))
         return false;
     const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (m_ask)
-            reportFailure(m_output, "Failed to create the mini-dump file '", m_dumpPath,
-                          "' (error ", errno);
+            reportFailure(m_output, "Failed to create the mini-dump file '", m_dumpPath, "' (error ", errno);
         return false;
     }
     SafeWriter report(fd);
@@ -393,8 +387,8 @@ bool CrashHandler::writeMiniDump(int signal, const siginfo_t* info, void* const*
         const int renameError = written ? errno : error;
         ::unlink(temporary);
         if (m_ask)
-            reportFailure(m_output, "Failed to save the mini-dump file to '", m_dumpPath,
-                          "' (error ", renameError);
+            reportFailure(m_output, "Failed to save the mini-dump file to '", m_dumpPath, "' (error ",
+                          renameError);
         return false;
     }
     return true;

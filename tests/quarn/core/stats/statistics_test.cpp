@@ -1,7 +1,7 @@
-#include "quarn/core/stats/statistics.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/isvalidid.h"
 #include "quarn/core/pacemaker.h"
+#include "quarn/core/stats/statistics.h"
 #include "quarn/core/stats/statrecorder.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,9 @@ TEST(IsValidID, LetterThenLettersOrDigitsUpToTwelve)
     {
         const char* text;
         bool valid;
-    } cases[] = {{"bullet", true}, {"a1", true}, {"abcdefghijkl", true}, {"abcdefghijklm", false},
-                 {"1abc", false},  {"", false},  {nullptr, false},       {"a-b", false}, {"Z", true}};
+    } cases[] = {{"bullet", true},         {"a1", true},    {"abcdefghijkl", true},
+                 {"abcdefghijklm", false}, {"1abc", false}, {"", false},
+                 {nullptr, false},         {"a-b", false},  {"Z", true}};
     for (const Case& c : cases)
         EXPECT_EQ(c.valid, quarn::core::isValidID(c.text)) << (c.text ? c.text : "(null)");
 }

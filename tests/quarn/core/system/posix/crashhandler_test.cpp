@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -42,9 +42,15 @@ void integerDivisionByZero()
 #endif
 }
 
-void illegalInstruction() { __builtin_trap(); }
+void illegalInstruction()
+{
+    __builtin_trap();
+}
 
-void abortProcess() { std::abort(); }
+void abortProcess()
+{
+    std::abort();
+}
 
 struct ChildResult
 {
@@ -128,8 +134,7 @@ bool isDumpName(const std::string& name)
     if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    const std::string seconds =
-        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string seconds = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     return seconds.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -145,9 +150,9 @@ struct CrashHandlerTest : testing::Test
 {
     void SetUp() override
     {
-        directory = fs::path(testing::TempDir()) /
-                    ("crash_" + std::to_string(getpid()) + "_" +
-                     testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory =
+            fs::path(testing::TempDir()) / ("crash_" + std::to_string(getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory);
         fs::create_directories(directory);
     }
@@ -188,8 +193,7 @@ TEST_F(CrashHandlerTest, CrashingChildExitsWithOneAndLeavesAReport)
         ASSERT_EQ(1u, files.size());
         EXPECT_TRUE(isDumpName(files[0].filename().string())) << files[0];
         const std::string report = fileText(files[0]);
-        EXPECT_NE(std::string::npos,
-                  report.find("Signal: " + std::to_string(c.signal) + " " + c.name));
+        EXPECT_NE(std::string::npos, report.find("Signal: " + std::to_string(c.signal) + " " + c.name));
         EXPECT_NE(std::string::npos, report.find("\nStack:\n"));
         EXPECT_NE(std::string::npos, report.find("\nMemory map:\n"));
         EXPECT_NE(std::string::npos, report.find("[stack]"));
@@ -288,8 +292,7 @@ TEST(CrashHandler, ExceptionCodeNames)
         {SIGABRT, SI_TKILL, "Unknown exception code"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(c.name, quarn::posix::exceptionCodeName(c.signal, c.code))
-            << c.signal << "/" << c.code;
+        EXPECT_STREQ(c.name, quarn::posix::exceptionCodeName(c.signal, c.code)) << c.signal << "/" << c.code;
 }
 
 } // namespace
