@@ -16,6 +16,14 @@ Value& CompositeCaster::cast(Value& result, const Value& source) const
     return result;
 }
 
+bool CompositeCaster::canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const
+{
+    if (!m_chain.empty())
+        return ValueCaster::canCast(source, requested);
+    bool requestedIndirect = requested.isPointer() || requested.isReference();
+    return !requestedIndirect || source.isPointer() || source.isReference();
+}
+
 TypeInfoPtr CompositeCaster::getSourceType() const
 {
     return m_chain.empty() ? TypeInfoPtr::of<void>() : m_chain.front()->getSourceType();

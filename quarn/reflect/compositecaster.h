@@ -19,6 +19,9 @@ public:
     Value& cast(Value& result, const Value& source) const override;
     TypeInfoPtr getSourceType() const override;
     TypeInfoPtr getTargetType() const override;
+    // An empty chain hands the source on unchanged (the source type already
+    // binds to the request), so the source stands in for its target.
+    bool canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const override;
     bool isComposite() const override { return true; }
     const std::vector<const ValueCaster*>& chain() const { return m_chain; }
 
