@@ -45,8 +45,8 @@ struct ChainSearch
         }
         if (current->accepts(target))
             return true;
-        ValueCaster* direct = nullptr;
-        if (current->lookupCaster(CasterKey{target, dynamicType}, direct) && passes(direct)) {
+        ValueCaster* direct = current->registeredCaster(CasterKey{target, dynamicType});
+        if (direct && passes(direct)) {
             chain.push_back(direct);
             return true;
         }
@@ -72,11 +72,13 @@ bool isIntVariant(const Type* type)
 ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dynamicType)
 {
     CasterKey key{target, dynamicType};
-    ValueCaster* cached = nullptr;
-    if (source->lookupCaster(key, cached))
-        return cached;
+    if (ValueCaster* registered = source->registeredCaster(key))
+        return registered;
+    ValueCaster* found = nullptr;
+    if (source->lookupFoundCaster(key, found))
+        return found;
     if (isIntVariant(source) && target == TypeInfoPtr::of<int>()) {
-        source->storeCaster(key, nullptr);
+        source->storeFoundCaster(key, nullptr);
         return nullptr;
     }
     for (int depth = 2; depth <= 7; ++depth) {
@@ -84,11 +86,10 @@ ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dyn
         for (int mode = 0; mode <= MODE_ALL; ++mode) {
             ChainSearch search{target, dynamicType, mode, {}};
             if (search.run(source, depth)) {
-                if (search.chain.size() == 1)
-                    return const_cast<ValueCaster*>(search.chain.front());
-                ValueCaster* composite = new CompositeCaster(std::move(search.chain));
-                source->storeCaster(key, composite);
-                return composite;
+                ValueCaster* result = search.chain.size() == 1 ? const_cast<ValueCaster*>(search.chain.front())
+                                                               : new CompositeCaster(std::move(search.chain));
+                source->storeFoundCaster(key, result);
+                return result;
             }
             cut = cut || search.cut;
         }

@@ -38,6 +38,7 @@ Type::~Type()
 {
     for (Constructor* constructor : m_constructors)
         delete constructor;
+    dropFoundCasters(); // before the casters its results point to
     for (auto& [key, caster] : m_casters)
         delete caster;
 }
@@ -340,27 +341,22 @@ ValueCaster* Type::addCaster(const TypeInfoPtr& target, ValueCaster* caster)
             replaced = true;
         }
     }
-    // Chains found earlier may hold the caster just deleted.
-    if (replaced)
-        TypeRegistry::instance().dropFoundCasters();
+    // Earlier search results may hold the caster just deleted, or miss a
+    // shorter chain through the new one.
+    TypeRegistry& registry = TypeRegistry::instance();
+    if (replaced || registry.hasFoundCasters())
+        registry.dropFoundCasters();
     return caster;
 }
 
-bool Type::lookupCaster(const CasterKey& key, ValueCaster*& caster) const
+void Type::storeFoundCaster(const CasterKey& key, ValueCaster* caster)
 {
-    auto found = m_casters.find(key);
-    if (found == m_casters.end())
-        return false;
-    caster = found->second;
-    return true;
-}
-
-void Type::storeCaster(const CasterKey& key, ValueCaster* caster)
-{
+    TypeRegistry::instance().noteFoundCaster();
     std::lock_guard<std::mutex> lock(m_casterLock);
-    auto [position, inserted] = m_casters.try_emplace(key, caster);
+    auto [position, inserted] = m_found.try_emplace(key, caster);
     if (!inserted && position->second != caster) {
-        delete position->second;
+        if (position->second && position->second->isComposite())
+            delete position->second;
         position->second = caster;
     }
 }
@@ -368,14 +364,10 @@ void Type::storeCaster(const CasterKey& key, ValueCaster* caster)
 void Type::dropFoundCasters()
 {
     std::lock_guard<std::mutex> lock(m_casterLock);
-    for (auto entry = m_casters.begin(); entry != m_casters.end();) {
-        if (entry->second && entry->second->isComposite()) {
-            delete entry->second;
-            entry = m_casters.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
+    for (auto& [key, caster] : m_found)
+        if (caster && caster->isComposite())
+            delete caster;
+    m_found.clear();
 }
 
 bool Type::isStringType() const { return m_identity == TypeInfoPtr::of<std::string>(); }

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "quarn/reflect/annotationset.h"
@@ -33,6 +34,19 @@ struct CasterKey
     const Type* dynamicType = nullptr;
 
     bool operator<(const CasterKey& other) const;
+    bool operator==(const CasterKey& other) const
+    {
+        return target == other.target && dynamicType == other.dynamicType;
+    }
+};
+
+struct CasterKeyHash
+{
+    std::size_t operator()(const CasterKey& key) const
+    {
+        std::size_t hash = std::hash<const void*>()(key.target.get()) * 31u + std::hash<const void*>()(key.dynamicType);
+        return hash ^ (key.target.isReference() ? 0x51u : 0u) ^ (key.target.isConst() ? 0xa3u : 0u);
+    }
 };
 
 // Everything the reflection system knows about one program type.
@@ -110,10 +124,27 @@ public:
     // Files the caster in this (its source) type's table; replaces and
     // deletes one already filed under the same target.
     ValueCaster* addCaster(const TypeInfoPtr& target, ValueCaster* caster);
-    // The entry under the key, and whether there is one (the entry may be null).
-    bool lookupCaster(const CasterKey& key, ValueCaster*& caster) const;
-    void storeCaster(const CasterKey& key, ValueCaster* caster);
-    // Forgets the chains the search composed.
+    // The registered caster under the key, or null.
+    ValueCaster* registeredCaster(const CasterKey& key) const
+    {
+        if (key.dynamicType)
+            return nullptr; // registered casters are filed without dynamic type
+        auto found = m_casters.find(key);
+        return found != m_casters.end() ? found->second : nullptr;
+    }
+    // What the search answered for the key before, and whether it answered
+    // at all (the answer may be null).
+    bool lookupFoundCaster(const CasterKey& key, ValueCaster*& caster) const
+    {
+        auto found = m_found.find(key);
+        if (found == m_found.end())
+            return false;
+        caster = found->second;
+        return true;
+    }
+    // Remembers a search result; a composite is owned from now on.
+    void storeFoundCaster(const CasterKey& key, ValueCaster* caster);
+    // Forgets the search results.
     void dropFoundCasters();
     const CasterTable& casters() const { return m_casters; }
 
@@ -157,6 +188,8 @@ private:
     MethodMap m_methods;
     PropertyMap m_properties;
     CasterTable m_casters;
+    // Results of the caster search, so that a repeated conversion costs one lookup.
+    std::unordered_map<CasterKey, ValueCaster*, CasterKeyHash> m_found;
     AnnotationSet m_annotations;
     mutable std::mutex m_casterLock;
 };

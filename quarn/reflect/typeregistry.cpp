@@ -174,6 +174,7 @@ void TypeRegistry::dropFoundCasters()
 {
     for (auto& [key, type] : m_types)
         type->dropFoundCasters();
+    m_hasFoundCasters = false;
 }
 
 void TypeRegistry::removeListener(Listener* listener) { std::erase(m_listeners, listener); }

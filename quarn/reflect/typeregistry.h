@@ -58,8 +58,11 @@ public:
     // The non-abstract derived type of highest priority, or null.
     Type* getImplementation(const TypeInfoPtr& identity) const;
     void checkConsistency() const;
-    // Forgets every chain of casters the search composed.
+    // Forgets every result of the caster search (registration calls it when
+    // a new caster could change them).
     void dropFoundCasters();
+    void noteFoundCaster() { m_hasFoundCasters = true; }
+    bool hasFoundCasters() const { return m_hasFoundCasters; }
     void clear();
 
     // The registered type of an object's run-time class (flags clear), or null.
@@ -113,6 +116,7 @@ private:
     std::vector<Listener*> m_listeners;
     std::set<std::string> m_namespaces;
     Type* m_voidType = nullptr;
+    bool m_hasFoundCasters = false;
     std::atomic<unsigned> m_generation{1};
 };
 
