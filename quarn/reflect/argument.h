@@ -117,7 +117,7 @@ void assignResult(Value& result, R&& returned)
     else if constexpr (std::is_lvalue_reference_v<R>)
         result = Value::fromReference(returned);
     else
-        result = Value(std::forward<R>(returned));
+        result.emplace(std::forward<R>(returned));
 }
 
 } // namespace quarn::reflect::detail

@@ -6,10 +6,16 @@ namespace quarn::reflect {
 
 Value& CompositeCaster::cast(Value& result, const Value& source) const
 {
-    Value running(source);
-    for (const ValueCaster* step : m_chain) {
+    if (m_chain.empty()) {
+        result = source;
+        return result;
+    }
+    // Each step reads the previous result; the source itself is not copied.
+    Value running;
+    m_chain.front()->cast(running, source);
+    for (std::size_t i = 1; i < m_chain.size(); ++i) {
         Value next;
-        step->cast(next, running);
+        m_chain[i]->cast(next, running);
         running = std::move(next);
     }
     result = std::move(running);

@@ -26,7 +26,7 @@ public:
         } else if constexpr (std::is_reference_v<From>) {
             result = Value::fromReference(static_cast<To>(source.getReference<std::remove_reference_t<From>>()));
         } else if constexpr (std::is_arithmetic_v<From> && std::is_arithmetic_v<To>) {
-            result = Value(detail::numericCast<To>(source.getValue<From>()));
+            result.emplace(detail::numericCast<To>(source.getValue<From>()));
         } else {
             result = Value(static_cast<To>(source.getValue<From>()));
         }

@@ -68,18 +68,6 @@ Value& Value::operator=(const Value& other)
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    delete m_storage;
-    m_storage = std::exchange(other.m_storage, nullptr);
-    m_staticType = other.m_staticType;
-    m_dynamicType = std::exchange(other.m_dynamicType, nullptr);
-    other.m_staticType = TypeRegistry::instance().voidType();
-    return *this;
-}
-
 Type* Value::effectiveType() const
 {
     Type* type = dynamicType();

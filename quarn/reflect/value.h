@@ -42,8 +42,34 @@ public:
         other.m_staticType = TypeRegistry::instance().voidType();
     }
     Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            BoxedValueStorage* old = std::exchange(m_storage, std::exchange(other.m_storage, nullptr));
+            m_staticType = other.m_staticType;
+            m_dynamicType = std::exchange(other.m_dynamicType, nullptr);
+            other.m_staticType = TypeRegistry::instance().voidType();
+            delete old;
+        }
+        return *this;
+    }
     ~Value() { delete m_storage; }
+
+    // Replaces the held object by the datum, boxed as the constructor would
+    // box it, without a temporary value.
+    template <class T>
+    Value& emplace(T&& datum)
+    {
+        using D = std::remove_cvref_t<T>;
+        BoxedValueStorage* storage;
+        if constexpr (std::is_pointer_v<D>)
+            storage = new PointerBoxedValueStorage<D>(datum);
+        else
+            storage = new GenericBoxedValueStorage<D>(std::forward<T>(datum));
+        delete std::exchange(m_storage, nullptr);
+        adopt(storage);
+        return *this;
+    }
 
     // Boxes by the declared form of the datum: a pointer by pointer, anything
     // else by copy (a RefPtr keeps one reference on its object).
