@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "quarn/core/exception.h"
-#include "quarn/io/dynamiclibrary.h"
+#include "quarn/core/system/library.h"
 
 namespace {
 
@@ -91,9 +91,9 @@ TEST_F(ModuleRegistryTest, ModuleLibraryIsFoundAndLoaded)
     ASSERT_TRUE(registry().isModuleLoaded(path));
     ModuleRegistry::Module* module = registry().loadModule(path);
     ASSERT_NE(nullptr, module);
-    auto* library = dynamic_cast<quarn::io::DynamicLibrary*>(module->object.get());
+    auto* library = dynamic_cast<quarn::system::Library*>(module->object.get());
     ASSERT_NE(nullptr, library);
-    auto loadCount = reinterpret_cast<int (*)()>(library->findSymbol("quarnTestModuleLoadCount"));
+    auto loadCount = reinterpret_cast<int (*)()>(library->getSymbol("quarnTestModuleLoadCount"));
     ASSERT_NE(nullptr, loadCount);
     EXPECT_EQ(1, loadCount()); // its static initializer ran once
     registry().loadModules();  // a second walk finds it loaded already
