@@ -54,7 +54,10 @@ std::uint64_t findEndOfDirectory(std::istream& stream, std::uint64_t fileSize)
     if (stream.fail())
         throw FileReadException(QUARN_SOURCE_POSITION);
     for (std::uint64_t i = tail.size() - END_RECORD_SIZE + 1; i-- > 0;) {
-        if (tail[i] == 'P' && tail[i + 1] == 'K' && tail[i + 2] == 5 && tail[i + 3] == 6)
+        std::uint32_t word = 0;
+        for (int k = 3; k >= 0; --k)
+            word = (word << 8) | static_cast<unsigned char>(tail[i + static_cast<std::uint64_t>(k)]);
+        if (word == END_OF_DIRECTORY)
             return first + i;
     }
     refuse("ZIP central directory not found", fileSize, QUARN_SOURCE_POSITION);
@@ -78,6 +81,8 @@ bool ZIPArchive::buildRecords(std::istream& stream, std::vector<Record>& list)
     std::uint32_t signature = LOCAL_HEADER;
     while (signature == LOCAL_HEADER) {
         const std::uint64_t header = static_cast<std::uint64_t>(stream.tellg()) - 4;
+        if (header + LOCAL_HEADER_SIZE > fileSize)
+            refuse("Truncated ZIP local header", header, QUARN_SOURCE_POSITION);
         readValue<std::uint16_t>(stream);
         std::uint16_t flags = readValue<std::uint16_t>(stream);
         std::uint16_t method = readValue<std::uint16_t>(stream);
@@ -95,10 +100,11 @@ bool ZIPArchive::buildRecords(std::istream& stream, std::vector<Record>& list)
         record.size = readValue<std::uint32_t>(stream);
         std::uint16_t nameLength = readValue<std::uint16_t>(stream);
         std::uint16_t extraLength = readValue<std::uint16_t>(stream);
-        record.name = readName(stream, nameLength);
         const std::uint64_t data = header + LOCAL_HEADER_SIZE + nameLength + extraLength;
-        if (data + record.storedSize > fileSize)
-            refuse("ZIP entry '" + record.name + "' runs past the end of the file", header, QUARN_SOURCE_POSITION);
+        // Every entry is followed at least by the next signature.
+        if (data + record.storedSize + 4 > fileSize)
+            refuse("ZIP entry runs past the end of the file", header, QUARN_SOURCE_POSITION);
+        record.name = readName(stream, nameLength);
         record.offset = static_cast<std::uint32_t>(data);
         list.push_back(std::move(record));
         stream.seekg(static_cast<std::streamoff>(data + list.back().storedSize));

@@ -289,7 +289,8 @@ TEST_F(ZIPArchiveTest, CorruptArchivesAreRefused)
     patchLE(oversized, 18, 0x7FFFFFFF, 4); // compressed size past the end of the file
     EXPECT_THROW(OpenArchive<ZIPArchive>{oversized}, ContentException);
 
-    EXPECT_THROW(OpenArchive<ZIPArchive>{good.substr(0, 20)}, FileReadException);
+    for (std::size_t length : {std::size_t(20), std::size_t(40), good.find("PK\x01\x02")})
+        EXPECT_THROW(OpenArchive<ZIPArchive>{good.substr(0, length)}, ContentException) << length;
 
     std::string badCrc = good;
     patchLE(badCrc, 14, 0x12345678, 4);
