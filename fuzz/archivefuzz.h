@@ -6,7 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/io/archive.h"
+
+// Malformed input answers with exceptions by the thousand; capturing a stack
+// trace for each would slow the search without telling anything about the reader.
+inline const bool g_stackTracesOff = (quarn::core::debug::StackTrace::enabled = false, true);
 
 // Opens an archive over the input and reads back every record it lists.
 // Exceptions are the expected answer to malformed input; crashes, leaks and

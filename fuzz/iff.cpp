@@ -4,9 +4,14 @@
 #include <sstream>
 #include <string>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/io/iffparser.h"
 
 namespace {
+
+// Malformed input answers with exceptions by the thousand; capturing a stack
+// trace for each would slow the search without telling anything about the parser.
+const bool g_stackTracesOff = (quarn::core::debug::StackTrace::enabled = false, true);
 
 // Descends into every chunk whose id starts with an upper-case letter and
 // reads up to the chunk's size (with its padding byte), so the walker meets
