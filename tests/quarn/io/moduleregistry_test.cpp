@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +38,7 @@ protected:
     std::filesystem::path temporaryDirectory()
     {
         m_temporary = std::filesystem::temp_directory_path() /
-                      ("quarn_modules_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                      ("quarn_modules_" + std::to_string(getpid()) + "_" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_temporary);
         return m_temporary;
