@@ -1,0 +1,87 @@
+#include "quarn/io/fileattributes.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "quarn/io/binaryioexception.h"
+#include "quarn/io/directory.h"
+#include "quarn/io/filefilter.h"
+#include "quarn/io/filepath.h"
+
+namespace quarn::io {
+
+namespace {
+
+struct stat statOrThrow(const std::string& path, const char* function, int line)
+{
+    struct stat status;
+    if (::stat(FilePath::toNative(path).c_str(), &status) != 0)
+        throw quarn::core::Exception("stat() failed for path '" + path + "': " + errnoText(errno), __FILE__, line,
+                                     function);
+    return status;
+}
+
+} // namespace
+
+bool exists(const std::string& path)
+{
+    struct stat status;
+    return ::stat(FilePath::toNative(path).c_str(), &status) == 0;
+}
+
+bool isDirectory(const std::string& path)
+{
+    return S_ISDIR(statOrThrow(path, QUARN_FUNCTION, __LINE__).st_mode);
+}
+
+std::uint32_t getFilesize(const std::string& path)
+{
+    return static_cast<std::uint32_t>(getFilesize64(path) & 0xFFFFFFFFu);
+}
+
+std::uint64_t getFilesize64(const std::string& path)
+{
+    struct stat status = statOrThrow(path, QUARN_FUNCTION, __LINE__);
+    return S_ISDIR(status.st_mode) ? 0 : static_cast<std::uint64_t>(status.st_size);
+}
+
+std::uint64_t getModificationTime(const std::string& path)
+{
+    return static_cast<std::uint64_t>(statOrThrow(path, QUARN_FUNCTION, __LINE__).st_mtime);
+}
+
+std::string errnoText(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r may return a static text instead of filling the buffer.
+    const char* text = strerror_r(error, buffer, sizeof(buffer));
+    return text ? text : "unknown error";
+}
+
+void loadTextFileToString(std::istream& stream, std::string& text)
+{
+    if (stream.eof())
+        return;
+    while (!stream.eof()) {
+        if (stream.fail() || stream.bad())
+            throw FileReadException(QUARN_SOURCE_POSITION);
+        std::string line;
+        std::getline(stream, line);
+        std::erase_if(line, [](char c) { return c == '\0' || c == '\n' || c == '\r'; });
+        text += line;
+        text += '\n';
+    }
+}
+
+void listMatching(const std::string& wildcardPath, std::vector<FileInfo>& list)
+{
+    std::string pattern = FilePath::normalize(wildcardPath);
+    Directory(FilePath::getParent(pattern)).listEntries(list);
+    FileFilter filter;
+    filter.addPattern(pattern);
+    filter.apply(list);
+}
+
+} // namespace quarn::io
