@@ -13,6 +13,13 @@
 
 # Relative __FILE__, so log prefixes and throw locations name our own files.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# ccache with CCACHE_BASEDIR hands the compiler paths relative to the build
+# tree ("../../quarn/..."); map that form away too.
+file(RELATIVE_PATH QUARN_SOURCE_FROM_BUILD ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" QUARN_SOURCE_FROM_BUILD "${QUARN_SOURCE_FROM_BUILD}")
+if(QUARN_SOURCE_FROM_BUILD)
+  add_compile_options(-fmacro-prefix-map=${QUARN_SOURCE_FROM_BUILD}/=)
+endif()
 
 # Records that <target> links the given modules whole; quarn_finish_links()
 # adds them with every module they depend on, once all modules are declared.
