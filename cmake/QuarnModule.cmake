@@ -12,12 +12,12 @@
 # quarn_link_modules().
 
 # Relative __FILE__, so log prefixes and throw locations name our own files.
+# ccache's base-directory rewriting hands the compiler paths relative to the
+# build folder, so that form is mapped as well.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
-# ccache with CCACHE_BASEDIR hands the compiler paths relative to the build
-# tree ("../../quarn/..."); map that form away too.
 file(RELATIVE_PATH QUARN_SOURCE_FROM_BUILD ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-string(REGEX REPLACE "/+$" "" QUARN_SOURCE_FROM_BUILD "${QUARN_SOURCE_FROM_BUILD}")
 if(QUARN_SOURCE_FROM_BUILD)
+  string(REGEX REPLACE "/$" "" QUARN_SOURCE_FROM_BUILD "${QUARN_SOURCE_FROM_BUILD}")
   add_compile_options(-fmacro-prefix-map=${QUARN_SOURCE_FROM_BUILD}/=)
 endif()
 
