@@ -18,11 +18,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 
-run_ctest() { ctest --test-dir build/test --output-on-failure -j "$JOBS" "$@"; }
+CTEST=(ctest --test-dir build/test --output-on-failure -j "$JOBS" "$@")
 if [ -n "${DISPLAY:-}" ]; then
-  run_ctest "$@"
+  "${CTEST[@]}"
 else
-  # Export the runner so xvfb-run's shell can call it.
-  export -f run_ctest; export JOBS
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'run_ctest "$@"' run_ctest "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${CTEST[@]}"
 fi

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
+#include <streambuf>
 
 namespace quarn::core {
 
+class LogStreamBuffer;
+
 // The process-wide logger. A statement names a level and its source position
-// and writes its text followed by std::endl.
+// and writes its text followed by std::endl; each level has its own list of
+// sinks (console buffers chosen by the verbosity, log files, memory buffers).
 class Logger
 {
 public:
@@ -18,6 +23,47 @@ public:
         LOG_DEBUG = 4,
         LOG_TRACE = 5
     };
+
+    // Levels 1 to 4, as addSink and removeSink take it.
+    static constexpr int ALL_LEVELS = -1;
+
+    static Logger& instance();
+
+    // Selects the level and console colour and writes the prefix when both
+    // the file and the line are given.
+    std::ostream& stream(int level, const char* file, int line);
+    // "[name] ", or "[name:line:error] " / "[name:line:warning] "; name is the
+    // file's base name before its last ".".
+    static void writePrefix(std::ostream& out, const char* file, int line, int level);
+
+    // Returns the previous verbosity; the console is attached for the new one.
+    int setVerbosity(int level);
+    int getVerbosity() const { return m_verbosity; }
+
+    // Attaches the stream's buffer to levels 1 to 4 until the stream is destroyed.
+    void addStream(std::ostream& stream);
+    void addSink(int level, std::streambuf* sink);
+    void removeSink(std::streambuf* sink, int level);
+
+    // Flushes and closes the logger; later statements go to standard error.
+    void shutdown();
+    static bool isDefunct();
+
+    LogStreamBuffer& getBuffer() { return *m_buffer; }
+
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+private:
+    Logger();
+    ~Logger();
+
+    void detachConsole(int verbosity);
+    void attachConsole(int verbosity);
+
+    std::unique_ptr<LogStreamBuffer> m_buffer;
+    std::unique_ptr<std::ostream> m_stream;
+    int m_verbosity = LOG_QUIET;
 };
 
 std::ostream& log(int level, const char* file, int line);

@@ -6,7 +6,9 @@
 namespace quarn::core {
 
 // Counting pointer. It carries the counting functions chosen when it was made
-// from a plain pointer, so copying or destroying it never needs the complete T.
+// from a plain pointer, so copying or destroying it never needs the complete T
+// and generic code can count any RefPtr through these words alone. The
+// functions step to the RefCounted part wherever it lies in T.
 template <class T>
 class RefPtr
 {
@@ -77,6 +79,8 @@ public:
     bool operator==(const RefPtr<U>& other) const { return m_object == other.get(); }
     bool operator==(const T* other) const { return m_object == other; }
     bool operator==(std::nullptr_t) const { return m_object == nullptr; }
+    template <class U>
+    bool operator<(const RefPtr<U>& other) const { return m_object < other.get(); }
 
 private:
     static void addReferenceOf(T* object) { object->addReference(); }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quarn::core::debug {
+
+// The call stack at the point of construction, as a list of frames. A frame
+// is either a captured return address (symbol and module) or a source
+// location that an exception names as its throw site.
+class StackTrace
+{
+public:
+    struct Frame
+    {
+        // Null for a location frame.
+        const void* address = nullptr;
+        // "symbol in module" for a captured frame, the function for a location.
+        std::string description;
+        std::string file;
+        int line = -1;
+
+        std::string toString() const;
+    };
+
+    // Process-wide switch; while off, new traces capture nothing.
+    static inline std::atomic<bool> enabled{true};
+
+    // Captures the caller's stack, at most maxFrames frames (0: no limit).
+    explicit StackTrace(int maxFrames = 0);
+
+    const std::vector<Frame>& getFrames() const { return m_frames; }
+    int getFrameCount() const { return static_cast<int>(m_frames.size()); }
+    void insertFrame(const Frame& frame) { m_frames.insert(m_frames.begin(), frame); }
+    void addFrame(const Frame& frame) { m_frames.push_back(frame); }
+
+    // Writes at most maxCount frames and a line naming how many remain.
+    void print(std::ostream& out, int maxCount) const;
+    void print(int maxCount) const;
+    std::string toString() const;
+
+private:
+    void capture(int maxFrames);
+
+    std::vector<Frame> m_frames;
+};
+
+std::ostream& operator<<(std::ostream& out, const StackTrace::Frame& frame);
+// Every frame, each on its own line.
+std::ostream& operator<<(std::ostream& out, const StackTrace& trace);
+
+} // namespace quarn::core::debug

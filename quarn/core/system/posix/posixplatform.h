@@ -1,0 +1,44 @@
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "quarn/core/system/platform.h"
+
+namespace quarn::posix {
+
+// The platform on Linux: monotonic clock, the dynamic loader, /proc and the
+// environment for paths and machine facts, standard error for message boxes.
+class PosixPlatform : public quarn::system::Platform
+{
+public:
+    PosixPlatform();
+    ~PosixPlatform() override;
+
+    double time() override;
+    quarn::system::Library* loadLibrary(const std::string& name) override;
+    std::string getLibraryExtension(const std::string& name) const override;
+    std::string getExecutablePath() const override;
+    std::string getUserDirectory(int kind, int options = 0) const override;
+    std::string getApplicationDataPath(const std::string& relativePath) const override;
+    std::string getCurrentDirectory() const override;
+    void changeDirectory(const std::string& path) override;
+    void showWarning(const std::string& text) override;
+    bool showError(const std::string& text, bool okOnly) override;
+    const SystemInfo& getSystemInfo() override;
+    OSInfo getOperatingSystemName() override;
+
+private:
+    timespec m_start{};
+    std::unique_ptr<SystemInfo> m_systemInfo;
+};
+
+// Whether a tracer (a debugger) is attached to this process.
+bool isDebuggerAttached();
+
+// The index of the user's language for the language tables: 1 French,
+// 2 German, 3 Italian, 4 Spanish, 0 anything else.
+int getUserLanguage();
+
+} // namespace quarn::posix

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "quarn/core/cloneptr.h"
+#include "quarn/core/destructionlistener.h"
+#include "quarn/core/refcounted.h"
+#include "quarn/core/refptr.h"
+
+namespace quarn::core {
+
+// A counted object that weak pointers can watch: its listeners learn when the
+// last reference goes (before deletion) and when it is destroyed.
+class WeakRefCounted : public RefCounted
+{
+public:
+    WeakRefCounted();
+    // A copy starts with no listeners: they watch the original.
+    WeakRefCounted(const WeakRefCounted& other);
+    WeakRefCounted& operator=(const WeakRefCounted&) { return *this; }
+    ~WeakRefCounted() override;
+
+    void addDestructionListener(DestructionListener* listener);
+    void removeDestructionListener(DestructionListener* listener);
+
+protected:
+    void finalize() override;
+
+private:
+    using ListenerList = std::vector<DestructionListener*>;
+
+    ClonePtr<ListenerList> m_listeners;
+};
+
+using WeakRefCountedRefPtr = RefPtr<WeakRefCounted>;
+
+} // namespace quarn::core

@@ -1,0 +1,232 @@
+#include "quarn/math/convexhull.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "quarn/core/exception.h"
+#include "quarn/math/random.h"
+
+namespace quarn::math {
+
+namespace {
+
+constexpr int MAX_FACE_STEPS = 50;
+constexpr float NEAR_SQUARED = 1e-5f;
+constexpr float PERTURBATION = 0.05f;
+
+// The hull builder's own generator, seeded at start-up.
+Random s_random;
+
+bool equal(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool near(const Vector& a, const Vector& b) { return (a - b).lengthsq() < NEAR_SQUARED; }
+
+bool lexicographicLess(const Vector& a, const Vector& b)
+{
+    if (a.x != b.x)
+        return a.x < b.x;
+    if (a.y != b.y)
+        return a.y < b.y;
+    return a.z < b.z;
+}
+
+float nextPerturbation() { return static_cast<float>(s_random.next()); }
+
+// One perturbed copy per distinct point, so that duplicates vanish and no four
+// points stay exactly coplanar.
+std::vector<Vector> perturbedCopies(const std::vector<Vector>& points)
+{
+    std::vector<Vector> sorted(points);
+    std::sort(sorted.begin(), sorted.end(), lexicographicLess);
+    std::vector<Vector> working;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && equal(sorted[i], sorted[i - 1]))
+            continue;
+        const float r1 = nextPerturbation();
+        const float r2 = nextPerturbation();
+        const float r3 = nextPerturbation();
+        working.emplace_back(sorted[i].x + PERTURBATION * r1, sorted[i].y + PERTURBATION * r2,
+                             sorted[i].z + PERTURBATION * r3, 1.0f);
+    }
+    return working;
+}
+
+PolyederFace makeFace(const Vector& a, const Vector& b, const Vector& c, const Plane& plane)
+{
+    PolyederFace face;
+    face.plane = plane;
+    face.corners[0] = a;
+    face.corners[1] = b;
+    face.corners[2] = c;
+    return face;
+}
+
+// The four faces of the tetrahedron a, b, c, d with normals pointing out.
+void tetrahedronFaces(const Vector& a, const Vector& b, const Vector& c, const Vector& d, PolyederFace faces[4])
+{
+    faces[0] = makeFace(a, b, c, Plane(a, b - a, c - a));
+    faces[1] = makeFace(a, b, d, Plane(a, b - a, d - a));
+    faces[2] = makeFace(a, c, d, Plane(a, c - a, d - a));
+    faces[3] = makeFace(b, c, d, Plane(b, c - b, d - b));
+    const Vector centroid = (a + b + c + d) * 0.25f;
+    for (int i = 0; i < 4; ++i)
+        if (faces[i].plane.distanceTo(centroid) > 0.0f) {
+            faces[i].plane.normal = -faces[i].plane.normal;
+            faces[i].plane.distance = -faces[i].plane.distance;
+        }
+}
+
+// Order is not kept: the last point takes a removed point's place.
+void swapRemove(std::vector<Vector>& points, std::size_t& i)
+{
+    points[i] = points.back();
+    points.pop_back();
+}
+
+void removeInside(std::vector<Vector>& points, const PolyederFace faces[4])
+{
+    for (std::size_t i = 0; i < points.size();) {
+        bool inside = true;
+        for (int f = 0; f < 4 && inside; ++f)
+            inside = faces[f].plane.distanceTo(points[i]) <= 1e-5f;
+        if (inside)
+            swapRemove(points, i);
+        else
+            ++i;
+    }
+}
+
+void removeEqual(std::vector<Vector>& points, const Vector& p)
+{
+    for (std::size_t i = 0; i < points.size();) {
+        if (equal(points[i], p))
+            swapRemove(points, i);
+        else
+            ++i;
+    }
+}
+
+// The two extreme points along the axis where the cloud is widest.
+void firstPair(const std::vector<Vector>& points, Vector& a, Vector& b)
+{
+    Vector minX = points[0], minY = points[0], minZ = points[0];
+    Vector maxX = points[0], maxY = points[0], maxZ = points[0];
+    for (const Vector& p : points) {
+        if (p.x <= minX.x)
+            minX = p;
+        if (p.y <= minY.y)
+            minY = p;
+        if (p.z <= minZ.z)
+            minZ = p;
+        if (p.x > maxX.x)
+            maxX = p;
+        if (p.y > maxY.y)
+            maxY = p;
+        if (p.z > maxZ.z)
+            maxZ = p;
+    }
+    const Vector lows[3] = {minX, minY, minZ};
+    const Vector highs[3] = {maxX, maxY, maxZ};
+    a = minX;
+    b = minX;
+    float best = NEAR_SQUARED;
+    for (int i = 0; i < 3; ++i) {
+        const float distance = (highs[i] - lows[i]).lengthsq();
+        if (distance > best) {
+            best = distance;
+            a = lows[i];
+            b = highs[i];
+        }
+    }
+}
+
+// Index of the point with the largest positive value of measure, or npos.
+template <class Measure>
+std::size_t farthest(const std::vector<Vector>& points, Measure measure)
+{
+    std::size_t found = points.size();
+    float best = 0.0f;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float value = measure(points[i]);
+        if (value > best) {
+            best = value;
+            found = i;
+        }
+    }
+    return found;
+}
+
+void expandFace(const PolyederFace& face, std::vector<Vector>& working, std::vector<Vector>& hull,
+                std::deque<PolyederFace>& faces)
+{
+    if (working.empty())
+        return;
+    const std::size_t found =
+        farthest(working, [&](const Vector& p) { return face.plane.distanceTo(p); });
+    if (found == working.size())
+        return;
+    const Vector e = working[found];
+    const Vector& k0 = face.corners[0];
+    const Vector& k1 = face.corners[1];
+    const Vector& k2 = face.corners[2];
+    if (near(k0, k1) || near(k0, k2) || near(k1, k2) || near(k0, e) || near(k1, e) || near(k2, e))
+        return;
+    hull.push_back(e);
+    PolyederFace tetrahedron[4];
+    tetrahedronFaces(k0, k1, k2, e, tetrahedron);
+    working.erase(std::find_if(working.begin(), working.end(), [&](const Vector& p) { return equal(p, e); }));
+    removeInside(working, tetrahedron);
+    if (working.empty())
+        return;
+    faces.push_back(tetrahedron[1]);
+    faces.push_back(tetrahedron[2]);
+    faces.push_back(tetrahedron[3]);
+}
+
+} // namespace
+
+void convexHull(const std::vector<Vector>& points, std::vector<Vector>& hull)
+{
+    hull.clear();
+    std::vector<Vector> working = perturbedCopies(points);
+    if (working.size() < 4)
+        QUARN_THROW(quarn::core::Exception, "less than 4 points left for the convex hull");
+
+    Vector a;
+    Vector b;
+    firstPair(working, a, b);
+    if (equal(a, b))
+        QUARN_THROW(quarn::core::Exception, "Can't find to different points in point cloud.");
+
+    const Vector axis = (b - a).normalized();
+    const std::size_t third = farthest(working, [&](const Vector& p) {
+        return equal(p, a) || equal(p, b) ? 0.0f : axis.cross(p - a).length();
+    });
+    if (third == working.size() || (a - b).lengthsq() < NEAR_SQUARED || near(working[third], a) ||
+        near(working[third], b))
+        QUARN_THROW(quarn::core::Exception, "Can't create a plane between three equal points.");
+    const Vector c = working[third];
+
+    const Plane base(a, b - a, c - a);
+    const std::size_t fourth =
+        farthest(working, [&](const Vector& p) { return std::fabs(base.distanceTo(p)); });
+    if (fourth == working.size())
+        QUARN_THROW(quarn::core::Exception, "Can't create Polyeder.");
+    const Vector d = working[fourth];
+
+    hull = {a, b, c, d};
+    PolyederFace tetrahedron[4];
+    tetrahedronFaces(a, b, c, d, tetrahedron);
+    for (const Vector& corner : hull)
+        removeEqual(working, corner);
+    removeInside(working, tetrahedron);
+
+    std::deque<PolyederFace> faces(tetrahedron, tetrahedron + 4);
+    for (int step = 0; step < MAX_FACE_STEPS && !faces.empty(); ++step) {
+        expandFace(faces.front(), working, hull, faces);
+        faces.pop_front();
+    }
+}
+
+} // namespace quarn::math

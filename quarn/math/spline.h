@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "quarn/math/controlpoint.h"
+
+namespace quarn::math {
+
+// Keyframe curve over time-sorted control points: step, linear or
+// Kochanek–Bartels interpolation of vectors, or squad of rotation keys.
+// Tangents are recomputed lazily after a change.
+class Spline
+{
+public:
+    enum Loop
+    {
+        LOOP_CONSTANT = 0,
+        LOOP_REPEAT = 1,
+        LOOP_CONTINUOUS = 2
+    };
+
+    enum Interpolation
+    {
+        INTERPOLATION_STEP = 0,
+        INTERPOLATION_LINEAR = 1,
+        INTERPOLATION_CUBIC = 2
+    };
+
+    Spline() = default;
+    Spline(const Spline& other) = default;
+    explicit Spline(int dimension) : m_dimension(dimension) {}
+    Spline& operator=(const Spline& other) = default;
+
+    int getDimension() const { return m_dimension; }
+    Loop getLoop() const { return m_loop; }
+    void setLoop(Loop loop);
+    bool areTangentsDirty() const { return m_tangentsDirty; }
+    const std::vector<ControlPoint>& getControlPoints() const { return m_points; }
+    // Lets key writers fill fields addControlPoint leaves at 0 (parameters,
+    // rotation data); marks the tangents dirty.
+    ControlPoint& editControlPoint(std::size_t index);
+
+    void addControlPoint(float time, const float* values);
+    void setKeyValue(float time, float value);
+
+    // Components at time t; kind is an Interpolation. The pointer is into a
+    // key or into this spline's buffer, valid until the next change or
+    // evaluation; null without points.
+    const float* interpolate(float t, int kind);
+    // Rotation keys: the quaternion at time t (four floats), same pointer rules.
+    const float* evaluate(float t);
+
+    void calculateTangents();
+    void calculateRotationTangents();
+
+    static float ease(float u, float a, float b);
+
+private:
+    // Maps t into the spline's time range and finds the segment k → k + 1.
+    // Returns a key's values when no blending is needed, else null with k and u set.
+    const float* findSegment(float t, std::size_t& k, float& u) const;
+    // Components handled; never more than a key can hold.
+    int clampedDimension(int dimension) const;
+
+    int m_dimension = 3;
+    Loop m_loop = LOOP_CONSTANT;
+    std::vector<ControlPoint> m_points;
+    float m_result[ControlPoint::MAX_DIMENSION] = {};
+    bool m_tangentsDirty = false;
+};
+
+} // namespace quarn::math

@@ -1,0 +1,126 @@
+#include "quarn/threads/taskrunner.h"
+
+#include <exception>
+#include <utility>
+
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
+#include "quarn/threads/task.h"
+
+namespace quarn::threads {
+
+TaskRunner::TaskRunner(Task* task) : m_task(task)
+{
+    m_stopMutex.enter();
+    m_ownerHoldsStop = true;
+}
+
+TaskRunner::~TaskRunner()
+{
+    if (m_ownerHoldsStop)
+        m_stopMutex.leave();
+    m_task = nullptr;
+}
+
+void TaskRunner::run()
+{
+    // The worker may not begin before the owner has let go of the mutex once.
+    m_stopMutex.enter();
+    m_stopMutex.leave();
+    m_state = TASK_WAITING;
+    for (;;) {
+        m_start.wait();
+        // The state is settled before "started" is signalled, so the owner
+        // never sees a released run as still waiting.
+        if (!m_stopMutex.tryEnter()) {
+            m_state = TASK_IDLE;
+            m_started.signal();
+            return;
+        }
+        m_stopMutex.leave();
+        m_state = TASK_RUNNING;
+        m_started.signal();
+        runTask();
+        m_state = TASK_WAITING;
+        m_done.signal();
+    }
+}
+
+void TaskRunner::runTask()
+{
+    // A failing task must not kill the worker: the owner would wait for "done"
+    // forever. Its text is kept and reported on the owner's side.
+    std::string failure;
+    try {
+        m_task->run();
+        return;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "Unknown exception in task";
+    }
+    std::lock_guard<std::mutex> lock(m_failureMutex);
+    m_failure = std::move(failure);
+}
+
+void TaskRunner::throwTaskFailure()
+{
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(m_failureMutex);
+        failure = std::move(m_failure);
+        m_failure.clear();
+    }
+    if (!failure.empty())
+        QUARN_THROW(quarn::core::Exception, failure);
+}
+
+void TaskRunner::trigger()
+{
+    if (m_state == TASK_IDLE && m_ownerHoldsStop) {
+        m_stopMutex.leave();
+        m_ownerHoldsStop = false;
+    }
+    m_done.wait();
+    try {
+        throwTaskFailure();
+    } catch (...) {
+        m_done.signal();
+        throw;
+    }
+    m_start.signal();
+    m_started.wait();
+}
+
+void TaskRunner::waitForTask()
+{
+    // "Done" is taken exactly while a run is in progress, so waiting on it
+    // whatever the state neither misses a run nor blocks between runs.
+    m_done.wait();
+    m_done.signal();
+    throwTaskFailure();
+}
+
+bool TaskRunner::stop()
+{
+    if (!m_ownerHoldsStop) {
+        m_stopMutex.enter();
+        m_ownerHoldsStop = true;
+    }
+    if (m_state == TASK_IDLE)
+        return true;
+    // Let a run in progress finish first; afterwards the worker can only be
+    // on its way to "start", so waking it cannot miss.
+    if (!m_done.wait(1000)) {
+        QUARN_LOG(LOG_WARNING) << "Task didn't finish" << std::endl;
+        return false;
+    }
+    m_start.signal();
+    m_started.wait();
+    m_start.reset();
+    m_done.reset();
+    QUARN_LOG(LOG_DEBUG) << "TaskRunner stopped" << std::endl;
+    return true;
+}
+
+} // namespace quarn::threads

@@ -1,0 +1,101 @@
+#include "quarn/core/weakptr.h"
+#include "quarn/core/exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using quarn::core::DestructionListener;
+using quarn::core::RefPtr;
+using quarn::core::WeakPtr;
+using quarn::core::WeakRefCounted;
+
+struct Node : WeakRefCounted
+{
+};
+
+struct RecordingListener : DestructionListener
+{
+    void objectDestroyed(WeakRefCounted*) override { ++m_destroyed; }
+    void objectFinalized(WeakRefCounted*) override { ++m_finalized; }
+    int m_destroyed = 0;
+    int m_finalized = 0;
+};
+
+// Detaches itself while being told, as a weak pointer does.
+struct DetachingListener : RecordingListener
+{
+    void objectFinalized(WeakRefCounted* object) override
+    {
+        RecordingListener::objectFinalized(object);
+        object->removeDestructionListener(this);
+    }
+};
+
+TEST(WeakPtr, ClearsItselfWhenTheLastReferenceGoes)
+{
+    RefPtr<Node> strong(new Node);
+    WeakPtr<Node> weak(strong.get());
+    WeakPtr<Node> copy(weak);
+    WeakPtr<Node> assigned;
+    assigned = weak;
+    EXPECT_EQ(strong.get(), weak.get());
+    RecordingListener after;
+    strong->addDestructionListener(&after);
+    strong = nullptr;
+    EXPECT_FALSE(weak);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(assigned);
+    // The weak pointers left the list, so only the recorder heard the deletion.
+    EXPECT_EQ(1, after.m_finalized);
+    EXPECT_EQ(1, after.m_destroyed);
+}
+
+TEST(WeakPtr, UnregistersWhenDestroyedOrReassigned)
+{
+    RefPtr<Node> first(new Node);
+    RefPtr<Node> second(new Node);
+    {
+        WeakPtr<Node> weak(first.get());
+        weak = second.get();
+        EXPECT_EQ(second.get(), weak.get());
+    }
+    // Had a listener stayed registered, releasing now would touch a dead pointer.
+    first = nullptr;
+    second = nullptr;
+}
+
+TEST(WeakPtr, ForgetsAnObjectDeletedWithoutCounting)
+{
+    auto* node = new Node;
+    WeakPtr<Node> weak(node);
+    delete node;
+    EXPECT_FALSE(weak);
+}
+
+TEST(WeakRefCounted, ListenersAreUniqueAndMayDetachDuringNotification)
+{
+    RefPtr<Node> node(new Node);
+    RecordingListener twice;
+    DetachingListener detaching;
+    RecordingListener last;
+    RecordingListener stranger;
+    node->addDestructionListener(&twice);
+    node->addDestructionListener(&twice);
+    node->addDestructionListener(&detaching);
+    node->addDestructionListener(&last);
+    node->removeDestructionListener(&stranger);
+    node->removeDestructionListener(nullptr);
+    EXPECT_THROW(node->addDestructionListener(nullptr), quarn::core::Exception);
+
+    Node copy(*node); // a copy has no listeners of its own
+    node = nullptr;
+    EXPECT_EQ(1, twice.m_finalized);
+    EXPECT_EQ(1, twice.m_destroyed);
+    EXPECT_EQ(1, detaching.m_finalized);
+    EXPECT_EQ(0, detaching.m_destroyed);
+    EXPECT_EQ(1, last.m_finalized);
+    EXPECT_EQ(1, last.m_destroyed);
+}
+
+} // namespace
