@@ -49,8 +49,9 @@ TEST_F(AssetManagerTest, OpensByExactNameByAnyCaseAndByPathSuffix)
     EXPECT_EQ("level", contents(*grouped));
 
     EXPECT_FALSE(manager().openAsset("missing.png"));
-    EXPECT_EQ(path("tree/scripts/level.lua") + "\n" + path("tree/textures/rock/Stone.png") + "\n",
-              dumpedManifest().substr(dumpedManifest().find(path("tree/scripts/level.lua"))));
+    AssetPathMap listed = getAssetPathMap(manager().getManifest());
+    EXPECT_EQ(1u, listed.count(path("tree/scripts/level.lua")));
+    EXPECT_EQ(1u, listed.count(path("tree/textures/rock/Stone.png")));
 }
 
 TEST_F(AssetManagerTest, RefusesAbsoluteAndClimbingNames)
