@@ -12,7 +12,14 @@
 # quarn_link_modules().
 
 # Relative __FILE__, so log prefixes and throw locations name our own files.
+# ccache's base-directory rewriting hands the compiler paths relative to the
+# build folder, so that form is mapped as well.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+file(RELATIVE_PATH QUARN_SOURCE_FROM_BUILD ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+if(QUARN_SOURCE_FROM_BUILD)
+  string(REGEX REPLACE "/$" "" QUARN_SOURCE_FROM_BUILD "${QUARN_SOURCE_FROM_BUILD}")
+  add_compile_options(-fmacro-prefix-map=${QUARN_SOURCE_FROM_BUILD}/=)
+endif()
 
 # Records that <target> links the given modules whole; quarn_finish_links()
 # adds them with every module they depend on, once all modules are declared.

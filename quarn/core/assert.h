@@ -56,7 +56,6 @@ public:
 private:
     std::unique_ptr<Assertion> m_assertion;
     bool m_armed = true;
-    int m_uncaught;
 };
 
 } // namespace quarn::core

@@ -7,6 +7,7 @@
 #include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/platform.h"
 
 namespace quarn::core {
 
@@ -64,9 +65,7 @@ void logWarning(const Assertion& assertion)
 
 void askPlatform(const Assertion& assertion)
 {
-    // Without a platform prompt the report is logged and ignored, the
-    // answer a run without a terminal takes.
-    log(Logger::LOG_WARNING, nullptr, 0) << assertion;
+    quarn::system::Platform::handleAssertion(assertion, quarn::system::Platform::instance());
 }
 
 void defaultErrorHandler(const Assertion& assertion)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -89,16 +90,19 @@ Logger::Logger() : m_buffer(std::make_unique<LogStreamBuffer>()), m_stream(std::
     setVerbosity(LOG_INFO);
 }
 
-// The function-local instance is destroyed at program exit: that is the shutdown.
-Logger::~Logger()
-{
-    shutdown();
-}
+Logger::~Logger() = default;
 
 Logger& Logger::instance()
 {
-    static Logger logger;
-    return logger;
+    // The object itself outlives program exit, so statics destroyed after the
+    // shutdown can still reach it (and find it closed) without touching a
+    // destroyed object.
+    static Logger* logger = [] {
+        auto* created = new Logger;
+        std::atexit([] { instance().shutdown(); });
+        return created;
+    }();
+    return *logger;
 }
 
 bool Logger::isDefunct()

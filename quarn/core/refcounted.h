@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quarn/core/refptr.h"
+
 namespace quarn::core {
 
 // Intrusive reference count. A new object starts at 0; the first RefPtr or
@@ -21,15 +23,10 @@ public:
     // Drops a reference without ever destroying; used to hand a new object
     // over with its count back at 0.
     void removeReference() { --m_count; }
-    void release()
-    {
-        if (m_count-- != 1)
-            return;
-        finalize();
-        // finalize may revive the object by taking a new reference.
-        if (m_count == 0)
-            delete this;
-    }
+    // Drops a reference; the last one runs finalize and then deletes the
+    // object unless finalize revived it. Out of line, so that compilers do
+    // not mistake later counting on a living object for use after delete.
+    void release();
     bool shared() const { return m_count > 1; }
     int getReferenceCount() const { return m_count; }
 
@@ -40,5 +37,7 @@ protected:
 private:
     int m_count = 0;
 };
+
+using RefCountedRefPtr = RefPtr<RefCounted>;
 
 } // namespace quarn::core

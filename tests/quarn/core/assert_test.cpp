@@ -1,7 +1,9 @@
 #include "quarn/core/assert.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -58,10 +60,16 @@ TEST(Assertion, ReportText)
 TEST_F(AssertTest, LevelsUnderTheDefaultSet)
 {
     Assert::setDefaultHandlers();
+    EXPECT_EQ(&quarn::core::debug::askPlatform, Assert::getHandler(200));
+    EXPECT_EQ(&quarn::core::debug::askPlatform, Assert::getHandler(555));
     EXPECT_NO_THROW(raise(100));
-    EXPECT_NO_THROW(raise(200)); // the platform prompt takes "ignore" without a terminal
     EXPECT_THROW(raise(300), Exception);
-    EXPECT_NO_THROW(raise(555)); // handled like level 200
+    // The platform asks only on a terminal; without one it takes "ignore",
+    // so the prompt is raised only where nobody could be kept waiting.
+    if (!isatty(STDIN_FILENO)) {
+        EXPECT_NO_THROW(raise(200));
+        EXPECT_NO_THROW(raise(555)); // handled like level 200
+    }
 }
 
 TEST_F(AssertTest, LevelsUnderTheExceptionSet)
@@ -109,6 +117,21 @@ TEST_F(AssertTest, MacroThrowsTheReportWithValues)
     }
     EXPECT_NO_THROW(QUARN_ASSERT(b < a)(a));
     EXPECT_THROW(QUARN_ASSERT(false), Exception);
+}
+
+TEST_F(AssertTest, FiringLogsTheReportAndAStackTraceAtDebugLevel)
+{
+    Assert::setDefaultHandlers();
+    auto& logger = quarn::core::Logger::instance();
+    std::stringbuf debug;
+    logger.addSink(quarn::core::Logger::LOG_DEBUG, &debug);
+    raise(100);
+    logger.removeSink(&debug, quarn::core::Logger::LOG_DEBUG);
+    std::string text = debug.str();
+    EXPECT_EQ(0u, text.find("[assertion] \nsome/file(4) : Warning - Expression: condition\n"
+                            "[assertion] Stack trace:\n0x"))
+        << text;
+    EXPECT_EQ('\n', text.back());
 }
 
 struct AssertsWhenDestroyed

@@ -1,9 +1,11 @@
 #include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
 #include "quarn/core/outofboundsexception.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -101,6 +103,19 @@ TEST_F(ExceptionWithoutCapture, OutOfBoundsText)
     OutOfBoundsException e(5, 5, "file", 2, "index");
     EXPECT_EQ("Index 5 out of bounds [0:5]!", e.getMessage());
     EXPECT_STREQ("Index 5 out of bounds [0:5]! (thrown from index (file, line 2))", e.what());
+}
+
+TEST_F(ExceptionWithoutCapture, MakingOneLogsAtDebugLevel)
+{
+    auto& logger = quarn::core::Logger::instance();
+    std::stringbuf debug;
+    logger.addSink(quarn::core::Logger::LOG_DEBUG, &debug);
+    Exception plain("first");
+    Exception located("second", "some/file", 3, "run");
+    logger.removeSink(&debug, quarn::core::Logger::LOG_DEBUG);
+    EXPECT_EQ("[exception] Exception thrown: first\n"
+              "[exception] Exception thrown: second at run (some/file, line 3)\n",
+              debug.str());
 }
 
 } // namespace

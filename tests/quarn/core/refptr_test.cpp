@@ -56,7 +56,8 @@ TEST(RefPtr, LastReleaseDeletesAndHandOverKeepsAlive)
         EXPECT_TRUE(first->shared());
         second = first; // same object: no count changes
         EXPECT_EQ(2, first->getReferenceCount());
-        first = first;
+        RefPtr<Counted>& alias = first;
+        first = alias;
         EXPECT_EQ(2, first->getReferenceCount());
         second = nullptr;
         EXPECT_FALSE(first->shared());

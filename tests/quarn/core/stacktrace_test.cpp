@@ -52,8 +52,11 @@ TEST(StackTrace, DisabledCapturesNothing)
 TEST(StackTrace, FrameTextAndPrintLimit)
 {
     StackTrace trace = emptyTrace();
-    for (int i = 0; i < 10; ++i)
-        trace.addFrame({nullptr, "f" + std::to_string(i), "file", i});
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "f";
+        name += std::to_string(i);
+        trace.addFrame({nullptr, name, "file", i});
+    }
     std::ostringstream out;
     trace.print(out, 3);
     EXPECT_EQ("f0 (file)\nf1 (file, line 1)\nf2 (file, line 2)\n... (7 more)\n", out.str());

@@ -1,0 +1,1 @@
+quarn_bench(corespine SOURCES ${CMAKE_CURRENT_LIST_DIR}/corespine.cpp MODULES quarn_core)

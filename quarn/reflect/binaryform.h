@@ -1,0 +1,44 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <type_traits>
+
+#include "quarn/core/exception.h"
+
+namespace quarn::reflect::detail {
+
+// Engine binary forms are little-endian without padding; this platform is
+// little-endian, so a value's bytes are its form.
+static_assert(std::endian::native == std::endian::little, "binary forms assume a little-endian host");
+
+// Widths of 2 and 4 bytes are guarded: a failed transfer throws and leaves
+// the object unchanged. Other widths are silent: the stream state tells.
+template <class T>
+void writeRaw(std::ostream& out, const T& value)
+{
+    out.write(reinterpret_cast<const char*>(&value), sizeof(T));
+    if ((sizeof(T) == 2 || sizeof(T) == 4) && !out)
+        throw quarn::core::Exception("Failed to write " + std::to_string(sizeof(T)) + " bytes!");
+}
+
+template <class T>
+void readRaw(std::istream& in, T& value)
+{
+    if constexpr (sizeof(T) == 2 || sizeof(T) == 4) {
+        T read{};
+        in.read(reinterpret_cast<char*>(&read), sizeof(T));
+        if (!in)
+            throw quarn::core::Exception("Failed to read " + std::to_string(sizeof(T)) + " bytes!");
+        value = read;
+    } else {
+        in.read(reinterpret_cast<char*>(&value), sizeof(T));
+    }
+}
+
+} // namespace quarn::reflect::detail
