@@ -43,8 +43,7 @@ Controllable::~Controllable()
         try {
             removeController(controller.get());
         } catch (const std::exception& e) {
-            QUARN_LOG(LOG_ERROR) << "Exception while detaching a controller: " << e.what()
-                                 << std::endl;
+            QUARN_LOG(LOG_ERROR) << "Exception while detaching a controller: " << e.what() << std::endl;
         } catch (...) {
             QUARN_LOG(LOG_ERROR) << "Unknown exception while detaching a controller" << std::endl;
         }

@@ -5,6 +5,7 @@
 
 #include "quarn/core/logger.h"
 #include "quarn/core/stats/profiler.h"
+#include "quarn/core/stats/statistics.h"
 
 namespace quarn::logic {
 
@@ -111,7 +112,10 @@ void Pacemaker::update(double time, double step)
     applyPendingRemovals();
 }
 
-void Pacemaker::tick(double time) { update(time, 0.0); }
+void Pacemaker::tick(double time)
+{
+    update(time, 0.0);
+}
 
 double Pacemaker::lastCallerTime() const
 {
@@ -155,11 +159,13 @@ void Pacemaker::applyPendingRemovals()
 void Pacemaker::beginFrame()
 {
     core::Profiler::instance().beginFrame();
+    core::Statistics::instance().beginFrame();
 }
 
 void Pacemaker::endFrame(double frameStep)
 {
     instance().m_deltaTime = frameStep;
+    core::Statistics::instance().endFrame(frameStep);
     core::Profiler::instance().endFrame();
 }
 

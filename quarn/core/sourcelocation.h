@@ -14,8 +14,20 @@ template <std::size_t N> struct SourceName
 };
 
 // The path with the extension of its last component cut off, at compile time.
-template <std::size_t N> consteval SourceName<N> stripExtension(const char (&path)[N])
+// Leading "./" and "../" steps are dropped too: a compiler cache may hand the
+// compiler source paths relative to the build folder.
+template <std::size_t N>
+consteval SourceName<N> stripExtension(const char (&path)[N])
 {
+    std::size_t start = 0;
+    while (start + 1 < N && path[start] == '.') {
+        if (path[start + 1] == '/')
+            start += 2;
+        else if (start + 2 < N && path[start + 1] == '.' && path[start + 2] == '/')
+            start += 3;
+        else
+            break;
+    }
     std::size_t base = 0;
     for (std::size_t i = 0; i + 1 < N; ++i)
         if (path[i] == '/' || path[i] == '\\')
@@ -25,8 +37,8 @@ template <std::size_t N> consteval SourceName<N> stripExtension(const char (&pat
         if (path[i] == '.')
             end = i;
     SourceName<N> result;
-    for (std::size_t i = 0; i < end; ++i)
-        result.text[i] = path[i];
+    for (std::size_t i = start; i < end; ++i)
+        result.text[i - start] = path[i];
     return result;
 }
 

@@ -1,17 +1,19 @@
 #include "quarn/core/timer.h"
 
-#include <ctime>
+#include "quarn/core/system/platform.h"
 
 namespace quarn::core {
 
-Timer::Timer(Clock clock) : m_clock(clock ? clock : &monotonicSeconds) {}
+namespace {
 
-double Timer::monotonicSeconds()
+double platformTime()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    return system::Platform::instance().time();
 }
+
+} // namespace
+
+Timer::Timer(Clock clock) : m_clock(clock ? clock : &platformTime) {}
 
 void Timer::start()
 {
@@ -22,7 +24,10 @@ void Timer::start()
     m_state = TIMER_RUNNING;
 }
 
-void Timer::stop() { m_state = TIMER_STOPPED; }
+void Timer::stop()
+{
+    m_state = TIMER_STOPPED;
+}
 
 void Timer::pause()
 {

@@ -5,17 +5,12 @@
 
 namespace quarn::core {
 
-// A stopwatch with pause. Times are seconds of a monotonic clock; the clock
-// can be given at construction (tests use a fake one).
+// A stopwatch with pause. Times are seconds of the platform clock unless
+// another clock is given at construction (tests use a fake one).
 class Timer : public RefCounted
 {
 public:
-    enum State
-    {
-        TIMER_STOPPED = 0,
-        TIMER_RUNNING = 1,
-        TIMER_PAUSED = 2
-    };
+    enum State { TIMER_STOPPED = 0, TIMER_RUNNING = 1, TIMER_PAUSED = 2 };
 
     using Clock = double (*)();
 
@@ -28,8 +23,6 @@ public:
     void pause();
     double getTime() const;
     State state() const { return m_state; }
-
-    static double monotonicSeconds();
 
 private:
     double now() const { return m_clock(); }

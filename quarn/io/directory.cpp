@@ -10,6 +10,7 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/posix/systemexception.h"
 #include "quarn/io/fileattributes.h"
 #include "quarn/io/file.h"
 #include "quarn/io/filepath.h"
@@ -32,8 +33,7 @@ bool forEachName(const std::string& path, Visit visit)
     if (!dir) {
         if (errno == ENOENT || errno == ENOTDIR)
             return false;
-        QUARN_THROW(quarn::core::Exception,
-                    "opendir() failed for directory " + native + ": " + errnoText(errno));
+        QUARN_THROW(quarn::posix::SystemException, "opendir() failed for directory " + native);
     }
     for (;;) {
         errno = 0;

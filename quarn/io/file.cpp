@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "quarn/core/system/errnotext.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/fileattributes.h"
 #include "quarn/io/filepath.h"
@@ -36,7 +37,7 @@ void File::removeImpl(const std::string& nativePath)
     sched_yield();
     if (std::remove(native.c_str()) == 0)
         return;
-    QUARN_THROW(quarn::core::Exception, "Couldn't delete '" + nativePath + "': " + errnoText(errno));
+    QUARN_THROW(quarn::core::Exception, "Couldn't delete '" + nativePath + "': " + quarn::system::errnoText(errno));
 }
 
 void File::copyImpl(const std::string& nativeTarget)

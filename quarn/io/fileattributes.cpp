@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
 
+#include "quarn/core/system/posix/systemexception.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/directory.h"
 #include "quarn/io/filefilter.h"
@@ -18,8 +17,7 @@ struct stat statOrThrow(const std::string& path, const char* function, int line)
 {
     struct stat status;
     if (::stat(FilePath::toNative(path).c_str(), &status) != 0)
-        throw quarn::core::Exception("stat() failed for path '" + path + "': " + errnoText(errno), __FILE__, line,
-                                     function);
+        throw quarn::posix::SystemException("stat() failed for path '" + path + "'", __FILE__, line, function);
     return status;
 }
 
@@ -50,14 +48,6 @@ std::uint64_t getFilesize64(const std::string& path)
 std::uint64_t getModificationTime(const std::string& path)
 {
     return static_cast<std::uint64_t>(statOrThrow(path, QUARN_FUNCTION, __LINE__).st_mtime);
-}
-
-std::string errnoText(int error)
-{
-    char buffer[256];
-    // The GNU strerror_r may return a static text instead of filling the buffer.
-    const char* text = strerror_r(error, buffer, sizeof(buffer));
-    return text ? text : "unknown error";
 }
 
 void loadTextFileToString(std::istream& stream, std::string& text)

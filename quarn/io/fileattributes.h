@@ -16,8 +16,6 @@ std::uint32_t getFilesize(const std::string& path);
 std::uint64_t getFilesize64(const std::string& path);
 // Seconds since 1970-01-01 00:00 UTC of the last write.
 std::uint64_t getModificationTime(const std::string& path);
-// The text of the C library's error number.
-std::string errnoText(int error);
 
 // Appends every line of the stream and a line feed after each, without NUL,
 // carriage return or line feed characters.

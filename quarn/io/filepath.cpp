@@ -1,10 +1,8 @@
 #include "quarn/io/filepath.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <vector>
 
+#include "quarn/core/system/platform.h"
 #include "quarn/io/fileattributes.h"
 #include "quarn/io/ioexception.h"
 
@@ -214,13 +212,7 @@ std::string FilePath::makeAbsolute(const std::string& path)
 
 std::string FilePath::currentDirectory()
 {
-    std::vector<char> buffer(256);
-    while (!getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE)
-            return std::string();
-        buffer.resize(buffer.size() * 2);
-    }
-    return normalize(std::string(buffer.data()));
+    return normalize(quarn::system::Platform::instance().getCurrentDirectory());
 }
 
 void FilePath::collapseParents(std::string& path)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "quarn/core/system/errnotext.h"
 #include "quarn/io/directory.h"
 #include "quarn/io/fileattributes.h"
 #include "quarn/io/filepath.h"
@@ -57,7 +58,7 @@ void FileSystemEntry::renameImpl(const std::string& oldPath, const std::string& 
     if (std::rename(FilePath::toNative(from).c_str(), FilePath::toNative(to).c_str()) == 0)
         return;
     QUARN_THROW(quarn::core::Exception,
-                "Couldn't rename '" + oldPath + "' to '" + newName + "': " + errnoText(errno));
+                "Couldn't rename '" + oldPath + "' to '" + newName + "': " + quarn::system::errnoText(errno));
 }
 
 } // namespace quarn::io

@@ -1,14 +1,13 @@
 #include "quarn/io/moduleregistry.h"
 
-#include <unistd.h>
-
 #include <exception>
 #include <set>
 
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/library.h"
+#include "quarn/core/system/platform.h"
 #include "quarn/io/directory.h"
-#include "quarn/io/dynamiclibrary.h"
 #include "quarn/io/fileattributes.h"
 #include "quarn/io/filefilter.h"
 #include "quarn/io/filepath.h"
@@ -30,15 +29,6 @@ const TypePrefix TYPE_PREFIXES[] = {
     {"quarn::glfw", "glfw"},     {"quarn::maya", "maya"},   {"quarn::openal", "openal"},
     {"quarn::sdl", "sdl"},       {"quarn::sfml", "sfml"},   {"quarn::tinyxml", "tinyxml"},
 };
-
-std::string executablePath()
-{
-    std::vector<char> buffer(4096);
-    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-        return std::string();
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
-}
 
 // Only names of existing library files are opened; any other name is a module
 // that this statically linked program either has or lacks.
@@ -86,7 +76,7 @@ ModuleRegistry::Module* ModuleRegistry::loadModule(const std::string& name)
     }
     // A library file is loaded; its static initializers register what it brings.
     if (isLibraryFile(name)) {
-        quarn::core::RefPtr<quarn::core::RefCounted> library(DynamicLibrary::load(name));
+        quarn::core::RefPtr<quarn::core::RefCounted> library(quarn::system::Platform::instance().loadLibrary(name));
         addRecord(m_modules, name, library);
         QUARN_LOG(LOG_INFO) << "Module '" << name << "' loaded" << std::endl;
         return m_modules.back().get();
@@ -151,7 +141,7 @@ void ModuleRegistry::registerExecutablePath()
 {
     if (m_executablePathRegistered)
         return;
-    std::string path = executablePath();
+    std::string path = quarn::system::Platform::instance().getExecutablePath();
     if (path.empty())
         QUARN_THROW(quarn::core::Exception, "Couldn't get path to executable!");
     std::string directory = FilePath::getParent(FilePath::normalize(path));

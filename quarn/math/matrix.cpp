@@ -9,8 +9,8 @@ namespace quarn::math {
 
 namespace {
 
-float sinf64(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-float cosf64(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float sinOf(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+float cosOf(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 
 Vector column(const Matrix& m, int c)
 {
@@ -33,17 +33,6 @@ const Matrix Matrix::IDENTITY;
 const Matrix Matrix::ZERO(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                           0.0f, 0.0f, 0.0f);
 
-Matrix::Matrix()
-    : elements{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}
-{
-}
-
-Matrix::Matrix(const float* values)
-{
-    for (int i = 0; i < 16; ++i)
-        elements[i] = values[i];
-}
-
 Matrix::Matrix(float m00, float m10, float m20, float m30, float m01, float m11, float m21, float m31,
                float m02, float m12, float m22, float m32)
     : Matrix(m00, m10, m20, m30, m01, m11, m21, m31, m02, m12, m22, m32, 0.0f, 0.0f, 0.0f, 1.0f)
@@ -64,12 +53,16 @@ Matrix::Matrix(const Vector& right, const Vector& up, const Vector& direction, c
 
 Matrix Matrix::multiply(const Matrix& b) const
 {
-    Matrix r;
-    for (int row = 0; row < 4; ++row)
-        for (int c = 0; c < 4; ++c)
-            r(row, c) = (*this)(row, 0) * b(0, c) + (*this)(row, 1) * b(1, c) + (*this)(row, 2) * b(2, c) +
-                        (*this)(row, 3) * b(3, c);
-    return r;
+    // Column c of the product is this matrix times column c of b.
+    const float* a = elements;
+    float r[16];
+    for (int c = 0; c < 4; ++c) {
+        const float* column = b.elements + 4 * c;
+        for (int row = 0; row < 4; ++row)
+            r[row + 4 * c] = a[row] * column[0] + a[row + 4] * column[1] + a[row + 8] * column[2] +
+                             a[row + 12] * column[3];
+    }
+    return Matrix(r);
 }
 
 Vector Matrix::multiply44(const Vector& v) const
@@ -221,8 +214,8 @@ Matrix Matrix::scaleMatrix(const Vector& v) { return scaleMatrix(v.x, v.y, v.z);
 // same sense as Quaternion::matrix.
 Matrix Matrix::rotationMatrixX(float angle)
 {
-    const float c = cosf64(angle);
-    const float s = sinf64(angle);
+    const float c = cosOf(angle);
+    const float s = sinOf(angle);
     Matrix r;
     r(1, 1) = c;
     r(2, 1) = -s;
@@ -233,8 +226,8 @@ Matrix Matrix::rotationMatrixX(float angle)
 
 Matrix Matrix::rotationMatrixY(float angle)
 {
-    const float c = cosf64(angle);
-    const float s = sinf64(angle);
+    const float c = cosOf(angle);
+    const float s = sinOf(angle);
     Matrix r;
     r(0, 0) = c;
     r(2, 0) = s;
@@ -245,8 +238,8 @@ Matrix Matrix::rotationMatrixY(float angle)
 
 Matrix Matrix::rotationMatrixZ(float angle)
 {
-    const float c = cosf64(angle);
-    const float s = sinf64(angle);
+    const float c = cosOf(angle);
+    const float s = sinOf(angle);
     Matrix r;
     r(0, 0) = c;
     r(1, 0) = -s;

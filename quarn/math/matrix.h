@@ -13,10 +13,17 @@ struct Matrix
 {
     float elements[16];
 
-    Matrix();
+    Matrix()
+        : elements{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}
+    {
+    }
     Matrix(const Matrix& other) = default;
     // Sixteen floats in storage (column) order.
-    explicit Matrix(const float* values);
+    explicit Matrix(const float* values)
+    {
+        for (int i = 0; i < 16; ++i)
+            elements[i] = values[i];
+    }
     // The element lists are rows in reading order; mCR is column C, row R.
     Matrix(float m00, float m10, float m20, float m30, float m01, float m11, float m21, float m31,
            float m02, float m12, float m22, float m32);

@@ -11,8 +11,6 @@ Plane::Plane(const Vector& point, const Vector& directionA, const Vector& direct
 {
 }
 
-float Plane::distanceTo(const Vector& p) const { return normal.dot(p) + distance; }
-
 float Plane::normalize()
 {
     const float len = normal.length();

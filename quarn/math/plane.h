@@ -21,7 +21,7 @@ struct Plane
     Plane(const Vector& point, const Vector& directionA, const Vector& directionB);
     Plane& operator=(const Plane& other) = default;
 
-    float distanceTo(const Vector& p) const;
+    float distanceTo(const Vector& p) const { return normal.dot(p) + distance; }
     float normalize();
     // Stores the ray parameter in t unless the ray is parallel; true when t ≥ 0.
     bool intersection(const Ray& ray, float& t) const;

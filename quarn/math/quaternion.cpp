@@ -12,10 +12,10 @@ namespace quarn::math {
 namespace {
 
 // The trigonometry runs through the double-precision library functions.
-float sinf64(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-float cosf64(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
-float acosf64(float a) { return static_cast<float>(std::acos(static_cast<double>(a))); }
-float atanf64(float a) { return static_cast<float>(std::atan(static_cast<double>(a))); }
+float sinOf(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+float cosOf(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float acosOf(float a) { return static_cast<float>(std::acos(static_cast<double>(a))); }
+float atanOf(float a) { return static_cast<float>(std::atan(static_cast<double>(a))); }
 
 Quaternion scaled(const Quaternion& q, float s) { return Quaternion(q.x * s, q.y * s, q.z * s, q.w * s); }
 
@@ -29,11 +29,11 @@ Quaternion::Quaternion(const Vector& axis, float angle) : x(0.0f), y(0.0f), z(0.
     const float len = axis.length();
     if (len < 1e-5f)
         return;
-    const float s = sinf64(angle * 0.5f) / len;
+    const float s = sinOf(angle * 0.5f) / len;
     x = axis.x * s;
     y = axis.y * s;
     z = axis.z * s;
-    w = cosf64(angle * 0.5f);
+    w = cosOf(angle * 0.5f);
 }
 
 void Quaternion::makeIdentity() { *this = IDENTITY; }
@@ -70,14 +70,14 @@ float Quaternion::angle() const
 {
     Quaternion q(*this);
     q.normalize();
-    return 2.0f * acosf64(q.w);
+    return 2.0f * acosOf(q.w);
 }
 
 Vector Quaternion::axis() const
 {
     Quaternion q(*this);
     q.normalize();
-    const float s = sinf64(acosf64(q.w));
+    const float s = sinOf(acosOf(q.w));
     if (std::fabs(s) > 1.1920929e-7f)
         return Vector(q.x / s, q.y / s, q.z / s, 1.0f);
     return Vector(1.0f, 0.0f, 0.0f, 1.0f);
@@ -87,8 +87,8 @@ Quaternion Quaternion::exponent() const
 {
     // Pairs with logDifference, which also works on the squared norm.
     const float theta = norm();
-    const float s = theta > 0.0f ? sinf64(theta) / theta : 1.0f;
-    return Quaternion(x * s, y * s, z * s, cosf64(theta));
+    const float s = theta > 0.0f ? sinOf(theta) / theta : 1.0f;
+    return Quaternion(x * s, y * s, z * s, cosOf(theta));
 }
 
 Quaternion Quaternion::slerp(const Quaternion& q, float t, float spin) const
@@ -96,10 +96,10 @@ Quaternion Quaternion::slerp(const Quaternion& q, float t, float spin) const
     const float c = dotUnit(q);
     if (1.0f - std::fabs(c) < 1e-5f)
         return scaled(*this, 1.0f - t) + scaled(q, t);
-    const float theta = acosf64(c);
+    const float theta = acosOf(c);
     const float phi = (spin * 6.2831855f + theta) * t;
-    const float sinTheta = sinf64(theta);
-    return scaled(*this, sinf64(theta - phi) / sinTheta) + scaled(q, sinf64(phi) / sinTheta);
+    const float sinTheta = sinOf(theta);
+    return scaled(*this, sinOf(theta - phi) / sinTheta) + scaled(q, sinOf(phi) / sinTheta);
 }
 
 Vector Quaternion::rotate(const Vector& v) const { return matrix().multiply333(v); }
@@ -142,7 +142,7 @@ Quaternion Quaternion::quaternionFromRotationMatrix(const Matrix& m)
 
 Quaternion Quaternion::quaternionFromVectors(const Vector& a, const Vector& b)
 {
-    return Quaternion(b.cross(a).normalized(), acosf64(a.dot(b)));
+    return Quaternion(b.cross(a).normalized(), acosOf(a.dot(b)));
 }
 
 Quaternion Quaternion::lookAtQuaternion(const Vector& position, const Vector& target, const Vector& up)
@@ -154,9 +154,9 @@ Quaternion Quaternion::lookAtQuaternion(const Vector& position, const Vector& ta
 
 Quaternion Quaternion::fromEulerAngles(float x, float y, float z)
 {
-    const Quaternion qx(sinf64(x / 2.0f), 0.0f, 0.0f, cosf64(x / 2.0f));
-    const Quaternion qy(0.0f, sinf64(y / 2.0f), 0.0f, cosf64(y / 2.0f));
-    const Quaternion qz(0.0f, 0.0f, sinf64(z / 2.0f), cosf64(z / 2.0f));
+    const Quaternion qx(sinOf(x / 2.0f), 0.0f, 0.0f, cosOf(x / 2.0f));
+    const Quaternion qy(0.0f, sinOf(y / 2.0f), 0.0f, cosOf(y / 2.0f));
+    const Quaternion qz(0.0f, 0.0f, sinOf(z / 2.0f), cosOf(z / 2.0f));
     return qx * qy * qz;
 }
 
@@ -165,7 +165,7 @@ Quaternion Quaternion::logDifference(const Quaternion& a, const Quaternion& b)
     const Quaternion p = a.inverse() * b;
     const float s = p.norm();
     const float d = a.dot(b);
-    float phi = d == 0.0f ? 1.5707964f : atanf64(s / d);
+    float phi = d == 0.0f ? 1.5707964f : atanOf(s / d);
     if (s != 0.0f)
         phi /= s;
     return Quaternion(p.x * phi, p.y * phi, p.z * phi, 0.0f);

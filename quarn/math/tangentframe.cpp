@@ -24,6 +24,11 @@ bool tangentAndBitangent(const Vector& e1, const Vector& e2, float s0, float t0,
     return true;
 }
 
+// Row i of m as a direction. The rows of the inverse of the matrix with
+// columns T, B, N form the dual basis: row 0 is perpendicular to B and N, and
+// for an orthonormal frame the rows are T, B and N themselves.
+Vector row(const Matrix& m, int i) { return Vector(m(i, 0), m(i, 1), m(i, 2)); }
+
 } // namespace
 
 bool calculateTangentFrame(const Vector& edge1, const Vector& edge2, float s0, float t0, float s1, float t1,
@@ -38,9 +43,9 @@ bool calculateTangentFrame(const Vector& edge1, const Vector& edge2, float s0, f
         return false;
     }
     const Matrix m = Matrix(t, b, t.cross(b), Vector::ZERO).inverse();
-    tangent = m.rightVector().normalized();
-    bitangent = m.upVector().normalized();
-    normal = m.directionVector().normalized();
+    tangent = row(m, 0).normalized();
+    bitangent = row(m, 1).normalized();
+    normal = row(m, 2).normalized();
     return true;
 }
 
@@ -56,7 +61,7 @@ bool calculateTangentFrameWithNormal(const Vector& edge1, const Vector& edge2, f
         return false;
     }
     const Matrix m = Matrix(t, b, normal, Vector::ZERO).inverse();
-    tangent = m.rightVector().normalized();
+    tangent = row(m, 0).normalized();
     tangent = (tangent - normal * tangent.dot(normal)).normalized();
     bitangent = normal.cross(tangent).normalized();
     return true;

@@ -27,26 +27,50 @@ struct Vector
     static const Vector AXIS_Z;
     static const Vector AXIS_XYZ;
 
-    void makeZero();
-    bool isZero() const;
+    // The small operations are inline: culling and curve code call them in
+    // tight loops.
+    void makeZero() { *this = Vector(); }
+    bool isZero() const { return x == 0.0f && y == 0.0f && z == 0.0f; }
     float length() const;
-    float lengthsq() const;
+    float lengthsq() const { return x * x + y * y + z * z; }
     float normalize();
     Vector normalized() const;
-    float dot(const Vector& q) const;
-    Vector cross(const Vector& q) const;
+    float dot(const Vector& q) const { return x * q.x + y * q.y + z * q.z; }
+    Vector cross(const Vector& q) const { return Vector(y * q.z - z * q.y, z * q.x - x * q.z, x * q.y - y * q.x); }
     float angle(const Vector& q) const;
-    Vector interpolate(const Vector& q, float t) const;
-    float spat(const Vector& a, const Vector& b) const;
+    Vector interpolate(const Vector& q, float t) const
+    {
+        const float s = 1.0f - t;
+        return Vector(x * s + q.x * t, y * s + q.y * t, z * s + q.z * t);
+    }
+    float spat(const Vector& a, const Vector& b) const { return dot(a.cross(b)); }
 
-    Vector operator+(const Vector& q) const;
-    Vector operator-(const Vector& q) const;
-    Vector& operator+=(const Vector& q);
-    Vector& operator-=(const Vector& q);
-    Vector operator*(float s) const;
-    Vector& operator*=(float s);
-    Vector operator-() const;
-    const Vector& operator+() const;
+    Vector operator+(const Vector& q) const { return Vector(x + q.x, y + q.y, z + q.z); }
+    Vector operator-(const Vector& q) const { return Vector(x - q.x, y - q.y, z - q.z); }
+    Vector& operator+=(const Vector& q)
+    {
+        x += q.x;
+        y += q.y;
+        z += q.z;
+        return *this;
+    }
+    Vector& operator-=(const Vector& q)
+    {
+        x -= q.x;
+        y -= q.y;
+        z -= q.z;
+        return *this;
+    }
+    Vector operator*(float s) const { return Vector(x * s, y * s, z * s); }
+    Vector& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector operator-() const { return Vector(-x, -y, -z); }
+    const Vector& operator+() const { return *this; }
 };
 
 // "x, y, z" with the stream's float formatting; w is not part of the text.

@@ -11,12 +11,24 @@ Semaphore::Semaphore(int initialCount, int maximumCount)
 
 Semaphore::~Semaphore() = default;
 
-void Semaphore::signal() { m_impl->signalImpl(); }
+void Semaphore::signal()
+{
+    m_impl->signalImpl();
+}
 
-void Semaphore::wait() { m_impl->waitImpl(); }
+void Semaphore::wait()
+{
+    m_impl->waitImpl();
+}
 
-bool Semaphore::wait(unsigned int milliseconds) { return m_impl->waitTimeoutImpl(milliseconds); }
+bool Semaphore::wait(unsigned int milliseconds)
+{
+    return m_impl->waitTimeoutImpl(milliseconds);
+}
 
-void Semaphore::reset() { m_impl->resetImpl(); }
+void Semaphore::reset()
+{
+    m_impl->resetImpl();
+}
 
 } // namespace quarn::threads

@@ -94,8 +94,8 @@ void TaskRunner::trigger()
 
 void TaskRunner::waitForTask()
 {
-    // Waiting on "done" whatever the state: right after a trigger the worker
-    // may not have marked the run as running yet.
+    // "Done" is taken exactly while a run is in progress, so waiting on it
+    // whatever the state neither misses a run nor blocks between runs.
     m_done.wait();
     m_done.signal();
     throwTaskFailure();

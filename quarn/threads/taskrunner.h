@@ -20,12 +20,7 @@ class Task;
 class TaskRunner : public Runnable
 {
 public:
-    enum State
-    {
-        TASK_IDLE = 0,
-        TASK_WAITING = 1,
-        TASK_RUNNING = 2
-    };
+    enum State { TASK_IDLE = 0, TASK_WAITING = 1, TASK_RUNNING = 2 };
 
     explicit TaskRunner(Task* task);
     TaskRunner(const TaskRunner&) = delete;

@@ -16,9 +16,15 @@ Thread::~Thread()
     m_impl.reset();
 }
 
-void Thread::start(Runnable* runnable) { m_impl->startImpl(runnable, &m_errorText); }
+void Thread::start(Runnable* runnable)
+{
+    m_impl->startImpl(runnable, &m_errorText);
+}
 
-bool Thread::isRunning() const { return m_impl->isRunningImpl(); }
+bool Thread::isRunning() const
+{
+    return m_impl->isRunningImpl();
+}
 
 void Thread::join()
 {

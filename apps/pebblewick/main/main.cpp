@@ -3,10 +3,9 @@
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
 
-#include <iostream>
-
 int main()
 {
+    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_INFO);
     QUARN_LOG(LOG_INFO) << "Pebblewick starting" << std::endl;
 
     quarn::system::Platform& platform = quarn::system::Platform::instance();

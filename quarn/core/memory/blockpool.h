@@ -10,8 +10,7 @@ namespace quarn::core {
 // from and go back to a free list; memory is given back to the heap only by
 // clear (and when the pool goes away). take() hands out raw storage for one
 // T: the caller constructs and destroys the object in it.
-template <class T>
-class BlockPool
+template <class T> class BlockPool
 {
 public:
     explicit BlockPool(std::size_t chunkSize) : m_chunkSize(chunkSize ? chunkSize : 1)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 
@@ -43,9 +44,15 @@ BufferBase::BufferBase(const BufferBase& other)
 
 BufferBase::~BufferBase() = default;
 
-void BufferBase::setSizeInBytes(std::uint32_t size) { m_sizeInBytes = size; }
+void BufferBase::setSizeInBytes(std::uint32_t size)
+{
+    m_sizeInBytes = size;
+}
 
-void BufferBase::setElementSize(std::uint32_t size) { m_elementSize = size ? size : 1; }
+void BufferBase::setElementSize(std::uint32_t size)
+{
+    m_elementSize = size ? size : 1;
+}
 
 void* BufferBase::lock(int mode, std::uint32_t first, std::uint32_t count)
 {
@@ -62,7 +69,10 @@ void* BufferBase::lockSource(int mode, std::uint32_t first, std::uint32_t count)
     return data;
 }
 
-void BufferBase::unlock() { unlockSource(); }
+void BufferBase::unlock()
+{
+    unlockSource();
+}
 
 void BufferBase::unlockSource() const
 {
@@ -129,9 +139,8 @@ void BufferBase::assign(std::uint32_t size, const void* bytes)
     unlock();
 }
 
-void BufferBase::copyStrided(const void* source, std::size_t sourceOffset,
-                             std::uint32_t elementCount, std::size_t sourceStride,
-                             std::size_t destinationStride, std::size_t elementSize,
+void BufferBase::copyStrided(const void* source, std::size_t sourceOffset, std::uint32_t elementCount,
+                             std::size_t sourceStride, std::size_t destinationStride, std::size_t elementSize,
                              std::size_t destinationOffset)
 {
     if (elementCount == 0)
@@ -140,8 +149,7 @@ void BufferBase::copyStrided(const void* source, std::size_t sourceOffset,
     // otherwise write past the block.
     const std::size_t end = destinationOffset + (elementCount - 1) * destinationStride + elementSize;
     if (end > m_sizeInBytes)
-        QUARN_THROW(Exception, "Strided copy of " + std::to_string(end) +
-                                   " bytes exceeds the buffer size " +
+        QUARN_THROW(Exception, "Strided copy of " + std::to_string(end) + " bytes exceeds the buffer size " +
                                    std::to_string(m_sizeInBytes));
     auto* to = static_cast<unsigned char*>(lock(LOCK_WRITE, 0, 0)) + destinationOffset;
     const auto* from = static_cast<const unsigned char*>(source) + sourceOffset;
@@ -163,6 +171,8 @@ void* BufferBase::allocateMemory(std::size_t size)
     QUARN_LOG(LOG_ERROR) << "failed to allocate " << size
                          << " bytes of buffer memory. Size of all buffers: " << g_bufferMemoryTotal
                          << std::endl;
+    const debug::StackTrace trace;
+    QUARN_LOG(LOG_DEBUG) << "Stack trace:" << std::endl << trace;
     throw std::bad_alloc();
 }
 
@@ -174,6 +184,9 @@ void BufferBase::freeMemory(void* block, std::size_t size)
     g_bufferMemoryTotal -= static_cast<std::int64_t>(size);
 }
 
-std::int64_t BufferBase::getMemoryTotal() { return g_bufferMemoryTotal; }
+std::int64_t BufferBase::getMemoryTotal()
+{
+    return g_bufferMemoryTotal;
+}
 
 } // namespace quarn::core

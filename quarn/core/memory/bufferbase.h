@@ -11,9 +11,8 @@ class BufferBase
 {
 public:
     // Lock modes.
-    enum LockMode
-    {
-        LOCK_WRITE = 1,      // old contents need not be kept
+    enum LockMode {
+        LOCK_WRITE = 1, // old contents need not be kept
         LOCK_READ_WRITE = 3,
         LOCK_READ = 4
     };
@@ -37,8 +36,8 @@ public:
     void copy(const BufferBase& source);
     void assign(std::uint32_t size, const void* bytes);
     void copyStrided(const void* source, std::size_t sourceOffset, std::uint32_t elementCount,
-                     std::size_t sourceStride, std::size_t destinationStride,
-                     std::size_t elementSize, std::size_t destinationOffset);
+                     std::size_t sourceStride, std::size_t destinationStride, std::size_t elementSize,
+                     std::size_t destinationOffset);
 
     std::uint32_t getSizeInBytes() const { return m_sizeInBytes; }
     std::uint32_t getElementSize() const { return m_elementSize; }

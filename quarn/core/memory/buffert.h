@@ -12,8 +12,7 @@ namespace quarn::core {
 // A buffer whose contents live in ordinary heap memory counted in the buffer
 // memory total. The element type only types the data pointer; sizes are kept
 // in bytes and the element size is the buffer's own.
-template <class Element>
-class BufferT : public BufferBase
+template <class Element> class BufferT : public BufferBase
 {
 public:
     BufferT() = default;

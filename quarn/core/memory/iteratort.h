@@ -11,8 +11,7 @@ namespace quarn::core {
 // the element size in bytes (which may be larger than the element type, as in
 // interleaved vertex data). An iterator over a buffer ends the lock it holds
 // when it goes away.
-template <class BufferClass, class Element>
-class IteratorT
+template <class BufferClass, class Element> class IteratorT
 {
 public:
     IteratorT() = default;

@@ -21,9 +21,15 @@ std::atomic<std::uint32_t> g_megahertz{MONOTONIC_MHZ};
 
 } // namespace
 
-std::int64_t readCpuTicks() { return g_source.load(std::memory_order_relaxed)(); }
+std::int64_t readCpuTicks()
+{
+    return g_source.load(std::memory_order_relaxed)();
+}
 
-std::uint32_t getCpuClockMHz() { return g_megahertz.load(std::memory_order_relaxed); }
+std::uint32_t getCpuClockMHz()
+{
+    return g_megahertz.load(std::memory_order_relaxed);
+}
 
 void setCpuClock(CpuTickSource source, std::uint32_t megahertz)
 {

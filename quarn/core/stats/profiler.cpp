@@ -157,7 +157,10 @@ void Profiler::setEnabled(bool enabled)
     QUARN_LOG(LOG_DEBUG) << "Profiler " << (enabled ? "enabled" : "disabled") << std::endl;
 }
 
-void Profiler::resetStatistics() { resetTree(*m_root); }
+void Profiler::resetStatistics()
+{
+    resetTree(*m_root);
+}
 
 void Profiler::outputStatistics(ProfilerOutputHandler& handler)
 {

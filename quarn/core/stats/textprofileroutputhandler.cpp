@@ -48,8 +48,7 @@ void TextProfilerOutputHandler::outputSection(const Profiler::Section& section)
     m_out << std::setw(6) << seconds << "s ";
     if (section.totalCalls != 0) {
         m_out << std::setw(7) << section.averageShare * 100.0 << "% " << std::setw(7)
-              << section.minimumShare * 100.0 << "% " << std::setw(7)
-              << section.maximumShare * 100.0 << "% ";
+              << section.minimumShare * 100.0 << "% " << std::setw(7) << section.maximumShare * 100.0 << "% ";
     } else {
         m_out << " ------------------------- ";
     }

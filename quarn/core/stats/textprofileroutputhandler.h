@@ -33,8 +33,7 @@ private:
     static void add(Table& table, const Profiler::Section& section, double seconds);
     // Seconds × scale ÷ frames and calls ÷ frames, largest first; skipShort
     // leaves out entries below 10 ms.
-    void writeTable(const Table& table, double scale, std::uint32_t frames, const char* unit,
-                    bool skipShort);
+    void writeTable(const Table& table, double scale, std::uint32_t frames, const char* unit, bool skipShort);
 
     std::ostream& m_out;
     std::ios::fmtflags m_flags;

@@ -35,14 +35,9 @@ public:
         std::uint64_t totalPhysicalMemory = 0;
     };
 
-    enum UserDirectory
-    {
-        USER_DIRECTORY_HOME = 0,
-        USER_DIRECTORY_DESKTOP = 1
-    };
+    enum UserDirectory { USER_DIRECTORY_HOME = 0, USER_DIRECTORY_DESKTOP = 1 };
 
-    enum AssertionAnswer
-    {
+    enum AssertionAnswer {
         ASSERTION_IGNORE = 0,
         ASSERTION_IGNORE_FOREVER = 1,
         ASSERTION_IGNORE_ALL = 2,

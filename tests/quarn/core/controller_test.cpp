@@ -18,8 +18,7 @@ using quarn::core::ControllerRefPtr;
 class Probe : public Controller
 {
 public:
-    Probe(std::string name, std::vector<std::string>& journal)
-        : m_name(std::move(name)), m_journal(journal)
+    Probe(std::string name, std::vector<std::string>& journal) : m_name(std::move(name)), m_journal(journal)
     {
     }
     Probe(const Probe& other) : Controller(other), m_name(other.m_name + "'"), m_journal(other.m_journal) {}
@@ -123,8 +122,7 @@ TEST_F(ControllerTest, ControllersRemovedDuringUpdateStayAliveUntilItEnds)
         node.removeController(third);
     };
     node.update(1, 1);
-    EXPECT_EQ((std::vector<std::string>{"first@1", "second@1", "third@1", "~first", "~third"}),
-              journal);
+    EXPECT_EQ((std::vector<std::string>{"first@1", "second@1", "third@1", "~first", "~third"}), journal);
     ASSERT_EQ(1u, node.getControllers().size());
     EXPECT_EQ(second, node.getControllers().front());
 }

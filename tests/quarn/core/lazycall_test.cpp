@@ -8,10 +8,19 @@ namespace {
 
 using quarn::core::LazyCall;
 
-void addOne(std::uintptr_t counter) { ++*reinterpret_cast<int*>(counter); }
-void fail(std::uintptr_t) { throw std::runtime_error("restore failed"); }
+void addOne(std::uintptr_t counter)
+{
+    ++*reinterpret_cast<int*>(counter);
+}
+void fail(std::uintptr_t)
+{
+    throw std::runtime_error("restore failed");
+}
 
-std::uintptr_t word(int& counter) { return reinterpret_cast<std::uintptr_t>(&counter); }
+std::uintptr_t word(int& counter)
+{
+    return reinterpret_cast<std::uintptr_t>(&counter);
+}
 
 TEST(LazyCall, RunsAtScopeEndUnlessDismissed)
 {

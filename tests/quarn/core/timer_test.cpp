@@ -5,7 +5,10 @@
 namespace {
 
 double g_now = 0;
-double fakeClock() { return g_now; }
+double fakeClock()
+{
+    return g_now;
+}
 
 using quarn::core::Timer;
 

@@ -181,6 +181,10 @@ TEST_F(FileSystemTest, CopyFilesAndTrees)
     File missing(path("src/none.bin"));
     EXPECT_THROW(FileSystemEntry::copy(path("copy/none.bin"), missing), FileNotFoundException);
     EXPECT_THROW(FileSystemEntry::copy(path("src"), big), FileNotWritableException);
+    // A device that refuses every write stands in for a full disk.
+    if (fs::exists("/dev/full")) {
+        EXPECT_THROW(FileSystemEntry::copy("/dev/full", big), FileWriteException);
+    }
 }
 
 TEST(FileSystemText, LoadTextFileToString)

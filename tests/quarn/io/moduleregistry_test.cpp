@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "quarn/core/exception.h"
-#include "quarn/io/dynamiclibrary.h"
+#include "quarn/core/system/library.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ protected:
     std::filesystem::path temporaryDirectory()
     {
         m_temporary = std::filesystem::temp_directory_path() /
-                      ("quarn_modules_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                      ("quarn_modules_" + std::to_string(getpid()) + "_" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_temporary);
         return m_temporary;
@@ -91,9 +93,9 @@ TEST_F(ModuleRegistryTest, ModuleLibraryIsFoundAndLoaded)
     ASSERT_TRUE(registry().isModuleLoaded(path));
     ModuleRegistry::Module* module = registry().loadModule(path);
     ASSERT_NE(nullptr, module);
-    auto* library = dynamic_cast<quarn::io::DynamicLibrary*>(module->object.get());
+    auto* library = dynamic_cast<quarn::system::Library*>(module->object.get());
     ASSERT_NE(nullptr, library);
-    auto loadCount = reinterpret_cast<int (*)()>(library->findSymbol("quarnTestModuleLoadCount"));
+    auto loadCount = reinterpret_cast<int (*)()>(library->getSymbol("quarnTestModuleLoadCount"));
     ASSERT_NE(nullptr, loadCount);
     EXPECT_EQ(1, loadCount()); // its static initializer ran once
     registry().loadModules();  // a second walk finds it loaded already

@@ -5,7 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -73,21 +75,24 @@ TEST(Thread, JoinRethrowsTheTextOfAFailedRunOnce)
     Thread thread("worker");
     thread.start(&gate);
     gate.entered.wait();
-    // The runnable may fail only once this thread is inside join: a thread
-    // that has ended before join is not reported.
-    pid_t joiner = gettid();
-    std::thread releaser([&] {
-        while (!blockedInFutex(joiner))
-            std::this_thread::yield();
-        gate.leave.signal();
+    // The runnable may fail only once the joining thread is inside join: a
+    // thread that has ended before join is not reported. The joiner does
+    // nothing else that could block, so its first futex wait is the join.
+    std::atomic<pid_t> joinerId{0};
+    std::optional<std::string> reported;
+    std::thread joiner([&] {
+        joinerId = gettid();
+        try {
+            thread.join();
+        } catch (const quarn::core::Exception& error) {
+            reported = error.getMessage();
+        }
     });
-    try {
-        thread.join();
-        ADD_FAILURE() << "join did not report the failure";
-    } catch (const quarn::core::Exception& error) {
-        EXPECT_EQ("gate failed", error.getMessage());
-    }
-    releaser.join();
+    while (joinerId == 0 || !blockedInFutex(joinerId))
+        std::this_thread::yield();
+    gate.leave.signal();
+    joiner.join();
+    EXPECT_EQ("gate failed", reported.value_or("<no failure reported>"));
     thread.join(); // the failure is gone with the first report
 }
 

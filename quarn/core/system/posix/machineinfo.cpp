@@ -45,7 +45,7 @@ double fieldValue(const std::string& text, const std::string& key)
 std::string readProcessorBrand()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000004u)
+    if (static_cast<unsigned int>(__get_cpuid_max(0x80000000u, nullptr)) < 0x80000004u)
         return {};
     unsigned int words[12] = {};
     for (unsigned int leaf = 0; leaf < 3; ++leaf)
@@ -73,7 +73,10 @@ int readProcessorMHz()
     return 0;
 }
 
-MemoryFigures readMemoryFigures() { return parseMemInfo(readFile("/proc/meminfo")); }
+MemoryFigures readMemoryFigures()
+{
+    return parseMemInfo(readFile("/proc/meminfo"));
+}
 
 int parseCpuInfoMHz(const std::string& cpuinfo)
 {

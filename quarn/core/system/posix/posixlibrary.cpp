@@ -6,7 +6,10 @@
 
 namespace quarn::posix {
 
-PosixLibrary::~PosixLibrary() { close(); }
+PosixLibrary::~PosixLibrary()
+{
+    close();
+}
 
 void PosixLibrary::open(const std::string& name)
 {

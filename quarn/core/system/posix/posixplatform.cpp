@@ -3,13 +3,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <system_error>
-#include <filesystem>
 
 #include "quarn/core/logger.h"
 #include "quarn/core/system/posix/machineinfo.h"
@@ -26,7 +25,10 @@ std::string environment(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-bool isSet(const char* name) { return std::getenv(name) != nullptr; }
+bool isSet(const char* name)
+{
+    return std::getenv(name) != nullptr;
+}
 
 std::string joinPath(const std::string& base, const std::string& relative)
 {
@@ -35,7 +37,10 @@ std::string joinPath(const std::string& base, const std::string& relative)
 
 } // namespace
 
-PosixPlatform::PosixPlatform() { clock_gettime(CLOCK_MONOTONIC, &m_start); }
+PosixPlatform::PosixPlatform()
+{
+    clock_gettime(CLOCK_MONOTONIC, &m_start);
+}
 
 PosixPlatform::~PosixPlatform() = default;
 
@@ -60,7 +65,10 @@ quarn::system::Library* PosixPlatform::loadLibrary(const std::string& name)
     return library;
 }
 
-std::string PosixPlatform::getLibraryExtension(const std::string& name) const { return name + ".so"; }
+std::string PosixPlatform::getLibraryExtension(const std::string& name) const
+{
+    return name + ".so";
+}
 
 std::string PosixPlatform::getExecutablePath() const
 {
@@ -79,9 +87,12 @@ std::string PosixPlatform::getUserDirectory(int kind, int) const
     else
         return {};
     switch (kind) {
-    case USER_DIRECTORY_HOME: return home;
-    case USER_DIRECTORY_DESKTOP: return joinPath(home, "Desktop");
-    default: return {};
+    case USER_DIRECTORY_HOME:
+        return home;
+    case USER_DIRECTORY_DESKTOP:
+        return joinPath(home, "Desktop");
+    default:
+        return {};
     }
 }
 
@@ -174,12 +185,6 @@ quarn::system::Platform::OSInfo PosixPlatform::getOperatingSystemName()
     info.availablePhysicalMemory = memory.available;
     info.totalPhysicalMemory = memory.total;
     return info;
-}
-
-void PosixPlatform::breakIntoDebugger()
-{
-    if (isDebuggerAttached())
-        std::raise(SIGTRAP);
 }
 
 bool isDebuggerAttached()

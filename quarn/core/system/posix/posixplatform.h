@@ -28,7 +28,6 @@ public:
     bool showError(const std::string& text, bool okOnly) override;
     const SystemInfo& getSystemInfo() override;
     OSInfo getOperatingSystemName() override;
-    void breakIntoDebugger() override;
 
 private:
     timespec m_start{};

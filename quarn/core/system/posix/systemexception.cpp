@@ -16,7 +16,10 @@ SystemException::SystemException(const std::string& text, const std::string& sys
 {
 }
 
-std::string getLastErrorText() { return formatErrorMessage(errno); }
+std::string getLastErrorText()
+{
+    return formatErrorMessage(errno);
+}
 
 std::string formatErrorMessage(int code)
 {

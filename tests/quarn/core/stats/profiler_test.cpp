@@ -1,6 +1,6 @@
-#include "quarn/core/stats/profiler.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/stats/cpuclock.h"
+#include "quarn/core/stats/profiler.h"
 #include "quarn/core/stats/textprofileroutputhandler.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,10 @@ namespace {
 using quarn::core::Profiler;
 
 std::int64_t g_now = 0;
-std::int64_t fakeTicks() { return g_now; }
+std::int64_t fakeTicks()
+{
+    return g_now;
+}
 
 constexpr std::int64_t MS = 1000000; // ticks of a 1000 MHz clock
 
@@ -66,14 +69,13 @@ TEST_F(ProfilerTest, ThreeFramesOfTenMillisecondsGiveTheExactTable)
     EXPECT_EQ(30 * MS, main.totalTicks);
     EXPECT_EQ(3u, main.totalCalls);
     EXPECT_EQ(1.0f, main.minimumShare);
-    EXPECT_EQ(HEADER +
-                  "  0.03s  100.00%  100.00%  100.00%      3  Main loop\n"
-                  "\n"
-                  "Main loop statistics for 3 frames:\n"
-                  " 10.00ms    1 Main loop\n"
-                  "\n"
-                  "Overall statistics:\n"
-                  "  0.03s    3 Main loop\n",
+    EXPECT_EQ(HEADER + "  0.03s  100.00%  100.00%  100.00%      3  Main loop\n"
+                       "\n"
+                       "Main loop statistics for 3 frames:\n"
+                       " 10.00ms    1 Main loop\n"
+                       "\n"
+                       "Overall statistics:\n"
+                       "  0.03s    3 Main loop\n",
               table());
 }
 
@@ -94,15 +96,14 @@ TEST_F(ProfilerTest, NestedSectionsShareTheFrame)
         g_now += frameParts[1] - 1 * MS;
         profiler.endFrame();
     }
-    EXPECT_EQ(HEADER +
-                  "  0.02s   55.00%   40.00%   70.00%      2  Main loop\n"
-                  "  0.01s   45.00%   30.00%   60.00%      2   Main loop\n"
-                  "\n"
-                  "Main loop statistics for 2 frames:\n"
-                  " 14.50ms    2 Main loop\n"
-                  "\n"
-                  "Overall statistics:\n"
-                  "  0.03s    4 Main loop\n",
+    EXPECT_EQ(HEADER + "  0.02s   55.00%   40.00%   70.00%      2  Main loop\n"
+                       "  0.01s   45.00%   30.00%   60.00%      2   Main loop\n"
+                       "\n"
+                       "Main loop statistics for 2 frames:\n"
+                       " 14.50ms    2 Main loop\n"
+                       "\n"
+                       "Overall statistics:\n"
+                       "  0.03s    4 Main loop\n",
               table());
 }
 

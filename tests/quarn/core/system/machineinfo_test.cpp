@@ -14,7 +14,8 @@ using namespace quarn::posix;
 
 TEST(MachineInfo, ProcessorClockFromCpuInfo)
 {
-    EXPECT_EQ(2894, parseCpuInfoMHz("processor\t: 0\nmodel name\t: X\ncpu MHz\t\t: 2893.512\ncpu MHz\t\t: 100\n"));
+    EXPECT_EQ(2894,
+              parseCpuInfoMHz("processor\t: 0\nmodel name\t: X\ncpu MHz\t\t: 2893.512\ncpu MHz\t\t: 100\n"));
     EXPECT_EQ(0, parseCpuInfoMHz("processor\t: 0\nBogoMIPS\t: 50.00\n"));
     EXPECT_EQ(0, parseCpuInfoMHz("cpu MHzz : 12\n"));
     EXPECT_EQ(0, parseCpuInfoMHz(""));
@@ -22,7 +23,8 @@ TEST(MachineInfo, ProcessorClockFromCpuInfo)
 
 TEST(MachineInfo, MemoryFromMemInfo)
 {
-    MemoryFigures figures = parseMemInfo("MemTotal:       16000 kB\nMemFree:         2000 kB\nMemAvailable:    8000 kB\n");
+    MemoryFigures figures =
+        parseMemInfo("MemTotal:       16000 kB\nMemFree:         2000 kB\nMemAvailable:    8000 kB\n");
     EXPECT_EQ(16000u * 1024, figures.total);
     EXPECT_EQ(8000u * 1024, figures.available);
     // Old kernels have no MemAvailable line.

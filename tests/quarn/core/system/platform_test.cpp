@@ -173,7 +173,7 @@ TEST(Platform, ShowErrorAnswers)
         bool okOnly;
         bool expected;
     } cases[] = {
-        {"o", true, false}, {"o", false, true},  {"xyzO", false, true}, {"c", false, false},
+        {"o", true, false}, {"o", false, true},      {"xyzO", false, true},  {"c", false, false},
         {"", false, false}, {nullopt, false, false}, {nullopt, true, false},
     };
     for (const auto& c : cases) {
@@ -181,6 +181,19 @@ TEST(Platform, ShowErrorAnswers)
         EXPECT_EQ(c.expected, platform.showError("The disk is full.", c.okOnly))
             << c.input.value_or("<no terminal>") << " okOnly " << c.okOnly;
     }
+}
+
+TEST(Platform, MessageBoxesGoToStandardError)
+{
+    ScriptedPlatform platform(std::nullopt);
+    ::testing::internal::CaptureStderr();
+    platform.showWarning("Your driver is old.");
+    platform.showError("The disk is full.", true);
+    std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, written.find("This might be a problem...\nYour driver is old.\n"));
+    EXPECT_NE(std::string::npos,
+              written.find("There is something we have to tell you...\nThe disk is full.\n"));
+    EXPECT_EQ(std::string::npos, written.find("Press (O)K")); // nobody to ask
 }
 
 TEST(Platform, AssertionAnswerKeys)

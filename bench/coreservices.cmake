@@ -1,0 +1,1 @@
+quarn_bench(coreservices SOURCES ${CMAKE_CURRENT_LIST_DIR}/coreservices.cpp MODULES quarn_core)

@@ -1,0 +1,7 @@
+find_package(rttr CONFIG QUIET)
+if(rttr_FOUND)
+  set(QUARN_RTTR_LIB RTTR::Core)
+else()
+  set(QUARN_RTTR_LIB rttr_core)
+endif()
+quarn_bench(reflect SOURCES ${CMAKE_CURRENT_LIST_DIR}/reflect.cpp MODULES quarn_reflect LIBS ${QUARN_RTTR_LIB})

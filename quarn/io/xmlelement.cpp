@@ -1,0 +1,86 @@
+#include "quarn/io/xmlelement.h"
+
+namespace quarn::io {
+
+namespace {
+
+// Attribute values are escaped so that any text, a map key with "&" or a
+// quote for instance, reads back as it was written.
+void writeAttributeValue(std::ostream& out, const std::string& value)
+{
+    for (char c : value) {
+        switch (c) {
+        case '&':
+            out << "&amp;";
+            break;
+        case '<':
+            out << "&lt;";
+            break;
+        case '>':
+            out << "&gt;";
+            break;
+        case '"':
+            out << "&quot;";
+            break;
+        default:
+            out << c;
+        }
+    }
+}
+
+} // namespace
+
+void XMLElement::setAttribute(const std::string& name, const std::string& value)
+{
+    m_attributes[name] = value;
+}
+
+std::string XMLElement::getAttribute(const std::string& name) const
+{
+    auto found = m_attributes.find(name);
+    return found == m_attributes.end() ? std::string() : found->second;
+}
+
+bool XMLElement::hasAttribute(const std::string& name) const
+{
+    return m_attributes.count(name) != 0;
+}
+
+void XMLElement::setValue(const std::string&) {}
+
+std::string XMLElement::getValue() const
+{
+    return std::string();
+}
+
+void XMLElement::write(std::ostream& out, const std::string& indent) const
+{
+    const std::string name = getName();
+    out << indent << "<" << name;
+    for (const auto& [key, value] : m_attributes) {
+        out << " " << key << "=\"";
+        writeAttributeValue(out, value);
+        out << "\"";
+    }
+    const std::string text = getText();
+    if (text.empty() && getChildren().empty()) {
+        out << "/>\n";
+        return;
+    }
+    out << ">";
+    if (!text.empty()) {
+        // Text and children exclude each other; text wins.
+        out << text;
+        if (text.find_first_of("\r\n") != std::string::npos)
+            out << "\n" << indent;
+    } else {
+        out << "\n";
+        for (const XMLNodeRefPtr& child : getChildren())
+            child->write(out, indent + "  ");
+        out << indent;
+    }
+    out << "</" << name << ">\n";
+    out.flush();
+}
+
+} // namespace quarn::io

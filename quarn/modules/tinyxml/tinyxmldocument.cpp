@@ -1,0 +1,76 @@
+#include "quarn/modules/tinyxml/tinyxmldocument.h"
+
+#include <iterator>
+#include <tinyxml.h>
+
+#include "quarn/io/binaryioexception.h"
+#include "quarn/modules/tinyxml/tinyxmlelement.h"
+
+namespace quarn::tinyxml {
+
+namespace {
+
+constexpr std::size_t kEndPadding = 8;
+
+// TinyXML reports rows and columns from 1, and 0 when it knows no position.
+std::string parserErrorText(const TiXmlDocument& document)
+{
+    std::string message = std::string("TinyXml parser error: ") + document.ErrorDesc();
+    if (document.ErrorRow() > 0) {
+        message += " in line " + std::to_string(document.ErrorRow()) + ", col. " +
+                   std::to_string(document.ErrorCol());
+    }
+    return message;
+}
+
+} // namespace
+
+TinyXmlDocument::TinyXmlDocument() : m_document(new TinyXmlTree) {}
+
+TinyXmlDocument::~TinyXmlDocument()
+{
+    // The tree goes first; the children release their share of it after this body.
+    m_document = nullptr;
+}
+
+void TinyXmlDocument::setValue(const std::string& value)
+{
+    m_document->document().SetValue(value);
+}
+
+std::string TinyXmlDocument::getValue() const
+{
+    return m_document->document().ValueStr();
+}
+
+quarn::io::XMLElementRefPtr TinyXmlDocument::createElement(const std::string& name)
+{
+    return quarn::io::XMLElementRefPtr(new TinyXmlElement(nullptr, new TiXmlElement(name), true));
+}
+
+bool TinyXmlDocument::load(std::istream& in)
+{
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // TinyXML steps over a whole UTF-8 sequence even when the text ends inside
+    // it, landing up to three bytes past the terminator; zeros there keep it in
+    // the buffer and stop it.
+    text.append(kEndPadding, '\0');
+
+    TinyXmlTreeRefPtr tree(new TinyXmlTree);
+    TiXmlDocument& parsed = tree->document();
+    parsed.SetValue(getValue());
+    parsed.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (parsed.Error()) {
+        QUARN_THROW(quarn::io::ContentException, parserErrorText(parsed));
+    }
+
+    m_document = tree;
+    for (TiXmlElement* element = parsed.FirstChildElement(); element; element = element->NextSiblingElement()) {
+        TinyXmlElementRefPtr wrapper(new TinyXmlElement(tree, element, false));
+        addChild(wrapper);
+        wrapper->readTinyXml();
+    }
+    return true;
+}
+
+} // namespace quarn::tinyxml

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "quarn/reflect/valuecaster.h"
+
+namespace quarn::reflect {
+
+// Casters applied one after the other. The steps belong to the caster
+// tables of their source types; the composite owns only its list.
+class CompositeCaster : public ValueCaster
+{
+public:
+    explicit CompositeCaster(std::vector<const ValueCaster*> chain)
+        : ValueCaster(CAST_IMPLICIT), m_chain(std::move(chain))
+    {
+    }
+
+    Value& cast(Value& result, const Value& source) const override;
+    TypeInfoPtr getSourceType() const override;
+    TypeInfoPtr getTargetType() const override;
+    // An empty chain hands the source on unchanged (the source type already
+    // binds to the request), so the source stands in for its target.
+    bool canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const override;
+    bool isComposite() const override { return true; }
+    const std::vector<const ValueCaster*>& chain() const { return m_chain; }
+
+private:
+    std::vector<const ValueCaster*> m_chain;
+};
+
+} // namespace quarn::reflect

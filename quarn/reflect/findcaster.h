@@ -1,0 +1,15 @@
+#pragma once
+
+#include "quarn/reflect/typeinfoptr.h"
+
+namespace quarn::reflect {
+
+class Type;
+class ValueCaster;
+
+// The caster, or chain of casters, that turns a value of the source type
+// (whose object is of the dynamic type, when given) into the target
+// identity; null when there is none. Results are cached in the source type.
+ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dynamicType);
+
+} // namespace quarn::reflect

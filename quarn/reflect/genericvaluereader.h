@@ -1,0 +1,68 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <type_traits>
+
+#include "quarn/reflect/binaryform.h"
+#include "quarn/reflect/value.h"
+#include "quarn/reflect/valuereader.h"
+
+namespace quarn::reflect {
+
+class GenericValueReaderBase : public ValueReader
+{
+};
+
+// Reads a T through its stream extraction; an empty target first receives
+// a default T, and the object is changed only when the read succeeds.
+template <class T>
+class GenericValueReader : public GenericValueReaderBase
+{
+public:
+    std::istream& read(std::istream& in, Value& target) const override
+    {
+        T& object = prepare(target);
+        T read = object;
+        if (in >> read)
+            object = std::move(read);
+        return in;
+    }
+
+    std::istream& readBinary(std::istream& in, Value& target) const override
+    {
+        T& object = prepare(target);
+        if constexpr (std::is_same_v<T, bool>) {
+            char byte = 0;
+            in.read(&byte, 1);
+            if (in)
+                object = byte != 0;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            std::uint32_t length = 0;
+            detail::readRaw(in, length);
+            std::string text(length, '\0');
+            in.read(text.data(), length);
+            if (!in)
+                throw quarn::core::Exception("Failed to read " + std::to_string(length) + " bytes!");
+            target = Value(std::move(text));
+        } else if constexpr (!std::is_same_v<typename detail::StoredForm<T>::Type, T>) {
+            auto stored = static_cast<typename detail::StoredForm<T>::Type>(object);
+            detail::readRaw(in, stored);
+            if (in)
+                object = static_cast<T>(stored);
+        } else if constexpr (std::is_trivially_copyable_v<T>) {
+            detail::readRaw(in, object);
+        }
+        return in;
+    }
+
+private:
+    static T& prepare(Value& target)
+    {
+        if (target.empty())
+            target = Value(T());
+        return target.getReference<T>();
+    }
+};
+
+} // namespace quarn::reflect

@@ -1,0 +1,195 @@
+#include "quarn/reflect/typeregistry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "quarn/core/logger.h"
+#include "quarn/core/memory/pageallocator.h"
+#include "quarn/reflect/type.h"
+
+namespace quarn::reflect {
+
+std::atomic<TypeRegistry*> TypeRegistry::s_instance{nullptr};
+
+namespace {
+// Cached Type pointers (typeOf) compare against this; it outlives every registry.
+std::atomic<unsigned> s_generationSeed{1};
+
+bool isVariant(const Type* type) { return type->referencedType() != nullptr; }
+} // namespace
+
+TypeRegistry::TypeRegistry()
+{
+    m_namespaces.insert("quarn");
+    m_generation.store(s_generationSeed.fetch_add(1) + 1, std::memory_order_relaxed);
+}
+
+TypeRegistry::~TypeRegistry() { clear(); }
+
+TypeRegistry& TypeRegistry::create()
+{
+    TypeRegistry* registry = new TypeRegistry;
+    s_instance.store(registry, std::memory_order_release);
+    std::atexit(&TypeRegistry::destroy);
+    registry->registerBuiltinTypes();
+    return *registry;
+}
+
+void TypeRegistry::destroy()
+{
+    TypeRegistry* registry = s_instance.exchange(nullptr);
+    delete registry;
+}
+
+void TypeRegistry::clearIfExists()
+{
+    if (TypeRegistry* registry = s_instance.load(std::memory_order_acquire))
+        registry->clear();
+}
+
+Type* TypeRegistry::createType(const TypeInfoPtr& identity)
+{
+    checkDuplicate(identity);
+    void* storage = quarn::core::memory::PageAllocator::instance().allocate(sizeof(Type), alignof(Type));
+    Type* type;
+    try {
+        type = new (storage) Type(identity);
+    } catch (...) {
+        quarn::core::memory::PageAllocator::instance().free(storage);
+        throw;
+    }
+    m_types.emplace(identity, type);
+    m_index.emplace(identity, type);
+    if (!identity.isReference() && !identity.isConst())
+        m_plainIndex.emplace(identity.get(), type);
+    if (*identity.get() == typeid(void) && !identity.isConst() && !m_voidType)
+        m_voidType = type;
+    return type;
+}
+
+Type* TypeRegistry::getType(const TypeInfoPtr& identity, const std::string& name)
+{
+    auto found = m_index.find(identity);
+    Type* type = found != m_index.end() ? found->second : createType(identity);
+    if (name.empty())
+        return type;
+    type->setName(name);
+    type->setRegistered();
+    std::size_t separator = name.rfind("::");
+    m_namespaces.insert(separator == std::string::npos ? std::string() : name.substr(0, separator));
+    for (Listener* listener : m_listeners)
+        listener->typeNamed(type);
+    return type;
+}
+
+Type* TypeRegistry::findType(const TypeInfoPtr& identity) const
+{
+    auto found = m_index.find(identity);
+    return found != m_index.end() ? found->second : nullptr;
+}
+
+void TypeRegistry::checkDuplicate(const TypeInfoPtr& identity) const
+{
+    for (const auto& [key, type] : m_types) {
+        if (key.get() == identity.get() || std::string_view(key.get()->name()) != identity.get()->name())
+            continue;
+        QUARN_LOG(LOG_WARNING) << "Found two types with same type_info name " << demangle(*identity.get()) << ": "
+                               << identity << " and " << type->toString() << std::endl;
+        return;
+    }
+}
+
+Type* TypeRegistry::getTypeByName(std::string_view name) const
+{
+    for (const auto& [key, type] : m_types)
+        if (!isVariant(type) && type->name() == name)
+            return type;
+    return nullptr;
+}
+
+std::vector<Type*> TypeRegistry::getNamespaceTypes(const std::string& prefix)
+{
+    std::vector<Type*> result;
+    if (prefix.empty())
+        return result;
+    for (const auto& [key, type] : instance().m_types)
+        if (type->getNamespace().compare(0, prefix.size(), prefix) == 0)
+            result.push_back(type);
+    return result;
+}
+
+std::vector<Type*> TypeRegistry::getDerivedTypes(const Type* base) const
+{
+    std::vector<Type*> result;
+    if (!base)
+        return result;
+    for (const auto& [key, type] : m_types)
+        if (type->isDerivedFrom(base->identity()))
+            result.push_back(type);
+    return result;
+}
+
+void TypeRegistry::getImplementations(std::vector<Type*>& implementations, const Type* base) const
+{
+    implementations = getDerivedTypes(base);
+    std::erase_if(implementations, [](const Type* type) { return type->identity().isAbstract(); });
+}
+
+Type* TypeRegistry::getImplementation(const TypeInfoPtr& identity) const
+{
+    Type* base = findType(identity);
+    if (!base)
+        return nullptr;
+    std::vector<Type*> implementations;
+    getImplementations(implementations, base);
+    std::stable_sort(implementations.begin(), implementations.end(),
+                     [](const Type* a, const Type* b) { return a->priority() > b->priority(); });
+    return implementations.empty() ? nullptr : implementations.front();
+}
+
+void TypeRegistry::checkConsistency() const
+{
+    for (const auto& [key, type] : m_types)
+        checkDuplicate(key);
+}
+
+void TypeRegistry::clear()
+{
+    m_generation.store(s_generationSeed.fetch_add(1) + 1, std::memory_order_relaxed);
+    std::map<TypeInfoPtr, Type*> types;
+    types.swap(m_types);
+    m_index.clear();
+    m_plainIndex.clear();
+    m_voidType = nullptr;
+    for (auto& [key, type] : types) {
+        type->~Type();
+        quarn::core::memory::PageAllocator::instance().free(type);
+    }
+    m_namespaces.clear();
+    m_namespaces.insert("quarn");
+}
+
+void TypeRegistry::dropFoundCasters()
+{
+    for (auto& [key, type] : m_types)
+        type->dropFoundCasters();
+    m_hasFoundCasters = false;
+}
+
+void TypeRegistry::removeListener(Listener* listener) { std::erase(m_listeners, listener); }
+
+void TypeRegistry::write(std::ostream& out) const
+{
+    for (const auto& [key, type] : m_types)
+        if (!isVariant(type))
+            out << type->name() << "\n";
+}
+
+std::ostream& operator<<(std::ostream& out, const TypeRegistry& registry)
+{
+    registry.write(out);
+    return out;
+}
+
+} // namespace quarn::reflect

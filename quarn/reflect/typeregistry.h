@@ -1,0 +1,125 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "quarn/reflect/typeinfoptr.h"
+
+namespace quarn::reflect {
+
+class Type;
+
+// Maps type identities to their Type objects, which it owns.
+class TypeRegistry
+{
+public:
+    // Told about every type that receives a name.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void typeNamed(Type* type) = 0;
+    };
+
+    static TypeRegistry& instance()
+    {
+        TypeRegistry* registry = s_instance.load(std::memory_order_acquire);
+        return registry ? *registry : create();
+    }
+    static bool exists() { return s_instance.load(std::memory_order_acquire) != nullptr; }
+    // Seam for whoever shuts the program down (the module registry): clears
+    // the types while the registry exists, does nothing otherwise.
+    static void clearIfExists();
+
+    // Finds or creates the type; a non-empty name names it.
+    Type* getType(const TypeInfoPtr& identity, const std::string& name);
+    Type* getTypeByInfo(const TypeInfoPtr& identity)
+    {
+        auto found = m_index.find(identity);
+        return found != m_index.end() ? found->second : getType(identity, std::string());
+    }
+    // The type of an identity, or null; never creates one.
+    Type* findType(const TypeInfoPtr& identity) const;
+    Type* registerPointerType(const TypeInfoPtr& pointerIdentity, Type* referenced);
+    // The first type in key order of that name that is no variant of another.
+    Type* getTypeByName(std::string_view name) const;
+    Type* voidType() { return m_voidType ? m_voidType : getTypeByInfo(TypeInfoPtr::of<void>()); }
+    static std::vector<Type*> getNamespaceTypes(const std::string& prefix);
+    bool containsNamespace(const std::string& name) const { return m_namespaces.count(name) > 0; }
+    std::vector<Type*> getDerivedTypes(const Type* base) const;
+    void getImplementations(std::vector<Type*>& implementations, const Type* base) const;
+    // The non-abstract derived type of highest priority, or null.
+    Type* getImplementation(const TypeInfoPtr& identity) const;
+    void checkConsistency() const;
+    // Forgets every result of the caster search (registration calls it when
+    // a new caster could change them).
+    void dropFoundCasters();
+    void noteFoundCaster() { m_hasFoundCasters = true; }
+    bool hasFoundCasters() const { return m_hasFoundCasters; }
+    void clear();
+
+    // The registered type of an object's run-time class (flags clear), or null.
+    Type* getObjectTypeByInfo(const std::type_info& info) const
+    {
+        auto found = m_plainIndex.find(&info);
+        return found != m_plainIndex.end() ? found->second : nullptr;
+    }
+    template <class T>
+    Type* getObjectType(const T* object) const
+    {
+        return object ? getObjectTypeByInfo(typeid(*object)) : nullptr;
+    }
+
+    void addListener(Listener* listener) { m_listeners.push_back(listener); }
+    void removeListener(Listener* listener);
+
+    // Registers the built-in types and their conversions, once per process.
+    void registerBuiltinTypes();
+
+    // Changes whenever types are dropped, so that cached type pointers can tell they are stale.
+    unsigned generation() const { return m_generation.load(std::memory_order_relaxed); }
+
+    const std::map<TypeInfoPtr, Type*>& types() const { return m_types; }
+    // The names of all types that are no variants, one per line.
+    void write(std::ostream& out) const;
+
+private:
+    struct IdentityHash
+    {
+        std::size_t operator()(const TypeInfoPtr& identity) const
+        {
+            return std::hash<const void*>()(identity.get()) ^ (identity.isReference() ? 0x9e37u : 0u) ^
+                   (identity.isConst() ? 0x7f4au : 0u);
+        }
+    };
+
+    TypeRegistry();
+    ~TypeRegistry();
+    static TypeRegistry& create();
+    static void destroy();
+    void checkDuplicate(const TypeInfoPtr& identity) const;
+    Type* createType(const TypeInfoPtr& identity);
+
+    static std::atomic<TypeRegistry*> s_instance;
+
+    std::map<TypeInfoPtr, Type*> m_types;
+    // Lookup by identity is the hottest operation of the reflection system.
+    std::unordered_map<TypeInfoPtr, Type*, IdentityHash> m_index;
+    std::unordered_map<const std::type_info*, Type*> m_plainIndex;
+    std::vector<Listener*> m_listeners;
+    std::set<std::string> m_namespaces;
+    Type* m_voidType = nullptr;
+    bool m_hasFoundCasters = false;
+    std::atomic<unsigned> m_generation{1};
+};
+
+std::ostream& operator<<(std::ostream& out, const TypeRegistry& registry);
+
+} // namespace quarn::reflect

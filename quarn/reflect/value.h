@@ -1,0 +1,344 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "quarn/core/refptr.h"
+#include "quarn/reflect/genericboxedvaluestorage.h"
+#include "quarn/reflect/typeinfoptr.h"
+#include "quarn/reflect/typeof.h"
+
+namespace quarn::core {
+class RefCounted;
+}
+
+namespace quarn::reflect {
+
+class Type;
+class ValueReader;
+class ValueWriter;
+
+namespace detail {
+[[noreturn]] void throwTypedNullPointerException(const Type* type);
+} // namespace detail
+
+// A type-erased value: an owned boxed object, the type it was boxed as and,
+// where the box knows it, the most derived type of the object.
+class Value
+{
+public:
+    Value() : m_staticType(TypeRegistry::instance().voidType()) {}
+    Value(const Value& other)
+        : m_storage(other.m_storage ? other.m_storage->clone() : nullptr), m_staticType(other.m_staticType),
+          m_dynamicType(other.m_dynamicType)
+    {
+    }
+    Value(Value&& other) noexcept
+        : m_storage(std::exchange(other.m_storage, nullptr)), m_staticType(other.m_staticType),
+          m_dynamicType(std::exchange(other.m_dynamicType, nullptr))
+    {
+        other.m_staticType = TypeRegistry::instance().voidType();
+    }
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            BoxedValueStorage* old = std::exchange(m_storage, std::exchange(other.m_storage, nullptr));
+            m_staticType = other.m_staticType;
+            m_dynamicType = std::exchange(other.m_dynamicType, nullptr);
+            other.m_staticType = TypeRegistry::instance().voidType();
+            delete old;
+        }
+        return *this;
+    }
+    ~Value() { delete m_storage; }
+
+    // Replaces the held object by the datum, boxed as the constructor would
+    // box it, without a temporary value.
+    template <class T>
+    Value& emplace(T&& datum)
+    {
+        using D = std::remove_cvref_t<T>;
+        BoxedValueStorage* storage;
+        if constexpr (std::is_pointer_v<D>)
+            storage = new PointerBoxedValueStorage<D>(datum);
+        else
+            storage = new GenericBoxedValueStorage<D>(std::forward<T>(datum));
+        delete std::exchange(m_storage, nullptr);
+        adopt(storage);
+        return *this;
+    }
+
+    // Boxes by the declared form of the datum: a pointer by pointer, anything
+    // else by copy (a RefPtr keeps one reference on its object).
+    template <class T>
+        requires(!std::is_same_v<std::remove_cvref_t<T>, Value> && !std::is_array_v<std::remove_reference_t<T>> &&
+                 !std::is_function_v<std::remove_reference_t<T>> &&
+                 !std::is_convertible_v<std::remove_cvref_t<T>, const BoxedValueStorage*>)
+    Value(T&& datum)
+    {
+        using D = std::remove_cvref_t<T>;
+        if constexpr (std::is_pointer_v<D>)
+            adopt(new PointerBoxedValueStorage<D>(datum));
+        else
+            adopt(new GenericBoxedValueStorage<D>(std::forward<T>(datum)));
+    }
+    // A text literal is boxed as the pointer to its characters.
+    template <std::size_t N>
+    Value(const char (&text)[N]) : Value(static_cast<const char*>(text))
+    {
+    }
+
+    // Boxes a reference to the object (T may be const); the object must outlive the value.
+    template <class T>
+    static Value fromReference(T& object)
+    {
+        Value value(Adopt(), new GenericBoxedValueStorage<T&>(object));
+        return value;
+    }
+    // Adopts a storage made elsewhere.
+    static Value fromStorage(BoxedValueStorage* storage) { return Value(Adopt(), storage); }
+
+    bool empty() const { return m_storage == nullptr; }
+    Type* type() const { return m_staticType; }
+    Type* dynamicType() const { return m_dynamicType ? m_dynamicType : m_staticType; }
+    // The dynamic type, or the type it is a variant of.
+    Type* effectiveType() const;
+    bool isNullPointer() const { return m_storage && !m_storage->getAddress(); }
+    void* getAddress() const { return m_storage ? m_storage->getAddress() : nullptr; }
+    const BoxedValueStorage* storage() const { return m_storage; }
+
+    Value conversion(const TypeInfoPtr& target) const;
+    Value& convert(const TypeInfoPtr& target);
+
+    ValueReader* getReader() const;
+    ValueWriter* getWriter() const;
+    std::string toString() const;
+    void fromString(const std::string& text);
+
+    bool equals(const Value& other) const;
+    static bool isSame(const Value& a, const Value& b);
+    bool operator<(const Value& other) const;
+    int compare(const Value& other) const;
+    Value cloneValue() const;
+    quarn::core::RefCounted* getRefCounted() const;
+
+    // Typed access: the storage shapes first, a conversion when none fits.
+    template <class T>
+    T* getPointer() const;
+    template <class T>
+    T& getReference() const;
+    template <class T>
+    T getValue() const;
+
+private:
+    struct Adopt
+    {
+    };
+    Value(Adopt, BoxedValueStorage* storage) { adopt(storage); }
+    void adopt(BoxedValueStorage* storage)
+    {
+        m_storage = storage;
+        m_staticType = storage->getStaticType();
+        m_dynamicType = storage->getDynamicType();
+    }
+    template <class T>
+    T* getPointerConverted() const;
+    template <class T>
+    T& getReferenceConverted() const;
+
+    BoxedValueStorage* m_storage = nullptr;
+    Type* m_staticType = nullptr;
+    Type* m_dynamicType = nullptr;
+};
+
+namespace detail {
+
+// The storage shapes that yield a U* (U not const): the view or the
+// primary as U&, the primary as U*.
+template <class U>
+inline bool findMutable(const BoxedValueStorage* storage, U*& out)
+{
+    const ValueStorage* view = storage->view();
+    const ValueStorage* primary = storage->primary();
+    if (view && view->is<U&>()) {
+        out = static_cast<const GenericValueStorage<U&>*>(view)->address();
+        return true;
+    }
+    if (primary->is<U&>()) {
+        out = static_cast<const GenericValueStorage<U&>*>(primary)->address();
+        return true;
+    }
+    if (primary->is<U*>()) {
+        out = static_cast<const GenericValueStorage<U*>*>(primary)->pointer();
+        return true;
+    }
+    return false;
+}
+
+// The shapes that yield a const U*: those above, and the const forms.
+template <class U>
+inline bool findConst(const BoxedValueStorage* storage, const U*& out)
+{
+    const ValueStorage* view = storage->view();
+    const ValueStorage* primary = storage->primary();
+    if (view && view->is<U&>()) {
+        out = static_cast<const GenericValueStorage<U&>*>(view)->address();
+        return true;
+    }
+    if (primary->is<U&>()) {
+        out = static_cast<const GenericValueStorage<U&>*>(primary)->address();
+        return true;
+    }
+    if (primary->is<const U&>()) {
+        out = static_cast<const GenericValueStorage<const U&>*>(primary)->address();
+        return true;
+    }
+    if (primary->is<U*>()) {
+        out = static_cast<const GenericValueStorage<U*>*>(primary)->pointer();
+        return true;
+    }
+    if (primary->is<const U*>()) {
+        out = static_cast<const GenericValueStorage<const U*>*>(primary)->pointer();
+        return true;
+    }
+    return false;
+}
+
+template <class T>
+inline bool findDirect(const BoxedValueStorage* storage, T*& out)
+{
+    if (!storage)
+        return false;
+    if constexpr (std::is_const_v<T>)
+        return findConst<std::remove_const_t<T>>(storage, out);
+    else
+        return findMutable<T>(storage, out);
+}
+
+[[noreturn]] void throwConversionFailure(const Value& value, const TypeInfoPtr& target);
+
+template <class T>
+struct ValueGetter
+{
+    static T get(const Value& value)
+    {
+        const T* object = nullptr;
+        if (findDirect<const T>(value.storage(), object)) {
+            if (!object)
+                throwTypedNullPointerException(value.type());
+            return *object;
+        }
+        Value converted = value.conversion(TypeInfoPtr::of<T>());
+        if (!findDirect<const T>(converted.storage(), object))
+            throwConversionFailure(value, TypeInfoPtr::of<T>());
+        if (!object)
+            throwTypedNullPointerException(value.type());
+        return *object;
+    }
+};
+
+template <>
+struct ValueGetter<Value>
+{
+    static Value get(const Value& value) { return value; }
+};
+
+template <class C>
+struct ValueGetter<quarn::core::RefPtr<C>>
+{
+    using Pointer = quarn::core::RefPtr<C>;
+
+    static bool find(const BoxedValueStorage* storage, Pointer& out)
+    {
+        if (!storage)
+            return false;
+        const ValueStorage* primary = storage->primary();
+        if (primary->is<Pointer>()) {
+            out = static_cast<const GenericValueStorage<Pointer>*>(primary)->datum();
+            return true;
+        }
+        if (primary->is<const Pointer&>()) {
+            out = *static_cast<const GenericValueStorage<const Pointer&>*>(primary)->address();
+            return true;
+        }
+        if (primary->is<Pointer&>()) {
+            out = *static_cast<const GenericValueStorage<Pointer&>*>(primary)->address();
+            return true;
+        }
+        C* object = nullptr;
+        if (findMutable<C>(storage, object)) {
+            out = Pointer(object);
+            return true;
+        }
+        return false;
+    }
+
+    static Pointer get(const Value& value)
+    {
+        Pointer result(static_cast<C*>(nullptr));
+        if (value.empty() || find(value.storage(), result))
+            return result;
+        Value converted = value.conversion(TypeInfoPtr::of<Pointer>());
+        if (!find(converted.storage(), result))
+            throwConversionFailure(value, TypeInfoPtr::of<Pointer>());
+        return result;
+    }
+};
+
+} // namespace detail
+
+template <class T>
+T* Value::getPointer() const
+{
+    if (!m_storage)
+        return nullptr;
+    T* object;
+    if (detail::findDirect<T>(m_storage, object)) [[likely]]
+        return object;
+    return getPointerConverted<T>();
+}
+
+template <class T>
+T* Value::getPointerConverted() const
+{
+    Value converted = conversion(TypeInfoPtr::of<T*>());
+    T* object;
+    if (!detail::findDirect<T>(converted.m_storage, object))
+        detail::throwConversionFailure(*this, TypeInfoPtr::of<T*>());
+    return object;
+}
+
+template <class T>
+T& Value::getReference() const
+{
+    T* object;
+    if (detail::findDirect<T>(m_storage, object)) [[likely]] {
+        if (!object)
+            detail::throwTypedNullPointerException(m_staticType);
+        return *object;
+    }
+    return getReferenceConverted<T>();
+}
+
+template <class T>
+T& Value::getReferenceConverted() const
+{
+    Value converted = conversion(TypeInfoPtr::of<T&>());
+    T* object;
+    if (!detail::findDirect<T>(converted.m_storage, object))
+        detail::throwConversionFailure(*this, TypeInfoPtr::of<T&>());
+    if (!object)
+        detail::throwTypedNullPointerException(m_staticType);
+    return *object;
+}
+
+template <class T>
+T Value::getValue() const
+{
+    return detail::ValueGetter<std::remove_cv_t<T>>::get(*this);
+}
+
+} // namespace quarn::reflect

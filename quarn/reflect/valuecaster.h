@@ -1,0 +1,37 @@
+#pragma once
+
+#include "quarn/reflect/typeinfoptr.h"
+
+namespace quarn::reflect {
+
+class Value;
+
+// Converts a value of its source identity into a value of its target identity.
+class ValueCaster
+{
+public:
+    enum Kind
+    {
+        CAST_STATIC = 0,
+        CAST_DYNAMIC = 1,
+        CAST_IMPLICIT = 2
+    };
+
+    explicit ValueCaster(Kind kind) : m_kind(kind) {}
+    virtual ~ValueCaster() = default;
+
+    virtual Value& cast(Value& result, const Value& source) const = 0;
+    virtual TypeInfoPtr getSourceType() const = 0;
+    virtual TypeInfoPtr getTargetType() const = 0;
+    // A caster that makes a plain value cannot serve a pointer or reference
+    // request, and a plain source never becomes a pointer or reference.
+    virtual bool canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const;
+
+    Kind kind() const { return m_kind; }
+    virtual bool isComposite() const { return false; }
+
+private:
+    Kind m_kind;
+};
+
+} // namespace quarn::reflect
