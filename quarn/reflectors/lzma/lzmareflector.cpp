@@ -1,0 +1,22 @@
+#include "quarn/reflectors/lzma/lzmareflector.h"
+
+#include "quarn/modules/lzma/sevenziparchive.h"
+#include "quarn/reflect/reflector.h"
+
+namespace quarn::lzmareflectors {
+
+void reflectSevenZipArchive()
+{
+    quarn::reflect::Reflector<quarn::lzma::SevenZipArchive>("quarn::lzma::SevenZipArchive")
+        .base<quarn::io::Archive>()
+        .constructor();
+}
+
+namespace {
+
+// Archives are created by type name.
+const bool g_registered = (reflectSevenZipArchive(), true);
+
+} // namespace
+
+} // namespace quarn::lzmareflectors
