@@ -1,5 +1,9 @@
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 
+// Registration logs, possibly before any other file has set up the standard
+// streams; including them here makes sure they exist first.
+#include <iostream>
+
 #include "quarn/modules/tinyxml/tinyxmldocument.h"
 #include "quarn/reflect/reflector.h"
 
