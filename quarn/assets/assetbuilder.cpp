@@ -1,0 +1,146 @@
+#include "quarn/assets/assetbuilder.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/providers/dummyassetprovider.h"
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
+#include "quarn/io/directory.h"
+#include "quarn/io/file.h"
+#include "quarn/io/fileattributes.h"
+#include "quarn/io/filepath.h"
+
+namespace quarn::assets {
+
+namespace {
+
+using quarn::io::FilePath;
+
+// Whether the target must be (re)built, and why.
+bool needsRebuild(AssetBuilder& builder, Asset* source, bool targetExists, const std::string& targetName,
+                  const std::string& targetPath, std::string& reason)
+{
+    if (!source)
+        return false;
+    if (!targetExists) {
+        reason = "Target not found";
+        return true;
+    }
+    AssetDescription description;
+    description.setName(targetName);
+    description.setPath(targetPath);
+    description.setModificationTime(static_cast<std::int64_t>(quarn::io::getModificationTime(targetPath)));
+    providers::DummyAssetProviderRefPtr provider(new providers::DummyAssetProvider);
+    AssetRefPtr target(new Asset(provider.get(), &description));
+    if (!builder.isSourceNewer(*source, *target))
+        return false;
+    reason = "Source asset (" + source->getDescription().getTimeText() + ") is newer than target (" +
+             description.getTimeText() + ")";
+    return true;
+}
+
+AssetRefPtr rebuild(AssetBuilder& builder, Asset& source, const std::string& requestedName,
+                    const std::string& targetName, const std::string& targetPath, const std::string& reason)
+{
+    AssetRefPtr target;
+    try {
+        target = AssetManager::instanceMutable().createAsset(targetPath);
+        if (!target)
+            QUARN_THROW(quarn::core::Exception, "Couldn't create asset '" + targetPath + "'");
+        target->open(std::ios::out | std::ios::binary);
+        QUARN_LOG(LOG_INFO) << "Building asset " << requestedName << " -> " << targetName << " (" << reason << ")"
+                            << std::endl;
+        builder.build(source, *target);
+        target->close();
+    } catch (...) {
+        // A half-written target would look up to date next time.
+        try {
+            if (target)
+                target->close();
+        } catch (const std::exception& e) {
+            QUARN_LOG(LOG_WARNING) << e.what() << std::endl;
+        }
+        try {
+            if (quarn::io::exists(targetPath))
+                quarn::io::File::removeFile(targetPath);
+        } catch (const std::exception&) {
+            QUARN_LOG(LOG_ERROR) << "Failed to remove file " << targetPath << std::endl;
+        }
+        throw;
+    }
+    return target;
+}
+
+} // namespace
+
+AssetBuilder::~AssetBuilder() = default;
+
+bool AssetBuilder::isSourceNewer(Asset& source, Asset& target)
+{
+    std::int64_t targetTime = target.getDescription().getModificationTime();
+    if (source.getDescription().getModificationTime() > targetTime)
+        return true;
+    // Sources inside archives have no file of their own to ask.
+    const std::string& sourcePath = source.getDescription().getPath();
+    return quarn::io::exists(sourcePath) &&
+           static_cast<std::int64_t>(quarn::io::getModificationTime(sourcePath)) > targetTime;
+}
+
+std::string AssetBuilder::getTargetName(const std::string& requestedName) const
+{
+    std::string name = FilePath::getFilename(FilePath::normalize(requestedName));
+    name = FilePath::removeExtension(name) + "." + getTargetExtension();
+    if (m_spaceReplacement != ' ')
+        std::replace(name.begin(), name.end(), ' ', m_spaceReplacement);
+    return name;
+}
+
+bool AssetBuilder::acceptsSource(Asset& source) const
+{
+    return m_enabled && (!m_query || m_query->match(source.getDescription()));
+}
+
+AssetRefPtr AssetBuilder::buildAsset(AssetBuilder& builder, Asset* source, const std::string& requestedName)
+{
+    if (source ? !builder.acceptsSource(*source) : !builder.m_useTargetWithoutSource)
+        return nullptr;
+    std::string targetName = builder.getTargetName(requestedName);
+    std::string targetDir = FilePath::normalize(builder.m_targetDirectory);
+    if (targetDir.empty() && source)
+        targetDir = FilePath::getParent(FilePath::normalize(source->getDescription().getPath()));
+    // An empty directory is the working directory, which exists.
+    if (!targetDir.empty() && !quarn::io::exists(targetDir)) {
+        quarn::io::Directory(targetDir).create();
+        QUARN_LOG(LOG_INFO) << "Created directory " << targetDir << std::endl;
+    }
+
+    std::string targetPath = FilePath::join(targetDir, targetName);
+    bool targetExists = quarn::io::exists(targetPath);
+    if (!targetExists) {
+        std::string found = AssetManager::instanceMutable().findFile(targetPath);
+        if (!found.empty()) {
+            targetPath = FilePath::normalize(found);
+            targetExists = true;
+        }
+    }
+
+    std::string reason;
+    AssetRefPtr target;
+    if (needsRebuild(builder, source, targetExists, targetName, targetPath, reason))
+        target = rebuild(builder, *source, requestedName, targetName, targetPath, reason);
+    else
+        target = AssetManager::instanceMutable().openAsset(targetName, 0, AssetManager::OPENMODE_BINARY);
+
+    if (target) {
+        AssetDescription noSource;
+        if (source)
+            target->setSourcePath(source->getDescription().getPath());
+        AssetManager::instanceMutable().getManifest().recordBuilt(source ? source->getDescription() : noSource,
+                                                                   target->getDescription());
+    }
+    return target;
+}
+
+} // namespace quarn::assets
