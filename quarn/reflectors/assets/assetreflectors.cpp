@@ -1,6 +1,7 @@
 #include "quarn/assets/asset.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
+#include "quarn/reflectors/assets/containeraccessors.h"
 
 namespace quarn::assetsreflectors {
 
@@ -18,7 +19,17 @@ quarn::reflect::Type* reflectAsset()
 
 quarn::reflect::Type* reflectAssetDescription()
 {
-    return Reflector<AssetDescription>("quarn::assets::AssetDescription")
+    Reflector<AssetDescription> reflector("quarn::assets::AssetDescription");
+    reflector.property("tags", &AssetDescription::getTags);
+    makeContainer<AssetDescription, std::string>(
+        reflector.lastProperty(),
+        {[](AssetDescription& owner) {
+             return std::vector<std::string>(owner.getTags().begin(), owner.getTags().end());
+         },
+         [](AssetDescription& owner, const std::string& tag) { owner.addTag(tag); },
+         [](AssetDescription& owner, const std::string& tag) { owner.removeTag(tag); },
+         [](AssetDescription& owner) { owner.clearTags(); }});
+    return reflector
         .constructor<>()
         .property("name", &AssetDescription::getName, &AssetDescription::setName)
         .property("path", &AssetDescription::getPath, &AssetDescription::setPath)

@@ -3,6 +3,7 @@
 #include "quarn/assets/providers/filesystemprovider.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
+#include "quarn/reflectors/assets/containeraccessors.h"
 
 namespace quarn::assetsreflectors {
 
@@ -17,8 +18,18 @@ quarn::reflect::Type* reflectAssetProvider() { return Reflector<AssetProvider>("
 
 quarn::reflect::Type* reflectAssetProviderComposite()
 {
-    return Reflector<AssetProviderComposite>("quarn::assets::AssetProviderComposite")
-        .base<AssetProvider>()
+    using quarn::assets::AssetProviderRefPtr;
+    Reflector<AssetProviderComposite> reflector("quarn::assets::AssetProviderComposite");
+    reflector.property("providers", &AssetProviderComposite::getProviders);
+    makeContainer<AssetProviderComposite, AssetProviderRefPtr>(
+        reflector.lastProperty(),
+        {[](AssetProviderComposite& owner) { return owner.getProviders(); },
+         [](AssetProviderComposite& owner, const AssetProviderRefPtr& provider) { owner.addProvider(provider); },
+         [](AssetProviderComposite& owner, const AssetProviderRefPtr& provider) {
+             owner.removeProvider(provider.get());
+         },
+         [](AssetProviderComposite& owner) { owner.removeAllProviders(); }});
+    return reflector.base<AssetProvider>()
         .constructor<>()
         .property("uniqueNameCheckEnabled", &AssetProviderComposite::isUniqueNameCheckEnabled,
                   &AssetProviderComposite::setUniqueNameCheckEnabled)

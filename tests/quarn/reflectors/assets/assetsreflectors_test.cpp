@@ -7,7 +7,9 @@
 #include "quarn/assets/assetquery.h"
 #include "quarn/assets/providers/directoryprovider.h"
 #include "quarn/assets/providers/filesystemprovider.h"
+#include "quarn/assets/providers/assetprovidercomposite.h"
 #include "quarn/reflect/constructor.h"
+#include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -87,6 +89,44 @@ TEST(AssetsReflectors, TheManagerIsReachedThroughItsStaticInstance)
     Value arguments[] = {Value(std::string("no-such-file.xyz"))};
     managerType->getMethod(manager, "findFile")->invoke(found, manager, arguments, 1);
     EXPECT_EQ("", found.getValue<std::string>());
+}
+
+TEST(AssetsReflectors, TagsAndProvidersAreModifiableContainers)
+{
+    AssetDescription description;
+    Value owner(&description);
+    quarn::reflect::Property* tags = named("quarn::assets::AssetDescription")->getProperty(owner, "tags");
+    ASSERT_NE(nullptr, tags);
+    quarn::reflect::ContainerAnnotation* container = tags->getContainerAnnotation();
+    ASSERT_NE(nullptr, container);
+    EXPECT_FALSE(tags->isReadOnly());
+    container->elementAdder()->add(owner, Value(std::string("rock")));
+    container->elementAdder()->add(owner, Value(std::string("rock")));
+    container->elementAdder()->add(owner, Value(std::string("grey")));
+    EXPECT_EQ(2u, container->elementCounter()->count(owner));
+
+    std::unique_ptr<quarn::reflect::ElementIterator> walk(container->elementIterator()->clone());
+    std::vector<std::string> seen;
+    while (walk->hasNext(owner))
+        seen.push_back(walk->next(owner).getValue<std::string>());
+    EXPECT_EQ((std::vector<std::string>{"grey", "rock"}), seen);
+
+    container->elementRemover()->remove(owner, Value(std::string("rock")));
+    EXPECT_EQ((AssetDescription::TagSet{"grey"}), description.getTags());
+    container->elementRemover()->clear(owner);
+    EXPECT_TRUE(container->elementCounter()->empty(owner));
+
+    AssetProviderCompositeRefPtr composite(new AssetProviderComposite);
+    Value compositeValue(composite.get());
+    quarn::reflect::ContainerAnnotation* providers =
+        named("quarn::assets::AssetProviderComposite")->getProperty(compositeValue, "providers")->getContainerAnnotation();
+    ASSERT_NE(nullptr, providers);
+    AssetProviderRefPtr directory(new DirectoryProvider("textures"));
+    providers->elementAdder()->add(compositeValue, Value(directory));
+    providers->elementAdder()->add(compositeValue, Value(directory));
+    EXPECT_EQ(1u, providers->elementCounter()->count(compositeValue));
+    providers->elementRemover()->remove(compositeValue, Value(directory));
+    EXPECT_TRUE(composite->getProviders().empty());
 }
 
 } // namespace
