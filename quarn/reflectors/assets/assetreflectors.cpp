@@ -13,7 +13,8 @@ quarn::reflect::Type* reflectAsset()
 {
     return Reflector<Asset>("quarn::assets::Asset")
         .method("close", &Asset::close)
-        .property("description", static_cast<const AssetDescription& (Asset::*)() const>(&Asset::getDescription))
+        .property("description",
+                  static_cast<const AssetDescription& (Asset::*)() const>(&Asset::getDescription))
         .type();
 }
 
@@ -29,8 +30,7 @@ quarn::reflect::Type* reflectAssetDescription()
          [](AssetDescription& owner, const std::string& tag) { owner.addTag(tag); },
          [](AssetDescription& owner, const std::string& tag) { owner.removeTag(tag); },
          [](AssetDescription& owner) { owner.clearTags(); }});
-    return reflector
-        .constructor<>()
+    return reflector.constructor<>()
         .property("name", &AssetDescription::getName, &AssetDescription::setName)
         .property("path", &AssetDescription::getPath, &AssetDescription::setPath)
         .property("filesize", &AssetDescription::getFilesize, &AssetDescription::setFilesize)

@@ -15,8 +15,7 @@ namespace quarn::assetsreflectors {
 
 // What a container property of Owner can do with its elements; the
 // accessors below forward to it.
-template <class Owner, class Element>
-struct ContainerOperations
+template <class Owner, class Element> struct ContainerOperations
 {
     std::function<std::vector<Element>(Owner&)> elements;
     std::function<void(Owner&, const Element&)> add;
@@ -27,11 +26,13 @@ struct ContainerOperations
 template <class Owner, class Element>
 using SharedOperations = std::shared_ptr<const ContainerOperations<Owner, Element>>;
 
-template <class Owner, class Element>
-class OperationsCounter : public quarn::reflect::ElementCounter
+template <class Owner, class Element> class OperationsCounter : public quarn::reflect::ElementCounter
 {
 public:
-    explicit OperationsCounter(SharedOperations<Owner, Element> operations) : m_operations(std::move(operations)) {}
+    explicit OperationsCounter(SharedOperations<Owner, Element> operations)
+        : m_operations(std::move(operations))
+    {
+    }
     unsigned count(const quarn::reflect::Value& owner) const override
     {
         return static_cast<unsigned>(m_operations->elements(*owner.getPointer<Owner>()).size());
@@ -44,11 +45,13 @@ private:
 
 // Walks a copy of the elements taken at the first question, so changes made
 // during the walk do not disturb it.
-template <class Owner, class Element>
-class OperationsIterator : public quarn::reflect::ElementIterator
+template <class Owner, class Element> class OperationsIterator : public quarn::reflect::ElementIterator
 {
 public:
-    explicit OperationsIterator(SharedOperations<Owner, Element> operations) : m_operations(std::move(operations)) {}
+    explicit OperationsIterator(SharedOperations<Owner, Element> operations)
+        : m_operations(std::move(operations))
+    {
+    }
     quarn::reflect::Value next(const quarn::reflect::Value& owner) override
     {
         if (!hasNext(owner))
@@ -73,11 +76,13 @@ private:
     bool m_started = false;
 };
 
-template <class Owner, class Element>
-class OperationsAdder : public quarn::reflect::ElementAdder
+template <class Owner, class Element> class OperationsAdder : public quarn::reflect::ElementAdder
 {
 public:
-    explicit OperationsAdder(SharedOperations<Owner, Element> operations) : m_operations(std::move(operations)) {}
+    explicit OperationsAdder(SharedOperations<Owner, Element> operations)
+        : m_operations(std::move(operations))
+    {
+    }
     void add(const quarn::reflect::Value& owner, const quarn::reflect::Value& element) const override
     {
         m_operations->add(*owner.getPointer<Owner>(), element.getValue<Element>());
@@ -87,16 +92,21 @@ private:
     SharedOperations<Owner, Element> m_operations;
 };
 
-template <class Owner, class Element>
-class OperationsRemover : public quarn::reflect::ElementRemover
+template <class Owner, class Element> class OperationsRemover : public quarn::reflect::ElementRemover
 {
 public:
-    explicit OperationsRemover(SharedOperations<Owner, Element> operations) : m_operations(std::move(operations)) {}
+    explicit OperationsRemover(SharedOperations<Owner, Element> operations)
+        : m_operations(std::move(operations))
+    {
+    }
     void remove(const quarn::reflect::Value& owner, const quarn::reflect::Value& element) const override
     {
         m_operations->remove(*owner.getPointer<Owner>(), element.getValue<Element>());
     }
-    void clear(const quarn::reflect::Value& owner) const override { m_operations->clear(*owner.getPointer<Owner>()); }
+    void clear(const quarn::reflect::Value& owner) const override
+    {
+        m_operations->clear(*owner.getPointer<Owner>());
+    }
 
 private:
     SharedOperations<Owner, Element> m_operations;

@@ -14,7 +14,10 @@ using quarn::assets::providers::DefaultAssetProvider;
 using quarn::assets::providers::FileSystemProvider;
 using quarn::reflect::Reflector;
 
-quarn::reflect::Type* reflectAssetProvider() { return Reflector<AssetProvider>("quarn::assets::AssetProvider").type(); }
+quarn::reflect::Type* reflectAssetProvider()
+{
+    return Reflector<AssetProvider>("quarn::assets::AssetProvider").type();
+}
 
 quarn::reflect::Type* reflectAssetProviderComposite()
 {
@@ -22,13 +25,14 @@ quarn::reflect::Type* reflectAssetProviderComposite()
     Reflector<AssetProviderComposite> reflector("quarn::assets::AssetProviderComposite");
     reflector.property("providers", &AssetProviderComposite::getProviders);
     makeContainer<AssetProviderComposite, AssetProviderRefPtr>(
-        reflector.lastProperty(),
-        {[](AssetProviderComposite& owner) { return owner.getProviders(); },
-         [](AssetProviderComposite& owner, const AssetProviderRefPtr& provider) { owner.addProvider(provider); },
-         [](AssetProviderComposite& owner, const AssetProviderRefPtr& provider) {
-             owner.removeProvider(provider.get());
-         },
-         [](AssetProviderComposite& owner) { owner.removeAllProviders(); }});
+        reflector.lastProperty(), {[](AssetProviderComposite& owner) { return owner.getProviders(); },
+                                   [](AssetProviderComposite& owner, const AssetProviderRefPtr& provider) {
+                                       owner.addProvider(provider);
+                                   },
+                                   [](AssetProviderComposite& owner, const AssetProviderRefPtr& provider) {
+                                       owner.removeProvider(provider.get());
+                                   },
+                                   [](AssetProviderComposite& owner) { owner.removeAllProviders(); }});
     return reflector.base<AssetProvider>()
         .constructor<>()
         .property("uniqueNameCheckEnabled", &AssetProviderComposite::isUniqueNameCheckEnabled,
@@ -61,9 +65,9 @@ quarn::reflect::Type* reflectFileSystemProvider()
 
 namespace {
 
-[[maybe_unused]] const bool registered = (reflectAssetProvider(), reflectAssetProviderComposite(),
-                                          reflectDefaultAssetProvider(), reflectDirectoryProvider(),
-                                          reflectFileSystemProvider(), true);
+[[maybe_unused]] const bool registered =
+    (reflectAssetProvider(), reflectAssetProviderComposite(), reflectDefaultAssetProvider(),
+     reflectDirectoryProvider(), reflectFileSystemProvider(), true);
 
 } // namespace
 

@@ -28,8 +28,10 @@ quarn::reflect::Type* reflectFilesizeAssetQuery()
     return Reflector<FilesizeAssetQuery>("quarn::assets::FilesizeAssetQuery")
         .base<AssetQuery>()
         .constructor<>()
-        .property("minimumFilesize", &FilesizeAssetQuery::getMinimumFilesize, &FilesizeAssetQuery::setMinimumFilesize)
-        .property("maximumFilesize", &FilesizeAssetQuery::getMaximumFilesize, &FilesizeAssetQuery::setMaximumFilesize)
+        .property("minimumFilesize", &FilesizeAssetQuery::getMinimumFilesize,
+                  &FilesizeAssetQuery::setMinimumFilesize)
+        .property("maximumFilesize", &FilesizeAssetQuery::getMaximumFilesize,
+                  &FilesizeAssetQuery::setMaximumFilesize)
         .type();
 }
 

@@ -5,9 +5,9 @@
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/assetquery.h"
+#include "quarn/assets/providers/assetprovidercomposite.h"
 #include "quarn/assets/providers/directoryprovider.h"
 #include "quarn/assets/providers/filesystemprovider.h"
-#include "quarn/assets/providers/assetprovidercomposite.h"
 #include "quarn/reflect/constructor.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/method.h"
@@ -36,7 +36,8 @@ TEST(AssetsReflectors, ProvidersAreFoundAsImplementationsAndMadeByName)
     std::vector<Type*> implementations;
     TypeRegistry::instance().getImplementations(implementations, named("quarn::assets::AssetProvider"));
     auto has = [&](const char* name) {
-        return std::find(implementations.begin(), implementations.end(), named(name)) != implementations.end();
+        return std::find(implementations.begin(), implementations.end(), named(name)) !=
+               implementations.end();
     };
     EXPECT_TRUE(has("quarn::assets::DirectoryProvider"));
     EXPECT_TRUE(has("quarn::assets::providers::FileSystemProvider"));
@@ -59,10 +60,13 @@ TEST(AssetsReflectors, ProvidersAreFoundAsImplementationsAndMadeByName)
 TEST(AssetsReflectors, QueriesAndDescriptionsThroughTheirRegisteredNames)
 {
     Value query = named("quarn::assets::WildcardNameAssetQuery")->instantiate();
-    quarn::core::RefPtr<WildcardNameAssetQuery> held = query.getValue<quarn::core::RefPtr<WildcardNameAssetQuery>>();
+    quarn::core::RefPtr<WildcardNameAssetQuery> held =
+        query.getValue<quarn::core::RefPtr<WildcardNameAssetQuery>>();
     ASSERT_TRUE(held);
     Value object(held.get());
-    named("quarn::assets::WildcardNameAssetQuery")->getProperty(object, "mask")->setValue(object, Value(std::string("*.png")));
+    named("quarn::assets::WildcardNameAssetQuery")
+        ->getProperty(object, "mask")
+        ->setValue(object, Value(std::string("*.png")));
     EXPECT_EQ("*.png", held->getMask());
 
     AssetDescription description;
@@ -118,8 +122,9 @@ TEST(AssetsReflectors, TagsAndProvidersAreModifiableContainers)
 
     AssetProviderCompositeRefPtr composite(new AssetProviderComposite);
     Value compositeValue(composite.get());
-    quarn::reflect::ContainerAnnotation* providers =
-        named("quarn::assets::AssetProviderComposite")->getProperty(compositeValue, "providers")->getContainerAnnotation();
+    quarn::reflect::ContainerAnnotation* providers = named("quarn::assets::AssetProviderComposite")
+                                                         ->getProperty(compositeValue, "providers")
+                                                         ->getContainerAnnotation();
     ASSERT_NE(nullptr, providers);
     AssetProviderRefPtr directory(new DirectoryProvider("textures"));
     providers->elementAdder()->add(compositeValue, Value(directory));
