@@ -1,10 +1,13 @@
 # quarn_module(<name> [DEPENDS module targets...] [LIBS other targets...]
-#              [TEST_LIBS targets...] [TARGET <target name>])
+#              [TEST_LIBS targets...] [TEST_MODULES module targets...]
+#              [TARGET <target name>])
 #
 # Declares the static library of the module in the current folder from every
-# .cpp below it (and below quarn/reflectors/<name> when that exists), plus its
-# test binaries from tests/<same path>/: *_test.cpp make <target>_tests and
-# *_gltest.cpp make <target>_gltests, whose tests carry the CTest label "gl".
+# .cpp below it, plus its test binaries from tests/<same path>/: *_test.cpp
+# make <target>_tests and *_gltest.cpp make <target>_gltests, whose tests
+# carry the CTest label "gl". TEST_MODULES are further modules the tests link
+# whole, such as the registrations in quarn/reflectors/<module>/, which are
+# modules of their own (they need both the module and reflection).
 #
 # Modules register their types from static initializers, which a static
 # library drops when nothing references the object file. Module libraries are
@@ -98,7 +101,7 @@ function(quarn_add_tests target kind)
 endfunction()
 
 function(quarn_module name)
-  cmake_parse_arguments(M "" "TARGET" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "TARGET" "DEPENDS;LIBS;TEST_LIBS;TEST_MODULES" ${ARGN})
   if(M_TARGET)
     set(target ${M_TARGET})
   else()
@@ -107,11 +110,6 @@ function(quarn_module name)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/quarn/reflectors/${name})
-    file(GLOB_RECURSE reflector_sources CONFIGURE_DEPENDS
-      ${PROJECT_SOURCE_DIR}/quarn/reflectors/${name}/*.cpp)
-    list(APPEND sources ${reflector_sources})
-  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${M_LIBS})
@@ -122,18 +120,13 @@ function(quarn_module name)
   if(QUARN_BUILD_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
     file(GLOB_RECURSE gltests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_gltest.cpp)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/quarn/reflectors/${name})
-      file(GLOB_RECURSE reflector_tests CONFIGURE_DEPENDS
-        ${PROJECT_SOURCE_DIR}/tests/quarn/reflectors/${name}/*_test.cpp)
-      list(APPEND tests ${reflector_tests})
-    endif()
     quarn_add_tests(${target}_tests unit SOURCES ${tests} LIBS ${M_TEST_LIBS} LABELS unit)
     if(TARGET ${target}_tests)
-      quarn_link_modules(${target}_tests PRIVATE ${target})
+      quarn_link_modules(${target}_tests PRIVATE ${target} ${M_TEST_MODULES})
     endif()
     quarn_add_tests(${target}_gltests gl SOURCES ${gltests} LIBS ${M_TEST_LIBS} LABELS gl)
     if(TARGET ${target}_gltests)
-      quarn_link_modules(${target}_gltests PRIVATE ${target})
+      quarn_link_modules(${target}_gltests PRIVATE ${target} ${M_TEST_MODULES})
     endif()
   endif()
 endfunction()

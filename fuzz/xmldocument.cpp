@@ -4,10 +4,15 @@
 #include <sstream>
 #include <string>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/modules/tinyxml/tinyxmldocument.h"
 
 namespace {
+
+// Malformed input is answered with exceptions by the thousand; a stack trace
+// for each would only slow the search.
+const bool g_stackTracesOff = (quarn::core::debug::StackTrace::enabled = false, true);
 
 void visit(const quarn::io::XMLNode& node)
 {

@@ -21,8 +21,7 @@ public:
     };
 
     // Pointers compare as pointers, values with their own equality.
-    template <class T>
-    class GenericContent : public Content
+    template <class T> class GenericContent : public Content
     {
     public:
         explicit GenericContent(const T& value) : m_value(value) {}
@@ -40,10 +39,7 @@ public:
     };
 
     Any() = default;
-    template <class T>
-    Any(const T& value) : m_content(new GenericContent<T>(value))
-    {
-    }
+    template <class T> Any(const T& value) : m_content(new GenericContent<T>(value)) {}
     Any(const Any& other) : m_content(other.m_content ? other.m_content->clone() : nullptr) {}
     Any(Any&& other) noexcept = default;
     Any& operator=(Any other) noexcept
@@ -57,18 +53,13 @@ public:
     const std::type_info& type() const { return m_content ? m_content->type() : typeid(void); }
 
     // The held value when T is exactly its type, otherwise null.
-    template <class T>
-    T* get()
+    template <class T> T* get()
     {
         if (!m_content || m_content->type() != typeid(T))
             return nullptr;
         return &static_cast<GenericContent<T>*>(m_content.get())->value();
     }
-    template <class T>
-    const T* get() const
-    {
-        return const_cast<Any*>(this)->get<T>();
-    }
+    template <class T> const T* get() const { return const_cast<Any*>(this)->get<T>(); }
 
     bool operator==(const Any& other) const
     {

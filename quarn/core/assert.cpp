@@ -6,8 +6,7 @@
 
 namespace quarn::core {
 
-Assert::Assert(const char* expression)
-    : m_assertion(std::make_unique<Assertion>(expression))
+Assert::Assert(const char* expression) : m_assertion(std::make_unique<Assertion>(expression))
 {
     // Asserting before any set is installed: throw rather than stay silent.
     if (getHandlerMap().size() < 4)

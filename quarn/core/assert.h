@@ -29,8 +29,7 @@ public:
     Assert& setMessage(const std::string& message);
     Assert& setLocation(const char* file, int line);
     void addValue(const std::string& value, const std::string& name);
-    template <class T>
-    Assert& printValue(const T& value, const char* name)
+    template <class T> Assert& printValue(const T& value, const char* name)
     {
         std::ostringstream text;
         text << value;
@@ -62,9 +61,9 @@ private:
 
 // QUARN_ASSERT(condition)(value)(other)...; reports the values when the
 // condition fails, at level 300, which throws under both handler sets.
-#define QUARN_ASSERT(condition)                                                                             \
-    if (condition) {                                                                                        \
-    } else                                                                                                  \
+#define QUARN_ASSERT(condition)                                                                              \
+    if (condition) {                                                                                         \
+    } else                                                                                                   \
         ::quarn::core::Assert(#condition).setLevel(300).setLocation(QUARN_FILE, __LINE__).QUARN_ASSERT_A
 #define QUARN_ASSERT_A(x) QUARN_ASSERT_OP(x, B)
 #define QUARN_ASSERT_B(x) QUARN_ASSERT_OP(x, A)

@@ -7,8 +7,7 @@ namespace quarn::core {
 // Owning holder that copies its object through a clone function, so classes
 // can keep private implementation records (possibly of incomplete types in
 // their headers) and still be copyable.
-template <class T>
-class ClonePtr
+template <class T> class ClonePtr
 {
 public:
     using CloneFunction = T* (*)(const T*);

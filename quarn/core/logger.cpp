@@ -29,7 +29,9 @@ public:
         if (m_current < 0 && colour == 0)
             return;
         m_current = colour;
-        write(colour == Logger::LOG_ERROR ? "\033[1;31m" : colour == Logger::LOG_WARNING ? "\033[1;33m" : "\033[0m");
+        write(colour == Logger::LOG_ERROR     ? "\033[1;31m"
+              : colour == Logger::LOG_WARNING ? "\033[1;33m"
+                                              : "\033[0m");
     }
     void reset()
     {
@@ -84,7 +86,8 @@ constexpr int ALL_LEVELS_ORDER[] = {Logger::LOG_DEBUG, Logger::LOG_INFO, Logger:
 
 } // namespace
 
-Logger::Logger() : m_buffer(std::make_unique<LogStreamBuffer>()), m_stream(std::make_unique<std::ostream>(m_buffer.get()))
+Logger::Logger()
+    : m_buffer(std::make_unique<LogStreamBuffer>()), m_stream(std::make_unique<std::ostream>(m_buffer.get()))
 {
     liveLogger = this;
     setVerbosity(LOG_INFO);

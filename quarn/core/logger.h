@@ -14,8 +14,7 @@ class LogStreamBuffer;
 class Logger
 {
 public:
-    enum Verbosity
-    {
+    enum Verbosity {
         LOG_QUIET = 0,
         LOG_ERROR = 1,
         LOG_WARNING = 2,

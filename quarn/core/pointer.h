@@ -3,8 +3,7 @@
 namespace quarn::core {
 
 // A plain, non-owning pointer with the usual access operations.
-template <class T>
-class Pointer
+template <class T> class Pointer
 {
 public:
     Pointer() = default;

@@ -16,12 +16,7 @@ class StackTrace;
 class ReferenceTracker
 {
 public:
-    enum EventKind
-    {
-        EVENT_ADD_REFERENCE = 0,
-        EVENT_REMOVE_REFERENCE = 1,
-        EVENT_RELEASE = 2
-    };
+    enum EventKind { EVENT_ADD_REFERENCE = 0, EVENT_REMOVE_REFERENCE = 1, EVENT_RELEASE = 2 };
 
     static ReferenceTracker& instance();
 

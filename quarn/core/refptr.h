@@ -9,8 +9,7 @@ namespace quarn::core {
 // from a plain pointer, so copying or destroying it never needs the complete T
 // and generic code can count any RefPtr through these words alone. The
 // functions step to the RefCounted part wherever it lies in T.
-template <class T>
-class RefPtr
+template <class T> class RefPtr
 {
 public:
     using CountFunction = void (*)(T*);
@@ -31,10 +30,7 @@ public:
         if (m_object)
             m_addReference(m_object);
     }
-    template <class U>
-    RefPtr(const RefPtr<U>& other) : RefPtr(other.get())
-    {
-    }
+    template <class U> RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
     ~RefPtr()
     {
         if (m_object)
@@ -75,12 +71,10 @@ public:
     T& operator*() const { return *m_object; }
     explicit operator bool() const { return m_object != nullptr; }
 
-    template <class U>
-    bool operator==(const RefPtr<U>& other) const { return m_object == other.get(); }
+    template <class U> bool operator==(const RefPtr<U>& other) const { return m_object == other.get(); }
     bool operator==(const T* other) const { return m_object == other; }
     bool operator==(std::nullptr_t) const { return m_object == nullptr; }
-    template <class U>
-    bool operator<(const RefPtr<U>& other) const { return m_object < other.get(); }
+    template <class U> bool operator<(const RefPtr<U>& other) const { return m_object < other.get(); }
 
 private:
     static void addReferenceOf(T* object) { object->addReference(); }

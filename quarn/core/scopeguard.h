@@ -4,8 +4,7 @@ namespace quarn::core {
 
 // Runs function(argument) when the scope ends unless dismissed. The action
 // never throws out of the destructor: its exceptions are swallowed.
-template <class Function, class Argument>
-class ScopeGuard
+template <class Function, class Argument> class ScopeGuard
 {
 public:
     ScopeGuard(Function function, Argument argument) : m_function(function), m_argument(argument) {}
@@ -31,8 +30,7 @@ private:
 
 // Calls (object.*member)(argument) when the scope ends unless dismissed;
 // exceptions of the call are swallowed.
-template <class Object, class MemberFunction, class Argument>
-class ScopeGuard2
+template <class Object, class MemberFunction, class Argument> class ScopeGuard2
 {
 public:
     ScopeGuard2(Object& object, MemberFunction member, Argument argument)

@@ -8,8 +8,7 @@
 
 namespace quarn::core::detail {
 
-template <std::size_t N>
-struct SourceName
+template <std::size_t N> struct SourceName
 {
     char text[N] = {};
 };
@@ -45,10 +44,10 @@ consteval SourceName<N> stripExtension(const char (&path)[N])
 
 } // namespace quarn::core::detail
 
-#define QUARN_FILE                                                                                          \
-    ([]() -> const char* {                                                                                  \
-        static constexpr auto quarnSourceName = ::quarn::core::detail::stripExtension(__FILE__);            \
-        return quarnSourceName.text;                                                                        \
+#define QUARN_FILE                                                                                           \
+    ([]() -> const char* {                                                                                   \
+        static constexpr auto quarnSourceName = ::quarn::core::detail::stripExtension(__FILE__);             \
+        return quarnSourceName.text;                                                                         \
     }())
 #define QUARN_FUNCTION __func__
 #define QUARN_SOURCE_POSITION QUARN_FILE, __LINE__, QUARN_FUNCTION

@@ -12,8 +12,7 @@ std::string intToString(int value);
 
 // Text as an output string stream writes the value; a non-zero precision is
 // set on the stream first (otherwise the stream's default of 6 applies).
-template <class T>
-std::string toString(const T& value, int precision = 0)
+template <class T> std::string toString(const T& value, int precision = 0)
 {
     std::ostringstream stream;
     if (precision != 0)
@@ -22,8 +21,7 @@ std::string toString(const T& value, int precision = 0)
     return stream.str();
 }
 
-template <class T>
-std::wstring toWString(const T& value)
+template <class T> std::wstring toWString(const T& value)
 {
     std::wostringstream stream;
     stream << value;
@@ -35,8 +33,7 @@ float stringToFloat(const std::string& text, float defaultValue);
 
 // Reads a value of T from a text, keeping the default for what cannot be read.
 // Only specialisations are defined, each beside the type it reads.
-template <class T>
-T fromString(const std::string& text, const T& defaultValue);
+template <class T> T fromString(const std::string& text, const T& defaultValue);
 
 // Case conversion and narrow/wide conversion through the global locale's
 // character-type facets.

@@ -8,8 +8,7 @@ namespace quarn::core {
 
 // Non-owning pointer to a weakly referenceable object that becomes null when
 // the object's last reference is released (or the object is destroyed).
-template <class T>
-class WeakPtr : public Pointer<T>, public DestructionListener
+template <class T> class WeakPtr : public Pointer<T>, public DestructionListener
 {
 public:
     WeakPtr() = default;

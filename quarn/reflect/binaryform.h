@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -39,6 +40,43 @@ void readRaw(std::istream& in, T& value)
     } else {
         in.read(reinterpret_cast<char*>(&value), sizeof(T));
     }
+}
+
+// Files keep "long int" as 4 bytes and "long double" as an 8-byte double,
+// whatever the widths of this platform's types.
+template <class T>
+struct StoredForm
+{
+    using Type = T;
+};
+template <>
+struct StoredForm<long>
+{
+    using Type = std::int32_t;
+};
+template <>
+struct StoredForm<long double>
+{
+    using Type = double;
+};
+
+// The stored form of a value; refuses one that the stored width cannot hold
+// rather than cutting it.
+template <class T>
+typename StoredForm<T>::Type toStoredForm(const T& value)
+{
+    using Stored = typename StoredForm<T>::Type;
+    if constexpr (!std::is_same_v<Stored, T>) {
+        bool fits;
+        if constexpr (std::is_integral_v<T>)
+            fits = value >= static_cast<T>(std::numeric_limits<Stored>::lowest()) &&
+                   value <= static_cast<T>(std::numeric_limits<Stored>::max());
+        else
+            fits = !std::isfinite(value) || std::fabs(value) <= static_cast<T>(std::numeric_limits<Stored>::max());
+        if (!fits)
+            throw quarn::core::Exception("Value out of the range of its binary form!");
+    }
+    return static_cast<Stored>(value);
 }
 
 } // namespace quarn::reflect::detail

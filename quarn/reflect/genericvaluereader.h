@@ -45,6 +45,11 @@ public:
             if (!in)
                 throw quarn::core::Exception("Failed to read " + std::to_string(length) + " bytes!");
             target = Value(std::move(text));
+        } else if constexpr (!std::is_same_v<typename detail::StoredForm<T>::Type, T>) {
+            auto stored = static_cast<typename detail::StoredForm<T>::Type>(object);
+            detail::readRaw(in, stored);
+            if (in)
+                object = static_cast<T>(stored);
         } else if constexpr (std::is_trivially_copyable_v<T>) {
             detail::readRaw(in, object);
         }

@@ -31,7 +31,7 @@ public:
             detail::writeRaw(out, checkedLength(object.size()));
             out.write(object.data(), static_cast<std::streamsize>(object.size()));
         } else if constexpr (std::is_trivially_copyable_v<T>) {
-            detail::writeRaw(out, object);
+            detail::writeRaw(out, detail::toStoredForm(object));
         }
         return out;
     }

@@ -18,6 +18,8 @@
 #include "quarn/reflect/publicmemberaccessor.h"
 #include "quarn/reflect/reflectorbase.h"
 #include "quarn/reflect/registercaster.h"
+#include "quarn/reflect/registerenumeration.h"
+#include "quarn/reflect/registerrefptr.h"
 #include "quarn/reflect/registervariants.h"
 #include "quarn/reflect/staticcaster.h"
 #include "quarn/reflect/totalordercomparator.h"
@@ -48,14 +50,17 @@ concept EqualityComparable = requires(const T& a, const T& b) {
 //       .base<Entity>()
 //       .constructor<std::string>({"name"})
 //       .property("open", &Door::isOpen, &Door::setOpen)
-//       .method("toggle", &Door::toggle);
+//       .method("toggle", &Door::toggle)
+//       .enumeration<Door::State>("quarn::game::Door::State", {{"OPEN", Door::OPEN}, {"SHUT", Door::SHUT}})
+//       .refPtr();
 //
 // Members registered twice under one name keep the first.
 template <class T>
 class Reflector : public ReflectorBase
 {
 public:
-    explicit Reflector(const std::string& name) : ReflectorBase(registerVariants<T>(name), TypeRegistry::instance())
+    explicit Reflector(const std::string& name)
+        : ReflectorBase(registerVariants<T>(name), TypeRegistry::instance()), m_name(name)
     {
         type()->setDestructor(new GenericTypeDestructor<T>(name));
         if constexpr (!std::is_abstract_v<T>) {
@@ -178,9 +183,25 @@ public:
         return *this;
     }
 
+    // An enumeration declared in T; its values become constants of T.
+    template <class E>
+    Reflector& enumeration(const std::string& name, EnumerationValues<E> values)
+    {
+        registerEnumeration<E>(name, values, this);
+        return *this;
+    }
+
+    // The reference-counting pointer alias, named after T with "RefPtr".
+    Reflector& refPtr()
+    {
+        registerRefPtr<T>(m_name + "RefPtr");
+        return *this;
+    }
+
     Property* lastProperty() const { return m_property; }
 
 private:
+    std::string m_name;
     Property* m_property = nullptr;
 };
 

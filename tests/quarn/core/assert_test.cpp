@@ -21,10 +21,7 @@ protected:
     void SetUp() override { m_saved = Assert::getHandlerMap(); }
     void TearDown() override { Assert::getHandlerMap() = m_saved; }
 
-    static void raise(int level)
-    {
-        Assert("condition").setLevel(level).setLocation("some/file", 4);
-    }
+    static void raise(int level) { Assert("condition").setLevel(level).setLocation("some/file", 4); }
 
     Assert::HandlerMap m_saved;
 };
@@ -112,8 +109,9 @@ TEST_F(AssertTest, MacroThrowsTheReportWithValues)
                                "Values: a='3'\n        b='2'\n        name='box'\n";
         EXPECT_EQ(expected, e.getMessage());
         std::string what = e.what();
-        EXPECT_NE(std::string::npos,
-                  what.find(" (thrown from quarn::core::debug::defaultErrorHandler (quarn/core/assertion, line "));
+        EXPECT_NE(
+            std::string::npos,
+            what.find(" (thrown from quarn::core::debug::defaultErrorHandler (quarn/core/assertion, line "));
     }
     EXPECT_NO_THROW(QUARN_ASSERT(b < a)(a));
     EXPECT_THROW(QUARN_ASSERT(false), Exception);

@@ -107,7 +107,8 @@ TEST_F(LoggerTest, StatementsReachTheSinksOfTheirLevel)
     QUARN_LOG(LOG_TRACE) << "too detailed" << std::endl;
     quarn::core::log(Logger::LOG_WARNING, nullptr, 10) << "no file" << std::endl;
     quarn::core::log(Logger::LOG_WARNING, "some/file.cpp", 0) << "no line" << std::endl;
-    EXPECT_EQ("[logger_test:" + std::to_string(line) + ":error] bad 42\n[logger_test] fine\nno file\nno line\n",
+    EXPECT_EQ("[logger_test:" + std::to_string(line) +
+                  ":error] bad 42\n[logger_test] fine\nno file\nno line\n",
               m_sink.text());
     // Each flush delivers one text and syncs the sink.
     EXPECT_EQ(4u, m_sink.m_pieces.size());
@@ -138,8 +139,8 @@ TEST_F(LoggerTest, VerbosityAttachesTheConsole)
     auto consoleLevels = [&] {
         std::string levels;
         for (int level = 1; level <= 5; ++level)
-            levels += std::to_string(countOf(logger(), err, level)) + std::to_string(countOf(logger(), out, level)) +
-                      " ";
+            levels += std::to_string(countOf(logger(), err, level)) +
+                      std::to_string(countOf(logger(), out, level)) + " ";
         return levels;
     };
     logger().setVerbosity(Logger::LOG_INFO);
@@ -220,7 +221,8 @@ TEST(LoggerShutdown, LaterStatementsGoToStderrMarkedDefunct)
             quarn::core::log(Logger::LOG_INFO, nullptr, 0) << "later" << std::endl;
             std::exit(Logger::isDefunct() ? 0 : 1);
         },
-        testing::ExitedWithCode(0), "<logger defunct> \\[logger_test:[0-9]+:warning\\] late\n<logger defunct> later\n");
+        testing::ExitedWithCode(0),
+        "<logger defunct> \\[logger_test:[0-9]+:warning\\] late\n<logger defunct> later\n");
 }
 
 TEST(IndentLines, IndentsEveryLine)

@@ -1,5 +1,5 @@
-#include "quarn/core/refptr.h"
 #include "quarn/core/refcounted.h"
+#include "quarn/core/refptr.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,9 @@ TEST(RefPtr, LastReleaseDeletesAndHandOverKeepsAlive)
         EXPECT_EQ(0, raw->getReferenceCount());
     }
     EXPECT_EQ(0, deleted);
-    { RefPtr<Counted> owner(raw); }
+    {
+        RefPtr<Counted> owner(raw);
+    }
     EXPECT_EQ(1, deleted);
 }
 

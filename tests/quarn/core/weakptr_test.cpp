@@ -1,5 +1,5 @@
-#include "quarn/core/weakptr.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/weakptr.h"
 
 #include <gtest/gtest.h>
 

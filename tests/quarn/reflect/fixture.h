@@ -32,6 +32,13 @@ private:
 class Circle : public Shape
 {
 public:
+    enum Style
+    {
+        STYLE_NONE = 0,
+        STYLE_SOLID = 1,
+        STYLE_DASHED = 4
+    };
+
     Circle() = default;
     explicit Circle(float radius) : radius(radius) {}
     float area() const override { return 3.0f * radius * radius; }
@@ -103,7 +110,8 @@ inline void reflectFixture()
         .property("name", &Shape::getName, &Shape::setName)
         .method("area", &Shape::area)
         .method("describe", &Shape::describe)
-        .annotate(new TagAnnotation("shape"));
+        .annotate(new TagAnnotation("shape"))
+        .refPtr();
 
     Reflector<Circle>("quarn::reflecttest::Circle")
         .base<Shape>()
@@ -114,7 +122,11 @@ inline void reflectFixture()
         .property("sides", &Circle::sides)
         .method("scale", &Circle::scale)
         .method("count", &Circle::count)
-        .priority(1.0f);
+        .enumeration<Circle::Style>("quarn::reflecttest::Circle::Style", {{"STYLE_NONE", Circle::STYLE_NONE},
+                                                                         {"STYLE_SOLID", Circle::STYLE_SOLID},
+                                                                         {"STYLE_DASHED", Circle::STYLE_DASHED}})
+        .priority(1.0f)
+        .refPtr();
 
     Reflector<Square>("quarn::reflecttest::Square")
         .base<Shape>()
