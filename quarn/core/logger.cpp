@@ -134,6 +134,9 @@ Logger::~Logger() = default;
 
 Logger& Logger::instance()
 {
+    // The first log statement may come from a static initializer that runs
+    // before the standard streams of this module exist.
+    static std::ios_base::Init streamsReady;
     // The object itself outlives program exit, so statics destroyed after the
     // shutdown can still reach it (and find it closed) without touching a
     // destroyed object.
