@@ -26,10 +26,19 @@ void RandomSeeds::setFixedSeed(std::uint64_t seed)
     seedAll();
 }
 
-void RandomSeeds::clearFixedSeed() { fixedSeed().reset(); }
+void RandomSeeds::clearFixedSeed()
+{
+    fixedSeed().reset();
+}
 
-void RandomSeeds::seedConvexHull() { quarn::math::convexHullRandom().setState(seed()); }
+void RandomSeeds::seedConvexHull()
+{
+    quarn::math::convexHullRandom().setState(seed());
+}
 
-void RandomSeeds::seedAll() { seedConvexHull(); }
+void RandomSeeds::seedAll()
+{
+    seedConvexHull();
+}
 
 } // namespace quarn::startup

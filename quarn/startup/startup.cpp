@@ -10,7 +10,10 @@ namespace quarn::startup {
 
 namespace {
 
-void installAssertHandlers() { quarn::core::Assert::setDefaultHandlers(); }
+void installAssertHandlers()
+{
+    quarn::core::Assert::setDefaultHandlers();
+}
 
 void registerSystem()
 {
@@ -20,7 +23,10 @@ void registerSystem()
 
 // The registry registers the built-in types when it is made; the reflection
 // system's own types join here as they are written.
-void registerReflect() { quarn::reflect::TypeRegistry::instance(); }
+void registerReflect()
+{
+    quarn::reflect::TypeRegistry::instance();
+}
 
 std::vector<std::string>& completed()
 {
@@ -87,8 +93,14 @@ bool runStartup()
     return true;
 }
 
-bool hasStarted() { return started(); }
+bool hasStarted()
+{
+    return started();
+}
 
-const std::vector<std::string>& registeredModules() { return completed(); }
+const std::vector<std::string>& registeredModules()
+{
+    return completed();
+}
 
 } // namespace quarn::startup

@@ -14,8 +14,7 @@ namespace quarn::corereflectors {
 // Element access for a list of pointers that its owner keeps and changes
 // only through its own add and remove operations (so that attaching and
 // detaching happen as they do in code).
-template <class Owner, class Element>
-struct ListOperations
+template <class Owner, class Element> struct ListOperations
 {
     using List = std::vector<Element*>;
     const List& (Owner::*list)() const;
@@ -23,8 +22,7 @@ struct ListOperations
     void (Owner::*remove)(Element*);
 };
 
-template <class Owner, class Element>
-class ListCounter : public quarn::reflect::ElementCounter
+template <class Owner, class Element> class ListCounter : public quarn::reflect::ElementCounter
 {
 public:
     explicit ListCounter(ListOperations<Owner, Element> ops) : m_ops(ops) {}
@@ -38,8 +36,7 @@ private:
     ListOperations<Owner, Element> m_ops;
 };
 
-template <class Owner, class Element>
-class ListIterator : public quarn::reflect::ElementIterator
+template <class Owner, class Element> class ListIterator : public quarn::reflect::ElementIterator
 {
 public:
     explicit ListIterator(ListOperations<Owner, Element> ops) : m_ops(ops) {}
@@ -59,8 +56,7 @@ private:
     std::size_t m_position = 0;
 };
 
-template <class Owner, class Element>
-class ListAdder : public quarn::reflect::ElementAdder
+template <class Owner, class Element> class ListAdder : public quarn::reflect::ElementAdder
 {
 public:
     explicit ListAdder(ListOperations<Owner, Element> ops) : m_ops(ops) {}
@@ -73,8 +69,7 @@ private:
     ListOperations<Owner, Element> m_ops;
 };
 
-template <class Owner, class Element>
-class ListRemover : public quarn::reflect::ElementRemover
+template <class Owner, class Element> class ListRemover : public quarn::reflect::ElementRemover
 {
 public:
     explicit ListRemover(ListOperations<Owner, Element> ops) : m_ops(ops) {}

@@ -27,7 +27,8 @@ public:
 
 quarn::reflect::Type* reflectDumpable()
 {
-    quarn::reflect::Type* type = quarn::reflect::Reflector<quarn::core::Dumpable>("quarn::core::Dumpable").type();
+    quarn::reflect::Type* type =
+        quarn::reflect::Reflector<quarn::core::Dumpable>("quarn::core::Dumpable").type();
     type->setWriter(new DumpableWriter);
     return type;
 }

@@ -18,7 +18,8 @@ quarn::reflect::Type* reflectLogger()
 // Registered after the logger, whose static constants the values become.
 quarn::reflect::Type* reflectLoggerVerbosity()
 {
-    quarn::reflect::ReflectorBase logger(quarn::reflect::typeOf<Logger>(), quarn::reflect::TypeRegistry::instance());
+    quarn::reflect::ReflectorBase logger(quarn::reflect::typeOf<Logger>(),
+                                         quarn::reflect::TypeRegistry::instance());
     return quarn::reflect::registerEnumeration<Logger::Verbosity>("quarn::core::Logger::Verbosity",
                                                                   {{"LOG_QUIET", Logger::LOG_QUIET},
                                                                    {"LOG_ERROR", Logger::LOG_ERROR},

@@ -19,9 +19,10 @@ bool equalMatrices(const Matrix& a, const Matrix& b)
     return true;
 }
 
-const char* const ROW_MAJOR = "Matrix components are passed in row-major order, which is easier to visualize in "
-                              "code. This does not comply to the order in which the Matrix class stores the "
-                              "components!";
+const char* const ROW_MAJOR =
+    "Matrix components are passed in row-major order, which is easier to visualize in "
+    "code. This does not comply to the order in which the Matrix class stores the "
+    "components!";
 
 } // namespace
 
@@ -37,12 +38,13 @@ quarn::reflect::Type* reflectMatrix()
     reflector.constructor<F, F, F, F, F, F, F, F, F, F, F, F>(
         {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31", "m02", "m12", "m22", "m32"});
     type->constructors().back()->setComment(ROW_MAJOR);
-    reflector.constructor<F, F, F, F, F, F, F, F, F, F, F, F, F, F, F, F>({"m00", "m10", "m20", "m30", "m01", "m11",
-                                                                          "m21", "m31", "m02", "m12", "m22", "m32",
-                                                                          "m03", "m13", "m23", "m33"});
+    reflector.constructor<F, F, F, F, F, F, F, F, F, F, F, F, F, F, F, F>(
+        {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31", "m02", "m12", "m22", "m32", "m03", "m13",
+         "m23", "m33"});
     type->constructors().back()->setComment(ROW_MAJOR);
-    reflector.constructor<const Vector&, const Vector&, const Vector&, const Vector&>(
-                 {"right", "up", "direction", "translation"})
+    reflector
+        .constructor<const Vector&, const Vector&, const Vector&, const Vector&>(
+            {"right", "up", "direction", "translation"})
         .method("transposed", &Matrix::transposed)
         .method("transpose", &Matrix::transpose)
         .method("determinant", &Matrix::determinant)

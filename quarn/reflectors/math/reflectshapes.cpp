@@ -16,7 +16,10 @@ using quarn::reflect::Reflector;
 
 namespace {
 
-bool equalCorners(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool equalCorners(const Vector& a, const Vector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 bool equalAxisAlignedBoxes(const AxisAlignedBox& a, const AxisAlignedBox& b)
 {
@@ -75,8 +78,9 @@ quarn::reflect::Type* reflectControlPoint()
 quarn::reflect::Type* reflectFrustum()
 {
     Reflector<Frustum> reflector("quarn::math::Frustum");
-    reflector.constructor<>().constructor<const Frustum&>({"other"}).constructor<const Matrix&, const Matrix&>(
-        {"viewMatrix", "projectionMatrix"});
+    reflector.constructor<>()
+        .constructor<const Frustum&>({"other"})
+        .constructor<const Matrix&, const Matrix&>({"viewMatrix", "projectionMatrix"});
     reflector.type()->constructors().back()->setComment("Constructor taking a view- and projection-matrix");
     reflector.method("constructPickingRay", &Frustum::constructPickingRay)
         .method("screenProjection", &Frustum::screenProjection)

@@ -20,7 +20,8 @@ quarn::reflect::Type* reflectSpline()
 // Registered after the spline, whose static constants the values become.
 quarn::reflect::Type* reflectSplineLoop()
 {
-    quarn::reflect::ReflectorBase spline(quarn::reflect::typeOf<Spline>(), quarn::reflect::TypeRegistry::instance());
+    quarn::reflect::ReflectorBase spline(quarn::reflect::typeOf<Spline>(),
+                                         quarn::reflect::TypeRegistry::instance());
     return quarn::reflect::registerEnumeration<Spline::Loop>("quarn::math::Spline::Loop",
                                                              {{"LOOP_CONSTANT", Spline::LOOP_CONSTANT},
                                                               {"LOOP_REPEAT", Spline::LOOP_REPEAT},

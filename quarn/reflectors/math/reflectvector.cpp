@@ -10,7 +10,10 @@ using quarn::math::Vector;
 namespace {
 
 // The fourth component takes no part in comparisons.
-bool equalVectors(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool equalVectors(const Vector& a, const Vector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 } // namespace
 

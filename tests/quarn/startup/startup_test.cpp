@@ -27,7 +27,8 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     for (const auto& entry : quarn::startup::moduleRegistrations())
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
-    const std::vector<std::string> expected = {"core.assert", "math.seed", "core", "system", "math", "reflect"};
+    const std::vector<std::string> expected = {"core.assert", "math.seed", "core",
+                                               "system",      "math",      "reflect"};
     EXPECT_EQ(listed, expected);
 }
 

@@ -61,15 +61,19 @@ const std::vector<Expected> CORE_TYPES = {
     {"quarn::logic::Pacemaker",
      {"quarn::core::Updateable"},
      {"tick", "instance", "beginFrame", "endFrame"},
-     {"updateables", "updateEnabled", "updateTimeScale", "updateTimeOffset", "maximumUpdateFrequency", "frameTime",
-      "deltaTime"},
+     {"updateables", "updateEnabled", "updateTimeScale", "updateTimeOffset", "maximumUpdateFrequency",
+      "frameTime", "deltaTime"},
      1},
     {"quarn::core::RefCounted", {}, {"addReference", "release", "shared"}, {}, 0},
     {"quarn::core::Profiler", {}, {"instance", "beginFrame", "endFrame", "outputStatisticsToFile"}, {}, 0},
     {"quarn::core::Timer", {"quarn::core::RefCounted"}, {"start", "stop", "pause", "getTime"}, {"state"}, 0},
     {"quarn::core::Updateable", {}, {"update"}, {}, 0},
     {"quarn::system::Library", {"quarn::core::RefCounted"}, {}, {}, 0},
-    {"quarn::system::Platform", {}, {"instance", "time", "loadLibrary", "isDebugBuild", "breakIntoDebugger"}, {}, 0},
+    {"quarn::system::Platform",
+     {},
+     {"instance", "time", "loadLibrary", "isDebugBuild", "breakIntoDebugger"},
+     {},
+     0},
 };
 
 TEST(CoreReflectorsTest, EveryCoreTypeIsFoundByNameWithItsBasesAndMembers)

@@ -44,8 +44,13 @@ struct Expected
 };
 
 const std::vector<Expected> MATH_TYPES = {
-    {"quarn::math::Vector", 5, 19, {"x", "y", "z", "w", "ZERO", "EPSILON", "AXIS_X", "AXIS_Y", "AXIS_Z", "AXIS_XYZ"},
-     true, true, true},
+    {"quarn::math::Vector",
+     5,
+     19,
+     {"x", "y", "z", "w", "ZERO", "EPSILON", "AXIS_X", "AXIS_Y", "AXIS_Z", "AXIS_XYZ"},
+     true,
+     true,
+     true},
     {"quarn::math::Quaternion", 4, 24, {"x", "y", "z", "w", "IDENTITY", "EPSILON"}, true, true, true},
     {"quarn::math::Matrix", 6, 34, {"ZERO", "IDENTITY"}, true, true, true},
     {"quarn::math::Plane", 4, 7, {"normal", "distance"}, false, true, false},
@@ -53,7 +58,13 @@ const std::vector<Expected> MATH_TYPES = {
     {"quarn::math::AxisAlignedBox", 4, 9, {"minimum", "maximum"}, true, true, true},
     {"quarn::math::OrientedBox", 2, 0, {"transform", "halfLengths"}, true, true, true},
     {"quarn::math::Frustum", 3, 3, {}, false, false, false},
-    {"quarn::math::Spline", 3, 0, {"loop", "LOOP_CONSTANT", "LOOP_REPEAT", "LOOP_CONTINUOUS"}, false, false, false},
+    {"quarn::math::Spline",
+     3,
+     0,
+     {"loop", "LOOP_CONSTANT", "LOOP_REPEAT", "LOOP_CONTINUOUS"},
+     false,
+     false,
+     false},
     {"quarn::math::ControlPoint", 1, 0, {}, false, false, false},
 };
 
@@ -75,7 +86,8 @@ TEST(MathReflectorsTest, EveryMathTypeIsFoundByNameWithItsMembers)
     }
     Type* loop = named("quarn::math::Spline::Loop");
     ASSERT_NE(loop, nullptr);
-    EXPECT_EQ(named("quarn::math::Spline")->findOwnProperty("LOOP_REPEAT")->getValue(Value()).getValue<int>(), 1);
+    EXPECT_EQ(named("quarn::math::Spline")->findOwnProperty("LOOP_REPEAT")->getValue(Value()).getValue<int>(),
+              1);
 }
 
 TEST(MathReflectorsTest, CreatesAVectorByNameAndReadsItsProperties)
