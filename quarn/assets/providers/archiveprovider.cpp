@@ -13,9 +13,12 @@ namespace quarn::assets::providers {
 
 namespace {
 
+// The whole record name, or its trailing components.
 bool endsWithComponent(const std::string& full, const std::string& request, bool exactCase)
 {
-    if (full.size() <= request.size() || full[full.size() - request.size() - 1] != '/')
+    if (full.size() == request.size())
+        return exactCase ? full == request : quarn::core::toLower(full) == quarn::core::toLower(request);
+    if (full.size() < request.size() || full[full.size() - request.size() - 1] != '/')
         return false;
     std::string tail = full.substr(full.size() - request.size());
     return exactCase ? tail == request : quarn::core::toLower(tail) == quarn::core::toLower(request);
