@@ -5,8 +5,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "quarn/core/bufferedstreambuffer.h"
 #include "quarn/core/logstreambuffer.h"
 
 namespace quarn::core {
@@ -55,6 +58,40 @@ private:
 };
 
 ConsoleColour consoleColour;
+
+// Statements made on threads other than the logger's own collect in a buffer
+// of their thread, so that two threads never write into one put area; each
+// flushed piece is delivered to the shared sinks under the delivery lock.
+class ThreadLogBuffer : public io::BufferedStreamBuffer
+{
+public:
+    ThreadLogBuffer() : io::BufferedStreamBuffer(LogStreamBuffer::BUFFER_SIZE) {}
+    void setLevel(int level) { m_level = level; }
+
+protected:
+    void writeLine(const std::string& text) override
+    {
+        if (Logger* logger = liveLogger.load(); logger && !defunct)
+            logger->getBuffer().deliver(m_level, text);
+    }
+
+private:
+    int m_level = 0;
+};
+
+struct ThreadLogStream
+{
+    ThreadLogBuffer buffer;
+    std::ostream stream{&buffer};
+
+    ~ThreadLogStream() { stream.flush(); }
+};
+
+ThreadLogStream& threadLogStream()
+{
+    thread_local ThreadLogStream threadStream;
+    return threadStream;
+}
 
 int streamIndex()
 {
@@ -117,6 +154,14 @@ std::ostream& Logger::stream(int level, const char* file, int line)
 {
     if (!m_stream)
         return defunctStream(level, file, line);
+    if (std::this_thread::get_id() != m_ownerThread) {
+        // No console colours here: they belong to the logger's own thread.
+        ThreadLogStream& own = threadLogStream();
+        own.buffer.setLevel(level);
+        if (file && line)
+            writePrefix(own.stream, file, line, level);
+        return own.stream;
+    }
     m_buffer->setCurrentLevel(level);
     consoleColour.set(level);
     if (file && line)
@@ -201,15 +246,11 @@ void Logger::removeSink(std::streambuf* sink, int level)
 {
     if (!sink || !m_buffer)
         return;
-    auto removeFrom = [this, sink](int each) {
-        auto& list = m_buffer->getSinks(each);
-        std::erase(list, sink);
-    };
     if (level == ALL_LEVELS) {
         for (int each : ALL_LEVELS_ORDER)
-            removeFrom(each);
-    } else if (level >= 0)
-        removeFrom(level);
+            m_buffer->removeSink(sink, each);
+    } else
+        m_buffer->removeSink(sink, level);
 }
 
 void Logger::shutdown()

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <streambuf>
+#include <thread>
 
 namespace quarn::core {
 
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<LogStreamBuffer> m_buffer;
     std::unique_ptr<std::ostream> m_stream;
     int m_verbosity = LOG_QUIET;
+    // Statements of other threads go through buffers of their own.
+    std::thread::id m_ownerThread = std::this_thread::get_id();
 };
 
 std::ostream& log(int level, const char* file, int line);

@@ -6,7 +6,7 @@ namespace quarn::core {
 
 LogStreamBuffer::LogStreamBuffer()
     : io::BufferedStreamBuffer(BUFFER_SIZE), m_sinks(6),
-      m_lock(new std::mutex, [](const std::mutex*) { return new std::mutex; })
+      m_lock(new std::recursive_mutex, [](const std::recursive_mutex*) { return new std::recursive_mutex; })
 {
 }
 
@@ -19,12 +19,21 @@ LogStreamBuffer::SinkList& LogStreamBuffer::getSinks(int level)
 
 void LogStreamBuffer::addSink(std::streambuf* sink, int level)
 {
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     if (level >= 0)
         getSinks(level).push_back(sink);
 }
 
+void LogStreamBuffer::removeSink(std::streambuf* sink, int level)
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
+    if (level >= 0)
+        std::erase(getSinks(level), sink);
+}
+
 bool LogStreamBuffer::hasSink(const std::streambuf* sink) const
 {
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     return std::any_of(m_sinks.begin(), m_sinks.end(), [sink](const SinkList& list) {
         return std::find(list.begin(), list.end(), sink) != list.end();
     });
@@ -32,15 +41,27 @@ bool LogStreamBuffer::hasSink(const std::streambuf* sink) const
 
 int LogStreamBuffer::sync()
 {
-    std::lock_guard<std::mutex> lock(*m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     return io::BufferedStreamBuffer::sync();
 }
 
 void LogStreamBuffer::writeLine(const std::string& text)
 {
-    if (m_currentLevel < 0 || static_cast<std::size_t>(m_currentLevel) >= m_sinks.size())
+    // Reached through sync (or overflow's sync), which holds the lock.
+    deliverLocked(m_currentLevel, text);
+}
+
+void LogStreamBuffer::deliver(int level, const std::string& text)
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
+    deliverLocked(level, text);
+}
+
+void LogStreamBuffer::deliverLocked(int level, const std::string& text)
+{
+    if (level < 0 || static_cast<std::size_t>(level) >= m_sinks.size())
         return;
-    for (std::streambuf* sink : m_sinks[static_cast<std::size_t>(m_currentLevel)]) {
+    for (std::streambuf* sink : m_sinks[static_cast<std::size_t>(level)]) {
         sink->sputn(text.data(), static_cast<std::streamsize>(text.size()));
         sink->pubsync();
     }

@@ -23,7 +23,13 @@ public:
     // The list of a level (0 or more), growing the table when needed.
     SinkList& getSinks(int level);
     void addSink(std::streambuf* sink, int level);
+    // Takes out every occurrence.
+    void removeSink(std::streambuf* sink, int level);
     bool hasSink(const std::streambuf* sink) const;
+
+    // Writes a text to every sink of a level under the delivery lock; the
+    // statement buffers of other threads deliver through it.
+    void deliver(int level, const std::string& text);
 
     void setCurrentLevel(int level) { m_currentLevel = level; }
     int getCurrentLevel() const { return m_currentLevel; }
@@ -35,8 +41,12 @@ protected:
 private:
     std::vector<SinkList> m_sinks;
     int m_currentLevel = 0;
-    // Serialises delivery; a copy gets a lock of its own.
-    ClonePtr<std::mutex> m_lock;
+    void deliverLocked(int level, const std::string& text);
+
+    // Serialises delivery and changes of the sink lists. Recursive, so a sink
+    // that logs while it is written to does not deadlock. A copy gets a lock
+    // of its own.
+    ClonePtr<std::recursive_mutex> m_lock;
 };
 
 } // namespace quarn::core

@@ -22,6 +22,9 @@ void writeAttributeValue(std::ostream& out, const std::string& value)
         case '"':
             out << "&quot;";
             break;
+        case '\'':
+            out << "&apos;";
+            break;
         default:
             out << c;
         }

@@ -15,9 +15,6 @@ constexpr int MAX_FACE_STEPS = 50;
 constexpr float NEAR_SQUARED = 1e-5f;
 constexpr float PERTURBATION = 0.05f;
 
-// The hull builder's own generator, seeded at start-up.
-Random s_random;
-
 bool equal(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 bool near(const Vector& a, const Vector& b) { return (a - b).lengthsq() < NEAR_SQUARED; }
@@ -31,7 +28,7 @@ bool lexicographicLess(const Vector& a, const Vector& b)
     return a.z < b.z;
 }
 
-float nextPerturbation() { return static_cast<float>(s_random.next()); }
+float nextPerturbation() { return static_cast<float>(convexHullRandom().next()); }
 
 // One perturbed copy per distinct point, so that duplicates vanish and no four
 // points stay exactly coplanar.
@@ -227,6 +224,14 @@ void convexHull(const std::vector<Vector>& points, std::vector<Vector>& hull)
         expandFace(faces.front(), working, hull, faces);
         faces.pop_front();
     }
+}
+
+// Made on first use, so that start-up may seed it before this file's own
+// initializers have run.
+Random& convexHullRandom()
+{
+    static Random random;
+    return random;
 }
 
 } // namespace quarn::math

@@ -20,4 +20,9 @@ struct PolyederFace
 // points. Throws quarn::core::Exception for degenerate clouds.
 void convexHull(const std::vector<Vector>& points, std::vector<Vector>& hull);
 
+class Random;
+
+// The hull builder's own generator, which start-up seeds.
+Random& convexHullRandom();
+
 } // namespace quarn::math

@@ -16,6 +16,7 @@ public:
     double next();
 
     std::uint64_t getState() const { return m_state; }
+    void setState(std::uint64_t state) { m_state = state; }
 
 private:
     std::uint64_t m_state;

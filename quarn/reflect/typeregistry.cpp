@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/memory/pageallocator.h"
 #include "quarn/reflect/type.h"
@@ -96,6 +97,7 @@ void TypeRegistry::checkDuplicate(const TypeInfoPtr& identity) const
             continue;
         QUARN_LOG(LOG_WARNING) << "Found two types with same type_info name " << demangle(*identity.get()) << ": "
                                << identity << " and " << type->toString() << std::endl;
+        QUARN_LOG(LOG_WARNING) << quarn::core::debug::StackTrace() << std::endl;
         return;
     }
 }

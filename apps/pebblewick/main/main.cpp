@@ -2,6 +2,7 @@
 // platform layer knows about this machine.
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
+#include "quarn/reflect/typeregistry.h"
 
 int main()
 {
@@ -16,5 +17,8 @@ int main()
                         << std::endl;
     QUARN_LOG(LOG_INFO) << "Memory: " << (os.availablePhysicalMemory >> 20) << " MB available of "
                         << (os.totalPhysicalMemory >> 20) << " MB" << std::endl;
+    // The start-up list ran before main: every linked module's types are known.
+    QUARN_LOG(LOG_DEBUG) << quarn::reflect::TypeRegistry::instance().types().size() << " types registered"
+                         << std::endl;
     return 0;
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -209,6 +211,35 @@ TEST_F(LoggerTest, SinkListsGrowAndRemovalTakesEveryOccurrence)
     logger().removeSink(nullptr, 7);
     EXPECT_EQ(0, countOf(logger(), &extra, 7));
     EXPECT_FALSE(logger().getBuffer().hasSink(&extra));
+}
+
+TEST_F(LoggerTest, StatementsOfSeveralThreadsArriveWhole)
+{
+    constexpr int THREADS = 4;
+    constexpr int STATEMENTS = 500;
+    auto writer = [](int id) {
+        for (int i = 0; i < STATEMENTS; ++i)
+            QUARN_LOG(LOG_DEBUG) << "thread " << id << " statement " << i << std::endl;
+    };
+    std::vector<std::thread> threads;
+    for (int id = 1; id <= THREADS; ++id)
+        threads.emplace_back(writer, id);
+    writer(0);
+    for (auto& thread : threads)
+        thread.join();
+
+    // Every statement is one piece of its own, whichever thread made it.
+    std::vector<int> counts(THREADS + 1, 0);
+    for (const auto& piece : m_sink.m_pieces) {
+        int id = -1, index = -1;
+        ASSERT_EQ(2, std::sscanf(piece.c_str(), "[logger_test] thread %d statement %d\n", &id, &index))
+            << piece;
+        ASSERT_TRUE(id >= 0 && id <= THREADS) << piece;
+        EXPECT_EQ(counts[id], index);
+        ++counts[id];
+    }
+    for (int count : counts)
+        EXPECT_EQ(STATEMENTS, count);
 }
 
 TEST(LoggerShutdown, LaterStatementsGoToStderrMarkedDefunct)

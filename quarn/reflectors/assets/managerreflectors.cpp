@@ -1,0 +1,41 @@
+#include "quarn/assets/assetmanager.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/assets/assetsreflectors.h"
+
+namespace quarn::assetsreflectors {
+
+using quarn::assets::AssetManager;
+using quarn::assets::AssetManifest;
+using quarn::reflect::Reflector;
+
+quarn::reflect::Type* reflectAssetManifest()
+{
+    return Reflector<AssetManifest>("quarn::assets::AssetManifest")
+        .method("copyFiles", &AssetManifest::copyFiles)
+        .method("dumpToFile", &AssetManifest::dumpToFile)
+        .method("logEventsForFiles", &AssetManifest::logEventsForFiles)
+        .type();
+}
+
+quarn::reflect::Type* reflectAssetManager()
+{
+    // Scripts call the manager's operations, so they are handed the mutable one.
+    return Reflector<AssetManager>("quarn::assets::AssetManager")
+        .property("manifest", static_cast<AssetManifest& (AssetManager::*)()>(&AssetManager::getManifest))
+        .method("instance", &AssetManager::instanceMutable)
+        .method("unregisterAllProviders", &AssetManager::unregisterAllProviders)
+        .method("unregisterProvider", &AssetManager::unregisterProvider)
+        .method("registerDirectory", &AssetManager::registerDirectory)
+        .method("registerProvider", &AssetManager::registerProvider)
+        .method("openAsset", &AssetManager::openAsset)
+        .method("findFile", &AssetManager::findFile)
+        .type();
+}
+
+namespace {
+
+[[maybe_unused]] const bool registered = (reflectAssetManifest(), reflectAssetManager(), true);
+
+} // namespace
+
+} // namespace quarn::assetsreflectors

@@ -1,0 +1,24 @@
+#include "quarn/reflectors/core/corereflectors.h"
+
+namespace quarn::corereflectors {
+
+void reflectCore()
+{
+    reflectAssert();
+    reflectBuffer();
+    reflectBufferBase();
+    reflectControllable();
+    reflectController();
+    reflectDumpable();
+    reflectIdentifier();
+    reflectLogger();
+    reflectLoggerVerbosity();
+    reflectNamed();
+    reflectPacemaker();
+    reflectRefCounted();
+    reflectProfiler();
+    reflectTimer();
+    reflectUpdateable();
+}
+
+} // namespace quarn::corereflectors

@@ -1,0 +1,59 @@
+#include "quarn/reflectors/io/ioreflectors.h"
+
+#include "quarn/io/archive.h"
+#include "quarn/io/filepath.h"
+#include "quarn/io/moduleregistry.h"
+#include "quarn/io/quarnarchive.h"
+#include "quarn/io/ziparchive.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/io/inaccessibledestructor.h"
+
+namespace quarn::ioreflectors {
+
+using quarn::reflect::Reflector;
+
+void reflectArchive()
+{
+    Reflector<quarn::io::Archive> archive("quarn::io::Archive");
+    archive.type()->setDestructor(new InaccessibleDestructor("quarn::io::Archive"));
+}
+
+void reflectQuarnArchive()
+{
+    Reflector<quarn::io::QuarnArchive>("quarn::io::QuarnArchive").base<quarn::io::Archive>().constructor<>();
+}
+
+void reflectZIPArchive()
+{
+    Reflector<quarn::io::ZIPArchive>("quarn::io::ZIPArchive").base<quarn::io::Archive>().constructor<>();
+}
+
+void reflectFilePath()
+{
+    Reflector<quarn::io::FilePath>("quarn::io::FilePath").method("pathExists", &quarn::io::FilePath::pathExists);
+}
+
+void reflectModuleRegistry()
+{
+    using quarn::io::ModuleRegistry;
+    Reflector<ModuleRegistry> registry("quarn::io::ModuleRegistry");
+    registry.type()->setDestructor(new InaccessibleDestructor("quarn::io::ModuleRegistry"));
+    registry.method("loadModule", &ModuleRegistry::loadModule)
+        .method("loadReflectorLibrary", &ModuleRegistry::loadReflectorLibrary)
+        .method("loadModules", &ModuleRegistry::loadModules)
+        .method("registerModuleDirectory", &ModuleRegistry::registerModuleDirectory)
+        .method("unregisterModuleDirectory", &ModuleRegistry::unregisterModuleDirectory)
+        .method("registerExecutablePath", &ModuleRegistry::registerExecutablePath)
+        .method("instance", &ModuleRegistry::instance)
+        .method("instanceMutable", &ModuleRegistry::instanceMutable);
+}
+
+namespace {
+
+// Registration runs before main, like every module's.
+const bool g_registered = (reflectArchive(), reflectQuarnArchive(), reflectZIPArchive(), reflectFilePath(),
+                           reflectModuleRegistry(), true);
+
+} // namespace
+
+} // namespace quarn::ioreflectors

@@ -1,0 +1,353 @@
+#include "quarn/serialize/binaryloadtoken.h"
+
+#include <memory>
+
+#include "quarn/core/logger.h"
+#include "quarn/io/binaryio.h"
+#include "quarn/io/moduleregistry.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/propertywriteexception.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typeof.h"
+#include "quarn/reflect/valuereader.h"
+#include "quarn/serialize/binarystring.h"
+#include "quarn/serialize/containeraccess.h"
+#include "quarn/serialize/serializationannotation.h"
+#include "quarn/serialize/serializer.h"
+
+namespace quarn::serialize {
+
+using quarn::io::ContentException;
+using quarn::io::readValue;
+using quarn::reflect::Property;
+using quarn::reflect::Type;
+using quarn::reflect::Value;
+
+namespace {
+
+constexpr std::uint64_t CHUNK_HEAD = 12;     // name and size
+constexpr std::uint64_t MIN_ATTRIBUTE = 13;  // name, kind and a number or a length
+constexpr std::uint64_t MIN_VALUE_CHUNK = 16; // head and attribute count
+
+std::uint64_t position(std::istream& in)
+{
+    const std::streamoff at = in.tellg();
+    if (at < 0)
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    return static_cast<std::uint64_t>(at);
+}
+
+std::uint64_t streamEnd(std::istream& in)
+{
+    const std::streamoff at = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(at);
+    return end < 0 ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(end);
+}
+
+std::int32_t offset(std::uint64_t at)
+{
+    return static_cast<std::int32_t>(at);
+}
+
+// A counted object is held while it is read and let go without deleting it.
+struct Hold
+{
+    quarn::core::RefCounted* object;
+    explicit Hold(const Value& value) : object(value.getRefCounted())
+    {
+        if (object)
+            object->addReference();
+    }
+    ~Hold()
+    {
+        if (object)
+            object->removeReference();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+
+} // namespace
+
+const char* BinaryLoadToken::name(quarn::core::Identifier::Code code)
+{
+    return quarn::core::Identifier::toCString(m_names, code);
+}
+
+void BinaryLoadToken::readChunkAttributes(std::istream& in, Chunk& chunk, std::uint64_t limit)
+{
+    const std::uint32_t count = readValue<std::uint32_t>(in);
+    const std::uint64_t at = position(in);
+    if (at > limit || count > (limit - at) / MIN_ATTRIBUTE)
+        QUARN_THROW(ContentException, "Invalid chunk attribute count " + std::to_string(count), offset(at - 4));
+    chunk.attributes.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const char* attributeName = name(readValue<std::uint64_t>(in));
+        const std::uint64_t kindAt = position(in);
+        const std::uint8_t kind = readValue<std::uint8_t>(in);
+        if (kind == Chunk::Attribute::KIND_NUMBER) {
+            chunk.attributes.emplace_back(attributeName, readValue<std::uint32_t>(in));
+        } else if (kind == Chunk::Attribute::KIND_TEXT) {
+            std::string text;
+            readBinaryString(in, text, limit);
+            chunk.attributes.emplace_back(attributeName, text);
+        } else {
+            QUARN_THROW(ContentException,
+                        "Invalid chunk attribute type in attribute '" + std::string(attributeName) + "'",
+                        offset(kindAt));
+        }
+    }
+    if (position(in) > limit)
+        QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(at));
+}
+
+bool BinaryLoadToken::readRootChunk(std::istream& in, RootInfo& info)
+{
+    unsigned char bytes[8];
+    if (!in.read(reinterpret_cast<char*>(bytes), 8))
+        return false;
+    std::uint64_t code = 0;
+    for (int i = 7; i >= 0; --i)
+        code = (code << 8) | bytes[i];
+    if (code != quarn::core::Identifier("quarn").code())
+        return false;
+    const std::uint64_t limit = streamEnd(in);
+    const std::uint32_t size = readValue<std::uint32_t>(in);
+    const std::uint64_t start = position(in);
+    info.end = start + size;
+    if (info.end > limit)
+        QUARN_THROW(ContentException, "Invalid root chunk size", offset(start - 4));
+    Chunk chunk;
+    readChunkAttributes(in, chunk, info.end);
+    for (const Chunk::Attribute& attribute : chunk.attributes) {
+        const std::string attributeName = attribute.name;
+        if (attributeName == "roottype")
+            info.rootType = attribute.stringValue();
+        else if (attributeName == "rootid")
+            info.rootId = static_cast<std::uint32_t>(attribute.intValue());
+        else if (attributeName == "numvalues")
+            info.numValues = static_cast<std::uint32_t>(attribute.intValue());
+        else if (attributeName == "numlinks")
+            info.numLinks = static_cast<std::uint32_t>(attribute.intValue());
+        else if (attributeName == "revision" && attribute.intValue() != 3)
+            QUARN_THROW(ContentException, "Unsupported file format revision, please resave!");
+    }
+    return true;
+}
+
+std::string BinaryLoadToken::readRootType(std::istream& in)
+{
+    RootInfo info;
+    return readRootChunk(in, info) ? info.rootType : std::string();
+}
+
+unsigned BinaryLoadToken::loadImpl(std::istream& in, std::vector<Value>& values)
+{
+    RootInfo info;
+    if (!readRootChunk(in, info))
+        return 0;
+    std::uint64_t at = position(in);
+    if (static_cast<std::int32_t>(info.numValues) <= 0)
+        QUARN_THROW(ContentException, "No values found in file!");
+    if (info.numValues > (info.end - at) / MIN_VALUE_CHUNK)
+        QUARN_THROW(ContentException, "Invalid number of values " + std::to_string(info.numValues));
+    values.assign(info.numValues, Value());
+    while (at < info.end) {
+        if (info.end - at < CHUNK_HEAD)
+            QUARN_THROW(ContentException, "Truncated chunk", offset(at));
+        const char* chunkName = name(readValue<std::uint64_t>(in));
+        const std::uint32_t size = readValue<std::uint32_t>(in);
+        const std::uint64_t start = position(in);
+        if (size > info.end - start)
+            QUARN_THROW(ContentException, "Invalid chunk size", offset(start - 4));
+        if (std::string_view(chunkName) == "value")
+            loadValue(in, values, start + size);
+        at = start + size;
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return info.rootId;
+}
+
+void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, std::uint64_t end)
+{
+    m_limit = end;
+    Chunk head("value");
+    readChunkAttributes(in, head, end);
+    std::string typeName;
+    std::uint32_t id = 0;
+    for (const Chunk::Attribute& attribute : head.attributes) {
+        if (std::string_view(attribute.name) == "type")
+            typeName = attribute.stringValue();
+        else if (std::string_view(attribute.name) == "id")
+            id = static_cast<std::uint32_t>(attribute.intValue());
+    }
+    if (typeName.empty())
+        QUARN_THROW(Chunk::MissingAttributeException, "value", "type");
+    if (id < 1 || id > values.size())
+        QUARN_THROW(ContentException, "Invalid ID");
+    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
+    Type* type = registry.getTypeByName(typeName);
+    if (!type) {
+        quarn::io::ModuleRegistry::instance().hasModuleForType(typeName);
+        type = registry.getTypeByName(typeName);
+    }
+    if (!type)
+        // An unknown name is refused like any type a file may not create.
+        QUARN_THROW(ContentException, "Type '" + typeName + "' may not be created from a file!");
+
+    std::unique_ptr<Serializer> owned;
+    Value value = createValue(type, owned);
+    Hold hold(value);
+    Serializer* serializer = owned.get();
+    serializer->loadChunk(in, value, *this, Chunk("value"));
+    addPostLoad(value, owned.release());
+
+    const char* previous = "";
+    std::uint64_t at = position(in);
+    while (at < end) {
+        if (end - at < CHUNK_HEAD)
+            QUARN_THROW(ContentException, "Truncated chunk", offset(at));
+        const char* chunkName = name(readValue<std::uint64_t>(in));
+        const std::uint32_t size = readValue<std::uint32_t>(in);
+        const std::uint64_t start = position(in);
+        if (size > end - start)
+            QUARN_THROW(ContentException, "Invalid chunk size, previous chunk ID was '" + std::string(previous) + "'",
+                        offset(start - 4));
+        const std::uint64_t subEnd = start + size;
+        m_limit = subEnd;
+        if (std::string_view(chunkName) == "property") {
+            loadProperty(in, value, subEnd);
+        } else {
+            Chunk chunk(chunkName);
+            readChunkAttributes(in, chunk, subEnd);
+            serializer->loadChunk(in, value, *this, chunk);
+        }
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(subEnd));
+        previous = chunkName;
+        at = subEnd;
+        m_limit = end;
+    }
+    storeValue(values, id, value, std::to_string(id));
+}
+
+void BinaryLoadToken::loadProperty(std::istream& in, const Value& object, std::uint64_t end)
+{
+    Chunk chunk("property");
+    readChunkAttributes(in, chunk, end);
+    std::string propertyName;
+    for (const Chunk::Attribute& attribute : chunk.attributes)
+        if (std::string_view(attribute.name) == "name")
+            propertyName = attribute.stringValue();
+    if (propertyName.empty())
+        QUARN_THROW(Chunk::MissingAttributeException, "property", "name");
+    Type* type = object.effectiveType();
+    Property* property = type->getProperty(object, propertyName);
+    if (!property) {
+        QUARN_LOG(LOG_WARNING) << "Property '" << propertyName << "' not found in type '" << type->name()
+                               << "', skipping!" << std::endl;
+        return;
+    }
+    ContainerAccess access = ContainerAccess::find(*property, object);
+    if (access.isMap())
+        return;
+    Type* item = itemType(*property, access);
+    const bool atomic = SerializationAnnotation::isAtomicType(item);
+    do {
+        const std::uint64_t before = position(in);
+        if (atomic)
+            loadText(in, item, access, *property, object);
+        else
+            readLink(in, object, *property);
+        const std::uint64_t after = position(in);
+        if (after > end)
+            QUARN_THROW(ContentException, "Property '" + propertyName + "' reaches past its chunk", offset(before));
+        if (after == before)
+            QUARN_THROW(ContentException, "Unreadable item in property '" + propertyName + "'", offset(before));
+    } while (access.annotation && position(in) < end);
+}
+
+Value BinaryLoadToken::readItem(std::istream& in, const Type* type)
+{
+    Value value;
+    if (type == quarn::reflect::typeOf<std::string>()) {
+        std::string text;
+        readBinaryString(in, text, m_limit);
+        return Value(std::move(text));
+    }
+    quarn::reflect::ValueReader* reader = type->getReader();
+    if (!reader)
+        return value;
+    const std::uint64_t at = position(in);
+    try {
+        reader->readBinary(in, value);
+    } catch (const quarn::core::Exception&) {
+        QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
+    }
+    if (in.fail() || in.bad() || position(in) > m_limit)
+        QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
+    return value;
+}
+
+void BinaryLoadToken::loadText(std::istream& in, const Type* type, const ContainerAccess& access,
+                               const Property& property, const Value& object)
+{
+    Value value = readItem(in, type);
+    if (value.empty())
+        return;
+    if (access.annotation) {
+        if (!access.annotation->elementAdder())
+            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
+        access.annotation->elementAdder()->add(access.target, value);
+    } else {
+        if (!property.setter())
+            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
+        property.setValue(object, value);
+    }
+}
+
+void BinaryLoadToken::readLink(std::istream& in, const Value& object, const Property& property)
+{
+    const std::uint64_t at = position(in);
+    if (m_limit < at + 4)
+        QUARN_THROW(ContentException, "Could not read ID from link property!");
+    const std::uint32_t id = readValue<std::uint32_t>(in);
+    if (id != 0)
+        addLink(object, property.name().c_str(), id);
+}
+
+void BinaryLoadToken::read(std::istream& in, Value& value)
+{
+    Type* type = value.effectiveType();
+    if (type == quarn::reflect::typeOf<std::string>()) {
+        value = readItem(in, type);
+        return;
+    }
+    quarn::reflect::ValueReader* reader = type->getReader();
+    if (!reader)
+        QUARN_THROW(quarn::core::Exception, "Cannot read values of type '" + value.type()->toString() + "'!");
+    const std::uint64_t at = position(in);
+    try {
+        reader->readBinary(in, value);
+    } catch (const quarn::core::Exception&) {
+        QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
+    }
+    if (in.fail() || in.bad() || position(in) > m_limit)
+        QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
+}
+
+void BinaryLoadToken::readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout)
+{
+    const std::uint64_t size = static_cast<std::uint64_t>(count) * getPODSize(layout);
+    const std::uint64_t at = position(in);
+    if (at + size > m_limit)
+        QUARN_THROW(ContentException, "Block of " + std::to_string(size) + " bytes reaches past its chunk",
+                    offset(at));
+    in.read(static_cast<char*>(data), static_cast<std::streamsize>(size));
+    if (in.fail() || in.bad())
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+}
+
+} // namespace quarn::serialize

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "quarn/core/identifier.h"
+#include "quarn/serialize/chunk.h"
+#include "quarn/serialize/loadtoken.h"
+
+namespace quarn::reflect {
+class Property;
+}
+
+namespace quarn::serialize {
+
+struct ContainerAccess;
+
+// Reads binary chunk files. Every size and count in the file is checked
+// against the bytes of its chunk before anything is allocated or skipped.
+class BinaryLoadToken : public LoadToken
+{
+public:
+    void read(std::istream& in, quarn::reflect::Value& value) override;
+    void readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout) override;
+    std::string readRootType(std::istream& in) override;
+    unsigned loadImpl(std::istream& in, std::vector<quarn::reflect::Value>& values) override;
+
+private:
+    struct RootInfo
+    {
+        std::string rootType;
+        std::uint32_t rootId = 0;
+        std::uint64_t end = 0;
+        std::uint32_t numValues = 0;
+        std::uint32_t numLinks = 0;
+    };
+
+    const char* name(quarn::core::Identifier::Code code);
+    void readChunkAttributes(std::istream& in, Chunk& chunk, std::uint64_t limit);
+    bool readRootChunk(std::istream& in, RootInfo& info);
+    void loadValue(std::istream& in, std::vector<quarn::reflect::Value>& values, std::uint64_t end);
+    void loadProperty(std::istream& in, const quarn::reflect::Value& object, std::uint64_t end);
+    void loadText(std::istream& in, const quarn::reflect::Type* type, const ContainerAccess& access,
+                  const quarn::reflect::Property& property, const quarn::reflect::Value& object);
+    void readLink(std::istream& in, const quarn::reflect::Value& object, const quarn::reflect::Property& property);
+    quarn::reflect::Value readItem(std::istream& in, const quarn::reflect::Type* type);
+
+    quarn::core::Identifier::CStringCache m_names;
+    // The end of the chunk being read; no read may pass it.
+    std::uint64_t m_limit = std::numeric_limits<std::uint64_t>::max();
+};
+
+} // namespace quarn::serialize

@@ -1,0 +1,214 @@
+#include "quarn/serialize/loadtoken.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "quarn/core/logger.h"
+#include "quarn/core/refcounted.h"
+#include "quarn/io/binaryioexception.h"
+#include "quarn/reflect/implementationnotfoundexception.h"
+#include "quarn/reflect/linkannotation.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typedestructor.h"
+#include "quarn/reflect/typeof.h"
+#include "quarn/reflect/unreflectedtypeexception.h"
+#include "quarn/serialize/serializationannotation.h"
+#include "quarn/serialize/serializer.h"
+
+namespace quarn::serialize {
+
+using quarn::io::ContentException;
+using quarn::reflect::Type;
+using quarn::reflect::Value;
+
+bool isSerializableType(const Type* type)
+{
+    if (!type)
+        return false;
+    if (SerializationAnnotation::find(type))
+        return true;
+    return Serializer::getSerializer(type->identity()) != nullptr;
+}
+
+LoadToken::~LoadToken()
+{
+    clearPostLoad();
+}
+
+LoadToken* LoadToken::createLoadToken(std::istream& in)
+{
+    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
+    Type* base = registry.findType(quarn::reflect::TypeInfoPtr::of<LoadToken>());
+    if (!base)
+        QUARN_THROW(quarn::reflect::UnreflectedTypeException, typeid(LoadToken));
+    std::vector<Type*> derived = registry.getDerivedTypes(base);
+    if (derived.empty())
+        QUARN_THROW(quarn::reflect::ImplementationNotFoundException, typeid(LoadToken));
+    const std::istream::pos_type start = in.tellg();
+    for (Type* type : derived) {
+        if (type == base || type->isAbstract())
+            continue;
+        std::unique_ptr<LoadToken> token;
+        bool recognised = false;
+        try {
+            Value made = type->instantiate();
+            token.reset(made.getPointer<LoadToken>());
+            if (token)
+                recognised = !token->readRootType(in).empty();
+        } catch (const std::exception& e) {
+            QUARN_LOG(LOG_WARNING) << "LoadToken error: " << e.what() << std::endl;
+            recognised = false;
+        }
+        in.clear();
+        in.seekg(start);
+        if (recognised)
+            return token.release();
+    }
+    return nullptr;
+}
+
+Value LoadToken::load(std::istream& in)
+{
+    struct LinkClearer
+    {
+        LoadToken& token;
+        ~LinkClearer() { token.clearLinks(); }
+    } clearer{*this};
+    std::vector<Value> values;
+    try {
+        unsigned rootId = loadImpl(in, values);
+        if (values.empty())
+            QUARN_THROW(ContentException, "No values found in file!");
+        resolveLinks(values);
+        for (auto& [serializer, value] : m_postLoad)
+            serializer->afterLoad(value, *this);
+        clearPostLoad();
+        if (rootId < 1 || rootId > values.size())
+            QUARN_THROW(ContentException, "Root value not found in file!");
+        m_created.clear();
+        return values[rootId - 1];
+    } catch (...) {
+        clearPostLoad();
+        values.clear();
+        destroyCreated();
+        throw;
+    }
+}
+
+void LoadToken::resolveLinks(const std::vector<Value>& values)
+{
+    std::set<std::string> failures;
+    unsigned failed = 0;
+    for (const Link& link : m_links) {
+        Type* sourceType = link.object.effectiveType();
+        const std::string sourceName = sourceType->name();
+        try {
+            if (link.id < 1 || link.id > values.size())
+                QUARN_THROW(ContentException, "Link could not be resolved: " + sourceName + " -> " +
+                                                  link.propertyName + " #" + std::to_string(link.id));
+            const Value& target = values[link.id - 1];
+            if (target.empty())
+                QUARN_THROW(ContentException, "Link target #" + std::to_string(link.id) + " is missing!");
+            QUARN_LOG(LOG_TRACE) << "Resolving link '" << link.propertyName << "' from " << sourceName << " to "
+                                 << target.type()->name() << " #" << link.id << std::endl;
+            std::unique_ptr<Serializer> serializer(Serializer::createSerializer(sourceType->identity()));
+            serializer->resolveLink(link.propertyName, link.object, target, link.key);
+            const quarn::reflect::Property* property = sourceType->getProperty(link.object, link.propertyName);
+            const quarn::reflect::LinkAnnotation* annotation = nullptr;
+            if (property)
+                for (int i = 0; i < property->annotationSet().numberOfAnnotations() && !annotation; ++i)
+                    annotation = dynamic_cast<const quarn::reflect::LinkAnnotation*>(
+                        property->annotationSet().annotationAt(i));
+            // The setter kept a copy; the target goes once every link that
+            // shares it has been set.
+            if (annotation && annotation->destroysTarget() && !target.getRefCounted() &&
+                std::none_of(m_destroyAfterLinks.begin(), m_destroyAfterLinks.end(),
+                             [&](const Value& queued) { return queued.getAddress() == target.getAddress(); }))
+                m_destroyAfterLinks.push_back(target);
+        } catch (const std::exception& e) {
+            ++failed;
+            failures.insert(std::string(e.what()) + " (while restoring link '" + link.propertyName + "' of type " +
+                            sourceName + ")");
+        }
+    }
+    for (const Value& target : m_destroyAfterLinks) {
+        std::erase_if(m_created, [&](const Value& made) { return made.getAddress() == target.getAddress(); });
+        if (quarn::reflect::TypeDestructor* destructor = target.effectiveType()->destructor())
+            destructor->destroy(target);
+    }
+    m_destroyAfterLinks.clear();
+    if (failed) {
+        std::string text = std::to_string(failed) + " links could not be resolved: ";
+        bool first = true;
+        for (const std::string& failure : failures) {
+            text += (first ? "" : ", ") + failure;
+            first = false;
+        }
+        QUARN_THROW(ContentException, text);
+    }
+}
+
+void LoadToken::destroyCreated()
+{
+    // Counted objects may already hold each other: everyone gets one
+    // reference first, so dropping them frees each object exactly once.
+    std::vector<quarn::core::RefCounted*> counted;
+    std::set<const void*> seen;
+    for (const Value& made : m_created) {
+        if (!made.getAddress() || !seen.insert(made.getAddress()).second)
+            continue;
+        if (quarn::core::RefCounted* object = made.getRefCounted()) {
+            object->addReference();
+            counted.push_back(object);
+        } else if (quarn::reflect::TypeDestructor* destructor = made.effectiveType()->destructor()) {
+            try {
+                destructor->destroy(made);
+            } catch (const std::exception& e) {
+                QUARN_LOG(LOG_WARNING) << "Could not free a loaded object: " << e.what() << std::endl;
+            }
+        }
+    }
+    m_created.clear();
+    for (quarn::core::RefCounted* object : counted)
+        object->release();
+}
+
+void LoadToken::addLink(const Value& object, const char* propertyName, std::uint32_t id, const Value* key)
+{
+    m_links.push_back(Link{object, id, propertyName, key ? *key : Value()});
+}
+
+void LoadToken::addPostLoad(const Value& value, Serializer* serializer)
+{
+    m_postLoad.emplace_back(serializer, value);
+}
+
+void LoadToken::clearPostLoad()
+{
+    for (auto& entry : m_postLoad)
+        delete entry.first;
+    m_postLoad.clear();
+}
+
+Value LoadToken::createValue(const Type* type, std::unique_ptr<Serializer>& serializer)
+{
+    if (!isSerializableType(type))
+        QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
+    serializer.reset(Serializer::createSerializer(type->identity()));
+    Value value = serializer->createInstance(*type);
+    m_created.push_back(value);
+    return value;
+}
+
+void LoadToken::storeValue(std::vector<Value>& values, unsigned id, const Value& value, const std::string& idText)
+{
+    if (id < 1 || id > values.size())
+        QUARN_THROW(ContentException, "Invalid ID: " + idText);
+    if (!values[id - 1].empty())
+        QUARN_THROW(ContentException, "Duplicate ID: " + idText);
+    values[id - 1] = value;
+}
+
+} // namespace quarn::serialize

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quarn/reflect/value.h"
+#include "quarn/serialize/podlayout.h"
+#include "quarn/serialize/serializationtoken.h"
+
+namespace quarn::reflect {
+class Type;
+}
+
+namespace quarn::serialize {
+
+class Serializer;
+
+// The reader of one file. The concrete token fills a table of values; the
+// links between them are resolved here once every value exists.
+class LoadToken : public SerializationToken
+{
+public:
+    ~LoadToken() override;
+
+    virtual void read(std::istream& in, quarn::reflect::Value& value) = 0;
+    virtual void readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout) = 0;
+    // The root type's name, empty when the stream is not of this token's form.
+    virtual std::string readRootType(std::istream& in) = 0;
+    virtual unsigned loadImpl(std::istream& in, std::vector<quarn::reflect::Value>& values) = 0;
+
+    static LoadToken* createLoadToken(std::istream& in);
+    quarn::reflect::Value load(std::istream& in);
+
+    void addLink(const quarn::reflect::Value& object, const char* propertyName, std::uint32_t id,
+                 const quarn::reflect::Value* key = nullptr);
+    void addPostLoad(const quarn::reflect::Value& value, Serializer* serializer);
+    void clearLinks() { m_links.clear(); }
+    void clearPostLoad();
+
+protected:
+    // A new object for a value chunk of the named type. Only types marked
+    // serializable are made; the object is freed again if the load fails.
+    quarn::reflect::Value createValue(const quarn::reflect::Type* type, std::unique_ptr<Serializer>& serializer);
+    // Stores a value at its id; an id outside the table or used twice is refused.
+    static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, const quarn::reflect::Value& value,
+                           const std::string& idText);
+
+private:
+    struct Link
+    {
+        quarn::reflect::Value object;
+        std::uint32_t id;
+        const char* propertyName;
+        quarn::reflect::Value key;
+    };
+
+    void resolveLinks(const std::vector<quarn::reflect::Value>& values);
+    void destroyCreated();
+
+    std::vector<Link> m_links;
+    std::vector<std::pair<Serializer*, quarn::reflect::Value>> m_postLoad;
+    std::vector<quarn::reflect::Value> m_created;
+    std::vector<quarn::reflect::Value> m_destroyAfterLinks;
+};
+
+// Types that a file may create: those marked with a SerializationAnnotation
+// of their own and those with a serializer registered for them or a base.
+bool isSerializableType(const quarn::reflect::Type* type);
+
+} // namespace quarn::serialize

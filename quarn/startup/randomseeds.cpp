@@ -1,0 +1,35 @@
+#include "quarn/startup/randomseeds.h"
+
+#include <ctime>
+
+#include "quarn/math/convexhull.h"
+#include "quarn/math/random.h"
+
+namespace quarn::startup {
+
+std::optional<std::uint64_t>& RandomSeeds::fixedSeed()
+{
+    static std::optional<std::uint64_t> seed;
+    return seed;
+}
+
+std::uint64_t RandomSeeds::seed()
+{
+    if (fixedSeed())
+        return *fixedSeed();
+    return static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+void RandomSeeds::setFixedSeed(std::uint64_t seed)
+{
+    fixedSeed() = seed;
+    seedAll();
+}
+
+void RandomSeeds::clearFixedSeed() { fixedSeed().reset(); }
+
+void RandomSeeds::seedConvexHull() { quarn::math::convexHullRandom().setState(seed()); }
+
+void RandomSeeds::seedAll() { seedConvexHull(); }
+
+} // namespace quarn::startup

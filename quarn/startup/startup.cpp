@@ -1,0 +1,94 @@
+#include "quarn/startup/startup.h"
+
+#include "quarn/core/assert.h"
+#include "quarn/reflect/typeregistry.h"
+#include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/startup/randomseeds.h"
+
+namespace quarn::startup {
+
+namespace {
+
+void installAssertHandlers() { quarn::core::Assert::setDefaultHandlers(); }
+
+void registerSystem()
+{
+    quarn::corereflectors::reflectLibrary();
+    quarn::corereflectors::reflectPlatform();
+}
+
+// The registry registers the built-in types when it is made; the reflection
+// system's own types join here as they are written.
+void registerReflect() { quarn::reflect::TypeRegistry::instance(); }
+
+std::vector<std::string>& completed()
+{
+    static std::vector<std::string> modules;
+    return modules;
+}
+
+bool& started()
+{
+    static bool flag = false;
+    return flag;
+}
+
+// Registering here, from a static initializer, rather than from main, makes
+// every registration complete before main's first statement in the game and
+// in every test binary alike.
+const bool s_startedBeforeMain = runStartup();
+
+} // namespace
+
+const std::vector<ModuleRegistration>& moduleRegistrations()
+{
+    // One line per module, in module order. Modules still to be written have
+    // their place marked; add the line when the module lands.
+    static const std::vector<ModuleRegistration> list = {
+        {"core.assert", &installAssertHandlers},
+        // {"audio", ...},
+        // {"graphics.pixelformats", ...}, the predefined pixel-format descriptors
+        {"math.seed", &RandomSeeds::seedConvexHull},
+        // {"objects.pools", ...}, the scene objects' block pool
+        {"core", &quarn::corereflectors::reflectCore},
+        {"system", &registerSystem},
+        // {"physics", ...},
+        // {"assets", ...}, with its two random seeds
+        // {"ai", ...}, with its random seed
+        // {"logic", ...},
+        // {"lua", ...}, with the scene's block pools and the render queues' pool set (chunks of 100)
+        // {"render", ...},
+        {"math", &quarn::mathreflectors::reflectMath},
+        // {"objects", ...}, {"animate", ...},
+        // {"io", ...}, archives, codecs, files and network
+        // {"openal", ...}, {"input", ...}, {"cg", ...},
+        // {"opengl", ...}, {"graphics", ...},
+        // {"maya", ...}, {"scene", ...}, {"visuals", ...},
+        // {"serialize", ...},
+        {"reflect", &registerReflect},
+        // {"framework", ...}, {"navigation", ...}, {"truetype", ...},
+        // {"gui", ...},
+        // {"engine modules", ...}, the importers, effects and bindings
+        // {"pebblewick", ...},
+    };
+    return list;
+}
+
+bool runStartup()
+{
+    if (started())
+        return false;
+    started() = true;
+    for (const ModuleRegistration& entry : moduleRegistrations()) {
+        entry.registerModule();
+        completed().push_back(entry.module);
+    }
+    return true;
+}
+
+bool hasStarted() { return started(); }
+
+const std::vector<std::string>& registeredModules() { return completed(); }
+
+} // namespace quarn::startup

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "quarn/io/binaryioexception.h"
+#include "quarn/serialize/binaryloadtoken.h"
+#include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/serialize/xmlloadtoken.h"
+#include "quarn/serialize/xmlsavetoken.h"
+#include "tests/quarn/serialize/graph.h"
+
+namespace quarn::serializetest {
+namespace {
+
+using quarn::reflect::Value;
+using namespace quarn::serialize;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SerializerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { registerGraphTypes(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(Node::s_alive, 0);
+        EXPECT_EQ(Mesh::s_alive, 0);
+        EXPECT_EQ(Part::s_alive, 0);
+    }
+
+    // root -> a, b; a and b share one mesh; a.other = b and b.other = a.
+    static NodeRefPtr makeGraph()
+    {
+        NodeRefPtr root(new Node), a(new Node), b(new Node);
+        MeshRefPtr mesh(new Mesh);
+        mesh->label = "rock & <stone>";
+        mesh->points = {0.1f, 2.5f, -3.0f, 1e-7f};
+        root->m_name = "root  with blanks ";
+        root->m_count = -42;
+        root->m_weight = 0.1f;
+        root->m_ratio = 1.0 / 3.0;
+        root->m_tags = {3, 1, 4};
+        root->m_scores = {{"alpha", 1}, {"b&\"c'", 2}};
+        a->m_name = "a";
+        b->m_name = "b ]]> end";
+        a->m_mesh = mesh;
+        b->m_mesh = mesh;
+        a->m_other = b;
+        b->m_other = a;
+        root->m_children = {a, b};
+        return root;
+    }
+
+    static void breakCycles(Node* root)
+    {
+        for (auto& child : root->m_children)
+            child->m_other = nullptr;
+    }
+
+    static void expectSameGraph(const Node& loaded, bool withMaps)
+    {
+        EXPECT_EQ(loaded.m_name, "root  with blanks ");
+        EXPECT_EQ(loaded.m_count, -42);
+        EXPECT_EQ(loaded.m_weight, 0.1f);
+        EXPECT_EQ(loaded.m_ratio, 1.0 / 3.0);
+        EXPECT_EQ(loaded.m_tags, (std::vector<int>{3, 1, 4}));
+        if (withMaps)
+            EXPECT_EQ(loaded.m_scores, (std::map<std::string, int>{{"alpha", 1}, {"b&\"c'", 2}}));
+        ASSERT_EQ(loaded.m_children.size(), 2u);
+        Node* a = loaded.m_children[0].get();
+        Node* b = loaded.m_children[1].get();
+        EXPECT_EQ(a->m_name, "a");
+        EXPECT_EQ(b->m_name, "b ]]> end");
+        EXPECT_EQ(a->m_other.get(), b);
+        EXPECT_EQ(b->m_other.get(), a);
+        ASSERT_TRUE(a->m_mesh);
+        EXPECT_EQ(a->m_mesh.get(), b->m_mesh.get());
+        EXPECT_EQ(a->m_mesh->label, "rock & <stone>");
+        EXPECT_EQ(a->m_mesh->points, (std::vector<float>{0.1f, 2.5f, -3.0f, 1e-7f}));
+    }
+
+    template <class Token>
+    static NodeRefPtr roundTrip(Node* root, std::string* file = nullptr)
+    {
+        std::stringstream buffer;
+        Token token;
+        Serializer::saveToStream(buffer, Value(root), token);
+        if (file)
+            *file = buffer.str();
+        buffer.seekg(0);
+        Value loaded = Serializer::loadFromStream(buffer);
+        return NodeRefPtr(loaded.getPointer<Node>());
+    }
+};
+
+TEST_F(SerializerTest, GraphRoundTripsInBothForms)
+{
+    NodeRefPtr root = makeGraph();
+    std::string binary, xml;
+    NodeRefPtr fromBinary = roundTrip<BinarySaveToken>(root.get(), &binary);
+    NodeRefPtr fromXml = roundTrip<XMLSaveToken>(root.get(), &xml);
+    // The binary form writes map entries but does not read them back.
+    expectSameGraph(*fromBinary, false);
+    expectSameGraph(*fromXml, true);
+    EXPECT_EQ(binary.substr(0, 5), std::string("\xc7\x87\x16\x92\x37", 5));
+    EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
+    // Each mesh and node is written once: root, a, b and the shared mesh.
+    EXPECT_NE(xml.find("numvalues=\"4\""), std::string::npos);
+    breakCycles(root.get());
+    breakCycles(fromBinary.get());
+    breakCycles(fromXml.get());
+}
+
+TEST_F(SerializerTest, CloneDeepCopiesEveryObject)
+{
+    NodeRefPtr root = makeGraph();
+    NodeRefPtr copy(Serializer::cloneDeep(Value(root.get())).getPointer<Node>());
+    expectSameGraph(*copy, true);
+    EXPECT_NE(copy->m_children[0].get(), root->m_children[0].get());
+    EXPECT_NE(copy->m_children[0]->m_mesh.get(), root->m_children[0]->m_mesh.get());
+    breakCycles(root.get());
+    breakCycles(copy.get());
+}
+
+TEST_F(SerializerTest, BinaryBytesMatchTheHandMadeFile)
+{
+    Leaf leaf;
+    leaf.n = 7;
+    std::ostringstream out;
+    BinarySaveToken token;
+    Serializer::saveToStream(out, Value(&leaf), token);
+    EXPECT_EQ(out.str(), readFile(QUARN_TEST_DATA_DIR "/serialize/leaf.quarn"));
+
+    std::istringstream in(out.str());
+    Value loaded = Serializer::loadFromStream(in);
+    std::unique_ptr<Leaf> back(loaded.getPointer<Leaf>());
+    EXPECT_EQ(back->n, 7);
+}
+
+TEST_F(SerializerTest, XmlTextIsExact)
+{
+    Leaf leaf;
+    leaf.n = 7;
+    std::ostringstream out;
+    XMLSaveToken token;
+    Serializer::saveToStream(out, Value(&leaf), token);
+    EXPECT_EQ(out.str(), "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+                         "<quarn numlinks=\"0\" numvalues=\"1\" revision=\"3\" rootid=\"1\" "
+                         "roottype=\"quarn::serializetest::Leaf\">\n"
+                         "  <value id=\"1\" type=\"quarn::serializetest::Leaf\">\n"
+                         "    <property name=\"n\" type=\"int\">7</property>\n"
+                         "  </value>\n"
+                         "</quarn>\n");
+}
+
+TEST_F(SerializerTest, XmlTextsNeedingProtectionAreWrapped)
+{
+    EXPECT_EQ(xmlText("plain", false), "plain");
+    EXPECT_EQ(xmlText("a<b", true), "<![CDATA[a<b]]>");
+    EXPECT_EQ(xmlText(" lead", false), "<![CDATA[ lead]]>");
+    EXPECT_EQ(xmlText("x]]>'\"&", true), "x]]&gt;&apos;&quot;&amp;");
+}
+
+std::string leafXml(const std::string& root, const std::string& values)
+{
+    return "<quarn " + root + ">" + values + "</quarn>";
+}
+
+struct CorruptCase
+{
+    const char* name;
+    std::string content;
+};
+
+// Each malformed input must end in a content error and leave nothing behind.
+TEST_F(SerializerTest, CorruptInputIsRefusedWithAContentError)
+{
+    const std::string good = readFile(QUARN_TEST_DATA_DIR "/serialize/leaf.quarn");
+    auto patch = [&](std::size_t at, std::string bytes) {
+        std::string file = good;
+        file.replace(at, bytes.size(), bytes);
+        return file;
+    };
+    const std::string root = "numvalues=\"1\" revision=\"3\" rootid=\"1\" roottype=\"quarn::serializetest::Node\"";
+    const std::string node = "type=\"quarn::serializetest::Node\"";
+    const std::vector<CorruptCase> cases = {
+        {"root size past the end", patch(8, std::string("\xff\xff\xff\x7f", 4))},
+        {"attribute count", patch(12, std::string("\xff\xff\xff\xff", 4))},
+        {"numvalues huge", patch(0x5a, std::string("\xff\xff\xff\x0f", 4))},
+        {"truncated", good.substr(0, good.size() - 3)},
+        {"string length", patch(0x21 + 4, std::string("\xff\xff\xff\x0f", 4))},
+        {"unknown attribute kind", patch(0x20, std::string("\x07", 1))},
+        {"revision 4", patch(0x4e, std::string("\x04", 1))},
+        {"not a format", "hello"},
+        {"xml unmarked type",
+         leafXml("numvalues=\"1\" rootid=\"1\" roottype=\"x\"",
+                 "<value id=\"1\" type=\"quarn::serializetest::Secret\"/>")},
+        {"binary unmarked type", [&] {
+             std::string file = good;
+             const std::string from = "quarn::serializetest::Leaf", to = "quarn::serializetest::Seca";
+             for (std::size_t at = file.find(from); at != std::string::npos; at = file.find(from, at + 1))
+                 file.replace(at, from.size(), to);
+             return file;
+         }()},
+        {"xml duplicate id", leafXml("numvalues=\"2\" rootid=\"1\" roottype=\"x\"",
+                                     "<value id=\"1\" " + node + "/><value id=\"1\" " + node + "/>")},
+        {"xml id 0", leafXml(root, "<value id=\"0\" " + node + "/>")},
+        {"xml no rootid", leafXml("numvalues=\"1\" roottype=\"x\"", "<value id=\"1\" " + node + "/>")},
+        {"xml numvalues huge", leafXml("numvalues=\"4000000000\" rootid=\"1\" roottype=\"x\"",
+                                       "<value id=\"1\" " + node + "/>")},
+        {"xml unreadable container item",
+         leafXml(root, "<value id=\"1\" " + node + "><property name=\"tags\">1 x 2</property></value>")},
+        {"xml bad link", leafXml(root, "<value id=\"1\" " + node + "><property name=\"other\">x</property></value>")},
+        {"xml dangling link",
+         leafXml(root, "<value id=\"1\" " + node + "><property name=\"other\">9</property></value>")},
+        {"xml missing type", leafXml(root, "<value id=\"1\"/>")},
+        {"xml map without key",
+         leafXml(root, "<value id=\"1\" " + node +
+                           "><property name=\"scores\"><element>1</element></property></value>")},
+        {"xml malformed", "<quarn roottype=\"x\" rootid=\"1\"><value"},
+    };
+    for (const CorruptCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::istringstream in(test.content);
+        EXPECT_THROW(Serializer::loadFromStream(in), quarn::io::ContentException);
+        EXPECT_EQ(Node::s_alive, 0);
+    }
+}
+
+TEST_F(SerializerTest, ObjectsMadeBeforeAFailureAreFreed)
+{
+    // Two linked nodes, then a link that cannot be resolved.
+    const std::string node = "type=\"quarn::serializetest::Node\"";
+    std::istringstream in(leafXml("numvalues=\"2\" rootid=\"1\" roottype=\"x\"",
+                                  "<value id=\"1\" " + node + "><property name=\"children\">2</property></value>"
+                                  "<value id=\"2\" " + node + "><property name=\"other\">7</property></value>"));
+    EXPECT_THROW(Serializer::loadFromStream(in), quarn::io::ContentException);
+    EXPECT_EQ(Node::s_alive, 0);
+}
+
+TEST_F(SerializerTest, XmlContainerItemsEndAtTrailingBlanks)
+{
+    const std::string node = "type=\"quarn::serializetest::Node\"";
+    std::istringstream in(leafXml("numvalues=\"1\" rootid=\"1\" roottype=\"x\"",
+                                  "<value id=\"1\" " + node +
+                                      "><property name=\"tags\"><![CDATA[ 5 6  ]]></property></value>"));
+    NodeRefPtr loaded(Serializer::loadFromStream(in).getPointer<Node>());
+    EXPECT_EQ(loaded->m_tags, (std::vector<int>{5, 6}));
+}
+
+TEST_F(SerializerTest, SharedLinkTargetIsDestroyedOnce)
+{
+    const std::string part = "type=\"quarn::serializetest::Part\"";
+    std::istringstream in(leafXml("numvalues=\"2\" rootid=\"1\" roottype=\"x\"",
+                                  "<value id=\"1\" type=\"quarn::serializetest::Holder\">"
+                                  "<property name=\"first\">2</property><property name=\"second\">2</property>"
+                                  "</value><value id=\"2\" " + part + "><property name=\"size\">5</property></value>"));
+    std::unique_ptr<Holder> holder(Serializer::loadFromStream(in).getPointer<Holder>());
+    EXPECT_EQ(holder->first.size, 5);
+    EXPECT_EQ(holder->second.size, 5);
+    holder.reset();
+    EXPECT_EQ(Part::s_alive, 0);
+}
+
+TEST_F(SerializerTest, RootMayNotBeAtomic)
+{
+    std::ostringstream out;
+    BinarySaveToken token;
+    EXPECT_THROW(Serializer::saveToStream(out, Value(5), token), quarn::io::IOException);
+}
+
+TEST_F(SerializerTest, UnknownPropertyIsSkipped)
+{
+    const std::string node = "type=\"quarn::serializetest::Node\"";
+    std::istringstream in(leafXml("numvalues=\"1\" rootid=\"1\" roottype=\"x\"",
+                                  "<value id=\"1\" " + node + "><property name=\"gone\">1</property>"
+                                  "<property name=\"count\">3</property></value>"));
+    NodeRefPtr loaded(Serializer::loadFromStream(in).getPointer<Node>());
+    EXPECT_EQ(loaded->m_count, 3);
+}
+
+} // namespace
+} // namespace quarn::serializetest

@@ -1,0 +1,65 @@
+#include "quarn/startup/startup.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quarn/core/assert.h"
+#include "quarn/core/assertion.h"
+#include "quarn/math/convexhull.h"
+#include "quarn/math/random.h"
+#include "quarn/reflect/typeregistry.h"
+#include "quarn/startup/randomseeds.h"
+
+namespace {
+
+using quarn::startup::RandomSeeds;
+
+// The global test main runs after the static initializers, as the game's
+// main does: whatever is checked here was in place when main started.
+TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
+{
+    EXPECT_TRUE(quarn::startup::hasStarted());
+    EXPECT_FALSE(quarn::startup::runStartup()) << "a second run does nothing";
+    std::vector<std::string> listed;
+    for (const auto& entry : quarn::startup::moduleRegistrations())
+        listed.push_back(entry.module);
+    EXPECT_EQ(quarn::startup::registeredModules(), listed);
+    const std::vector<std::string> expected = {"core.assert", "math.seed", "core", "system", "math", "reflect"};
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
+{
+    const char* const names[] = {"quarn::core::Identifier", "quarn::system::Platform", "quarn::math::Vector",
+                                 "std::string"};
+    for (const char* name : names)
+        EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
+}
+
+TEST(StartupTest, InstallsTheDefaultAssertionHandlers)
+{
+    using quarn::core::Assert;
+    using quarn::core::Assertion;
+    EXPECT_EQ(Assert::getHandler(Assertion::LEVEL_WARNING), &quarn::core::debug::logWarning);
+    EXPECT_EQ(Assert::getHandler(Assertion::LEVEL_FAILED), &quarn::core::debug::askPlatform);
+    EXPECT_EQ(Assert::getHandler(Assertion::LEVEL_ERROR), &quarn::core::debug::defaultErrorHandler);
+    EXPECT_EQ(Assert::getHandler(Assertion::LEVEL_FATAL), &quarn::core::debug::fatalHandler);
+}
+
+TEST(StartupTest, SeedsAreSettableForTests)
+{
+    RandomSeeds::setFixedSeed(1234);
+    EXPECT_EQ(RandomSeeds::seed(), 1234u);
+    EXPECT_EQ(quarn::math::convexHullRandom().getState(), 1234u);
+    const double first = quarn::math::convexHullRandom().next();
+    RandomSeeds::seedAll();
+    EXPECT_EQ(quarn::math::convexHullRandom().next(), first) << "the same seed repeats the sequence";
+
+    RandomSeeds::clearFixedSeed();
+    EXPECT_NE(RandomSeeds::seed(), 1234u) << "back to the calendar time";
+}
+
+} // namespace
