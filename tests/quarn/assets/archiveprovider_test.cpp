@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "quarn/assets/assetquery.h"
@@ -8,6 +9,7 @@
 #include "quarn/io/crc32.h"
 #include "quarn/io/memorybuffer.h"
 #include "quarn/io/ziparchive.h"
+#include "quarn/modules/lzma/sevenziparchive.h"
 #include "tests/quarn/assets/managerfixture.h"
 
 namespace quarn::assets::test {
@@ -159,6 +161,35 @@ TEST_F(ArchiveProviderTest, RefusesMissingUnknownAndShortArchives)
     ASSERT_TRUE(asset);
     EXPECT_EQ(10u, asset->getDescription().getFilesize());
     EXPECT_THROW(m_archive->openAsset(*asset, std::ios::in), quarn::io::ContentException);
+}
+
+} // namespace quarn::assets::test
+
+namespace quarn::assets::test {
+
+// A solid 7z archive made by the 7z tool, read through the provider.
+TEST_F(ArchiveProviderTest, ReadsSolidSevenZipArchives)
+{
+    if (std::system("command -v 7z >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no 7z tool";
+    write("src/one.txt", "first file");
+    write("src/sub/two.txt", std::string(5000, 'b'));
+    write("src/three.bin", "third");
+    const std::string command = "cd '" + path("src") + "' && 7z a -bd -ms=on '" + path("pack.7z") +
+                                "' one.txt sub/two.txt three.bin >/dev/null";
+    ASSERT_EQ(0, std::system(command.c_str()));
+
+    m_archive->openArchive(new quarn::lzma::SevenZipArchive, path("pack.7z"));
+    manager().registerProvider(m_archive);
+    const std::pair<const char*, std::string> expected[] = {
+        {"one.txt", "first file"}, {"two.txt", std::string(5000, 'b')}, {"sub/two.txt", std::string(5000, 'b')},
+        {"three.bin", "third"}};
+    for (const auto& [name, content] : expected) {
+        AssetRefPtr asset = manager().openAsset(name);
+        ASSERT_TRUE(asset) << name;
+        EXPECT_EQ(content.size(), asset->getDescription().getFilesize()) << name;
+        EXPECT_EQ(content, contents(*asset)) << name;
+    }
 }
 
 } // namespace quarn::assets::test
