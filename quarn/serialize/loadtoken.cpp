@@ -87,8 +87,9 @@ Value LoadToken::load(std::istream& in)
         clearPostLoad();
         if (rootId < 1 || rootId > values.size())
             QUARN_THROW(ContentException, "Root value not found in file!");
-        m_created.clear();
-        return values[rootId - 1];
+        Value root = values[rootId - 1];
+        releaseUnheld(root);
+        return root;
     } catch (...) {
         clearPostLoad();
         values.clear();
@@ -173,6 +174,28 @@ void LoadToken::destroyCreated()
     m_created.clear();
     for (quarn::core::RefCounted* object : counted)
         object->release();
+}
+
+void LoadToken::releaseUnheld(const Value& root)
+{
+    // Counted objects that nothing links to would be lost; they go now.
+    std::vector<quarn::core::RefCounted*> unheld;
+    for (const Value& made : m_created)
+        if (quarn::core::RefCounted* object = made.getRefCounted())
+            if (made.getAddress() != root.getAddress() && object->getReferenceCount() == 0 &&
+                std::find(unheld.begin(), unheld.end(), object) == unheld.end())
+                unheld.push_back(object);
+    m_created.clear();
+    // The root may be held only by an object that goes here: it stays.
+    quarn::core::RefCounted* kept = root.getRefCounted();
+    if (kept)
+        kept->addReference();
+    for (quarn::core::RefCounted* object : unheld) {
+        object->addReference();
+        object->release();
+    }
+    if (kept)
+        kept->removeReference();
 }
 
 void LoadToken::addLink(const Value& object, const char* propertyName, std::uint32_t id, const Value* key)
