@@ -1,5 +1,6 @@
 // Saves and loads a chain of 100,000 linked objects in the binary and XML
 // forms, beside cereal's binary and XML archives doing the same.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <cereal/archives/binary.hpp>
@@ -22,7 +23,9 @@
 
 namespace {
 
-constexpr int OBJECTS = 100000;
+// The smoke run of the test suite (QUARN_BENCH_SMOKE set) only checks that the
+// benchmark works, on a small graph.
+const int OBJECTS = std::getenv("QUARN_BENCH_SMOKE") ? 1000 : 100000;
 
 class Item : public quarn::core::RefCounted
 {
@@ -77,11 +80,12 @@ quarn::core::RefPtr<Item> makeChain()
 
 // Unlinks a chain front to back, so destruction does not recurse 100,000 deep.
 template <class P>
-void dropChain(P head)
+void dropChain(P& head)
 {
     while (head) {
-        P next = std::move(head->next);
-        head = std::move(next);
+        P next = head->next;
+        head->next = nullptr;
+        head = next;
     }
 }
 
@@ -124,7 +128,7 @@ void quarnSave(benchmark::State& state)
         bytes = out.str().size();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    dropChain(std::move(chain));
+    dropChain(chain);
 }
 
 template <class Token>
@@ -135,12 +139,12 @@ void quarnLoad(benchmark::State& state)
     std::ostringstream out;
     Token token;
     quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(chain.get()), token);
-    dropChain(std::move(chain));
+    dropChain(chain);
     const std::string file = out.str();
     for (auto _ : state) {
         std::istringstream in(file);
         quarn::core::RefPtr<Item> loaded(quarn::serialize::Serializer::loadFromStream(in).getPointer<Item>());
-        dropChain(std::move(loaded));
+        dropChain(loaded);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
