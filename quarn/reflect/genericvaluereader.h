@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <istream>
 #include <string>
 #include <type_traits>
@@ -40,8 +41,16 @@ public:
         } else if constexpr (std::is_same_v<T, std::string>) {
             std::uint32_t length = 0;
             detail::readRaw(in, length);
-            std::string text(length, '\0');
-            in.read(text.data(), length);
+            // The length comes from the stream: the text grows only as its
+            // bytes arrive, so a false length cannot reserve gigabytes.
+            constexpr std::uint32_t PIECE = 64 * 1024;
+            std::string text;
+            while (in && text.size() < length) {
+                std::size_t piece = std::min<std::size_t>(PIECE, length - text.size());
+                std::size_t start = text.size();
+                text.resize(start + piece);
+                in.read(text.data() + start, static_cast<std::streamsize>(piece));
+            }
             if (!in)
                 throw quarn::core::Exception("Failed to read " + std::to_string(length) + " bytes!");
             target = Value(std::move(text));

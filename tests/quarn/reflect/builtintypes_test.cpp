@@ -127,6 +127,14 @@ TEST(BuiltinTypes, BinaryFormsKeepTheStoredWidths)
     EXPECT_TRUE(out.str().empty());
 }
 
+TEST(BuiltinTypes, TextLengthBeyondTheStreamIsRefusedWithoutReservingIt)
+{
+    // Claims 0xFFFFFFF0 bytes but carries three: ASan would report a 4 GiB
+    // allocation if the claimed length were reserved up front.
+    EXPECT_THROW(readBinary<std::string>(std::string("\xF0\xFF\xFF\xFF" "abc", 7)), quarn::core::Exception);
+    EXPECT_EQ(readBinary<std::string>(std::string("\x03\x00\x00\x00" "abc", 7)), "abc");
+}
+
 TEST(BuiltinTypes, BinaryRoundTrips)
 {
     EXPECT_EQ(readBinary<int>(binaryOf(Value(-123456))), -123456);
