@@ -1,6 +1,7 @@
 #include "quarn/startup/startup.h"
 
 #include "quarn/core/assert.h"
+#include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
@@ -31,6 +32,9 @@ void registerReflect()
 {
     quarn::reflect::TypeRegistry::instance();
     quarn::reflectreflectors::reflectReflect();
+    // The types go before the module records are released at exit, while
+    // the libraries whose code their destructors and casters run are loaded.
+    quarn::io::ModuleRegistry::instanceMutable().addExitHook(&quarn::reflect::TypeRegistry::clearIfExists);
 }
 
 void registerAssets()

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "quarn/core/assert.h"
 #include "quarn/core/assertion.h"
+#include "quarn/io/moduleregistry.h"
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
 #include "quarn/reflect/typeregistry.h"
@@ -63,6 +65,24 @@ TEST(StartupTest, SeedsAreSettableForTests)
 
     RandomSeeds::clearFixedSeed();
     EXPECT_NE(RandomSeeds::seed(), 1234u) << "back to the calendar time";
+}
+
+// Tearing the module registry down clears every reflected type; done in a
+// child process so that this binary's own types stay in place.
+TEST(StartupDeathTest, TheModuleRegistrysExitClearsTheTypes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using quarn::reflect::TypeRegistry;
+    ASSERT_NE(TypeRegistry::instance().getTypeByName("quarn::core::Identifier"), nullptr);
+    EXPECT_EXIT(
+        {
+            quarn::io::ModuleRegistry::instanceMutable().~ModuleRegistry();
+            const bool cleared =
+                TypeRegistry::instance().getTypeByName("quarn::core::Identifier") == nullptr &&
+                TypeRegistry::instance().getTypeByName("quarn::reflect::Type") == nullptr;
+            _exit(cleared ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
