@@ -1,5 +1,6 @@
 #include <string>
 
+#include "quarn/reflect/constructor.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/enumerationannotation.h"
 #include "quarn/reflect/method.h"
@@ -7,6 +8,7 @@
 #include "quarn/reflect/propertygetter.h"
 #include "quarn/reflect/propertysetter.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/stlcontaineraccessors.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeinfoptr.h"
 #include "quarn/reflect/typeregistry.h"
@@ -60,6 +62,23 @@ Type* getType(const Value& value)
     return value.effectiveType();
 }
 
+// Reaches a list of the type read through one of its const members.
+template <class List, const List& (Type::*Member)() const> struct TypeListReach
+{
+    using Type = const List;
+    const List& operator()(const Value& owner) const
+    {
+        return (owner.getReference<quarn::reflect::Type>().*Member)();
+    }
+};
+
+template <class Reach> void addPositionAccess(Property* property)
+{
+    ContainerAnnotation* container = property->annotationSet().getOrAddContainerAnnotation();
+    container->setElementGetter(new IndexedElementGetter<Reach>);
+    container->setElementCounter(new STLContainerElementCounter<Reach>);
+}
+
 TypeRegistry& registryInstance()
 {
     return TypeRegistry::instance();
@@ -93,6 +112,11 @@ Type* reflectType()
         .property("pointerType", &Type::pointerType)
         .property("constPointerType", &Type::constPointerType)
         .property("referencedType", &Type::referencedType);
+    reflector.property("baseTypes", &Type::bases);
+    addPositionAccess<TypeListReach<std::vector<Type*>, &Type::bases>>(reflector.lastProperty());
+    reflector.property("constructors", &Type::constructors);
+    addPositionAccess<TypeListReach<std::vector<Constructor*>, &Type::constructors>>(
+        reflector.lastProperty());
     return reflector.type();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "quarn/reflect/constructor.h"
+#include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -70,7 +71,8 @@ const std::vector<Expected> REFLECT_TYPES = {
      {"instantiate", "isDerivedFrom", "isAtomic", "isAbstract", "isConst", "toString", "getAllProperties",
       "getAllMethods", "getProperty", "getMethod", "getEnumerationAnnotation", "getNamespace",
       "getUndecoratedName"},
-     {"annotationSet", "name", "priority", "typeInfo", "pointerType", "constPointerType", "referencedType"},
+     {"annotationSet", "name", "priority", "typeInfo", "pointerType", "constPointerType", "referencedType",
+      "baseTypes", "constructors"},
      0},
     {"quarn::reflect::TypeInfoPtr", {}, {"get"}, {"isReference", "isPointer", "size"}, 0},
     {"quarn::reflect::TypeRegistry",
@@ -149,6 +151,20 @@ TEST(ReflectReflectorsTest, GetTypeAnswersTheDerivedClassOfAPointedObject)
     Value none;
     named("quarn::reflect::TypeRegistry")->findOwnMethod("getType")->invoke(result, none, &pointer, 1);
     EXPECT_EQ(result.getPointer<Type>(), circle);
+}
+
+TEST(ReflectReflectorsTest, BaseTypesAreReadByPositionAndBadPositionsRefused)
+{
+    Type* property = named("quarn::reflect::Property");
+    ContainerAnnotation* bases =
+        named("quarn::reflect::Type")->findOwnProperty("baseTypes")->getContainerAnnotation();
+    ASSERT_NE(bases, nullptr);
+    Value owner = Value::fromReference(*property);
+    EXPECT_EQ(bases->elementCounter()->count(owner), 1u);
+    Value result;
+    bases->elementGetter()->get(owner, Value(0u), result);
+    EXPECT_EQ(result.getPointer<Type>(), named("quarn::reflect::Symbol"));
+    EXPECT_ANY_THROW(bases->elementGetter()->get(owner, Value(1u), result));
 }
 
 TEST(ReflectReflectorsTest, WritingTheNameRenamesTheTypeAndKeepsAHandSetPrettyName)
