@@ -1,3 +1,4 @@
+#include "quarn/reflect/constructor.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/value.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -27,9 +28,13 @@ Value cloneValue(const Value& value)
 
 Type* reflectValue()
 {
-    return Reflector<Value>("quarn::reflect::Value")
-        .constructor<>()
-        .method("empty", &Value::empty)
+    Reflector<Value> reflector("quarn::reflect::Value");
+    reflector.constructor<>();
+    // Takes any value at all, as the last choice when nothing else fits.
+    const char* const names[] = {"value"};
+    Constructor* copy = reflector.addConstructor(new TypeInstantiatorT<Value, const Value&>, names, 1);
+    copy->parameters()[0].setFallbackScore(2);
+    return reflector.method("empty", &Value::empty)
         .method("toString", &Value::toString)
         .method("fromString", &Value::fromString)
         .method("equals", &Value::equals)

@@ -10,6 +10,7 @@
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
+#include "quarn/reflect/typedestructor.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
 
@@ -85,7 +86,7 @@ const std::vector<Expected> REFLECT_TYPES = {
      {},
      {"empty", "toString", "fromString", "equals", "isSame", "getAddress", "cloneValue"},
      {"type", "dynamicType"},
-     1},
+     2},
 };
 
 TEST(ReflectReflectorsTest, EveryReflectionTypeIsFoundByNameWithItsBasesAndMembers)
@@ -165,6 +166,24 @@ TEST(ReflectReflectorsTest, BaseTypesAreReadByPositionAndBadPositionsRefused)
     bases->elementGetter()->get(owner, Value(0u), result);
     EXPECT_EQ(result.getPointer<Type>(), named("quarn::reflect::Symbol"));
     EXPECT_ANY_THROW(bases->elementGetter()->get(owner, Value(1u), result));
+}
+
+TEST(ReflectReflectorsTest, AValueIsMadeEmptyOrAsACopyOfAnyValue)
+{
+    const std::vector<Constructor*>& constructors = named("quarn::reflect::Value")->constructors();
+    ASSERT_EQ(constructors.size(), 2u);
+    Value made;
+    constructors[0]->invoke(made, nullptr, 0);
+    EXPECT_TRUE(made.getPointer<Value>()->empty());
+    ASSERT_EQ(constructors[1]->parameters().size(), 1u);
+    EXPECT_EQ(constructors[1]->parameters()[0].name(), "value");
+    EXPECT_EQ(constructors[1]->parameters()[0].fallbackScore(), 2);
+    Value original(41);
+    Value copy;
+    constructors[1]->invoke(copy, &original, 1);
+    EXPECT_EQ(copy.getPointer<Value>()->getValue<int>(), 41);
+    named("quarn::reflect::Value")->destructor()->destroy(made);
+    named("quarn::reflect::Value")->destructor()->destroy(copy);
 }
 
 TEST(ReflectReflectorsTest, WritingTheNameRenamesTheTypeAndKeepsAHandSetPrettyName)
