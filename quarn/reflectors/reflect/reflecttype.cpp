@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 
 #include "quarn/reflect/constructor.h"
@@ -79,6 +80,32 @@ template <class Reach> void addPositionAccess(Property* property)
     container->setElementCounter(new STLContainerElementCounter<Reach>);
 }
 
+// Answers the member of that name; the type owns it.
+template <class Reach> class NamedMemberGetter : public ElementGetter
+{
+public:
+    Value& get(const Value& owner, const Value& name, Value& result) const override
+    {
+        auto& members = Reach()(owner);
+        auto found = members.find(name.getValue<std::string>());
+        if (found == members.end())
+            throw std::runtime_error("Key not found: " + name.toString() + "!");
+        result = Value(found->second.get());
+        return result;
+    }
+    bool contains(const Value& owner, const Value& name) const override
+    {
+        return Reach()(owner).count(name.getValue<std::string>()) > 0;
+    }
+};
+
+template <class Reach> void addNameAccess(Property* property)
+{
+    ContainerAnnotation* map = property->annotationSet().getOrAddMapAnnotation();
+    map->setElementGetter(new NamedMemberGetter<Reach>);
+    map->setElementCounter(new STLContainerElementCounter<Reach>);
+}
+
 TypeRegistry& registryInstance()
 {
     return TypeRegistry::instance();
@@ -117,6 +144,10 @@ Type* reflectType()
     reflector.property("constructors", &Type::constructors);
     addPositionAccess<TypeListReach<std::vector<Constructor*>, &Type::constructors>>(
         reflector.lastProperty());
+    reflector.property("methods", &Type::methods);
+    addNameAccess<TypeListReach<Type::MethodMap, &Type::methods>>(reflector.lastProperty());
+    reflector.property("properties", &Type::properties);
+    addNameAccess<TypeListReach<Type::PropertyMap, &Type::properties>>(reflector.lastProperty());
     return reflector.type();
 }
 

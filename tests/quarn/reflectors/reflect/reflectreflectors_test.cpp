@@ -73,7 +73,7 @@ const std::vector<Expected> REFLECT_TYPES = {
       "getAllMethods", "getProperty", "getMethod", "getEnumerationAnnotation", "getNamespace",
       "getUndecoratedName"},
      {"annotationSet", "name", "priority", "typeInfo", "pointerType", "constPointerType", "referencedType",
-      "baseTypes", "constructors"},
+      "baseTypes", "constructors", "methods", "properties"},
      0},
     {"quarn::reflect::TypeInfoPtr", {}, {"get"}, {"isReference", "isPointer", "size"}, 0},
     {"quarn::reflect::TypeRegistry",
@@ -166,6 +166,26 @@ TEST(ReflectReflectorsTest, BaseTypesAreReadByPositionAndBadPositionsRefused)
     bases->elementGetter()->get(owner, Value(0u), result);
     EXPECT_EQ(result.getPointer<Type>(), named("quarn::reflect::Symbol"));
     EXPECT_ANY_THROW(bases->elementGetter()->get(owner, Value(1u), result));
+}
+
+TEST(ReflectReflectorsTest, MembersAreReadByNameAndCounted)
+{
+    Type* symbol = named("quarn::reflect::Symbol");
+    Value owner = Value::fromReference(*symbol);
+    ContainerAnnotation* properties =
+        named("quarn::reflect::Type")->findOwnProperty("properties")->getContainerAnnotation();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_NE(named("quarn::reflect::Type")->findOwnProperty("properties")->annotationSet().mapAnnotation(),
+              nullptr);
+    EXPECT_EQ(properties->elementCounter()->count(owner), 4u);
+    Value result;
+    properties->elementGetter()->get(owner, Value(std::string("help")), result);
+    EXPECT_EQ(result.getPointer<Property>(), symbol->findOwnProperty("help"));
+    EXPECT_FALSE(properties->elementGetter()->contains(owner, Value(std::string("missing"))));
+    EXPECT_ANY_THROW(properties->elementGetter()->get(owner, Value(std::string("missing")), result));
+    ContainerAnnotation* methods =
+        named("quarn::reflect::Type")->findOwnProperty("methods")->getContainerAnnotation();
+    EXPECT_EQ(methods->elementCounter()->count(Value::fromReference(*named("quarn::reflect::Value"))), 7u);
 }
 
 TEST(ReflectReflectorsTest, AValueIsMadeEmptyOrAsACopyOfAnyValue)
