@@ -143,7 +143,7 @@ function(quarn_bench name)
   quarn_link_modules(${name} PRIVATE ${B_MODULES})
   if(QUARN_BUILD_TESTS)
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.0001)
-    set_tests_properties(bench.${name} PROPERTIES LABELS bench)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT QUARN_BENCH_SMOKE=1)
   endif()
 endfunction()
 

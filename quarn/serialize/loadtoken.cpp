@@ -87,8 +87,9 @@ Value LoadToken::load(std::istream& in)
         clearPostLoad();
         if (rootId < 1 || rootId > values.size())
             QUARN_THROW(ContentException, "Root value not found in file!");
-        m_created.clear();
-        return values[rootId - 1];
+        Value root = values[rootId - 1];
+        releaseUnheld(root);
+        return root;
     } catch (...) {
         clearPostLoad();
         values.clear();
@@ -101,7 +102,18 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
 {
     std::set<std::string> failures;
     unsigned failed = 0;
+    // Links into nothing are refused before any is set: a half-linked graph
+    // could hold cycles that would keep its objects after the failure.
     for (const Link& link : m_links) {
+        if (link.id >= 1 && link.id <= values.size() && !values[link.id - 1].empty())
+            continue;
+        const std::string sourceName = link.object.effectiveType()->name();
+        ++failed;
+        failures.insert("Link could not be resolved: " + sourceName + " -> " + link.propertyName + " #" +
+                        std::to_string(link.id) + " (while restoring link '" + link.propertyName + "' of type " +
+                        sourceName + ")");
+    }
+    for (const Link& link : failed ? std::vector<Link>() : m_links) {
         Type* sourceType = link.object.effectiveType();
         const std::string sourceName = sourceType->name();
         try {
@@ -152,15 +164,11 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
 
 void LoadToken::destroyCreated()
 {
-    // Counted objects may already hold each other: everyone gets one
-    // reference first, so dropping them frees each object exactly once.
+    // Every counted object has been held since it was made, so setters that
+    // replaced links could not free it; dropping the holds frees each once.
     std::vector<quarn::core::RefCounted*> counted;
-    std::set<const void*> seen;
     for (const Value& made : m_created) {
-        if (!made.getAddress() || !seen.insert(made.getAddress()).second)
-            continue;
         if (quarn::core::RefCounted* object = made.getRefCounted()) {
-            object->addReference();
             counted.push_back(object);
         } else if (quarn::reflect::TypeDestructor* destructor = made.effectiveType()->destructor()) {
             try {
@@ -173,6 +181,24 @@ void LoadToken::destroyCreated()
     m_created.clear();
     for (quarn::core::RefCounted* object : counted)
         object->release();
+}
+
+void LoadToken::releaseUnheld(const Value& root)
+{
+    // Counted objects that nothing holds now would be lost; they go here.
+    // The root stays even when only such an object held it.
+    std::vector<quarn::core::RefCounted*> counted;
+    for (const Value& made : m_created)
+        if (quarn::core::RefCounted* object = made.getRefCounted())
+            counted.push_back(object);
+    m_created.clear();
+    quarn::core::RefCounted* kept = root.getRefCounted();
+    if (kept)
+        kept->addReference();
+    for (quarn::core::RefCounted* object : counted)
+        object->release();
+    if (kept)
+        kept->removeReference();
 }
 
 void LoadToken::addLink(const Value& object, const char* propertyName, std::uint32_t id, const Value* key)
@@ -199,6 +225,8 @@ Value LoadToken::createValue(const Type* type, std::unique_ptr<Serializer>& seri
     serializer.reset(Serializer::createSerializer(type->identity()));
     Value value = serializer->createInstance(*type);
     m_created.push_back(value);
+    if (quarn::core::RefCounted* object = value.getRefCounted())
+        object->addReference();
     return value;
 }
 

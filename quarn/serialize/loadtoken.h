@@ -59,6 +59,7 @@ private:
 
     void resolveLinks(const std::vector<quarn::reflect::Value>& values);
     void destroyCreated();
+    void releaseUnheld(const quarn::reflect::Value& root);
 
     std::vector<Link> m_links;
     std::vector<std::pair<Serializer*, quarn::reflect::Value>> m_postLoad;

@@ -13,6 +13,7 @@
 
 #include "quarn/core/logger.h"
 #include "quarn/io/filepath.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace quarn::assets::test {
 
@@ -23,11 +24,7 @@ class AssetFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("quarn_assets_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
+        m_root = quarn::test::freshScratchDirectory("quarn_assets");
         quarn::core::Logger::instance().addSink(quarn::core::Logger::ALL_LEVELS, &m_log);
     }
     void TearDown() override
@@ -41,17 +38,10 @@ protected:
 
     void write(const std::string& relative, const std::string& content = "x") const
     {
-        std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
-        std::ofstream(path(relative), std::ios::binary) << content;
+        quarn::test::writeFile(path(relative), content);
     }
 
-    std::string read(const std::string& relative) const
-    {
-        std::ifstream in(path(relative), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const std::string& relative) const { return quarn::test::readFile(path(relative)); }
 
     bool exists(const std::string& relative) const { return std::filesystem::exists(path(relative)); }
 

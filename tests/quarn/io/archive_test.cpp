@@ -15,6 +15,7 @@
 #include "quarn/io/verbatimcodec.h"
 #include "quarn/io/ziparchive.h"
 #include "tests/quarn/io/archivefixture.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace {
 
@@ -211,9 +212,7 @@ class ZIPArchiveTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() /
-                 ("quarn_zip_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root = quarn::test::freshScratchDirectory("quarn_zip");
         fs::create_directories(m_root / "in/dir");
         std::ofstream(m_root / "in/hello.txt") << "Hello, archive!";
         std::ofstream(m_root / "in/dir/data.bin", std::ios::binary) << std::string(3000, 'z');

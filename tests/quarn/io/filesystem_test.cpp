@@ -14,6 +14,7 @@
 #include "quarn/io/filepath.h"
 #include "quarn/io/memorybuffer.h"
 #include "quarn/io/parseexception.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ class FileSystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() /
-                 ("quarn_io_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
+        m_root = quarn::test::freshScratchDirectory("quarn_io");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -38,17 +35,10 @@ protected:
 
     void write(const std::string& relative, const std::string& content) const
     {
-        fs::create_directories(fs::path(path(relative)).parent_path());
-        std::ofstream(path(relative), std::ios::binary) << content;
+        quarn::test::writeFile(path(relative), content);
     }
 
-    std::string read(const std::string& relative) const
-    {
-        std::ifstream in(path(relative), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const std::string& relative) const { return quarn::test::readFile(path(relative)); }
 
     static std::vector<std::string> names(const std::vector<FileInfo>& list)
     {

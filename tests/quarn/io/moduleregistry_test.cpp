@@ -11,6 +11,7 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/core/system/library.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ protected:
 
     std::filesystem::path temporaryDirectory()
     {
-        m_temporary = std::filesystem::temp_directory_path() /
-                      ("quarn_modules_" + std::to_string(getpid()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_temporary);
+        m_temporary = quarn::test::freshScratchDirectory("quarn_modules");
         return m_temporary;
     }
 

@@ -71,8 +71,9 @@ protected:
         EXPECT_EQ(loaded.m_weight, 0.1f);
         EXPECT_EQ(loaded.m_ratio, 1.0 / 3.0);
         EXPECT_EQ(loaded.m_tags, (std::vector<int>{3, 1, 4}));
-        if (withMaps)
+        if (withMaps) {
             EXPECT_EQ(loaded.m_scores, (std::map<std::string, int>{{"alpha", 1}, {"b&\"c'", 2}}));
+        }
         ASSERT_EQ(loaded.m_children.size(), 2u);
         Node* a = loaded.m_children[0].get();
         Node* b = loaded.m_children[1].get();

@@ -11,6 +11,7 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/modules/lzma/sevenziparchive.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace fs = std::filesystem;
 using quarn::io::Archive;
@@ -65,9 +66,7 @@ class SevenZipArchiveTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("quarn-7z-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
+        m_dir = quarn::test::freshScratchDirectory("quarn_7z");
         fs::create_directories(m_dir / "files");
     }
     void TearDown() override { fs::remove_all(m_dir); }

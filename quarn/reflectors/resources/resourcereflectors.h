@@ -1,0 +1,21 @@
+#pragma once
+
+namespace quarn::reflect {
+class Type;
+}
+
+// Registrations of the resource classes of the asset module, run before main.
+namespace quarn::resourcereflectors {
+
+quarn::reflect::Type* reflectResource();
+quarn::reflect::Type* reflectCodeResource();
+quarn::reflect::Type* reflectDefaultResource();
+quarn::reflect::Type* reflectResourceLoader();
+quarn::reflect::Type* reflectImporter();
+quarn::reflect::Type* reflectResourceManager();
+quarn::reflect::Type* reflectResourceProvider();
+quarn::reflect::Type* reflectDefaultResourceProvider();
+quarn::reflect::Type* reflectAliasProvider();
+quarn::reflect::Type* reflectArchiveProvider();
+
+} // namespace quarn::resourcereflectors
