@@ -1,9 +1,14 @@
 #include "quarn/startup/startup.h"
 
 #include "quarn/core/assert.h"
+#include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/reflect/reflectreflectors.h"
+#include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/startup/randomseeds.h"
 
 namespace quarn::startup {
@@ -22,10 +27,32 @@ void registerSystem()
 }
 
 // The registry registers the built-in types when it is made; the reflection
-// system's own types join here as they are written.
+// system's own types follow.
 void registerReflect()
 {
     quarn::reflect::TypeRegistry::instance();
+    quarn::reflectreflectors::reflectReflect();
+    // The types go before the module records are released at exit, while
+    // the libraries whose code their destructors and casters run are loaded.
+    quarn::io::ModuleRegistry::instanceMutable().addExitHook(&quarn::reflect::TypeRegistry::clearIfExists);
+}
+
+void registerAssets()
+{
+    using namespace quarn::assetsreflectors;
+    reflectAsset();
+    reflectAssetDescription();
+    reflectAssetProvider();
+    reflectAssetProviderComposite();
+    reflectDefaultAssetProvider();
+    reflectDirectoryProvider();
+    reflectFileSystemProvider();
+    reflectAssetQuery();
+    reflectMatchAllAssetQuery();
+    reflectFilesizeAssetQuery();
+    reflectWildcardNameAssetQuery();
+    reflectAssetManifest();
+    reflectAssetManager();
 }
 
 std::vector<std::string>& completed()
@@ -60,14 +87,15 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"core", &quarn::corereflectors::reflectCore},
         {"system", &registerSystem},
         // {"physics", ...},
-        // {"assets", ...}, with its two random seeds
+        {"assets", &registerAssets}, // its two random seeds join when the module has them
         // {"ai", ...}, with its random seed
         // {"logic", ...},
         // {"lua", ...}, with the scene's block pools and the render queues' pool set (chunks of 100)
         // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
         // {"objects", ...}, {"animate", ...},
-        // {"io", ...}, archives, codecs, files and network
+        {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
+        // {"io", ...}, codecs, files and network
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         // {"opengl", ...}, {"graphics", ...},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
@@ -75,6 +103,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...}, {"truetype", ...},
         // {"gui", ...},
+        {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
         // {"pebblewick", ...},
     };

@@ -40,10 +40,4 @@ quarn::reflect::Type* reflectAssetDescription()
         .type();
 }
 
-namespace {
-
-[[maybe_unused]] const bool registered = (reflectAsset(), reflectAssetDescription(), true);
-
-} // namespace
-
 } // namespace quarn::assetsreflectors

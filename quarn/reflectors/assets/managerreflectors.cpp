@@ -32,10 +32,4 @@ quarn::reflect::Type* reflectAssetManager()
         .type();
 }
 
-namespace {
-
-[[maybe_unused]] const bool registered = (reflectAssetManifest(), reflectAssetManager(), true);
-
-} // namespace
-
 } // namespace quarn::assetsreflectors

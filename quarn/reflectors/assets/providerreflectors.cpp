@@ -63,12 +63,4 @@ quarn::reflect::Type* reflectFileSystemProvider()
         .type();
 }
 
-namespace {
-
-[[maybe_unused]] const bool registered =
-    (reflectAssetProvider(), reflectAssetProviderComposite(), reflectDefaultAssetProvider(),
-     reflectDirectoryProvider(), reflectFileSystemProvider(), true);
-
-} // namespace
-
 } // namespace quarn::assetsreflectors

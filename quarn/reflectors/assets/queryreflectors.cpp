@@ -45,11 +45,4 @@ quarn::reflect::Type* reflectWildcardNameAssetQuery()
         .type();
 }
 
-namespace {
-
-[[maybe_unused]] const bool registered = (reflectAssetQuery(), reflectMatchAllAssetQuery(),
-                                          reflectFilesizeAssetQuery(), reflectWildcardNameAssetQuery(), true);
-
-} // namespace
-
 } // namespace quarn::assetsreflectors

@@ -16,11 +16,4 @@ void reflectSevenZipArchive()
         .constructor();
 }
 
-namespace {
-
-// Archives are created by type name.
-const bool g_registered = (reflectSevenZipArchive(), true);
-
-} // namespace
-
 } // namespace quarn::lzmareflectors

@@ -16,11 +16,4 @@ void reflectTinyXmlDocument()
         .constructor();
 }
 
-namespace {
-
-// The XML layer finds its document implementation through the registry.
-const bool g_registered = (reflectTinyXmlDocument(), true);
-
-} // namespace
-
 } // namespace quarn::tinyxmlreflectors

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "quarn/core/assert.h"
 #include "quarn/core/assertion.h"
+#include "quarn/io/moduleregistry.h"
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
 #include "quarn/reflect/typeregistry.h"
@@ -27,15 +29,17 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     for (const auto& entry : quarn::startup::moduleRegistrations())
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
-    const std::vector<std::string> expected = {"core.assert", "math.seed", "core",
-                                               "system",      "math",      "reflect"};
+    const std::vector<std::string> expected = {"core.assert", "math.seed", "core",    "system", "assets",
+                                               "math",        "lzma",      "reflect", "tinyxml"};
     EXPECT_EQ(listed, expected);
 }
 
 TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
 {
-    const char* const names[] = {"quarn::core::Identifier", "quarn::system::Platform", "quarn::math::Vector",
-                                 "std::string"};
+    const char* const names[] = {"quarn::core::Identifier",      "quarn::system::Platform",
+                                 "quarn::math::Vector",          "std::string",
+                                 "quarn::assets::AssetManager",  "quarn::lzma::SevenZipArchive",
+                                 "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument"};
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
 }
@@ -61,6 +65,24 @@ TEST(StartupTest, SeedsAreSettableForTests)
 
     RandomSeeds::clearFixedSeed();
     EXPECT_NE(RandomSeeds::seed(), 1234u) << "back to the calendar time";
+}
+
+// Tearing the module registry down clears every reflected type; done in a
+// child process so that this binary's own types stay in place.
+TEST(StartupDeathTest, TheModuleRegistrysExitClearsTheTypes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using quarn::reflect::TypeRegistry;
+    ASSERT_NE(TypeRegistry::instance().getTypeByName("quarn::core::Identifier"), nullptr);
+    EXPECT_EXIT(
+        {
+            quarn::io::ModuleRegistry::instanceMutable().~ModuleRegistry();
+            const bool cleared =
+                TypeRegistry::instance().getTypeByName("quarn::core::Identifier") == nullptr &&
+                TypeRegistry::instance().getTypeByName("quarn::reflect::Type") == nullptr;
+            _exit(cleared ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
