@@ -14,6 +14,7 @@
 #include "quarn/serialize/containeraccess.h"
 #include "quarn/serialize/serializationannotation.h"
 #include "quarn/serialize/serializer.h"
+#include "quarn/serialize/heldobject.h"
 
 namespace quarn::serialize {
 
@@ -51,23 +52,6 @@ std::int32_t offset(std::uint64_t at)
     return static_cast<std::int32_t>(at);
 }
 
-// A counted object is held while it is read and let go without deleting it.
-struct Hold
-{
-    quarn::core::RefCounted* object;
-    explicit Hold(const Value& value) : object(value.getRefCounted())
-    {
-        if (object)
-            object->addReference();
-    }
-    ~Hold()
-    {
-        if (object)
-            object->removeReference();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-};
 
 } // namespace
 
@@ -199,7 +183,7 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
 
     std::unique_ptr<Serializer> owned;
     Value value = createValue(type, owned);
-    Hold hold(value);
+    HeldObject hold(value);
     Serializer* serializer = owned.get();
     serializer->loadChunk(in, value, *this, Chunk("value"));
     addPostLoad(value, owned.release());

@@ -17,6 +17,7 @@
 #include "quarn/serialize/serializationannotation.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/serialize/xmldocuments.h"
+#include "quarn/serialize/heldobject.h"
 
 namespace quarn::serialize {
 
@@ -64,22 +65,6 @@ bool atEnd(std::istream& in)
     return in.eof() || in.peek() == std::char_traits<char>::eof();
 }
 
-struct Hold
-{
-    quarn::core::RefCounted* object;
-    explicit Hold(const Value& value) : object(value.getRefCounted())
-    {
-        if (object)
-            object->addReference();
-    }
-    ~Hold()
-    {
-        if (object)
-            object->removeReference();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-};
 
 } // namespace
 
@@ -142,7 +127,7 @@ void XMLLoadToken::loadValue(const XMLElement& element, std::vector<Value>& valu
 
     std::unique_ptr<Serializer> owned;
     Value value = createValue(type, owned);
-    Hold hold(value);
+    HeldObject hold(value);
     Serializer* serializer = owned.get();
     {
         std::istringstream text(element.getText());

@@ -19,6 +19,7 @@ quarn::reflect::Type* reflectIdentifier();
 quarn::reflect::Type* reflectLogger();
 quarn::reflect::Type* reflectLoggerVerbosity();
 quarn::reflect::Type* reflectNamed();
+quarn::reflect::Type* reflectShell();
 quarn::reflect::Type* reflectPacemaker();
 quarn::reflect::Type* reflectRefCounted();
 quarn::reflect::Type* reflectProfiler();

@@ -16,6 +16,7 @@ void reflectCore()
     reflectNamed();
     reflectPacemaker();
     reflectRefCounted();
+    reflectShell();
     reflectProfiler();
     reflectTimer();
     reflectUpdateable();

@@ -2,6 +2,7 @@
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::corereflectors {
 
@@ -11,6 +12,8 @@ quarn::reflect::Type* reflectNamed()
     quarn::reflect::Reflector<Named> reflector("quarn::core::Named");
     reflector.property("name", &Named::getName, &Named::setName).property("id", &Named::getId);
     reflector.lastProperty()->setPrettyName("ID");
+    // The id is drawn anew for every object, so files never store it.
+    reflector.annotateProperty(new quarn::serialize::SerializationAnnotation(true));
     return reflector.type();
 }
 

@@ -18,6 +18,8 @@
 #include "quarn/reflect/value.h"
 #include "quarn/reflect/valuereader.h"
 #include "quarn/reflect/valuewriter.h"
+#include "quarn/serialize/serializationannotation.h"
+#include "tests/support/reflectedtypes.h"
 
 using namespace quarn::reflect;
 
@@ -25,19 +27,10 @@ namespace {
 
 Type* named(const std::string& name)
 {
-    Type* type = TypeRegistry::instance().getTypeByName(name);
-    EXPECT_NE(type, nullptr) << name;
-    return type;
+    return quarn::test::namedType(name);
 }
 
-struct Expected
-{
-    const char* name;
-    std::vector<const char*> bases;
-    std::vector<const char*> methods;
-    std::vector<const char*> properties;
-    std::size_t constructors;
-};
+using Expected = quarn::test::ExpectedType;
 
 // Scripts and stored files use these names.
 const std::vector<Expected> CORE_TYPES = {
@@ -65,6 +58,7 @@ const std::vector<Expected> CORE_TYPES = {
       "frameTime", "deltaTime"},
      1},
     {"quarn::core::RefCounted", {}, {"addReference", "release", "shared"}, {}, 0},
+    {"quarn::core::Shell", {"quarn::core::RefCounted"}, {"interpret"}, {}, 0},
     {"quarn::core::Profiler", {}, {"instance", "beginFrame", "endFrame", "outputStatisticsToFile"}, {}, 0},
     {"quarn::core::Timer", {"quarn::core::RefCounted"}, {"start", "stop", "pause", "getTime"}, {"state"}, 0},
     {"quarn::core::Updateable", {}, {"update"}, {}, 0},
@@ -79,20 +73,9 @@ const std::vector<Expected> CORE_TYPES = {
 TEST(CoreReflectorsTest, EveryCoreTypeIsFoundByNameWithItsBasesAndMembers)
 {
     for (const Expected& expected : CORE_TYPES) {
-        SCOPED_TRACE(expected.name);
-        Type* type = named(expected.name);
-        ASSERT_NE(type, nullptr);
-        ASSERT_EQ(type->bases().size(), expected.bases.size());
-        for (std::size_t i = 0; i < expected.bases.size(); ++i)
-            EXPECT_EQ(type->bases()[i]->name(), expected.bases[i]) << "bases keep their order";
-        EXPECT_EQ(type->methods().size(), expected.methods.size());
-        for (const char* method : expected.methods)
-            EXPECT_NE(type->findOwnMethod(method), nullptr) << method;
-        EXPECT_EQ(type->properties().size(), expected.properties.size());
-        for (const char* property : expected.properties)
-            EXPECT_NE(type->findOwnProperty(property), nullptr) << property;
-        EXPECT_EQ(type->constructors().size(), expected.constructors);
-        EXPECT_NE(type->destructor(), nullptr);
+        Type* type = quarn::test::expectRegistered(expected);
+        ASSERT_NE(type, nullptr) << expected.name;
+        EXPECT_NE(type->destructor(), nullptr) << expected.name;
     }
     EXPECT_NE(named("quarn::core::RefCountedRefPtr"), nullptr);
 }
@@ -109,6 +92,9 @@ TEST(CoreReflectorsTest, StaticAndReadOnlyMembers)
     Property* id = named("quarn::core::Named")->findOwnProperty("id");
     EXPECT_TRUE(id->isReadOnly());
     EXPECT_EQ(id->prettyName(), "ID");
+    const auto* serialization = quarn::serialize::SerializationAnnotation::find(id->annotationSet());
+    ASSERT_NE(serialization, nullptr);
+    EXPECT_TRUE(serialization->isTransient()) << "ids are drawn anew and never stored";
 }
 
 TEST(CoreReflectorsTest, LoggerVerbosityConstantsAndText)

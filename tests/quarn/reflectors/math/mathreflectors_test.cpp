@@ -18,6 +18,7 @@
 #include "quarn/reflect/valuecomparator.h"
 #include "quarn/reflect/valuereader.h"
 #include "quarn/reflect/valuewriter.h"
+#include "tests/support/reflectedtypes.h"
 
 using namespace quarn::reflect;
 using quarn::math::Matrix;
@@ -27,9 +28,7 @@ namespace {
 
 Type* named(const std::string& name)
 {
-    Type* type = TypeRegistry::instance().getTypeByName(name);
-    EXPECT_NE(type, nullptr) << name;
-    return type;
+    return quarn::test::namedType(name);
 }
 
 struct Expected

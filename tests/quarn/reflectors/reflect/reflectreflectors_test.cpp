@@ -13,6 +13,7 @@
 #include "quarn/reflect/typedestructor.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
+#include "tests/support/reflectedtypes.h"
 
 using namespace quarn::reflect;
 
@@ -20,19 +21,10 @@ namespace {
 
 Type* named(const std::string& name)
 {
-    Type* type = TypeRegistry::instance().getTypeByName(name);
-    EXPECT_NE(type, nullptr) << name;
-    return type;
+    return quarn::test::namedType(name);
 }
 
-struct Expected
-{
-    const char* name;
-    std::vector<const char*> bases;
-    std::vector<const char*> methods;
-    std::vector<const char*> properties;
-    std::size_t constructors;
-};
+using Expected = quarn::test::ExpectedType;
 
 // Scripts and tools use these names.
 const std::vector<Expected> REFLECT_TYPES = {
@@ -92,19 +84,7 @@ const std::vector<Expected> REFLECT_TYPES = {
 TEST(ReflectReflectorsTest, EveryReflectionTypeIsFoundByNameWithItsBasesAndMembers)
 {
     for (const Expected& expected : REFLECT_TYPES) {
-        SCOPED_TRACE(expected.name);
-        Type* type = named(expected.name);
-        ASSERT_NE(type, nullptr);
-        ASSERT_EQ(type->bases().size(), expected.bases.size());
-        for (std::size_t i = 0; i < expected.bases.size(); ++i)
-            EXPECT_EQ(type->bases()[i]->name(), expected.bases[i]);
-        EXPECT_EQ(type->methods().size(), expected.methods.size());
-        for (const char* method : expected.methods)
-            EXPECT_NE(type->findOwnMethod(method), nullptr) << method;
-        EXPECT_EQ(type->properties().size(), expected.properties.size());
-        for (const char* property : expected.properties)
-            EXPECT_NE(type->findOwnProperty(property), nullptr) << property;
-        EXPECT_EQ(type->constructors().size(), expected.constructors);
+        quarn::test::expectRegistered(expected);
     }
 }
 
