@@ -3,6 +3,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/math/equalitycomparator.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::mathreflectors {
 
@@ -32,6 +33,8 @@ quarn::reflect::Type* reflectMatrix()
     using ThreeFloats = Matrix (*)(float, float, float);
     using F = float;
     quarn::reflect::Reflector<Matrix> reflector("quarn::math::Matrix");
+    // Stored whole, through its reader and writer, not property by property.
+    reflector.annotate(new quarn::serialize::SerializationAnnotation(false, true));
     quarn::reflect::Type* type = reflector.type();
     type->setComparator(new EqualityComparator<Matrix, &equalMatrices>);
     reflector.constructor<>().constructor<const Matrix&>({"other"}).constructor<const float*>();

@@ -4,6 +4,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/math/equalitycomparator.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::mathreflectors {
 
@@ -24,6 +25,8 @@ quarn::reflect::Type* reflectQuaternion()
     using Binary = Quaternion (Quaternion::*)(const Quaternion&) const;
     using Unary = Quaternion (Quaternion::*)() const;
     quarn::reflect::Reflector<Quaternion> reflector("quarn::math::Quaternion");
+    // Stored whole, through its reader and writer, not property by property.
+    reflector.annotate(new quarn::serialize::SerializationAnnotation(false, true));
     reflector.type()->setComparator(new EqualityComparator<Quaternion, &equalQuaternions>);
     reflector.constructor<>().constructor<const Quaternion&>({"other"}).constructor<const Vector&, float>(
         {"axis", "angle"});

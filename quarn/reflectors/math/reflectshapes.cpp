@@ -8,6 +8,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/math/equalitycomparator.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::mathreflectors {
 
@@ -39,6 +40,8 @@ bool equalOrientedBoxes(const OrientedBox& a, const OrientedBox& b)
 quarn::reflect::Type* reflectOrientedBox()
 {
     Reflector<OrientedBox> reflector("quarn::math::OrientedBox");
+    // Stored whole, through its reader and writer, not property by property.
+    reflector.annotate(new quarn::serialize::SerializationAnnotation(false, true));
     reflector.type()->setComparator(new EqualityComparator<OrientedBox, &equalOrientedBoxes>);
     reflector.constructor<>()
         .constructor<const OrientedBox&>({"other"})
@@ -50,6 +53,8 @@ quarn::reflect::Type* reflectOrientedBox()
 quarn::reflect::Type* reflectAxisAlignedBox()
 {
     Reflector<AxisAlignedBox> reflector("quarn::math::AxisAlignedBox");
+    // Stored whole, through its reader and writer, not property by property.
+    reflector.annotate(new quarn::serialize::SerializationAnnotation(false, true));
     reflector.type()->setComparator(new EqualityComparator<AxisAlignedBox, &equalAxisAlignedBoxes>);
     reflector.constructor<>()
         .constructor<const AxisAlignedBox&>({"other"})

@@ -2,6 +2,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/math/equalitycomparator.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::mathreflectors {
 
@@ -22,6 +23,8 @@ quarn::reflect::Type* reflectVector()
     using Binary = Vector (Vector::*)(const Vector&) const;
     using Unary = Vector (Vector::*)() const;
     quarn::reflect::Reflector<Vector> reflector("quarn::math::Vector");
+    // Stored whole, through its reader and writer, not property by property.
+    reflector.annotate(new quarn::serialize::SerializationAnnotation(false, true));
     reflector.type()->setComparator(new EqualityComparator<Vector, &equalVectors>);
     reflector.constructor<>()
         .constructor<const Vector&>({"other"})

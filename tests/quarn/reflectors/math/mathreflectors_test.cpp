@@ -18,6 +18,7 @@
 #include "quarn/reflect/valuecomparator.h"
 #include "quarn/reflect/valuereader.h"
 #include "quarn/reflect/valuewriter.h"
+#include "quarn/serialize/serializationannotation.h"
 #include "tests/support/reflectedtypes.h"
 
 using namespace quarn::reflect;
@@ -157,3 +158,20 @@ TEST(MathReflectorsTest, SplineLoopThroughItsProperty)
 }
 
 } // namespace
+
+TEST(MathReflectorsTest, ValueTypesAreStoredWhole)
+{
+    struct Case
+    {
+        const char* name;
+        bool atomic;
+    };
+    const Case cases[] = {{"quarn::math::Vector", true},       {"quarn::math::Quaternion", true},
+                          {"quarn::math::Matrix", true},       {"quarn::math::AxisAlignedBox", true},
+                          {"quarn::math::OrientedBox", true},  {"quarn::math::Plane", false},
+                          {"quarn::math::Ray", false},         {"quarn::math::Spline", false}};
+    for (const Case& c : cases) {
+        const auto* annotation = quarn::serialize::SerializationAnnotation::find(named(c.name));
+        EXPECT_EQ(annotation != nullptr && annotation->isAtomic(), c.atomic) << c.name;
+    }
+}
