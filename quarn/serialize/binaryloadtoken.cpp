@@ -281,15 +281,7 @@ void BinaryLoadToken::loadText(std::istream& in, const Type* type, const Contain
     Value value = readItem(in, type);
     if (value.empty())
         return;
-    if (access.annotation) {
-        if (!access.annotation->elementAdder())
-            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
-        access.annotation->elementAdder()->add(access.target, value);
-    } else {
-        if (!property.setter())
-            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
-        property.setValue(object, value);
-    }
+    access.store(property, object, value);
 }
 
 void BinaryLoadToken::readLink(std::istream& in, const Value& object, const Property& property)

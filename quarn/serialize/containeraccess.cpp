@@ -1,6 +1,7 @@
 #include "quarn/serialize/containeraccess.h"
 
 #include "quarn/reflect/property.h"
+#include "quarn/reflect/propertywriteexception.h"
 #include "quarn/reflect/type.h"
 
 namespace quarn::serialize {
@@ -33,6 +34,20 @@ Type* itemType(const quarn::reflect::Property& property, const ContainerAccess& 
     if (access.annotation && access.annotation->elementIterator())
         return pointee(access.annotation->elementIterator()->type());
     return pointee(property.type());
+}
+
+void ContainerAccess::store(const quarn::reflect::Property& property, const quarn::reflect::Value& object,
+                            const quarn::reflect::Value& item) const
+{
+    if (annotation) {
+        if (!annotation->elementAdder())
+            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
+        annotation->elementAdder()->add(target, item);
+    } else {
+        if (!property.setter())
+            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
+        property.setValue(object, item);
+    }
 }
 
 } // namespace quarn::serialize

@@ -19,6 +19,10 @@ struct ContainerAccess
 
     static ContainerAccess find(const quarn::reflect::Property& property, const quarn::reflect::Value& object);
     bool isMap() const;
+    // Adds a read item to the container, or sets it as the property's value;
+    // a container without adder or a property without setter cannot take it.
+    void store(const quarn::reflect::Property& property, const quarn::reflect::Value& object,
+               const quarn::reflect::Value& item) const;
 };
 
 // The type whose items a property holds: the element type of a container,

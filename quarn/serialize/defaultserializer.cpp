@@ -12,6 +12,7 @@
 #include "quarn/serialize/containeraccess.h"
 #include "quarn/serialize/savetoken.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/serialize/heldobject.h"
 
 namespace quarn::serialize {
 
@@ -30,34 +31,13 @@ const quarn::reflect::DefaultValueAnnotation* findDefault(const Property& proper
     return nullptr;
 }
 
-// Holds one reference on a counted object while it is worked on, and lets it
-// go without destroying it.
-class Hold
-{
-public:
-    explicit Hold(const Value& value) : m_object(value.getRefCounted())
-    {
-        if (m_object)
-            m_object->addReference();
-    }
-    ~Hold()
-    {
-        if (m_object)
-            m_object->removeReference();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    quarn::core::RefCounted* m_object;
-};
 
 } // namespace
 
 void DefaultSerializer::resolveLink(const char* propertyName, const Value& object, const Value& target, const Value&)
 {
-    Hold holdObject(object);
-    Hold holdTarget(target);
+    HeldObject holdObject(object);
+    HeldObject holdTarget(target);
     Type* type = object.effectiveType();
     Property* property = type->getProperty(object, propertyName);
     if (!property)

@@ -241,15 +241,7 @@ void XMLLoadToken::loadText(std::istream& in, const Type* type, const ContainerA
     }
     if (value.empty())
         return;
-    if (access.annotation) {
-        if (!access.annotation->elementAdder())
-            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
-        access.annotation->elementAdder()->add(access.target, value);
-    } else {
-        if (!property.setter())
-            QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
-        property.setValue(object, value);
-    }
+    access.store(property, object, value);
 }
 
 void XMLLoadToken::readLink(std::istream& in, const Value& object, const Property& property, const Value* key)
@@ -303,26 +295,9 @@ void XMLLoadToken::readPOD(std::istream& in, void* data, unsigned count, const P
 {
     auto* bytes = static_cast<unsigned char*>(data);
     const std::size_t stride = getPODSize(layout);
-    std::size_t offset = 0;
-    const unsigned components = layout.empty() ? 0 : layout[0];
-    for (unsigned c = 0; c < components && 3 + 3 * c < layout.size(); ++c) {
-        const std::uint8_t kind = layout[1 + 3 * c], values = layout[2 + 3 * c], bits = layout[3 + 3 * c];
-        if (kind == POD_UNSIGNED) {
-            if (bits == 8) readNumbers<std::uint8_t>(in, bytes, count, stride, offset, values);
-            if (bits == 16) readNumbers<std::uint16_t>(in, bytes, count, stride, offset, values);
-            if (bits == 32) readNumbers<std::uint32_t>(in, bytes, count, stride, offset, values);
-            if (bits == 64) readNumbers<std::uint64_t>(in, bytes, count, stride, offset, values);
-        } else if (kind == POD_SIGNED) {
-            if (bits == 8) readNumbers<std::int8_t>(in, bytes, count, stride, offset, values);
-            if (bits == 16) readNumbers<std::int16_t>(in, bytes, count, stride, offset, values);
-            if (bits == 32) readNumbers<std::int32_t>(in, bytes, count, stride, offset, values);
-            if (bits == 64) readNumbers<std::int64_t>(in, bytes, count, stride, offset, values);
-        } else if (kind == POD_FLOAT) {
-            if (bits == 32) readNumbers<float>(in, bytes, count, stride, offset, values);
-            if (bits == 64) readNumbers<double>(in, bytes, count, stride, offset, values);
-        }
-        offset += values * bits / 8u;
-    }
+    forEachPODComponent(layout, [&]<class T>(std::size_t offset, unsigned values) {
+        readNumbers<T>(in, bytes, count, stride, offset, values);
+    });
 }
 
 } // namespace quarn::serialize

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/valuewriter.h"
@@ -93,34 +94,14 @@ void XMLSaveToken::writePOD(std::ostream&, const void* data, unsigned count, con
     separate();
     const auto* bytes = static_cast<const unsigned char*>(data);
     const std::size_t stride = getPODSize(layout);
-    std::size_t offset = 0;
-    const unsigned components = layout.empty() ? 0 : layout[0];
-    for (unsigned c = 0; c < components && 3 + 3 * c < layout.size(); ++c) {
-        const std::uint8_t kind = layout[1 + 3 * c], values = layout[2 + 3 * c], bits = layout[3 + 3 * c];
-        if (kind == POD_UNSIGNED) {
-            if (bits == 8) writeNumbers<std::uint8_t>(m_text, bytes, count, stride, offset, values);
-            if (bits == 16) writeNumbers<std::uint16_t>(m_text, bytes, count, stride, offset, values);
-            if (bits == 32) writeNumbers<std::uint32_t>(m_text, bytes, count, stride, offset, values);
-            if (bits == 64) writeNumbers<std::uint64_t>(m_text, bytes, count, stride, offset, values);
-        } else if (kind == POD_SIGNED) {
-            if (bits == 8) writeNumbers<std::int8_t>(m_text, bytes, count, stride, offset, values);
-            if (bits == 16) writeNumbers<std::int16_t>(m_text, bytes, count, stride, offset, values);
-            if (bits == 32) writeNumbers<std::int32_t>(m_text, bytes, count, stride, offset, values);
-            if (bits == 64) writeNumbers<std::int64_t>(m_text, bytes, count, stride, offset, values);
-        } else if (kind == POD_FLOAT) {
-            const std::streamsize precision = m_text.precision();
-            if (bits == 32) {
-                m_text.precision(std::numeric_limits<float>::max_digits10);
-                writeNumbers<float>(m_text, bytes, count, stride, offset, values);
-            }
-            if (bits == 64) {
-                m_text.precision(std::numeric_limits<double>::max_digits10);
-                writeNumbers<double>(m_text, bytes, count, stride, offset, values);
-            }
-            m_text.precision(precision);
-        }
-        offset += values * bits / 8u;
-    }
+    forEachPODComponent(layout, [&]<class T>(std::size_t offset, unsigned values) {
+        const std::streamsize precision = m_text.precision();
+        // Enough digits that every float and double reads back the same.
+        if constexpr (std::is_floating_point_v<T>)
+            m_text.precision(std::numeric_limits<T>::max_digits10);
+        writeNumbers<T>(m_text, bytes, count, stride, offset, values);
+        m_text.precision(precision);
+    });
 }
 
 void XMLSaveToken::openChunkImpl(std::ostream&, const Chunk& chunk)
