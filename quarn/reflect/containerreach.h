@@ -23,6 +23,18 @@ struct MethodContainerGetter
     Container& operator()(const Value& owner) const { return (owner.getReference<Owner>().*function)(); }
 };
 
+// A const member function of the owner answers the container, read-only.
+template <class Owner, class Container>
+struct ConstMethodContainerGetter
+{
+    using Type = const Container;
+    const Container& (Owner::*function)() const;
+    const Container& operator()(const Value& owner) const
+    {
+        return (owner.getReference<const Owner>().*function)();
+    }
+};
+
 // A public data member of the owner is the container.
 template <class Owner, class Container>
 struct MemberContainerGetter

@@ -19,6 +19,11 @@ class SmartPointerCaster : public ValueCasterT<From, To>
 public:
     SmartPointerCaster() : ValueCasterT<From, To>(ValueCaster::CAST_IMPLICIT) {}
 
+    // The pointer it yields is the one the source holds, not an address
+    // inside the source, so even a source held by copy may serve a
+    // pointer request.
+    bool canCast(const TypeInfoPtr&, const TypeInfoPtr&) const override { return true; }
+
     Value& cast(Value& result, const Value& source) const override
     {
         Pointer pointer = source.getValue<Pointer>();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "quarn/core/outofboundsexception.h"
 #include "quarn/reflect/containerreach.h"
@@ -60,8 +61,9 @@ public:
 
 private:
     Reach m_reach;
-    std::optional<typename Container::iterator> m_position;
-    typename Container::iterator m_end{};
+    using Iterator = decltype(std::declval<Container&>().begin()); // const for a read-only reach
+    std::optional<Iterator> m_position;
+    Iterator m_end{};
 };
 
 template <class Reach>
@@ -194,9 +196,10 @@ public:
 
 private:
     Reach m_reach;
-    std::optional<typename Map::iterator> m_position;
-    std::optional<typename Map::iterator> m_current;
-    typename Map::iterator m_end{};
+    using Iterator = decltype(std::declval<Map&>().begin()); // const for a read-only reach
+    std::optional<Iterator> m_position;
+    std::optional<Iterator> m_current;
+    Iterator m_end{};
 };
 
 } // namespace quarn::reflect

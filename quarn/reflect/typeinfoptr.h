@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "quarn/core/pointer.h"
+
 namespace quarn::core {
 template <class T>
 class RefPtr;
@@ -28,14 +30,14 @@ struct IsRefPtr<quarn::core::RefPtr<C>> : std::true_type
 
 // The identity of a program type: its type information plus the flags that
 // the type information itself loses (reference, const), and a few facts that
-// generic code wants at hand.
-class TypeInfoPtr
+// generic code wants at hand. It points at the type information.
+class TypeInfoPtr : public quarn::core::Pointer<const std::type_info>
 {
 public:
     TypeInfoPtr() = default;
     TypeInfoPtr(const std::type_info* info, bool isReference, bool isPointer, bool isSmartPointer,
                 bool isConst, bool isAbstract, std::uint32_t size)
-        : m_info(info), m_isReference(isReference), m_isPointer(isPointer),
+        : Pointer(info), m_isReference(isReference), m_isPointer(isPointer),
           m_isSmartPointer(isSmartPointer), m_isConst(isConst), m_isAbstract(isAbstract), m_size(size)
     {
     }
@@ -44,7 +46,6 @@ public:
     template <class X>
     static TypeInfoPtr of();
 
-    const std::type_info* get() const { return m_info; }
     bool isReference() const { return m_isReference; }
     bool isPointer() const { return m_isPointer; }
     bool isSmartPointer() const { return m_isSmartPointer; }
@@ -58,15 +59,15 @@ public:
     // one name stay apart), then the reference flag, then the const flag.
     bool operator<(const TypeInfoPtr& other) const
     {
-        if (m_info != other.m_info)
-            return std::less<const std::type_info*>()(m_info, other.m_info);
+        if (m_pointer != other.m_pointer)
+            return std::less<const std::type_info*>()(m_pointer, other.m_pointer);
         if (m_isReference != other.m_isReference)
             return m_isReference < other.m_isReference;
         return m_isConst < other.m_isConst;
     }
     bool operator==(const TypeInfoPtr& other) const
     {
-        return m_info == other.m_info && m_isReference == other.m_isReference &&
+        return m_pointer == other.m_pointer && m_isReference == other.m_isReference &&
                m_isConst == other.m_isConst;
     }
     bool operator!=(const TypeInfoPtr& other) const { return !(*this == other); }
@@ -74,7 +75,6 @@ public:
     std::string toString() const;
 
 private:
-    const std::type_info* m_info = nullptr;
     bool m_isReference = false;
     bool m_isPointer = false;
     bool m_isSmartPointer = false;

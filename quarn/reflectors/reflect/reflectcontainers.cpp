@@ -1,7 +1,10 @@
 #include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/containerproperty.h"
+#include "quarn/reflect/containerreach.h"
 #include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/enumerationannotation.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/stlcontaineraccessors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 
 namespace quarn::reflectreflectors {
@@ -51,10 +54,13 @@ Type* reflectMapAnnotation()
 
 Type* reflectEnumerationAnnotation()
 {
-    return Reflector<EnumerationAnnotation>("quarn::reflect::EnumerationAnnotation")
-        .base<Annotation>()
-        .method("getValueByName", &EnumerationAnnotation::getValueByName)
-        .type();
+    using Values = ConstMethodContainerGetter<EnumerationAnnotation, EnumerationAnnotation::ValueMap>;
+    const Values values{&EnumerationAnnotation::values};
+    Reflector<EnumerationAnnotation> reflector("quarn::reflect::EnumerationAnnotation");
+    reflector.base<Annotation>().method("getValueByName", &EnumerationAnnotation::getValueByName);
+    addMapProperty(reflector, "values", new STLContainerElementCounter<Values>(values),
+                   new StdMapElementIterator<Values>(values), new StdMapElementGetter<Values>(values));
+    return reflector.type();
 }
 
 } // namespace quarn::reflectreflectors

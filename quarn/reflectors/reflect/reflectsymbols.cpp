@@ -10,11 +10,30 @@
 #include "quarn/reflect/propertysetter.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/symbol.h"
+#include "quarn/reflect/valuecastert.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 
 namespace quarn::reflectreflectors {
 
 using namespace quarn::reflect;
+
+namespace {
+
+// Lets a parameter stand wherever its symbol (name and texts) is wanted.
+class ParameterSymbolCaster : public ValueCasterT<Parameter, const Symbol*>
+{
+public:
+    ParameterSymbolCaster() : ValueCasterT(CAST_IMPLICIT) {}
+
+    Value& cast(Value& result, const Value& source) const override
+    {
+        result.emplace(static_cast<const Symbol*>(source.getPointer<const Parameter>()));
+        return result;
+    }
+    bool canCast(const TypeInfoPtr&, const TypeInfoPtr&) const override { return true; }
+};
+
+} // namespace
 
 Type* reflectSymbol()
 {
@@ -48,6 +67,7 @@ Type* reflectConstructor()
 
 Type* reflectParameter()
 {
+    registerCaster<ParameterSymbolCaster>();
     return Reflector<Parameter>("quarn::reflect::Parameter")
         .base<Symbol>()
         .constructor<Type*>({"type"})

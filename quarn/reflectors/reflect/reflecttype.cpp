@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -9,11 +10,13 @@
 #include "quarn/reflect/propertygetter.h"
 #include "quarn/reflect/propertysetter.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/smartpointercaster.h"
 #include "quarn/reflect/stlcontaineraccessors.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeinfoptr.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
+#include "quarn/reflect/valuecomparator.h"
 #include "quarn/reflectors/reflect/objectfunctioncaller.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 
@@ -63,30 +66,40 @@ Type* getType(const Value& value)
     return value.effectiveType();
 }
 
-// Reaches a list of the type read through one of its const members.
-template <class List, const List& (Type::*Member)() const> struct TypeListReach
+// Reaches a list of the type through one of its const members.
+template <class List> using TypeList = ConstMethodContainerGetter<Type, List>;
+
+// Types are unique objects: two type values are equal when they are the
+// same type, and order by address, which is stable for the registry's life.
+class TypeIdentityComparator : public ValueComparator
 {
-    using Type = const List;
-    const List& operator()(const Value& owner) const
+public:
+    bool equal(const Value& a, const Value& b) const override { return address(a) == address(b); }
+    bool less(const Value& a, const Value& b) const override
     {
-        return (owner.getReference<quarn::reflect::Type>().*Member)();
+        return std::less<const Type*>()(address(a), address(b));
     }
+
+private:
+    static const Type* address(const Value& value) { return &value.getReference<const Type>(); }
 };
 
-template <class Reach> void addPositionAccess(Property* property)
+template <class Reach> void addPositionAccess(Property* property, Reach reach)
 {
     ContainerAnnotation* container = property->annotationSet().getOrAddContainerAnnotation();
-    container->setElementGetter(new IndexedElementGetter<Reach>);
-    container->setElementCounter(new STLContainerElementCounter<Reach>);
+    container->setElementGetter(new IndexedElementGetter<Reach>(reach));
+    container->setElementCounter(new STLContainerElementCounter<Reach>(reach));
 }
 
 // Answers the member of that name; the type owns it.
 template <class Reach> class NamedMemberGetter : public ElementGetter
 {
 public:
+    explicit NamedMemberGetter(Reach reach) : m_reach(reach) {}
+
     Value& get(const Value& owner, const Value& name, Value& result) const override
     {
-        auto& members = Reach()(owner);
+        auto& members = m_reach(owner);
         auto found = members.find(name.getValue<std::string>());
         if (found == members.end())
             throw std::runtime_error("Key not found: " + name.toString() + "!");
@@ -95,15 +108,18 @@ public:
     }
     bool contains(const Value& owner, const Value& name) const override
     {
-        return Reach()(owner).count(name.getValue<std::string>()) > 0;
+        return m_reach(owner).count(name.getValue<std::string>()) > 0;
     }
+
+private:
+    Reach m_reach;
 };
 
-template <class Reach> void addNameAccess(Property* property)
+template <class Reach> void addNameAccess(Property* property, Reach reach)
 {
     ContainerAnnotation* map = property->annotationSet().getOrAddMapAnnotation();
-    map->setElementGetter(new NamedMemberGetter<Reach>);
-    map->setElementCounter(new STLContainerElementCounter<Reach>);
+    map->setElementGetter(new NamedMemberGetter<Reach>(reach));
+    map->setElementCounter(new STLContainerElementCounter<Reach>(reach));
 }
 
 TypeRegistry& registryInstance()
@@ -140,20 +156,23 @@ Type* reflectType()
         .property("constPointerType", &Type::constPointerType)
         .property("referencedType", &Type::referencedType);
     reflector.property("baseTypes", &Type::bases);
-    addPositionAccess<TypeListReach<std::vector<Type*>, &Type::bases>>(reflector.lastProperty());
+    addPositionAccess(reflector.lastProperty(), TypeList<std::vector<Type*>>{&Type::bases});
     reflector.property("constructors", &Type::constructors);
-    addPositionAccess<TypeListReach<std::vector<Constructor*>, &Type::constructors>>(
-        reflector.lastProperty());
+    addPositionAccess(reflector.lastProperty(), TypeList<std::vector<Constructor*>>{&Type::constructors});
     reflector.property("methods", &Type::methods);
-    addNameAccess<TypeListReach<Type::MethodMap, &Type::methods>>(reflector.lastProperty());
+    addNameAccess(reflector.lastProperty(), TypeList<Type::MethodMap>{&Type::methods});
     reflector.property("properties", &Type::properties);
-    addNameAccess<TypeListReach<Type::PropertyMap, &Type::properties>>(reflector.lastProperty());
+    addNameAccess(reflector.lastProperty(), TypeList<Type::PropertyMap>{&Type::properties});
+    reflector.type()->setComparator(new TypeIdentityComparator);
     return reflector.type();
 }
 
 Type* reflectTypeInfoPtr()
 {
+    Reflector<quarn::core::Pointer<const std::type_info>>("quarn::core::Pointer<const std::type_info>");
+    registerCaster<SmartPointerCaster<TypeInfoPtr, const std::type_info*>>();
     return Reflector<TypeInfoPtr>("quarn::reflect::TypeInfoPtr")
+        .base<quarn::core::Pointer<const std::type_info>>()
         .method("get", &TypeInfoPtr::get)
         .property("isReference", &TypeInfoPtr::isReference)
         .property("isPointer", &TypeInfoPtr::isPointer)

@@ -1,6 +1,7 @@
 #include "quarn/reflect/constructor.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/value.h"
+#include "quarn/reflect/valuewriter.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 
 namespace quarn::reflectreflectors {
@@ -24,11 +25,28 @@ Value cloneValue(const Value& value)
     return value.cloneValue();
 }
 
+// A value held inside a value writes what it holds.
+class HeldValueWriter : public ValueWriter
+{
+public:
+    std::ostream& write(std::ostream& out, const Value& value) const override
+    {
+        return out << value.getReference<const Value>().toString();
+    }
+    std::ostream& writeBinary(std::ostream& out, const Value& value) const override
+    {
+        const Value& held = value.getReference<const Value>();
+        return held.getWriter()->writeBinary(out, held);
+    }
+};
+
 } // namespace
 
 Type* reflectValue()
 {
+    // Values order by their own operator<, which the reflector picks up.
     Reflector<Value> reflector("quarn::reflect::Value");
+    reflector.type()->setWriter(new HeldValueWriter);
     reflector.constructor<>();
     // Takes any value at all, as the last choice when nothing else fits.
     const char* const names[] = {"value"};

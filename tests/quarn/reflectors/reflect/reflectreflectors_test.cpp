@@ -1,12 +1,18 @@
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 
+#include <memory>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "quarn/reflect/constructor.h"
 #include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/elementaccessors.h"
+#include "quarn/reflect/enumerationannotation.h"
+#include "quarn/reflect/registerenumeration.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -45,7 +51,7 @@ const std::vector<Expected> REFLECT_TYPES = {
     {"quarn::reflect::ElementRemover", {}, {"remove", "clear"}, {}, 0},
     {"quarn::reflect::ElementSetter", {}, {"set"}, {}, 0},
     {"quarn::reflect::MapElementIterator", {"quarn::reflect::ElementIterator"}, {}, {}, 0},
-    {"quarn::reflect::EnumerationAnnotation", {"quarn::reflect::Annotation"}, {"getValueByName"}, {}, 0},
+    {"quarn::reflect::EnumerationAnnotation", {"quarn::reflect::Annotation"}, {"getValueByName"}, {"values"}, 0},
     {"quarn::reflect::Method",
      {"quarn::reflect::Symbol"},
      {"toString"},
@@ -67,7 +73,11 @@ const std::vector<Expected> REFLECT_TYPES = {
      {"annotationSet", "name", "priority", "typeInfo", "pointerType", "constPointerType", "referencedType",
       "baseTypes", "constructors", "methods", "properties"},
      0},
-    {"quarn::reflect::TypeInfoPtr", {}, {"get"}, {"isReference", "isPointer", "size"}, 0},
+    {"quarn::reflect::TypeInfoPtr",
+     {"quarn::core::Pointer<const std::type_info>"},
+     {"get"},
+     {"isReference", "isPointer", "size"},
+     0},
     {"quarn::reflect::TypeRegistry",
      {},
      {"instance", "getType", "getTypeByName", "getNamespaceTypes", "voidType", "checkConsistency",
@@ -214,6 +224,86 @@ TEST(ReflectReflectorsTest, ValueMembersTakeTheValuesAsArguments)
     Value address;
     valueType->findOwnMethod("getAddress")->invoke(address, none, arguments, 1);
     EXPECT_EQ(address.getAddress(), &number);
+}
+
+enum Weather
+{
+    WEATHER_RAIN = 2,
+    WEATHER_SUN = 1,
+    WEATHER_FOG = 4
+};
+
+TEST(ReflectReflectorsTest, EnumerationValuesAreAMapFromNumberToSymbol)
+{
+    Type* weather = registerEnumeration<Weather>(
+        "test::Weather", {{"WEATHER_RAIN", WEATHER_RAIN}, {"WEATHER_SUN", WEATHER_SUN}, {"WEATHER_FOG", WEATHER_FOG}});
+    Value owner(weather->getEnumerationAnnotation());
+    Property* values = named("quarn::reflect::EnumerationAnnotation")->findOwnProperty("values");
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(values->annotationSet().mapAnnotation(), nullptr);
+    ContainerAnnotation* map = values->getContainerAnnotation();
+    EXPECT_EQ(map->elementCounter()->count(owner), 3u);
+
+    Value found;
+    map->elementGetter()->get(owner, Value(4), found);
+    EXPECT_EQ(found.getReference<const Symbol>().name(), "WEATHER_FOG");
+    EXPECT_ANY_THROW(map->elementGetter()->get(owner, Value(3), found)) << "no value 3";
+
+    std::unique_ptr<ElementIterator> iterator(map->elementIterator()->clone());
+    std::string walked;
+    while (iterator->hasNext(owner)) {
+        Value symbol = iterator->next(owner);
+        walked += std::to_string(static_cast<MapElementIterator&>(*iterator).key().getValue<int>()) + "=" +
+                  symbol.getReference<const Symbol>().name() + " ";
+    }
+    EXPECT_EQ(walked, "1=WEATHER_SUN 2=WEATHER_RAIN 4=WEATHER_FOG ") << "in value order";
+}
+
+TEST(ReflectReflectorsTest, AParameterStandsForItsSymbol)
+{
+    Value parameter(Parameter(typeOf<int>(), "count"));
+    const Symbol* symbol = parameter.getPointer<const Symbol>();
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->name(), "count");
+    EXPECT_EQ(static_cast<const void*>(symbol), parameter.getAddress()) << "the parameter's own symbol";
+}
+
+TEST(ReflectReflectorsTest, ATypeIdentityWritesItsTextAndYieldsItsTypeInformation)
+{
+    TypeInfoPtr identity = TypeInfoPtr::of<const int&>();
+    Value value(identity);
+    EXPECT_EQ(value.getPointer<const std::type_info>(), &typeid(int));
+    EXPECT_EQ(value.toString(), identity.toString());
+    EXPECT_TRUE(value.equals(Value(TypeInfoPtr::of<const int&>())));
+    EXPECT_FALSE(value.equals(Value(TypeInfoPtr::of<int&>()))) << "const is part of the identity";
+}
+
+TEST(ReflectReflectorsTest, TypesWriteTheirTextAndCompareByIdentity)
+{
+    Type* symbol = named("quarn::reflect::Symbol");
+    Type* method = named("quarn::reflect::Method");
+    Value first = Value::fromReference(*symbol);
+    EXPECT_EQ(first.toString(), symbol->toString());
+    EXPECT_TRUE(first.equals(Value::fromReference(*symbol)));
+    EXPECT_FALSE(first.equals(Value::fromReference(*method)));
+    Value second = Value::fromReference(*method);
+    EXPECT_NE(first < second, second < first) << "distinct types are ordered one way";
+}
+
+TEST(ReflectReflectorsTest, AValueInsideAValueWritesAndComparesWhatItHolds)
+{
+    Value three(3);
+    Value five(5);
+    Value heldThree = Value::fromReference(three);
+    Value heldFive = Value::fromReference(five);
+    EXPECT_EQ(heldThree.toString(), "3");
+    std::ostringstream binary;
+    heldThree.getWriter()->writeBinary(binary, heldThree);
+    EXPECT_EQ(binary.str(), std::string("\x03\0\0\0", 4));
+    EXPECT_TRUE(heldThree < heldFive);
+    EXPECT_FALSE(heldFive < heldThree);
+    EXPECT_TRUE(heldThree.equals(Value::fromReference(three)));
+    EXPECT_FALSE(heldThree.equals(heldFive));
 }
 
 } // namespace
