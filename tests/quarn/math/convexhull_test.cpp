@@ -4,17 +4,20 @@
 #include <string>
 
 #include "quarn/core/exception.h"
+#include "quarn/math/random.h"
 #include "tests/quarn/math/mathtesting.h"
 
 using quarn::math::Vector;
 
 namespace {
 
-// The hull's vertices are input points moved by up to 0.05 in the positive direction.
+// The hull's vertices are input points moved by up to 0.05 in the positive
+// direction; near 10 a float rounds that sum by up to a millionth more.
 bool isPerturbedCopyOf(const Vector& hullPoint, const Vector& input)
 {
+    const float most = 0.05f + 1e-5f;
     const Vector d = hullPoint - input;
-    return d.x >= 0 && d.y >= 0 && d.z >= 0 && d.x <= 0.05f && d.y <= 0.05f && d.z <= 0.05f;
+    return d.x >= 0 && d.y >= 0 && d.z >= 0 && d.x <= most && d.y <= most && d.z <= most;
 }
 
 int countCopies(const std::vector<Vector>& hull, const Vector& input)
@@ -25,6 +28,14 @@ int countCopies(const std::vector<Vector>& hull, const Vector& input)
     return count;
 }
 
+// The generator is seeded from the clock; a fixed seed makes every run of
+// these tests see the same perturbations.
+class ConvexHull : public ::testing::Test
+{
+protected:
+    void SetUp() override { quarn::math::convexHullRandom().setState(20261216); }
+};
+
 std::vector<Vector> cubeCorners()
 {
     std::vector<Vector> corners;
@@ -33,7 +44,7 @@ std::vector<Vector> cubeCorners()
     return corners;
 }
 
-TEST(ConvexHull, CubeCornersGivenTwice)
+TEST_F(ConvexHull, CubeCornersGivenTwice)
 {
     std::vector<Vector> points = cubeCorners();
     const std::vector<Vector> corners = points;
@@ -48,7 +59,7 @@ TEST(ConvexHull, CubeCornersGivenTwice)
     }
 }
 
-TEST(ConvexHull, CubeWithInnerPoints)
+TEST_F(ConvexHull, CubeWithInnerPoints)
 {
     std::vector<Vector> points = cubeCorners();
     const std::vector<Vector> corners = points;
@@ -73,7 +84,7 @@ TEST(ConvexHull, CubeWithInnerPoints)
     EXPECT_GT(cleanRuns, 100);
 }
 
-TEST(ConvexHull, TetrahedronAndFlatClouds)
+TEST_F(ConvexHull, TetrahedronAndFlatClouds)
 {
     const std::vector<Vector> tetrahedron = {Vector(0, 0, 0), Vector(4, 0, 0), Vector(0, 4, 0), Vector(0, 0, 4)};
     std::vector<Vector> hull;
@@ -91,7 +102,7 @@ TEST(ConvexHull, TetrahedronAndFlatClouds)
     EXPECT_GE(hull.size(), 4u);
 }
 
-TEST(ConvexHull, StopsAfterFiftyFaceSteps)
+TEST_F(ConvexHull, StopsAfterFiftyFaceSteps)
 {
     // Every point of a sphere is a hull vertex; the search stops early.
     std::vector<Vector> sphere;
@@ -108,7 +119,7 @@ TEST(ConvexHull, StopsAfterFiftyFaceSteps)
     EXPECT_GT(hull.size(), 30u);
 }
 
-TEST(ConvexHull, TooFewDistinctPoints)
+TEST_F(ConvexHull, TooFewDistinctPoints)
 {
     const std::vector<std::vector<Vector>> clouds = {
         {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)},
