@@ -3,39 +3,12 @@
 #include <algorithm>
 
 #include "quarn/io/binaryioexception.h"
-#include "quarn/io/memorybuffer.h"
+#include "quarn/io/sharedblockbuffer.h"
 #include "quarn/io/verbatimcodec.h"
 
 namespace quarn::io {
 
 namespace {
-
-// Reads a shared block; holds it alive and never writes into it, so readers
-// of one record cannot disturb each other.
-class SharedBlockBuffer : public MemoryBuffer
-{
-public:
-    explicit SharedBlockBuffer(std::shared_ptr<const std::vector<char>> block)
-        : MemoryBuffer(const_cast<char*>(block->data()), const_cast<char*>(block->data()) + block->size()),
-          m_block(std::move(block))
-    {
-    }
-
-protected:
-    int_type pbackfail(int_type c) override
-    {
-        if (gptr() == eback() || (!traits_type::eq_int_type(c, traits_type::eof()) &&
-                                  !traits_type::eq(traits_type::to_char_type(c), gptr()[-1])))
-            return traits_type::eof();
-        gbump(-1);
-        return traits_type::not_eof(c);
-    }
-
-    std::streambuf* setbuf(char*, std::streamsize) override { return this; }
-
-private:
-    std::shared_ptr<const std::vector<char>> m_block;
-};
 
 std::uint64_t streamLength(std::istream& stream)
 {

@@ -16,12 +16,13 @@ public:
     using pos_type = typename Traits::pos_type;
     using off_type = typename Traits::off_type;
 
-    ConstMemoryBufferT(const CharT* block, std::uint32_t length) { setBlock(block, length); }
+    ConstMemoryBufferT(const CharT* block, std::uint32_t length) { setBlock(block, block + length); }
+    ConstMemoryBufferT(const CharT* begin, const CharT* end) { setBlock(begin, end); }
 
 protected:
     Base* setbuf(CharT* block, std::streamsize length) override
     {
-        setBlock(block, static_cast<std::uint32_t>(length));
+        setBlock(block, block + static_cast<std::uint32_t>(length));
         return this;
     }
 
@@ -46,11 +47,10 @@ protected:
     }
 
 private:
-    void setBlock(const CharT* block, std::uint32_t length)
+    void setBlock(const CharT* begin, const CharT* end)
     {
         // The get area never writes; put-back of a different character fails.
-        CharT* begin = const_cast<CharT*>(block);
-        this->setg(begin, begin, begin + length);
+        this->setg(const_cast<CharT*>(begin), const_cast<CharT*>(begin), const_cast<CharT*>(end));
     }
 
     pos_type seekTo(off_type target)

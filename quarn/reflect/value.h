@@ -178,26 +178,19 @@ inline bool findMutable(const BoxedValueStorage* storage, U*& out)
     return false;
 }
 
-// The shapes that yield a const U*: those above, and the const forms.
+// The shapes that yield a const U*: those above, and the const forms. A
+// storage has one primary shape, so testing the const ones last changes no answer.
 template <class U>
 inline bool findConst(const BoxedValueStorage* storage, const U*& out)
 {
-    const ValueStorage* view = storage->view();
+    U* object;
+    if (findMutable<U>(storage, object)) {
+        out = object;
+        return true;
+    }
     const ValueStorage* primary = storage->primary();
-    if (view && view->is<U&>()) {
-        out = static_cast<const GenericValueStorage<U&>*>(view)->address();
-        return true;
-    }
-    if (primary->is<U&>()) {
-        out = static_cast<const GenericValueStorage<U&>*>(primary)->address();
-        return true;
-    }
     if (primary->is<const U&>()) {
         out = static_cast<const GenericValueStorage<const U&>*>(primary)->address();
-        return true;
-    }
-    if (primary->is<U*>()) {
-        out = static_cast<const GenericValueStorage<U*>*>(primary)->pointer();
         return true;
     }
     if (primary->is<const U*>()) {

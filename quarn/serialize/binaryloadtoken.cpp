@@ -264,15 +264,23 @@ Value BinaryLoadToken::readItem(std::istream& in, const Type* type)
     quarn::reflect::ValueReader* reader = type->getReader();
     if (!reader)
         return value;
+    readThrough(in, *reader, type, value);
+    return value;
+}
+
+// Any failure of the reader, or reading past the chunk, is a content error
+// at the value's offset.
+void BinaryLoadToken::readThrough(std::istream& in, quarn::reflect::ValueReader& reader, const Type* type,
+                                  Value& value)
+{
     const std::uint64_t at = position(in);
     try {
-        reader->readBinary(in, value);
+        reader.readBinary(in, value);
     } catch (const quarn::core::Exception&) {
         QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
     }
     if (in.fail() || in.bad() || position(in) > m_limit)
         QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
-    return value;
 }
 
 void BinaryLoadToken::loadText(std::istream& in, const Type* type, const ContainerAccess& access,
@@ -304,14 +312,7 @@ void BinaryLoadToken::read(std::istream& in, Value& value)
     quarn::reflect::ValueReader* reader = type->getReader();
     if (!reader)
         QUARN_THROW(quarn::core::Exception, "Cannot read values of type '" + value.type()->toString() + "'!");
-    const std::uint64_t at = position(in);
-    try {
-        reader->readBinary(in, value);
-    } catch (const quarn::core::Exception&) {
-        QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
-    }
-    if (in.fail() || in.bad() || position(in) > m_limit)
-        QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
+    readThrough(in, *reader, type, value);
 }
 
 void BinaryLoadToken::readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout)

@@ -9,6 +9,7 @@
 
 namespace quarn::reflect {
 class Property;
+class ValueReader;
 }
 
 namespace quarn::serialize {
@@ -44,6 +45,8 @@ private:
                   const quarn::reflect::Property& property, const quarn::reflect::Value& object);
     void readLink(std::istream& in, const quarn::reflect::Value& object, const quarn::reflect::Property& property);
     quarn::reflect::Value readItem(std::istream& in, const quarn::reflect::Type* type);
+    void readThrough(std::istream& in, quarn::reflect::ValueReader& reader, const quarn::reflect::Type* type,
+                     quarn::reflect::Value& value);
 
     quarn::core::Identifier::CStringCache m_names;
     // The end of the chunk being read; no read may pass it.
