@@ -197,13 +197,14 @@ void deliverToTopics(const std::vector<MessageTopicRefPtr>& topics, Message* mes
     } keep{message, held};
 
     VisitedTopics visited;
-    // By index: a receiver may change the list it was given.
+    // By index, holding the listed topic: a receiver may change the list it
+    // was given. Its ancestors need no hold, since every parent is kept by
+    // its own parent up to the root and children are never removed.
     for (std::size_t i = 0; i < topics.size(); ++i) {
-        MessageTopicRefPtr topic = topics[i];
-        while (topic && !visited.contains(topic.get())) {
+        const MessageTopicRefPtr listed = topics[i];
+        for (MessageTopic* topic = listed.get(); topic && !visited.contains(topic); topic = topic->getParent()) {
             topic->deliverToSubscribers(message);
-            visited.add(topic.get());
-            topic = topic->getParent();
+            visited.add(topic);
         }
     }
 }
