@@ -202,7 +202,10 @@ void deliverToTopics(const std::vector<MessageTopicRefPtr>& topics, Message* mes
     // its own parent up to the root and children are never removed.
     for (std::size_t i = 0; i < topics.size(); ++i) {
         const MessageTopicRefPtr listed = topics[i];
-        for (MessageTopic* topic = listed.get(); topic && !visited.contains(topic); topic = topic->getParent()) {
+        for (MessageTopic* topic = listed.get(); topic; topic = topic->getParent()) {
+            // The first walk up a tree meets no topic twice.
+            if (i > 0 && visited.contains(topic))
+                break;
             topic->deliverToSubscribers(message);
             visited.add(topic);
         }
