@@ -5,6 +5,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -89,7 +90,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"physics", ...},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
         // {"ai", ...}, with its random seed
-        // {"logic", ...},
+        {"logic", &quarn::logicreflectors::reflectLogic},
         // {"lua", ...}, with the scene's block pools and the render queues' pool set (chunks of 100)
         // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
