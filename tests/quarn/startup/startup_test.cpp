@@ -29,8 +29,21 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     for (const auto& entry : quarn::startup::moduleRegistrations())
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
-    const std::vector<std::string> expected = {"core.assert", "math.seed", "core", "system",  "assets",
-                                               "logic",       "math",      "lzma", "reflect", "tinyxml"};
+    // One module a line, in start-up order.
+    const std::vector<std::string> expected = {
+        "core.assert",
+        "math.seed",
+        "core",
+        "system",
+        "assets",
+        "logic",
+        "math",
+        "lzma",
+        "io",
+        "serialize",
+        "reflect",
+        "tinyxml",
+    };
     EXPECT_EQ(listed, expected);
 }
 
@@ -40,7 +53,21 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
                                  "quarn::math::Vector",          "std::string",
                                  "quarn::assets::AssetManager",  "quarn::lzma::SevenZipArchive",
                                  "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument",
-                                 "quarn::logic::Action"};
+    // One module a line, in start-up order.
+    const std::vector<std::string> expected = {
+        "core.assert",
+        "math.seed",
+        "core",
+        "system",
+        "assets",
+        "logic",
+        "math",
+        "lzma",
+        "io",
+        "serialize",
+        "reflect",
+        "tinyxml",
+    };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
 }
