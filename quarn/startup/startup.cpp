@@ -9,6 +9,7 @@
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
+#include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -108,7 +109,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         {"io", &quarn::ioreflectors::reflectIo}, // network types join when the module has them
         // {"openal", ...}, {"input", ...}, {"cg", ...},
-        // {"opengl", ...}, {"graphics", ...},
+        // {"opengl", ...},
+        {"graphics", &quarn::graphicsreflectors::reflectGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},

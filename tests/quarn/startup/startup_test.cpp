@@ -40,6 +40,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "math",
         "lzma",
         "io",
+        "graphics",
         "serialize",
         "reflect",
         "tinyxml",
@@ -49,24 +50,21 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
 
 TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
 {
-    const char* const names[] = {"quarn::core::Identifier",      "quarn::system::Platform",
-                                 "quarn::math::Vector",          "std::string",
-                                 "quarn::assets::AssetManager",  "quarn::lzma::SevenZipArchive",
-                                 "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument",
-    // One module a line, in start-up order.
-    const std::vector<std::string> expected = {
-        "core.assert",
-        "math.seed",
-        "core",
-        "system",
-        "assets",
-        "logic",
-        "math",
-        "lzma",
-        "io",
-        "serialize",
-        "reflect",
-        "tinyxml",
+    // One type a line, a type of each module.
+    const char* const names[] = {
+        "quarn::core::Identifier",
+        "quarn::system::Platform",
+        "quarn::math::Vector",
+        "std::string",
+        "quarn::assets::AssetManager",
+        "quarn::lzma::SevenZipArchive",
+        "quarn::reflect::TypeRegistry",
+        "quarn::tinyxml::TinyXmlDocument",
+        "quarn::io::QuarnArchive",
+        "quarn::serialize::BinaryLoadToken",
+        "quarn::assets::Resource",
+        "quarn::logic::ActionQueue",
+        "quarn::graphics::Display",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
