@@ -38,31 +38,37 @@ struct LogFile
             detach(stream);
     }
     std::ofstream stream;
+    // The levels the console took before the file replaced it.
+    int levels = core::Logger::LOG_QUIET;
+    bool replacedConsole = false;
 };
 
-std::ofstream& logFileStream()
+LogFile& logFile()
 {
     static LogFile file;
-    return file.stream;
+    return file;
 }
 
 // The console stops taking the log; the file takes every level the console
-// took before.
+// took before. A later file takes the place of an earlier one.
 void logIntoFile(const std::string& path)
 {
-    std::ofstream& file = logFileStream();
-    if (file.is_open()) {
-        detach(file);
-        file.close();
+    LogFile& file = logFile();
+    if (file.stream.is_open()) {
+        detach(file.stream);
+        file.stream.close();
     }
-    file.clear();
-    file.open(path, std::ios::out | std::ios::trunc);
-    if (!file)
+    file.stream.clear();
+    file.stream.open(path, std::ios::out | std::ios::trunc);
+    if (!file.stream)
         return;
     core::Logger& logger = core::Logger::instance();
     int verbosity = logger.setVerbosity(core::Logger::LOG_QUIET);
-    for (int level = core::Logger::LOG_ERROR; level <= verbosity; ++level)
-        logger.addSink(level, file.rdbuf());
+    if (!file.replacedConsole || verbosity != core::Logger::LOG_QUIET)
+        file.levels = verbosity;
+    file.replacedConsole = true;
+    for (int level = core::Logger::LOG_ERROR; level <= file.levels; ++level)
+        logger.addSink(level, file.stream.rdbuf());
 }
 
 } // namespace
