@@ -7,6 +7,7 @@
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/startup/randomseeds.h"
@@ -105,7 +106,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
-        // {"pebblewick", ...},
+        {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;
 }

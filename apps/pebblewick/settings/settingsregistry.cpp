@@ -153,3 +153,13 @@ void SettingsRegistry::write(std::ostream& out) const
 }
 
 } // namespace quarn::pebblewick::settings
+
+namespace quarn::pebblewick::settings {
+
+std::ostream& operator<<(std::ostream& out, const SettingsRegistry& registry)
+{
+    registry.write(out);
+    return out;
+}
+
+} // namespace quarn::pebblewick::settings

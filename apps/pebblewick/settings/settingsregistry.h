@@ -84,3 +84,10 @@ private:
 };
 
 } // namespace quarn::pebblewick::settings
+
+namespace quarn::pebblewick::settings {
+
+// The registry's text form, as write gives it.
+std::ostream& operator<<(std::ostream& out, const SettingsRegistry& registry);
+
+} // namespace quarn::pebblewick::settings
