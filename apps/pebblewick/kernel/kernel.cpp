@@ -9,6 +9,8 @@
 #include "apps/pebblewick/kernel/kernelhook.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/resourcemanager.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/pacemaker.h"
@@ -247,6 +249,11 @@ void Kernel::safeShutdown()
         m_components.clear();
         if (isDisplayOpen())
             m_display->close();
+        try {
+            assets::AssetManager::dropAllProviders();
+            assets::ResourceManager::forgetProviders();
+        } catch (...) {
+        }
         kernel::Settings::registryMutable().getListener().clearHandlers();
         kernel::Settings::instance().release();
         setState(KERNEL_UNINITIALIZED);

@@ -1,7 +1,8 @@
 #include "apps/pebblewick/kernel/logfile.h"
 
+#include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <iomanip>
 #include <memory>
 #include <sstream>
 
@@ -45,9 +46,16 @@ std::string timestampText(const std::tm& time)
 
 std::string buildTimestamp()
 {
+    // __DATE__ pads a one-digit day with a blank: "Dec  7 2026".
+    static const char MONTHS[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    char month[4] = {};
     std::tm time{};
-    std::istringstream in(__DATE__ " " __TIME__);
-    in >> std::get_time(&time, "%b %d %Y %H:%M:%S");
+    std::sscanf(__DATE__, "%3s %d %d", month, &time.tm_mday, &time.tm_year);
+    std::sscanf(__TIME__, "%d:%d:%d", &time.tm_hour, &time.tm_min, &time.tm_sec);
+    const char* found = std::strstr(MONTHS, month);
+    time.tm_mon = found ? static_cast<int>(found - MONTHS) / 3 : 0;
+    time.tm_year -= 1900;
+    time.tm_isdst = -1;
     std::mktime(&time); // fills in the weekday
     return timestampText(time);
 }

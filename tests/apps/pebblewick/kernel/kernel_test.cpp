@@ -12,6 +12,8 @@
 #include "apps/pebblewick/kernel/kernelhook.h"
 #include "apps/pebblewick/kernel/kernelrunner.h"
 #include "apps/pebblewick/kernel/modeflags.h"
+#include "quarn/assets/providers/defaultresourceprovider.h"
+#include "quarn/assets/resourcemanager.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/pacemaker.h"
 
@@ -292,8 +294,11 @@ TEST_F(KernelTest, AnExceptionLeavingTheLoopShutsTheKernelDownSafely)
     kernel.addHook(&thrower);
     FakeDisplay display(events, 5);
     kernel.setDisplay(&display);
+    quarn::assets::providers::DefaultResourceProvider resources;
+    quarn::assets::ResourceManager::instance().registerProvider(&resources);
     ASSERT_TRUE(kernel.init());
     EXPECT_EQ(quarn::pebblewick::kernel::runKernel(kernel), 1);
+    EXPECT_TRUE(quarn::assets::ResourceManager::instance().getProviders().empty());
     EXPECT_EQ(kernel.getState(), Kernel::KERNEL_UNINITIALIZED);
     EXPECT_FALSE(display.isOpen());
     EXPECT_TRUE(kernel.getComponents().empty());
