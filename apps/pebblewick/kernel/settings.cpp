@@ -163,28 +163,23 @@ void Settings::declareOptions(OptionParser& parser)
 
 void Settings::handleOption(const char* name, int, const void* value, quarn::framework::OptionMap&)
 {
-    struct BoolOption
+    struct OptionKey
     {
         const char* option;
         const char* key;
     };
-    static const BoolOption BOOL_OPTIONS[] = {{"bake", "game.bake"},         {"dialog", "game.dialog"},
-                                              {"optimize", "game.optimizeScene"}, {"preload", "game.preload"},
-                                              {"runtests", "game.runTests"}, {"sleep", "game.sleep"},
-                                              {"test", "game.test"}};
-    struct StringOption
-    {
-        const char* option;
-        const char* key;
-    };
-    static const StringOption STRING_OPTIONS[] = {
+    static const OptionKey BOOL_OPTIONS[] = {{"bake", "game.bake"},         {"dialog", "game.dialog"},
+                                             {"optimize", "game.optimizeScene"}, {"preload", "game.preload"},
+                                             {"runtests", "game.runTests"}, {"sleep", "game.sleep"},
+                                             {"test", "game.test"}};
+    static const OptionKey STRING_OPTIONS[] = {
         {"game", "game.name"}, {"level", "game.level"}, {"retrolevel", "game.retrolevel"}};
 
     settings::SettingsRegistry& registry = registryMutable();
-    for (const BoolOption& entry : BOOL_OPTIONS)
+    for (const OptionKey& entry : BOOL_OPTIONS)
         if (std::strcmp(name, entry.option) == 0)
             return registry.setBoolValue(entry.key, flag(value));
-    for (const StringOption& entry : STRING_OPTIONS)
+    for (const OptionKey& entry : STRING_OPTIONS)
         if (std::strcmp(name, entry.option) == 0)
             return registry.setValue(entry.key, text(value));
     // "workdir" was applied before anything was read (see

@@ -235,3 +235,20 @@ TEST(OptionParserTest, LoglevelSetsTheVerbosityOrSendsTheLogToAFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OptionParserTest, ACopyTakesTheDeclarationsAndTheirHandlers)
+{
+    OptionParser parser;
+    RecordingHandler handler;
+    parser.addOptionHandler(&handler);
+    handler.heard.clear();
+    OptionParser copy(parser);
+    OptionMap map;
+    parse(copy, map, {"--fb=9"});
+    EXPECT_EQ(handler.heard, (std::vector<std::string>{"fb=9"}));
+    EXPECT_EQ(copy.getOptions().size(), parser.getOptions().size());
+}
+
+} // namespace
