@@ -44,6 +44,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "serialize",
         "reflect",
         "tinyxml",
+        "pebblewick",
     };
     EXPECT_EQ(listed, expected);
 }
@@ -65,6 +66,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::assets::Resource",
         "quarn::logic::ActionQueue",
         "quarn::graphics::Display",
+        "quarn::pebblewick::Kernel",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
