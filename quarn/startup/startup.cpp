@@ -5,6 +5,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -97,7 +98,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         // {"io", ...}, codecs, files and network
         // {"openal", ...}, {"input", ...}, {"cg", ...},
-        // {"opengl", ...}, {"graphics", ...},
+        // {"opengl", ...},
+        {"graphics", &quarn::graphicsreflectors::reflectGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         // {"serialize", ...},
         {"reflect", &registerReflect},
