@@ -151,17 +151,17 @@ TEST(VertexFormatTest, TrailingWhiteSpaceIsTrimmed)
 
 TEST(VertexFormatTest, OffsetsPastOneByteAreRefused)
 {
-    // 8 doubles are 64 bytes: the fifth such attribute would start at 256.
-    const std::string four = "a(8d) b(8d) c(8d) d(7d) e(1d)";
-    const VertexFormat fits = VertexFormat::fromString(four + " last(4f)");
-    EXPECT_EQ(fits.getAttributeAt(5).getOffset(), 248);
-    EXPECT_EQ(fits.getStride(), 264u);
+    // Four attributes of 64, 64, 64 and 56 bytes: the fifth starts at 248.
+    const std::string four = "a(8d) b(8d) c(8d) d(7d)";
+    const VertexFormat fits = VertexFormat::fromString(four + " last(2f)");
+    EXPECT_EQ(fits.getAttributeAt(4).getOffset(), 248);
+    EXPECT_EQ(fits.getStride(), 256u);
     EXPECT_NE(failureOf(four + " f(1d) g(1f)").find("would start at byte 256"), std::string::npos);
 
     VertexFormat format = fits;
     EXPECT_THROW(format.addAttribute(VertexAttribute::NORMAL), quarn::core::Exception);
     EXPECT_EQ(format, fits);
-    EXPECT_EQ(format.getStride(), 264u);
+    EXPECT_EQ(format.getStride(), 256u);
     EXPECT_THROW(fits.withNormal(), quarn::core::Exception);
 }
 
