@@ -25,6 +25,9 @@ public:
     IndexBuffer(const IndexBuffer& other);
     ~IndexBuffer() override;
 
+    // The byte buffer has a release of its own; the count's is the one meant.
+    using quarn::core::RefCounted::release;
+
     // 2-byte indices below 65536, 4-byte ones otherwise; drops the contents.
     virtual void fitIndexSize(std::uint32_t largestIndex);
     virtual IndexBuffer* clone() const;

@@ -24,6 +24,9 @@ public:
     VertexBuffer(const VertexBuffer& other);
     ~VertexBuffer() override;
 
+    // The byte buffer has a release of its own; the count's is the one meant.
+    using quarn::core::RefCounted::release;
+
     // Draws with the index buffer, or the vertices alone when it is null;
     // nothing here, the back ends draw.
     virtual void draw(IndexBuffer* indices, std::uint32_t first, std::int32_t count);
