@@ -286,7 +286,9 @@ void IndexBuffer::requireIndicesInRange(const VertexBuffer& vertices)
 void IndexBuffer::concatenate(IndexBuffer& first, IndexBuffer& second, IndexBuffer& target)
 {
     target.setPrimitiveType(first.getPrimitiveType());
-    target.setElementSize(first.getElementSize());
+    // Sources of different index sizes meet in the wider one, which holds
+    // every index of both.
+    target.setElementSize(std::max(first.getElementSize(), second.getElementSize()));
     const Type type = first.getPrimitiveType();
     if (type != TRIANGLE_LIST && type != TRIANGLE_STRIP)
         return;
