@@ -26,4 +26,6 @@ private:
     quarn::math::Matrix m_matrix;
 };
 
+using WorldUVVertexFilterRefPtr = quarn::core::RefPtr<WorldUVVertexFilter>;
+
 } // namespace quarn::graphics::filters

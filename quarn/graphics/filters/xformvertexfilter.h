@@ -27,4 +27,6 @@ private:
     quarn::math::Matrix m_textureMatrix;
 };
 
+using XFormVertexFilterRefPtr = quarn::core::RefPtr<XFormVertexFilter>;
+
 } // namespace quarn::graphics::filters
