@@ -6,6 +6,7 @@
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
+#include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -36,6 +37,14 @@ void registerReflect()
     // The types go before the module records are released at exit, while
     // the libraries whose code their destructors and casters run are loaded.
     quarn::io::ModuleRegistry::instanceMutable().addExitHook(&quarn::reflect::TypeRegistry::clearIfExists);
+}
+
+// The display and value types first: vertex and index buffers derive from
+// the display buffer.
+void registerGraphics()
+{
+    quarn::graphicsreflectors::reflectGraphics();
+    quarn::vertexreflectors::reflectVertexData();
 }
 
 void registerAssets()
@@ -99,7 +108,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"io", ...}, codecs, files and network
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         // {"opengl", ...},
-        {"graphics", &quarn::graphicsreflectors::reflectGraphics},
+        {"graphics", &registerGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         // {"serialize", ...},
         {"reflect", &registerReflect},
