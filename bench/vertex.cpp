@@ -114,7 +114,7 @@ BENCHMARK(BM_FormatConversionByHand);
 IndexBufferRefPtr makeIndices(std::uint32_t vertices)
 {
     IndexBufferRefPtr buffer = new IndexBuffer(DisplayBuffer::USAGE_STATIC);
-    buffer->fitIndexSize(vertices);
+    buffer->fitIndexSize(vertices - 1);
     buffer->setCount(3 * vertices);
     DisplayBufferLock lock(*buffer, BufferBase::LOCK_WRITE);
     for (std::uint32_t i = 0; i < vertices; ++i)

@@ -24,6 +24,34 @@ bool hasReadablePosition(const VertexFormat& format)
     return position && position->getType() == VertexAttribute::TYPE_FLOAT && position->getSize() >= 3;
 }
 
+// Copies one attribute of every vertex between two layouts; the common
+// sizes get a copy of fixed length, which the compiler turns into moves.
+template <std::uint32_t Bytes>
+void copyColumn(std::uint8_t* out, const std::uint8_t* in, std::uint32_t count, std::uint32_t outStride,
+                std::uint32_t inStride)
+{
+    for (std::uint32_t i = 0; i < count; ++i, in += inStride, out += outStride)
+        std::memcpy(out, in, Bytes);
+}
+
+void copyColumn(std::uint8_t* out, const std::uint8_t* in, std::uint32_t bytes, std::uint32_t count,
+                std::uint32_t outStride, std::uint32_t inStride)
+{
+    switch (bytes) {
+    case 4:
+        return copyColumn<4>(out, in, count, outStride, inStride);
+    case 8:
+        return copyColumn<8>(out, in, count, outStride, inStride);
+    case 12:
+        return copyColumn<12>(out, in, count, outStride, inStride);
+    case 16:
+        return copyColumn<16>(out, in, count, outStride, inStride);
+    default:
+        for (std::uint32_t i = 0; i < count; ++i, in += inStride, out += outStride)
+            std::memcpy(out, in, bytes);
+    }
+}
+
 Vector readPosition(const std::uint8_t* vertex)
 {
     float p[3];
@@ -83,11 +111,8 @@ void VertexBuffer::setFormat(const VertexFormat& format)
         const VertexAttribute* to = format.findAttribute(from.getIdentifier());
         if (!to)
             continue;
-        const std::uint32_t bytes = std::min(from.byteSize(), to->byteSize());
-        const std::uint8_t* in = old.data() + from.getOffset();
-        std::uint8_t* out = target.data() + to->getOffset();
-        for (std::uint32_t i = 0; i < count; ++i, in += oldStride, out += stride)
-            std::memcpy(out, in, bytes);
+        copyColumn(target.data() + to->getOffset(), old.data() + from.getOffset(),
+                   std::min(from.byteSize(), to->byteSize()), count, stride, oldStride);
     }
 }
 
