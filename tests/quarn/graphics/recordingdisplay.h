@@ -38,36 +38,36 @@ public:
     }
     void setVSync(std::uint8_t vsync) override
     {
-        events().push_back(m_name + ".setVSync " + std::to_string(vsync));
+        record(m_name + ".setVSync " + std::to_string(vsync));
     }
     void clear(std::uint32_t flags, const Color& color) override
     {
-        events().push_back(m_name + ".clear " + std::to_string(flags) + " " + color.toString());
+        record(m_name + ".clear " + std::to_string(flags) + " " + color.toString());
     }
     void setViewport(const Viewport& viewport) override
     {
-        events().push_back(m_name + ".setViewport " + std::to_string(viewport.x) + " " +
+        record(m_name + ".setViewport " + std::to_string(viewport.x) + " " +
                            std::to_string(viewport.y) + " " + std::to_string(viewport.width) + " " +
                            std::to_string(viewport.height));
         NullDisplay::setViewport(viewport);
     }
     bool releaseResources(quarn::assets::ResourceManager& manager, ResourceList& released) override
     {
-        events().push_back(m_name + ".releaseResources");
+        record(m_name + ".releaseResources");
         if (refuseRelease)
             return false;
         return NullDisplay::releaseResources(manager, released);
     }
     void restoreResources(quarn::assets::ResourceManager& manager, const ResourceList& released) override
     {
-        events().push_back(m_name + ".restoreResources " + std::to_string(released.size()));
+        record(m_name + ".restoreResources " + std::to_string(released.size()));
         NullDisplay::restoreResources(manager, released);
     }
 
     void setName(const std::string& name) { m_name = name; }
 
-    // Also writes closes and destruction to standard error (for the exit
-    // handler, which runs when the event log may be gone).
+    // Writes closes and destruction to standard error instead of the log
+    // (for the exit handler, which may run after the log is destroyed).
     bool echo = false;
 
     std::vector<DisplayMode> offeredModes;
@@ -82,7 +82,7 @@ public:
 protected:
     void openImpl(const DisplayMode& mode) override
     {
-        events().push_back(m_name + ".openImpl " + std::to_string(mode.width) + "x" + std::to_string(mode.height));
+        record(m_name + ".openImpl " + std::to_string(mode.width) + "x" + std::to_string(mode.height));
         if (throwOnOpen)
             QUARN_THROW(DisplayModeException, mode, "Cannot set mode");
         openedModes.push_back(mode);
@@ -103,8 +103,12 @@ protected:
 private:
     void record(const std::string& event)
     {
-        if (echo)
+        // At exit the log may already be destroyed: echoing displays only
+        // write to standard error.
+        if (echo) {
             std::cerr << event << ";" << std::flush;
+            return;
+        }
         events().push_back(event);
     }
 
