@@ -10,6 +10,7 @@
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
+#include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
@@ -45,6 +46,14 @@ void registerReflect()
     // The types go before the module records are released at exit, while
     // the libraries whose code their destructors and casters run are loaded.
     quarn::io::ModuleRegistry::instanceMutable().addExitHook(&quarn::reflect::TypeRegistry::clearIfExists);
+}
+
+// The display and value types first: vertex and index buffers derive from
+// the display buffer.
+void registerGraphics()
+{
+    quarn::graphicsreflectors::reflectGraphics();
+    quarn::vertexreflectors::reflectVertexData();
 }
 
 void registerAssets()
@@ -111,7 +120,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"io", &quarn::ioreflectors::reflectIo}, // network types join when the module has them
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         // {"opengl", ...},
-        {"graphics", &quarn::graphicsreflectors::reflectGraphics},
+        {"graphics", &registerGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
