@@ -47,6 +47,9 @@ struct Channel
     bool isByteAligned() const;
     std::string toString() const;
 
+    std::uint32_t getBitCount() const { return m_bitCount; }
+    std::uint32_t getShift() const { return m_shift; }
+
     static constexpr bool isCompressedContent(std::int32_t content) { return content >= DXT1 && content <= DXT5; }
 
     // Lexicographic by content, type, bit count, shift and swap flag.

@@ -1,10 +1,12 @@
 #include "quarn/startup/startup.h"
 
 #include "quarn/core/assert.h"
+#include "quarn/graphics/pixelformat.h"
 #include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -81,7 +83,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
     static const std::vector<ModuleRegistration> list = {
         {"core.assert", &installAssertHandlers},
         // {"audio", ...},
-        // {"graphics.pixelformats", ...}, the predefined pixel-format descriptors
+        {"graphics.pixelformats", &quarn::graphics::PixelFormat::finishPredefinedFormats},
         {"math.seed", &RandomSeeds::seedConvexHull},
         // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
@@ -98,6 +100,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"io", ...}, codecs, files and network
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         // {"opengl", ...}, {"graphics", ...},
+        {"graphics.pixels", &quarn::graphicsreflectors::reflectPixels},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         // {"serialize", ...},
         {"reflect", &registerReflect},

@@ -29,8 +29,9 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     for (const auto& entry : quarn::startup::moduleRegistrations())
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
-    const std::vector<std::string> expected = {"core.assert", "math.seed", "core",    "system", "assets",
-                                               "math",        "lzma",      "reflect", "tinyxml"};
+    const std::vector<std::string> expected = {"core.assert", "graphics.pixelformats", "math.seed", "core",
+                                               "system",      "assets",                "math",      "lzma",
+                                               "graphics.pixels", "reflect",           "tinyxml"};
     EXPECT_EQ(listed, expected);
 }
 
