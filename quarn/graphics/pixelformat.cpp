@@ -112,7 +112,8 @@ bool Channel::isValid() const
         return false;
     if (m_type == TYPE_NONE && m_content != IGNORED)
         return false;
-    return m_bitCount != 0 || m_content == DEPTH;
+    // The alpha of DXT1A lives in the colour blocks and has no bits of its own.
+    return m_bitCount != 0 || m_content == DEPTH || m_type == TYPE_COMPRESSED;
 }
 
 bool Channel::isByteAligned() const

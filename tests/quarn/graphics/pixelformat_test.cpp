@@ -54,6 +54,7 @@ TEST(PixelFormatTest, ChannelTextNamesTypeAndWidth)
     EXPECT_FALSE(Channel(Channel::RED, 0, Channel::TYPE_UNSIGNED).isValid());
     EXPECT_TRUE(Channel(Channel::IGNORED, 8, Channel::TYPE_NONE).isValid());
     EXPECT_FALSE(Channel(Channel::RED, 5, Channel::TYPE_UNSIGNED).isByteAligned());
+    EXPECT_TRUE(PixelFormat::COMPRESSED_DXT1A.isValid());
 }
 
 TEST(PixelFormatTest, EqualityFollowsTheBytesInMemory)
