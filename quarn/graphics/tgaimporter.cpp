@@ -69,8 +69,10 @@ void decodeRunLength(std::istream& stream, std::vector<std::uint8_t>& data, std:
             for (std::size_t i = 0; i < std::min(count, room); ++i)
                 data.insert(data.end(), pixel, pixel + pixelBytes);
         } else {
-            readExactly(stream, literal.data(), count * pixelBytes);
-            data.insert(data.end(), literal.data(), literal.data() + std::min(count, room) * pixelBytes);
+            // Pixels past the image are of no use; they are not even read.
+            const std::size_t used = std::min(count, room) * pixelBytes;
+            readExactly(stream, literal.data(), used);
+            data.insert(data.end(), literal.data(), literal.data() + used);
         }
     }
 }
