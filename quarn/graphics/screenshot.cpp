@@ -9,6 +9,17 @@
 
 namespace quarn::graphics {
 
+namespace {
+
+[[noreturn]] void writeFailed(const std::string& path)
+{
+    quarn::io::FileWriteException error(QUARN_SOURCE_POSITION);
+    error.setFileName(path);
+    throw error;
+}
+
+} // namespace
+
 std::string screenshotFileName(const std::tm& localTime, const quarn::assets::Exporter& exporter)
 {
     char text[64];
@@ -38,12 +49,12 @@ std::string saveScreenshot(const std::string* directory, ImageExporter& exporter
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (!file)
-            throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
+            writeFailed(path);
         try {
             exporter.exportStream(file, captured);
             file.close();
             if (!file)
-                throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
+                writeFailed(path);
         } catch (...) {
             std::remove(temporary.c_str());
             throw;
@@ -51,7 +62,7 @@ std::string saveScreenshot(const std::string* directory, ImageExporter& exporter
     }
     if (std::rename(temporary.c_str(), native.c_str()) != 0) {
         std::remove(temporary.c_str());
-        throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
+        writeFailed(path);
     }
     return path;
 }
