@@ -118,15 +118,7 @@ void PixelBuffer::setContents(const void* data, const PixelBufferFormat& source,
     if (!convert) {
         if (palette && target.hasChannelContent(Channel::PALETTE))
             setPalette(*palette);
-        // Back ends read the buffer's whole byte size; data that holds less
-        // (one face for a cube map) is padded, never read beyond its end.
-        if (source.getByteSize() < target.getByteSize()) {
-            std::vector<std::uint8_t> padded(target.getByteSize(), 0);
-            std::memcpy(padded.data(), data, source.getByteSize());
-            uploadImpl(padded.data(), source.getMipCount());
-        } else {
-            uploadImpl(data, source.getMipCount());
-        }
+        uploadWhole(data, source.getByteSize(), source.getMipCount());
         return;
     }
 
@@ -158,7 +150,20 @@ void PixelBuffer::setContents(const void* data, const PixelBufferFormat& source,
     if (palette && target.hasChannelContent(Channel::PALETTE))
         setPalette(*palette);
     const ReadLock lock(*image);
-    uploadImpl(lock.bytes(), image->getFormat().getMipCount());
+    uploadWhole(lock.bytes(), image->getFormat().getByteSize(), image->getFormat().getMipCount());
+}
+
+void PixelBuffer::uploadWhole(const void* data, std::uint32_t size, std::uint32_t mipCount)
+{
+    // Back ends read the buffer's whole byte size; data that holds less (one
+    // face for a cube map) is padded, never read beyond its end.
+    if (size >= m_format.getByteSize()) {
+        uploadImpl(data, mipCount);
+        return;
+    }
+    std::vector<std::uint8_t> padded(m_format.getByteSize(), 0);
+    std::memcpy(padded.data(), data, size);
+    uploadImpl(padded.data(), mipCount);
 }
 
 void PixelBuffer::createFromPixels(const PixelFormat& format, std::uint32_t width, std::uint32_t height,

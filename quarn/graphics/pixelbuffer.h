@@ -125,6 +125,8 @@ protected:
     virtual void setPixelFormatImpl(const PixelFormat& format, PixelFormatConverter& converter);
 
 private:
+    void uploadWhole(const void* data, std::uint32_t size, std::uint32_t mipCount);
+
     PixelBufferFormat m_format;
     Palette m_palette;
     std::uint32_t m_flags = 0;
