@@ -6,6 +6,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
@@ -99,7 +100,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         // {"io", ...}, codecs, files and network
         // {"openal", ...}, {"input", ...}, {"cg", ...},
-        // {"opengl", ...}, {"graphics", ...},
+        // {"opengl", ...},
+        {"graphics", &quarn::graphicsreflectors::reflectGraphics},
         {"graphics.pixels", &quarn::graphicsreflectors::reflectPixels},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         // {"serialize", ...},

@@ -31,7 +31,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
     const std::vector<std::string> expected = {"core.assert", "graphics.pixelformats", "math.seed", "core",
                                                "system",      "assets",                "math",      "lzma",
-                                               "graphics.pixels", "reflect",           "tinyxml"};
+                                               "graphics",    "graphics.pixels",       "reflect",   "tinyxml"};
     EXPECT_EQ(listed, expected);
 }
 
@@ -40,7 +40,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
     const char* const names[] = {"quarn::core::Identifier",      "quarn::system::Platform",
                                  "quarn::math::Vector",          "std::string",
                                  "quarn::assets::AssetManager",  "quarn::lzma::SevenZipArchive",
-                                 "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument"};
+                                 "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument",
+                                 "quarn::graphics::Display"};
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
 }
