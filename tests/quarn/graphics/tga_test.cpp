@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "quarn/assets/defaultresource.h"
 #include "quarn/graphics/screenshot.h"
 #include "quarn/graphics/tgaexporter.h"
 #include "quarn/graphics/tgaimporter.h"
@@ -196,6 +197,24 @@ TEST(TGAImporterTest, ShortFilesFailForEveryDepth)
         EXPECT_THROW(import(file, *image), quarn::io::FileReadException);
         EXPECT_FALSE(image->created());
     }
+}
+
+TEST(TGAImporterTest, LoadsResourcesOnlyFromFilesItReads)
+{
+    TGAImporter importer;
+    Header header{0, 3, 0, 0, 1, 1, 8};
+    const Bytes good = tgaFile(header, {42});
+    std::istringstream goodStream(std::string(good.begin(), good.end()));
+    EXPECT_TRUE(importer.load(goodStream));
+    header.descriptor = 0x80;
+    const Bytes bad = tgaFile(header, {42});
+    std::istringstream badStream(std::string(bad.begin(), bad.end()));
+    EXPECT_FALSE(importer.load(badStream));
+    // Another kind of target is refused without reading.
+    std::istringstream untouched(std::string(good.begin(), good.end()));
+    quarn::assets::DefaultResourceRefPtr other(new quarn::assets::DefaultResource);
+    EXPECT_FALSE(importer.importInto(untouched, other.get()));
+    EXPECT_EQ(untouched.tellg(), 0);
 }
 
 TEST(TGAImporterTest, SizesBeyondTheBoundAreRefusedUpFront)
