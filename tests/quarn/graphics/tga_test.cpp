@@ -97,6 +97,12 @@ TEST(TGAImporterTest, DecodesEachKindOfFile)
     EXPECT_EQ(image->getPixel(0, 0), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(image->getPixel(1, 0), (Pixel{0, 0, 255, 255}));
 
+    // Bottom-up palette rows are flipped with their palette kept.
+    Header upsideDown{1, 1, 2, 24, 1, 2, 8, 0};
+    ASSERT_TRUE(import(tgaFile(upsideDown, {255, 0, 0, 0, 255, 0, 1, 0}), *image));
+    EXPECT_EQ(bytesOf(*image), (Bytes{0, 1}));
+    EXPECT_EQ(image->getPixel(0, 1), (Pixel{0, 255, 0, 255}));
+
     Header rlePalette{1, 9, 2, 24, 3, 1, 8};
     ASSERT_TRUE(import(tgaFile(rlePalette, {255, 0, 0, 0, 255, 0, 0x82, 1}), *image));
     EXPECT_EQ(bytesOf(*image), (Bytes{1, 1, 1}));
