@@ -52,8 +52,53 @@ protected:
     static void runMany(const Self& self, const std::uint8_t* source, std::uint32_t sourceStep, std::uint8_t* target,
                         std::uint32_t targetStep, std::uint32_t count, const Palette* palette)
     {
+        const unsigned in = self.m_source.getBytesPerPixel();
+        const unsigned out = self.m_target.getBytesPerPixel();
+        // Packed pixels of 1 to 4 bytes without swapped channels, the usual
+        // case, take a loop whose byte counts are constants.
+        if (!self.m_swapSource && !self.m_swapTarget && in == sourceStep && out == targetStep && in >= 1 &&
+            in <= 4 && out >= 1 && out <= 4 && sizeof(T) >= 4) {
+            runFixedSource(self, source, target, count, palette, in, out);
+            return;
+        }
         for (std::uint32_t i = 0; i < count; ++i, source += sourceStep, target += targetStep)
             runOne(self, source, target, palette);
+    }
+
+    template <class Self>
+    static void runFixedSource(const Self& self, const std::uint8_t* source, std::uint8_t* target,
+                               std::uint32_t count, const Palette* palette, unsigned in, unsigned out)
+    {
+        switch (in) {
+        case 1: runFixedTarget<Self, 1>(self, source, target, count, palette, out); break;
+        case 2: runFixedTarget<Self, 2>(self, source, target, count, palette, out); break;
+        case 3: runFixedTarget<Self, 3>(self, source, target, count, palette, out); break;
+        default: runFixedTarget<Self, 4>(self, source, target, count, palette, out); break;
+        }
+    }
+
+    template <class Self, unsigned IN>
+    static void runFixedTarget(const Self& self, const std::uint8_t* source, std::uint8_t* target,
+                               std::uint32_t count, const Palette* palette, unsigned out)
+    {
+        switch (out) {
+        case 1: runFixed<Self, IN, 1>(self, source, target, count, palette); break;
+        case 2: runFixed<Self, IN, 2>(self, source, target, count, palette); break;
+        case 3: runFixed<Self, IN, 3>(self, source, target, count, palette); break;
+        default: runFixed<Self, IN, 4>(self, source, target, count, palette); break;
+        }
+    }
+
+    template <class Self, unsigned IN, unsigned OUT>
+    static void runFixed(const Self& self, const std::uint8_t* source, std::uint8_t* target, std::uint32_t count,
+                         const Palette* palette)
+    {
+        const bool inMsb = self.m_source.getByteOrder() == PixelFormat::BYTE_ORDER_MSB_FIRST;
+        const bool outMsb = self.m_target.getByteOrder() == PixelFormat::BYTE_ORDER_MSB_FIRST;
+        for (std::uint32_t i = 0; i < count; ++i, source += IN, target += OUT) {
+            const T value = pixelvalue::readFixed<T, IN>(source, inMsb);
+            pixelvalue::writeFixed<T, OUT>(self.convert(value, palette), target, outMsb);
+        }
     }
 
     T in(T value, int slot) const { return shr(value, m_in[slot].shift) & pixelvalue::mask<T>(m_in[slot].bits); }

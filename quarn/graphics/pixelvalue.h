@@ -65,4 +65,32 @@ void write(T value, std::uint8_t* bytes, const PixelFormat& format, bool swapped
     }
 }
 
+// The same with the byte count known when compiling, for the inner loops of
+// whole-block conversions; no swapped channels.
+template <class T, unsigned N>
+T readFixed(const std::uint8_t* bytes, bool msbFirst)
+{
+    T value = 0;
+    if (msbFirst) {
+        for (unsigned i = 0; i < N; ++i)
+            value = T(value << 8) | bytes[i];
+    } else {
+        for (unsigned i = N; i-- > 0;)
+            value = T(value << 8) | bytes[i];
+    }
+    return value;
+}
+
+template <class T, unsigned N>
+void writeFixed(T value, std::uint8_t* bytes, bool msbFirst)
+{
+    if (msbFirst) {
+        for (unsigned i = N; i-- > 0; value = T(value >> 8))
+            bytes[i] = std::uint8_t(value & 0xFF);
+    } else {
+        for (unsigned i = 0; i < N; ++i, value = T(value >> 8))
+            bytes[i] = std::uint8_t(value & 0xFF);
+    }
+}
+
 } // namespace quarn::graphics::pixelvalue

@@ -23,6 +23,20 @@ std::vector<std::uint32_t> sourceIndices(std::uint32_t sourceSize, std::uint32_t
     return indices;
 }
 
+// The copy loop with the pixel size known when compiling.
+template <std::size_t STEP>
+void copyPixels(const std::uint8_t* source, std::size_t rowBytes, std::uint8_t* target,
+                const std::vector<std::uint32_t>& rows, const std::vector<std::uint32_t>& columns)
+{
+    for (std::uint32_t row : rows) {
+        const std::uint8_t* in = source + std::size_t(row) * rowBytes;
+        for (std::uint32_t column : columns) {
+            std::memcpy(target, in + std::size_t(column) * STEP, STEP);
+            target += STEP;
+        }
+    }
+}
+
 } // namespace
 
 bool ScaleImageFilter::setupFormats(const PixelBufferFormat& source, PixelFormat& pixelFormat,
@@ -46,11 +60,19 @@ void ScaleImageFilter::filterImpl(const std::uint8_t* source, const PixelBufferF
     const std::size_t step = targetFormat.getBytesPerPixel();
     const std::vector<std::uint32_t> columns = sourceIndices(sourceFormat.getWidth(), m_width);
     const std::vector<std::uint32_t> rows = sourceIndices(sourceFormat.getHeight(), m_height);
-    std::uint8_t* out = target;
-    for (std::uint32_t y = 0; y < m_height; ++y) {
-        const std::uint8_t* row = source + std::size_t(rows[y]) * sourceFormat.getRowBytes();
-        for (std::uint32_t x = 0; x < m_width; ++x, out += step)
-            std::memcpy(out, row + columns[x] * step, step);
+    switch (step) {
+    case 1: copyPixels<1>(source, sourceFormat.getRowBytes(), target, rows, columns); break;
+    case 3: copyPixels<3>(source, sourceFormat.getRowBytes(), target, rows, columns); break;
+    case 4: copyPixels<4>(source, sourceFormat.getRowBytes(), target, rows, columns); break;
+    default:
+        std::uint8_t* out = target;
+        for (std::uint32_t row : rows) {
+            const std::uint8_t* in = source + std::size_t(row) * sourceFormat.getRowBytes();
+            for (std::uint32_t column : columns) {
+                std::memcpy(out, in + column * step, step);
+                out += step;
+            }
+        }
     }
 }
 
