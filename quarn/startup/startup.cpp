@@ -1,6 +1,7 @@
 #include "quarn/startup/startup.h"
 
 #include "quarn/core/assert.h"
+#include "quarn/graphics/pixelformat.h"
 #include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/registercontainertype.h"
@@ -10,6 +11,7 @@
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
+#include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
@@ -54,6 +56,7 @@ void registerGraphics()
 {
     quarn::graphicsreflectors::reflectGraphics();
     quarn::vertexreflectors::reflectVertexData();
+    quarn::graphicsreflectors::reflectPixels();
 }
 
 void registerAssets()
@@ -103,7 +106,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
     static const std::vector<ModuleRegistration> list = {
         {"core.assert", &installAssertHandlers},
         // {"audio", ...},
-        // {"graphics.pixelformats", ...}, the predefined pixel-format descriptors
+        {"graphics.pixelformats", &quarn::graphics::PixelFormat::finishPredefinedFormats},
         {"math.seed", &RandomSeeds::seedConvexHull},
         // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
