@@ -98,6 +98,13 @@ struct Builtin
     Type type;
 };
 
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 int semanticIndex(const std::string& semantic, const std::string& prefix)
 {
     if (semantic.compare(0, prefix.size(), prefix) != 0)
@@ -251,10 +258,9 @@ private:
         declare(d.name, d.type);
         if (isUniformGlobal(d)) {
             addUniform(d);
-            std::string text = "uniform " + declText(d.type, d.name, nullptr);
             if (d.init && !d.type.isSampler())
-                text += " = " + initText(*d.init, d.type);
-            return text + ";\n";
+                uniformDefault(d);
+            return "uniform " + declText(d.type, d.name, nullptr) + ";\n";
         }
         if (d.type.isSampler())
             fail(d, "sampler '" + d.name + "' must be a uniform");
@@ -262,6 +268,54 @@ private:
         if (d.init)
             text += " = " + initText(*d.init, d.type);
         return text + ";\n";
+    }
+
+    // The initial value of a uniform is the runtime's to upload, so it must
+    // be made of constants: numbers, their negation, constructors and lists.
+    void uniformDefault(const VarDecl& d)
+    {
+        if (d.type.base == BASE_STRUCT)
+            fail(d, "uniform '" + d.name + "' of struct type cannot have an initial value");
+        std::vector<float> values;
+        constants(*d.init, values);
+        int wanted = d.type.components() * std::max(1, d.type.arraySize);
+        if (values.size() == 1 && wanted > 1 && !d.type.isArray())
+            values.assign(static_cast<size_t>(wanted), values[0]);
+        if (static_cast<int>(values.size()) != wanted)
+            fail(d, "wrong number of values for uniform '" + d.name + "'");
+        m_result.uniforms.back().defaults = values;
+    }
+
+    void constants(const Expr& e, std::vector<float>& out)
+    {
+        if (out.size() > 65536)
+            fail(e, "initial value too large");
+        switch (e.kind) {
+        case Expr::LITERAL:
+            out.push_back(e.literalKind == TOKEN_IDENTIFIER ? (e.text == "true" ? 1.0f : 0.0f)
+                                                            : static_cast<float>(std::strtod(e.text.c_str(), nullptr)));
+            if (e.literalKind == TOKEN_INT)
+                out.back() = static_cast<float>(std::strtoll(e.text.c_str(), nullptr, 0));
+            return;
+        case Expr::UNARY:
+            if (e.text == "-" || e.text == "+") {
+                size_t at = out.size();
+                constants(*e.args[0], out);
+                if (e.text == "-")
+                    for (size_t i = at; i < out.size(); ++i)
+                        out[i] = -out[i];
+                return;
+            }
+            break;
+        case Expr::INITLIST:
+        case Expr::CONSTRUCT:
+            for (const ExprPtr& a : e.args)
+                constants(*a, out);
+            return;
+        default:
+            break;
+        }
+        fail(e, "the initial value of a uniform must be constant");
     }
 
     void addUniform(const VarDecl& d)
@@ -277,7 +331,7 @@ private:
         if (depth > 8 || m_result.uniforms.size() > 4096)
             fail(at, "uniform '" + name + "' is too large");
         if (type.base != BASE_STRUCT) {
-            m_result.uniforms.push_back({name, glsl, type, semantic, -1});
+            m_result.uniforms.push_back({name, glsl, type, semantic, -1, {}});
             return;
         }
         const StructDecl* s = m_unit.findStruct(type.structName);
@@ -298,7 +352,7 @@ private:
         for (UniformInfo& u : m_result.uniforms) {
             if (!u.type.isSampler())
                 continue;
-            int unit = semanticIndex(u.semantic, "TEXUNIT");
+            int unit = semanticIndex(upper(u.semantic), "TEXUNIT");
             if (unit < 0)
                 continue;
             if (unit >= CG_TEXTURE_UNITS)
@@ -1184,8 +1238,10 @@ private:
 
     // ---- the entry point's wrapper: inputs from the fixed attributes and
     // varyings, outputs to them
-    Builtin inputBuiltin(const std::string& semantic, const VarDecl& at)
+    // Semantics of varyings and attributes are matched without case.
+    Builtin inputBuiltin(const std::string& written, const VarDecl& at)
     {
+        std::string semantic = upper(written);
         auto v4 = [](const std::string& code) { return Builtin{code, vectorOf(BASE_FLOAT, 4)}; };
         if (m_stage == STAGE_VERTEX) {
             if (semantic == "POSITION" || semantic == "ATTR0") return v4("gl_Vertex");
@@ -1225,8 +1281,9 @@ private:
                                   : "input semantic '" + semantic + "' is not supported");
     }
 
-    Builtin outputBuiltin(const std::string& semantic, const VarDecl* at, const Function& f)
+    Builtin outputBuiltin(const std::string& written, const VarDecl* at, const Function& f)
     {
+        std::string semantic = upper(written);
         auto v4 = [](const std::string& code) { return Builtin{code, vectorOf(BASE_FLOAT, 4)}; };
         if (m_stage == STAGE_VERTEX) {
             if (semantic == "POSITION" || semantic == "HPOS") return v4("gl_Position");

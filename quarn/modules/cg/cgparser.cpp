@@ -273,10 +273,7 @@ private:
             }
             return "";
         }
-        std::string s = identifier();
-        for (char& c : s)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
+        return identifier();
     }
 
     std::vector<Annotation> annotations()

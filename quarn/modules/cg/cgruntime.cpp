@@ -228,6 +228,8 @@ void cgMakeParameters(CgProgramObject& program)
         p->textureUnit = u.textureUnit;
         if (u.type.isNumeric())
             p->values.assign(static_cast<size_t>(u.type.components() * std::max(1, u.type.arraySize)), 0.0f);
+        if (u.defaults.size() == p->values.size())
+            p->values = u.defaults;
         g_alive.insert(p.get());
         program.parameters.push_back(std::move(p));
     }

@@ -25,6 +25,7 @@ struct UniformInfo
     Type type;             // the leaf type, with its array size
     std::string semantic;
     int textureUnit = -1;  // samplers only
+    std::vector<float> defaults;  // the initial value, when one is given
 };
 
 // A generic vertex attribute and the index it must be bound to before linking.

@@ -5,7 +5,7 @@ float cg_fmod(float a, float b)
     return a - b * (sign(q) * floor(abs(q)));
 }
 uniform mat4 rows;
-uniform float threshold = 0.25;
+uniform float threshold;
 uniform samplerCube sky;
 uniform sampler2D shadow;
 void cg_entry(vec4 uv, vec3 dir, out vec4 color, out float depth)
