@@ -57,7 +57,6 @@ private:
         bool parentActive;
     };
     std::vector<Conditional> m_conditionals;
-    size_t m_outputLimit = 0;
 };
 
 } // namespace quarn::cg
