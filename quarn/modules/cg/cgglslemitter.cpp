@@ -167,10 +167,14 @@ private:
     }
 
     // ---- reachability: only what the entry point calls is written
+    // GLSL has no recursion, so a call back into a function being visited is refused.
     void findReachable(const Function& f)
     {
+        if (m_visiting.count(f.name))
+            fail(f, "recursive function '" + f.name + "' is not supported");
         if (!m_reachable.insert(&f).second)
             return;
+        m_visiting.insert(f.name);
         std::function<void(const Expr&)> visitExpr = [&](const Expr& e) {
             if (e.kind == Expr::CALL)
                 for (const Function& g : m_unit.functions)
@@ -194,6 +198,7 @@ private:
         };
         if (f.body)
             visitStmt(*f.body);
+        m_visiting.erase(f.name);
         // A definition after a reached prototype is reached as well.
         for (const Function& g : m_unit.functions)
             if (g.name == f.name && &g != &f && g.body && !m_reachable.count(&g))
@@ -1428,6 +1433,7 @@ private:
     const Function* m_entry = nullptr;
     const Function* m_function = nullptr;
     std::set<const Function*> m_reachable;
+    std::set<std::string> m_visiting;
     std::vector<std::map<std::string, Type>> m_scopes;
     std::set<std::string> m_helpers;
     std::vector<int> m_colorOutputs;

@@ -309,7 +309,7 @@ bool CgPreprocessor::evaluate(const TokenList& line)
                 throw CgCompileError(line[i].file, line[i].line, "defined needs a name");
             Token value = line[i];
             value.kind = TOKEN_INT;
-            value.text = m_macros.count(line[j].text) ? "1" : "0";
+            value.text = std::string(1, m_macros.count(line[j].text) ? '1' : '0');
             resolved.push_back(value);
             if (paren) {
                 ++j;

@@ -172,6 +172,9 @@ TEST(CgTranslator, FaultsAreReportedWithFileAndLine)
          "(1) : error: input semantic 'BOGUS' is not supported\n"},
         {"float4 other() : COLOR { return 0; }", "(0) : error: entry point 'main' not found\n"},
         {"float4 main() : COLOR { return 1; } /* open", "(1) : error: unterminated comment\n"},
+        {"float f(float x);\nfloat g(float x) { return f(x); }\nfloat f(float x) { return g(x); }\n"
+         "float4 main() : COLOR { return f(1); }",
+         "(1) : error: recursive function 'f' is not supported\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.source), c.listing) << c.source;
