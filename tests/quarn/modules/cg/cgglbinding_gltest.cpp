@@ -281,6 +281,25 @@ TEST_F(CgGLBindingTest, FragmentProgramWithTheFixedFunctionVertexStage)
     expectNear(pixelAt(4, 4), {0, 255, 255, 255});
 }
 
+TEST_F(CgGLBindingTest, ProgramsOfAnEffectPassDraw)
+{
+    const char* effectText =
+        "float4 tint = {0, 0, 1, 1};\n"
+        "float4 v(float4 p : POSITION, out float4 c : COLOR0) : POSITION { c = float4(1, 0, 0, 1); return p; }\n"
+        "float4 f(float4 c : COLOR0) : COLOR { return c + tint; }\n"
+        "technique T { pass P { VertexProgram = compile arbvp1 v(); FragmentProgram = compile arbfp1 f(); } }";
+    CGeffect effect = cgCreateEffect(m_context, effectText, nullptr);
+    ASSERT_NE(effect, nullptr) << cgGetLastListing(m_context);
+    CGpass pass = cgGetFirstPass(cgGetFirstTechnique(effect));
+    for (const char* state : {"VertexProgram", "FragmentProgram"}) {
+        CGprogram program = cgGetProgramStateAssignmentValue(cgGetNamedStateAssignment(pass, state));
+        cgGLLoadProgram(program);
+        bind(program);
+    }
+    drawQuad();
+    expectNear(pixelAt(4, 4), {255, 0, 255, 255});  // the uniform's initial value reached the program
+}
+
 TEST_F(CgGLBindingTest, DestroyedProgramsLeaveTheBindingClean)
 {
     CGprogram vertex = load(VERTEX, CG_PROFILE_GLSLV);
