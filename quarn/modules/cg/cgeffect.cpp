@@ -2,6 +2,7 @@
 // passes, state assignments and annotations become runtime objects, and the
 // programs of the passes are translated when the effect is made.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "quarn/modules/cg/cgcompileerror.h"
@@ -14,6 +15,14 @@ namespace quarn::cg {
 
 namespace {
 
+// State names are matched without regard to case.
+bool sameName(const std::string& a, const char* b)
+{
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::vector<std::unique_ptr<CgAnnotationObject>> makeAnnotations(const std::vector<Annotation>& annotations)
 {
     std::vector<std::unique_ptr<CgAnnotationObject>> list;
@@ -21,7 +30,6 @@ std::vector<std::unique_ptr<CgAnnotationObject>> makeAnnotations(const std::vect
         auto object = std::make_unique<CgAnnotationObject>();
         object->index = list.size();
         object->annotation = a;
-        cgRegisterObject(object.get());
         list.push_back(std::move(object));
     }
     for (auto& a : list)
@@ -111,13 +119,11 @@ private:
                 if (s.isCompile)
                     throw CgCompileError(s.file, s.line, "programs cannot be assigned in a sampler_state");
                 state->values = stateValues(s);
-            } else if (s.name != "Texture" && s.name != "texture") {
+            } else if (!sameName(s.name, "Texture")) {
                 throw CgCompileError(s.file, s.line, "state '" + s.name + "' does not take a texture");
             }
-            cgRegisterObject(state.get());
             p->samplerStates.push_back(std::move(state));
         }
-        cgRegisterObject(p.get());
         m_effect.parameters.push_back(std::move(p));
     }
 
@@ -135,7 +141,6 @@ private:
         technique->list = &m_effect.techniques;
         technique->index = m_effect.techniques.size();
         technique->name = t.name;
-        cgRegisterObject(technique.get());
         CgTechniqueObject* raw = technique.get();
         m_effect.techniques.push_back(std::move(technique));
         for (const Pass& p : t.passes) {
@@ -143,7 +148,6 @@ private:
             pass->list = &raw->passes;
             pass->index = raw->passes.size();
             pass->name = p.name;
-            cgRegisterObject(pass.get());
             for (const StateAssignment& s : p.states)
                 pass->states.push_back(state(s));
             raw->passes.push_back(std::move(pass));
@@ -154,7 +158,6 @@ private:
     {
         auto state = std::make_unique<CgStateAssignmentObject>();
         state->state = s;
-        cgRegisterObject(state.get());
         std::string program = programStateName(s.name);
         if (!program.empty()) {
             if (!s.isCompile)
@@ -192,23 +195,25 @@ private:
     const std::string& m_text;
 };
 
-void forgetEffect(CgEffectObject& effect)
+// Calls `visit` on every object of the effect that has a handle, so that they
+// are registered together once the effect is complete, and forgotten together.
+void eachObject(CgEffectObject& effect, void (*visit)(const void*))
 {
     for (auto& a : effect.annotations)
-        cgForgetObject(a.get());
+        visit(a.get());
     for (auto& p : effect.parameters) {
-        cgForgetObject(p.get());
+        visit(p.get());
         for (auto& a : p->annotations)
-            cgForgetObject(a.get());
+            visit(a.get());
         for (auto& s : p->samplerStates)
-            cgForgetObject(s.get());
+            visit(s.get());
     }
     for (auto& t : effect.techniques) {
-        cgForgetObject(t.get());
+        visit(t.get());
         for (auto& p : t->passes) {
-            cgForgetObject(p.get());
+            visit(p.get());
             for (auto& s : p->states)
-                cgForgetObject(s.get());
+                visit(s.get());
         }
     }
 }
@@ -259,13 +264,11 @@ CGeffect cgCreateEffect(CGcontext context, const char* text, const char** args)
                                : "";
         context->listing = file + "(" + std::to_string(error.getLine()) + ") : error: " + error.getText() + "\n";
         cgSetError(CG_COMPILER_ERROR);
-        forgetEffect(*effect);
         while (!effect->programs.empty())
             cgDestroyProgram(effect->programs.back());
         return nullptr;
     } catch (const EffectBuilder::Failed&) {
         std::string listing = context->listing;
-        forgetEffect(*effect);
         while (!effect->programs.empty())
             cgDestroyProgram(effect->programs.back());
         context->listing = listing;
@@ -273,6 +276,7 @@ CGeffect cgCreateEffect(CGcontext context, const char* text, const char** args)
         return nullptr;
     }
     CGeffect handle = effect.release();
+    eachObject(*handle, cgRegisterObject);
     cgRegisterObject(handle);
     context->effects.push_back(handle);
     return handle;
@@ -286,7 +290,7 @@ void cgDestroyEffect(CGeffect effect)
         cgDestroyProgram(effect->programs.back());
     auto& list = effect->context->effects;
     list.erase(std::remove(list.begin(), list.end(), effect), list.end());
-    forgetEffect(*effect);
+    eachObject(*effect, cgForgetObject);
     cgForgetObject(effect);
     delete effect;
 }
@@ -365,7 +369,7 @@ CGstateassignment cgGetNamedStateAssignment(CGpass pass, const char* name)
         return nullptr;
     std::string wanted = programStateName(name);
     for (auto& s : pass->states) {
-        bool same = wanted.empty() ? s->state.name == name : programStateName(s->state.name) == wanted;
+        bool same = wanted.empty() ? sameName(s->state.name, name) : programStateName(s->state.name) == wanted;
         if (same)
             return s.get();
     }
@@ -395,7 +399,7 @@ CGstateassignment cgGetNamedSamplerStateAssignment(CGparameter parameter, const 
     if (!cgValidParameter(parameter) || !name)
         return nullptr;
     for (auto& s : parameter->samplerStates)
-        if (s->state.name == name)
+        if (sameName(s->state.name, name))
             return s.get();
     return nullptr;
 }

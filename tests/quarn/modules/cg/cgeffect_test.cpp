@@ -197,6 +197,7 @@ TEST_F(CgEffectTest, UnknownStatesAreAcceptedAndIgnored)
     ASSERT_NE(effect, nullptr) << cgGetLastListing(m_context);
     CGpass pass = cgGetFirstPass(cgGetFirstTechnique(effect));
     EXPECT_EQ(ints(cgGetNamedStateAssignment(pass, "LightingEnable")), "0");
+    EXPECT_EQ(cgGetNamedStateAssignment(pass, "lightingenable"), cgGetNamedStateAssignment(pass, "LightingEnable"));
     EXPECT_EQ(cgGetNamedStateAssignment(pass, "CullFace"), nullptr);
 }
 
