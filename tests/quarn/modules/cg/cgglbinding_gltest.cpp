@@ -300,6 +300,18 @@ TEST_F(CgGLBindingTest, ProgramsOfAnEffectPassDraw)
     expectNear(pixelAt(4, 4), {255, 0, 255, 255});  // the uniform's initial value reached the program
 }
 
+TEST_F(CgGLBindingTest, IntrinsicsKeepCgMeaningsOnTheCard)
+{
+    // fmod keeps the dividend's sign: fmod(-3.5, 2) is -1.5, not 0.5.
+    CGprogram fragment = load("uniform float a = -3.5;\n"
+                              "float4 main() : COLOR { return float4(fmod(a, 2) + 2, frac(-a), saturate(-a), 1); }",
+                              CG_PROFILE_GLSLF);
+    ASSERT_TRUE(fragment);
+    bind(fragment);
+    drawQuad();
+    expectNear(pixelAt(4, 4), {128, 128, 255, 255});
+}
+
 TEST_F(CgGLBindingTest, DestroyedProgramsLeaveTheBindingClean)
 {
     CGprogram vertex = load(VERTEX, CG_PROFILE_GLSLV);
