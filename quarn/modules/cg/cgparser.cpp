@@ -249,7 +249,10 @@ private:
         if (peek().is("<") && global)
             d.annotations = annotations();
         if (accept("=")) {
-            if (peek().isWord("sampler_state")) {
+            if (d.type.base == BASE_STRING && peek().kind == TOKEN_STRING) {
+                // Strings only describe effects; no program reads their value.
+                next();
+            } else if (peek().isWord("sampler_state")) {
                 if (!d.type.isSampler())
                     fail("sampler_state needs a sampler");
                 next();

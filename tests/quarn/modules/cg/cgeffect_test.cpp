@@ -193,7 +193,8 @@ TEST_F(CgEffectTest, FaultsGiveACompilerErrorAndAListing)
 TEST_F(CgEffectTest, UnknownStatesAreAcceptedAndIgnored)
 {
     CGeffect effect = cgCreateEffect(
-        m_context, "technique T { pass P { PolygonMode = int2(Front, Line); LightingEnable = false; } }", nullptr);
+        m_context, "string description = \"rock\";\n"
+                   "technique T { pass P { PolygonMode = int2(Front, Line); LightingEnable = false; } }", nullptr);
     ASSERT_NE(effect, nullptr) << cgGetLastListing(m_context);
     CGpass pass = cgGetFirstPass(cgGetFirstTechnique(effect));
     EXPECT_EQ(ints(cgGetNamedStateAssignment(pass, "LightingEnable")), "0");
