@@ -459,7 +459,7 @@ private:
         case Stmt::DECL:
             return pad + declarationText(s) + ";\n";
         case Stmt::EXPR:
-            return pad + expression(*s.expr).code + ";\n";
+            return pad + withoutOuterParentheses(expression(*s.expr).code) + ";\n";
         case Stmt::IF: {
             std::string text = pad + "if (" + condition(*s.expr) + ")\n" + nested(*s.then, depth);
             if (s.otherwise)
@@ -472,7 +472,7 @@ private:
             if (s.init)
                 init = s.init->kind == Stmt::DECL ? declarationText(*s.init) : expression(*s.init->expr).code;
             std::string cond = s.expr ? condition(*s.expr) : "";
-            std::string step = s.step ? expression(*s.step).code : "";
+            std::string step = s.step ? withoutOuterParentheses(expression(*s.step).code) : "";
             std::string text = pad + "for (" + init + "; " + cond + "; " + step + ")\n" + nested(*s.then, depth);
             m_scopes.pop_back();
             return text;
@@ -504,6 +504,20 @@ private:
             return pad + ";\n";
         }
         return "";
+    }
+
+    // "(a = b)" reads better as "a = b" where nothing surrounds it.
+    static std::string withoutOuterParentheses(const std::string& code)
+    {
+        if (code.size() < 2 || code.front() != '(' || code.back() != ')')
+            return code;
+        int depth = 0;
+        for (size_t i = 0; i < code.size(); ++i) {
+            depth += code[i] == '(' ? 1 : code[i] == ')' ? -1 : 0;
+            if (depth == 0 && i + 1 < code.size())
+                return code;  // the first parenthesis closes before the end
+        }
+        return code.substr(1, code.size() - 2);
     }
 
     std::string nested(const Stmt& s, int depth)
@@ -541,7 +555,7 @@ private:
         Value v = expression(e);
         if (!v.type.isScalar())
             fail(e, "condition must be a scalar, not '" + typeText(v.type) + "'");
-        return convert(v, scalarOf(BASE_BOOL), e);
+        return withoutOuterParentheses(convert(v, scalarOf(BASE_BOOL), e));
     }
 
     // ---- initializers: expressions or { lists }

@@ -7,11 +7,11 @@ uniform mat4 viewProjection;
 void cg_entry(vec4 position, vec4 weights, vec4 indices, vec3 tangent, out vec4 clip, out vec3 outTangent, out float fog)
 {
     vec4 world = vec4(0);
-    for (int i = 0; (i < 4); (++i))
-        (world += (weights[i] * (position * bones[int(indices[i])])));
-    (clip = (world * viewProjection));
-    (outTangent = tangent);
-    (fog = clip.z);
+    for (int i = 0; i < 4; ++i)
+        world += (weights[i] * (position * bones[int(indices[i])]));
+    clip = (world * viewProjection);
+    outTangent = tangent;
+    fog = clip.z;
 }
 void main()
 {

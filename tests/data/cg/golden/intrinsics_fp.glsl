@@ -16,13 +16,13 @@ void cg_entry(vec4 uv, vec3 dir, out vec4 color, out float depth)
     vec3 m = (mat3(rows) * dir);
     float d = (dFdx(uv.x) + dFdy(uv.y));
     vec4 s = texture2DProj(shadow, uv);
-    for (int i = 0; (i < 3); (i++))
+    for (int i = 0; i < 3; i++)
     {
-        if ((m[i] > threshold))
-            (r += 0.5);
+        if (m[i] > threshold)
+            r += 0.5;
     }
-    (color = (((textureCube(sky, m) * row) + (s * d)) + r));
-    (depth = float(((uv.z > 0.5) ? 1 : 0)));
+    color = (((textureCube(sky, m) * row) + (s * d)) + r);
+    depth = float((uv.z > 0.5 ? 1 : 0));
 }
 void main()
 {

@@ -24,15 +24,15 @@ vec4 cg_entry(vec3 n, vec4 base, float face)
     int i = 0;
     do
     {
-        (acc.rgb *= vec3(0.5));
-        (i++);
+        acc.rgb *= vec3(0.5);
+        i++;
     }
-    while (((i < k) && enabled));
-    if (((!any(below)) && (face > float(0))))
-        (acc += mask.xyzz);
+    while ((i < k) && enabled);
+    if ((!any(below)) && (face > float(0)))
+        acc += mask.xyzz;
     vec2 w = (scaled * vec2(r, h));
-    (acc.xy += w);
-    (acc.w = (float(k) + (material.shininess)));
+    acc.xy += w;
+    acc.w = (float(k) + (material.shininess));
     return (enabled ? acc : base.xxxx);
 }
 void main()

@@ -11,10 +11,10 @@ uniform vec4 tint;
 VertexOut cg_entry(vec4 position, vec3 normal, vec2 uv)
 {
     VertexOut result;
-    (result.position = (position * modelViewProjection));
-    (result.normal = normalize((normal * normalMatrix)));
-    (result.color = tint);
-    (result.uv = (uv * float(2)));
+    result.position = (position * modelViewProjection);
+    result.normal = normalize((normal * normalMatrix));
+    result.color = tint;
+    result.uv = (uv * float(2));
     return result;
 }
 void main()
