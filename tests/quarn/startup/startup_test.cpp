@@ -68,6 +68,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::logic::ActionQueue",
         "quarn::graphics::Display",
         "quarn::pebblewick::Kernel",
+        "quarn::io::net::ReliableConnection",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
