@@ -4,9 +4,12 @@
 #include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
+#include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
+#include "quarn/reflectors/openal/openalreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/startup/randomseeds.h"
@@ -80,7 +83,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
     // their place marked; add the line when the module lands.
     static const std::vector<ModuleRegistration> list = {
         {"core.assert", &installAssertHandlers},
-        // {"audio", ...},
+        {"audio", &quarn::audioreflectors::reflectAudio},
         // {"graphics.pixelformats", ...}, the predefined pixel-format descriptors
         {"math.seed", &RandomSeeds::seedConvexHull},
         // {"objects.pools", ...}, the scene objects' block pool
@@ -96,7 +99,9 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"objects", ...}, {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         // {"io", ...}, codecs, files and network
-        // {"openal", ...}, {"input", ...}, {"cg", ...},
+        {"openal", &quarn::openalreflectors::reflectOpenAL},
+        {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
+        // {"input", ...}, {"cg", ...},
         // {"opengl", ...}, {"graphics", ...},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         // {"serialize", ...},
