@@ -50,7 +50,8 @@ void AudioDevice::shutdownAtExit()
 AudioDevice& AudioDevice::instance()
 {
     if (!current()) {
-        QUARN_LOG(LOG_WARNING) << "Audio device requested, but not initialized: using NULL audio device!";
+        QUARN_LOG(LOG_WARNING) << "Audio device requested, but not initialized: using NULL audio device!"
+                               << std::endl;
         setInstance(new NullAudioDevice);
     }
     return *current();
@@ -113,7 +114,8 @@ AudioDevice& AudioDevice::openAudioDevice(const char* typeName, const char* back
         device->open(backEnd);
         return *device;
     } catch (const std::exception& error) {
-        QUARN_LOG(LOG_WARNING) << "Error creating audio device, using Null audio! " << error.what();
+        QUARN_LOG(LOG_WARNING) << "Error creating audio device, using Null audio! " << error.what()
+                               << std::endl;
     }
     setInstance(new NullAudioDevice);
     return *current();
@@ -161,7 +163,8 @@ SampleStreamRefPtr AudioDevice::createStreamImpl(std::istream& input)
         decoders = registry.getDerivedTypes(base);
     std::erase(decoders, base);
     if (decoders.empty())
-        QUARN_THROW(quarn::reflect::ImplementationNotFoundException, std::string("quarn::audio::SampleStream"));
+        QUARN_THROW(quarn::reflect::ImplementationNotFoundException,
+                    std::string("quarn::audio::SampleStream"));
     for (quarn::reflect::Type* type : decoders) {
         if (type->isAbstract())
             continue;

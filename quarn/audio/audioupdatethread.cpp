@@ -25,11 +25,12 @@ public:
         std::unique_lock<std::mutex> lock(m_lock);
         while (!m_stopping) {
             lock.unlock();
-            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             try {
                 AudioDevice::instance().update(now, now - previous);
             } catch (const std::exception& error) {
-                QUARN_LOG(LOG_ERROR) << "Audio update failed: " << error.what();
+                QUARN_LOG(LOG_ERROR) << "Audio update failed: " << error.what() << std::endl;
             }
             previous = now;
             lock.lock();

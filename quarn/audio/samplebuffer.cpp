@@ -98,7 +98,8 @@ std::int32_t SampleBuffer::readImpl(std::streambuf*, std::int32_t count, void* d
     const std::int32_t frames = std::min(count / frameBytes, std::max(left, 0));
     if (frames <= 0)
         return 0;
-    std::memcpy(destination, getData() + std::size_t(m_position) * frameBytes, std::size_t(frames) * frameBytes);
+    std::memcpy(destination, getData() + std::size_t(m_position) * frameBytes,
+                std::size_t(frames) * frameBytes);
     m_position += frames;
     return frames * frameBytes;
 }
@@ -216,7 +217,8 @@ void SampleBuffer::setFormat(const SampleFormat& format)
         const bool mixDown = m_format.channels == 2 && format.channels == 1;
         const bool spread = m_format.channels == 1 && format.channels == 2;
         if (format.channels != m_format.channels && !mixDown && !spread)
-            QUARN_THROW(quarn::core::Exception, "Cannot convert " + m_format.describe() + " to " + format.describe());
+            QUARN_THROW(quarn::core::Exception,
+                        "Cannot convert " + m_format.describe() + " to " + format.describe());
         if (format.sampleRate < 0 || m_format.sampleRate < 0)
             QUARN_THROW(quarn::core::Exception, "Negative sample rate in " + format.describe());
         std::vector<std::int32_t> values = decodeSamples();

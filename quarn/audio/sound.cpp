@@ -105,12 +105,15 @@ Sound* Sound::loadFromAsset(quarn::assets::Asset* asset, bool buffered, AudioDev
 {
     asset->open(std::ios::in | std::ios::binary);
     std::istream input(asset->getStream());
+    // An asset read before (by another sound) is read from its start again.
+    input.seekg(0);
     SampleStreamRefPtr stream = device->createStreamImpl(input);
     if (!stream)
         QUARN_THROW(quarn::io::IOException, "Failed to open stream!", std::string());
     stream->openAsset(asset);
     if (buffered) {
-        QUARN_LOG(LOG_INFO) << "Buffering sample stream '" << asset->getDescription().getName() << "'";
+        QUARN_LOG(LOG_INFO) << "Buffering sample stream '" << asset->getDescription().getName() << "'"
+                            << std::endl;
         stream = new SampleBuffer(stream.get());
     }
     SoundRefPtr sound(new Sound(device));

@@ -7,7 +7,8 @@
 namespace quarn::audio {
 
 // The importers that decode a sound format into a Sound.
-class SoundImporter : public quarn::assets::GenericImporter<Sound, quarn::core::Identifier::encodeName("sound")>
+class SoundImporter
+    : public quarn::assets::GenericImporter<Sound, quarn::core::Identifier::encodeName("sound")>
 {
 };
 

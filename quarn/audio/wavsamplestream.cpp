@@ -54,9 +54,9 @@ private:
             return false;
         if (channels < 1 || channels > WAVSampleStream::MAX_CHANNELS || (bits != 8 && bits != 16) ||
             sampleRate < 1 || sampleRate > std::uint32_t(WAVSampleStream::MAX_SAMPLE_RATE))
-            throw quarn::io::ContentException("Unsupported WAV format: " + std::to_string(sampleRate) + "Hz, " +
-                                                  std::to_string(bits) + "bit, " + std::to_string(channels) +
-                                                  " channels",
+            throw quarn::io::ContentException("Unsupported WAV format: " + std::to_string(sampleRate) +
+                                                  "Hz, " + std::to_string(bits) + "bit, " +
+                                                  std::to_string(channels) + " channels",
                                               offset, QUARN_SOURCE_POSITION);
         format.channels = channels;
         format.sampleRate = static_cast<std::int32_t>(sampleRate);

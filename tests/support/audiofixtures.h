@@ -73,7 +73,8 @@ inline std::string sine16(double frequency, int rate, int frames, double amplitu
     for (int i = 0; i < frames; ++i) {
         const double value = amplitude * std::sin(2.0 * std::numbers::pi * frequency * i / rate);
         for (int c = 0; c < channels; ++c)
-            putLE(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value * 32767.0))), 2);
+            putLE(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value * 32767.0))),
+                  2);
     }
     return out;
 }

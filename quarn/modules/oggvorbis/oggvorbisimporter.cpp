@@ -34,7 +34,8 @@ bool OggVorbisImporter::importStream(std::istream& stream, quarn::audio::Sound& 
     if (stream.gcount() != size)
         throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
 
-    quarn::assets::providers::VirtualAssetProviderRefPtr provider(new quarn::assets::providers::VirtualAssetProvider);
+    quarn::assets::providers::VirtualAssetProviderRefPtr provider(
+        new quarn::assets::providers::VirtualAssetProvider);
     provider->addBuffer("sample", bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     quarn::assets::AssetRefPtr asset = provider->findAsset("sample", true);
     asset->open(std::ios::in | std::ios::binary);

@@ -52,15 +52,18 @@ size_t readCallback(void* destination, size_t size, size_t count, void* source)
 {
     if (size == 0 || count == 0)
         return 0;
-    const std::streamsize got = bufferOf(source)->sgetn(static_cast<char*>(destination), std::streamsize(size * count));
+    const std::streamsize got =
+        bufferOf(source)->sgetn(static_cast<char*>(destination), std::streamsize(size * count));
     return got > 0 ? size_t(got) / size : 0;
 }
 
 int seekCallback(void* source, ogg_int64_t offset, int whence)
 {
-    const std::ios::seekdir direction = whence == SEEK_CUR ? std::ios::cur : whence == SEEK_END ? std::ios::end
-                                                                                                 : std::ios::beg;
-    const std::streampos position = bufferOf(source)->pubseekoff(std::streamoff(offset), direction, std::ios::in);
+    const std::ios::seekdir direction = whence == SEEK_CUR   ? std::ios::cur
+                                        : whence == SEEK_END ? std::ios::end
+                                                             : std::ios::beg;
+    const std::streampos position =
+        bufferOf(source)->pubseekoff(std::streamoff(offset), direction, std::ios::in);
     return position == std::streampos(std::streamoff(-1)) ? -1 : 0;
 }
 
@@ -85,7 +88,8 @@ const char* vorbisErrorText(std::int32_t code)
     case OV_FALSE:
         return "Not true, or no data available";
     case OV_HOLE:
-        return "Vorbisfile encountered missing or corrupt data in the bitstream. Recovery is normally automatic "
+        return "Vorbisfile encountered missing or corrupt data in the bitstream. Recovery is normally "
+               "automatic "
                "and this return code is for informational purposes only.";
     case OV_EREAD:
         return "Read error while fetching compressed data for decode";
@@ -94,7 +98,8 @@ const char* vorbisErrorText(std::int32_t code)
     case OV_EIMPL:
         return "Feature not implemented";
     case OV_EINVAL:
-        return "Either an invalid argument, or incompletely initialized argument passed to libvorbisfile call";
+        return "Either an invalid argument, or incompletely initialized argument passed to libvorbisfile "
+               "call";
     case OV_ENOTVORBIS:
         return "The given file/data was not recognized as Ogg Vorbis data.";
     case OV_EBADHEADER:
@@ -163,8 +168,8 @@ void OggVorbisStream::reset()
         code = ov_test_open(&m_decoder->file);
     if (code < 0) {
         m_decoder->clear();
-        throw SampleStreamException(std::string("ov_open failed: ") + vorbisErrorText(code), *this, QUARN_FILE,
-                                    __LINE__, "quarn::oggvorbis::OggVorbisStream::reset");
+        throw SampleStreamException(std::string("ov_open failed: ") + vorbisErrorText(code), *this,
+                                    QUARN_FILE, __LINE__, "quarn::oggvorbis::OggVorbisStream::reset");
     }
 }
 
@@ -185,11 +190,12 @@ std::int32_t OggVorbisStream::readImpl(std::streambuf*, std::int32_t count, void
         } else if (n == 0) {
             break;
         } else if (n == OV_HOLE) {
-            QUARN_LOG(LOG_WARNING) << "In " << assetName() << ": " << vorbisErrorText(OV_HOLE);
+            QUARN_LOG(LOG_WARNING) << "In " << assetName() << ": " << vorbisErrorText(OV_HOLE) << std::endl;
             break;
         } else {
-            throw SampleStreamException(std::string("ov_read failed: ") + vorbisErrorText(std::int32_t(n)), *this,
-                                        QUARN_FILE, __LINE__, "quarn::oggvorbis::OggVorbisStream::readImpl");
+            throw SampleStreamException(std::string("ov_read failed: ") + vorbisErrorText(std::int32_t(n)),
+                                        *this, QUARN_FILE, __LINE__,
+                                        "quarn::oggvorbis::OggVorbisStream::readImpl");
         }
     }
     return total;

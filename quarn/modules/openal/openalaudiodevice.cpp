@@ -74,7 +74,7 @@ void OpenALAudioDevice::open(const char* backEnd)
         m_handles->device = nullptr;
     }
     if (backEnd && *backEnd) {
-        QUARN_LOG(LOG_INFO) << "Using back end '" << backEnd << "'";
+        QUARN_LOG(LOG_INFO) << "Using back end '" << backEnd << "'" << std::endl;
         m_handles->device = alcOpenDevice(backEnd);
     } else {
         m_handles->device = alcOpenDevice(nullptr);
@@ -93,7 +93,7 @@ void OpenALAudioDevice::open(const char* backEnd)
     loadEFX();
     QUARN_CHECK_AL_ERROR();
     if (isEFXAvailable())
-        QUARN_LOG(LOG_INFO) << "with EAX Support";
+        QUARN_LOG(LOG_INFO) << "with EAX Support" << std::endl;
     QUARN_CHECK_AL_ERROR();
     m_open = true;
 }
@@ -106,14 +106,14 @@ void OpenALAudioDevice::close()
         if (channel)
             releaseChannel(channel.get());
     m_heldObjects.clear();
-    QUARN_LOG(LOG_INFO) << "Closing OpenAL device";
+    QUARN_LOG(LOG_INFO) << "Closing OpenAL device" << std::endl;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m_handles->context);
     m_handles->context = nullptr;
     alcCloseDevice(m_handles->device);
     m_handles->device = nullptr;
     m_open = false;
-    QUARN_LOG(LOG_DEBUG) << "OpenAL device closed";
+    QUARN_LOG(LOG_DEBUG) << "OpenAL device closed" << std::endl;
 }
 
 void OpenALAudioDevice::getBackEnds(std::vector<std::string>& names)
@@ -126,7 +126,7 @@ void OpenALAudioDevice::getBackEnds(std::vector<std::string>& names)
         names.emplace_back(name);
         joined += (joined.empty() ? "" : ", ") + std::string(name);
     }
-    QUARN_LOG(LOG_INFO) << "OpenAL back ends: " << joined;
+    QUARN_LOG(LOG_INFO) << "OpenAL back ends: " << joined << std::endl;
 }
 
 quarn::audio::OutputChannel* OpenALAudioDevice::createChannelImpl(quarn::audio::SampleStream* stream)
@@ -146,7 +146,7 @@ void OpenALAudioDevice::shutdownAtExit()
 {
     if (!m_open)
         return;
-    QUARN_LOG(LOG_WARNING) << "Shutting down OpenALAudioDevice without proper deinitialization";
+    QUARN_LOG(LOG_WARNING) << "Shutting down OpenALAudioDevice without proper deinitialization" << std::endl;
     m_handles->context = nullptr;
     m_handles->device = nullptr;
     m_open = false;
@@ -159,8 +159,8 @@ void OpenALAudioDevice::updateImpl(double, double)
     if (!m_open)
         return;
     alListener3f(AL_POSITION, m_listenerPosition.x, m_listenerPosition.y, m_listenerPosition.z);
-    const ALfloat orientation[6] = {m_listenerDirection.x, m_listenerDirection.y, m_listenerDirection.z,
-                                    0.0f, 1.0f, 0.0f};
+    const ALfloat orientation[6] = {
+        m_listenerDirection.x, m_listenerDirection.y, m_listenerDirection.z, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
     const ALfloat velocity[3] = {m_listenerVelocity.x, m_listenerVelocity.y, m_listenerVelocity.z};
     alListenerfv(AL_VELOCITY, velocity);
@@ -174,8 +174,8 @@ void OpenALAudioDevice::updateImpl(double, double)
             static_cast<OpenALOutputChannel*>(channel.get())->update();
         const double ms = quarn::core::cpuTicksToSeconds(quarn::core::readCpuTicks() - start) * 1000.0;
         if (ms > SLOW_UPDATE_MS)
-            QUARN_LOG(LOG_DEBUG) << "OpenALOutputChannel::updateImpl " << ms << "ms" << "  #channels: "
-                                 << channels.size();
+            QUARN_LOG(LOG_DEBUG) << "OpenALOutputChannel::updateImpl " << ms << "ms"
+                                 << "  #channels: " << channels.size() << std::endl;
     }
     QUARN_CHECK_AL_ERROR();
 }

@@ -53,11 +53,11 @@ std::int32_t generateBuffers(std::int32_t count, ALuint* buffers)
         --generated;
     }
     if (generated < count)
-        QUARN_LOG(LOG_WARNING) << "Couldn't generate " << count << " OpenAL buffers, just " << generated << " ("
-                               << before << " allocated)";
+        QUARN_LOG(LOG_WARNING) << "Couldn't generate " << count << " OpenAL buffers, just " << generated
+                               << " (" << before << " allocated)" << std::endl;
     allocated() += generated;
     if (generated > 10)
-        QUARN_LOG(LOG_DEBUG) << allocated() << " OpenAL buffers allocated";
+        QUARN_LOG(LOG_DEBUG) << allocated() << " OpenAL buffers allocated" << std::endl;
     return generated;
 }
 
@@ -70,7 +70,7 @@ std::int32_t streamToBuffer(quarn::audio::SampleStream* stream, ALuint buffer, A
         QUARN_CHECK_AL_ERROR();
     }
     if (loop && bytes < OpenALBuffer::CHUNK_BYTES) {
-        QUARN_LOG(LOG_DEBUG) << "Looping stream";
+        QUARN_LOG(LOG_DEBUG) << "Looping stream" << std::endl;
         stream->reset();
     }
     return bytes;
@@ -92,7 +92,8 @@ void OpenALBuffer::open(quarn::audio::SampleStream* stream, bool streaming)
         m_count = generateBuffers(1, m_buffers);
         if (m_count == 1) {
             const std::string name = stream->assetName();
-            QUARN_LOG(LOG_DEBUG) << "Buffering samples from '" << (name.empty() ? "<unknown source>" : name) << "'";
+            QUARN_LOG(LOG_DEBUG) << "Buffering samples from '" << (name.empty() ? "<unknown source>" : name)
+                                 << "'" << std::endl;
             quarn::audio::SampleBufferRefPtr whole(new quarn::audio::SampleBuffer(stream));
             alBufferData(m_buffers[0], m_format, whole->getData(), ALsizei(whole->getSizeInBytes()),
                          stream->format().sampleRate);
@@ -169,7 +170,8 @@ int OpenALBuffer::update(ALuint source, quarn::audio::SampleStream* stream, bool
     alSourceQueueBuffers(source, filled, m_free);
     const ALenum error = alGetError();
     if (error == AL_INVALID_OPERATION) {
-        QUARN_LOG(LOG_WARNING) << "alSourceQueueBuffers failed while streaming, possible buffer underrun!";
+        QUARN_LOG(LOG_WARNING) << "alSourceQueueBuffers failed while streaming, possible buffer underrun!"
+                               << std::endl;
         return 0;
     }
     checkOpenALError(error, __FILE__, __LINE__, __func__);

@@ -33,7 +33,7 @@ bool OpenALEffect::createImpl(ALuint slot)
     f.genEffects(1, &m_effect);
     if (alGetError() != AL_NO_ERROR) {
         m_effect = 0;
-        QUARN_LOG(LOG_ERROR) << "No free OpenAL Effects left";
+        QUARN_LOG(LOG_ERROR) << "No free OpenAL Effects left" << std::endl;
         return false;
     }
     if (f.isEffect(m_effect)) {

@@ -9,8 +9,8 @@ void checkOpenALError(ALenum code, const char* file, int line, const char* funct
     if (code == AL_NO_ERROR)
         return;
     const ALchar* text = alGetString(code);
-    QUARN_LOG(LOG_ERROR) << (text ? text : "Unknown OpenAL error") << " (in " << function << ", " << file << ":"
-                         << line << ")";
+    QUARN_LOG(LOG_ERROR) << (text ? text : "Unknown OpenAL error") << " (in " << function << ", " << file
+                         << ":" << line << ")" << std::endl;
 }
 
 const char* getOpenALErrorText(ALenum code)

@@ -56,7 +56,7 @@ void OpenALOutputChannel::play()
         if (error != AL_NO_ERROR) {
             m_source = 0;
             QUARN_LOG(LOG_WARNING) << "alGenSources: " << describeOpenALError(error) << ". " << sourceCount()
-                                   << " active sources so far.";
+                                   << " active sources so far." << std::endl;
             return;
         }
         ++sourceCount();
@@ -185,7 +185,7 @@ void OpenALOutputChannel::finishStreamedSource()
     if (!more)
         more = m_buffer->update(m_source, m_stream, m_looping) > 0;
     if (more) {
-        QUARN_LOG(LOG_WARNING) << "Buffer underrun detected!";
+        QUARN_LOG(LOG_WARNING) << "Buffer underrun detected!" << std::endl;
         alSourcePlay(m_source);
         QUARN_CHECK_AL_ERROR();
     } else {

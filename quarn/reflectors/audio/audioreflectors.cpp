@@ -25,12 +25,18 @@ quarn::reflect::Type* reflectAudioDevice()
 
 quarn::reflect::Type* reflectNullAudioDevice()
 {
-    return Reflector<NullAudioDevice>("quarn::audio::NullAudioDevice").base<AudioDevice>().constructor<>().type();
+    return Reflector<NullAudioDevice>("quarn::audio::NullAudioDevice")
+        .base<AudioDevice>()
+        .constructor<>()
+        .type();
 }
 
 quarn::reflect::Type* reflectSampleStream()
 {
-    return Reflector<SampleStream>("quarn::audio::SampleStream").base<quarn::core::RefCounted>().refPtr().type();
+    return Reflector<SampleStream>("quarn::audio::SampleStream")
+        .base<quarn::core::RefCounted>()
+        .refPtr()
+        .type();
 }
 
 quarn::reflect::Type* reflectSampleBuffer()
@@ -40,7 +46,10 @@ quarn::reflect::Type* reflectSampleBuffer()
 
 quarn::reflect::Type* reflectWAVSampleStream()
 {
-    return Reflector<WAVSampleStream>("quarn::audio::WAVSampleStream").base<SampleStream>().constructor<>().type();
+    return Reflector<WAVSampleStream>("quarn::audio::WAVSampleStream")
+        .base<SampleStream>()
+        .constructor<>()
+        .type();
 }
 
 quarn::reflect::Type* reflectSound()

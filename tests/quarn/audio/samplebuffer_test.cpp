@@ -90,9 +90,14 @@ TEST(SampleBuffer, ConvertsSampleWidthAndSign)
         std::vector<unsigned char> out;
     };
     const Case cases[] = {
-        {makeFormat(1, 8000, 8, false), {0x80, 0xFF, 0x00}, makeFormat(1, 8000, 16, true),
+        {makeFormat(1, 8000, 8, false),
+         {0x80, 0xFF, 0x00},
+         makeFormat(1, 8000, 16, true),
          {0x00, 0x00, 0x00, 0x7F, 0x00, 0x80}},
-        {makeFormat(1, 8000, 16, true), {0x34, 0x12, 0xCD, 0xAB}, makeFormat(1, 8000, 8, false), {0x92, 0x2B}},
+        {makeFormat(1, 8000, 16, true),
+         {0x34, 0x12, 0xCD, 0xAB},
+         makeFormat(1, 8000, 8, false),
+         {0x92, 0x2B}},
         {makeFormat(1, 8000, 16, true, true), {0x12, 0x34}, makeFormat(1, 8000, 16, false), {0x34, 0x92}},
         {makeFormat(1, 8000, 16, true), {0x34, 0x12}, makeFormat(1, 8000, 8, true), {0x12}},
     };
@@ -100,7 +105,8 @@ TEST(SampleBuffer, ConvertsSampleWidthAndSign)
         SampleBufferRefPtr buffer = makeBuffer(c.in, c.from);
         buffer->setFormat(c.to);
         EXPECT_EQ(c.to, buffer->format());
-        EXPECT_EQ(c.out, std::vector<unsigned char>(buffer->getData(), buffer->getData() + buffer->getSizeInBytes()))
+        EXPECT_EQ(c.out,
+                  std::vector<unsigned char>(buffer->getData(), buffer->getData() + buffer->getSizeInBytes()))
             << c.from.describe() << " to " << c.to.describe();
     }
 }
@@ -116,7 +122,8 @@ TEST(SampleBuffer, ByteOrderAloneChangesNothing)
 
 TEST(SampleBuffer, MixesStereoDownAndSpreadsMonoUp)
 {
-    SampleBufferRefPtr stereo = makeBuffer({0x00, 0x10, 0x00, 0x20, 0xFF, 0xFF, 0x00, 0x00}, makeFormat(2, 8000, 16, true));
+    SampleBufferRefPtr stereo =
+        makeBuffer({0x00, 0x10, 0x00, 0x20, 0xFF, 0xFF, 0x00, 0x00}, makeFormat(2, 8000, 16, true));
     stereo->setFormat(makeFormat(1, 8000, 16, true));
     // (-65536 + 0) / 2 in 32 bits is -32768, whose top 16 bits read -1.
     EXPECT_EQ((std::vector<std::int16_t>{0x1800, -1}), samples16(*stereo));
@@ -132,7 +139,8 @@ TEST(SampleBuffer, MixesStereoDownAndSpreadsMonoUp)
 
 TEST(SampleBuffer, ResamplesBetweenRates)
 {
-    SampleBufferRefPtr buffer = makeBuffer({0x00, 0x00, 0x00, 0x10, 0x00, 0x20, 0x00, 0x30}, makeFormat(1, 22050, 16, true));
+    SampleBufferRefPtr buffer =
+        makeBuffer({0x00, 0x00, 0x00, 0x10, 0x00, 0x20, 0x00, 0x30}, makeFormat(1, 22050, 16, true));
     buffer->setFormat(makeFormat(1, 44100, 16, true));
     ASSERT_EQ(8, buffer->frameCount());
     EXPECT_EQ((std::vector<std::int16_t>{0, 0x0800, 0x1000, 0x1800, 0x2000, 0x2800, 0x3000, 0x3000}),

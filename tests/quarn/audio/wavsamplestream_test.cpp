@@ -43,8 +43,8 @@ TEST(WAVSampleStream, DecodesPcmSamplesAndFormat)
         int bytesPerFrame;
         bool isSigned;
     };
-    const Case cases[] = {{2, 8, 8000, 2, false}, {1, 16, 22050, 2, true}, {8, 16, 192000, 16, true},
-                          {1, 8, 1, 1, false}};
+    const Case cases[] = {
+        {2, 8, 8000, 2, false}, {1, 16, 22050, 2, true}, {8, 16, 192000, 16, true}, {1, 8, 1, 1, false}};
     for (const Case& c : cases) {
         WavSpec spec;
         spec.channels = c.channels;
@@ -72,7 +72,9 @@ TEST(WAVSampleStream, SkipsUnknownChunksAndExtendedFormat)
 {
     WavSpec spec;
     spec.formatSize = 18;
-    spec.extraChunk = std::string("LIST\x03\x00\x00\x00" "abc\x00", 12);
+    spec.extraChunk = std::string("LIST\x03\x00\x00\x00"
+                                  "abc\x00",
+                                  12);
     spec.samples = quarn::test::sine16(440.0, 22050, 100);
     MemoryAsset asset(spec.bytes());
     auto stream = openWav(asset);
@@ -117,10 +119,17 @@ TEST(WAVSampleStream, HostileFormatsAreContentErrors)
     WavSpec overlong;
     overlong.samples = "abcd";
     overlong.dataSize = 0x7FFFFFF0u;
-    const WavSpec hostile[] = {spec(0, 16, 8000),  spec(9, 16, 8000),     spec(65535, 16, 8000),
-                               spec(1, 24, 8000),  spec(2, 32, 44100),    spec(1, 0, 8000),
-                               spec(1, 16, 0),     spec(1, 16, 192001),   spec(1, 8, 0xFFFFFFFFu),
-                               shortFormat,        overlong};
+    const WavSpec hostile[] = {spec(0, 16, 8000),
+                               spec(9, 16, 8000),
+                               spec(65535, 16, 8000),
+                               spec(1, 24, 8000),
+                               spec(2, 32, 44100),
+                               spec(1, 0, 8000),
+                               spec(1, 16, 0),
+                               spec(1, 16, 192001),
+                               spec(1, 8, 0xFFFFFFFFu),
+                               shortFormat,
+                               overlong};
     for (const WavSpec& s : hostile) {
         MemoryAsset asset(s.bytes());
         quarn::core::RefPtr<WAVSampleStream> stream(new WAVSampleStream);
