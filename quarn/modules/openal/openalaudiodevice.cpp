@@ -139,7 +139,7 @@ quarn::audio::OutputChannel* OpenALAudioDevice::createChannelImpl(quarn::audio::
 void OpenALAudioDevice::releaseChannel(quarn::audio::OutputChannel* channel)
 {
     if (m_open)
-        static_cast<OpenALOutputChannel*>(channel)->release();
+        static_cast<OpenALOutputChannel*>(channel)->releaseResources();
 }
 
 void OpenALAudioDevice::shutdownAtExit()

@@ -32,7 +32,7 @@ OpenALOutputChannel::OpenALOutputChannel(quarn::audio::SampleStream* stream, Ope
 
 OpenALOutputChannel::~OpenALOutputChannel()
 {
-    release();
+    releaseResources();
     m_buffer->close();
 }
 
@@ -152,7 +152,7 @@ void OpenALOutputChannel::prepareBuffer(bool streaming)
         m_buffer->open(m_stream, streaming);
 }
 
-void OpenALOutputChannel::release()
+void OpenALOutputChannel::releaseResources()
 {
     stop();
     m_buffer->close();

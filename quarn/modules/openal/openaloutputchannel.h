@@ -36,8 +36,9 @@ public:
     // Refills a playing stream and ends a channel whose source ran out; the
     // device calls it with its mutex held.
     void update();
-    // Stops and frees the buffers and the effect slot.
-    void release();
+    // Stops and frees the buffers and the effect slot. (Not "release",
+    // which counts the references.)
+    void releaseResources();
 
     ALuint getSource() const { return m_source; }
     const OpenALBuffer& getBuffer() const { return *m_buffer; }
