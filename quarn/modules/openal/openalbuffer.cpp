@@ -86,8 +86,13 @@ void OpenALBuffer::open(quarn::audio::SampleStream* stream, bool streaming)
     m_format = format;
     if (streaming) {
         m_count = generateBuffers(STREAM_BUFFERS, m_buffers);
-        for (std::int32_t i = 0; i < m_count; ++i)
-            streamToBuffer(stream, m_buffers[i], m_format, false);
+        m_queuedAtStart = 0;
+        for (std::int32_t i = 0; i < m_count; ++i) {
+            if (streamToBuffer(stream, m_buffers[i], m_format, false) > 0)
+                ++m_queuedAtStart;
+            else
+                m_free[m_freeCount++] = m_buffers[i];
+        }
     } else {
         m_count = generateBuffers(1, m_buffers);
         if (m_count == 1) {
@@ -112,6 +117,7 @@ void OpenALBuffer::close()
     std::fill(std::begin(m_free), std::end(m_free), 0u);
     m_count = 0;
     m_freeCount = 0;
+    m_queuedAtStart = 0;
     m_format = 0;
     m_streaming = false;
     QUARN_CHECK_AL_ERROR();
@@ -119,8 +125,10 @@ void OpenALBuffer::close()
 
 void OpenALBuffer::attachToSource(ALuint source)
 {
+    // Buffers a short stream left empty wait in the free list: OpenAL
+    // refuses to queue a buffer without samples among ones with samples.
     if (m_streaming)
-        alSourceQueueBuffers(source, m_count, m_buffers);
+        alSourceQueueBuffers(source, m_queuedAtStart, m_buffers);
     else
         alSourcei(source, AL_BUFFER, ALint(m_buffers[0]));
     QUARN_CHECK_AL_ERROR();

@@ -48,6 +48,8 @@ private:
     ALuint m_free[STREAM_BUFFERS] = {};
     std::int32_t m_count = 0;
     std::int32_t m_freeCount = 0;
+    // The first buffers that the opening fill gave samples.
+    std::int32_t m_queuedAtStart = 0;
     ALenum m_format = 0;
     bool m_streaming = false;
 };

@@ -6,6 +6,24 @@
 
 namespace quarn::openal {
 
+namespace {
+
+// The speed of sound in metres per second, above which the air-absorption
+// limit of the high-frequency decay is left off.
+constexpr float PHYSICAL_SPEED_LIMIT = 1000.0f;
+
+} // namespace
+
+// OpenAL derives the decay limit from the listener's speed of sound, which
+// the device scales up for the game's Doppler effect (340 × 100 units a
+// second). Taken as metres, that drives the limited decay to nothing, and
+// the OpenAL Soft that Debian ships stops the process with a failed
+// assertion when a source plays into such a reverb.
+bool OpenALEffect::hfLimitAllowed()
+{
+    return alGetFloat(AL_SPEED_OF_SOUND) * alGetFloat(AL_DOPPLER_VELOCITY) <= PHYSICAL_SPEED_LIMIT;
+}
+
 OpenALEffect::OpenALEffect() : OpenALEffect(OpenALReverbConfiguration::predefined(0)) {}
 
 OpenALEffect::OpenALEffect(const OpenALReverbConfiguration& configuration) : m_configuration(configuration) {}
@@ -81,7 +99,7 @@ void OpenALEffect::setConfiguration(const OpenALReverbConfiguration& configurati
     f.effectf(m_effect, AL_EAXREVERB_HFREFERENCE, c.hfReference);
     f.effectf(m_effect, AL_EAXREVERB_LFREFERENCE, c.lfReference);
     f.effectf(m_effect, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, c.roomRolloffFactor);
-    f.effecti(m_effect, AL_EAXREVERB_DECAY_HFLIMIT, c.decayHFLimit);
+    f.effecti(m_effect, AL_EAXREVERB_DECAY_HFLIMIT, hfLimitAllowed() ? c.decayHFLimit : AL_FALSE);
     f.auxiliaryEffectSloti(m_slot, AL_EFFECTSLOT_EFFECT, ALint(m_effect));
     // Parameters a driver refuses are left at its values.
     alGetError();

@@ -27,6 +27,9 @@ public:
     ALuint getEffect() const { return m_effect; }
     ALuint getSlot() const { return m_slot; }
 
+    // Whether the decay HF limit of a configuration reaches OpenAL.
+    static bool hfLimitAllowed();
+
 private:
     void setType();
 

@@ -251,6 +251,11 @@ TEST_F(OpenALTest, ReverbPresetsLoadIntoASlot)
     effect->setConfiguration(OpenALReverbConfiguration::predefined(7));
     f.getEffectf(effect->getEffect(), AL_EAXREVERB_DECAY_TIME, &decay);
     EXPECT_FLOAT_EQ(OpenALReverbConfiguration::predefined(7).decayTime, decay);
+    ALint limit = -1;
+    f.getEffecti(effect->getEffect(), AL_EAXREVERB_DECAY_HFLIMIT, &limit);
+    EXPECT_FALSE(OpenALEffect::hfLimitAllowed()) << "the device's speed of sound is scaled";
+    EXPECT_EQ(AL_FALSE, limit);
+    EXPECT_EQ(1, effect->getConfiguration().decayHFLimit) << "the configuration keeps it";
     EXPECT_EQ(AL_NO_ERROR, alGetError());
 
     OpenALEffectRefPtr stranger(new OpenALEffect);
