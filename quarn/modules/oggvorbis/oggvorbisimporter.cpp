@@ -42,7 +42,7 @@ bool OggVorbisImporter::importStream(std::istream& stream, quarn::audio::Sound& 
     decoder->openAsset(asset.get());
     samples->fillFrom(decoder.get());
     decoder->close();
-    provider->closeAsset(*asset);
+    asset->close();
     sound.setSourceStream(samples.get());
     return true;
 }
