@@ -296,6 +296,27 @@ TEST_F(OpenALTest, FinishedSoundsStopAndPlayAgain)
     EXPECT_TRUE(sound->isPlaying());
 }
 
+TEST_F(OpenALTest, StarvedStreamsResumeAfterAnUnderrun)
+{
+    // 48 kHz 16-bit stereo: sixteen chunks hold 1.37 s of the 3 s stream.
+    const SampleFormat wide = format(2, 48000, 16);
+    SampleBufferRefPtr stream = silence(wide, 3 * 48000 * 4);
+    quarn::core::RefPtr<OpenALOutputChannel> channel = channelFor(stream.get());
+    channel->setBufferingMode(1);
+    channel->play();
+    usleep(1700 * 1000);
+    LogCapture log;
+    m_device->update(0.0, 1.7);
+    EXPECT_TRUE(log.contains("Buffer underrun detected!"));
+    EXPECT_TRUE(channel->isPlaying()) << "refilled and started again";
+    for (int i = 0; i < 400 && channel->isPlaying(); ++i) {
+        m_device->update(0.0, 0.01);
+        usleep(10 * 1000);
+    }
+    EXPECT_FALSE(channel->isPlaying()) << "and ended with the stream";
+    EXPECT_EQ(1u, log.count("Buffer underrun detected!")) << "the end is no underrun";
+}
+
 TEST_F(OpenALTest, ReflectedByName)
 {
     EXPECT_NE(nullptr,
