@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <cstring>
 
@@ -116,6 +117,30 @@ TEST_F(OpenALTest, OpensTheDefaultDeviceWithEfx)
     EXPECT_FALSE(m_device->isOpen());
     m_device->updateImpl(0.0, 0.1);
     EXPECT_TRUE(m_device->isOpen()) << "a closed device opens itself on update";
+}
+
+TEST_F(OpenALTest, ListsItsBackEnds)
+{
+    LogCapture log;
+    std::vector<std::string> names;
+    m_device->getBackEnds(names);
+    ASSERT_FALSE(names.empty()) << "OpenAL Soft enumerates its devices";
+    EXPECT_TRUE(log.contains("OpenAL back ends: " + names.front()));
+}
+
+TEST_F(OpenALTest, ExitShutdownForgetsTheDeviceWithoutOpenAL)
+{
+    LogCapture log;
+    ALCcontext* context = alcGetCurrentContext();
+    m_device->shutdownAtExit();
+    EXPECT_FALSE(m_device->isOpen());
+    EXPECT_TRUE(log.contains("Shutting down OpenALAudioDevice without proper deinitialization"));
+    EXPECT_EQ(context, alcGetCurrentContext()) << "no OpenAL call was made";
+    // What the process exit would have left to the library.
+    ALCdevice* device = alcGetContextsDevice(context);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
 }
 
 TEST_F(OpenALTest, UnknownBackEndFallsBackToTheNullDevice)
