@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "quarn/audio/nullaudiodevice.h"
@@ -31,6 +32,10 @@ using quarn::audio::SampleFormat;
 using quarn::test::LogCapture;
 
 namespace {
+
+// Without a sound card OpenAL Soft needs its null back end; ./test.sh sets it,
+// a test run by hand gets it here unless it asks for another.
+const bool g_nullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
 
 SampleFormat format(int channels, int rate, int bits)
 {
