@@ -182,6 +182,30 @@ TEST(OggVorbisImporter, RefusesWavWithoutReadingItAll)
     EXPECT_LT(input.tellg(), std::streamoff(1 << 19));
 }
 
+TEST(OggVorbisStream, AHoleIsReportedOnceAndDecodingGoesOn)
+{
+    // Noise at a high quality makes many pages.
+    std::vector<float> noise(44100);
+    std::mt19937 random(5);
+    for (float& value : noise)
+        value = float(random() % 2000) / 2000.0f - 0.5f;
+    std::string ogg = quarn::test::encodeOgg(noise, 1, 22050, 1.0f);
+    std::vector<std::size_t> pages;
+    for (std::size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4))
+        pages.push_back(at);
+    ASSERT_GE(pages.size(), 6u);
+    const std::size_t middle = pages.size() / 2;
+    ogg.erase(pages[middle], pages[middle + 1] - pages[middle]);
+    MemoryAsset asset(ogg, "hole.ogg");
+    StreamRefPtr stream(new OggVorbisStream);
+    stream->openAsset(asset.get());
+    LogCapture log;
+    const std::vector<std::int16_t> samples = decodeAll(*stream);
+    EXPECT_EQ(1u, log.count("In hole.ogg: Vorbisfile encountered missing or corrupt data"));
+    EXPECT_GT(samples.size(), 22050u) << "decoding went on after the hole";
+    EXPECT_LT(samples.size(), 44100u);
+}
+
 TEST(OggVorbisStream, HostileFilesAreRefusedOrDecodedSafely)
 {
     const std::string good = quarn::test::encodeOgg(quarn::test::sineFloat(700.0, 11025, 11025, 2), 2, 11025);
