@@ -80,6 +80,33 @@ TEST(SampleBuffer, FillsFromAnotherStreamIndependently)
     EXPECT_EQ(bytes.size(), copy->getSizeInBytes());
 }
 
+TEST(SampleBuffer, FramesWiderThanTheChunkStillFill)
+{
+    // One frame is more than the 4096 bytes read at a time: the fill reads a
+    // frame at a time and ends with the data.
+    class WideFrames : public SampleBuffer
+    {
+    public:
+        std::int32_t readImpl(std::streambuf*, std::int32_t count, void* destination) override
+        {
+            const std::int32_t bytes = m_left > 0 ? std::min(count, 5000) : 0;
+            if (bytes > 0)
+                std::memset(destination, 1, std::size_t(bytes));
+            m_left -= bytes / 5000;
+            return bytes;
+        }
+        bool isOpen() const override { return true; }
+        void reset() override {}
+        int m_left = 3;
+    };
+    SampleFormat wide = makeFormat(1, 8000, 8, false);
+    wide.bytesPerFrame = 5000;
+    quarn::core::RefPtr<WideFrames> source(new WideFrames);
+    source->SampleStream::setFormat(wide);
+    SampleBufferRefPtr buffer(new SampleBuffer(source.get()));
+    EXPECT_EQ(3, buffer->frameCount());
+}
+
 TEST(SampleBuffer, ConvertsSampleWidthAndSign)
 {
     struct Case

@@ -139,12 +139,14 @@ TEST_F(SoundTest, PlayDoesNotRestartAndCloneGetsItsOwnChannel)
 
 TEST_F(SoundTest, ReflectedByName)
 {
-    quarn::reflect::Type* type = quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::audio::Sound");
+    quarn::reflect::Type* type =
+        quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::audio::Sound");
     ASSERT_NE(nullptr, type);
     quarn::reflect::Value made = type->instantiate();
     SoundRefPtr sound(made.getPointer<Sound>());
     EXPECT_FALSE(sound->getLoop());
-    EXPECT_NE(nullptr, quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::audio::WAVSampleStream"));
+    EXPECT_NE(nullptr,
+              quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::audio::WAVSampleStream"));
 }
 
 } // namespace quarn::audio::test
