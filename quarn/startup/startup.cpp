@@ -12,6 +12,7 @@
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
@@ -112,7 +113,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         // {"opengl", ...},
         {"graphics", &quarn::graphicsreflectors::reflectGraphics},
-        // {"maya", ...}, {"scene", ...}, {"visuals", ...},
+        {"maya", &quarn::mayareflectors::reflectMaya},
+        // {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...}, {"truetype", ...},

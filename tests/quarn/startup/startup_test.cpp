@@ -41,6 +41,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "lzma",
         "io",
         "graphics",
+        "maya",
         "serialize",
         "reflect",
         "tinyxml",
