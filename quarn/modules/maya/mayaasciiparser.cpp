@@ -222,15 +222,22 @@ private:
             m_text.clear();
     }
 
+    // Takes only what the stream has buffered, so that a read failure
+    // surfaces after the statements before it have been parsed.
     bool refill()
     {
         if (!m_stream)
             return false;
-        m_stream.read(m_block, sizeof(m_block));
+        std::streamsize count = m_stream.readsome(m_block, sizeof(m_block));
+        if (count == 0 && m_stream) {
+            m_stream.peek();
+            checkStream();
+            count = m_stream ? m_stream.readsome(m_block, sizeof(m_block)) : 0;
+        }
         checkStream();
         m_position = m_block;
-        m_end = m_block + m_stream.gcount();
-        return m_position < m_end;
+        m_end = m_block + count;
+        return count > 0;
     }
 
     std::istream& m_stream;
