@@ -78,6 +78,7 @@ SceneFile& scene()
 
 void LineRead(benchmark::State& state)
 {
+    scene();
     std::size_t lines = 0;
     for (auto _ : state) {
         std::ifstream in(scene().path, std::ios::binary);
@@ -92,6 +93,7 @@ BENCHMARK(LineRead)->Unit(benchmark::kMillisecond);
 
 void ParseMayaASCII(benchmark::State& state)
 {
+    scene();
     for (auto _ : state) {
         std::ifstream in(scene().path, std::ios::binary);
         quarn::maya::MELCommandList commands;
@@ -105,6 +107,7 @@ BENCHMARK(ParseMayaASCII)->Unit(benchmark::kMillisecond);
 void ParseAndInterpret(benchmark::State& state)
 {
     quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_ERROR);
+    scene();
     for (auto _ : state) {
         std::ifstream in(scene().path, std::ios::binary);
         quarn::maya::MELCommandList commands;

@@ -57,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
     }
     for (const quarn::maya::MayaNode* node : context.nodes) {
-        node->isVisible(context);
+        try {
+            // A "v" of another kind than bool is refused with an exception.
+            node->isVisible(context);
+        } catch (const std::exception&) {
+        }
         context.findNode(0, node->parent);
         for (const quarn::maya::MayaAttribute* attribute : node->attributes)
             attribute->toString();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -16,6 +17,25 @@ namespace {
 const int END = -1;
 // A byte of value 255 ends white space and argument lists as the end of input does.
 const int STOP = 255;
+
+// Eight bytes at a time: a mask with the high bit of every byte that equals
+// the byte repeated in pattern, and nothing else.
+const std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+const std::uint64_t ONES = 0x0101010101010101ULL;
+
+inline std::uint64_t load8(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+inline std::uint64_t equalBytes(std::uint64_t word, unsigned char byte)
+{
+    std::uint64_t x = word ^ (ONES * byte);
+    std::uint64_t y = (x & LOW7) + LOW7;
+    return ~(y | x | LOW7);
+}
 
 // Character classes of the classic locale, whatever locale the process runs in.
 bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -33,6 +53,10 @@ public:
     int peek() const { return m_position < m_end ? static_cast<unsigned char>(*m_position) : END; }
     void unget() { --m_position; }
 
+    // A number word: plain decimals are read in the same pass that finds the
+    // word's end, anything else as toNumber reads it.
+    double number();
+
     // Up to the next white space.
     std::string_view word()
     {
@@ -47,7 +71,7 @@ private:
     const char* m_end;
 };
 
-void skipWhitespace(Cursor& cursor)
+inline void skipWhitespace(Cursor& cursor)
 {
     for (;;) {
         int c = cursor.get();
@@ -60,11 +84,52 @@ void skipWhitespace(Cursor& cursor)
     }
 }
 
+// Plain decimals such as -12.375 with at most 15 digits: the digits as an
+// integer and one division by an exact power of ten, which rounds correctly.
+// False for anything else.
+bool toSimpleNumber(std::string_view word, double& value)
+{
+    static const double POWERS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    bool negative = !word.empty() && word[0] == '-';
+    if (negative)
+        ++i;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; i < word.size(); ++i) {
+        char c = word[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++count > 15)
+                return false;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            // Exponents and trailing text take the general path.
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    value = static_cast<double>(digits);
+    if (decimals > 0)
+        value /= POWERS[decimals];
+    if (negative)
+        value = -value;
+    return true;
+}
+
 // The longest number at the start of the word, as strtod reads it in the C
 // locale (the rest of the word is ignored; no number is 0).
 double toNumber(std::string_view word)
 {
     double value = 0.0;
+    if (toSimpleNumber(word, value))
+        return value;
     const char* end = word.data() + word.size();
     auto [stop, error] = std::from_chars(word.data(), end, value);
     if (error != std::errc::result_out_of_range)
@@ -76,6 +141,56 @@ double toNumber(std::string_view word)
     bool underflow = exponent != std::string_view::npos && exponent + 1 < number.size() && number[exponent + 1] == '-';
     double magnitude = underflow ? 0.0 : std::numeric_limits<double>::infinity();
     return negative ? -magnitude : magnitude;
+}
+
+// About the number of words of the statement, from the blanks and tabs that
+// separate them: room for the arguments without growing the list value by
+// value.
+std::size_t countWords(std::string_view text)
+{
+    std::size_t blanks = 1;
+    const char* position = text.data();
+    const char* end = position + text.size();
+    for (; end - position >= 8; position += 8) {
+        std::uint64_t word = load8(position);
+        blanks += static_cast<std::size_t>(__builtin_popcountll(equalBytes(word, ' ') | equalBytes(word, '\t')));
+    }
+    for (; position < end; ++position)
+        blanks += (*position == ' ') | (*position == '\t');
+    return blanks;
+}
+
+double Cursor::number()
+{
+    static const double POWERS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* start = m_position;
+    const char* position = start;
+    bool negative = position < m_end && *position == '-';
+    position += negative;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; position < m_end; ++position) {
+        unsigned char c = static_cast<unsigned char>(*position);
+        if (static_cast<unsigned>(c - '0') < 10u) {
+            digits = digits * 10 + (c - '0');
+            ++count;
+            decimals += decimals >= 0;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (count > 0 && count <= 15 && (position == m_end || isSpace(static_cast<unsigned char>(*position)))) {
+        m_position = position;
+        double value = static_cast<double>(digits);
+        if (decimals > 0)
+            value /= POWERS[decimals];
+        return negative ? -value : value;
+    }
+    return toNumber(word());
 }
 
 std::string parseName(Cursor& cursor)
@@ -121,7 +236,7 @@ void parseValue(Cursor& cursor, MELArgument& argument)
         argument.text = parseName(cursor);
     } else if (isDigit(c) || c == '-') {
         argument.kind = MELArgument::KIND_NUMBER;
-        argument.number = toNumber(cursor.word());
+        argument.number = cursor.number();
     } else if (c != END) {
         cursor.get();
     }
@@ -134,8 +249,12 @@ void parseArguments(Cursor& cursor, MELCommand& command)
         int c = cursor.get();
         if (c == END || c == STOP)
             return;
-        if (c == '-' && isDigit(cursor.peek())) {
-            command.arguments.emplace_back(-toNumber(cursor.word()));
+        if (isDigit(c)) {
+            // The bulk of a scene: plain numbers, read without a second look.
+            cursor.unget();
+            command.arguments.emplace_back(cursor.number());
+        } else if (c == '-' && isDigit(cursor.peek())) {
+            command.arguments.emplace_back(-cursor.number());
         } else if (c == '-') {
             MELFlag& flag = command.flags.emplace_back();
             flag.name = parseName(cursor);
@@ -166,9 +285,9 @@ public:
             if (m_position == m_end && !refill())
                 return true;
             const char* start = m_position;
-            while (m_position < m_end && *m_position != ';' && *m_position != '\n' && *m_position != '\r')
-                ++m_position;
-            m_text.append(start, static_cast<std::size_t>(m_position - start));
+            const char* position = findBreak(start, m_end);
+            m_position = position;
+            m_text.append(start, static_cast<std::size_t>(position - start));
             if (m_position == m_end)
                 continue;
             char c = *m_position++;
@@ -182,6 +301,20 @@ public:
     }
 
     const std::string& text() const { return m_text; }
+
+    // The first ";", line feed or carriage return, or the end.
+    static const char* findBreak(const char* position, const char* end)
+    {
+        for (; end - position >= 8; position += 8) {
+            std::uint64_t word = load8(position);
+            std::uint64_t found = equalBytes(word, ';') | equalBytes(word, '\n') | equalBytes(word, '\r');
+            if (found)
+                return position + __builtin_ctzll(found) / 8;
+        }
+        while (position < end && *position != ';' && *position != '\n' && *position != '\r')
+            ++position;
+        return position;
+    }
 
     void checkStream() const
     {
@@ -279,6 +412,7 @@ void parseMayaASCII(MELCommandList& commands, std::istream& stream)
             skipWhitespace(cursor);
             if (std::unique_ptr<MELCommand> command = createMELCommand(name.c_str(), name.size())) {
                 command->line = line;
+                command->arguments.reserve(countWords(text));
                 MELCommand& added = *commands.emplace_back(std::move(command));
                 parseArguments(cursor, added);
             }

@@ -1,5 +1,7 @@
 #include "quarn/modules/maya/commands/addattrcommand.h"
 
+#include <memory>
+
 #include "quarn/modules/maya/commands/setattrcommand.h"
 #include "quarn/modules/maya/mayaimportcontext.h"
 
@@ -9,13 +11,13 @@ MayaNode* AddAttrCommand::interpret(MayaImportContext& context, MayaNode* curren
 {
     if (!current)
         return current;
-    MayaAttribute* attribute = createAttributeFromString(getFlagString("at"));
+    std::unique_ptr<MayaAttribute> attribute(createAttributeFromString(getFlagString("at")));
     if (!attribute)
         return current;
     std::string shortName = getFlagString("sn");
     attribute->name = shortName;
     // An older attribute of the same name stays first in lookups.
-    current->attributes.push_back(attribute);
+    current->attributes.push_back(attribute.release());
     if (const MELFlag* defaultValue = hasFlag("dv")) {
         SetAttrCommand setAttr;
         setAttr.line = line;

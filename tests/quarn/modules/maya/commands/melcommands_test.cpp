@@ -130,6 +130,9 @@ TEST_F(MELCommands, AddAttrWithDefaultAndSelect)
     EXPECT_DOUBLE_EQ(2.5, static_cast<DoubleAttribute*>(node->getAttribute("speed", ATTRIBUTE_DOUBLE))->value[0]);
     EXPECT_EQ("gate", static_cast<StringAttribute*>(node->getAttribute("label", ATTRIBUTE_STRING))->value);
     EXPECT_EQ(nullptr, node->findAttribute("c"));
+    EXPECT_EQ("Requested string argument, but was number!",
+              failureOf([&] { interpret(context, "select -ne :t; addAttr -sn 7 -at \"double\";"); }))
+        << "and nothing leaks";
     ASSERT_EQ(3u, context.nodes.size()) << "lambert1 is made when selected";
     EXPECT_EQ(MayaNode::TYPE_LAMBERT, context.nodes[2]->type);
     EXPECT_EQ((std::array<float, 3>{0.5f, 0.5f, 0.5f}),
