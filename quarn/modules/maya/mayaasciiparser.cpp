@@ -153,7 +153,9 @@ std::size_t countWords(std::string_view text)
     const char* end = position + text.size();
     for (; end - position >= 8; position += 8) {
         std::uint64_t word = load8(position);
-        blanks += static_cast<std::size_t>(__builtin_popcountll(equalBytes(word, ' ') | equalBytes(word, '\t')));
+        // One bit a matching byte; the multiplication sums them in the top byte.
+        std::uint64_t matches = (equalBytes(word, ' ') | equalBytes(word, '\t')) >> 7;
+        blanks += static_cast<std::size_t>((matches * ONES) >> 56);
     }
     for (; position < end; ++position)
         blanks += (*position == ' ') | (*position == '\t');
@@ -169,19 +171,17 @@ double Cursor::number()
     bool negative = position < m_end && *position == '-';
     position += negative;
     std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (; position < m_end; ++position) {
-        unsigned char c = static_cast<unsigned char>(*position);
-        if (static_cast<unsigned>(c - '0') < 10u) {
-            digits = digits * 10 + (c - '0');
-            ++count;
-            decimals += decimals >= 0;
-        } else if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            break;
-        }
+    const char* digitsStart = position;
+    for (; position < m_end && isDigit(static_cast<unsigned char>(*position)); ++position)
+        digits = digits * 10 + static_cast<std::uint64_t>(*position - '0');
+    long count = position - digitsStart;
+    long decimals = 0;
+    if (position < m_end && *position == '.') {
+        const char* fraction = ++position;
+        for (; position < m_end && isDigit(static_cast<unsigned char>(*position)); ++position)
+            digits = digits * 10 + static_cast<std::uint64_t>(*position - '0');
+        decimals = position - fraction;
+        count += decimals;
     }
     if (count > 0 && count <= 15 && (position == m_end || isSpace(static_cast<unsigned char>(*position)))) {
         m_position = position;

@@ -46,16 +46,24 @@ std::map<std::string, int>& nodeTypes()
     return types;
 }
 
+// The table lives as long as the process; scenes full of made-up type names
+// must not make it grow without end.
+const std::size_t MAX_REMEMBERED_UNKNOWN_TYPES = 4096;
+
 // Warns once per unknown type name; later nodes of that type are silent.
 int nodeType(const std::string& typeName)
 {
     static std::mutex lock;
+    static std::size_t remembered = 0;
     std::lock_guard<std::mutex> guard(lock);
     auto found = nodeTypes().find(typeName);
     if (found != nodeTypes().end())
         return found->second;
     QUARN_LOG(LOG_WARNING) << "Unknown Maya node type '" << typeName << "'" << std::endl;
-    nodeTypes().emplace(typeName, MayaNode::TYPE_OTHER);
+    if (remembered < MAX_REMEMBERED_UNKNOWN_TYPES) {
+        nodeTypes().emplace(typeName, MayaNode::TYPE_OTHER);
+        ++remembered;
+    }
     return MayaNode::TYPE_OTHER;
 }
 
