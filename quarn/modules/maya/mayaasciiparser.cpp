@@ -1,5 +1,6 @@
 #include "quarn/modules/maya/mayaasciiparser.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,9 @@ const int STOP = 255;
 // the byte repeated in pattern, and nothing else.
 const std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
 const std::uint64_t ONES = 0x0101010101010101ULL;
+
+// The first matching byte is found from the lowest bits up.
+static_assert(std::endian::native == std::endian::little, "the byte scans assume little-endian words");
 
 inline std::uint64_t load8(const char* bytes)
 {
