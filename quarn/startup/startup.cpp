@@ -18,6 +18,7 @@
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
 #include "quarn/reflectors/openal/openalreflectors.h"
+#include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
@@ -129,7 +130,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"input", ...}, {"cg", ...},
         // {"opengl", ...},
         {"graphics", &registerGraphics},
-        // {"maya", ...}, {"scene", ...}, {"visuals", ...},
+        {"maya", &quarn::mayareflectors::reflectMaya},
+        // {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...}, {"truetype", ...},

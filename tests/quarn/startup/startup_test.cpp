@@ -45,6 +45,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "openal",
         "oggvorbis",
         "graphics",
+        "maya",
         "serialize",
         "reflect",
         "tinyxml",
