@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/logcapture.h"
 #include "quarn/assets/asset.h"
 #include "quarn/assets/providers/virtualassetprovider.h"
 #include "quarn/core/logger.h"
@@ -96,30 +97,6 @@ private:
     std::string m_bytes;
     quarn::assets::providers::VirtualAssetProviderRefPtr m_provider;
     quarn::assets::AssetRefPtr m_asset;
-};
-
-// The log lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture() { quarn::core::Logger::instance().addSink(quarn::core::Logger::ALL_LEVELS, &m_log); }
-    ~LogCapture() { quarn::core::Logger::instance().removeSink(&m_log, quarn::core::Logger::ALL_LEVELS); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::string text() const { return m_log.str(); }
-    bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
-    std::size_t count(const std::string& part) const
-    {
-        std::size_t n = 0;
-        const std::string all = text();
-        for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
-            ++n;
-        return n;
-    }
-
-private:
-    std::stringbuf m_log;
 };
 
 } // namespace quarn::test

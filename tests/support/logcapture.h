@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,14 @@ public:
 
     std::string text() const { return m_log.str(); }
     bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+    std::size_t count(const std::string& part) const
+    {
+        std::size_t n = 0;
+        const std::string all = text();
+        for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
+            ++n;
+        return n;
+    }
 
 private:
     std::stringbuf m_log;

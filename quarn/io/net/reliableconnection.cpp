@@ -3,23 +3,11 @@
 #include <algorithm>
 
 #include "quarn/core/logger.h"
+#include "quarn/io/net/bigendian.h"
 
 namespace quarn::io::net {
 
 namespace {
-
-void putBigEndian(std::uint8_t* out, std::uint32_t value)
-{
-    out[0] = static_cast<std::uint8_t>(value >> 24);
-    out[1] = static_cast<std::uint8_t>(value >> 16);
-    out[2] = static_cast<std::uint8_t>(value >> 8);
-    out[3] = static_cast<std::uint8_t>(value);
-}
-
-std::uint32_t getBigEndian(const std::uint8_t* in)
-{
-    return std::uint32_t(in[0]) << 24 | std::uint32_t(in[1]) << 16 | std::uint32_t(in[2]) << 8 | in[3];
-}
 
 // The single-precision constants the measurements were tuned with.
 constexpr double RTT_SMOOTHING = static_cast<double>(0.1f);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/reflectedtypes.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/assetquery.h"
 #include "quarn/assets/providers/assetprovidercomposite.h"
@@ -28,28 +29,22 @@ using quarn::reflect::Type;
 using quarn::reflect::TypeRegistry;
 using quarn::reflect::Value;
 
-Type* named(const char* name)
-{
-    Type* type = TypeRegistry::instance().getTypeByName(name);
-    EXPECT_NE(nullptr, type) << name;
-    return type;
-}
 
 TEST(AssetsReflectors, ProvidersAreFoundAsImplementationsAndMadeByName)
 {
     std::vector<Type*> implementations;
-    TypeRegistry::instance().getImplementations(implementations, named("quarn::assets::AssetProvider"));
+    TypeRegistry::instance().getImplementations(implementations, quarn::test::namedType("quarn::assets::AssetProvider"));
     auto has = [&](const char* name) {
-        return std::find(implementations.begin(), implementations.end(), named(name)) !=
+        return std::find(implementations.begin(), implementations.end(), quarn::test::namedType(name)) !=
                implementations.end();
     };
     EXPECT_TRUE(has("quarn::assets::DirectoryProvider"));
     EXPECT_TRUE(has("quarn::assets::providers::FileSystemProvider"));
     EXPECT_TRUE(has("quarn::assets::AssetProviderComposite"));
     EXPECT_FALSE(has("quarn::assets::providers::DefaultAssetProvider"));
-    EXPECT_TRUE(named("quarn::assets::providers::DefaultAssetProvider")->isAbstract());
+    EXPECT_TRUE(quarn::test::namedType("quarn::assets::providers::DefaultAssetProvider")->isAbstract());
 
-    Type* directoryType = named("quarn::assets::DirectoryProvider");
+    Type* directoryType = quarn::test::namedType("quarn::assets::DirectoryProvider");
     Value arguments[] = {Value(std::string("textures"))};
     quarn::reflect::Constructor* constructor = directoryType->findConstructor(arguments, 1);
     ASSERT_NE(nullptr, constructor);
@@ -63,12 +58,12 @@ TEST(AssetsReflectors, ProvidersAreFoundAsImplementationsAndMadeByName)
 
 TEST(AssetsReflectors, QueriesAndDescriptionsThroughTheirRegisteredNames)
 {
-    Value query = named("quarn::assets::WildcardNameAssetQuery")->instantiate();
+    Value query = quarn::test::namedType("quarn::assets::WildcardNameAssetQuery")->instantiate();
     quarn::core::RefPtr<WildcardNameAssetQuery> held =
         query.getValue<quarn::core::RefPtr<WildcardNameAssetQuery>>();
     ASSERT_TRUE(held);
     Value object(held.get());
-    named("quarn::assets::WildcardNameAssetQuery")
+    quarn::test::namedType("quarn::assets::WildcardNameAssetQuery")
         ->getProperty(object, "mask")
         ->setValue(object, Value(std::string("*.png")));
     EXPECT_EQ("*.png", held->getMask());
@@ -76,19 +71,19 @@ TEST(AssetsReflectors, QueriesAndDescriptionsThroughTheirRegisteredNames)
     AssetDescription description;
     description.setName("stone.png");
     Value describedValue(&description);
-    Type* descriptionType = named("quarn::assets::AssetDescription");
+    Type* descriptionType = quarn::test::namedType("quarn::assets::AssetDescription");
     descriptionType->getProperty(describedValue, "filesize")->setValue(describedValue, Value(42));
     EXPECT_EQ(42u, description.getFilesize());
 
     Value result;
     Value matchArguments[] = {Value(static_cast<const AssetDescription*>(&description))};
-    named("quarn::assets::AssetQuery")->getMethod(object, "match")->invoke(result, object, matchArguments, 1);
+    quarn::test::namedType("quarn::assets::AssetQuery")->getMethod(object, "match")->invoke(result, object, matchArguments, 1);
     EXPECT_TRUE(result.getValue<bool>());
 }
 
 TEST(AssetsReflectors, TheManagerIsReachedThroughItsStaticInstance)
 {
-    Type* managerType = named("quarn::assets::AssetManager");
+    Type* managerType = quarn::test::namedType("quarn::assets::AssetManager");
     Value none;
     Value manager;
     managerType->getMethod(none, "instance")->invoke(manager, none, nullptr, 0);
@@ -103,7 +98,7 @@ TEST(AssetsReflectors, TagsAndProvidersAreModifiableContainers)
 {
     AssetDescription description;
     Value owner(&description);
-    quarn::reflect::Property* tags = named("quarn::assets::AssetDescription")->getProperty(owner, "tags");
+    quarn::reflect::Property* tags = quarn::test::namedType("quarn::assets::AssetDescription")->getProperty(owner, "tags");
     ASSERT_NE(nullptr, tags);
     quarn::reflect::ContainerAnnotation* container = tags->getContainerAnnotation();
     ASSERT_NE(nullptr, container);
@@ -126,7 +121,7 @@ TEST(AssetsReflectors, TagsAndProvidersAreModifiableContainers)
 
     AssetProviderCompositeRefPtr composite(new AssetProviderComposite);
     Value compositeValue(composite.get());
-    quarn::reflect::ContainerAnnotation* providers = named("quarn::assets::AssetProviderComposite")
+    quarn::reflect::ContainerAnnotation* providers = quarn::test::namedType("quarn::assets::AssetProviderComposite")
                                                          ->getProperty(compositeValue, "providers")
                                                          ->getContainerAnnotation();
     ASSERT_NE(nullptr, providers);
@@ -144,7 +139,7 @@ namespace {
 
 TEST(AssetsReflectors, OpenModeIsAnEnumerationTakenByOpenAsset)
 {
-    Type* mode = named("quarn::assets::AssetManager::OpenMode");
+    Type* mode = quarn::test::namedType("quarn::assets::AssetManager::OpenMode");
     ASSERT_NE(mode, nullptr);
     Value value;
     std::istringstream in("OPENMODE_TEXT");
@@ -154,7 +149,7 @@ TEST(AssetsReflectors, OpenModeIsAnEnumerationTakenByOpenAsset)
     mode->getWriter()->write(out, Value(AssetManager::OPENMODE_BINARY));
     EXPECT_EQ(out.str(), "OPENMODE_BINARY");
 
-    quarn::reflect::Method* open = named("quarn::assets::AssetManager")->findOwnMethod("openAsset");
+    quarn::reflect::Method* open = quarn::test::namedType("quarn::assets::AssetManager")->findOwnMethod("openAsset");
     ASSERT_NE(open, nullptr);
     ASSERT_EQ(open->parameters().size(), 3u);
     EXPECT_EQ(open->parameters()[2].type()->name(), "quarn::assets::AssetManager::OpenMode");
@@ -162,7 +157,7 @@ TEST(AssetsReflectors, OpenModeIsAnEnumerationTakenByOpenAsset)
 
 TEST(AssetsReflectors, AssetRefPtrIsOrderedByAssetAndPrintedAsItsPointer)
 {
-    Type* alias = named("quarn::io::AssetRefPtr");
+    Type* alias = quarn::test::namedType("quarn::io::AssetRefPtr");
     ASSERT_NE(alias, nullptr);
     EXPECT_EQ(quarn::reflect::typeOf<AssetRefPtr>(), alias);
     EXPECT_EQ(quarn::reflect::typeOf<AssetRefPtr&>()->name(), "quarn::io::AssetRefPtr");
@@ -200,11 +195,11 @@ TEST(AssetsReflectors, ContainerTypesAreNamedAndWalkable)
         {"quarn::reflect::TypeRegistry::TypeList", quarn::reflect::typeOf<std::vector<Type*>>()},
     };
     for (const NamedContainer& entry : cases) {
-        EXPECT_EQ(named(entry.name), entry.type) << entry.name;
+        EXPECT_EQ(quarn::test::namedType(entry.name), entry.type) << entry.name;
         EXPECT_NE(entry.type->annotationSet().containerAnnotation(), nullptr) << entry.name;
     }
 
-    std::vector<Type*> types = {named("quarn::assets::Asset"), named("quarn::assets::AssetManager")};
+    std::vector<Type*> types = {quarn::test::namedType("quarn::assets::Asset"), quarn::test::namedType("quarn::assets::AssetManager")};
     const Value list = Value::fromReference(types);
     quarn::reflect::ContainerAnnotation* container = list.effectiveType()->annotationSet().containerAnnotation();
     EXPECT_EQ(container->elementCounter()->count(list), 2u);

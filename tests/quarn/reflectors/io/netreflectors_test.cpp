@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "tests/support/reflectedtypes.h"
 #include "quarn/io/net/ipaddress.h"
 #include "quarn/io/net/reliableconnection.h"
 #include "quarn/reflect/constructor.h"
@@ -18,16 +19,10 @@ using quarn::reflect::Constructor;
 using quarn::reflect::Type;
 using quarn::reflect::Value;
 
-Type* named(const char* name)
-{
-    Type* type = quarn::reflect::TypeRegistry::instance().getTypeByName(name);
-    EXPECT_NE(type, nullptr) << name;
-    return type;
-}
 
 TEST(NetReflectorsTest, ScriptsMakeAddressesAndReliableConnectionsByName)
 {
-    Type* address = named("quarn::io::net::IPAddress");
+    Type* address = quarn::test::namedType("quarn::io::net::IPAddress");
     ASSERT_NE(address, nullptr);
     Value text[] = {Value(std::string("10.0.0.2:99"))};
     Constructor* fromText = address->findConstructor(text, 1);
@@ -41,7 +36,7 @@ TEST(NetReflectorsTest, ScriptsMakeAddressesAndReliableConnectionsByName)
     EXPECT_EQ(written.str(), "10.0.0.2:99");
     delete made.getPointer<IPAddress>();
 
-    Type* reliable = named("quarn::io::net::ReliableConnection");
+    Type* reliable = quarn::test::namedType("quarn::io::net::ReliableConnection");
     ASSERT_NE(reliable, nullptr);
     Value arguments[] = {Value(std::uint32_t(7)), Value(2.5)};
     Constructor* constructor = reliable->findConstructor(arguments, 2);
@@ -54,9 +49,9 @@ TEST(NetReflectorsTest, ScriptsMakeAddressesAndReliableConnectionsByName)
     EXPECT_EQ(held->getProtocolId(), 7u);
     EXPECT_EQ(held->getTimeout(), 2.5);
     for (const char* name : {"start", "stop", "listen", "connect", "sendPacket", "receivePacket"})
-        EXPECT_NE(named("quarn::io::net::Connection")->findOwnMethod(name), nullptr) << name;
+        EXPECT_NE(quarn::test::namedType("quarn::io::net::Connection")->findOwnMethod(name), nullptr) << name;
     for (const char* name : {"update", "listen", "connectTo"})
-        EXPECT_NE(named("quarn::io::net::Peer")->findOwnMethod(name), nullptr) << name;
+        EXPECT_NE(quarn::test::namedType("quarn::io::net::Peer")->findOwnMethod(name), nullptr) << name;
 }
 
 } // namespace

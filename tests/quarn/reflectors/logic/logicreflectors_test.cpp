@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/reflectedtypes.h"
 #include "quarn/logic/actionqueue.h"
 #include "quarn/logic/message/genericmessage.h"
 #include "quarn/logic/message/messagetyperegistry.h"
@@ -35,12 +36,6 @@ using quarn::reflect::Type;
 using quarn::reflect::TypeRegistry;
 using quarn::reflect::Value;
 
-Type* named(const char* name)
-{
-    Type* type = TypeRegistry::instance().getTypeByName(name);
-    EXPECT_NE(nullptr, type) << name;
-    return type;
-}
 
 TEST(LogicReflectors, EveryClassIsFoundByItsName)
 {
@@ -76,7 +71,7 @@ TEST(LogicReflectors, EveryClassIsFoundByItsName)
         {"quarn::logic::model::EntityClass", "attributes", false},
     };
     for (const Member& member : members) {
-        Type* type = named(member.type);
+        Type* type = quarn::test::namedType(member.type);
         if (!type)
             continue;
         if (member.method)
@@ -88,22 +83,22 @@ TEST(LogicReflectors, EveryClassIsFoundByItsName)
                              "quarn::logic::ValueMap", "quarn::logic::ActionRefPtr", "quarn::logic::ScriptRefPtr",
                              "quarn::logic::Script::ParameterList", "quarn::logic::model::EntityInstance",
                              "quarn::logic::model::Attribute::Type"})
-        named(name);
+        quarn::test::namedType(name);
 
-    EXPECT_TRUE(named("quarn::logic::ScriptAction")->isDerivedFrom(named("quarn::logic::Action")));
-    const auto& timed = named("quarn::logic::controllers::TimeTriggeredActionController")->constructors();
+    EXPECT_TRUE(quarn::test::namedType("quarn::logic::ScriptAction")->isDerivedFrom(quarn::test::namedType("quarn::logic::Action")));
+    const auto& timed = quarn::test::namedType("quarn::logic::controllers::TimeTriggeredActionController")->constructors();
     ASSERT_EQ(1u, timed.size());
     EXPECT_EQ("action", timed[0]->parameters()[0].name());
     EXPECT_EQ("countdown", timed[0]->parameters()[1].name());
 
-    const Property* messageType = named("quarn::logic::message::Message")->getProperty(Value(), "messageType");
+    const Property* messageType = quarn::test::namedType("quarn::logic::message::Message")->getProperty(Value(), "messageType");
     ASSERT_NE(nullptr, messageType);
     const auto* serialization = quarn::serialize::SerializationAnnotation::find(messageType->annotationSet());
     ASSERT_NE(nullptr, serialization);
     EXPECT_TRUE(serialization->isTransient());
 
     try {
-        named("quarn::logic::ActionQueue")->destructor()->destroy(Value(&ActionQueue::instance()));
+        quarn::test::namedType("quarn::logic::ActionQueue")->destructor()->destroy(Value(&ActionQueue::instance()));
         FAIL() << "the queue is never destroyed through reflection";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ("Destructor of type 'quarn::logic::ActionQueue' is inaccessible!", e.what());
@@ -112,7 +107,7 @@ TEST(LogicReflectors, EveryClassIsFoundByItsName)
 
 TEST(LogicReflectors, MessagesAndTypesThroughTheirContainers)
 {
-    Type* genericType = named("quarn::logic::message::GenericMessage");
+    Type* genericType = quarn::test::namedType("quarn::logic::message::GenericMessage");
     message::MessageType* type = message::MessageTypeRegistry::instance().getMessageType("reflected_message");
     Value arguments[] = {Value(type)};
     quarn::reflect::Constructor* constructor = genericType->findConstructor(arguments, 1);
@@ -131,7 +126,7 @@ TEST(LogicReflectors, MessagesAndTypesThroughTheirContainers)
     EXPECT_TRUE(parameters->isReadOnly());
 
     const Value typeValue(type);
-    const Property* topicNames = named("quarn::logic::message::MessageType")->getProperty(typeValue, "topicNames");
+    const Property* topicNames = quarn::test::namedType("quarn::logic::message::MessageType")->getProperty(typeValue, "topicNames");
     topicNames->getContainerAnnotation()->elementAdder()->add(typeValue, Value(std::string("/reflected/topic")));
     EXPECT_EQ(std::vector<std::string>{"/reflected/topic"}, type->topicNames());
     topicNames->getContainerAnnotation()->elementRemover()->remove(typeValue, Value(std::string("/reflected/topic")));
@@ -139,7 +134,7 @@ TEST(LogicReflectors, MessagesAndTypesThroughTheirContainers)
 
     ValueMapRefPtr map(new ValueMap);
     const Value mapValue(map.get());
-    auto* annotation = named("quarn::logic::ValueMap")->annotationSet().mapAnnotation();
+    auto* annotation = quarn::test::namedType("quarn::logic::ValueMap")->annotationSet().mapAnnotation();
     ASSERT_NE(nullptr, annotation);
     annotation->elementSetter()->set(mapValue, Value(std::string("a")), Value(1));
     annotation->elementSetter()->set(mapValue, Value(std::string("a")), Value(2));
@@ -150,7 +145,7 @@ TEST(LogicReflectors, MessagesAndTypesThroughTheirContainers)
 
     Script::ParameterList list;
     const Value listValue = Value::fromReference(list);
-    auto* listAnnotation = named("quarn::logic::Script::ParameterList")->annotationSet().containerAnnotation();
+    auto* listAnnotation = quarn::test::namedType("quarn::logic::Script::ParameterList")->annotationSet().containerAnnotation();
     ASSERT_NE(nullptr, listAnnotation);
     listAnnotation->elementAdder()->add(listValue, Value(1));
     listAnnotation->elementAdder()->add(listValue, Value(2));
