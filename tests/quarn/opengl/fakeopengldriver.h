@@ -61,7 +61,8 @@ public:
     {
         return windowSystemExtensions.empty() ? nullptr : windowSystemExtensions.c_str();
     }
-    bool hasCurrentContext() override { return true; }
+    bool current = true;
+    bool hasCurrentContext() override { return current; }
     void drainErrors() override { ++drained; }
 };
 
