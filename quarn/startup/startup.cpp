@@ -7,6 +7,7 @@
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/opengl/openglreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/startup/randomseeds.h"
@@ -97,7 +98,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         // {"io", ...}, codecs, files and network
         // {"openal", ...}, {"input", ...}, {"cg", ...},
-        // {"opengl", ...}, {"graphics", ...},
+        {"opengl", &quarn::openglreflectors::reflectOpenGL},
+        // {"graphics", ...},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         // {"serialize", ...},
         {"reflect", &registerReflect},

@@ -29,8 +29,8 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     for (const auto& entry : quarn::startup::moduleRegistrations())
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
-    const std::vector<std::string> expected = {"core.assert", "math.seed", "core",    "system", "assets",
-                                               "math",        "lzma",      "reflect", "tinyxml"};
+    const std::vector<std::string> expected = {"core.assert", "math.seed", "core",   "system",  "assets",
+                                               "math",        "lzma",      "opengl", "reflect", "tinyxml"};
     EXPECT_EQ(listed, expected);
 }
 
@@ -39,7 +39,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
     const char* const names[] = {"quarn::core::Identifier",      "quarn::system::Platform",
                                  "quarn::math::Vector",          "std::string",
                                  "quarn::assets::AssetManager",  "quarn::lzma::SevenZipArchive",
-                                 "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument"};
+                                 "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument",
+                                 "quarn::opengl::DefaultOpenGLLibrary"};
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
 }
