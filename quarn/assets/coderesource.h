@@ -5,6 +5,10 @@
 
 #include "quarn/assets/resource.h"
 
+namespace quarn::io {
+class ParseExceptionHandler;
+}
+
 namespace quarn::assets {
 
 // Base of everything made from source text (shader programs, scripts).
@@ -26,6 +30,11 @@ public:
 
     static void loadTextFileToString(const std::string& fileName, std::string& text);
 
+    // Asked what to do about parse errors of this code; null means the
+    // process-wide handler. Not owned.
+    quarn::io::ParseExceptionHandler* getParseExceptionHandler() const { return m_parseExceptionHandler; }
+    void setParseExceptionHandler(quarn::io::ParseExceptionHandler* handler) { m_parseExceptionHandler = handler; }
+
 protected:
     void loadImpl(Asset& asset) override;
 
@@ -35,6 +44,7 @@ protected:
 
 private:
     std::string m_code;
+    quarn::io::ParseExceptionHandler* m_parseExceptionHandler = nullptr;
 };
 
 using CodeResourceRefPtr = quarn::core::RefPtr<CodeResource>;

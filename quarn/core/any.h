@@ -20,7 +20,8 @@ public:
         virtual bool equals(const Content& other) const = 0;
     };
 
-    // Pointers compare as pointers, values with their own equality.
+    // Pointers compare as pointers, values with their own equality; values
+    // of a type without one are never equal.
     template <class T> class GenericContent : public Content
     {
     public:
@@ -29,7 +30,10 @@ public:
         Content* clone() const override { return new GenericContent(m_value); }
         bool equals(const Content& other) const override
         {
-            return other.type() == typeid(T) && static_cast<const GenericContent&>(other).m_value == m_value;
+            if constexpr (requires(const T& a, const T& b) { a == b; })
+                return other.type() == typeid(T) && static_cast<const GenericContent&>(other).m_value == m_value;
+            else
+                return false;
         }
         T& value() { return m_value; }
         const T& value() const { return m_value; }

@@ -7,15 +7,15 @@
 
 namespace quarn::graphics {
 
-const Color Color::BLACK(0.0f, 0.0f, 0.0f, 1.0f);
-const Color Color::WHITE(1.0f, 1.0f, 1.0f, 1.0f);
-const Color Color::RED(1.0f, 0.0f, 0.0f, 1.0f);
-const Color Color::GREEN(0.0f, 1.0f, 0.0f, 1.0f);
-const Color Color::BLUE(0.0f, 0.0f, 1.0f, 1.0f);
-const Color Color::CYAN(0.0f, 1.0f, 1.0f, 1.0f);
-const Color Color::MAGENTA(1.0f, 0.0f, 1.0f, 1.0f);
-const Color Color::YELLOW(1.0f, 1.0f, 0.0f, 1.0f);
-const Color Color::GRAY(0.5f, 0.5f, 0.5f, 1.0f);
+constinit const Color Color::BLACK(0.0f, 0.0f, 0.0f, 1.0f);
+constinit const Color Color::WHITE(1.0f, 1.0f, 1.0f, 1.0f);
+constinit const Color Color::RED(1.0f, 0.0f, 0.0f, 1.0f);
+constinit const Color Color::GREEN(0.0f, 1.0f, 0.0f, 1.0f);
+constinit const Color Color::BLUE(0.0f, 0.0f, 1.0f, 1.0f);
+constinit const Color Color::CYAN(0.0f, 1.0f, 1.0f, 1.0f);
+constinit const Color Color::MAGENTA(1.0f, 0.0f, 1.0f, 1.0f);
+constinit const Color Color::YELLOW(1.0f, 1.0f, 0.0f, 1.0f);
+constinit const Color Color::GRAY(0.5f, 0.5f, 0.5f, 1.0f);
 
 void Color::clamp()
 {

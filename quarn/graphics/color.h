@@ -8,13 +8,13 @@ namespace quarn::graphics {
 // Red, green, blue and alpha, nominally from 0 to 1 (Part 4.129).
 struct Color
 {
-    Color() = default;
-    explicit Color(const float* c) : r(c[0]), g(c[1]), b(c[2]), a(c[3]) {}
-    Color(float red, float green, float blue) : r(red), g(green), b(blue), a(1.0f) {}
-    Color(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
-    Color(const Color& c, float alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
-    Color(const Color&) = default;
-    Color& operator=(const Color&) = default;
+    constexpr Color() = default;
+    constexpr explicit Color(const float* c) : r(c[0]), g(c[1]), b(c[2]), a(c[3]) {}
+    constexpr Color(float red, float green, float blue) : r(red), g(green), b(blue), a(1.0f) {}
+    constexpr Color(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(const Color& c, float alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
+    constexpr Color(const Color&) = default;
+    constexpr Color& operator=(const Color&) = default;
 
     // Each of the four components into 0 to 1.
     void clamp();
@@ -34,6 +34,8 @@ struct Color
     float b = 0.0f;
     float a = 1.0f;
 
+    // Constant-initialised, so registrations that run from static
+    // initializers of other modules may read them.
     static const Color BLACK;
     static const Color WHITE;
     static const Color RED;

@@ -33,15 +33,22 @@ bool s_updateTimeKnown = false;
 double s_previousUpdateTime = 0.0;
 bool s_capabilitiesLogged = false;
 
+// Closes and deletes the singleton at exit; lets no exception out. The
+// display is deleted also when its close failed.
 void exitHandler()
 {
+    Display* display = s_instance;
+    if (!display)
+        return;
     try {
-        if (s_instance) {
-            Display* display = s_instance;
-            display->close();
-            s_instance = nullptr;
-            delete display;
-        }
+        display->close();
+    } catch (const std::exception& e) {
+        QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
+    } catch (...) {
+    }
+    s_instance = nullptr;
+    try {
+        delete display;
     } catch (const std::exception& e) {
         QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
     } catch (...) {
@@ -251,14 +258,12 @@ void Display::setInstance(Display* display)
         std::atexit(&exitHandler);
     }
     Display* previous = s_instance;
-    // The new display is the singleton while the old one goes, so buffers
-    // that unregister from the old one meanwhile find no stale pointer.
+    // The new display is the singleton while the old one goes, so whatever
+    // the old one's listeners ask of the singleton meanwhile finds the new
+    // display rather than none (which would make a null display).
     s_instance = display;
-    if (previous != display) {
-        s_instance = nullptr;
+    if (previous != display)
         delete previous;
-        s_instance = display;
-    }
 }
 
 bool Display::isDisplayOpen()

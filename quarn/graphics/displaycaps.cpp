@@ -14,13 +14,6 @@ quarn::core::Stat* entry(quarn::core::Statistics& registry, const char* name, co
     return &stat;
 }
 
-void publish(quarn::core::Statistics& registry, quarn::core::Stat& stat, float value)
-{
-    // setValue queues while the registry defers and tells at once otherwise.
-    (void)registry;
-    stat.setValue(value);
-}
-
 } // namespace
 
 DisplayStatistics::DisplayStatistics()
@@ -37,12 +30,14 @@ void DisplayStatistics::add(std::int64_t bytes)
 {
     if (bytes == 0)
         return;
-    publish(*m_registry, *m_textureMemory, m_textureMemory->getValue() + static_cast<float>(bytes));
+    // setValue publishes: queued while the registry defers notifications,
+    // told to the listeners at once otherwise.
+    m_textureMemory->setValue(m_textureMemory->getValue() + static_cast<float>(bytes));
 }
 
 void DisplayStatistics::publishFrameRate(float framesPerSecond)
 {
-    publish(*m_registry, *m_frameRate, framesPerSecond);
+    m_frameRate->setValue(framesPerSecond);
 }
 
 } // namespace quarn::graphics

@@ -83,75 +83,11 @@ bool Channel::operator<(const Channel& other) const
            std::tie(other.m_content, other.m_type, other.m_bitCount, other.m_shift, other.m_swapBytes);
 }
 
-const PixelFormat PixelFormat::RGBA8888(Channel(Channel::ALPHA, 8, Channel::TYPE_UNSIGNED),
+constinit const PixelFormat PixelFormat::RGBA8888(Channel(Channel::ALPHA, 8, Channel::TYPE_UNSIGNED),
                                         Channel(Channel::BLUE, 8, Channel::TYPE_UNSIGNED),
                                         Channel(Channel::GREEN, 8, Channel::TYPE_UNSIGNED),
                                         Channel(Channel::RED, 8, Channel::TYPE_UNSIGNED),
                                         PixelFormat::BYTE_ORDER_MSB_FIRST);
-
-PixelFormat::PixelFormat(const Channel& c0, ByteOrder order) : m_byteOrder(order)
-{
-    addChannel(c0);
-}
-
-PixelFormat::PixelFormat(const Channel& c0, const Channel& c1, ByteOrder order) : m_byteOrder(order)
-{
-    addChannel(c0);
-    addChannel(c1);
-}
-
-PixelFormat::PixelFormat(const Channel& c0, const Channel& c1, const Channel& c2, ByteOrder order)
-    : m_byteOrder(order)
-{
-    addChannel(c0);
-    addChannel(c1);
-    addChannel(c2);
-}
-
-PixelFormat::PixelFormat(const Channel& c0, const Channel& c1, const Channel& c2, const Channel& c3, ByteOrder order)
-    : m_byteOrder(order)
-{
-    addChannel(c0);
-    addChannel(c1);
-    addChannel(c2);
-    addChannel(c3);
-}
-
-void PixelFormat::addChannel(const Channel& channel)
-{
-    if (m_channelCount >= MAX_CHANNELS)
-        return;
-    m_channels[m_channelCount++] = channel;
-    updateOffsets();
-    updateBlockSize();
-}
-
-void PixelFormat::updateOffsets()
-{
-    std::uint32_t shift = 0;
-    for (unsigned i = 0; i < m_channelCount; ++i) {
-        m_channels[i].m_shift = shift;
-        shift += m_channels[i].m_bitCount;
-    }
-    m_totalBits = shift;
-    m_bytesPerPixel = (m_totalBits + 4) / 8;
-}
-
-void PixelFormat::updateBlockSize()
-{
-    if (m_channelCount > 0 && m_channels[0].m_content == Channel::DXT1) {
-        m_blockSize = 8;
-        return;
-    }
-    if (m_channelCount > 0 && isCompressedContent(m_channels[0].m_content)) {
-        m_blockSize = 16;
-        return;
-    }
-    std::uint32_t bits = 0;
-    for (unsigned i = 0; i < m_channelCount; ++i)
-        bits += m_channels[i].m_bitCount;
-    m_blockSize = static_cast<std::uint8_t>(((bits % 256) + 7) / 8);
-}
 
 bool PixelFormat::isValid() const
 {

@@ -38,8 +38,8 @@ struct Channel
         TYPE_COMPRESSED = 4
     };
 
-    Channel() = default;
-    Channel(std::int32_t content, std::uint32_t bitCount, std::int32_t type)
+    constexpr Channel() = default;
+    constexpr Channel(std::int32_t content, std::uint32_t bitCount, std::int32_t type)
         : m_content(content), m_type(type), m_bitCount(bitCount)
     {
     }
@@ -64,17 +64,58 @@ public:
     enum ByteOrder : std::int32_t { BYTE_ORDER_LSB_FIRST = 0, BYTE_ORDER_MSB_FIRST = 1 };
     static constexpr unsigned MAX_CHANNELS = 8;
 
-    PixelFormat() = default;
-    explicit PixelFormat(const Channel& c0, ByteOrder order = BYTE_ORDER_LSB_FIRST);
-    PixelFormat(const Channel& c0, const Channel& c1, ByteOrder order = BYTE_ORDER_LSB_FIRST);
-    PixelFormat(const Channel& c0, const Channel& c1, const Channel& c2, ByteOrder order = BYTE_ORDER_LSB_FIRST);
-    PixelFormat(const Channel& c0, const Channel& c1, const Channel& c2, const Channel& c3,
-                ByteOrder order = BYTE_ORDER_LSB_FIRST);
+    // Constant-initialised where the channels are constants, so the named
+    // formats are ready before any static initializer runs.
+    constexpr PixelFormat() = default;
+    constexpr explicit PixelFormat(const Channel& c0, ByteOrder order = BYTE_ORDER_LSB_FIRST) : m_byteOrder(order)
+    {
+        addChannel(c0);
+    }
+    constexpr PixelFormat(const Channel& c0, const Channel& c1, ByteOrder order = BYTE_ORDER_LSB_FIRST)
+        : m_byteOrder(order)
+    {
+        addChannel(c0);
+        addChannel(c1);
+    }
+    constexpr PixelFormat(const Channel& c0, const Channel& c1, const Channel& c2,
+                          ByteOrder order = BYTE_ORDER_LSB_FIRST)
+        : m_byteOrder(order)
+    {
+        addChannel(c0);
+        addChannel(c1);
+        addChannel(c2);
+    }
+    constexpr PixelFormat(const Channel& c0, const Channel& c1, const Channel& c2, const Channel& c3,
+                          ByteOrder order = BYTE_ORDER_LSB_FIRST)
+        : m_byteOrder(order)
+    {
+        addChannel(c0);
+        addChannel(c1);
+        addChannel(c2);
+        addChannel(c3);
+    }
 
-    void clear() { *this = PixelFormat(); }
+    constexpr void clear() { *this = PixelFormat(); }
     // A ninth channel is ignored.
-    void addChannel(const Channel& channel);
-    void updateOffsets();
+    constexpr void addChannel(const Channel& channel)
+    {
+        if (m_channelCount >= MAX_CHANNELS)
+            return;
+        m_channels[m_channelCount++] = channel;
+        updateOffsets();
+        updateBlockSize();
+    }
+    // Shifts, total bits and bytes per pixel from the channels.
+    constexpr void updateOffsets()
+    {
+        std::uint32_t shift = 0;
+        for (unsigned i = 0; i < m_channelCount; ++i) {
+            m_channels[i].m_shift = shift;
+            shift += m_channels[i].m_bitCount;
+        }
+        m_totalBits = shift;
+        m_bytesPerPixel = (m_totalBits + 4) / 8;
+    }
 
     bool isValid() const;
     std::string toString() const;
@@ -98,7 +139,21 @@ public:
     static const PixelFormat RGBA8888;
 
 private:
-    void updateBlockSize();
+    constexpr void updateBlockSize()
+    {
+        if (m_channelCount > 0 && m_channels[0].m_content == Channel::DXT1) {
+            m_blockSize = 8;
+            return;
+        }
+        if (m_channelCount > 0 && m_channels[0].m_content >= Channel::DXT2 && m_channels[0].m_content <= Channel::DXT5) {
+            m_blockSize = 16;
+            return;
+        }
+        std::uint32_t bits = 0;
+        for (unsigned i = 0; i < m_channelCount; ++i)
+            bits += m_channels[i].m_bitCount;
+        m_blockSize = static_cast<std::uint8_t>(((bits % 256) + 7) / 8);
+    }
 
     Channel m_channels[MAX_CHANNELS];
     std::uint32_t m_totalBits = 0;

@@ -61,7 +61,7 @@ ParseExceptionHandler::~ParseExceptionHandler() = default;
 
 void ParseExceptionHandler::notify(const std::exception&) {}
 
-void ParseExceptionHandler::handle(const ParseException& exception) { throw ParseException(exception); }
+bool ParseExceptionHandler::handle(const ParseException& exception) { throw ParseException(exception); }
 
 ParseExceptionHandler& ParseExceptionHandler::instance()
 {

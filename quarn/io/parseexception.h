@@ -31,7 +31,8 @@ class ParseExceptionHandler
 public:
     virtual ~ParseExceptionHandler();
     virtual void notify(const std::exception& exception);
-    virtual void handle(const ParseException& exception);
+    // True when the reader shall reload its source and try again.
+    virtual bool handle(const ParseException& exception);
 
     static ParseExceptionHandler& instance();
 };

@@ -2,13 +2,20 @@
 
 #include "quarn/core/assert.h"
 #include "quarn/io/moduleregistry.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
+#include "quarn/reflectors/logic/logicreflectors.h"
+#include "quarn/reflectors/io/ioreflectors.h"
+#include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
+#include "quarn/reflectors/resources/resourcereflectors.h"
+#include "quarn/reflectors/serialize/serializereflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/startup/randomseeds.h"
 
@@ -33,6 +40,8 @@ void registerReflect()
 {
     quarn::reflect::TypeRegistry::instance();
     quarn::reflectreflectors::reflectReflect();
+    quarn::reflect::registerContainerType<std::vector<quarn::reflect::Property*>>("quarn::reflect::Type::PropertyList");
+    quarn::reflect::registerContainerType<std::vector<quarn::reflect::Type*>>("quarn::reflect::TypeRegistry::TypeList");
     // The types go before the module records are released at exit, while
     // the libraries whose code their destructors and casters run are loaded.
     quarn::io::ModuleRegistry::instanceMutable().addExitHook(&quarn::reflect::TypeRegistry::clearIfExists);
@@ -42,6 +51,7 @@ void registerAssets()
 {
     using namespace quarn::assetsreflectors;
     reflectAsset();
+    reflectAssetRefPtr();
     reflectAssetDescription();
     reflectAssetProvider();
     reflectAssetProviderComposite();
@@ -54,6 +64,8 @@ void registerAssets()
     reflectWildcardNameAssetQuery();
     reflectAssetManifest();
     reflectAssetManager();
+    reflectAssetDescriptionList();
+    quarn::resourcereflectors::reflectResources();
 }
 
 std::vector<std::string>& completed()
@@ -90,18 +102,18 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"physics", ...},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
         // {"ai", ...}, with its random seed
-        // {"logic", ...},
+        {"logic", &quarn::logicreflectors::reflectLogic},
         // {"lua", ...}, with the scene's block pools and the render queues' pool set (chunks of 100)
         // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
         // {"objects", ...}, {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
-        // {"io", ...}, codecs, files and network
+        {"io", &quarn::ioreflectors::reflectIo}, // network types join when the module has them
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
-        // {"graphics", ...},
+        {"graphics", &quarn::graphicsreflectors::reflectGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
-        // {"serialize", ...},
+        {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...}, {"truetype", ...},
         // {"gui", ...},

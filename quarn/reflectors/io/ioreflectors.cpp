@@ -48,12 +48,13 @@ void reflectModuleRegistry()
         .method("instanceMutable", &ModuleRegistry::instanceMutable);
 }
 
-namespace {
-
-// Registration runs before main, like every module's.
-const bool g_registered = (reflectArchive(), reflectQuarnArchive(), reflectZIPArchive(), reflectFilePath(),
-                           reflectModuleRegistry(), true);
-
-} // namespace
+void reflectIo()
+{
+    reflectArchive();
+    reflectQuarnArchive();
+    reflectZIPArchive();
+    reflectFilePath();
+    reflectModuleRegistry();
+}
 
 } // namespace quarn::ioreflectors

@@ -7,5 +7,7 @@ void reflectQuarnArchive();
 void reflectZIPArchive();
 void reflectFilePath();
 void reflectModuleRegistry();
+// The module's registrations in their order, for the start-up list.
+void reflectIo();
 
 } // namespace quarn::ioreflectors

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace quarn::reflect {
+class Type;
+}
+
+// Registrations of the logic module's classes, in the order the start-up
+// list runs them.
+namespace quarn::logicreflectors {
+
+void reflectMessages();
+void reflectTopics();
+void reflectActions();
+void reflectScripts();
+void reflectEntities();
+
+// All of the above, in order.
+void reflectLogic();
+
+} // namespace quarn::logicreflectors
