@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "quarn/core/exception.h"
 #include "quarn/opengl/extensions.h"
 
 namespace quarn::opengl::x11 {
@@ -110,6 +111,23 @@ TEST(GLXSurface, TwoSurfacesSwitchTheCurrentContext)
     EXPECT_EQ(glXGetCurrentContext(), first->getContext());
     first.reset();
     second->makeCurrent();
+    drawAndCheckTriangle(32);
+}
+
+TEST(GLXSurface, FailedOpenLeavesTheCurrentContextAlone)
+{
+    auto current = GLXSurface::openPbuffer({});
+    SurfaceRequest impossible;
+    impossible.framebuffer.depthBits = 64;
+    for (bool window : {true, false}) {
+        try {
+            auto surface = window ? GLXSurface::openWindow(impossible) : GLXSurface::openPbuffer(impossible);
+            FAIL() << "opened without a matching frame buffer";
+        } catch (const quarn::core::Exception& error) {
+            EXPECT_EQ(error.getMessage(), "Failed to find an appropriate pixel format");
+        }
+        EXPECT_EQ(glXGetCurrentContext(), current->getContext());
+    }
     drawAndCheckTriangle(32);
 }
 
