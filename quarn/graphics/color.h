@@ -5,7 +5,7 @@
 
 namespace quarn::graphics {
 
-// Red, green, blue and alpha, nominally from 0 to 1 (Part 4.129).
+// Red, green, blue and alpha, nominally from 0 to 1.
 struct Color
 {
     constexpr Color() = default;

@@ -51,7 +51,7 @@ class OcclusionQuery;
 class Uniform;
 class RenderStateCache;
 
-// The abstract rendering device and its process-wide singleton (Part 4.101).
+// The abstract rendering device and its process-wide singleton.
 // Every device object is made through it; the back end is chosen at run time
 // by type name. Not reference counted: the singleton owns it.
 class Display
@@ -94,7 +94,7 @@ public:
     virtual bool isOpen() const;
     // 4. Frame timing: publishes the frame rate.
     virtual void update();
-    // 5-17. Render states, ids 0 to 12 of the render-state table (Part 4.140).
+    // 5-17. Render states, ids 0 to 12 of the render-state table.
     virtual AlphaBlendState* createAlphaBlendState() = 0;
     virtual AlphaTestState* createAlphaTestState() = 0;
     virtual CullState* createCullState() = 0;
@@ -114,7 +114,7 @@ public:
     virtual PixelBuffer* createPixelBuffer(Usage usage) = 0;
     virtual RenderTarget* createRenderTarget() = 0;
     virtual OcclusionQuery* createOcclusionQuery() = 0;
-    // 23. Kinds 0 to 3 give the matrix uniforms of Part 4.106; any other null.
+    // 23. Kinds 0 to 3 give the display matrix uniforms; any other null.
     // (The uniforms come with the uniform issue; until then every kind gives
     // null.)
     virtual Uniform* createMatrixUniform(std::uint32_t kind);

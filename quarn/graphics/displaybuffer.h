@@ -12,7 +12,7 @@ namespace quarn::graphics {
 class DisplayBuffer;
 class VertexBuffer;
 
-// The usage hint of display buffers (Part 4.103). The values are bits: 1
+// The usage hint of display buffers. The values are bits: 1
 // static, 2 dynamic, and the back ends' placement bits 4 (drawn from) and 8
 // (streamed). Graphics, OpenGL and mesh code use only these names.
 class DisplayBufferUsageContainer
@@ -46,7 +46,7 @@ public:
 };
 
 // A byte buffer in system memory whose contents may have a device copy
-// (Part 4.103). A companion listens to the display: when the display closes
+// A companion listens to the display: when the display closes
 // the device copies are dropped, and when it opens again the buffers that
 // had one compile again.
 class DisplayBuffer : public quarn::core::Buffer, public DisplayBufferUsageContainer

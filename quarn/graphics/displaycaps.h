@@ -9,7 +9,7 @@ class Stat;
 
 namespace quarn::graphics {
 
-// What the device can do (Part 4.105); filled by the back end's
+// What the device can do; filled by the back end's
 // queryCapabilities and owned by the display. Back ends may derive a larger
 // record.
 struct DisplayCaps
@@ -51,7 +51,7 @@ struct DisplayCaps
 };
 
 // The five statistics entries through which a display publishes its frame
-// rate and memory use (Part 4.105). The registry owns the entries.
+// rate and memory use. The registry owns the entries.
 class DisplayStatistics
 {
 public:

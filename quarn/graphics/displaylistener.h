@@ -4,7 +4,7 @@
 
 namespace quarn::graphics {
 
-// Observer of the display (Part 4.101); not reference counted. The display
+// Observer of the display; not reference counted. The display
 // keeps each at most once and tells it `removed` when it drops it.
 class DisplayListener
 {

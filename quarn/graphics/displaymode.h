@@ -9,7 +9,7 @@
 
 namespace quarn::graphics {
 
-// A video mode (Part 4.102): size, pixel format, refresh rate, depth and
+// A video mode: size, pixel format, refresh rate, depth and
 // stencil sizes, multisampling, full screen and vertical synchronisation.
 class DisplayMode
 {
@@ -34,7 +34,7 @@ public:
 
     std::string toString() const;
 
-    // The order of Part 4.102: width, height, pixel format, full screen,
+    // The order: width, height, pixel format, full screen,
     // depth, stencil, frequency, multisample buffers and samples. Vsync and
     // resizable take no part.
     bool operator<(const DisplayMode& other) const;

@@ -4,7 +4,7 @@
 
 namespace quarn::graphics {
 
-// A rectangle given by its edges (Part 4.107). Width and height are computed
+// A rectangle given by its edges. Width and height are computed
 // and may be negative.
 template <class T> struct RectangleT
 {

@@ -4,7 +4,7 @@
 
 namespace quarn::graphics {
 
-// The drawing area of the display, in pixels (Part 4.107).
+// The drawing area of the display, in pixels.
 struct Viewport
 {
     Viewport() = default;

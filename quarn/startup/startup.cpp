@@ -13,6 +13,7 @@
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
+#include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
 #include "quarn/reflectors/serialize/serializereflectors.h"
@@ -119,7 +120,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
-        // {"pebblewick", ...},
+        {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;
 }

@@ -45,6 +45,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "serialize",
         "reflect",
         "tinyxml",
+        "pebblewick",
     };
     EXPECT_EQ(listed, expected);
 }
@@ -67,6 +68,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::logic::ActionQueue",
         "quarn::graphics::Display",
         "quarn::opengl::DefaultOpenGLLibrary",
+        "quarn::pebblewick::Kernel",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
