@@ -44,8 +44,13 @@ constexpr CodeName ERROR_NAMES[] = {
 
 constexpr unsigned TESSELLATOR_FIRST = 100151;
 constexpr const char* TESSELLATOR_NAMES[] = {
-    "missing gluBeginPolygon", "missing gluBeginContour", "missing gluEndPolygon", "missing gluEndContour",
-    "misoriented or self-intersecting loops", "coincident vertices", "colinear vertices",
+    "missing gluBeginPolygon",
+    "missing gluBeginContour",
+    "missing gluEndPolygon",
+    "missing gluEndContour",
+    "misoriented or self-intersecting loops",
+    "coincident vertices",
+    "colinear vertices",
     "FIST recovery process fatal error",
 };
 

@@ -64,7 +64,8 @@ void initExtensions(quarn::system::Library& library)
     QUARN_LOG(LOG_TRACE) << "initExtensions()" << std::endl;
     // A new context may speak another version.
     forgetKeptVersion();
-#define QUARN_LOAD_ENTRY_POINT(type, name, requirement) name = reinterpret_cast<type>(library.getSymbol(#name));
+#define QUARN_LOAD_ENTRY_POINT(type, name, requirement)                                                      \
+    name = reinterpret_cast<type>(library.getSymbol(#name));
     QUARN_OPENGL_ENTRY_POINTS(QUARN_LOAD_ENTRY_POINT)
 #undef QUARN_LOAD_ENTRY_POINT
 }

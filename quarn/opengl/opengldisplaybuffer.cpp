@@ -35,7 +35,8 @@ void reportStatistics()
     std::uint64_t moved = s_allocatedBytes > s_reportedBytes ? s_allocatedBytes - s_reportedBytes
                                                              : s_reportedBytes - s_allocatedBytes;
     if (s_allocatedBytes > REPORT_STEP && moved > REPORT_STEP) {
-        QUARN_LOG(LOG_INFO) << s_allocatedBytes / (1024 * 1024) << "MB VBO memory allocated overall" << std::endl;
+        QUARN_LOG(LOG_INFO) << s_allocatedBytes / (1024 * 1024) << "MB VBO memory allocated overall"
+                            << std::endl;
         s_reportedBytes = s_allocatedBytes;
     }
 }
@@ -49,16 +50,12 @@ void drainErrors()
 } // namespace
 
 OpenGLDisplayBuffer::OpenGLDisplayBuffer(Usage usage, quarn::graphics::Display* display, bool isIndexBuffer)
-    : DisplayBuffer(usage, 1)
-    , m_display(display)
-    , m_isIndexBuffer(isIndexBuffer)
+    : DisplayBuffer(usage, 1), m_display(display), m_isIndexBuffer(isIndexBuffer)
 {
 }
 
 OpenGLDisplayBuffer::OpenGLDisplayBuffer(const OpenGLDisplayBuffer& other)
-    : DisplayBuffer(other)
-    , m_display(other.m_display)
-    , m_isIndexBuffer(other.m_isIndexBuffer)
+    : DisplayBuffer(other), m_display(other.m_display), m_isIndexBuffer(other.m_isIndexBuffer)
 {
 }
 
@@ -97,11 +94,16 @@ std::string OpenGLDisplayBuffer::formatSize(std::uint64_t bytes)
 unsigned OpenGLDisplayBuffer::getGLUsage(std::int32_t usage)
 {
     switch (usage) {
-    case USAGE_STATIC: return GL_STATIC_READ_ARB;
-    case USAGE_STATIC_DRAW: return GL_STATIC_DRAW_ARB;
-    case USAGE_DYNAMIC_DRAW: return GL_DYNAMIC_DRAW_ARB;
-    case USAGE_STREAM_DRAW: return GL_STREAM_DRAW_ARB;
-    default: return GL_DYNAMIC_READ_ARB;
+    case USAGE_STATIC:
+        return GL_STATIC_READ_ARB;
+    case USAGE_STATIC_DRAW:
+        return GL_STATIC_DRAW_ARB;
+    case USAGE_DYNAMIC_DRAW:
+        return GL_DYNAMIC_DRAW_ARB;
+    case USAGE_STREAM_DRAW:
+        return GL_STREAM_DRAW_ARB;
+    default:
+        return GL_DYNAMIC_READ_ARB;
     }
 }
 
@@ -149,7 +151,8 @@ bool OpenGLDisplayBuffer::wantsBufferObject(const quarn::graphics::VertexBuffer*
     if (!m_display || !glBindBufferARB)
         return false;
     const auto* caps = dynamic_cast<const OpenGLDisplayCaps*>(&m_display->getCapabilities());
-    if (!caps || !caps->has(OpenGLDisplayCaps::OGL_ARB_VERTEX_BUFFER_OBJECT) || caps->vertexBufferObjectsDisabled)
+    if (!caps || !caps->has(OpenGLDisplayCaps::OGL_ARB_VERTEX_BUFFER_OBJECT) ||
+        caps->vertexBufferObjectsDisabled)
         return false;
     if (!m_isIndexBuffer)
         return getCount() >= MIN_BUFFER_OBJECT_VERTICES;
@@ -172,8 +175,8 @@ void OpenGLDisplayBuffer::compile(const quarn::graphics::VertexBuffer* layout)
             if (m_deviceAddress == 0) {
                 if (!s_allocationFailureLogged) {
                     s_allocationFailureLogged = true;
-                    QUARN_LOG(LOG_WARNING) << "Vertex buffer allocation failed, reverting to system memory"
-                                           << std::endl;
+                    QUARN_LOG(LOG_WARNING)
+                        << "Vertex buffer allocation failed, reverting to system memory" << std::endl;
                 }
                 m_memoryKind = MEMORY_SYSTEM;
             }
@@ -214,7 +217,9 @@ void OpenGLDisplayBuffer::unbind()
 std::uint8_t* OpenGLDisplayBuffer::lockVBO(int mode)
 {
     unsigned target = getTarget();
-    unsigned access = mode == 1 || mode == 3 ? GL_WRITE_ONLY_ARB : mode == 4 ? GL_READ_ONLY_ARB : GL_READ_WRITE_ARB;
+    unsigned access = mode == 1 || mode == 3 ? GL_WRITE_ONLY_ARB
+                      : mode == 4            ? GL_READ_ONLY_ARB
+                                             : GL_READ_WRITE_ARB;
     glBindBufferARB(target, m_bufferObject);
     auto* mapped = static_cast<std::uint8_t*>(glMapBufferARB(target, access));
     if (!mapped) {
@@ -248,9 +253,9 @@ std::uintptr_t OpenGLDisplayBuffer::allocateMemory(std::uint32_t size)
     glBindBufferARB(target, 0);
     std::uintptr_t address = 0;
     if (reported > 0) {
-        QUARN_LOG(LOG_TRACE) << formatSize(static_cast<std::uint64_t>(reported)) << " VBO memory allocated for "
-                             << (m_isIndexBuffer ? "indices" : "vertices") << ", usage: " << getEnumName(usage)
-                             << std::endl;
+        QUARN_LOG(LOG_TRACE) << formatSize(static_cast<std::uint64_t>(reported))
+                             << " VBO memory allocated for " << (m_isIndexBuffer ? "indices" : "vertices")
+                             << ", usage: " << getEnumName(usage) << std::endl;
         s_allocatedBytes += static_cast<std::uint64_t>(reported);
         reportStatistics();
         address = m_bufferObject;
@@ -264,7 +269,8 @@ std::uintptr_t OpenGLDisplayBuffer::allocateMemory(std::uint32_t size)
     }
     GLenum error = glGetError();
     if (error != GL_NO_ERROR)
-        throw OpenGLException(error, QUARN_FILE, __LINE__, "quarn::opengl::OpenGLDisplayBuffer::allocateMemory");
+        throw OpenGLException(error, QUARN_FILE, __LINE__,
+                              "quarn::opengl::OpenGLDisplayBuffer::allocateMemory");
     return address;
 }
 

@@ -146,13 +146,17 @@ void readLimits(OpenGLDisplayCaps& caps, OpenGLDriver& driver)
     else
         caps.textureUnits = 1;
     caps.maxTextureSize = driver.getInteger(GL_MAX_TEXTURE_SIZE);
-    caps.max3DTextureSize = caps.has(C::OGL_EXT_TEXTURE3D) ? driver.getInteger(GL_MAX_3D_TEXTURE_SIZE_EXT) : 0;
-    caps.maxRenderBufferSize = caps.has(C::OGL_EXT_FRAMEBUFFER_OBJECT) ? driver.getInteger(GL_MAX_RENDERBUFFER_SIZE_EXT)
-                                                                         : caps.maxTextureSize;
+    caps.max3DTextureSize =
+        caps.has(C::OGL_EXT_TEXTURE3D) ? driver.getInteger(GL_MAX_3D_TEXTURE_SIZE_EXT) : 0;
+    caps.maxRenderBufferSize = caps.has(C::OGL_EXT_FRAMEBUFFER_OBJECT)
+                                   ? driver.getInteger(GL_MAX_RENDERBUFFER_SIZE_EXT)
+                                   : caps.maxTextureSize;
     caps.maxPointSize = caps.has(C::OGL_ARB_POINT_PARAMETERS) ? driver.getFloat(GL_POINT_SIZE_MAX_ARB) : 1.0f;
-    caps.maxAnisotropy =
-        caps.has(C::OGL_EXT_TEXTURE_FILTER_ANISOTROPIC) ? driver.getFloat(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1.0f;
-    caps.maxSamples = caps.has(C::OGL_EXT_FRAMEBUFFER_MULTISAMPLE) ? driver.getInteger(GL_MAX_SAMPLES_EXT) : 0;
+    caps.maxAnisotropy = caps.has(C::OGL_EXT_TEXTURE_FILTER_ANISOTROPIC)
+                             ? driver.getFloat(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT)
+                             : 1.0f;
+    caps.maxSamples =
+        caps.has(C::OGL_EXT_FRAMEBUFFER_MULTISAMPLE) ? driver.getInteger(GL_MAX_SAMPLES_EXT) : 0;
 }
 
 void deriveFlags(OpenGLDisplayCaps& caps, OpenGLDriver& driver)
@@ -177,7 +181,8 @@ void applyRendererRules(OpenGLDisplayCaps& caps, const char* renderer)
     caps.driverSideMipmapsDisabled = unreliable;
     caps.mipmapGenerationUnreliable = unreliable;
     if (unreliable)
-        QUARN_LOG(LOG_INFO) << "Disabling driver side mipmaps because of unstable driver implementation" << std::endl;
+        QUARN_LOG(LOG_INFO) << "Disabling driver side mipmaps because of unstable driver implementation"
+                            << std::endl;
 }
 
 // Mesa once shipped frame-buffer objects that did not work; drivers that
@@ -203,9 +208,10 @@ void logDriver(const char* vendor, const char* renderer, const char* version, co
     QUARN_LOG(LOG_INFO) << "Vendor: " << (vendor ? vendor : "") << std::endl;
     QUARN_LOG(LOG_INFO) << "Renderer: " << (renderer ? renderer : "") << std::endl;
     if (renderer && std::strcmp(renderer, "GDI Generic") == 0)
-        QUARN_LOG(LOG_WARNING) << "You are using a software OpenGL renderer, please install an OpenGL driver from "
-                                  "your graphics card vendor!"
-                               << std::endl;
+        QUARN_LOG(LOG_WARNING)
+            << "You are using a software OpenGL renderer, please install an OpenGL driver from "
+               "your graphics card vendor!"
+            << std::endl;
     QUARN_LOG(LOG_INFO) << "Version: " << (version ? version : "") << std::endl;
     if (shadingLanguage)
         QUARN_LOG(LOG_INFO) << "GLSL version: " << shadingLanguage << std::endl;
@@ -230,7 +236,8 @@ void fillCapabilities(OpenGLDisplayCaps& caps)
     const char* renderer = driver.getString(GL_RENDERER);
     const char* version = driver.getString(GL_VERSION);
     int openGLVersion = version ? parseVersion(version) : parseVersion(nullptr);
-    const char* shadingLanguage = openGLVersion >= 200 ? driver.getString(GL_SHADING_LANGUAGE_VERSION) : nullptr;
+    const char* shadingLanguage =
+        openGLVersion >= 200 ? driver.getString(GL_SHADING_LANGUAGE_VERSION) : nullptr;
     driver.drainErrors();
 
     caps.openGLVersion = openGLVersion;

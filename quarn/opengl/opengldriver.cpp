@@ -13,10 +13,7 @@ namespace {
 class CurrentContextDriver : public OpenGLDriver
 {
 public:
-    const char* getString(unsigned name) override
-    {
-        return reinterpret_cast<const char*>(glGetString(name));
-    }
+    const char* getString(unsigned name) override { return reinterpret_cast<const char*>(glGetString(name)); }
 
     bool hasIndexedStrings() override { return glGetStringi != nullptr; }
 

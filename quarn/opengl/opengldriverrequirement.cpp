@@ -24,9 +24,11 @@ void writeInstallAdvice(std::ostream& out, int language)
 {
     const char* vendor = getVendorDisplayName(displayCaps().vendor);
     if (language == LANGUAGE_GERMAN)
-        out << "Bitte einen aktuellen Treiber vom Hersteller der Grafikkarte (" << vendor << ") installieren.\n";
+        out << "Bitte einen aktuellen Treiber vom Hersteller der Grafikkarte (" << vendor
+            << ") installieren.\n";
     else
-        out << "Please install an up-to-date driver from the vendor of your graphics card (" << vendor << ").\n";
+        out << "Please install an up-to-date driver from the vendor of your graphics card (" << vendor
+            << ").\n";
 }
 
 } // namespace
@@ -53,8 +55,7 @@ bool OpenGLDriverRequirement::check(std::ostream& out, int language)
     return false;
 }
 
-OpenGLExtensionRequirement::OpenGLExtensionRequirement(const std::string& extension)
-    : m_extension(extension)
+OpenGLExtensionRequirement::OpenGLExtensionRequirement(const std::string& extension) : m_extension(extension)
 {
 }
 

@@ -67,7 +67,8 @@ FramebufferChoice chooseMultisampled(::Display* display, int screen, int drawabl
     return {};
 }
 
-FramebufferChoice choosePlain(::Display* display, int screen, int drawableType, const FramebufferRequest& request)
+FramebufferChoice choosePlain(::Display* display, int screen, int drawableType,
+                              const FramebufferRequest& request)
 {
     std::vector<int> attributes = commonAttributes(drawableType);
     attributes.insert(attributes.end(),

@@ -99,7 +99,8 @@ void GLXSurface::connect()
 
 void GLXSurface::createWindow(const std::string& title)
 {
-    std::unique_ptr<XVisualInfo, int (*)(void*)> visual(glXGetVisualFromFBConfig(m_display, m_config), &XFree);
+    std::unique_ptr<XVisualInfo, int (*)(void*)> visual(glXGetVisualFromFBConfig(m_display, m_config),
+                                                        &XFree);
     if (!visual)
         QUARN_THROW(quarn::core::Exception, "Failed to find an appropriate pixel format");
     ::Window root = RootWindow(m_display, m_screen);
@@ -108,8 +109,9 @@ void GLXSurface::createWindow(const std::string& title)
     attributes.colormap = m_colormap;
     attributes.event_mask = StructureNotifyMask | ExposureMask | FocusChangeMask;
     XErrorTrap trap(m_display);
-    m_window = XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height),
-                             0, visual->depth, InputOutput, visual->visual, CWColormap | CWEventMask, &attributes);
+    m_window =
+        XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height),
+                      0, visual->depth, InputOutput, visual->visual, CWColormap | CWEventMask, &attributes);
     if (trap.sync() != 0) {
         m_window = 0;
         QUARN_THROW(quarn::core::Exception, "Failed to create window");
@@ -159,8 +161,15 @@ void GLXSurface::createContext(int majorVersion, int minorVersion)
 
 bool GLXSurface::tryVersionedContext(int majorVersion, int minorVersion)
 {
-    int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, majorVersion, GLX_CONTEXT_MINOR_VERSION_ARB, minorVersion,
-                        GLX_CONTEXT_FLAGS_ARB, 0, None, None, None};
+    int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
+                        majorVersion,
+                        GLX_CONTEXT_MINOR_VERSION_ARB,
+                        minorVersion,
+                        GLX_CONTEXT_FLAGS_ARB,
+                        0,
+                        None,
+                        None,
+                        None};
     if (hasGLXExtension(m_display, m_screen, "GLX_ARB_create_context_profile")) {
         attributes[6] = GLX_CONTEXT_PROFILE_MASK_ARB;
         attributes[7] = GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB;

@@ -16,8 +16,7 @@ int recordError(::Display*, XErrorEvent* event)
 
 } // namespace
 
-XErrorTrap::XErrorTrap(::Display* display)
-    : m_display(display)
+XErrorTrap::XErrorTrap(::Display* display) : m_display(display)
 {
     XSync(m_display, False);
     s_firstError = 0;

@@ -18,9 +18,10 @@ TEST(ParseVersion, ReadsMajorAndMinorDigits)
         int version;
     };
     const Case cases[] = {
-        {"2.1 Mesa 7.0", 210}, {"3.1", 310}, {"4.2.12345 Compatibility", 420}, {"1.1.0", 110},
-        {"", 120},             {"4", 120},   {"x.1", 120},                      {"4.x", 120},
-        {"0.0", 120},          {"10.1", 120},
+        {"2.1 Mesa 7.0", 210}, {"3.1", 310}, {"4.2.12345 Compatibility", 420},
+        {"1.1.0", 110},        {"", 120},    {"4", 120},
+        {"x.1", 120},          {"4.x", 120}, {"0.0", 120},
+        {"10.1", 120},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseVersion(c.text), c.version) << c.text;

@@ -21,12 +21,12 @@ TEST_F(CapabilitiesOfMesa, RecordOfTheSoftwareDriver)
     EXPECT_GE(caps->openGLVersion, 310);
     EXPECT_EQ(caps->coreVersion, caps->openGLVersion);
     EXPECT_GE(caps->shadingLanguageVersion, 140);
-    for (C::Extension extension : {C::OGL_ARB_MULTITEXTURE, C::OGL_ARB_VERTEX_BUFFER_OBJECT,
-                                   C::OGL_ARB_SHADER_OBJECTS, C::OGL_ARB_TEXTURE_FLOAT,
-                                   C::OGL_EXT_FRAMEBUFFER_MULTISAMPLE, C::OGL_EXT_TEXTURE_SRGB})
+    for (C::Extension extension :
+         {C::OGL_ARB_MULTITEXTURE, C::OGL_ARB_VERTEX_BUFFER_OBJECT, C::OGL_ARB_SHADER_OBJECTS,
+          C::OGL_ARB_TEXTURE_FLOAT, C::OGL_EXT_FRAMEBUFFER_MULTISAMPLE, C::OGL_EXT_TEXTURE_SRGB})
         EXPECT_TRUE(caps->has(extension)) << C::getExtensionName(extension);
-    for (C::Extension extension : {C::OGL_EXT_PALETTED_TEXTURE, C::OGL_NV_VERTEX_ARRAY_RANGE,
-                                   C::OGL_ATI_VERTEX_ARRAY_OBJECT})
+    for (C::Extension extension :
+         {C::OGL_EXT_PALETTED_TEXTURE, C::OGL_NV_VERTEX_ARRAY_RANGE, C::OGL_ATI_VERTEX_ARRAY_OBJECT})
         EXPECT_FALSE(caps->has(extension)) << C::getExtensionName(extension);
     // This Mesa offers working frame-buffer objects and keeps them.
     EXPECT_TRUE(caps->has(C::OGL_EXT_FRAMEBUFFER_OBJECT));

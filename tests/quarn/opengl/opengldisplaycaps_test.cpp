@@ -101,7 +101,8 @@ TEST_F(DriverRules, MesaKeepsFramebufferObjectsItOffersUnlessSwitchedOff)
         EXPECT_FALSE(caps.has(C::OGL_EXT_FRAMEBUFFER_OBJECT));
         // The derived flag was set before the rule, from what the driver offered.
         EXPECT_TRUE(caps.mipmapGeneration);
-        EXPECT_TRUE(log.contains("Disabling FBO support because of known problems with Mesa implementation!"));
+        EXPECT_TRUE(
+            log.contains("Disabling FBO support because of known problems with Mesa implementation!"));
     }
     // Other vendors ignore the switch.
     setMesaFramebufferObjectsDisabled(true);

@@ -69,8 +69,9 @@ TEST_F(Requirements, DriverAdviceInGermanAndEnglish)
     useDriver("Microsoft Corporation", "1.1.0", "");
     std::ostringstream german;
     EXPECT_FALSE(OpenGLDriverRequirement().check(german, 2));
-    EXPECT_EQ(german.str(), "Die Features des OpenGL-Treibers sind nicht ausreichend.\n"
-                            "Bitte einen aktuellen Treiber vom Hersteller der Grafikkarte (Microsoft) installieren.\n");
+    EXPECT_EQ(german.str(),
+              "Die Features des OpenGL-Treibers sind nicht ausreichend.\n"
+              "Bitte einen aktuellen Treiber vom Hersteller der Grafikkarte (Microsoft) installieren.\n");
     std::ostringstream english;
     EXPECT_FALSE(OpenGLDriverRequirement().check(english, 1));
     EXPECT_EQ(english.str(), "Your OpenGL driver is not sufficiently capable.\n"
@@ -83,13 +84,15 @@ TEST_F(Requirements, ExtensionAdviceNamesTheExtensionAndVendor)
     useDriver("NVIDIA Corporation", "2.1", "GL_EXT_framebuffer_object GL_ARB_fragment_program_shadow");
     std::ostringstream out;
     EXPECT_FALSE(OpenGLExtensionRequirement("EXT_texture_compression_s3tc").check(out, 0));
-    EXPECT_EQ(out.str(), "Your OpenGL driver does not support the required extension EXT_texture_compression_s3tc.\n"
-                         "Please install an up-to-date driver from the vendor of your graphics card (Nvidia).\n");
+    EXPECT_EQ(out.str(),
+              "Your OpenGL driver does not support the required extension EXT_texture_compression_s3tc.\n"
+              "Please install an up-to-date driver from the vendor of your graphics card (Nvidia).\n");
     std::ostringstream german;
     EXPECT_FALSE(OpenGLExtensionRequirement("EXT_texture_compression_s3tc").check(german, 2));
-    EXPECT_EQ(german.str(),
-              "Der OpenGL-Treiber bietet die erforderliche Erweiterung EXT_texture_compression_s3tc nicht an.\n"
-              "Bitte einen aktuellen Treiber vom Hersteller der Grafikkarte (Nvidia) installieren.\n");
+    EXPECT_EQ(
+        german.str(),
+        "Der OpenGL-Treiber bietet die erforderliche Erweiterung EXT_texture_compression_s3tc nicht an.\n"
+        "Bitte einen aktuellen Treiber vom Hersteller der Grafikkarte (Nvidia) installieren.\n");
 
     std::ostringstream none;
     EXPECT_TRUE(OpenGLExtensionRequirement("ARB_fragment_program_shadow").check(none, 0));

@@ -17,7 +17,8 @@ TEST(OpenGLReflectorsTest, DefaultLibraryIsALibraryMadeByTypeName)
     Type* type = TypeRegistry::instance().getTypeByName("quarn::opengl::DefaultOpenGLLibrary");
     ASSERT_NE(type, nullptr);
     std::vector<Type*> implementations;
-    TypeRegistry::instance().getImplementations(implementations, quarn::reflect::typeOf<quarn::system::Library>());
+    TypeRegistry::instance().getImplementations(implementations,
+                                                quarn::reflect::typeOf<quarn::system::Library>());
     EXPECT_NE(std::find(implementations.begin(), implementations.end(), type), implementations.end());
 
     quarn::system::LibraryRefPtr library(type->instantiate().getPointer<quarn::system::Library>());
