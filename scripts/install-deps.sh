@@ -13,7 +13,7 @@ PACKAGES=(
   libgl-dev libx11-dev libxi-dev libxrandr-dev
   # tests, benchmarks and fixtures
   xvfb xauth libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev
-  libglm-dev librttr-dev libcereal-dev p7zip-full zip
+  libglm-dev librttr-dev libcereal-dev libpixman-1-dev p7zip-full zip python3
 )
 
 missing=()

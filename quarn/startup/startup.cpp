@@ -1,6 +1,7 @@
 #include "quarn/startup/startup.h"
 
 #include "quarn/core/assert.h"
+#include "quarn/graphics/pixelformat.h"
 #include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/registercontainertype.h"
@@ -10,6 +11,8 @@
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
+#include "quarn/reflectors/graphics/pixelreflectors.h"
+#include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
@@ -46,6 +49,15 @@ void registerReflect()
     // The types go before the module records are released at exit, while
     // the libraries whose code their destructors and casters run are loaded.
     quarn::io::ModuleRegistry::instanceMutable().addExitHook(&quarn::reflect::TypeRegistry::clearIfExists);
+}
+
+// The display and value types first: vertex and index buffers derive from
+// the display buffer.
+void registerGraphics()
+{
+    quarn::graphicsreflectors::reflectGraphics();
+    quarn::vertexreflectors::reflectVertexData();
+    quarn::graphicsreflectors::reflectPixels();
 }
 
 void registerAssets()
@@ -95,7 +107,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
     static const std::vector<ModuleRegistration> list = {
         {"core.assert", &installAssertHandlers},
         // {"audio", ...},
-        // {"graphics.pixelformats", ...}, the predefined pixel-format descriptors
+        {"graphics.pixelformats", &quarn::graphics::PixelFormat::finishPredefinedFormats},
         {"math.seed", &RandomSeeds::seedConvexHull},
         // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
@@ -112,7 +124,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"io", &quarn::ioreflectors::reflectIo}, // network types join when the module has them
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
-        {"graphics", &quarn::graphicsreflectors::reflectGraphics},
+        {"graphics", &registerGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},

@@ -192,8 +192,7 @@ TEST_F(SerializerTest, XmlTextsNeedingProtectionAreWrapped)
     EXPECT_EQ(xmlText("x]]>'\"&", true), "x]]&gt;&apos;&quot;&amp;");
 }
 
-// The hex of the "name" property's text as python's own XML parser reads it,
-// or empty when python3 is missing.
+// The hex of the "name" property's text as python's own XML parser reads it.
 std::string textSeenByPython(const std::string& xml)
 {
     const std::filesystem::path file = quarn::test::freshScratchDirectory("serializer") / "node.xquarn";
@@ -238,9 +237,7 @@ TEST_F(SerializerTest, HostileTextsSurviveXml)
         EXPECT_EQ(loaded->m_name, text) << xml;
         NodeRefPtr copy(Serializer::cloneDeep(Value(node.get())).getPointer<Node>());
         EXPECT_EQ(copy->m_name, text);
-        const std::string seen = textSeenByPython(xml);
-        if (!seen.empty() || !text.empty())
-            EXPECT_EQ(seen, hex(text)) << xml;
+        EXPECT_EQ(textSeenByPython(xml), hex(text)) << xml;
     }
 }
 

@@ -32,6 +32,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     // One module a line, in start-up order.
     const std::vector<std::string> expected = {
         "core.assert",
+        "graphics.pixelformats",
         "math.seed",
         "core",
         "system",
