@@ -10,6 +10,7 @@
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/openglexception.h"
+#include "quarn/opengl/openglvertexbuffer.h"
 
 namespace quarn::opengl {
 
@@ -21,7 +22,6 @@ std::uint64_t s_allocatedBytes = 0;
 std::uint64_t s_reportedBytes = 0;
 bool s_reportedOnce = false;
 bool s_allocationFailureLogged = false;
-OpenGLDisplayBuffer::LayoutVertexCounter s_layoutVertexCounter = nullptr;
 
 // Logs the total each time it moved by more than 10 MiB above 10 MiB; the
 // first report only records it.
@@ -67,11 +67,6 @@ OpenGLDisplayBuffer::~OpenGLDisplayBuffer()
         QUARN_LOG(LOG_ERROR) << error.what() << std::endl;
     }
     m_display = nullptr;
-}
-
-void OpenGLDisplayBuffer::setLayoutVertexCounter(LayoutVertexCounter counter)
-{
-    s_layoutVertexCounter = counter;
 }
 
 std::uint64_t OpenGLDisplayBuffer::getAllocatedBytes()
@@ -156,8 +151,8 @@ bool OpenGLDisplayBuffer::wantsBufferObject(const quarn::graphics::VertexBuffer*
         return false;
     if (!m_isIndexBuffer)
         return getCount() >= MIN_BUFFER_OBJECT_VERTICES;
-    std::uint32_t vertices = layout && s_layoutVertexCounter ? s_layoutVertexCounter(layout) : 0;
-    return vertices >= MIN_BUFFER_OBJECT_VERTICES;
+    const auto* vertices = dynamic_cast<const OpenGLVertexBuffer*>(layout);
+    return vertices && vertices->getDevice().getCount() >= MIN_BUFFER_OBJECT_VERTICES;
 }
 
 void OpenGLDisplayBuffer::compile(const quarn::graphics::VertexBuffer* layout)

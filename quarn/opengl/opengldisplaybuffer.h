@@ -48,10 +48,6 @@ public:
     // What the OpenGL array and element calls take: the byte offset into the
     // bound buffer object, or the system-memory address.
     const void* getDrawPointer() const;
-    // The vertices a layout holds in its device buffer; 0 when it is not an
-    // OpenGL vertex buffer. Set by the vertex buffers.
-    using LayoutVertexCounter = std::uint32_t (*)(const quarn::graphics::VertexBuffer* layout);
-    static void setLayoutVertexCounter(LayoutVertexCounter counter);
 
     // Bytes of buffer-object memory allocated now.
     static std::uint64_t getAllocatedBytes();
