@@ -243,6 +243,24 @@ TEST_F(BufferDrawTest, BindSetsTheFixedArraysWithFixedTypes)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(BufferDrawTest, ClonesDrawFromTheirOwnDeviceCopy)
+{
+    VertexBufferRefPtr original = makeQuad(100);
+    {
+        DisplayBufferLock lock(*original, BufferBase::LOCK_READ_WRITE);
+        lock.as<Vertex>()[2] = Vertex{-1, 1, 0, {0, 255, 0, 255}};
+    }
+    draw(*original, nullptr, 3);
+    VertexBufferRefPtr clone(static_cast<OpenGLVertexBuffer*>(original->clone()));
+    EXPECT_FALSE(clone->isCompiled());
+    EXPECT_EQ(clone->getDevice().getMemoryKind(), Kind::MEMORY_UNDECIDED);
+    EXPECT_EQ(clone->getFormat(), original->getFormat());
+    original = nullptr;
+    draw(*clone, nullptr, 3);
+    EXPECT_EQ(clone->getDevice().getMemoryKind(), Kind::MEMORY_BUFFER_OBJECT);
+    expectLowerLeftTriangle();
+}
+
 TEST_F(BufferDrawTest, DisplayReopenRebuildsWhatIsDrawn)
 {
     VertexBufferRefPtr vertices = makeQuad(100);
