@@ -121,7 +121,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"math", &quarn::mathreflectors::reflectMath},
         // {"objects", ...}, {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
-        {"io", &quarn::ioreflectors::reflectIo}, // network types join when the module has them
+        {"io", &quarn::ioreflectors::reflectIo},
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},

@@ -55,6 +55,7 @@ void reflectIo()
     reflectZIPArchive();
     reflectFilePath();
     reflectModuleRegistry();
+    reflectNet();
 }
 
 } // namespace quarn::ioreflectors

@@ -70,6 +70,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::graphics::Display",
         "quarn::opengl::DefaultOpenGLLibrary",
         "quarn::pebblewick::Kernel",
+        "quarn::io::net::ReliableConnection",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
