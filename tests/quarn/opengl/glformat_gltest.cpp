@@ -7,7 +7,7 @@
 #include "quarn/core/exception.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "tests/quarn/opengl/glxtestsurface.h"
-#include "tests/quarn/opengl/logcapture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::opengl {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(FormatProbe, RefusedFormatIsUnsupportedWithoutAPendingError)
     GLFormat hilo = toGLFormat(PixelFormat(Channel(Channel::RED, 8, Channel::TYPE_SIGNED),
                                            Channel(Channel::GREEN, 8, Channel::TYPE_SIGNED)));
     ASSERT_TRUE(hilo.isSupported());
-    test::LogCapture log;
+    quarn::test::LogCapture log;
     EXPECT_FALSE(adjusted(hilo).isSupported());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(log.contains("Texture format not supported by the driver"));
@@ -80,7 +80,7 @@ TEST_F(FormatProbe, MissingExtensionsChangeOrRefuseTheFormat)
     noFloat.extensions[C::OGL_ARB_TEXTURE_FLOAT] = false;
     GLFormat floating{GL_RGBA32F_ARB, GL_RGBA, GL_FLOAT};
     {
-        test::LogCapture log;
+        quarn::test::LogCapture log;
         adjustOpenGLPixelFormatForCaps(floating, noFloat);
         EXPECT_FALSE(floating.isSupported());
         EXPECT_TRUE(log.contains("ARB_texture_float extension not supported!"));

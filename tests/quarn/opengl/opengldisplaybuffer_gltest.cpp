@@ -7,7 +7,7 @@
 
 #include "quarn/opengl/extensions.h"
 #include "tests/quarn/opengl/gltestdisplay.h"
-#include "tests/quarn/opengl/logcapture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::opengl {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(OpenGLDisplayBufferTest, DisplayCloseFreesAndReopenRebuilds)
     fill(neverCompiled, 200);
     ASSERT_GT(B::getAllocatedBytes(), 0u);
     {
-        test::LogCapture log;
+        quarn::test::LogCapture log;
         m_display->close();
         EXPECT_EQ(B::getAllocatedBytes(), 0u);
         EXPECT_TRUE(log.contains("All VBO memory freed"));
@@ -148,7 +148,7 @@ TEST_F(OpenGLDisplayBufferTest, LargeTotalsAreReported)
     B first(B::USAGE_STATIC_DRAW, m_display, false);
     fill(first, 64);
     first.compile(nullptr); // the first report may only record the total
-    test::LogCapture log;
+    quarn::test::LogCapture log;
     B large(B::USAGE_STATIC_DRAW, m_display, false);
     large.setElementSize(16);
     large.setSizeInBytes(11 * 1024 * 1024);

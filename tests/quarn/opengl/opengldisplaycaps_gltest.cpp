@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "tests/quarn/opengl/glxtestsurface.h"
-#include "tests/quarn/opengl/logcapture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::opengl {
 namespace {
@@ -15,7 +15,7 @@ using CapabilitiesOfMesa = test::GLXPbufferTest;
 
 TEST_F(CapabilitiesOfMesa, RecordOfTheSoftwareDriver)
 {
-    test::LogCapture log;
+    quarn::test::LogCapture log;
     std::unique_ptr<C> caps(queryOpenGLCapabilities());
     EXPECT_EQ(caps->vendor, C::VENDOR_MESA);
     EXPECT_GE(caps->openGLVersion, 310);

@@ -6,14 +6,14 @@
 
 #include "quarn/core/exception.h"
 #include "tests/quarn/opengl/fakeopengldriver.h"
-#include "tests/quarn/opengl/logcapture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::opengl {
 namespace {
 
 using C = OpenGLDisplayCaps;
+using quarn::test::LogCapture;
 using test::FakeOpenGLDriver;
-using test::LogCapture;
 
 class DriverRules : public ::testing::Test
 {
