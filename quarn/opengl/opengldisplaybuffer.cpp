@@ -69,6 +69,12 @@ OpenGLDisplayBuffer::~OpenGLDisplayBuffer()
     m_display = nullptr;
 }
 
+quarn::graphics::Display* OpenGLDisplayBuffer::getDisplay() const
+{
+    // A display that is gone has told the companion, which unregistered.
+    return isRegisteredWithDisplay() ? m_display : nullptr;
+}
+
 std::uint64_t OpenGLDisplayBuffer::getAllocatedBytes()
 {
     return s_allocatedBytes;
@@ -143,9 +149,10 @@ void OpenGLDisplayBuffer::upload()
 
 bool OpenGLDisplayBuffer::wantsBufferObject(const quarn::graphics::VertexBuffer* layout)
 {
-    if (!m_display || !glBindBufferARB)
+    quarn::graphics::Display* display = getDisplay();
+    if (!display || !glBindBufferARB)
         return false;
-    const auto* caps = dynamic_cast<const OpenGLDisplayCaps*>(&m_display->getCapabilities());
+    const auto* caps = dynamic_cast<const OpenGLDisplayCaps*>(&display->getCapabilities());
     if (!caps || !caps->has(OpenGLDisplayCaps::OGL_ARB_VERTEX_BUFFER_OBJECT) ||
         caps->vertexBufferObjectsDisabled)
         return false;
@@ -191,7 +198,8 @@ void OpenGLDisplayBuffer::compile(const quarn::graphics::VertexBuffer* layout)
 
 void OpenGLDisplayBuffer::uncompile()
 {
-    if (isCompiled() && m_display && m_display->isOpen() && m_memoryKind != MEMORY_SYSTEM)
+    quarn::graphics::Display* display = getDisplay();
+    if (isCompiled() && display && display->isOpen() && m_memoryKind != MEMORY_SYSTEM)
         freeMemory();
     m_deviceAddress = 0;
     DisplayBuffer::uncompile();

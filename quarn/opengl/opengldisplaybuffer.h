@@ -42,6 +42,9 @@ public:
     std::uint8_t* lockVBO(int mode);
     void unmapVBO();
 
+    // The display the buffer was made for while it exists; null after it was
+    // destroyed, so buffers outliving it touch neither it nor OpenGL.
+    quarn::graphics::Display* getDisplay() const;
     MemoryKind getMemoryKind() const { return m_memoryKind; }
     unsigned getBufferObject() const { return m_bufferObject; }
     bool isIndexBuffer() const { return m_isIndexBuffer; }

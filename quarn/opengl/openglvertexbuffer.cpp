@@ -115,8 +115,8 @@ void OpenGLVertexBuffer::bind(int)
     m_device->bind(0);
     const auto* base = static_cast<const std::uint8_t*>(m_device->getDrawPointer());
     const auto stride = static_cast<GLsizei>(getFormat().getStride());
-    bool multitexture =
-        glClientActiveTextureARB && hasExtension(m_display, OpenGLDisplayCaps::OGL_ARB_MULTITEXTURE);
+    bool multitexture = glClientActiveTextureARB &&
+                        hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_ARB_MULTITEXTURE);
     // Component types are fixed per array: floats, bytes for the colours.
     for (const VertexAttribute& attribute : getFormat().getAttributes()) {
         const std::uint8_t* pointer = base + attribute.getOffset();
@@ -133,12 +133,13 @@ void OpenGLVertexBuffer::bind(int)
             glColorPointer(count, GL_UNSIGNED_BYTE, stride, pointer);
         } else if (id == ids::SECONDARY_COLOR) {
             if (glSecondaryColorPointerEXT &&
-                hasExtension(m_display, OpenGLDisplayCaps::OGL_EXT_SECONDARY_COLOR)) {
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_SECONDARY_COLOR)) {
                 glEnableClientState(GL_SECONDARY_COLOR_ARRAY_EXT);
                 glSecondaryColorPointerEXT(count, GL_UNSIGNED_BYTE, stride, pointer);
             }
         } else if (id == ids::FOG_COORD) {
-            if (glFogCoordPointerEXT && hasExtension(m_display, OpenGLDisplayCaps::OGL_EXT_FOG_COORD)) {
+            if (glFogCoordPointerEXT &&
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_FOG_COORD)) {
                 glEnableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
                 glFogCoordPointerEXT(GL_FLOAT, stride, pointer);
                 glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
@@ -156,8 +157,8 @@ void OpenGLVertexBuffer::bind(int)
 
 void OpenGLVertexBuffer::unbind()
 {
-    bool multitexture =
-        glClientActiveTextureARB && hasExtension(m_display, OpenGLDisplayCaps::OGL_ARB_MULTITEXTURE);
+    bool multitexture = glClientActiveTextureARB &&
+                        hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_ARB_MULTITEXTURE);
     for (const VertexAttribute& attribute : getFormat().getAttributes()) {
         quarn::core::Identifier id = attribute.getIdentifier();
         if (id == ids::POSITION) {
@@ -168,10 +169,11 @@ void OpenGLVertexBuffer::unbind()
             glDisableClientState(GL_COLOR_ARRAY);
         } else if (id == ids::SECONDARY_COLOR) {
             if (glSecondaryColorPointerEXT &&
-                hasExtension(m_display, OpenGLDisplayCaps::OGL_EXT_SECONDARY_COLOR))
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_SECONDARY_COLOR))
                 glDisableClientState(GL_SECONDARY_COLOR_ARRAY_EXT);
         } else if (id == ids::FOG_COORD) {
-            if (glFogCoordPointerEXT && hasExtension(m_display, OpenGLDisplayCaps::OGL_EXT_FOG_COORD))
+            if (glFogCoordPointerEXT &&
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_FOG_COORD))
                 glDisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
         } else if (int set = ids::textureCoordinateSet(id); set >= 0) {
             if (multitexture)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "quarn/opengl/extensions.h"
@@ -127,6 +128,19 @@ TEST_F(OpenGLDisplayBufferTest, DisplayCloseFreesAndReopenRebuilds)
     EXPECT_NE(compiled.getBufferObject(), 0u);
     EXPECT_EQ(readBufferObject(compiled), systemCopy(compiled));
     EXPECT_FALSE(neverCompiled.isCompiled());
+}
+
+TEST_F(OpenGLDisplayBufferTest, BuffersMayOutliveTheirDisplay)
+{
+    auto buffer = std::make_unique<B>(B::USAGE_STATIC_DRAW, m_display, false);
+    fill(*buffer, 100);
+    buffer->compile(nullptr);
+    ASSERT_EQ(buffer->getDisplay(), m_display);
+    quarn::graphics::Display::setInstance(nullptr);
+    EXPECT_EQ(buffer->getDisplay(), nullptr);
+    buffer->uncompile();
+    buffer.reset();
+    m_display = nullptr;
 }
 
 TEST_F(OpenGLDisplayBufferTest, CopiesDecideAgain)
