@@ -7,6 +7,7 @@
 #include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
+#include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
@@ -15,6 +16,8 @@
 #include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
+#include "quarn/reflectors/openal/openalreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -106,7 +109,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
     // their place marked; add the line when the module lands.
     static const std::vector<ModuleRegistration> list = {
         {"core.assert", &installAssertHandlers},
-        // {"audio", ...},
+        {"audio", &quarn::audioreflectors::reflectAudio},
         {"graphics.pixelformats", &quarn::graphics::PixelFormat::finishPredefinedFormats},
         {"math.seed", &RandomSeeds::seedConvexHull},
         // {"objects.pools", ...}, the scene objects' block pool
@@ -122,7 +125,9 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"objects", ...}, {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         {"io", &quarn::ioreflectors::reflectIo},
-        // {"openal", ...}, {"input", ...}, {"cg", ...},
+        {"openal", &quarn::openalreflectors::reflectOpenAL},
+        {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
+        // {"input", ...}, {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},

@@ -32,6 +32,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     // One module a line, in start-up order.
     const std::vector<std::string> expected = {
         "core.assert",
+        "audio",
         "graphics.pixelformats",
         "math.seed",
         "core",
@@ -41,6 +42,8 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "math",
         "lzma",
         "io",
+        "openal",
+        "oggvorbis",
         "opengl",
         "graphics",
         "serialize",
@@ -71,6 +74,9 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::opengl::DefaultOpenGLLibrary",
         "quarn::pebblewick::Kernel",
         "quarn::io::net::ReliableConnection",
+        "quarn::audio::Sound",
+        "quarn::openal::OpenALAudioDevice",
+        "quarn::oggvorbis::OggVorbisStream",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
