@@ -19,6 +19,7 @@
 #include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
 #include "quarn/reflectors/openal/openalreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
+#include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
@@ -130,7 +131,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"input", ...}, {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
-        // {"maya", ...}, {"scene", ...}, {"visuals", ...},
+        {"maya", &quarn::mayareflectors::reflectMaya},
+        // {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...}, {"truetype", ...},

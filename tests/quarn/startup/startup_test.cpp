@@ -46,6 +46,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "oggvorbis",
         "opengl",
         "graphics",
+        "maya",
         "serialize",
         "reflect",
         "tinyxml",
