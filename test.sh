@@ -22,5 +22,7 @@ CTEST=(ctest --test-dir build/test --output-on-failure -j "$JOBS" "$@")
 if [ -n "${DISPLAY:-}" ]; then
   "${CTEST[@]}"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${CTEST[@]}"
+  # -noreset: the server must not restart whenever its last client leaves, or
+  # a test connecting in that moment is refused while others run in parallel.
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${CTEST[@]}"
 fi

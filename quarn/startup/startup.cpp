@@ -18,6 +18,7 @@
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
 #include "quarn/reflectors/openal/openalreflectors.h"
+#include "quarn/reflectors/opengl/openglreflectors.h"
 #include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
@@ -128,7 +129,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"openal", &quarn::openalreflectors::reflectOpenAL},
         {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
         // {"input", ...}, {"cg", ...},
-        // {"opengl", ...},
+        {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
         {"maya", &quarn::mayareflectors::reflectMaya},
         // {"scene", ...}, {"visuals", ...},

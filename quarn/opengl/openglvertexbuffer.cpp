@@ -1,0 +1,242 @@
+#include "quarn/opengl/openglvertexbuffer.h"
+
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/vertexattributeids.h"
+#include "quarn/opengl/extensions.h"
+#include "quarn/opengl/opengldisplaycaps.h"
+#include "quarn/opengl/openglindexbuffer.h"
+
+namespace quarn::opengl {
+
+using quarn::graphics::VertexAttribute;
+namespace ids = quarn::graphics::vertexattributeids;
+
+namespace {
+
+const OpenGLDisplayCaps* openGLCaps(quarn::graphics::Display* display)
+{
+    return display ? dynamic_cast<const OpenGLDisplayCaps*>(&display->getCapabilities()) : nullptr;
+}
+
+bool hasExtension(quarn::graphics::Display* display, OpenGLDisplayCaps::Extension extension)
+{
+    const OpenGLDisplayCaps* caps = openGLCaps(display);
+    return caps && caps->has(extension);
+}
+
+} // namespace
+
+OpenGLVertexBuffer::OpenGLVertexBuffer(Usage usage, quarn::graphics::Display* display)
+    : VertexBuffer(usage), m_display(display),
+      m_device(std::make_unique<OpenGLDisplayBuffer>(usage, display, false))
+{
+    shareBytesWithDevice();
+}
+
+OpenGLVertexBuffer::OpenGLVertexBuffer(const OpenGLVertexBuffer& other)
+    : VertexBuffer(other), m_display(other.m_display),
+      m_device(std::make_unique<OpenGLDisplayBuffer>(other.getUsage(), other.m_display, false))
+{
+    shareBytesWithDevice();
+}
+
+OpenGLVertexBuffer::~OpenGLVertexBuffer()
+{
+    m_device.reset();
+    m_display = nullptr;
+}
+
+quarn::graphics::VertexBuffer* OpenGLVertexBuffer::clone() const
+{
+    return new OpenGLVertexBuffer(*this);
+}
+
+// The device buffer reads this buffer's own bytes: the system-memory copy
+// exists once.
+void OpenGLVertexBuffer::shareBytesWithDevice()
+{
+    if (!m_device)
+        return;
+    if (m_device->getData() == getData() && m_device->getSizeInBytes() == getSizeInBytes() &&
+        m_device->getElementSize() == getElementSize())
+        return;
+    m_device->setData(nullptr, 0, false);
+    m_device->setElementSize(getElementSize());
+    m_device->setData(getData(), getSizeInBytes(), false);
+}
+
+void OpenGLVertexBuffer::setSizeInBytes(std::uint32_t size)
+{
+    VertexBuffer::setSizeInBytes(size);
+    shareBytesWithDevice();
+}
+
+void OpenGLVertexBuffer::setElementSize(std::uint32_t size)
+{
+    if (isCompiled())
+        uncompile();
+    if (m_device)
+        m_device->setData(nullptr, 0, false);
+    VertexBuffer::setElementSize(size);
+    shareBytesWithDevice();
+}
+
+void* OpenGLVertexBuffer::lockImpl(int mode, std::uint32_t first, std::uint32_t count)
+{
+    shareBytesWithDevice();
+    return m_device->lock(mode, first, count);
+}
+
+void OpenGLVertexBuffer::unlockImpl()
+{
+    m_device->unlock();
+    VertexBuffer::unlockImpl();
+}
+
+void OpenGLVertexBuffer::compile(const quarn::graphics::VertexBuffer* layout)
+{
+    VertexBuffer::compile(layout);
+    shareBytesWithDevice();
+    m_device->compile(layout);
+}
+
+void OpenGLVertexBuffer::uncompile()
+{
+    if (m_device)
+        m_device->uncompile();
+    VertexBuffer::uncompile();
+}
+
+void OpenGLVertexBuffer::bind(int)
+{
+    if (!isCompiled())
+        compile(nullptr);
+    m_device->bind(0);
+    const auto* base = static_cast<const std::uint8_t*>(m_device->getDrawPointer());
+    const auto stride = static_cast<GLsizei>(getFormat().getStride());
+    bool multitexture = glClientActiveTextureARB &&
+                        hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_ARB_MULTITEXTURE);
+    // Component types are fixed per array: floats, bytes for the colours.
+    for (const VertexAttribute& attribute : getFormat().getAttributes()) {
+        const std::uint8_t* pointer = base + attribute.getOffset();
+        GLint count = attribute.getSize();
+        quarn::core::Identifier id = attribute.getIdentifier();
+        if (id == ids::POSITION) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(count, GL_FLOAT, stride, pointer);
+        } else if (id == ids::NORMAL) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(GL_FLOAT, stride, pointer);
+        } else if (id == ids::COLOR) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(count, GL_UNSIGNED_BYTE, stride, pointer);
+        } else if (id == ids::SECONDARY_COLOR) {
+            if (glSecondaryColorPointerEXT &&
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_SECONDARY_COLOR)) {
+                glEnableClientState(GL_SECONDARY_COLOR_ARRAY_EXT);
+                glSecondaryColorPointerEXT(count, GL_UNSIGNED_BYTE, stride, pointer);
+            }
+        } else if (id == ids::FOG_COORD) {
+            if (glFogCoordPointerEXT &&
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_FOG_COORD)) {
+                glEnableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+                glFogCoordPointerEXT(GL_FLOAT, stride, pointer);
+                glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
+            }
+        } else if (int set = ids::textureCoordinateSet(id); set >= 0) {
+            if (multitexture)
+                glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(set));
+            glTexCoordPointer(count, GL_FLOAT, stride, pointer);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        // Generic attributes belong to the bound shader program, which binds
+        // them itself; without one they are not drawn.
+    }
+}
+
+void OpenGLVertexBuffer::unbind()
+{
+    bool multitexture = glClientActiveTextureARB &&
+                        hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_ARB_MULTITEXTURE);
+    for (const VertexAttribute& attribute : getFormat().getAttributes()) {
+        quarn::core::Identifier id = attribute.getIdentifier();
+        if (id == ids::POSITION) {
+            glDisableClientState(GL_VERTEX_ARRAY);
+        } else if (id == ids::NORMAL) {
+            glDisableClientState(GL_NORMAL_ARRAY);
+        } else if (id == ids::COLOR) {
+            glDisableClientState(GL_COLOR_ARRAY);
+        } else if (id == ids::SECONDARY_COLOR) {
+            if (glSecondaryColorPointerEXT &&
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_SECONDARY_COLOR))
+                glDisableClientState(GL_SECONDARY_COLOR_ARRAY_EXT);
+        } else if (id == ids::FOG_COORD) {
+            if (glFogCoordPointerEXT &&
+                hasExtension(m_device->getDisplay(), OpenGLDisplayCaps::OGL_EXT_FOG_COORD))
+                glDisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+        } else if (int set = ids::textureCoordinateSet(id); set >= 0) {
+            if (multitexture)
+                glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(set));
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    m_device->unbind();
+}
+
+unsigned OpenGLVertexBuffer::getGLMode(std::int32_t primitiveType)
+{
+    switch (primitiveType) {
+    case TRIANGLE_LIST:
+        return GL_TRIANGLES;
+    case LINE_LIST:
+        return GL_LINES;
+    case TRIANGLE_STRIP:
+        return GL_TRIANGLE_STRIP;
+    case LINE_STRIP:
+        return GL_LINE_STRIP;
+    case TRIANGLE_FAN:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_POINTS;
+    }
+}
+
+unsigned OpenGLVertexBuffer::getGLIndexType(std::uint32_t indexSize)
+{
+    switch (indexSize) {
+    case 1:
+        return GL_UNSIGNED_BYTE;
+    case 4:
+        return GL_UNSIGNED_INT;
+    default:
+        return GL_UNSIGNED_SHORT;
+    }
+}
+
+void OpenGLVertexBuffer::draw(quarn::graphics::IndexBuffer* indices, std::uint32_t first, std::int32_t count)
+{
+    if (getSizeInBytes() == 0)
+        return;
+    GLenum mode = getGLMode(indices ? indices->getPrimitiveType() : getPrimitiveType());
+    if (!indices || indices->getSizeInBytes() == 0) {
+        glDrawArrays(mode, static_cast<GLint>(first), count);
+        return;
+    }
+    std::uint32_t indexSize = indices->getElementSize();
+    GLenum indexType = getGLIndexType(indexSize);
+    if (!indices->isCompiled())
+        indices->compile(this);
+    if (auto* openGLIndices = dynamic_cast<OpenGLIndexBuffer*>(indices)) {
+        openGLIndices->bind(0);
+        const auto* base = static_cast<const std::uint8_t*>(openGLIndices->getDevice().getDrawPointer());
+        glDrawElements(mode, count, indexType, base + std::size_t(first) * indexSize);
+        openGLIndices->unbind();
+        return;
+    }
+    // Indices of another display are read from their system memory.
+    quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_READ);
+    glDrawElements(mode, count, indexType, lock.data() + std::size_t(first) * indexSize);
+}
+
+} // namespace quarn::opengl
