@@ -156,15 +156,16 @@ TextureRefPtr Texture::loadFromFileWithFlags(const std::string& fileName, std::u
     quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(fileName);
     if (!asset)
         QUARN_THROW(quarn::io::FileNotFoundException, fileName);
-    quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
-    if (Texture* byPath = resources.getResourceAs<Texture>(asset->getDescription().getPath()))
+    // The same file under another name; an empty placeholder under the path
+    // is passed over like one under the name.
+    if (Texture* byPath = registeredWithContents(asset->getDescription().getPath()))
         return byPath;
 
     ImageRefPtr image(new Image);
     quarn::assets::Importer::importFromAsset(asset.get(), image.get());
     TextureRefPtr texture = loadFromBuffer(*image, fileName, flags);
     texture->setSourceAsset(asset.get());
-    resources.registerResource(fileName, texture.get());
+    quarn::assets::ResourceManager::instance().registerResource(fileName, texture.get());
     return texture;
 }
 

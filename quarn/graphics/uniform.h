@@ -119,6 +119,8 @@ class GenericArrayUniform : public GenericUniform<std::vector<T>, const std::vec
     using Base = GenericUniform<std::vector<T>, const std::vector<T>&, Code>;
 
 public:
+    using value_type = T;
+
     GenericArrayUniform() : GenericArrayUniform(std::string()) {}
     explicit GenericArrayUniform(const std::string& name) : GenericArrayUniform(std::vector<T>(), name) {}
     GenericArrayUniform(const std::vector<T>& values, const std::string& name) : Base(name, values, 0)
