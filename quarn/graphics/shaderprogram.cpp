@@ -168,7 +168,12 @@ ShaderProgramRefPtr ShaderProgram::loadFromFileWithEntryPoint(const std::string&
     checkType(type);
     const std::string key = fileName + entryPoint;
     quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
-    if (auto* known = dynamic_cast<ShaderProgram*>(resources.getResource(key)))
+    // The resource manager also files a program under its source's name, so
+    // the key of the empty entry point may name a program of another entry
+    // point; that one is never handed out for it.
+    const std::string& wanted = entryPoint.empty() ? std::string("main") : entryPoint;
+    auto* known = dynamic_cast<ShaderProgram*>(resources.getResource(key));
+    if (known && known->getEntryPoint() == wanted)
         return known;
 
     quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(fileName);
