@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "quarn/assets/assetmanager.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/tgaexporter.h"
 
@@ -29,5 +30,22 @@ inline std::string writeTGA(const std::filesystem::path& path, Image& image)
     TGAExporter().exportStream(out, image);
     return path.string();
 }
+
+// Serves the files of a directory by relative name while it lives.
+class AssetRoot
+{
+public:
+    explicit AssetRoot(const std::filesystem::path& directory)
+        : m_previous(quarn::assets::AssetManager::instance().getRootDirectory())
+    {
+        quarn::assets::AssetManager::instanceMutable().setRootDirectory(directory.string());
+    }
+    ~AssetRoot() { quarn::assets::AssetManager::instanceMutable().setRootDirectory(m_previous); }
+    AssetRoot(const AssetRoot&) = delete;
+    AssetRoot& operator=(const AssetRoot&) = delete;
+
+private:
+    std::string m_previous;
+};
 
 } // namespace quarn::graphics::test
