@@ -85,9 +85,12 @@ void CubeMap::loadFaceInto(PixelBuffer& target, std::int32_t face, const std::st
     ImageRefPtr image = Image::loadFromFile(fileName);
     if (image->getWidth() == 0 || image->getHeight() == 0)
         QUARN_THROW(GraphicsException, "Empty cube map face '" + fileName + "'");
-    if (!target.created())
+    if (!target.created()) {
         target.create(cubeFormat(faceSize(image->getWidth(), image->getHeight()), image->getPixelFormat()),
                       PixelBuffer::FLAG_NO_MIPMAPS);
+        // Faces not loaded yet show black rather than whatever memory held.
+        target.fill(Color(0.0f, 0.0f, 0.0f, 0.0f));
+    }
     const std::uint32_t size = target.getWidth();
     image->adaptTo(PixelBufferFormat(size, size, target.getPixelFormat()));
     writeFace(target, face, *image);
@@ -96,7 +99,9 @@ void CubeMap::loadFaceInto(PixelBuffer& target, std::int32_t face, const std::st
 void CubeMap::loadCubeMapFromCross(PixelBuffer& target, const PixelBuffer& cross)
 {
     const std::uint32_t width = cross.getWidth() / 3;
-    const std::uint32_t height = std::max<std::uint32_t>(cross.getHeight() / 4, 1);
+    // A cross lower than four rows has no bottom cell to read; it is refused
+    // with every other cross whose cells are not square.
+    const std::uint32_t height = cross.getHeight() / 4;
     if (width == 0 || width != height || cross.getPixelFormat().isCompressed())
         QUARN_THROW(UnsupportedPixelBufferFormatException,
                     "Not a vertical cube map cross of square faces: " + cross.getFormat().toString());
