@@ -7,8 +7,8 @@ namespace quarn::graphics {
 DynamicTexture::DynamicTexture() : DynamicTexture(PixelFormat::RGB888) {}
 
 DynamicTexture::DynamicTexture(const PixelFormat& format)
+    : Texture(Display::instance(), DisplayBufferUsageContainer::USAGE_DYNAMIC)
 {
-    setPixelBuffer(m_display->createPixelBuffer(DisplayBufferUsageContainer::USAGE_DYNAMIC));
     const std::uint32_t edge = edgeLength(m_resolution);
     create(PixelBufferFormat(edge, edge, format), PixelBuffer::FLAG_NO_MIPMAPS | FLAG_CLAMP_LINEAR);
 }

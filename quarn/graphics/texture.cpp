@@ -55,9 +55,13 @@ const quarn::core::Identifier Texture::RESOURCE_ID("texture");
 
 Texture::Texture() : Texture(Display::instance()) {}
 
-Texture::Texture(Display& display) : m_display(&display)
+Texture::Texture(Display& display) : Texture(display, DisplayBufferUsageContainer::USAGE_STATIC) {}
+
+Texture::Texture(Display& display, DisplayBufferUsageContainer::Usage usage) : m_display(&display)
 {
-    setPixelBuffer(display.createPixelBuffer(DisplayBufferUsageContainer::USAGE_STATIC));
+    // A display without pixel buffers of its own (the null display) leaves
+    // the image in system memory.
+    setPixelBuffer(display.createPixelBuffer(usage));
 }
 
 Texture::Texture(PixelBuffer* buffer) : m_display(&Display::instance())

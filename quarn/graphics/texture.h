@@ -66,6 +66,9 @@ public:
     std::int32_t getFormatClass() const { return m_formatClass; }
 
 protected:
+    // On the display, with a pixel buffer of that usage.
+    Texture(Display& display, DisplayBufferUsageContainer::Usage usage);
+
     void loadImpl(quarn::assets::Asset& asset) override;
 
     // New contents: a fresh serial, and the display binds textures again.

@@ -232,6 +232,30 @@ TEST_F(TextureTest, DepthTexturesHoldOneDepthChannel)
     EXPECT_NE(dynamic_cast<DepthTexture*>(clone.get()), nullptr);
 }
 
+// Hands out images and records the usage asked for.
+class BufferDisplay : public RecordingDisplay
+{
+public:
+    std::vector<std::int32_t> usages;
+
+    PixelBuffer* createPixelBuffer(Usage usage) override
+    {
+        usages.push_back(usage);
+        return new Image;
+    }
+};
+
+TEST_F(TextureTest, TexturesTakeTheirBufferFromTheDisplay)
+{
+    auto* display = new BufferDisplay;
+    Display::setInstance(display);
+    TextureRefPtr texture(new Texture);
+    DynamicTextureRefPtr dynamic(new DynamicTexture);
+    EXPECT_EQ(display->usages, (std::vector<std::int32_t>{DisplayBufferUsageContainer::USAGE_STATIC,
+                                                          DisplayBufferUsageContainer::USAGE_DYNAMIC}));
+    EXPECT_EQ(texture->getDisplay(), display);
+}
+
 TEST_F(TextureTest, LoadFromBufferPrefersARegisteredTextureWithContents)
 {
     const std::string name = file("buffer");
