@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "quarn/assets/assetmanager.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/graphics/depthtexture.h"
 #include "quarn/graphics/display.h"
@@ -69,6 +70,29 @@ TEST_F(TextureTest, AFileLoadedTwiceIsOneTexture)
     TextureRefPtr second = Texture::loadFromFile(name);
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(ResourceManager::instance().getResource(name), first.get());
+}
+
+TEST_F(TextureTest, ReloadingReadsTheChangedFile)
+{
+    const std::string name = writeColorTGA(file("reload.tga"), 2, 2, 10, 20, 30);
+    TextureRefPtr texture = Texture::loadFromFile(name);
+    writeColorTGA(file("reload.tga"), 3, 1, 40, 50, 60);
+    texture->reload();
+    EXPECT_EQ(texture->getWidth(), 3u);
+    EXPECT_EQ(texture->getPixelValue(2, 0), 0xFF3C3228u);
+}
+
+TEST_F(TextureTest, TheCacheReadsAnAssetWithoutRegisteringIt)
+{
+    const std::string name = writeColorTGA(file("asset.tga"), 2, 2, 1, 2, 3);
+    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(name);
+    ASSERT_TRUE(asset);
+    TextureRefPtr texture = TextureCache::loadFromAsset(asset.get());
+    EXPECT_EQ(texture->getSourceAsset(), asset.get());
+    EXPECT_EQ(texture->getPixelValue(1, 1), 0xFF030201u);
+    EXPECT_EQ(ResourceManager::instance().getResource(name), nullptr);
+    ResourceManager::instance().registerResource(name, texture.get());
+    EXPECT_EQ(TextureCache::loadFromAsset(asset.get()).get(), texture.get());
 }
 
 TEST_F(TextureTest, AnEmptyPlaceholderDoesNotSatisfyALoad)
