@@ -30,7 +30,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
     const std::vector<std::string> expected = {"core.assert", "math.seed", "core", "system",  "assets",
-                                               "logic",       "math",      "lzma", "reflect", "tinyxml"};
+                                               "logic",       "lua",       "math", "lzma",    "reflect", "tinyxml"};
     EXPECT_EQ(listed, expected);
 }
 
@@ -40,7 +40,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
                                  "quarn::math::Vector",          "std::string",
                                  "quarn::assets::AssetManager",  "quarn::lzma::SevenZipArchive",
                                  "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument",
-                                 "quarn::logic::Action"};
+                                 "quarn::logic::Action",         "quarn::lua::LuaScript"};
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
 }
