@@ -48,7 +48,7 @@ Value keyAt(lua_State* state, int index)
 
 std::string elementText(const Value& element)
 {
-    if (!element.empty() && element.getWriter())
+    if (hasWriter(element))
         return element.toString();
     return "[" + element.type()->toString() + "]";
 }

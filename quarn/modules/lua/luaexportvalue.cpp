@@ -27,6 +27,7 @@
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/methodpropertyaccessors.h"
 #include "quarn/reflect/property.h"
+#include "quarn/reflect/propertyvaluewriter.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typedestructor.h"
 #include "quarn/reflect/typeof.h"
@@ -322,7 +323,7 @@ int valueToStringBody(lua_State* state)
     ValueUserdata* userdata = checkValue(state, 1);
     const Value& value = userdata->m_value;
     std::string text;
-    if (!value.empty() && value.getWriter()) {
+    if (hasWriter(value)) {
         text = value.toString();
     } else {
         char address[32];
@@ -368,6 +369,12 @@ int valueNegateBody(lua_State* state)
 }
 
 } // namespace
+
+bool hasWriter(const Value& value)
+{
+    // The property listing every class falls back on is no writer of its own.
+    return !value.empty() && value.getWriter() != &quarn::reflect::PropertyValueWriter::instance();
+}
 
 ValueUserdata* newValueUserdata(lua_State* state, const char* metatable, const Value& value)
 {
@@ -496,10 +503,12 @@ void convertValue(const Type* target, Value& value)
         }
         return;
     }
-    if (!target->isRegistered())
-        throw quarn::reflect::UnreflectedTypeException(target->toString(), QUARN_SOURCE_POSITION);
+    // A value that binds as it is needs nothing, registered or not (a Lua
+    // function passed to a parameter taking the wrapper).
     if (value.type()->accepts(target->identity()))
         return;
+    if (!target->isRegistered())
+        throw quarn::reflect::UnreflectedTypeException(target->toString(), QUARN_SOURCE_POSITION);
     const Type* plain = plainOf(target);
     if (value.type() == typeOf<double>()) {
         const double number = value.getValue<double>();
@@ -519,9 +528,17 @@ void convertValue(const Type* target, Value& value)
             value = Value(static_cast<float>(std::atof(text.c_str())));
         return;
     }
-    if (target->identity().isReference() && target->referencedType() && !target->referencedType()->isAbstract() &&
-        target != typeOf<const Value&>())
-        value.convert(target->identity());
+    // A class taken by reference is converted here; a reference-counting
+    // pointer is filled by the call itself, and what no caster reaches is
+    // left for the call to refuse.
+    const Type* referenced = target->referencedType();
+    if (target->identity().isReference() && referenced && !referenced->isAbstract() &&
+        !referenced->identity().isSmartPointer() && target != typeOf<const Value&>()) {
+        quarn::reflect::ValueCaster* caster =
+            quarn::reflect::findCaster(target->identity(), value.type(), value.dynamicType());
+        if (caster && caster->canCast(value.type()->identity(), target->identity()))
+            value.convert(target->identity());
+    }
 }
 
 void reportScriptException(lua_State* state, const std::exception& exception)

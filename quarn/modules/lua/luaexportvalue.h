@@ -50,6 +50,8 @@ void reportScriptException(lua_State* state, const std::exception& exception);
 ValueUserdata* newValueUserdata(lua_State* state, const char* metatable, const quarn::reflect::Value& value);
 // The collector of value and container userdata.
 int collectUserdata(lua_State* state);
+// Whether the value's type writes it as text of its own.
+bool hasWriter(const quarn::reflect::Value& value);
 // Numbers narrowed for container positions; refuses what 64 bits cannot hold.
 unsigned toUnsignedPosition(double number);
 

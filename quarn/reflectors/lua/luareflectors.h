@@ -5,7 +5,7 @@ namespace quarn::luareflectors {
 
 void reflectLuaScript();
 void reflectLuaScriptMessageHandler();
-// Lets reflection read the fields of Lua tables passed to the engine.
+// The wrappers of Lua tables and functions; reflection reads the fields of tables.
 void reflectLuaTableWrapper();
 
 // All of the above, in order.

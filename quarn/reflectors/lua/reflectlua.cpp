@@ -1,5 +1,6 @@
 #include "quarn/core/refcounted.h"
 #include "quarn/core/updateable.h"
+#include "quarn/modules/lua/luafunctionwrapper.h"
 #include "quarn/modules/lua/luascript.h"
 #include "quarn/modules/lua/luascriptmessagehandler.h"
 #include "quarn/modules/lua/luatablewrapper.h"
@@ -52,7 +53,9 @@ void reflectLuaScriptMessageHandler()
 
 void reflectLuaTableWrapper()
 {
-    quarn::reflect::typeOf<quarn::lua::LuaTableWrapper>()->annotationSet().addAnnotation(new LuaTableExtension);
+    // Named so that engine methods may take Lua tables and functions.
+    Reflector<quarn::lua::LuaTableWrapper>("quarn::lua::LuaTableWrapper").annotate(new LuaTableExtension);
+    Reflector<quarn::lua::LuaFunctionWrapper>("quarn::lua::LuaFunctionWrapper");
 }
 
 void reflectLua()
