@@ -12,8 +12,8 @@ PACKAGES=(
   librecast-dev libstb-dev libcal3d12-dev libopenal-dev
   libgl-dev libx11-dev libxi-dev libxrandr-dev
   # tests, benchmarks and fixtures
-  xvfb xauth libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev
-  libglm-dev librttr-dev libcereal-dev p7zip-full zip
+  xvfb xauth libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
+  libglm-dev librttr-dev libcereal-dev libpixman-1-dev p7zip-full zip python3
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/dummyassetprovider.h"
@@ -41,36 +43,56 @@ bool needsRebuild(AssetBuilder& builder, Asset* source, bool targetExists, const
     return true;
 }
 
+void removeQuietly(const std::string& path)
+{
+    try {
+        if (quarn::io::exists(path))
+            quarn::io::File::removeFile(path);
+    } catch (const std::exception&) {
+        QUARN_LOG(LOG_ERROR) << "Failed to remove file " << path << std::endl;
+    }
+}
+
+// The target is written to a file beside it and moved into place only when
+// complete: a build cut short leaves the previous target as it was (older
+// than its source, so it is rebuilt next time), never a partial one that
+// looks up to date.
 AssetRefPtr rebuild(AssetBuilder& builder, Asset& source, const std::string& requestedName,
                     const std::string& targetName, const std::string& targetPath, const std::string& reason)
 {
-    AssetRefPtr target;
+    const std::string partialPath = targetPath + ".partial";
+    providers::DummyAssetProviderRefPtr scratch(new providers::DummyAssetProvider);
+    AssetRefPtr partial;
     try {
-        target = AssetManager::instanceMutable().createAsset(targetPath);
-        if (!target)
+        quarn::io::File::createFile(partialPath);
+        partial = scratch->findAsset(partialPath, true);
+        partial->open(std::ios::out | std::ios::binary | std::ios::trunc);
+        if (!partial->isOpen())
             QUARN_THROW(quarn::core::Exception, "Couldn't create asset '" + targetPath + "'");
-        target->open(std::ios::out | std::ios::binary);
         QUARN_LOG(LOG_INFO) << "Building asset " << requestedName << " -> " << targetName << " (" << reason << ")"
                             << std::endl;
-        builder.build(source, *target);
-        target->close();
+        builder.build(source, *partial);
+        partial->close();
+        std::error_code error;
+        std::filesystem::rename(partialPath, targetPath, error);
+        if (error)
+            QUARN_THROW(quarn::core::Exception, "Couldn't create asset '" + targetPath + "': " + error.message());
+        AssetRefPtr target = AssetManager::instanceMutable().createAsset(targetPath);
+        if (!target)
+            QUARN_THROW(quarn::core::Exception, "Couldn't create asset '" + targetPath + "'");
+        return target;
     } catch (...) {
-        // A half-written target would look up to date next time.
         try {
-            if (target)
-                target->close();
+            if (partial)
+                partial->close();
         } catch (const std::exception& e) {
             QUARN_LOG(LOG_WARNING) << e.what() << std::endl;
         }
-        try {
-            if (quarn::io::exists(targetPath))
-                quarn::io::File::removeFile(targetPath);
-        } catch (const std::exception&) {
-            QUARN_LOG(LOG_ERROR) << "Failed to remove file " << targetPath << std::endl;
-        }
+        removeQuietly(partialPath);
+        // A stale target that could not be rebuilt is not served either.
+        removeQuietly(targetPath);
         throw;
     }
-    return target;
 }
 
 } // namespace

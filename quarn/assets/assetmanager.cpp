@@ -94,7 +94,7 @@ void AssetManager::setUniqueNameCheckEnabled(bool enabled)
     }
 }
 
-AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group, int mode)
+AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group, OpenMode mode)
 {
     if (!isServableName(name)) {
         QUARN_LOG(LOG_ERROR) << "Refusing asset name '" << name

@@ -51,7 +51,7 @@ public:
 
     // An open asset recorded in the manifest, or null. Absolute and climbing
     // names are refused with an error in the log.
-    AssetRefPtr openAsset(const std::string& name, std::uint64_t group = 0, int mode = OPENMODE_BINARY);
+    AssetRefPtr openAsset(const std::string& name, std::uint64_t group = 0, OpenMode mode = OPENMODE_BINARY);
     // For paths the program makes itself (settings, profiles, tools): the
     // providers first, else the file on disk, not yet opened, with a warning.
     AssetRefPtr openFile(const std::string& path);

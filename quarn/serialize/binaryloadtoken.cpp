@@ -235,8 +235,10 @@ void BinaryLoadToken::loadProperty(std::istream& in, const Value& object, std::u
         return;
     }
     ContainerAccess access = ContainerAccess::find(*property, object);
-    if (access.isMap())
+    if (access.isMap()) {
+        loadMap(in, access, *property, object, end);
         return;
+    }
     Type* item = itemType(*property, access);
     const bool atomic = SerializationAnnotation::isAtomicType(item);
     do {
@@ -292,14 +294,66 @@ void BinaryLoadToken::loadText(std::istream& in, const Type* type, const Contain
     access.store(property, object, value);
 }
 
-void BinaryLoadToken::readLink(std::istream& in, const Value& object, const Property& property)
+void BinaryLoadToken::readLink(std::istream& in, const Value& object, const Property& property, const Value* key)
 {
     const std::uint64_t at = position(in);
     if (m_limit < at + 4)
         QUARN_THROW(ContentException, "Could not read ID from link property!");
     const std::uint32_t id = readValue<std::uint32_t>(in);
     if (id != 0)
-        addLink(object, property.name().c_str(), id);
+        addLink(object, property.name().c_str(), id, key);
+}
+
+// A map property holds one "element" chunk per entry: the key as a text
+// attribute, the mapped value as the chunk's single item.
+void BinaryLoadToken::loadMap(std::istream& in, const ContainerAccess& access, const Property& property,
+                              const Value& object, std::uint64_t end)
+{
+    Type* valueType = itemType(property, access);
+    const bool atomic = SerializationAnnotation::isAtomicType(valueType);
+    std::uint64_t at = position(in);
+    while (at < end) {
+        if (end - at < CHUNK_HEAD)
+            QUARN_THROW(ContentException, "Truncated chunk", offset(at));
+        const char* chunkName = name(readValue<std::uint64_t>(in));
+        const std::uint32_t size = readValue<std::uint32_t>(in);
+        const std::uint64_t start = position(in);
+        if (size > end - start)
+            QUARN_THROW(ContentException, "Invalid chunk size in map property '" + property.name() + "'",
+                        offset(start - 4));
+        const std::uint64_t entryEnd = start + size;
+        if (std::string_view(chunkName) == "element")
+            loadMapEntry(in, access, property, object, valueType, atomic, entryEnd);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(entryEnd));
+        at = entryEnd;
+        m_limit = end;
+    }
+}
+
+void BinaryLoadToken::loadMapEntry(std::istream& in, const ContainerAccess& access, const Property& property,
+                                   const Value& object, Type* valueType, bool atomic, std::uint64_t end)
+{
+    Chunk entry("element");
+    readChunkAttributes(in, entry, end);
+    const Chunk::Attribute* keyAttribute = nullptr;
+    for (const Chunk::Attribute& attribute : entry.attributes)
+        if (std::string_view(attribute.name) == "key")
+            keyAttribute = &attribute;
+    if (!keyAttribute)
+        QUARN_THROW(Chunk::MissingAttributeException, "element", "key");
+    const Value key(keyAttribute->stringValue());
+    m_limit = end;
+    if (!atomic) {
+        readLink(in, object, property, &key);
+        return;
+    }
+    Value value = readItem(in, valueType);
+    if (value.empty())
+        return;
+    if (!access.annotation->elementSetter())
+        QUARN_THROW(quarn::reflect::PropertyWriteException, object, property.name());
+    access.annotation->elementSetter()->set(access.target, key, value);
 }
 
 void BinaryLoadToken::read(std::istream& in, Value& value)

@@ -9,6 +9,7 @@
 
 namespace quarn::reflect {
 class Property;
+class Type;
 class ValueReader;
 }
 
@@ -43,7 +44,13 @@ private:
     void loadProperty(std::istream& in, const quarn::reflect::Value& object, std::uint64_t end);
     void loadText(std::istream& in, const quarn::reflect::Type* type, const ContainerAccess& access,
                   const quarn::reflect::Property& property, const quarn::reflect::Value& object);
-    void readLink(std::istream& in, const quarn::reflect::Value& object, const quarn::reflect::Property& property);
+    void readLink(std::istream& in, const quarn::reflect::Value& object, const quarn::reflect::Property& property,
+                  const quarn::reflect::Value* key = nullptr);
+    void loadMap(std::istream& in, const ContainerAccess& access, const quarn::reflect::Property& property,
+                 const quarn::reflect::Value& object, std::uint64_t end);
+    void loadMapEntry(std::istream& in, const ContainerAccess& access, const quarn::reflect::Property& property,
+                      const quarn::reflect::Value& object, quarn::reflect::Type* valueType, bool atomic,
+                      std::uint64_t end);
     quarn::reflect::Value readItem(std::istream& in, const quarn::reflect::Type* type);
     void readThrough(std::istream& in, quarn::reflect::ValueReader& reader, const quarn::reflect::Type* type,
                      quarn::reflect::Value& value);

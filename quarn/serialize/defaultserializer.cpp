@@ -34,7 +34,8 @@ const quarn::reflect::DefaultValueAnnotation* findDefault(const Property& proper
 
 } // namespace
 
-void DefaultSerializer::resolveLink(const char* propertyName, const Value& object, const Value& target, const Value&)
+void DefaultSerializer::resolveLink(const char* propertyName, const Value& object, const Value& target,
+                                    const Value& key)
 {
     HeldObject holdObject(object);
     HeldObject holdTarget(target);
@@ -43,7 +44,12 @@ void DefaultSerializer::resolveLink(const char* propertyName, const Value& objec
     if (!property)
         QUARN_THROW(quarn::reflect::PropertyNotFoundException, propertyName, type->name());
     ContainerAccess access = ContainerAccess::find(*property, object);
-    if (access.annotation) {
+    if (access.annotation && !key.empty() && access.isMap()) {
+        // A map entry's link goes in under the key it was saved with.
+        if (!access.annotation->elementSetter())
+            QUARN_THROW(quarn::reflect::PropertyWriteException, object, propertyName);
+        access.annotation->elementSetter()->set(access.target, key, target);
+    } else if (access.annotation) {
         if (!access.annotation->elementAdder())
             QUARN_THROW(quarn::reflect::PropertyWriteException, object, propertyName);
         access.annotation->elementAdder()->add(access.target, target);

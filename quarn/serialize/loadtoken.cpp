@@ -14,6 +14,7 @@
 #include "quarn/reflect/typedestructor.h"
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflect/unreflectedtypeexception.h"
+#include "quarn/serialize/containeraccess.h"
 #include "quarn/serialize/serializationannotation.h"
 #include "quarn/serialize/serializer.h"
 
@@ -93,6 +94,7 @@ Value LoadToken::load(std::istream& in)
     } catch (...) {
         clearPostLoad();
         values.clear();
+        breakResolvedLinks();
         destroyCreated();
         throw;
     }
@@ -127,6 +129,7 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
                                  << target.type()->name() << " #" << link.id << std::endl;
             std::unique_ptr<Serializer> serializer(Serializer::createSerializer(sourceType->identity()));
             serializer->resolveLink(link.propertyName, link.object, target, link.key);
+            m_resolved.emplace_back(link, target);
             const quarn::reflect::Property* property = sourceType->getProperty(link.object, link.propertyName);
             const quarn::reflect::LinkAnnotation* annotation = nullptr;
             if (property)
@@ -160,6 +163,31 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
         }
         QUARN_THROW(ContentException, text);
     }
+}
+
+// Objects that link each other in a cycle would keep each other alive after
+// the holds are dropped, so every link the load set is taken back first.
+void LoadToken::breakResolvedLinks()
+{
+    for (auto entry = m_resolved.rbegin(); entry != m_resolved.rend(); ++entry) {
+        const Link& link = entry->first;
+        const Value& target = entry->second;
+        try {
+            Type* type = link.object.effectiveType();
+            const quarn::reflect::Property* property = type->getProperty(link.object, link.propertyName);
+            if (!property)
+                continue;
+            ContainerAccess access = ContainerAccess::find(*property, link.object);
+            if (!access.annotation)
+                property->setValue(link.object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
+            else if (quarn::reflect::ElementRemover* remover = access.annotation->elementRemover())
+                access.isMap() && !link.key.empty() ? remover->remove(access.target, link.key)
+                                                    : remover->remove(access.target, target);
+        } catch (const std::exception& e) {
+            QUARN_LOG(LOG_DEBUG) << "Could not undo link '" << link.propertyName << "': " << e.what() << std::endl;
+        }
+    }
+    m_resolved.clear();
 }
 
 void LoadToken::destroyCreated()

@@ -37,7 +37,11 @@ public:
     void addLink(const quarn::reflect::Value& object, const char* propertyName, std::uint32_t id,
                  const quarn::reflect::Value* key = nullptr);
     void addPostLoad(const quarn::reflect::Value& value, Serializer* serializer);
-    void clearLinks() { m_links.clear(); }
+    void clearLinks()
+    {
+        m_resolved.clear();
+        m_links.clear();
+    }
     void clearPostLoad();
 
 protected:
@@ -58,10 +62,13 @@ private:
     };
 
     void resolveLinks(const std::vector<quarn::reflect::Value>& values);
+    void breakResolvedLinks();
     void destroyCreated();
     void releaseUnheld(const quarn::reflect::Value& root);
 
     std::vector<Link> m_links;
+    // Links set so far, with their targets, so a failed load can undo them.
+    std::vector<std::pair<Link, quarn::reflect::Value>> m_resolved;
     std::vector<std::pair<Serializer*, quarn::reflect::Value>> m_postLoad;
     std::vector<quarn::reflect::Value> m_created;
     std::vector<quarn::reflect::Value> m_destroyAfterLinks;

@@ -55,12 +55,30 @@ void writeNumbers(std::ostream& out, const unsigned char* data, unsigned count, 
         }
 }
 
+// Character references pass every parser unchanged, where raw blanks may be
+// folded and a carriage return becomes a line feed even inside CDATA.
+std::string escapedWithBlanks(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        switch (c) {
+        case ' ': result += "&#32;"; break;
+        case '\t': result += "&#9;"; break;
+        case '\n': result += "&#10;"; break;
+        case '\r': result += "&#13;"; break;
+        default: result += escaped(std::string(1, c));
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 std::string xmlText(const std::string& text, bool markup)
 {
-    if (text.find("]]>") != std::string::npos)
-        return escaped(text);
+    // A CDATA section cannot hold its own end marker or keep a carriage return.
+    if (text.find("]]>") != std::string::npos || text.find('\r') != std::string::npos)
+        return foldsBlanks(text) ? escapedWithBlanks(text) : escaped(text);
     if (markup || foldsBlanks(text))
         return "<![CDATA[" + text + "]]>";
     return text;

@@ -28,7 +28,8 @@ private:
 
 // The element text for what was written: plain when it can stand as it is,
 // in a CDATA section when it holds markup characters or blanks that a
-// parser would fold, and with character references when it holds "]]>".
+// parser would fold, and with character references when it holds "]]>" or a
+// carriage return, which no CDATA section keeps.
 std::string xmlText(const std::string& text, bool markup);
 
 } // namespace quarn::serialize

@@ -1,15 +1,25 @@
 #include "quarn/startup/startup.h"
 
 #include "quarn/core/assert.h"
+#include "quarn/graphics/pixelformat.h"
 #include "quarn/io/moduleregistry.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lua/luareflectors.h"
+#include "quarn/reflectors/io/ioreflectors.h"
+#include "quarn/reflectors/graphics/graphicsreflectors.h"
+#include "quarn/reflectors/graphics/pixelreflectors.h"
+#include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
+#include "quarn/reflectors/resources/resourcereflectors.h"
+#include "quarn/reflectors/serialize/serializereflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/startup/randomseeds.h"
 
@@ -34,15 +44,27 @@ void registerReflect()
 {
     quarn::reflect::TypeRegistry::instance();
     quarn::reflectreflectors::reflectReflect();
+    quarn::reflect::registerContainerType<std::vector<quarn::reflect::Property*>>("quarn::reflect::Type::PropertyList");
+    quarn::reflect::registerContainerType<std::vector<quarn::reflect::Type*>>("quarn::reflect::TypeRegistry::TypeList");
     // The types go before the module records are released at exit, while
     // the libraries whose code their destructors and casters run are loaded.
     quarn::io::ModuleRegistry::instanceMutable().addExitHook(&quarn::reflect::TypeRegistry::clearIfExists);
+}
+
+// The display and value types first: vertex and index buffers derive from
+// the display buffer.
+void registerGraphics()
+{
+    quarn::graphicsreflectors::reflectGraphics();
+    quarn::vertexreflectors::reflectVertexData();
+    quarn::graphicsreflectors::reflectPixels();
 }
 
 void registerAssets()
 {
     using namespace quarn::assetsreflectors;
     reflectAsset();
+    reflectAssetRefPtr();
     reflectAssetDescription();
     reflectAssetProvider();
     reflectAssetProviderComposite();
@@ -55,6 +77,8 @@ void registerAssets()
     reflectWildcardNameAssetQuery();
     reflectAssetManifest();
     reflectAssetManager();
+    reflectAssetDescriptionList();
+    quarn::resourcereflectors::reflectResources();
 }
 
 std::vector<std::string>& completed()
@@ -83,7 +107,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
     static const std::vector<ModuleRegistration> list = {
         {"core.assert", &installAssertHandlers},
         // {"audio", ...},
-        // {"graphics.pixelformats", ...}, the predefined pixel-format descriptors
+        {"graphics.pixelformats", &quarn::graphics::PixelFormat::finishPredefinedFormats},
         {"math.seed", &RandomSeeds::seedConvexHull},
         // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
@@ -97,17 +121,18 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"math", &quarn::mathreflectors::reflectMath},
         // {"objects", ...}, {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
-        // {"io", ...}, codecs, files and network
+        {"io", &quarn::ioreflectors::reflectIo},
         // {"openal", ...}, {"input", ...}, {"cg", ...},
-        // {"opengl", ...}, {"graphics", ...},
+        // {"opengl", ...},
+        {"graphics", &registerGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
-        // {"serialize", ...},
+        {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...}, {"truetype", ...},
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
-        // {"pebblewick", ...},
+        {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;
 }

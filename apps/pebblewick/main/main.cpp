@@ -1,24 +1,53 @@
-// Program start of Pebblewick. For now it sets up logging and reports what the
-// platform layer knows about this machine.
+// Program start of Pebblewick: logging, the working directory, the settings
+// and command line, the log file, then the kernels.
+#include <exception>
+#include <string>
+
+#include "apps/pebblewick/kernel/errormessage.h"
+#include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/kernelrunner.h"
+#include "apps/pebblewick/kernel/logfile.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
-#include "quarn/core/system/platform.h"
-#include "quarn/reflect/typeregistry.h"
+#include "quarn/io/moduleregistry.h"
 
-int main()
+namespace kernel = quarn::pebblewick::kernel;
+
+int main(int argc, char** argv)
 {
-    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_INFO);
-    QUARN_LOG(LOG_INFO) << "Pebblewick starting" << std::endl;
+    quarn::core::Logger& logger = quarn::core::Logger::instance();
+    std::string application;
+    int exitCode = 0;
+    try {
+        kernel::logToMemory(logger);
+        // A working directory given on the command line is entered before
+        // anything is read relative to it.
+        kernel::filesystem::changeToWorkingDirectory(kernel::Settings::workingDirectoryArgument(argc, argv));
+        quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
 
-    quarn::system::Platform& platform = quarn::system::Platform::instance();
-    const quarn::system::Platform::OSInfo os = platform.getOperatingSystemName();
-    const quarn::system::Platform::SystemInfo& system = platform.getSystemInfo();
-    QUARN_LOG(LOG_INFO) << "Operating system: " << os.version << " " << os.architecture << std::endl;
-    QUARN_LOG(LOG_INFO) << "Processor: " << system.processorName << " (" << system.processorMHz << " MHz)"
-                        << std::endl;
-    QUARN_LOG(LOG_INFO) << "Memory: " << (os.availablePhysicalMemory >> 20) << " MB available of "
-                        << (os.totalPhysicalMemory >> 20) << " MB" << std::endl;
-    // The start-up list ran before main: every linked module's types are known.
-    QUARN_LOG(LOG_DEBUG) << quarn::reflect::TypeRegistry::instance().types().size() << " types registered"
-                         << std::endl;
-    return 0;
+        kernel::Settings& settings = kernel::Settings::instance();
+        settings.parse(argc, argv);
+        quarn::pebblewick::settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
+        application = registry.getValue("game.application");
+        kernel::startLogFile(logger, application);
+
+        bool startGame = true;
+        if (registry.getBoolValue("game.dialog"))
+            startGame = kernel::runDialogKernel();
+        if (startGame)
+            exitCode = kernel::runGameKernel();
+        settings.release();
+    } catch (const quarn::core::Exception& exception) {
+        QUARN_LOG(LOG_DEBUG) << "Exception thrown! Stack trace:\n" << exception.getStackTraceString() << std::endl;
+        QUARN_LOG(LOG_ERROR) << exception.what() << std::endl;
+        exitCode = kernel::showErrorMessage(exception.getMessage());
+        kernel::flushMemoryLog(application);
+    } catch (const std::exception& exception) {
+        QUARN_LOG(LOG_ERROR) << exception.what() << std::endl;
+        exitCode = kernel::showErrorMessage(exception.what());
+        kernel::flushMemoryLog(application);
+    }
+    return exitCode;
 }

@@ -52,7 +52,10 @@ AssetRefPtr FileSystemProvider::createAsset(const std::string& path)
                  (m_root.back() == '/' || normalized[m_root.size()] == '/');
     if (!below || !isServableName(normalized.substr(m_root.size() + (m_root.back() == '/' ? 0 : 1))))
         return nullptr;
-    quarn::io::File::createFile(normalized);
+    // A file already there is kept: the asset builder moves a finished
+    // target into place before asking for its asset.
+    if (!quarn::io::exists(normalized))
+        quarn::io::File::createFile(normalized);
     AssetDescription* description = getDescription(normalized);
     addKey(description->getName(), description);
     return AssetRefPtr(new Asset(this, description));

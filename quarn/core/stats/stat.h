@@ -32,8 +32,9 @@ public:
 
     Identifier::Code getGroup() const { return m_group; }
     Identifier::Code getName() const { return m_name; }
-    // "group.name"
+    // "group.name" unless the owner of the entry named it otherwise.
     const std::string& getDisplayName() const { return m_displayName; }
+    void setDisplayName(const std::string& name) { m_displayName = name; }
     std::size_t getPendingCount() const { return m_pending.size(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "quarn/assets/asset.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/registerrefptr.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 
@@ -16,6 +17,12 @@ quarn::reflect::Type* reflectAsset()
         .property("description",
                   static_cast<const AssetDescription& (Asset::*)() const>(&Asset::getDescription))
         .type();
+}
+
+// Scripts and property panels hand assets around held by this pointer.
+quarn::reflect::Type* reflectAssetRefPtr()
+{
+    return quarn::reflect::registerRefPtr<Asset>("quarn::io::AssetRefPtr");
 }
 
 quarn::reflect::Type* reflectAssetDescription()

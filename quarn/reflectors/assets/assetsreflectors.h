@@ -8,6 +8,7 @@ class Type;
 namespace quarn::assetsreflectors {
 
 quarn::reflect::Type* reflectAsset();
+quarn::reflect::Type* reflectAssetRefPtr();
 quarn::reflect::Type* reflectAssetDescription();
 quarn::reflect::Type* reflectAssetProvider();
 quarn::reflect::Type* reflectAssetProviderComposite();
@@ -20,5 +21,6 @@ quarn::reflect::Type* reflectFilesizeAssetQuery();
 quarn::reflect::Type* reflectWildcardNameAssetQuery();
 quarn::reflect::Type* reflectAssetManifest();
 quarn::reflect::Type* reflectAssetManager();
+quarn::reflect::Type* reflectAssetDescriptionList();
 
 } // namespace quarn::assetsreflectors

@@ -1,5 +1,6 @@
 #include "quarn/assets/assetmanager.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 
 namespace quarn::assetsreflectors {
@@ -20,7 +21,11 @@ quarn::reflect::Type* reflectAssetManifest()
 quarn::reflect::Type* reflectAssetManager()
 {
     // Scripts call the manager's operations, so they are handed the mutable one.
-    return Reflector<AssetManager>("quarn::assets::AssetManager")
+    Reflector<AssetManager> manager("quarn::assets::AssetManager");
+    manager.enumeration<AssetManager::OpenMode>("quarn::assets::AssetManager::OpenMode",
+                                                {{"OPENMODE_BINARY", AssetManager::OPENMODE_BINARY},
+                                                 {"OPENMODE_TEXT", AssetManager::OPENMODE_TEXT}});
+    return manager
         .property("manifest", static_cast<AssetManifest& (AssetManager::*)()>(&AssetManager::getManifest))
         .method("instance", &AssetManager::instanceMutable)
         .method("unregisterAllProviders", &AssetManager::unregisterAllProviders)
@@ -30,6 +35,12 @@ quarn::reflect::Type* reflectAssetManager()
         .method("openAsset", &AssetManager::openAsset)
         .method("findFile", &AssetManager::findFile)
         .type();
+}
+
+quarn::reflect::Type* reflectAssetDescriptionList()
+{
+    return quarn::reflect::registerContainerType<quarn::assets::AssetDescriptionList>(
+        "quarn::io::AssetManager::AssetDescriptionList");
 }
 
 } // namespace quarn::assetsreflectors

@@ -48,12 +48,14 @@ void reflectModuleRegistry()
         .method("instanceMutable", &ModuleRegistry::instanceMutable);
 }
 
-namespace {
-
-// Registration runs before main, like every module's.
-const bool g_registered = (reflectArchive(), reflectQuarnArchive(), reflectZIPArchive(), reflectFilePath(),
-                           reflectModuleRegistry(), true);
-
-} // namespace
+void reflectIo()
+{
+    reflectArchive();
+    reflectQuarnArchive();
+    reflectZIPArchive();
+    reflectFilePath();
+    reflectModuleRegistry();
+    reflectNet();
+}
 
 } // namespace quarn::ioreflectors

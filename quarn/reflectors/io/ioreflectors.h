@@ -7,5 +7,8 @@ void reflectQuarnArchive();
 void reflectZIPArchive();
 void reflectFilePath();
 void reflectModuleRegistry();
+void reflectNet();
+// The module's registrations in their order, for the start-up list.
+void reflectIo();
 
 } // namespace quarn::ioreflectors

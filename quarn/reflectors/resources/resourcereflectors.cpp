@@ -50,13 +50,18 @@ quarn::reflect::Type* reflectImporter()
     return Reflector<Importer>("quarn::assets::Importer").base<ResourceLoader>().type();
 }
 
-namespace {
-
-[[maybe_unused]] const bool registered = (reflectResource(), reflectCodeResource(), reflectDefaultResource(),
-                                          reflectResourceLoader(), reflectImporter(), reflectResourceManager(),
-                                          reflectResourceProvider(), reflectDefaultResourceProvider(),
-                                          reflectAliasProvider(), reflectArchiveProvider(), true);
-
-} // namespace
+void reflectResources()
+{
+    reflectResource();
+    reflectCodeResource();
+    reflectDefaultResource();
+    reflectResourceLoader();
+    reflectImporter();
+    reflectResourceManager();
+    reflectResourceProvider();
+    reflectDefaultResourceProvider();
+    reflectAliasProvider();
+    reflectArchiveProvider();
+}
 
 } // namespace quarn::resourcereflectors

@@ -4,7 +4,7 @@ namespace quarn::reflect {
 class Type;
 }
 
-// Registrations of the resource classes of the asset module, run before main.
+// Registrations of the resource classes of the asset module.
 namespace quarn::resourcereflectors {
 
 quarn::reflect::Type* reflectResource();
@@ -17,5 +17,7 @@ quarn::reflect::Type* reflectResourceProvider();
 quarn::reflect::Type* reflectDefaultResourceProvider();
 quarn::reflect::Type* reflectAliasProvider();
 quarn::reflect::Type* reflectArchiveProvider();
+// All of the above in their order, for the start-up list.
+void reflectResources();
 
 } // namespace quarn::resourcereflectors

@@ -58,13 +58,14 @@ void reflectSerializationAnnotation()
         .method("extensions", &SerializationAnnotation::extensions);
 }
 
-namespace {
-
-// Registration runs before main, like every module's; the binary token is
-// listed first.
-const bool g_registered = (reflectLoadToken(), reflectBinaryLoadToken(), reflectXMLLoadToken(), reflectSerializer(),
-                           reflectSerializationAnnotation(), true);
-
-} // namespace
+// The binary token is registered first, so it is the one found first.
+void reflectSerialize()
+{
+    reflectLoadToken();
+    reflectBinaryLoadToken();
+    reflectXMLLoadToken();
+    reflectSerializer();
+    reflectSerializationAnnotation();
+}
 
 } // namespace quarn::serializereflectors

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 
@@ -21,6 +22,8 @@ public:
     void build(Asset& source, Asset& target) override
     {
         ++m_builds;
+        if (m_duringBuild)
+            m_duringBuild();
         source.close();
         source.open(std::ios::in | std::ios::binary);
         std::istream in(source.getStream());
@@ -36,6 +39,7 @@ public:
 
     int m_builds = 0;
     bool m_fail = false;
+    std::function<void()> m_duringBuild;
 };
 
 class AssetBuilderTest : public ManagerFixture
@@ -124,6 +128,24 @@ TEST_F(AssetBuilderTest, AFailedBuildLeavesNoTarget)
     setTime("tree/maps/Old_Rock.dds", 1000000);
     EXPECT_THROW(manager().openAsset("maps/Old Rock.png"), std::runtime_error);
     EXPECT_FALSE(exists("tree/maps/Old_Rock.dds"));
+    EXPECT_FALSE(exists("tree/maps/Old_Rock.dds.partial"));
+}
+
+// Were the program killed while building, the previous target must still be
+// whole: it is written elsewhere and moved into place when complete.
+TEST_F(AssetBuilderTest, ATargetIsReplacedOnlyWhenComplete)
+{
+    write("tree/maps/Old_Rock.dds", "STALE");
+    setTime("tree/maps/Old_Rock.dds", 1000000);
+    registerTree();
+    std::string duringBuild;
+    m_builder->m_duringBuild = [&] { duringBuild = read("tree/maps/Old_Rock.dds"); };
+    AssetRefPtr target = manager().openAsset("maps/Old Rock.png");
+    ASSERT_TRUE(target);
+    EXPECT_EQ("STALE", duringBuild);
+    EXPECT_EQ("ROCK", contents(*target));
+    EXPECT_EQ("ROCK", read("tree/maps/Old_Rock.dds"));
+    EXPECT_FALSE(exists("tree/maps/Old_Rock.dds.partial"));
 }
 
 TEST_F(AssetBuilderTest, FilteredSourcesAndOtherExtensionsAreServedAsTheyAre)

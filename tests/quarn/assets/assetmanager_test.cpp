@@ -44,7 +44,7 @@ TEST_F(AssetManagerTest, OpensByExactNameByAnyCaseAndByPathSuffix)
                        "', requested as 'ROCK/stone.PNG'"));
 
     // A group nobody made is the default group; any non-zero mode reads text.
-    AssetRefPtr grouped = manager().openAsset("level.lua", 12345, 5);
+    AssetRefPtr grouped = manager().openAsset("level.lua", 12345, static_cast<AssetManager::OpenMode>(5));
     ASSERT_TRUE(grouped);
     EXPECT_EQ("level", contents(*grouped));
 

@@ -11,7 +11,7 @@
 #include "quarn/logic/controllers/timetriggeredactioncontroller.h"
 #include "quarn/reflect/methodnotfoundexception.h"
 #include "quarn/reflect/reflector.h"
-#include "tests/quarn/logic/logcapture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::logic {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(ActionTest, LinksIntoTheChainOrClosingACycleAreRefused)
     };
     for (const Case& test : refused) {
         Action* before = test.pre ? test.owner->getPreAction() : test.owner->getPostAction();
-        ::quarn::logic::test::LogCapture log;
+        ::quarn::test::LogCapture log;
         if (test.pre)
             test.owner->setPreAction(test.candidate);
         else
@@ -140,7 +140,7 @@ TEST_F(ActionTest, AFailingActionIsLoggedAndTheRestOfTheQueueRuns)
     failing->execute();
     missing->execute();
     after->execute();
-    test::LogCapture log;
+    quarn::test::LogCapture log;
     ActionQueue::instance().process();
     EXPECT_EQ((std::vector<std::string>{"before", "failing", "after"}), journal);
     EXPECT_TRUE(log.contains("broken on purpose"));

@@ -110,6 +110,9 @@ public:
                        quarn::serialize::Chunk& chunk) override;
     void loadChunk(std::istream& in, quarn::reflect::Value& value, quarn::serialize::LoadToken& token,
                    const quarn::serialize::Chunk& chunk) override;
+    // Fails for a mesh labelled FAILING_LABEL, after every link is set.
+    void afterLoad(quarn::reflect::Value& value, quarn::serialize::LoadToken& token) override;
+    static constexpr const char* FAILING_LABEL = "fails after load";
 };
 
 void registerGraphTypes();

@@ -141,6 +141,13 @@ void MeshSerializer::loadChunk(std::istream& in, Value& value, LoadToken& token,
     value.getPointer<Mesh>()->points = std::move(points);
 }
 
+void MeshSerializer::afterLoad(Value& value, LoadToken& token)
+{
+    DefaultSerializer::afterLoad(value, token);
+    if (value.getPointer<Mesh>()->label == FAILING_LABEL)
+        QUARN_THROW(quarn::core::Exception, "mesh refused after load");
+}
+
 void registerGraphTypes()
 {
     using quarn::reflect::Reflector;

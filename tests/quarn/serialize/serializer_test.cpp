@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "quarn/serialize/xmlloadtoken.h"
 #include "quarn/serialize/xmlsavetoken.h"
 #include "tests/quarn/serialize/graph.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace quarn::serializetest {
 namespace {
@@ -107,8 +110,7 @@ TEST_F(SerializerTest, GraphRoundTripsInBothForms)
     std::string binary, xml;
     NodeRefPtr fromBinary = roundTrip<BinarySaveToken>(root.get(), &binary);
     NodeRefPtr fromXml = roundTrip<XMLSaveToken>(root.get(), &xml);
-    // The binary form writes map entries but does not read them back.
-    expectSameGraph(*fromBinary, false);
+    expectSameGraph(*fromBinary, true);
     expectSameGraph(*fromXml, true);
     EXPECT_EQ(binary.substr(0, 5), std::string("\xc7\x87\x16\x92\x37", 5));
     EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
@@ -117,6 +119,27 @@ TEST_F(SerializerTest, GraphRoundTripsInBothForms)
     breakCycles(root.get());
     breakCycles(fromBinary.get());
     breakCycles(fromXml.get());
+}
+
+// The nodes link each other in a cycle before the mesh fails; nothing may
+// stay alive (the fixture checks the counts, LeakSanitizer the memory).
+TEST_F(SerializerTest, LoadFailingAfterLinksLeavesNoObjectAlive)
+{
+    NodeRefPtr root = makeGraph();
+    root->m_children[0]->m_mesh->label = MeshSerializer::FAILING_LABEL;
+    for (bool binary : {true, false}) {
+        std::stringstream buffer;
+        BinarySaveToken binaryToken;
+        XMLSaveToken xmlToken;
+        Serializer::saveToStream(buffer, Value(root.get()), binary ? static_cast<SaveToken&>(binaryToken) : xmlToken);
+        buffer.seekg(0);
+        const int nodes = Node::s_alive;
+        const int meshes = Mesh::s_alive;
+        EXPECT_THROW(Serializer::loadFromStream(buffer), quarn::core::Exception) << (binary ? "binary" : "xml");
+        EXPECT_EQ(Node::s_alive, nodes);
+        EXPECT_EQ(Mesh::s_alive, meshes);
+    }
+    breakCycles(root.get());
 }
 
 TEST_F(SerializerTest, CloneDeepCopiesEveryObject)
@@ -167,6 +190,55 @@ TEST_F(SerializerTest, XmlTextsNeedingProtectionAreWrapped)
     EXPECT_EQ(xmlText("a<b", true), "<![CDATA[a<b]]>");
     EXPECT_EQ(xmlText(" lead", false), "<![CDATA[ lead]]>");
     EXPECT_EQ(xmlText("x]]>'\"&", true), "x]]&gt;&apos;&quot;&amp;");
+}
+
+// The hex of the "name" property's text as python's own XML parser reads it.
+std::string textSeenByPython(const std::string& xml)
+{
+    const std::filesystem::path file = quarn::test::freshScratchDirectory("serializer") / "node.xquarn";
+    quarn::test::writeFile(file, xml);
+    const std::string command =
+        "python3 -c \"import sys, xml.etree.ElementTree as E\n"
+        "p = [q for q in E.parse(sys.argv[1]).getroot().iter('property') if q.get('name') == 'name'][0]\n"
+        "sys.stdout.write('hex:' + (p.text or '').encode().hex())\" " +
+        file.string() + " 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output.rfind("hex:", 0) == 0 ? output.substr(4) : std::string();
+}
+
+std::string hex(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string result;
+    for (unsigned char c : text) {
+        result += digits[c >> 4];
+        result += digits[c & 15];
+    }
+    return result;
+}
+
+// Every character XML 1.0 carries must come back, through our reader and
+// through an outside parser alike.
+TEST_F(SerializerTest, HostileTextsSurviveXml)
+{
+    const std::string texts[] = {"  ]]>  ", "a]]>b\nc", "cr\rinside", "\r\nx\r", "]]>]]>", "tab\t]]>\t",
+                                 " lead and trail ", "<![CDATA[x]]>", "\xc3\xa4 & \"quoted\" ]]> 'x'"};
+    for (const std::string& text : texts) {
+        NodeRefPtr node(new Node);
+        node->m_name = text;
+        std::string xml;
+        NodeRefPtr loaded = roundTrip<XMLSaveToken>(node.get(), &xml);
+        EXPECT_EQ(loaded->m_name, text) << xml;
+        NodeRefPtr copy(Serializer::cloneDeep(Value(node.get())).getPointer<Node>());
+        EXPECT_EQ(copy->m_name, text);
+        EXPECT_EQ(textSeenByPython(xml), hex(text)) << xml;
+    }
 }
 
 std::string leafXml(const std::string& root, const std::string& values)

@@ -29,18 +29,49 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     for (const auto& entry : quarn::startup::moduleRegistrations())
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
-    const std::vector<std::string> expected = {"core.assert", "math.seed", "core", "system",  "assets",
-                                               "logic",       "lua",       "math", "lzma",    "reflect", "tinyxml"};
+    // One module a line, in start-up order.
+    const std::vector<std::string> expected = {
+        "core.assert",
+        "graphics.pixelformats",
+        "math.seed",
+        "core",
+        "system",
+        "assets",
+        "logic",
+        "lua",
+        "math",
+        "lzma",
+        "io",
+        "graphics",
+        "serialize",
+        "reflect",
+        "tinyxml",
+        "pebblewick",
+    };
     EXPECT_EQ(listed, expected);
 }
 
 TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
 {
-    const char* const names[] = {"quarn::core::Identifier",      "quarn::system::Platform",
-                                 "quarn::math::Vector",          "std::string",
-                                 "quarn::assets::AssetManager",  "quarn::lzma::SevenZipArchive",
-                                 "quarn::reflect::TypeRegistry", "quarn::tinyxml::TinyXmlDocument",
-                                 "quarn::logic::Action",         "quarn::lua::LuaScript"};
+    // One type a line, a type of each module.
+    const char* const names[] = {
+        "quarn::core::Identifier",
+        "quarn::system::Platform",
+        "quarn::math::Vector",
+        "std::string",
+        "quarn::assets::AssetManager",
+        "quarn::lzma::SevenZipArchive",
+        "quarn::reflect::TypeRegistry",
+        "quarn::tinyxml::TinyXmlDocument",
+        "quarn::io::QuarnArchive",
+        "quarn::serialize::BinaryLoadToken",
+        "quarn::assets::Resource",
+        "quarn::logic::ActionQueue",
+        "quarn::graphics::Display",
+        "quarn::pebblewick::Kernel",
+        "quarn::io::net::ReliableConnection",
+        "quarn::lua::LuaScript",
+    };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
 }

@@ -5,7 +5,7 @@
 #include "quarn/logic/message/messagetopicsubscriber.h"
 #include "quarn/logic/message/messagetype.h"
 #include "quarn/logic/message/messagetyperegistry.h"
-#include "tests/quarn/logic/logcapture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::logic::message {
 namespace {
@@ -55,7 +55,7 @@ TEST(MessageTypeRegistry, DefinitionsExtendAnOpenTypeAndLeaveAFinalOneAlone)
     EXPECT_EQ(count, registry().types().size());
 
     type->finalize();
-    test::LogCapture log;
+    quarn::test::LogCapture log;
     const char* const late[] = {"/reg/z", ""};
     EXPECT_EQ(type, registry().defineMessageType("REG_DEFINE", late, late));
     EXPECT_TRUE(log.contains("Messagetype 'reg_define' already exists and is finalized."));
@@ -113,7 +113,7 @@ TEST(Message, WithoutATypeItReachesNobodyAndSaysSo)
     MessageTopicSubscriber everything;
     everything.subscribe(MessageTopic::root().get());
     GenericMessageRefPtr message(new GenericMessage);
-    test::LogCapture log;
+    quarn::test::LogCapture log;
     message->deliver();
     EXPECT_EQ(nullptr, everything.queue().front());
     EXPECT_TRUE(log.contains("without a type"));

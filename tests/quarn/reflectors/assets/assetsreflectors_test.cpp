@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/assetquery.h"
@@ -16,6 +17,9 @@
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
+#include "quarn/reflect/valuecomparator.h"
+#include "quarn/reflect/valuereader.h"
+#include "quarn/reflect/valuewriter.h"
 
 namespace {
 
@@ -132,6 +136,81 @@ TEST(AssetsReflectors, TagsAndProvidersAreModifiableContainers)
     EXPECT_EQ(1u, providers->elementCounter()->count(compositeValue));
     providers->elementRemover()->remove(compositeValue, Value(directory));
     EXPECT_TRUE(composite->getProviders().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AssetsReflectors, OpenModeIsAnEnumerationTakenByOpenAsset)
+{
+    Type* mode = named("quarn::assets::AssetManager::OpenMode");
+    ASSERT_NE(mode, nullptr);
+    Value value;
+    std::istringstream in("OPENMODE_TEXT");
+    mode->getReader()->read(in, value);
+    EXPECT_EQ(value.getValue<int>(), AssetManager::OPENMODE_TEXT);
+    std::ostringstream out;
+    mode->getWriter()->write(out, Value(AssetManager::OPENMODE_BINARY));
+    EXPECT_EQ(out.str(), "OPENMODE_BINARY");
+
+    quarn::reflect::Method* open = named("quarn::assets::AssetManager")->findOwnMethod("openAsset");
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->parameters().size(), 3u);
+    EXPECT_EQ(open->parameters()[2].type()->name(), "quarn::assets::AssetManager::OpenMode");
+}
+
+TEST(AssetsReflectors, AssetRefPtrIsOrderedByAssetAndPrintedAsItsPointer)
+{
+    Type* alias = named("quarn::io::AssetRefPtr");
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(quarn::reflect::typeOf<AssetRefPtr>(), alias);
+    EXPECT_EQ(quarn::reflect::typeOf<AssetRefPtr&>()->name(), "quarn::io::AssetRefPtr");
+    EXPECT_EQ(quarn::reflect::typeOf<const AssetRefPtr&>()->name(), "quarn::io::AssetRefPtr");
+
+    AssetDescription description;
+    description.setName("a.txt");
+    AssetRefPtr first(new Asset(nullptr, &description));
+    AssetRefPtr second(new Asset(nullptr, &description));
+    const Value a(first), b(second), sameAsA(AssetRefPtr(first.get()));
+    quarn::reflect::ValueComparator* order = alias->getComparator();
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(order->equal(a, sameAsA));
+    EXPECT_FALSE(order->equal(a, b));
+    EXPECT_EQ(order->less(a, b), first.get() < second.get());
+    EXPECT_EQ(order->less(b, a), second.get() < first.get());
+    std::ostringstream printed, pointer;
+    alias->getWriter()->write(printed, a);
+    pointer << static_cast<const void*>(first.get());
+    EXPECT_EQ(printed.str(), pointer.str());
+    EXPECT_EQ(a.getPointer<Asset>(), first.get());
+}
+
+struct NamedContainer
+{
+    const char* name;
+    Type* type;
+};
+
+TEST(AssetsReflectors, ContainerTypesAreNamedAndWalkable)
+{
+    const NamedContainer cases[] = {
+        {"quarn::io::AssetManager::AssetDescriptionList", quarn::reflect::typeOf<AssetDescriptionList>()},
+        {"quarn::reflect::Type::PropertyList", quarn::reflect::typeOf<std::vector<quarn::reflect::Property*>>()},
+        {"quarn::reflect::TypeRegistry::TypeList", quarn::reflect::typeOf<std::vector<Type*>>()},
+    };
+    for (const NamedContainer& entry : cases) {
+        EXPECT_EQ(named(entry.name), entry.type) << entry.name;
+        EXPECT_NE(entry.type->annotationSet().containerAnnotation(), nullptr) << entry.name;
+    }
+
+    std::vector<Type*> types = {named("quarn::assets::Asset"), named("quarn::assets::AssetManager")};
+    const Value list = Value::fromReference(types);
+    quarn::reflect::ContainerAnnotation* container = list.effectiveType()->annotationSet().containerAnnotation();
+    EXPECT_EQ(container->elementCounter()->count(list), 2u);
+    Value second;
+    container->elementGetter()->get(list, Value(1u), second);
+    EXPECT_EQ(second.getPointer<Type>(), types[1]);
 }
 
 } // namespace

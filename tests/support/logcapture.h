@@ -5,7 +5,7 @@
 
 #include "quarn/core/logger.h"
 
-namespace quarn::logic::test {
+namespace quarn::test {
 
 // Collects what is logged while it lives.
 class LogCapture
@@ -23,4 +23,4 @@ private:
     std::stringbuf m_log;
 };
 
-} // namespace quarn::logic::test
+} // namespace quarn::test

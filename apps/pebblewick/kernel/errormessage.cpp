@@ -1,0 +1,61 @@
+#include "apps/pebblewick/kernel/errormessage.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "apps/pebblewick/kernel/modeflags.h"
+#include "quarn/core/system/platform.h"
+#include "quarn/core/system/posix/posixplatform.h"
+
+extern char** environ;
+
+namespace quarn::pebblewick::kernel {
+
+namespace {
+
+constexpr const char* SUPPORT_ADDRESS = "support@pebblewick.invalid";
+constexpr const char* SUPPORT_PAGE = "https://pebblewick.invalid/support";
+constexpr int LANGUAGE_GERMAN = 2;
+
+// The address goes to the browser opener as one argument, never through a shell.
+void openWebPage(const char* address)
+{
+    char opener[] = "xdg-open";
+    char* arguments[] = {opener, const_cast<char*>(address), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) == 0)
+        waitpid(child, nullptr, 0);
+}
+
+} // namespace
+
+std::string supportMessage(const std::string& message, bool german)
+{
+    std::string logLine = german ? "Bitte schau nach der logfile.txt und schick sie an " : "Please look for the file "
+                                                                                            "logfile.txt and send it to ";
+    logLine += SUPPORT_ADDRESS;
+    logLine += "!";
+    std::string pageLine = german ? "Druecke OK um die Pebblewick Support-Website in deinem Standard-Browser zu oeffnen."
+                                  : "Press OK to open the Pebblewick support webpage in your default browser.";
+    return message + "\n\n" + logLine + "\n\n" + pageLine;
+}
+
+int showErrorMessage(const std::string& message)
+{
+    if (isNonInteractive)
+        return 1;
+    try {
+        system::Platform& platform = system::Platform::instance();
+        if (isRetail) {
+            bool german = quarn::posix::getUserLanguage() == LANGUAGE_GERMAN;
+            if (platform.showError(supportMessage(message, german), false))
+                openWebPage(SUPPORT_PAGE);
+        } else {
+            platform.showError(message, true);
+        }
+    } catch (...) {
+    }
+    return 1;
+}
+
+} // namespace quarn::pebblewick::kernel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace quarn::pebblewick::kernel {
+
+// The crash message box every failure path shows; nothing is shown when no
+// one can answer. Always 1, the exit code of a failed run.
+int showErrorMessage(const std::string& message);
+
+// The player-facing text of the retail box: the message, where to send the
+// log and the offer to open the support page, in German or English.
+std::string supportMessage(const std::string& message, bool german);
+
+} // namespace quarn::pebblewick::kernel

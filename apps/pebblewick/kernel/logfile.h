@@ -1,0 +1,28 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace quarn::core {
+class Logger;
+}
+
+namespace quarn::pebblewick::kernel {
+
+// Until the log file is known, every log line is also kept in memory.
+void logToMemory(core::Logger& logger);
+// Moves the memory log into "logfile.txt", attaches the file to the logger
+// and writes the header: times, build, system, memory and processor.
+void startLogFile(core::Logger& logger, const std::string& application);
+// After an early failure: writes the memory log into the log file.
+void flushMemoryLog(const std::string& application);
+// Opens "logfile.txt" where the user's files live. Outside retail mode the
+// previous log is kept at the end of "logfile.old" beside it.
+void openLogFile(const std::string& application, std::ofstream& stream);
+
+// The memory log's text so far; empty when there is none.
+std::string memoryLogText();
+// Drops the memory log and closes the log file, detaching both.
+void closeLogs(core::Logger& logger);
+
+} // namespace quarn::pebblewick::kernel

@@ -1,0 +1,220 @@
+#include "apps/pebblewick/kernel/settings.h"
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+#include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/modeflags.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/core/logger.h"
+#include "quarn/core/pacemaker.h"
+#include "quarn/framework/optionparser.h"
+#include "quarn/io/filepath.h"
+
+namespace quarn::pebblewick::kernel {
+
+namespace {
+
+using quarn::framework::OptionParser;
+
+bool flag(const void* value)
+{
+    return *static_cast<const bool*>(value);
+}
+
+const char* text(const void* value)
+{
+    return *static_cast<const char* const*>(value);
+}
+
+// The option's name and value as the option parser reads them: one or two
+// leading dashes, the value after "=" or a blank with those taken out.
+bool readOption(const std::string& argument, std::string& name, std::string& value)
+{
+    if (argument.size() < 2 || argument[0] != '-')
+        return false;
+    std::string body = argument.substr(argument[1] == '-' && argument.size() > 2 ? 2 : 1);
+    std::size_t separator = body.find_first_of("= ");
+    name = body.substr(0, separator);
+    value.clear();
+    if (separator != std::string::npos)
+        for (std::size_t i = separator; i < body.size(); ++i)
+            if (body[i] != '=' && body[i] != ' ')
+                value += body[i];
+    return true;
+}
+
+} // namespace
+
+Settings& Settings::instance()
+{
+    static Settings settings;
+    return settings;
+}
+
+settings::SettingsRegistry& Settings::registryMutable()
+{
+    static settings::SettingsRegistry registry;
+    return registry;
+}
+
+std::string Settings::workingDirectoryArgument(int count, const char* const* arguments)
+{
+    std::string directory;
+    for (int i = 1; i < count; ++i) {
+        std::string name;
+        std::string value;
+        if (arguments[i] && readOption(arguments[i], name, value) && name == "workdir")
+            directory = value;
+    }
+    return directory;
+}
+
+void Settings::parse(int count, const char* const* arguments)
+{
+    std::string commandLine;
+    for (int i = 0; i < count; ++i) {
+        const char* argument = arguments[i] ? arguments[i] : "";
+        if (i > 0)
+            commandLine += ' ';
+        commandLine += argument;
+        // Known before any settings file is read.
+        if (std::strcmp(argument, "--bake") == 0)
+            isBaking = true;
+        if (std::strcmp(argument, "--test") == 0)
+            isTesting = true;
+    }
+    QUARN_LOG(LOG_INFO) << "Command line: " << commandLine << std::endl;
+
+    settings::SettingsRegistry& registry = registryMutable();
+    // The settings handlers of audio, display, input, recording and rendering
+    // join the registry's listeners here, before the first layer is written.
+    m_defaultsLayer = &registry.pushLayer("defaults");
+    m_defaultsLayer->setValue("retail", "true");
+    m_defaultsLayer->setValue("game.dialog", "true");
+    m_defaultsLayer->setValue("game.language", "en");
+    m_defaultsLayer->setValue("game.name", "episode1");
+    m_defaultsLayer->setValue("game.application", "");
+
+    // Each handler is told its option defaults as it is added: they land in
+    // "defaults".
+    OptionParser parser;
+    parser.addOptionHandler(this);
+
+    runSettingsScript();
+    loadLayerFile(io::FilePath::join("assets", "defaults.txt"), *m_defaultsLayer);
+
+    m_optionsLayer = &registry.pushLayer("options");
+    loadOptionsFile(*m_optionsLayer);
+
+    m_commandLineLayer = &registry.pushLayer("commandline");
+    quarn::framework::OptionMap options;
+    if (count > 1)
+        parser.parseArgs(count - 1, arguments + 1, options);
+
+    isBaking = registry.getBoolValue("game.bake");
+    isTesting = registry.getBoolValue("game.test");
+    bool runningTests = registry.getBoolValue("game.runTests");
+    isNonInteractive = isBaking || isTesting || runningTests;
+    if (isNonInteractive)
+        registry.setBoolValue("game.dialog", false);
+    QUARN_LOG(LOG_INFO) << "Running in " << (isNonInteractive ? "non-" : "") << "interactive mode" << std::endl;
+
+    isRetail = registry.getBoolValue("retail");
+    QUARN_LOG(LOG_INFO) << "Running in " << (isRetail ? "retail" : "development") << " mode" << std::endl;
+
+    m_gameName = core::Identifier(registry.getValue("game.name"));
+    float timeScale = registry.getFloatValue("game.globalTimeScale");
+    if (timeScale != 0.0f)
+        logic::Pacemaker::instance().setUpdateTimeScale(timeScale);
+}
+
+void Settings::release()
+{
+    if (!m_defaultsLayer)
+        return;
+    settings::SettingsRegistry& registry = registryMutable();
+    if (m_commandLineLayer)
+        registry.popLayer(*m_commandLineLayer);
+    m_commandLineLayer = nullptr;
+    if (m_optionsLayer)
+        registry.popLayer(*m_optionsLayer);
+    m_optionsLayer = nullptr;
+    registry.popLayer(*m_defaultsLayer);
+    m_defaultsLayer = nullptr;
+}
+
+void Settings::declareOptions(OptionParser& parser)
+{
+    parser.addCommonOptions()
+        .addBoolOption("dialog")
+        .addBoolOption("preload")
+        .addBoolOption("runtests")
+        .addBoolOptionWithDefault("sleep", true)
+        .addOption("bake", OptionParser::OPTION_BOOL, "Bake levels and quit")
+        .addOption("level", OptionParser::OPTION_STRING, "Lua file for initial level")
+        .addOption("retrolevel", OptionParser::OPTION_STRING, "Lua file for initial retro level")
+        .addOption("optimize", OptionParser::OPTION_BOOL, "Optimize scene")
+        .addOption("test", OptionParser::OPTION_BOOL, "Test levels and quit")
+        .addOption("workdir", OptionParser::OPTION_STRING, "Working directory")
+        .addStringOption("game");
+}
+
+void Settings::handleOption(const char* name, int, const void* value, quarn::framework::OptionMap&)
+{
+    struct OptionKey
+    {
+        const char* option;
+        const char* key;
+    };
+    static const OptionKey BOOL_OPTIONS[] = {{"bake", "game.bake"},         {"dialog", "game.dialog"},
+                                             {"optimize", "game.optimizeScene"}, {"preload", "game.preload"},
+                                             {"runtests", "game.runTests"}, {"sleep", "game.sleep"},
+                                             {"test", "game.test"}};
+    static const OptionKey STRING_OPTIONS[] = {
+        {"game", "game.name"}, {"level", "game.level"}, {"retrolevel", "game.retrolevel"}};
+
+    settings::SettingsRegistry& registry = registryMutable();
+    for (const OptionKey& entry : BOOL_OPTIONS)
+        if (std::strcmp(name, entry.option) == 0)
+            return registry.setBoolValue(entry.key, flag(value));
+    for (const OptionKey& entry : STRING_OPTIONS)
+        if (std::strcmp(name, entry.option) == 0)
+            return registry.setValue(entry.key, text(value));
+    // "workdir" was applied before anything was read (see
+    // workingDirectoryArgument); applying a relative one again here would
+    // move below the directory already entered.
+}
+
+void Settings::runSettingsScript()
+{
+    // "assets/scripts/settings.lua" runs here once the game has a script
+    // engine; until then the defaults come from the built-in values and
+    // "assets/defaults.txt".
+}
+
+void Settings::loadLayerFile(const std::string& path, settings::SettingsContainer& layer)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error))
+        return;
+    QUARN_LOG(LOG_INFO) << "Parsing settings from " << path << std::endl;
+    try {
+        layer.loadFromFile(path);
+    } catch (const std::exception& exception) {
+        QUARN_LOG(LOG_WARNING) << exception.what() << std::endl;
+    }
+}
+
+void Settings::loadOptionsFile(settings::SettingsContainer& layer)
+{
+    std::string path = filesystem::findUserDataFile("options.txt");
+    if (path.empty()) {
+        QUARN_LOG(LOG_INFO) << "Didn't find options.txt" << std::endl;
+        return;
+    }
+    loadLayerFile(path, layer);
+}
+
+} // namespace quarn::pebblewick::kernel

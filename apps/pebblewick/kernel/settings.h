@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "quarn/core/identifier.h"
+#include "quarn/framework/optionhandler.h"
+
+namespace quarn::pebblewick::settings {
+class SettingsContainer;
+class SettingsRegistry;
+} // namespace quarn::pebblewick::settings
+
+namespace quarn::pebblewick::kernel {
+
+// The game's start-up configuration: builds the settings layers "defaults",
+// "options" and "commandline" from the built-in defaults, "assets/defaults.txt",
+// the player's "options.txt" and the command line, and sets the mode flags.
+// It is the handler of the game's own command-line options.
+class Settings : public quarn::framework::OptionHandler
+{
+public:
+    static Settings& instance();
+    // The process-wide settings registry.
+    static settings::SettingsRegistry& registryMutable();
+
+    // The value of the working-directory option among the arguments (the
+    // last one wins), read before anything else so that every file is found
+    // below it; empty when there is none.
+    static std::string workingDirectoryArgument(int count, const char* const* arguments);
+
+    void parse(int count, const char* const* arguments);
+    // Pops the three layers; harmless when there are none.
+    void release();
+
+    void declareOptions(quarn::framework::OptionParser& parser) override;
+    void handleOption(const char* name, int type, const void* value, quarn::framework::OptionMap& options) override;
+
+    void runSettingsScript();
+    // Skips a missing file; a file that cannot be read is logged as a warning.
+    void loadLayerFile(const std::string& path, settings::SettingsContainer& layer);
+    void loadOptionsFile(settings::SettingsContainer& layer);
+
+    settings::SettingsContainer* getDefaultsLayer() const { return m_defaultsLayer; }
+    settings::SettingsContainer* getOptionsLayer() const { return m_optionsLayer; }
+    core::Identifier getGameName() const { return m_gameName; }
+
+private:
+    Settings() = default;
+
+    settings::SettingsContainer* m_optionsLayer = nullptr;
+    settings::SettingsContainer* m_defaultsLayer = nullptr;
+    settings::SettingsContainer* m_commandLineLayer = nullptr;
+    core::Identifier m_gameName;
+};
+
+} // namespace quarn::pebblewick::kernel

@@ -1,0 +1,406 @@
+#include "quarn/graphics/display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "quarn/assets/resource.h"
+#include "quarn/assets/resourcemanager.h"
+#include "quarn/assets/resourceprovider.h"
+#include "quarn/core/assert.h"
+#include "quarn/core/logger.h"
+#include "quarn/core/system/platform.h"
+#include "quarn/graphics/nulldisplay.h"
+#include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/rendertarget.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typeregistry.h"
+#include "quarn/reflect/unreflectedtypeexception.h"
+#include "quarn/reflect/value.h"
+
+namespace quarn::graphics {
+
+namespace {
+
+constexpr const char* NULL_DISPLAY_NAME = "quarn::graphics::NullDisplay";
+
+// Process-wide state: the singleton, the exit-handler flag, the time of the
+// previous update and the capability-log flag.
+Display* s_instance = nullptr;
+bool s_exitHandlerInstalled = false;
+bool s_updateTimeKnown = false;
+double s_previousUpdateTime = 0.0;
+bool s_capabilitiesLogged = false;
+
+// Closes and deletes the singleton at exit; lets no exception out. The
+// display is deleted also when its close failed.
+void exitHandler()
+{
+    Display* display = s_instance;
+    if (!display)
+        return;
+    try {
+        display->close();
+    } catch (const std::exception& e) {
+        QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
+    } catch (...) {
+    }
+    s_instance = nullptr;
+    try {
+        delete display;
+    } catch (const std::exception& e) {
+        QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+struct Display::State
+{
+    explicit State(Display& display) : renderStateCache(display) {}
+
+    Viewport viewport;
+    DisplayMode mode;
+    std::unique_ptr<DisplayCaps> caps;
+    std::vector<DisplayMode> modes;
+    RenderStateCache renderStateCache;
+    std::vector<DisplayListener*> listeners;
+    RenderTargetRefPtr frameBuffer;
+    DisplayStatistics statistics;
+    bool active = true;
+};
+
+Display::Display() : m_api(API_OPENGL), m_state(std::make_unique<State>(*this)) {}
+
+Display::~Display()
+{
+    closeBase();
+    // By index and from a copy: a listener may remove itself when told.
+    const std::vector<DisplayListener*> listeners = m_state->listeners;
+    m_state->listeners.clear();
+    for (DisplayListener* listener : listeners)
+        listener->removed();
+    m_state->frameBuffer = nullptr;
+    m_state->caps.reset();
+}
+
+void Display::close()
+{
+    closeBase();
+}
+
+void Display::closeBase()
+{
+    if (!isOpen())
+        return;
+    QUARN_LOG(LOG_INFO) << "Closing display" << std::endl;
+    setViewport(Viewport(0, 0, 0, 0));
+    resize(0, 0);
+    m_state->renderStateCache.invalidate();
+    m_state->frameBuffer = nullptr;
+    m_state->caps.reset();
+    m_state->mode = DisplayMode();
+}
+
+bool Display::isOpen() const
+{
+    const DisplayMode& mode = m_state->mode;
+    return mode.width != 0 && mode.height != 0 && mode.pixelFormat.isValid();
+}
+
+void Display::update()
+{
+    const double now = quarn::system::Platform::instance().time();
+    if (!s_updateTimeKnown) {
+        s_previousUpdateTime = now;
+        s_updateTimeKnown = true;
+    }
+    const double elapsed = now - s_previousUpdateTime;
+    s_previousUpdateTime = now;
+    // Two updates within the clock's resolution give no finite rate.
+    const float rate = elapsed > 0.0 ? static_cast<float>(1.0 / elapsed) : 0.0f;
+    m_state->statistics.publishFrameRate(rate);
+}
+
+Uniform* Display::createMatrixUniform(std::uint32_t /*kind*/)
+{
+    return nullptr;
+}
+
+void Display::beginScene() {}
+
+void Display::endScene() {}
+
+void Display::setViewport(const Viewport& viewport)
+{
+    m_state->viewport = viewport;
+}
+
+void* Display::getWindowHandle() const
+{
+    return nullptr;
+}
+
+void Display::resize(std::uint32_t width, std::uint32_t height)
+{
+    DisplayMode& mode = m_state->mode;
+    if (mode.width == width && mode.height == height)
+        return;
+    // By index: a listener may add listeners while it is told.
+    for (std::size_t i = 0; i < m_state->listeners.size(); ++i)
+        m_state->listeners[i]->resized(width, height);
+    m_state->mode = mode.resized(width, height);
+}
+
+void Display::setActive(bool active)
+{
+    for (std::size_t i = 0; i < m_state->listeners.size(); ++i)
+        m_state->listeners[i]->activated(active);
+    m_state->active = active;
+}
+
+bool Display::releaseResources(quarn::assets::ResourceManager& manager, ResourceList& released)
+{
+    ResourceList all;
+    manager.getAllResources(all);
+    std::sort(all.begin(), all.end(), &quarn::assets::Resource::isNewer);
+    released.reserve(released.size() + all.size());
+    for (quarn::assets::Resource* resource : all) {
+        if (resource->getState() != quarn::assets::Resource::STATE_LOADED || !resource->isReleasable())
+            continue;
+        resource->unload();
+        released.push_back(resource);
+    }
+    return true;
+}
+
+void Display::restoreResources(quarn::assets::ResourceManager& /*manager*/, const ResourceList& released)
+{
+    for (auto it = released.rbegin(); it != released.rend(); ++it) {
+        quarn::assets::Resource* resource = *it;
+        if (resource->getState() == quarn::assets::Resource::STATE_UNLOADED)
+            resource->restore();
+    }
+}
+
+quarn::input::InputManager* Display::createInputManager()
+{
+    return nullptr;
+}
+
+RenderTarget* Display::createFrameBuffer()
+{
+    return nullptr;
+}
+
+Display& Display::instance()
+{
+    if (!s_instance) {
+        QUARN_LOG(LOG_WARNING) << "Display requested, but not initialized: using NULL display!" << std::endl;
+        setInstance(new NullDisplay);
+    }
+    return *s_instance;
+}
+
+Display* Display::createDisplay(const char* typeName)
+{
+    const std::string name = typeName ? typeName : "";
+    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
+    if (s_instance) {
+        const quarn::reflect::Type* current = registry.getObjectType(s_instance);
+        if (current && current->name() == name)
+            return s_instance;
+        if (name == NULL_DISPLAY_NAME && dynamic_cast<NullDisplay*>(s_instance))
+            return s_instance;
+    }
+
+    Display* made = nullptr;
+    if (quarn::reflect::Type* type = registry.getTypeByName(name)) {
+        // Only a type derived from Display may become the display; anything
+        // else is refused before it is made.
+        const quarn::reflect::Type* base = registry.findType(quarn::reflect::TypeInfoPtr::of<Display>());
+        if (!base || !type->isDerivedFrom(base))
+            QUARN_THROW(GraphicsException, "Type '" + name + "' is not a display type!");
+        quarn::reflect::Value value = type->instantiate();
+        made = value.getPointer<Display>();
+        if (!made)
+            QUARN_THROW(GraphicsException, "Type '" + name + "' made no display!");
+    } else if (name == NULL_DISPLAY_NAME) {
+        made = new NullDisplay;
+    } else {
+        QUARN_THROW(quarn::reflect::UnreflectedTypeException, name);
+    }
+    setInstance(made);
+    return made;
+}
+
+void Display::destroyDisplay()
+{
+    if (!s_instance)
+        return;
+    Display* display = s_instance;
+    display->close();
+    s_instance = nullptr;
+    delete display;
+}
+
+bool Display::displayCreated()
+{
+    return s_instance != nullptr;
+}
+
+void Display::setInstance(Display* display)
+{
+    if (!s_exitHandlerInstalled) {
+        s_exitHandlerInstalled = true;
+        std::atexit(&exitHandler);
+    }
+    Display* previous = s_instance;
+    // The new display is the singleton while the old one goes, so whatever
+    // the old one's listeners ask of the singleton meanwhile finds the new
+    // display rather than none (which would make a null display).
+    s_instance = display;
+    if (previous != display)
+        delete previous;
+}
+
+bool Display::isDisplayOpen()
+{
+    return s_instance && s_instance->isOpen();
+}
+
+void Display::open(const DisplayMode& mode)
+{
+    QUARN_ASSERT(mode.isValid())(mode);
+    QUARN_LOG(LOG_INFO) << "Requested video mode: " << mode << std::endl;
+    openImpl(mode);
+    resize(mode.width, mode.height);
+    m_state->mode = mode;
+    m_state->active = true;
+    setViewport(Viewport(0, 0, static_cast<std::int32_t>(mode.width), static_cast<std::int32_t>(mode.height)));
+    setVSync(mode.vsync);
+    clear(CLEAR_ALL, Color(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+bool Display::changeMode(const DisplayMode& mode)
+{
+    if (!isOpen()) {
+        open(mode);
+        return true;
+    }
+    quarn::assets::ResourceManager& manager = quarn::assets::ResourceManager::instance();
+    ResourceList released;
+    if (!releaseResources(manager, released))
+        return false;
+    open(mode);
+    restoreResources(manager, released);
+    return true;
+}
+
+const std::vector<DisplayMode>& Display::getDisplayModes()
+{
+    std::vector<DisplayMode>& modes = m_state->modes;
+    if (modes.empty()) {
+        queryDisplayModes(modes);
+        std::sort(modes.begin(), modes.end(),
+                  [](const DisplayMode& a, const DisplayMode& b) { return a > b; });
+    }
+    return modes;
+}
+
+const DisplayCaps& Display::getCapabilities()
+{
+    if (m_state->caps)
+        return *m_state->caps;
+    m_state->caps.reset(queryCapabilities());
+    DisplayCaps& caps = *m_state->caps;
+    caps.queried = true;
+    if (!s_capabilitiesLogged) {
+        QUARN_LOG(LOG_DEBUG) << "Texture units: " << caps.textureUnits << std::endl;
+        QUARN_LOG(LOG_DEBUG) << "Max texture size: " << caps.maxTextureSize << std::endl;
+        if (caps.videoMemory != 0)
+            QUARN_LOG(LOG_DEBUG) << "VRAM: " << caps.videoMemory << " MB" << std::endl;
+        s_capabilitiesLogged = true;
+    }
+    return caps;
+}
+
+RenderTarget* Display::getFrameBuffer()
+{
+    if (!m_state->frameBuffer) {
+        m_state->frameBuffer = createFrameBuffer();
+    }
+    return m_state->frameBuffer.get();
+}
+
+void Display::addListener(DisplayListener* listener)
+{
+    if (!listener)
+        return;
+    std::vector<DisplayListener*>& listeners = m_state->listeners;
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void Display::removeListener(DisplayListener* listener)
+{
+    if (!listener)
+        return;
+    listener->removed();
+    std::vector<DisplayListener*>& listeners = m_state->listeners;
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+const std::vector<DisplayListener*>& Display::getListeners() const
+{
+    return m_state->listeners;
+}
+
+std::uint32_t Display::width() const
+{
+    return m_state->mode.width;
+}
+
+std::uint32_t Display::height() const
+{
+    return m_state->mode.height;
+}
+
+RenderStateCache& Display::renderStateCache() const
+{
+    return m_state->renderStateCache;
+}
+
+const Viewport& Display::getViewport() const
+{
+    return m_state->viewport;
+}
+
+const DisplayMode& Display::getCurrentMode() const
+{
+    return m_state->mode;
+}
+
+bool Display::isActive() const
+{
+    return m_state->active;
+}
+
+DisplayStatistics& Display::getStatistics() const
+{
+    return m_state->statistics;
+}
+
+bool Display::capabilitiesLogged()
+{
+    return s_capabilitiesLogged;
+}
+
+void Display::resetCapabilitiesLogged()
+{
+    s_capabilitiesLogged = false;
+}
+
+} // namespace quarn::graphics

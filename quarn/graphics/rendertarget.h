@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "quarn/core/refcounted.h"
+#include "quarn/graphics/color.h"
+#include "quarn/graphics/viewport.h"
+
+namespace quarn::graphics {
+
+// Where drawing goes (Part 4.191): the display's own frame buffer or a set
+// of textures. Only the interface the display needs so far; printing,
+// reading pixels and the texture render target come with the render-target
+// issue.
+class RenderTarget : public quarn::core::RefCounted
+{
+public:
+    RenderTarget() = default;
+    ~RenderTarget() override = default;
+
+    // Makes the target the destination of drawing.
+    virtual void bind() = 0;
+    // Makes the display frame buffer the destination again.
+    virtual void unbind() = 0;
+    // Clears the buffers named by the Display::ClearFlag bits.
+    virtual void clear(std::uint32_t flags, const Color& color, float depth) = 0;
+
+    const Viewport& getViewport() const { return m_viewport; }
+    void setViewport(const Viewport& viewport) { m_viewport = viewport; }
+    bool getSRGB() const { return m_sRGB; }
+    void setSRGB(bool sRGB) { m_sRGB = sRGB; }
+
+private:
+    Viewport m_viewport;
+    bool m_sRGB = false;
+};
+
+using RenderTargetRefPtr = quarn::core::RefPtr<RenderTarget>;
+
+} // namespace quarn::graphics

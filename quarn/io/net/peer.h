@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "quarn/core/refcounted.h"
+#include "quarn/core/refptr.h"
+#include "quarn/core/updateable.h"
+#include "quarn/io/net/connection.h"
+#include "quarn/io/net/ipaddress.h"
+#include "quarn/io/net/socket.h"
+
+namespace quarn::io::net {
+
+// Many reliable connections: each update reads every waiting packet once,
+// hands it to handlePacket and, from a server connection, relays it to all
+// other connections.
+class Peer : public quarn::core::Updateable, public quarn::core::RefCounted
+{
+public:
+    // The payload limit of one read.
+    static constexpr int MAX_PACKET = 10240;
+    // The most datagrams one connection reads in one update, so a flood
+    // cannot hold up the frame.
+    static constexpr int MAX_READS = 1024;
+
+    Peer() = default;
+    ~Peer() override;
+
+    // Listens on the loopback address unless another local address is given.
+    void listen(unsigned port);
+    void listen(unsigned port, const IPAddress& localAddress);
+    void connectTo(const IPAddress& address);
+    void update(double time, double deltaTime) override;
+
+    // The protocol id of the peer's connections; 0 unless set.
+    std::uint32_t getProtocolId() const { return m_protocolId; }
+    void setProtocolId(std::uint32_t protocolId) { m_protocolId = protocolId; }
+    double getConnectionTimeout() const { return m_connectionTimeout; }
+    void setConnectionTimeout(double timeout) { m_connectionTimeout = timeout; }
+    const std::map<IPAddress, ConnectionRefPtr>& getConnections() const { return m_connections; }
+
+protected:
+    virtual void handlePacket(const IPAddress& sender, const Packet& packet);
+
+private:
+    ConnectionRefPtr makeConnection(const SocketRefPtr& socket);
+    bool noteState(const IPAddress& key, Connection& connection);
+    void readConnection(Connection& connection, Packet& packet);
+
+    std::map<IPAddress, ConnectionRefPtr> m_connections;
+    std::map<IPAddress, int> m_lastStates;
+    std::map<unsigned, SocketRefPtr> m_sockets;
+    double m_connectionTimeout = 30.0;
+    std::uint32_t m_protocolId = 0;
+};
+using PeerRefPtr = quarn::core::RefPtr<Peer>;
+
+} // namespace quarn::io::net

@@ -1,0 +1,209 @@
+#include "quarn/io/net/reliableconnection.h"
+
+#include <algorithm>
+
+#include "quarn/core/logger.h"
+
+namespace quarn::io::net {
+
+namespace {
+
+void putBigEndian(std::uint8_t* out, std::uint32_t value)
+{
+    out[0] = static_cast<std::uint8_t>(value >> 24);
+    out[1] = static_cast<std::uint8_t>(value >> 16);
+    out[2] = static_cast<std::uint8_t>(value >> 8);
+    out[3] = static_cast<std::uint8_t>(value);
+}
+
+std::uint32_t getBigEndian(const std::uint8_t* in)
+{
+    return std::uint32_t(in[0]) << 24 | std::uint32_t(in[1]) << 16 | std::uint32_t(in[2]) << 8 | in[3];
+}
+
+// The single-precision constants the measurements were tuned with.
+constexpr double RTT_SMOOTHING = static_cast<double>(0.1f);
+constexpr double AGE_MARGIN = static_cast<double>(0.001f);
+
+} // namespace
+
+ReliableConnection::ReliableConnection(std::uint32_t protocolId, double timeout) : Connection(protocolId, timeout)
+{
+    reset();
+}
+
+bool ReliableConnection::isMoreRecent(std::uint32_t a, std::uint32_t b)
+{
+    constexpr std::uint32_t half = 0xFFFFFFFFu / 2;
+    return (a > b && a - b <= half) || (b > a && b - a > half);
+}
+
+std::uint32_t ReliableConnection::bitIndex(std::uint32_t sequence, std::uint32_t ack)
+{
+    return sequence > ack ? ack - sequence + 0xFFFFFFFFu : ack - sequence - 1;
+}
+
+// A record keeps the sequence, age and payload size of a datagram, not its bytes.
+Packet ReliableConnection::record(std::uint32_t sequence, int size)
+{
+    Packet entry = Packet::borrowing(nullptr, size);
+    entry.setSequence(sequence);
+    return entry;
+}
+
+std::uint32_t ReliableConnection::ackBits(std::uint32_t ack) const
+{
+    std::uint32_t bits = 0;
+    for (const Packet& received : m_receivedQueue) {
+        const std::uint32_t sequence = received.getSequence();
+        if (sequence == ack || isMoreRecent(sequence, ack))
+            break;
+        const std::uint32_t d = bitIndex(sequence, ack);
+        if (d <= 31)
+            bits |= 1u << d;
+    }
+    return bits;
+}
+
+void ReliableConnection::sendPacket(const Packet& packet)
+{
+    const int size = packet.getSize();
+    m_datagram.resize(HEADER_SIZE + static_cast<std::size_t>(size));
+    putBigEndian(m_datagram.data(), m_localSequence);
+    putBigEndian(m_datagram.data() + 4, m_remoteSequence);
+    putBigEndian(m_datagram.data() + 8, ackBits(m_remoteSequence));
+    if (size > 0)
+        std::copy(packet.getData(), packet.getData() + size, m_datagram.begin() + HEADER_SIZE);
+    Connection::sendPacket(Packet::borrowing(m_datagram.data(), static_cast<int>(m_datagram.size())));
+
+    if (std::any_of(m_sentQueue.begin(), m_sentQueue.end(),
+                    [&](const Packet& sent) { return sent.getSequence() == m_localSequence; })) {
+        QUARN_LOG(LOG_INFO) << "Local sequence " << m_localSequence << " exists" << std::endl;
+        for (const Packet& sent : m_sentQueue)
+            QUARN_LOG(LOG_INFO) << " * " << sent.getSequence() << std::endl;
+    }
+    m_sentQueue.push_back(record(m_localSequence, size));
+    m_pendingAckQueue.push_back(record(m_localSequence, size));
+    ++m_sentPackets;
+    m_localSequence = m_localSequence == m_maxSequence ? 0 : m_localSequence + 1;
+}
+
+int ReliableConnection::receivePacket(IPAddress& from, Packet& packet, int maximumSize)
+{
+    if (maximumSize <= HEADER_SIZE)
+        return 0;
+    Packet datagram;
+    const int size = Connection::receivePacket(from, datagram, maximumSize + HEADER_SIZE);
+    if (size <= HEADER_SIZE)
+        return 0;
+    const std::uint8_t* bytes = datagram.getData();
+    const std::uint32_t sequence = getBigEndian(bytes);
+    const std::uint32_t ack = getBigEndian(bytes + 4);
+    const std::uint32_t bits = getBigEndian(bytes + 8);
+
+    ++m_receivedPackets;
+    if (std::none_of(m_receivedQueue.begin(), m_receivedQueue.end(),
+                     [&](const Packet& received) { return received.getSequence() == sequence; }))
+        m_receivedQueue.push_back(record(sequence, size - HEADER_SIZE));
+    if (isMoreRecent(sequence, m_remoteSequence))
+        m_remoteSequence = sequence;
+    acknowledge(ack, bits);
+    packet.assign(bytes + HEADER_SIZE, size - HEADER_SIZE);
+    return size - HEADER_SIZE;
+}
+
+void ReliableConnection::acknowledge(std::uint32_t ack, std::uint32_t bits)
+{
+    for (auto pending = m_pendingAckQueue.begin(); pending != m_pendingAckQueue.end();) {
+        const std::uint32_t sequence = pending->getSequence();
+        bool acked = sequence == ack;
+        if (!acked && !isMoreRecent(sequence, ack)) {
+            const std::uint32_t d = bitIndex(sequence, ack);
+            acked = d <= 31 && (bits >> d & 1u);
+        }
+        if (!acked) {
+            ++pending;
+            continue;
+        }
+        m_rtt += (pending->getTime() - m_rtt) * RTT_SMOOTHING;
+        insertAcked(*pending);
+        m_acks.push_back(sequence);
+        ++m_ackedPackets;
+        pending = m_pendingAckQueue.erase(pending);
+    }
+}
+
+void ReliableConnection::insertAcked(const Packet& acked)
+{
+    const std::uint32_t sequence = acked.getSequence();
+    if (m_ackedQueue.empty()) {
+        m_ackedQueue.push_back(acked);
+    } else if (!isMoreRecent(sequence, m_ackedQueue.front().getSequence())) {
+        m_ackedQueue.push_front(acked);
+    } else if (isMoreRecent(sequence, m_ackedQueue.back().getSequence())) {
+        m_ackedQueue.push_back(acked);
+    } else {
+        auto later = std::find_if(m_ackedQueue.begin(), m_ackedQueue.end(),
+                                  [&](const Packet& entry) { return isMoreRecent(entry.getSequence(), sequence); });
+        if (later != m_ackedQueue.end())
+            m_ackedQueue.insert(later, acked);
+    }
+}
+
+void ReliableConnection::update(double time, double deltaTime)
+{
+    Connection::update(time, deltaTime);
+    m_acks.clear();
+    for (Queue* queue : {&m_sentQueue, &m_pendingAckQueue, &m_receivedQueue, &m_ackedQueue})
+        for (Packet& entry : *queue)
+            entry.setTime(entry.getTime() + deltaTime);
+    trim();
+
+    double sent = 0.0;
+    for (const Packet& entry : m_sentQueue)
+        sent += entry.getSize();
+    double acked = 0.0;
+    for (const Packet& entry : m_ackedQueue)
+        if (entry.getTime() >= m_rttMaximum)
+            acked += entry.getSize();
+    m_sentBandwidth = sent / m_rttMaximum * 0.008;
+    m_ackedBandwidth = acked / m_rttMaximum * 0.008;
+}
+
+void ReliableConnection::trim()
+{
+    while (!m_sentQueue.empty() && m_sentQueue.front().getTime() > m_rttMaximum + AGE_MARGIN)
+        m_sentQueue.pop_front();
+    if (!m_receivedQueue.empty()) {
+        const std::uint32_t latest = m_receivedQueue.back().getSequence();
+        const std::uint32_t minimum = latest >= 34 ? latest - 34 : m_maxSequence - (34 - latest);
+        while (!m_receivedQueue.empty() && !isMoreRecent(m_receivedQueue.front().getSequence(), minimum))
+            m_receivedQueue.pop_front();
+    }
+    while (!m_ackedQueue.empty() && m_ackedQueue.front().getTime() > 2 * m_rttMaximum - AGE_MARGIN)
+        m_ackedQueue.pop_front();
+    while (!m_pendingAckQueue.empty() && m_pendingAckQueue.front().getTime() > m_rttMaximum + AGE_MARGIN) {
+        m_pendingAckQueue.pop_front();
+        ++m_lostPackets;
+    }
+}
+
+void ReliableConnection::reset()
+{
+    m_maxSequence = 0xFFFFFFFFu;
+    m_remoteSequence = 0;
+    m_sentQueue.clear();
+    m_pendingAckQueue.clear();
+    m_receivedQueue.clear();
+    m_ackedQueue.clear();
+    m_sentBandwidth = 0.0;
+    m_ackedBandwidth = 0.0;
+    m_rtt = 0.0;
+    m_sentPackets = 0;
+    m_receivedPackets = 0;
+    m_lostPackets = 0;
+    m_ackedPackets = 0;
+    m_rttMaximum = 1.0;
+}
+
+} // namespace quarn::io::net

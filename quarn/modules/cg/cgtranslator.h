@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "quarn/modules/cg/cgpreprocessor.h"
+#include "quarn/modules/cg/cgtranslation.h"
+
+namespace quarn::cg {
+
+// The Cg front end in one call: preprocess, parse, translate one entry point
+// to GLSL 1.20. It touches no OpenGL, so it runs without a display.
+//
+// Supported: float, half and fixed (all as float) scalars, vectors and 2x2 to
+// 4x4 matrices, int and bool scalars and vectors, sampler1D/2D/3D/CUBE,
+// structs, fixed-size arrays, static and const globals, uniform globals and
+// uniform entry parameters; if, for, while, do, return, break, continue,
+// discard; the operators except the bitwise ones; casts, constructors and
+// initializer lists; the intrinsics mul (M[i] is row i), tex1D, tex2D,
+// tex2Dproj, tex3D, texCUBE (two arguments), lerp, saturate, frac, fmod (the
+// sign of the dividend), rsqrt, ddx, ddy, atan2, clip, abs, sign, floor,
+// ceil, round, trunc, sin, cos, tan, asin, acos, atan, exp, exp2, log, log2,
+// log10, sqrt, pow, min, max, clamp, step, smoothstep, dot, cross, length,
+// distance, normalize, reflect, refract, faceforward, radians, degrees, any,
+// all, transpose. Entry parameters map their semantics to the fixed
+// attributes and varyings: vertex inputs POSITION, NORMAL, COLOR0/1,
+// TEXCOORD0-7, FOGCOORD and generic ATTRn, TANGENT (14), BINORMAL (15),
+// BLENDWEIGHT (1), BLENDINDICES (7); vertex outputs POSITION, COLOR0/1,
+// TEXCOORD0-7, PSIZE, FOG; fragment inputs COLOR0/1, TEXCOORD0-7, WPOS (and
+// POSITION), FOG, FACE; fragment outputs COLOR0-3, DEPTH. Samplers take the
+// texture unit of a TEXUNIT0-7 semantic, else the free units in declaration
+// order.
+//
+// Refused with a listing: function-like macros, bitwise operators, switch,
+// goto, typedef, matrix swizzles, sampler arrays, texture lookups with
+// derivatives or other argument counts, float1xN and integer matrices,
+// arguments to compiled effect programs, and every other intrinsic.
+class CgTranslator
+{
+public:
+    explicit CgTranslator(CgPreprocessor::IncludeResolver resolver = {});
+
+    // Throws CgCompileError; getFileNames() then names the file of its location.
+    Translation translate(const std::string& source, const std::string& entry, CgStage stage);
+
+    const std::vector<std::string>& getFileNames() const { return m_preprocessor.getFileNames(); }
+
+    // "name(line) : error: message", the listing line of a compile error.
+    std::string listingLine(const class CgCompileError& error) const;
+
+private:
+    CgPreprocessor m_preprocessor;
+};
+
+} // namespace quarn::cg

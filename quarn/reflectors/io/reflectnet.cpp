@@ -1,0 +1,68 @@
+#include "quarn/core/updateable.h"
+#include "quarn/io/net/connection.h"
+#include "quarn/io/net/ipaddress.h"
+#include "quarn/io/net/peer.h"
+#include "quarn/io/net/reliableconnection.h"
+#include "quarn/io/net/socket.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/io/ioreflectors.h"
+
+namespace quarn::ioreflectors {
+
+using namespace quarn::io::net;
+using quarn::reflect::Reflector;
+
+namespace {
+
+void openSocket(Socket& socket, unsigned port)
+{
+    socket.open(port);
+}
+
+void startConnection(Connection& connection, unsigned port)
+{
+    connection.start(port);
+}
+
+void listenPeer(Peer& peer, unsigned port)
+{
+    peer.listen(port);
+}
+
+} // namespace
+
+void reflectNet()
+{
+    Reflector<IPAddress>("quarn::io::net::IPAddress")
+        .constructor<>()
+        .constructor<unsigned, unsigned, unsigned, unsigned, unsigned>({"a", "b", "c", "d", "port"})
+        .constructor<const std::string&>({"addr"})
+        .property("address", &IPAddress::getAddress, &IPAddress::setAddress)
+        .property("port", &IPAddress::getPort, &IPAddress::setPort);
+    Reflector<Socket>("quarn::io::net::Socket")
+        .constructor<>()
+        .method("open", &openSocket)
+        .method("close", &Socket::close)
+        .method("isOpen", &Socket::isOpen)
+        .method("initSockets", &Socket::initSockets)
+        .method("shutdownSockets", &Socket::shutdownSockets);
+    Reflector<Connection>("quarn::io::net::Connection")
+        .base<quarn::core::Updateable>()
+        .method("start", &startConnection)
+        .method("stop", &Connection::stop)
+        .method("listen", &Connection::listen)
+        .method("connect", &Connection::connect)
+        .method("sendPacket", &Connection::sendPacket)
+        .method("receivePacket", &Connection::receivePacket);
+    Reflector<Peer>("quarn::io::net::Peer")
+        .constructor<>()
+        .method("update", &Peer::update)
+        .method("listen", &listenPeer)
+        .method("connectTo", &Peer::connectTo);
+    Reflector<ReliableConnection>("quarn::io::net::ReliableConnection")
+        .base<Connection>()
+        .constructor<>()
+        .constructor<std::uint32_t, double>({"protocol", "timeout"});
+}
+
+} // namespace quarn::ioreflectors

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "quarn/core/exception.h"
+#include "quarn/io/net/peer.h"
+#include "quarn/io/net/reliableconnection.h"
+#include "quarn/io/net/socket.h"
+#include "tests/support/logcapture.h"
+
+namespace quarn::io::net {
+namespace {
+
+// Remembers what arrives; can be told to fail on a payload.
+class RecordingPeer : public Peer
+{
+public:
+    std::vector<std::string> received;
+    std::string failOn;
+
+protected:
+    void handlePacket(const IPAddress&, const Packet& packet) override
+    {
+        std::string text(reinterpret_cast<const char*>(packet.getData()), static_cast<std::size_t>(packet.getSize()));
+        if (text == failOn)
+            throw std::runtime_error("handler refused " + text);
+        received.push_back(text);
+    }
+};
+
+// A port nobody uses right now.
+unsigned freePort()
+{
+    Socket probe;
+    probe.open(0);
+    return probe.getPort();
+}
+
+Connection& onlyConnection(Peer& peer)
+{
+    return *peer.getConnections().begin()->second;
+}
+
+void send(Peer& peer, const std::string& text)
+{
+    onlyConnection(peer).sendPacket(Packet(text.data(), static_cast<int>(text.size())));
+}
+
+TEST(PeerTest, ServerHandsEachPacketOnceAndRelaysItToTheOtherClients)
+{
+    RecordingPeer server;
+    const unsigned ports[] = {freePort(), freePort(), freePort()};
+    std::vector<RecordingPeer> clients(3);
+    for (int i = 0; i < 3; ++i) {
+        server.listen(ports[i]);
+        clients[i].connectTo(IPAddress::loopback(ports[i]));
+    }
+    quarn::test::LogCapture log;
+    // Each client says hello so that every server connection has its client.
+    for (int i = 0; i < 3; ++i)
+        send(clients[i], "hello" + std::to_string(i));
+    server.update(0.0, 0.1);
+    EXPECT_EQ(server.received.size(), 3u);
+    for (RecordingPeer& client : clients)
+        client.update(0.0, 0.1);
+
+    server.received.clear();
+    for (RecordingPeer& client : clients)
+        client.received.clear();
+    send(clients[0], "news");
+    server.update(0.0, 0.1);
+    EXPECT_EQ(server.received, std::vector<std::string>{"news"});
+    EXPECT_TRUE(log.contains("Client on port " + std::to_string(ports[0])));
+    for (RecordingPeer& client : clients)
+        client.update(0.0, 0.1);
+    EXPECT_TRUE(clients[0].received.empty());
+    EXPECT_EQ(clients[1].received, std::vector<std::string>{"news"});
+    EXPECT_EQ(clients[2].received, std::vector<std::string>{"news"});
+}
+
+TEST(PeerTest, ListeningOrConnectingTwiceIsRefused)
+{
+    Peer peer;
+    const unsigned port = freePort();
+    peer.listen(port);
+    try {
+        peer.listen(port);
+        FAIL() << "listened twice";
+    } catch (const quarn::core::Exception& e) {
+        EXPECT_EQ(e.getMessage(), "Peer already listen to port.");
+    }
+    peer.connectTo(IPAddress::loopback(port));
+    try {
+        peer.connectTo(IPAddress::loopback(port));
+        FAIL() << "connected twice";
+    } catch (const quarn::core::Exception& e) {
+        EXPECT_EQ(e.getMessage(), "Peer already connected to host.");
+    }
+}
+
+TEST(PeerTest, AnUnansweredClientFailsAndIsRemoved)
+{
+    Peer client;
+    const IPAddress nobody = IPAddress::loopback(freePort());
+    client.setConnectionTimeout(1.0);
+    client.connectTo(nobody);
+    quarn::test::LogCapture log;
+    client.update(0.0, 0.1);
+    send(client, "anyone?");
+    client.update(0.0, 0.5);
+    EXPECT_EQ(client.getConnections().size(), 1u);
+    client.update(0.0, 0.6);
+    EXPECT_TRUE(client.getConnections().empty());
+    EXPECT_TRUE(log.contains("Connecting " + nobody.toString() + " failed. Remove Connection."));
+}
+
+// Junk on the wire and a failing handler cost one packet each, never the peer.
+TEST(PeerTest, JunkAndFailingHandlersLeaveThePeersWorking)
+{
+    RecordingPeer server;
+    RecordingPeer client;
+    const unsigned port = freePort();
+    server.listen(port);
+    client.connectTo(IPAddress::loopback(port));
+    server.failOn = "poison";
+
+    Socket junk;
+    junk.open(0);
+    const std::vector<std::vector<std::uint8_t>> datagrams = {
+        {}, {0}, {0, 0, 0, 0}, {0, 0, 0, 0, 1, 2, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+        std::vector<std::uint8_t>(Peer::MAX_PACKET + 100, 0)};
+    for (const auto& bytes : datagrams)
+        junk.send(IPAddress::loopback(port), bytes.empty() ? reinterpret_cast<const std::uint8_t*>("") : bytes.data(),
+                  static_cast<int>(bytes.size()));
+    send(client, "poison");
+    send(client, "fine");
+    quarn::test::LogCapture log;
+    EXPECT_NO_THROW(server.update(0.0, 0.1));
+    EXPECT_EQ(server.received, std::vector<std::string>{"fine"});
+    EXPECT_TRUE(log.contains("handler refused poison")) << log.text();
+}
+
+} // namespace
+} // namespace quarn::io::net

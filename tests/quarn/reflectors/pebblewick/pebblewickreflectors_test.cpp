@@ -1,0 +1,53 @@
+#include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/reflect/method.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/value.h"
+#include "quarn/reflect/valuewriter.h"
+#include "tests/support/reflectedtypes.h"
+
+namespace {
+
+using Expected = quarn::test::ExpectedType;
+
+// Scripts reach the kernel and the settings by these names.
+const std::vector<Expected> GAME_TYPES = {
+    {"quarn::pebblewick::Kernel", {}, {"instance", "closeApp"}, {}, 0},
+    {"quarn::pebblewick::settings::SettingsRegistry",
+     {},
+     {"getValue", "getFloatValue", "setValue", "hasValue", "hasSection"},
+     {},
+     0},
+    {"quarn::pebblewick::kernel::Settings", {}, {"registryMutable"}, {}, 0},
+};
+
+TEST(PebblewickReflectorsTest, TheKernelAndSettingsAreFoundByNameWithTheirMembers)
+{
+    for (const Expected& expected : GAME_TYPES) {
+        quarn::reflect::Type* type = quarn::test::expectRegistered(expected);
+        ASSERT_NE(type, nullptr) << expected.name;
+        EXPECT_NE(type->destructor(), nullptr) << expected.name;
+    }
+}
+
+TEST(PebblewickReflectorsTest, TheRegistryIsWrittenAsTextThroughReflection)
+{
+    quarn::pebblewick::settings::SettingsRegistry registry;
+    registry.pushLayer("defaults").setValue("game.name", "episode1");
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::pebblewick::settings::SettingsRegistry");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->getWriter(), nullptr);
+    std::ostringstream text;
+    type->getWriter()->write(text, quarn::reflect::Value::fromReference(registry));
+    EXPECT_EQ(text.str(), "-------- defaults --------\n[game]\nname = episode1\n");
+}
+
+} // namespace
