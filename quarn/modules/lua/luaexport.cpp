@@ -1,5 +1,6 @@
 #include "quarn/modules/lua/luaexport.h"
 
+#include <ostream>
 #include <filesystem>
 #include <istream>
 #include <string>
@@ -124,7 +125,7 @@ int printBody(lua_State* state)
     lua_concat(state, count > 0 ? 2 * count - 1 : 0);
     std::size_t length = 0;
     const char* text = lua_tolstring(state, -1, &length);
-    QUARN_LOG(LOG_INFO) << std::string(text, length);
+    QUARN_LOG(LOG_INFO) << std::string(text, length) << std::endl;
     return 0;
 }
 
@@ -400,7 +401,7 @@ void exportLuaInterface(lua_State* state)
     lua_pop(state, 1);
     if (exported)
         return;
-    QUARN_LOG(LOG_INFO) << "Exporting Lua interface (" << LUA_RELEASE << ", " << LUA_COPYRIGHT << ")";
+    QUARN_LOG(LOG_INFO) << "Exporting Lua interface (" << LUA_RELEASE << ", " << LUA_COPYRIGHT << ")" << std::endl;
     openLibraries(state);
     createNamespaceTable(state, "quarn");
     registerValueMetatable(state);

@@ -1,5 +1,6 @@
 #include "quarn/modules/lua/luaexportvalue.h"
 
+#include <ostream>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -91,9 +92,20 @@ const Type* plainOf(const Type* type)
     return type->identity().isReference() && type->referencedType() ? type->referencedType() : type;
 }
 
+// The counted object of the value; const objects are counted too.
+quarn::core::RefCounted* countedObject(const Value& value)
+{
+    if (value.empty() || value.isNullPointer())
+        return nullptr;
+    const Type* plain = value.type()->referencedType() ? value.type()->referencedType() : value.type();
+    if (!plain->isDerivedFrom(quarn::reflect::TypeInfoPtr::of<quarn::core::RefCounted>()))
+        return nullptr;
+    return const_cast<quarn::core::RefCounted*>(value.getPointer<const quarn::core::RefCounted>());
+}
+
 void setOwnerReference(ValueUserdata* userdata)
 {
-    quarn::core::RefCounted* owner = userdata->m_parent ? userdata->m_parent->getRefCounted() : nullptr;
+    quarn::core::RefCounted* owner = userdata->m_parent ? countedObject(*userdata->m_parent) : nullptr;
     if (owner) {
         owner->addReference();
         userdata->m_reference = owner;
@@ -138,7 +150,7 @@ int collectValue(lua_State* state)
                     destructor->destroy(object);
         }
     } catch (const std::exception& e) {
-        QUARN_LOG(LOG_ERROR) << "Destroying a Lua value failed: " << e.what();
+        QUARN_LOG(LOG_ERROR) << "Destroying a Lua value failed: " << e.what() << std::endl;
     }
     if (userdata->m_ownsParent)
         delete userdata->m_parent;
@@ -288,7 +300,7 @@ int valueCall(lua_State* state)
         return valueCallBody(state);
     } catch (quarn::core::Exception& e) {
         e.setThrowLocation("valueCall", "luaexportvalue", __LINE__);
-        QUARN_LOG(LOG_DEBUG) << e.getStackTraceString();
+        QUARN_LOG(LOG_DEBUG) << e.getStackTraceString() << std::endl;
         reportScriptException(state, e);
         detail::copyMessage(message, sizeof(message), e.what());
     } catch (const LuaScriptError& e) {
@@ -424,7 +436,7 @@ int pushValue(lua_State* state, const Value& value, const Value* parent, bool ow
             }
         } else {
             userdata->m_parent = const_cast<Value*>(parent);
-            if (quarn::core::RefCounted* counted = value.getRefCounted()) {
+            if (quarn::core::RefCounted* counted = countedObject(value)) {
                 counted->addReference();
                 userdata->m_reference = counted;
             }

@@ -1,5 +1,6 @@
 #include "quarn/modules/lua/luautility.h"
 
+#include <ostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,7 @@ bool isClosing(lua_State* state)
 
 void closeState(lua_State* state)
 {
-    QUARN_LOG(LOG_TRACE) << "Closing Lua state " << static_cast<const void*>(state);
+    QUARN_LOG(LOG_TRACE) << "Closing Lua state " << static_cast<const void*>(state) << std::endl;
     // Collecting the userdata releases their objects; holders released from
     // there must not count down a state that is going anyway.
     lua_pushboolean(state, 1);
@@ -265,6 +266,9 @@ int loadSourceFile(lua_State* state, const char* path)
             start = code.size();
     }
     const std::string chunkName = std::string("@") + path;
+    // Lua itself would take a precompiled chunk after such a line.
+    if (start + 1 < code.size() && code[start + 1] == LUA_SIGNATURE[0])
+        return loadSourceChunk(state, code.data() + start + 1, code.size() - start - 1, chunkName.c_str());
     return loadSourceChunk(state, code.data() + start, code.size() - start, chunkName.c_str());
 }
 

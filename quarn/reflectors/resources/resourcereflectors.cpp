@@ -1,5 +1,7 @@
 #include "quarn/reflectors/resources/resourcereflectors.h"
 
+#include "quarn/core/refcounted.h"
+
 #include "quarn/assets/coderesource.h"
 #include "quarn/assets/defaultresource.h"
 #include "quarn/assets/importer.h"
@@ -17,7 +19,9 @@ using quarn::reflect::Reflector;
 
 quarn::reflect::Type* reflectResource()
 {
+    // The counted base lets holders such as Lua values keep resources alive.
     return Reflector<Resource>("quarn::assets::Resource")
+        .base<quarn::core::RefCounted>()
         .method("loadFile", &Resource::loadFile)
         .method("data", &Resource::data)
         .method("restore", &Resource::restore)

@@ -26,7 +26,8 @@ protected:
     {
         quarn::luatest::registerTypes();
         m_assets = new quarn::assets::providers::VirtualAssetProvider;
-        for (const auto& [name, text] : assets())
+        m_assetData = assets();
+        for (const auto& [name, text] : m_assetData)
             m_assets->addBuffer(name, text.data(), static_cast<std::uint32_t>(text.size()));
         quarn::assets::AssetManager::instanceMutable().registerProvider(m_assets);
         m_script = new LuaScript;
@@ -82,6 +83,8 @@ protected:
     std::string text(const std::string& expression) { return eval(expression).getValue<std::string>(); }
     bool truth(const std::string& expression) { return eval(expression).getValue<bool>(); }
 
+    // The provider reads the texts in place.
+    std::vector<std::pair<std::string, std::string>> m_assetData;
     quarn::assets::providers::VirtualAssetProviderRefPtr m_assets;
     LuaScriptRefPtr m_script;
 };
