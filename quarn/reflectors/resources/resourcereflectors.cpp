@@ -1,11 +1,10 @@
 #include "quarn/reflectors/resources/resourcereflectors.h"
 
-#include "quarn/core/refcounted.h"
-
 #include "quarn/assets/coderesource.h"
 #include "quarn/assets/defaultresource.h"
 #include "quarn/assets/importer.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/core/refcounted.h"
 #include "quarn/reflect/reflector.h"
 
 namespace quarn::resourcereflectors {
