@@ -50,7 +50,10 @@ std::string elementText(const Value& element)
 {
     if (hasWriter(element))
         return element.toString();
-    return "[" + element.type()->toString() + "]";
+    std::string text(1, '[');
+    text += element.type()->toString();
+    text += ']';
+    return text;
 }
 
 int lengthBody(lua_State* state)
@@ -132,9 +135,13 @@ int toStringBody(lua_State* state)
     std::string text;
     while (iterator->hasNext(container.owner)) {
         Value element = iterator->next(container.owner);
-        if (map)
-            text += "[" + elementText(map->key()) + ": " + elementText(map->mappedValue()) + "]";
-        else
+        if (map) {
+            text += '[';
+            text += elementText(map->key());
+            text += ": ";
+            text += elementText(map->mappedValue());
+            text += ']';
+        } else
             text += elementText(element);
     }
     lua_pushlstring(state, text.data(), text.size());
