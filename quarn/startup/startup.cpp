@@ -10,6 +10,7 @@
 #include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
+#include "quarn/reflectors/lua/luareflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
@@ -122,7 +123,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"assets", &registerAssets}, // its two random seeds join when the module has them
         // {"ai", ...}, with its random seed
         {"logic", &quarn::logicreflectors::reflectLogic},
-        // {"lua", ...}, with the scene's block pools and the render queues' pool set (chunks of 100)
+        {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
         // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
         // {"objects", ...}, {"animate", ...},

@@ -39,6 +39,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "system",
         "assets",
         "logic",
+        "lua",
         "math",
         "lzma",
         "io",
@@ -78,6 +79,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::audio::Sound",
         "quarn::openal::OpenALAudioDevice",
         "quarn::oggvorbis::OggVorbisStream",
+        "quarn::lua::LuaScript",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
