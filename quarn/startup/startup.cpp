@@ -13,6 +13,7 @@
 #include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
+#include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
@@ -115,12 +116,14 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"lua", ...}, with the scene's block pools and the render queues' pool set (chunks of 100)
         // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
-        // {"objects", ...}, {"animate", ...},
+        // {"objects", ...} registers after "graphics": nodes and visuals name its types.
+        // {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         {"io", &quarn::ioreflectors::reflectIo}, // network types join when the module has them
         // {"openal", ...}, {"input", ...}, {"cg", ...},
         // {"opengl", ...},
         {"graphics", &registerGraphics},
+        {"objects", &quarn::objectsreflectors::reflectObjects},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
