@@ -254,7 +254,7 @@ TEST(NodeCull, CullTestByStrategy)
     // A flat visual whose sphere cuts the top plane while its box lies
     // wholly above it: the box decides.
     quarn::core::RefPtr<FixedVisual> flat = new FixedVisual(Vector(), 2.0f);
-    flat->setExtent(Vector(-2, -0.1f, -2), Vector(2, 0.1f, 2));
+    flat->setExtent(Vector(-2, -0.1f, -0.1f), Vector(2, 0.1f, 0.1f));
     NodeRefPtr corner = new Node(flat.get());
     corner->setTranslationXYZ(0, 12.5f, -20);
     EXPECT_EQ(frustum.classifySphere(Vector(0, 12.5f, -20), 2.0f), 2);
