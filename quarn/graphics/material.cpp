@@ -102,7 +102,7 @@ void Material::getShader()
         shared = state && state->shared();
     }
     if (!shared) {
-        m_shader->buildShader(*m_shader);
+        buildShader(*m_shader);
         return;
     }
     rebuildShared();
@@ -124,7 +124,7 @@ void Material::rebuildShared()
         fresh->setRenderStateSlot(copy, slot);
     }
     ShaderRefPtr snapshot(fresh->clone());
-    fresh->buildShader(*fresh);
+    buildShader(*fresh);
 
     ShaderRefPtr target(m_shader->shared() ? m_shader->clone() : m_shader);
     bool changed = false;
