@@ -51,7 +51,11 @@ TEST(GraphicsReflectorsTest, EveryClassIsRegisteredWithItsMembers)
     quarn::test::expectRegistered({"quarn::graphics::Display",
                                    {},
                                    {"instance", "createDisplay", "destroyDisplay", "displayCreated", "clear", "open",
-                                    "close", "isOpen", "update", "beginScene", "endScene", "setAmbient"},
+                                    "close", "isOpen", "update", "beginScene", "endScene", "setAmbient",
+                                    "createAlphaBlendState", "createAlphaTestState", "createCullState",
+                                    "createDepthBufferState", "createFillState", "createFogState", "createLightState",
+                                    "createMaterialState", "createShadeState", "createShaderProgramState",
+                                    "createStencilBufferState", "createTextureState"},
                                    {"CLEAR_FRAME_BUFFER", "CLEAR_DEPTH_BUFFER", "CLEAR_STENCIL_BUFFER", "CLEAR_ALL",
                                     "width", "height", "renderStateCache"},
                                    0});
