@@ -1,4 +1,6 @@
 #include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/material.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
@@ -64,6 +66,9 @@ quarn::reflect::Type* reflectSubMesh()
     return quarn::reflect::Reflector<SubMesh>("quarn::objects::SubMesh")
         .base<quarn::core::RefCounted>()
         .constructor<>()
+        .property("material", &SubMesh::getMaterial, &SubMesh::setMaterial)
+        .annotateProperty(
+            new quarn::reflect::DefaultValueAnnotation(Value(static_cast<quarn::graphics::Material*>(nullptr))))
         .property("indexBuffer", &SubMesh::getIndexBuffer, &SubMesh::setIndexBuffer)
         .refPtr()
         .type();
@@ -82,12 +87,14 @@ quarn::reflect::Type* reflectVisual()
         .method("updateMeshIfDirty", &Visual::updateMeshIfDirty)
         .method("getExtent", &Visual::getExtent)
         .method("clone", &Visual::clone)
+        .method("getOrCreateShader", &Visual::getOrCreateShader)
         .property("boundingSphereRadius", &Visual::boundingSphereRadius)
         .property("boundingSphereCenter", &Visual::boundingSphereCenter)
         .property("occluder", &Visual::getOccluder, &Visual::setOccluder)
         .annotateProperty(new quarn::reflect::DefaultValueAnnotation(Value(static_cast<Visual*>(nullptr))))
         .property("vertexBuffer", &Visual::getVertexBuffer, &Visual::setVertexBuffer)
-        .annotateProperty(new quarn::serialize::SerializationAnnotation(true));
+        .annotateProperty(new quarn::serialize::SerializationAnnotation(true))
+        .property("material", &Visual::getMaterial, &Visual::setMaterial);
     quarn::reflect::Property* subMeshes = quarn::reflect::addContainerProperty(
         reflector, "subMeshes", new SubMeshIterator, new SubMeshCounter, new SubMeshAdder, new SubMeshRemover);
     subMeshes->annotationSet().addAnnotation(new quarn::serialize::SerializationAnnotation(true));
