@@ -1,7 +1,7 @@
 // Frustum culling of a scene graph of about 100k nodes (ten per group, five
 // levels), with clean caches and after 1000 leaves moved, against a flat
 // loop testing the same world spheres in plain glm in the same run. All
-// report nodes/ms; the tree benchmarks also report the bytes per node.
+// report nodes per second and the bytes per node of the tree.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -100,8 +100,8 @@ Scene& scene()
 
 void report(benchmark::State& state, std::size_t nodes)
 {
-    state.counters["nodes/ms"] =
-        benchmark::Counter(double(nodes) * double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+    // items_per_second / 1000 is nodes/ms.
+    state.SetItemsProcessed(std::int64_t(nodes) * state.iterations());
     state.counters["bytes/node"] = double(scene().bytesPerNode);
 }
 
