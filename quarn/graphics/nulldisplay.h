@@ -71,7 +71,8 @@ public:
     RenderState* getCurrentState(std::uint32_t id) const;
     // Counts an application of the id and returns the display's copy of
     // that kind (made on first use), which the applied state is copied to.
-    RenderState& recordApplication(std::uint32_t id);
+    // Recording displays of tests override it to log the kinds sent.
+    virtual RenderState& recordApplication(std::uint32_t id);
 
 private:
     void releaseCurrentStates();
