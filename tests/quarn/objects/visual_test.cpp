@@ -10,13 +10,13 @@
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/material.h"
-#include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/objects/node.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "tests/support/recordingdisplay.h"
 
 namespace quarn::objects {
 namespace {
@@ -29,8 +29,9 @@ using quarn::graphics::Shader;
 using quarn::graphics::VertexBuffer;
 using quarn::math::Vector;
 
-// A null display whose factories make plain buffers and write them down.
-class BufferRecordingDisplay : public quarn::graphics::NullDisplay
+// The recording display, with factories that make plain buffers and write
+// them down.
+class BufferRecordingDisplay : public quarn::test::RecordingDisplay
 {
 public:
     VertexBuffer* createVertexBuffer(Usage usage) override
