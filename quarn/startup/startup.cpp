@@ -22,6 +22,7 @@
 #include "quarn/reflectors/openal/openalreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
 #include "quarn/reflectors/maya/mayareflectors.h"
+#include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
@@ -126,7 +127,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
         // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
-        // {"objects", ...}, {"animate", ...},
+        // {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         {"io", &quarn::ioreflectors::reflectIo},
         {"openal", &quarn::openalreflectors::reflectOpenAL},
@@ -134,6 +135,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"input", ...}, {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
+        {"objects", &quarn::objectsreflectors::reflectObjects},
         {"maya", &quarn::mayareflectors::reflectMaya},
         // {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},

@@ -47,6 +47,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "oggvorbis",
         "opengl",
         "graphics",
+        "objects",
         "maya",
         "serialize",
         "reflect",
@@ -80,6 +81,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::openal::OpenALAudioDevice",
         "quarn::oggvorbis::OggVorbisStream",
         "quarn::lua::LuaScript",
+        "quarn::objects::Node",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
