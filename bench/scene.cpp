@@ -103,6 +103,7 @@ void report(benchmark::State& state, std::size_t nodes)
     // items_per_second / 1000 is nodes/ms.
     state.SetItemsProcessed(std::int64_t(nodes) * state.iterations());
     state.counters["bytes/node"] = double(scene().bytesPerNode);
+    state.counters["sizeof(Node)"] = double(sizeof(Node));
 }
 
 void BM_TraverseCullClean(benchmark::State& state)
