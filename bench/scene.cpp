@@ -66,7 +66,8 @@ struct Scene
         nodes.push_back(root.get());
         // Each level cuts the parent's slab into ten along the next axis.
         build(root.get(), 1, Vector(1000, 1000, 1000), ball.get());
-        bytesPerNode = sizeof(Node) + (mallinfo2().uordblks - before) / nodes.size();
+        // Everything the tree allocated, the nodes themselves included.
+        bytesPerNode = (mallinfo2().uordblks - before) / nodes.size();
         quarn::core::RefPtr<Camera> camera = new Camera;
         camera->setTranslationXYZ(0, 0, 700);
         camera->setFarPlane(1200.0f);
@@ -103,6 +104,7 @@ void report(benchmark::State& state, std::size_t nodes)
     // items_per_second / 1000 is nodes/ms.
     state.SetItemsProcessed(std::int64_t(nodes) * state.iterations());
     state.counters["bytes/node"] = double(scene().bytesPerNode);
+    state.counters["sizeof(Node)"] = double(sizeof(Node));
 }
 
 void BM_TraverseCullClean(benchmark::State& state)

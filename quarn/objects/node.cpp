@@ -53,13 +53,13 @@ Node::Node(Visual* visual) { setVisual(visual); }
 
 Node::Node(const Node& other)
     : quarn::core::WeakRefCounted(other), quarn::core::Controllable(other), quarn::core::DefaultObservable(),
-      quarn::core::Named(other), quarn::core::Dumpable(), m_dirtyFlags(other.m_dirtyFlags), m_matrix(other.m_matrix),
-      m_matrixAbsolute(other.m_matrixAbsolute), m_rotation(other.m_rotation), m_translation(other.m_translation),
-      m_scale(other.m_scale), m_scaleAbsolute(other.m_scaleAbsolute), m_boundingBoxMin(other.m_boundingBoxMin),
-      m_boundingBoxMax(other.m_boundingBoxMax), m_boundingSphereCenter(other.m_boundingSphereCenter),
-      m_boundingSphereRadius(other.m_boundingSphereRadius), m_visual(other.m_visual),
-      m_cullStrategy(other.m_cullStrategy), m_shadowMode(other.m_shadowMode), m_hidden(other.m_hidden),
-      m_locked(other.m_locked), m_nonUnitScale(other.m_nonUnitScale)
+      quarn::core::Named(other), quarn::core::Dumpable(), m_dirtyFlags(other.m_dirtyFlags),
+      m_cullStrategy(other.m_cullStrategy), m_boundingSphereCenter(other.m_boundingSphereCenter),
+      m_boundingSphereRadius(other.m_boundingSphereRadius), m_boundingBoxMin(other.m_boundingBoxMin),
+      m_boundingBoxMax(other.m_boundingBoxMax), m_matrix(other.m_matrix), m_matrixAbsolute(other.m_matrixAbsolute),
+      m_rotation(other.m_rotation), m_translation(other.m_translation), m_scale(other.m_scale),
+      m_scaleAbsolute(other.m_scaleAbsolute), m_visual(other.m_visual), m_shadowMode(other.m_shadowMode),
+      m_hidden(other.m_hidden), m_locked(other.m_locked), m_nonUnitScale(other.m_nonUnitScale)
 {
     // The copy is a root: world caches copied from a node below a parent
     // are wrong here.

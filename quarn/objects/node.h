@@ -153,7 +153,19 @@ protected:
     void visualChanged();
     void announce(const char* name, const quarn::core::Any& oldValue, const quarn::core::Any& newValue);
 
+    // The fields a culling walk reads come first, together, so that a
+    // visited node costs few cache lines.
     std::uint32_t m_dirtyFlags = 0;
+
+private:
+    CullStrategy m_cullStrategy = CULL_BOUNDING_SPHERE;
+    ChildList m_children;
+    quarn::math::Vector m_boundingSphereCenter;
+    float m_boundingSphereRadius = 0.0f;
+    quarn::math::Vector m_boundingBoxMin;
+    quarn::math::Vector m_boundingBoxMax;
+
+protected:
     quarn::math::Matrix m_matrix;
 
 private:
@@ -165,20 +177,14 @@ private:
     // down the tree).
     void markDescendantsWorldDirty(std::uint32_t bits);
 
-    ChildList m_children;
     quarn::math::Matrix m_matrixAbsolute;
     quarn::math::Quaternion m_rotation;
     quarn::math::Vector m_translation;
     quarn::math::Vector m_scale{1.0f, 1.0f, 1.0f, 1.0f};
     quarn::math::Vector m_scaleAbsolute{1.0f, 1.0f, 1.0f, 1.0f};
-    quarn::math::Vector m_boundingBoxMin;
-    quarn::math::Vector m_boundingBoxMax;
-    quarn::math::Vector m_boundingSphereCenter;
-    float m_boundingSphereRadius = 0.0f;
     quarn::core::WeakPtr<Node> m_parent;
     quarn::core::RefPtr<Visual> m_visual;
     std::unique_ptr<BoundingVolumeListener> m_boundsListener;
-    CullStrategy m_cullStrategy = CULL_BOUNDING_SPHERE;
     ShadowMode m_shadowMode = SHADOW_NONE;
     bool m_hidden = false;
     bool m_locked = false;
