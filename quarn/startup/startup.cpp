@@ -9,6 +9,7 @@
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
+#include "quarn/reflectors/input/inputreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
@@ -121,7 +122,9 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"objects", ...}, {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         {"io", &quarn::ioreflectors::reflectIo},
-        // {"openal", ...}, {"input", ...}, {"cg", ...},
+        // {"openal", ...},
+        {"input", &quarn::inputreflectors::reflectInput},
+        // {"cg", ...},
         // {"opengl", ...},
         {"graphics", &registerGraphics},
         // {"maya", ...}, {"scene", ...}, {"visuals", ...},

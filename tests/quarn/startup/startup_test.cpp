@@ -41,6 +41,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "math",
         "lzma",
         "io",
+        "input",
         "graphics",
         "serialize",
         "reflect",
@@ -69,6 +70,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::graphics::Display",
         "quarn::pebblewick::Kernel",
         "quarn::io::net::ReliableConnection",
+        "quarn::input::InputManager",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
