@@ -4,5 +4,7 @@
 namespace quarn::inputreflectors {
 
 void reflectInput();
+// The X11 and evdev back ends.
+void reflectX11Input();
 
 } // namespace quarn::inputreflectors

@@ -234,6 +234,7 @@ void reflectInput()
     reflectManagers();
     reflectBindings();
     reflectMessages();
+    reflectX11Input();
 }
 
 } // namespace quarn::inputreflectors
