@@ -258,13 +258,12 @@ void X11InputManager::handleMotion(int x, int y)
     }
     // Raw motion carries relative movement when the server has it; otherwise
     // the distance from where the pointer was last put is the movement.
-    if (hasRawMotion() || !m_focused)
-        return;
+    // Either way the pointer's place tells whether to centre it again.
     const int dx = x - m_cachedX;
     const int dy = y - m_cachedY;
     m_cachedX = x;
     m_cachedY = y;
-    if (dx || dy)
+    if (!hasRawMotion() && m_focused && (dx || dy))
         mouse->moveRelative(dx, dy);
 }
 
@@ -293,11 +292,8 @@ bool X11InputManager::handleGenericEvent(const XEvent& event)
             moved[i] = static_cast<int>(std::trunc(m_rawRemainder[i]));
             m_rawRemainder[i] -= moved[i];
         }
-        if (moved[0] || moved[1]) {
+        if (moved[0] || moved[1])
             mouse->moveRelative(moved[0], moved[1]);
-            m_cachedX += moved[0];
-            m_cachedY += moved[1];
-        }
     }
     if (fetched)
         XFreeEventData(m_display, &cookie);
