@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         x11::setEvdevSource(std::make_shared<ScriptedEvdevSource>());
-        display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "needs an X server (xvfb-run)";
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, WIDTH, HEIGHT, 0, 0, 0);
         XSelectInput(display, window, StructureNotifyMask);
@@ -46,11 +45,19 @@ protected:
     void TearDown() override
     {
         InputManager::destroyInputManager();
-        if (display) {
+        if (display && window) {
             XDestroyWindow(display, window);
-            XCloseDisplay(display);
+            XSync(display, False);
         }
         x11::setEvdevSource(nullptr);
+    }
+    // One connection for all the tests.
+    static void SetUpTestSuite() { display = XOpenDisplay(nullptr); }
+    static void TearDownTestSuite()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
     }
 
     void frame() { manager->update(0.0, 0.1); }
@@ -87,7 +94,7 @@ protected:
         XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
     }
 
-    Display* display = nullptr;
+    static inline Display* display = nullptr;
     Window window = 0;
     X11InputManager* manager = nullptr;
     GenericKeyboard* keyboard = nullptr;
