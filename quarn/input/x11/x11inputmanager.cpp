@@ -210,9 +210,14 @@ bool X11InputManager::handleEvent(const XEvent& event)
     case MotionNotify: handleMotion(event.xmotion.x, event.xmotion.y); return true;
     case FocusIn: m_focused = true; return true;
     case FocusOut: m_focused = false; return true;
-    case MappingNotify:
-        XRefreshKeyboardMapping(const_cast<XMappingEvent*>(&event.xmapping));
+    case MappingNotify: {
+        if (!m_display)
+            return false;
+        XMappingEvent mapping = event.xmapping;
+        mapping.display = m_display;
+        XRefreshKeyboardMapping(&mapping);
         return true;
+    }
     case GenericEvent: return handleGenericEvent(event);
     default: return false;
     }
