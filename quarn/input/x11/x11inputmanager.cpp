@@ -62,6 +62,12 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window) : m_d
     XkbSetDetectableAutoRepeat(m_display, True, &supported);
     if (!supported)
         QUARN_LOG(LOG_WARNING) << "The X server cannot report key repeat apart from releases" << std::endl;
+    // Added to what the display already listens for, never in its place.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(m_display, m_window, &attributes))
+        XSelectInput(m_display, m_window,
+                     attributes.your_event_mask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                         ButtonReleaseMask | PointerMotionMask | FocusChangeMask);
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);

@@ -42,6 +42,8 @@ protected:
     void queryDevicesImpl(std::vector<InputDeviceRefPtr>& devices, PadScan& scan, bool skipXpadPads);
     void applyCursorVisible(bool visible) override;
     void readPads();
+    // For servers without XInput2: relative motion from the pointer's moves.
+    void disableRawMotion() { m_xiOpcode = -1; }
 
     std::vector<XpadJoystick*> m_xpadPads;
 

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -51,8 +53,16 @@ protected:
         }
         x11::setEvdevSource(nullptr);
     }
-    // One connection for all the tests.
-    static void SetUpTestSuite() { display = XOpenDisplay(nullptr); }
+    // One connection for all the tests. A server started just now for the
+    // test run may still be coming up on a loaded machine.
+    static void SetUpTestSuite()
+    {
+        for (int attempt = 0; attempt < 50 && !display; ++attempt) {
+            display = XOpenDisplay(nullptr);
+            if (!display)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
     static void TearDownTestSuite()
     {
         if (display)
@@ -160,6 +170,20 @@ TEST_F(X11Fixture, PointerAndButtonsInAbsoluteMode)
     EXPECT_EQ(mouse->mouseState().m_axisStates[1], -7);
 }
 
+TEST_F(X11Fixture, TheServersOwnEventsReachTheManager)
+{
+    XWarpPointer(display, None, window, 0, 0, 0, 0, 12, 34);
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        manager->handleEvent(event);
+    }
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_axisStates[0], 12);
+    EXPECT_EQ(mouse->mouseState().m_axisStates[1], 34);
+}
+
 TEST_F(X11Fixture, RawMotionMovesTheMouseInRelativeModeOnly)
 {
     ASSERT_TRUE(manager->hasRawMotion()) << "the test server has XInput2";
@@ -191,6 +215,33 @@ TEST_F(X11Fixture, RawMotionMovesTheMouseInRelativeModeOnly)
     manager->handleEvent(generic); // the half pixel left over joins in
     frame();
     EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 4);
+}
+
+TEST_F(X11Fixture, WithoutRawMotionRelativeMovesComeFromTheCentre)
+{
+    struct NoRawMotion : X11InputManager
+    {
+        using X11InputManager::X11InputManager;
+        using X11InputManager::disableRawMotion;
+    };
+    auto* plain = new NoRawMotion(display, window);
+    plain->disableRawMotion();
+    InputManager::setInstance(plain);
+    manager = plain;
+    mouse = plain->getGenericMouse();
+    plain->setRelativeMouse(true);
+    frame();
+    plain->handleEvent(motion(WIDTH / 2 + 7, HEIGHT / 2 - 3));
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 7);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[1], -3);
+    int x, y;
+    pointer(x, y);
+    EXPECT_EQ(x, WIDTH / 2) << "put back in the middle";
+    plain->handleEvent(motion(WIDTH / 2, HEIGHT / 2)); // the warp's own motion
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 0);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[1], 0);
 }
 
 TEST_F(X11Fixture, CursorWarpsOnlyWhileFocusedAndStaysCentredInRelativeMode)
