@@ -19,11 +19,12 @@ namespace quarn::reflect {
 template <class E>
 using EnumerationValues = std::initializer_list<std::pair<const char*, E>>;
 
-// Registers the enumeration E with its values; with an owner (the class
+// Registers the enumeration E with its values (name and value pairs, known
+// at compile time or built at start-up); with an owner (the class
 // the enumeration is declared in), each value is also a static constant
 // property of the owner, which is how scripts read them.
-template <class E>
-Type* registerEnumeration(const std::string& name, EnumerationValues<E> values, ReflectorBase* owner = nullptr)
+template <class E, class Values>
+Type* registerEnumerationValues(const std::string& name, const Values& values, ReflectorBase* owner = nullptr)
 {
     Type* type = registerVariants<E>(name);
     auto* annotation = new GenericEnumerationAnnotation<E>;
@@ -42,6 +43,12 @@ Type* registerEnumeration(const std::string& name, EnumerationValues<E> values, 
         property->setStatic(true);
     }
     return type;
+}
+
+template <class E>
+Type* registerEnumeration(const std::string& name, EnumerationValues<E> values, ReflectorBase* owner = nullptr)
+{
+    return registerEnumerationValues<E>(name, values, owner);
 }
 
 } // namespace quarn::reflect

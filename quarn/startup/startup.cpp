@@ -11,6 +11,7 @@
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lua/luareflectors.h"
+#include "quarn/reflectors/input/inputreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
@@ -132,7 +133,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"io", &quarn::ioreflectors::reflectIo},
         {"openal", &quarn::openalreflectors::reflectOpenAL},
         {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
-        // {"input", ...}, {"cg", ...},
+        {"input", &quarn::inputreflectors::reflectInput},
+        // {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
         {"objects", &quarn::objectsreflectors::reflectObjects},

@@ -45,6 +45,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "io",
         "openal",
         "oggvorbis",
+        "input",
         "opengl",
         "graphics",
         "objects",
@@ -82,6 +83,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::oggvorbis::OggVorbisStream",
         "quarn::lua::LuaScript",
         "quarn::objects::Node",
+        "quarn::input::InputManager",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;

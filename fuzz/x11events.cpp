@@ -1,0 +1,77 @@
+// Arbitrary X events into the X11 input manager's event hook: nothing it is
+// handed may crash it, and only the table's keys may become held. Runs on
+// the X server of $DISPLAY when there is one, else without a display.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "quarn/input/genericdevices.h"
+#include "quarn/input/keytable.h"
+#include "quarn/input/x11/x11inputmanager.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+using quarn::input::InputManager;
+using quarn::input::x11::X11InputManager;
+
+namespace {
+
+struct Server
+{
+    Display* display = XOpenDisplay(nullptr);
+    Window window = display ? XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 64, 64, 0, 0, 0) : 0;
+    int opcode = 0;
+    Server()
+    {
+        int event, error;
+        if (display)
+            XQueryExtension(display, "XInputExtension", &opcode, &event, &error);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Server server;
+    auto* manager = new X11InputManager(server.display, server.window);
+    InputManager::setInstance(manager);
+    manager->devices();
+    unsigned char mask[4] = {};
+    double values[32] = {};
+    XIRawEvent raw{};
+    raw.valuators.mask = mask;
+    raw.raw_values = values;
+    while (size > 0) {
+        XEvent event{};
+        const size_t n = size < 96 ? size : 96; // up to the key code and button
+        std::memcpy(&event, data, n);
+        data += n;
+        size -= n;
+        event.type = static_cast<unsigned>(event.type) % LASTEvent;
+        event.xany.display = server.display;
+        if (event.type == GenericEvent) {
+            // What the display hands over: a cookie of XInput's or another's,
+            // its data fetched or not.
+            std::memcpy(mask, &event.xcookie.serial, sizeof(mask));
+            raw.valuators.mask_len = static_cast<int>(event.xcookie.cookie % 5);
+            for (int i = 0; i < 32; ++i)
+                values[i] = static_cast<double>(static_cast<int8_t>(mask[i % 4])) * 1.5;
+            event.xcookie.extension = event.xcookie.extension & 1 ? server.opcode : event.xcookie.extension;
+            event.xcookie.data = server.display && (event.xcookie.cookie & 8) ? nullptr : &raw;
+        }
+        manager->handleEvent(event);
+        if (event.xany.serial % 7 == 0)
+            manager->setRelativeMouse(!manager->isRelativeMouse());
+        if (event.xany.serial % 3 == 0)
+            manager->update(0.0, 0.1);
+    }
+    manager->update(0.0, 0.1);
+    const quarn::input::KeyboardState& keys = manager->getGenericKeyboard()->keyboardState();
+    for (size_t code = 0; code < keys.m_keys.size(); ++code)
+        if (keys.m_keys[code] && !quarn::input::keyName(static_cast<int>(code)))
+            std::abort();
+    InputManager::destroyInputManager();
+    return 0;
+}

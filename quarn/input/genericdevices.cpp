@@ -1,0 +1,143 @@
+#include "quarn/input/genericdevices.h"
+
+#include <string>
+
+#include "quarn/input/inputmanager.h"
+#include "quarn/input/keytable.h"
+
+namespace quarn::input {
+
+namespace {
+
+void pass(InputManager* owner, const InputEvent& event)
+{
+    if (owner)
+        owner->handleInputEvent(event);
+}
+
+ButtonNameList buttonNames(int count)
+{
+    ButtonNameList names;
+    for (int i = 1; i <= count; ++i)
+        names.emplace_back("button" + std::to_string(i));
+    return names;
+}
+
+} // namespace
+
+void GenericKeyboard::reset()
+{
+    Keyboard::reset();
+    m_pendingKeys.clear();
+}
+
+void GenericKeyboard::setKey(int code, bool down)
+{
+    // Scripts pass any number; only the table's codes are keys.
+    if (code < 0 || code > MAX_KEY_CODE)
+        return;
+    if (m_pendingKeys.size() <= static_cast<std::size_t>(code))
+        m_pendingKeys.resize(static_cast<std::size_t>(code) + 1, 0);
+    m_pendingKeys[code] = down ? 1 : 0;
+    m_event.first = code;
+    m_event.kind = down ? InputEvent::KIND_KEY_DOWN : InputEvent::KIND_KEY_UP;
+    pass(m_owner, m_event);
+}
+
+void GenericKeyboard::poll()
+{
+    KeyboardState& keys = keyboardState();
+    keys.m_previousKeys.swap(keys.m_keys);
+    keys.m_keys = m_pendingKeys;
+    if (keys.m_previousKeys.size() < keys.m_keys.size())
+        keys.m_previousKeys.resize(keys.m_keys.size(), 0);
+}
+
+GenericMouse::GenericMouse(InputManager* owner) : m_owner(owner)
+{
+    MouseState& mouse = mouseState();
+    mouse.m_buttonStates.assign(3, BUTTON_STATE_NONE);
+    mouse.m_previousButtonStates.assign(3, BUTTON_STATE_NONE);
+    mouse.m_axisStates.assign(3, 0);
+    mouse.m_previousAxisStates.assign(3, 0);
+    mouse.m_relativeAxisStates.assign(3, 0);
+    mouse.m_buttonNames = buttonNames(3);
+}
+
+void GenericMouse::setButton(int button, bool down)
+{
+    if (button >= 0 && button < 3)
+        m_pendingButtons[button] = down ? 1 : 0;
+    m_event.third = button;
+    m_event.kind = down ? InputEvent::KIND_MOUSE_DOWN : InputEvent::KIND_MOUSE_UP;
+    pass(m_owner, m_event);
+}
+
+void GenericMouse::move(int x, int y)
+{
+    m_pendingAxes[0] = x;
+    m_pendingAxes[1] = y;
+    send();
+}
+
+void GenericMouse::moveRelative(int dx, int dy)
+{
+    m_pendingAxes[0] += dx;
+    m_pendingAxes[1] += dy;
+    send();
+}
+
+void GenericMouse::send()
+{
+    m_moved = true;
+    m_event.first = m_pendingAxes[0];
+    m_event.second = m_pendingAxes[1];
+    m_event.kind = InputEvent::KIND_MOUSE_MOVE;
+    pass(m_owner, m_event);
+}
+
+void GenericMouse::poll()
+{
+    MouseState& mouse = mouseState();
+    stepButtonStates(mouse.m_buttonStates, mouse.m_previousButtonStates, m_pendingButtons);
+    m_pendingAxes[2] = 0;
+    mouse.m_unchanged = !m_moved;
+    if (m_moved) {
+        mouse.m_previousAxisStates = mouse.m_axisStates;
+        mouse.m_axisStates.assign(m_pendingAxes, m_pendingAxes + 3);
+        mouse.m_relativeAxisStates[0] = mouse.m_axisStates[0] - mouse.m_previousAxisStates[0];
+        mouse.m_relativeAxisStates[1] = mouse.m_axisStates[1] - mouse.m_previousAxisStates[1];
+        m_moved = false;
+    } else {
+        mouse.m_previousAxisStates = mouse.m_axisStates;
+        std::fill(mouse.m_relativeAxisStates.begin(), mouse.m_relativeAxisStates.end(), 0);
+    }
+}
+
+GenericJoystick::GenericJoystick(int index, InputManager* owner, int buttonCount)
+    : Joystick(quarn::core::Identifier("joystick" + std::to_string(index))), m_owner(owner)
+{
+    const int buttons = buttonCount > 0 ? buttonCount : DEFAULT_BUTTON_COUNT;
+    m_pendingButtons.assign(static_cast<std::size_t>(buttons), 0);
+    JoystickState& pad = joystickState();
+    pad.m_buttonStates.assign(static_cast<std::size_t>(buttons), BUTTON_STATE_NONE);
+    pad.m_previousButtonStates.assign(static_cast<std::size_t>(buttons), BUTTON_STATE_NONE);
+    pad.m_buttonNames = buttonNames(buttons);
+    pad.m_axes.assign(AXIS_COUNT, 0.0);
+    pad.m_axisFactors.assign(AXIS_COUNT, 1.0);
+}
+
+void GenericJoystick::poll()
+{
+    JoystickState& pad = joystickState();
+    stepButtonStates(pad.m_buttonStates, pad.m_previousButtonStates, m_pendingButtons);
+    pad.m_unchanged = !m_changed;
+    if (m_changed) {
+        // The back end writes every axis it knows on each report, so the
+        // swap delivers the latest report.
+        pad.m_axes.swap(m_pendingAxes);
+        m_changed = false;
+    }
+}
+
+} // namespace quarn::input

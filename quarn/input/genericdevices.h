@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "quarn/input/inputdevice.h"
+#include "quarn/input/inputevent.h"
+
+namespace quarn::input {
+
+class InputManager;
+
+// Devices fed by calls, from a back end or from scripts: what they are told
+// is pending until the next poll makes it the frame's state. Each event is
+// also passed to the owning manager's raw-event handlers at once.
+class GenericKeyboard : public Keyboard
+{
+public:
+    explicit GenericKeyboard(InputManager* owner) : m_owner(owner) {}
+    const char* name() const override { return "Generic keyboard"; }
+    void reset() override;
+    void poll() override;
+    // Codes outside the key table's range change nothing.
+    void keyDown(int code) { setKey(code, true); }
+    void keyUp(int code) { setKey(code, false); }
+
+private:
+    void setKey(int code, bool down);
+
+    std::vector<std::uint8_t> m_pendingKeys;
+    InputEvent m_event;
+    InputManager* m_owner;
+};
+
+class GenericMouse : public Mouse
+{
+public:
+    explicit GenericMouse(InputManager* owner);
+    const char* name() const override { return "Generic mouse"; }
+    void poll() override;
+    // Buttons outside 0 to 2 change no pending state but still send the event.
+    void buttonDown(int button) { setButton(button, true); }
+    void buttonUp(int button) { setButton(button, false); }
+    void move(int x, int y);
+    void moveRelative(int dx, int dy);
+
+private:
+    void setButton(int button, bool down);
+    void send();
+
+    std::vector<std::uint8_t> m_pendingButtons = std::vector<std::uint8_t>(3, 0);
+    std::int32_t m_pendingAxes[3] = {0, 0, 0};
+    InputEvent m_event;
+    InputManager* m_owner;
+    bool m_moved = false;
+};
+
+class GenericJoystick : public Joystick
+{
+public:
+    static constexpr int DEFAULT_BUTTON_COUNT = 10;
+    static constexpr int AXIS_COUNT = 8;
+
+    // A button count of 0 means the default.
+    GenericJoystick(int index, InputManager* owner, int buttonCount = 0);
+    const char* name() const override { return "Generic joystick"; }
+    void poll() override;
+
+    // What the back end writes between polls.
+    std::vector<std::uint8_t> m_pendingButtons;
+    std::vector<double> m_pendingAxes = std::vector<double>(AXIS_COUNT, 0.0);
+    InputEvent m_event;
+    InputManager* m_owner;
+    bool m_changed = false;
+};
+
+} // namespace quarn::input

@@ -1,0 +1,98 @@
+#include "quarn/input/inputstate.h"
+
+#include <algorithm>
+
+#include "quarn/input/keytable.h"
+
+namespace quarn::input {
+
+namespace {
+
+bool inside(const std::vector<std::uint8_t>& keys, int code)
+{
+    return code >= 0 && static_cast<std::size_t>(code) < keys.size();
+}
+
+} // namespace
+
+bool KeyboardState::keyDown(int code) const
+{
+    return inside(m_keys, code) && inside(m_previousKeys, code) && !m_previousKeys[code] && m_keys[code];
+}
+
+bool KeyboardState::keyPressed(int code) const
+{
+    return inside(m_keys, code) && m_keys[code];
+}
+
+bool KeyboardState::keyUp(int code) const
+{
+    return inside(m_keys, code) && inside(m_previousKeys, code) && m_previousKeys[code] && !m_keys[code];
+}
+
+bool KeyboardState::triggered(quarn::core::Identifier event, bool repeat) const
+{
+    const int code = keyCodeFromIdentifier(event);
+    return repeat ? keyPressed(code) : keyDown(code);
+}
+
+void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const std::vector<std::uint8_t>& pending)
+{
+    current.swap(previous);
+    current.resize(pending.size(), MouseState::BUTTON_STATE_NONE);
+    previous.resize(pending.size(), MouseState::BUTTON_STATE_NONE);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const ButtonState before = previous[i];
+        if (pending[i])
+            current[i] = before == MouseState::BUTTON_STATE_NONE ? MouseState::BUTTON_STATE_DOWN : MouseState::BUTTON_STATE_PRESSED;
+        else
+            current[i] = before == MouseState::BUTTON_STATE_PRESSED ? MouseState::BUTTON_STATE_UP : MouseState::BUTTON_STATE_NONE;
+    }
+}
+
+bool buttonPressed(const ButtonStateList& current, const ButtonStateList& previous, int index, bool repeat)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= current.size())
+        return false;
+    if (repeat)
+        return current[index] != MouseState::BUTTON_STATE_NONE;
+    return static_cast<std::size_t>(index) < previous.size() && previous[index] == MouseState::BUTTON_STATE_NONE &&
+           current[index] != MouseState::BUTTON_STATE_NONE;
+}
+
+bool buttonTriggered(const ButtonStateList& current, const ButtonStateList& previous, const ButtonNameList& names,
+                     quarn::core::Identifier event, bool repeat)
+{
+    const std::size_t searched = std::min(names.size(), current.size());
+    auto found = std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(searched), event);
+    if (found == names.begin() + static_cast<std::ptrdiff_t>(searched))
+        return false;
+    return buttonPressed(current, previous, static_cast<int>(found - names.begin()), repeat);
+}
+
+bool MouseState::triggered(quarn::core::Identifier event, bool repeat) const
+{
+    return buttonTriggered(m_buttonStates, m_previousButtonStates, m_buttonNames, event, repeat);
+}
+
+bool MouseState::buttonPressed(int index, bool repeat) const
+{
+    return quarn::input::buttonPressed(m_buttonStates, m_previousButtonStates, index, repeat);
+}
+
+bool JoystickState::triggered(quarn::core::Identifier event, bool repeat) const
+{
+    return buttonTriggered(m_buttonStates, m_previousButtonStates, m_buttonNames, event, repeat);
+}
+
+bool JoystickState::buttonPressed(int index, bool repeat) const
+{
+    return quarn::input::buttonPressed(m_buttonStates, m_previousButtonStates, index, repeat);
+}
+
+double JoystickState::getAxisPosition(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_axes.size() ? m_axes[index] : 0.0;
+}
+
+} // namespace quarn::input

@@ -1,0 +1,314 @@
+#include "quarn/input/x11/x11inputmanager.h"
+
+#include <cmath>
+
+#include "quarn/core/logger.h"
+#include "quarn/input/genericdevices.h"
+#include "quarn/input/x11/evdevjoystick.h"
+#include "quarn/input/x11/xpadjoystick.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+namespace quarn::input::x11 {
+
+namespace {
+
+struct KeysymRow
+{
+    KeySym keysym;
+    int code;
+};
+
+// Only the keys the engine has always read; keypad keys by their
+// navigation meaning, as they come without NumLock.
+constexpr KeysymRow KEYSYMS[] = {
+    {XK_BackSpace, 8},    {XK_Tab, 9},         {XK_Return, 13},     {XK_Escape, 27},    {XK_space, 32},
+    {XK_Delete, 127},     {XK_Clear, 12},      {XK_Alt_L, 308},     {XK_Alt_R, 307},
+    {XK_ISO_Level3_Shift, 307},                {XK_Shift_L, 304},   {XK_Shift_R, 303},  {XK_Control_L, 306},
+    {XK_Control_R, 305},  {XK_Home, 278},      {XK_End, 279},       {XK_Prior, 280},    {XK_Next, 281},
+    {XK_Left, 276},       {XK_Up, 273},        {XK_Right, 275},     {XK_Down, 274},     {XK_Insert, 277},
+    {XK_KP_Insert, 256},  {XK_KP_End, 257},    {XK_KP_Down, 258},   {XK_KP_Next, 259},  {XK_KP_Left, 260},
+    {XK_KP_Begin, 261},   {XK_KP_Right, 262},  {XK_KP_Home, 263},   {XK_KP_Up, 264},    {XK_KP_Prior, 265},
+    {XK_KP_Delete, 266},  {XK_KP_Enter, 271},
+};
+
+} // namespace
+
+int X11InputManager::keyCodeFromKeysym(unsigned long keysym)
+{
+    if (keysym >= XK_a && keysym <= XK_z)
+        return static_cast<int>(keysym - XK_a) + 97;
+    if (keysym >= XK_0 && keysym <= XK_9)
+        return static_cast<int>(keysym - XK_0) + 48;
+    if (keysym >= XK_F1 && keysym <= XK_F15)
+        return static_cast<int>(keysym - XK_F1) + 282;
+    for (const KeysymRow& row : KEYSYMS)
+        if (row.keysym == keysym)
+            return row.code;
+    return 0;
+}
+
+X11InputManager::X11InputManager() = default;
+
+X11InputManager::X11InputManager(_XDisplay* display, unsigned long window) : m_display(display), m_window(window)
+{
+    if (!m_display)
+        return;
+    // Held keys then repeat as presses alone, without a release between.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(m_display, True, &supported);
+    if (!supported)
+        QUARN_LOG(LOG_WARNING) << "The X server cannot report key repeat apart from releases" << std::endl;
+    // Added to what the display already listens for, never in its place.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(m_display, m_window, &attributes))
+        XSelectInput(m_display, m_window,
+                     attributes.your_event_mask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                         ButtonReleaseMask | PointerMotionMask | FocusChangeMask);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    m_focused = focus == m_window;
+    selectRawMotion();
+}
+
+X11InputManager::~X11InputManager()
+{
+    if (!m_display)
+        return;
+    if (m_blankCursor) {
+        XUndefineCursor(m_display, m_window);
+        XFreeCursor(m_display, m_blankCursor);
+    }
+    XFlush(m_display);
+}
+
+void X11InputManager::selectRawMotion()
+{
+    int event = 0;
+    int error = 0;
+    int opcode = 0;
+    if (!XQueryExtension(m_display, "XInputExtension", &opcode, &event, &error))
+        return;
+    int major = 2;
+    int minor = 0;
+    if (XIQueryVersion(m_display, &major, &minor) != Success)
+        return;
+    unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+    XISetMask(bits, XI_RawMotion);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof(bits)), bits};
+    // Raw events go to the root window only.
+    if (XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1) == Success)
+        m_xiOpcode = opcode;
+}
+
+void X11InputManager::queryDevicesImpl(std::vector<InputDeviceRefPtr>& devices)
+{
+    PadScan scan = scanPads();
+    queryDevicesImpl(devices, scan, false);
+}
+
+void X11InputManager::queryDevicesImpl(std::vector<InputDeviceRefPtr>& devices, PadScan& scan, bool skipXpadPads)
+{
+    devices.emplace_back(new GenericKeyboard(this));
+    devices.emplace_back(new GenericMouse(this));
+    std::vector<std::unique_ptr<EvdevDevice>> pads = std::move(scan.hidPads);
+    if (!skipXpadPads)
+        for (std::unique_ptr<EvdevDevice>& pad : scan.xpadPads)
+            pads.push_back(std::move(pad));
+    for (std::unique_ptr<EvdevDevice>& pad : pads) {
+        auto* joystick = new EvdevJoystick(static_cast<int>(m_hidPads.size()), this, std::move(pad));
+        devices.emplace_back(joystick);
+        m_hidPads.push_back(joystick);
+    }
+}
+
+void X11InputManager::readPads()
+{
+    for (EvdevJoystick* pad : m_hidPads)
+        pad->readDevice();
+    for (XpadJoystick* pad : m_xpadPads)
+        pad->readDevice();
+}
+
+void X11InputManager::pollDevices()
+{
+    devices();
+    readPads();
+    InputManager::pollDevices();
+    if (isRelativeMouse())
+        centerCursor(false);
+}
+
+void X11InputManager::setRelativeMouse(bool relative)
+{
+    if (relative)
+        centerCursor(true);
+    InputManager::setRelativeMouse(relative);
+}
+
+void X11InputManager::setCursorPosition(int x, int y)
+{
+    if (m_display && m_focused)
+        warp(x, y);
+}
+
+void X11InputManager::warp(int x, int y)
+{
+    XWarpPointer(m_display, 0, m_window, 0, 0, 0, 0, x, y);
+    XFlush(m_display);
+    m_cachedX = x;
+    m_cachedY = y;
+}
+
+// Keeps the pointer in the middle of the window so that relative motion
+// never runs into the screen's edge.
+void X11InputManager::centerCursor(bool store)
+{
+    if (!m_display || !m_focused)
+        return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, m_window, &attributes))
+        return;
+    const int x = attributes.width / 2;
+    const int y = attributes.height / 2;
+    if (x != m_cachedX || y != m_cachedY)
+        warp(x, y);
+    if (store) {
+        m_cachedX = x;
+        m_cachedY = y;
+    }
+}
+
+void X11InputManager::applyCursorVisible(bool visible)
+{
+    if (!m_display)
+        return;
+    if (visible) {
+        XUndefineCursor(m_display, m_window);
+    } else {
+        if (!m_blankCursor) {
+            char empty[1] = {0};
+            Pixmap pixmap = XCreateBitmapFromData(m_display, m_window, empty, 1, 1);
+            XColor black{};
+            m_blankCursor = XCreatePixmapCursor(m_display, pixmap, pixmap, &black, &black, 0, 0);
+            XFreePixmap(m_display, pixmap);
+        }
+        XDefineCursor(m_display, m_window, m_blankCursor);
+    }
+    XFlush(m_display);
+}
+
+bool X11InputManager::handleEvent(const XEvent& event)
+{
+    switch (event.type) {
+    case KeyPress: handleKey(event, true); return true;
+    case KeyRelease: handleKey(event, false); return true;
+    case ButtonPress:
+    case ButtonRelease:
+        if (event.xbutton.button < Button1 || event.xbutton.button > Button3)
+            return false;
+        handleButton(static_cast<int>(event.xbutton.button - Button1), event.type == ButtonPress);
+        return true;
+    case MotionNotify: handleMotion(event.xmotion.x, event.xmotion.y); return true;
+    case FocusIn: m_focused = true; return true;
+    case FocusOut: m_focused = false; return true;
+    case MappingNotify: {
+        if (!m_display)
+            return false;
+        XMappingEvent mapping = event.xmapping;
+        mapping.display = m_display;
+        XRefreshKeyboardMapping(&mapping);
+        return true;
+    }
+    case GenericEvent: return handleGenericEvent(event);
+    default: return false;
+    }
+}
+
+void X11InputManager::handleKey(const XEvent& event, bool down)
+{
+    if (!m_display)
+        return;
+    // The unshifted symbol: Shift+1 is still the key 1.
+    const KeySym keysym = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(event.xkey.keycode), 0, 0);
+    const int code = keyCodeFromKeysym(keysym);
+    GenericKeyboard* keyboard = getGenericKeyboard();
+    if (code == 0 || !keyboard)
+        return;
+    if (down)
+        keyboard->keyDown(code);
+    else
+        keyboard->keyUp(code);
+}
+
+void X11InputManager::handleButton(int button, bool down)
+{
+    GenericMouse* mouse = getGenericMouse();
+    if (!mouse)
+        return;
+    if (down)
+        mouse->buttonDown(button);
+    else
+        mouse->buttonUp(button);
+}
+
+void X11InputManager::handleMotion(int x, int y)
+{
+    GenericMouse* mouse = getGenericMouse();
+    if (!mouse)
+        return;
+    if (!isRelativeMouse()) {
+        mouse->move(x, y);
+        m_cachedX = x;
+        m_cachedY = y;
+        return;
+    }
+    // Raw motion carries relative movement when the server has it; otherwise
+    // the distance from where the pointer was last put is the movement.
+    // Either way the pointer's place tells whether to centre it again.
+    const int dx = x - m_cachedX;
+    const int dy = y - m_cachedY;
+    m_cachedX = x;
+    m_cachedY = y;
+    if (!hasRawMotion() && m_focused && (dx || dy))
+        mouse->moveRelative(dx, dy);
+}
+
+bool X11InputManager::handleGenericEvent(const XEvent& event)
+{
+    if (m_xiOpcode < 0 || event.xcookie.extension != m_xiOpcode || event.xcookie.evtype != XI_RawMotion)
+        return false;
+    XGenericEventCookie cookie = event.xcookie;
+    const bool fetched = !cookie.data && m_display && XGetEventData(m_display, &cookie);
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    GenericMouse* mouse = getGenericMouse();
+    if (raw && mouse && isRelativeMouse() && m_focused) {
+        double delta[2] = {0.0, 0.0};
+        const double* value = raw->raw_values;
+        for (int axis = 0; axis < raw->valuators.mask_len * 8 && value; ++axis) {
+            if (!XIMaskIsSet(raw->valuators.mask, axis))
+                continue;
+            if (axis < 2)
+                delta[axis] = *value;
+            ++value;
+        }
+        // Whole pixels now, the fractions with the next motion.
+        int moved[2];
+        for (int i = 0; i < 2; ++i) {
+            m_rawRemainder[i] += delta[i];
+            moved[i] = static_cast<int>(std::trunc(m_rawRemainder[i]));
+            m_rawRemainder[i] -= moved[i];
+        }
+        if (moved[0] || moved[1])
+            mouse->moveRelative(moved[0], moved[1]);
+    }
+    if (fetched)
+        XFreeEventData(m_display, &cookie);
+    return true;
+}
+
+} // namespace quarn::input::x11

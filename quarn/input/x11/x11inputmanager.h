@@ -1,0 +1,70 @@
+#pragma once
+
+#include <vector>
+
+#include "quarn/input/inputmanager.h"
+#include "quarn/input/x11/padscan.h"
+
+// Xlib's own declarations, so that users need not see Xlib's macros.
+struct _XDisplay;
+union _XEvent;
+
+namespace quarn::input::x11 {
+
+class EvdevJoystick;
+class XpadJoystick;
+
+// Keyboard and mouse through the X11 window's events, joysticks and pads
+// through evdev. The X11 display makes it and hands it every event.
+class X11InputManager : public InputManager
+{
+public:
+    // Without a display nothing feeds the keyboard and mouse; pads still work.
+    X11InputManager();
+    X11InputManager(_XDisplay* display, unsigned long window);
+    ~X11InputManager() override;
+
+    // True when the event was the manager's to handle.
+    bool handleEvent(const _XEvent& event);
+
+    void pollDevices() override;
+    void setCursorPosition(int x, int y) override;
+    void setRelativeMouse(bool relative) override;
+
+    bool isFocused() const { return m_focused; }
+    bool hasRawMotion() const { return m_xiOpcode >= 0; }
+    // The engine's key code of an unshifted keysym; 0 for keys it has none for.
+    static int keyCodeFromKeysym(unsigned long keysym);
+
+protected:
+    void queryDevicesImpl(std::vector<InputDeviceRefPtr>& devices) override;
+    // Console pads are left out when the caller reads them as such.
+    void queryDevicesImpl(std::vector<InputDeviceRefPtr>& devices, PadScan& scan, bool skipXpadPads);
+    void applyCursorVisible(bool visible) override;
+    void readPads();
+    // For servers without XInput2: relative motion from the pointer's moves.
+    void disableRawMotion() { m_xiOpcode = -1; }
+
+    std::vector<XpadJoystick*> m_xpadPads;
+
+private:
+    void handleKey(const _XEvent& event, bool down);
+    void handleButton(int button, bool down);
+    void handleMotion(int x, int y);
+    bool handleGenericEvent(const _XEvent& event);
+    void centerCursor(bool store);
+    void selectRawMotion();
+    void warp(int x, int y);
+
+    _XDisplay* m_display = nullptr;
+    unsigned long m_window = 0;
+    unsigned long m_blankCursor = 0;
+    int m_xiOpcode = -1;
+    bool m_focused = false;
+    int m_cachedX = 0;
+    int m_cachedY = 0;
+    double m_rawRemainder[2] = {0.0, 0.0};
+    std::vector<EvdevJoystick*> m_hidPads;
+};
+
+} // namespace quarn::input::x11

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "quarn/input/genericdevices.h"
+#include "quarn/input/joystickmapping.h"
+#include "tests/quarn/input/inputfixture.h"
+
+namespace quarn::input::test {
+namespace {
+
+using States = std::vector<ButtonState>;
+
+// The button-state step over a few frames of one button.
+TEST(ButtonStateTest, StepsFromThePendingFlags)
+{
+    struct Case
+    {
+        std::vector<int> pressed;
+        States expected;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 0, 0}, {BUTTON_STATE_DOWN, BUTTON_STATE_PRESSED, BUTTON_STATE_PRESSED, BUTTON_STATE_UP,
+                           BUTTON_STATE_NONE}},
+        {{1, 0, 1}, {BUTTON_STATE_DOWN, BUTTON_STATE_NONE, BUTTON_STATE_DOWN}},
+        {{1, 1, 0, 1}, {BUTTON_STATE_DOWN, BUTTON_STATE_PRESSED, BUTTON_STATE_UP, BUTTON_STATE_PRESSED}},
+    };
+    for (const Case& entry : cases) {
+        ButtonStateList current(1, BUTTON_STATE_NONE), previous(1, BUTTON_STATE_NONE);
+        States seen;
+        for (int pressed : entry.pressed) {
+            stepButtonStates(current, previous, {static_cast<std::uint8_t>(pressed)});
+            seen.push_back(current[0]);
+        }
+        EXPECT_EQ(seen, entry.expected);
+    }
+}
+
+TEST_F(InputFixture, GenericDevicesReportThroughTheirStates)
+{
+    keyboard->keyDown(97);
+    mouse->buttonDown(MouseState::BUTTON_LEFT);
+    mouse->move(10, 20);
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyDown(97));
+    EXPECT_TRUE(keyboard->keyboardState().triggered(quarn::core::Identifier("a"), false));
+    EXPECT_TRUE(mouse->mouseState().buttonPressed(0, false));
+    EXPECT_EQ(mouse->mouseState().m_axisStates, (AxisStateList{10, 20, 0}));
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates, (AxisStateList{10, 20, 0}));
+    EXPECT_FALSE(mouse->mouseState().m_unchanged);
+
+    frame();
+    EXPECT_FALSE(keyboard->keyboardState().keyDown(97)) << "down only in the first frame";
+    EXPECT_TRUE(keyboard->keyboardState().keyPressed(97));
+    EXPECT_TRUE(mouse->mouseState().triggered(quarn::core::Identifier("button1"), true));
+    EXPECT_FALSE(mouse->mouseState().triggered(quarn::core::Identifier("button1"), false));
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates, (AxisStateList{0, 0, 0}));
+    EXPECT_TRUE(mouse->mouseState().m_unchanged);
+
+    keyboard->keyUp(97);
+    mouse->moveRelative(5, -5);
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyUp(97));
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates, (AxisStateList{5, -5, 0}));
+}
+
+TEST_F(InputFixture, OutOfRangeKeysAndButtonsChangeNothingPending)
+{
+    keyboard->keyDown(323);
+    keyboard->keyDown(-1);
+    mouse->buttonDown(3);
+    mouse->buttonDown(-2);
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().m_keys.empty());
+    for (ButtonState state : mouse->mouseState().m_buttonStates)
+        EXPECT_EQ(state, BUTTON_STATE_NONE);
+}
+
+TEST_F(InputFixture, JoystickAxesArriveWhenTheBackEndReportsThem)
+{
+    EXPECT_EQ(pad->identifier(), quarn::core::Identifier("joystick0"));
+    EXPECT_EQ(pad->joystickState().numButtons(), GenericJoystick::DEFAULT_BUTTON_COUNT);
+    pad->m_pendingAxes[0] = 0.5;
+    pad->m_pendingButtons[2] = 1;
+    frame();
+    EXPECT_EQ(pad->joystickState().getAxisPosition(0), 0.0) << "no report yet";
+    EXPECT_TRUE(pad->joystickState().buttonPressed(2, false));
+    pad->m_pendingAxes[0] = 0.5;
+    pad->m_changed = true;
+    frame();
+    EXPECT_EQ(pad->joystickState().getAxisPosition(0), 0.5);
+    EXPECT_FALSE(pad->joystickState().m_unchanged);
+    EXPECT_EQ(pad->joystickState().getAxisPosition(99), 0.0);
+}
+
+TEST(JoystickMappingTest, DeadZonesSharedTriggerAndButtons)
+{
+    JoystickState state;
+    state.m_axes = {0.05, 0.0, 0.6, 0.8, -0.55, 0.0};
+    state.m_buttonStates = {BUTTON_STATE_NONE, BUTTON_STATE_PRESSED, BUTTON_STATE_UP};
+    JoystickMapping mapping;
+    mapping.m_axes[5] = 4; // both triggers on one axis
+    mapping.m_buttons[3] = -1;
+    JoystickMapping::Output out;
+    mapping.apply(state, out);
+    EXPECT_EQ(out.axes[0], 0.0) << "inside the radial dead zone";
+    EXPECT_EQ(out.axes[1], 0.0);
+    // Length 1: scaled to (1 - 0.1) / 0.9 = 1 along its direction.
+    EXPECT_NEAR(out.axes[2], 0.6, 1e-12);
+    EXPECT_NEAR(out.axes[3], 0.8, 1e-12);
+    EXPECT_EQ(out.axes[4], 0.0) << "the negative half belongs to the other trigger";
+    EXPECT_NEAR(out.axes[5], (0.55 - 0.1) / 0.9, 1e-12);
+    EXPECT_FALSE(out.buttons[0]);
+    EXPECT_TRUE(out.buttons[1]);
+    EXPECT_TRUE(out.buttons[2]) << "a button that went up this frame still counts";
+    EXPECT_FALSE(out.buttons[3]);
+    EXPECT_FALSE(out.buttons[14]);
+}
+
+} // namespace
+} // namespace quarn::input::test

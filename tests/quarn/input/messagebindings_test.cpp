@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quarn/input/messagebindings.h"
+#include "quarn/logic/message/messagetopicsubscriber.h"
+#include "quarn/logic/message/messagetype.h"
+#include "quarn/logic/message/messagetyperegistry.h"
+#include "tests/quarn/input/inputfixture.h"
+
+namespace quarn::input::test {
+namespace {
+
+using quarn::logic::message::Message;
+
+// Records the type names and the copies it is sent.
+class Listener : public quarn::logic::message::MessageTopicSubscriber
+{
+public:
+    explicit Listener(const std::string& topic) { registerTopic(topic); }
+    void receive(Message* message) override
+    {
+        names.push_back(message->getMessageType()->typeName());
+        messages.emplace_back(message);
+    }
+    std::vector<std::string> names;
+    std::vector<quarn::logic::message::MessageRefPtr> messages;
+    void clear()
+    {
+        names.clear();
+        messages.clear();
+    }
+};
+
+TEST_F(InputFixture, KeyMessagesFollowTheKeyOverFrames)
+{
+    quarn::core::RefPtr<MessageKeyboardInputBinding> binding(new MessageKeyboardInputBinding);
+    binding->setDevice(keyboard);
+    manager->addInputBinding(binding.get());
+    Listener listener("/quarn/input");
+    keyboard->keyDown(304); // left shift
+    keyboard->keyDown('a');
+    keyboard->keyDown(200); // no name: no message
+    frame(0.25);
+    ASSERT_EQ(listener.names, (std::vector<std::string>{"keydown", "keydown"}));
+    auto* key = static_cast<KeyboardMessage*>(listener.messages[0].get());
+    EXPECT_EQ(key->m_state.keyCode, 'a');
+    EXPECT_TRUE(key->m_shift);
+    EXPECT_FALSE(key->m_alt || key->m_ctrl || key->m_meta);
+
+    listener.clear();
+    keyboard->keyUp(304);
+    frame(0.25);
+    frame(0.25);
+    // Ascending key codes: "a" (97) before left shift (304).
+    ASSERT_EQ(listener.names, (std::vector<std::string>{"keyrepeat", "keyup", "keyrepeat"}));
+    EXPECT_EQ(static_cast<KeyboardMessage*>(listener.messages[0].get())->m_state.pressedSince, 0.25);
+    EXPECT_EQ(static_cast<KeyboardMessage*>(listener.messages[2].get())->m_state.pressedSince, 0.5);
+}
+
+TEST_F(InputFixture, MouseMessagesMoveFirstThenButtons)
+{
+    quarn::core::RefPtr<MessageMouseInputBinding> binding(new MessageMouseInputBinding);
+    binding->setDevice(mouse);
+    EXPECT_EQ(binding->topicPath(), "/quarn/input/mouse/mouse");
+    manager->addInputBinding(binding.get());
+    Listener listener("/quarn/input/mouse");
+    frame();
+    EXPECT_TRUE(listener.names.empty()) << "a still mouse says nothing";
+    mouse->move(5, 5);
+    mouse->buttonDown(MouseState::BUTTON_LEFT);
+    frame();
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"mousemove", "mousedown"}));
+    EXPECT_EQ(static_cast<MouseMessage*>(listener.messages[1].get())->m_button, MouseState::BUTTON_LEFT);
+    listener.clear();
+    frame();
+    mouse->buttonUp(MouseState::BUTTON_LEFT);
+    frame();
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"mouserepeat", "mouseup"}));
+}
+
+TEST_F(InputFixture, JoystickMessagesWhileAStickIsOffCentre)
+{
+    quarn::core::RefPtr<MessageJoystickInputBinding> binding(new MessageJoystickInputBinding("joystick0"));
+    binding->setDevice(pad);
+    manager->addInputBinding(binding.get());
+    Listener listener("/quarn/input/joystick");
+    frame();
+    EXPECT_TRUE(listener.names.empty());
+    pad->m_pendingAxes[0] = 0.3;
+    pad->m_changed = true;
+    pad->m_pendingButtons[1] = 1;
+    frame();
+    frame();
+    EXPECT_EQ(listener.names,
+              (std::vector<std::string>{"joystickdown", "joystick", "joystickrepeat", "joystick"}));
+}
+
+TEST(MessageKeyboardBindingTest, ActionsDefineMessageTypesAndMapBack)
+{
+    quarn::core::RefPtr<MessageKeyboardInputBinding> binding(new MessageKeyboardInputBinding);
+    EXPECT_EQ(binding->actions().at("space"), "space");
+    binding->registerAction("space", "jumpAction");
+    EXPECT_EQ(binding->actions().at("space"), "jumpAction");
+    auto* type = quarn::logic::message::MessageTypeRegistry::instance().findMessageType("jumpaction");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->parameterNames(), (std::vector<std::string>{"keyCode", "keyState", "action"}));
+    EXPECT_EQ(type->topicNames(), std::vector<std::string>{"/quarn/action"});
+    binding->deregisterAction("jumpAction");
+    EXPECT_EQ(binding->actions().at("space"), "space");
+}
+
+} // namespace
+} // namespace quarn::input::test

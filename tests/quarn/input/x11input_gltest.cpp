@@ -1,0 +1,296 @@
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "quarn/input/genericdevices.h"
+#include "quarn/input/x11/x11inputmanager.h"
+#include "tests/quarn/input/scriptedevdevsource.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+
+namespace quarn::input::test {
+namespace {
+
+using x11::X11InputManager;
+
+constexpr int WIDTH = 200;
+constexpr int HEIGHT = 100;
+
+// A bare mapped and focused window on the test's X server, with an X11 input
+// manager installed for it; no pads.
+class X11Fixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        x11::setEvdevSource(std::make_shared<ScriptedEvdevSource>());
+        ASSERT_NE(display, nullptr) << "needs an X server (xvfb-run)";
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, WIDTH, HEIGHT, 0, 0, 0);
+        XSelectInput(display, window, StructureNotifyMask);
+        XMapWindow(display, window);
+        XEvent event;
+        do
+            XNextEvent(display, &event);
+        while (event.type != MapNotify);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        manager = new X11InputManager(display, window);
+        InputManager::setInstance(manager);
+        keyboard = manager->getGenericKeyboard();
+        mouse = manager->getGenericMouse();
+    }
+    void TearDown() override
+    {
+        InputManager::destroyInputManager();
+        if (display && window) {
+            XDestroyWindow(display, window);
+            XSync(display, False);
+        }
+        x11::setEvdevSource(nullptr);
+    }
+    // One connection for all the tests. A server started just now for the
+    // test run may still be coming up on a loaded machine.
+    static void SetUpTestSuite()
+    {
+        for (int attempt = 0; attempt < 50 && !display; ++attempt) {
+            display = XOpenDisplay(nullptr);
+            if (!display)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+    }
+
+    void frame() { manager->update(0.0, 0.1); }
+    XEvent key(KeySym keysym, bool down)
+    {
+        XEvent event{};
+        event.xkey.type = down ? KeyPress : KeyRelease;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.keycode = XKeysymToKeycode(display, keysym);
+        return event;
+    }
+    XEvent motion(int x, int y)
+    {
+        XEvent event{};
+        event.xmotion.type = MotionNotify;
+        event.xmotion.window = window;
+        event.xmotion.x = x;
+        event.xmotion.y = y;
+        return event;
+    }
+    XEvent button(unsigned number, bool down)
+    {
+        XEvent event{};
+        event.xbutton.type = down ? ButtonPress : ButtonRelease;
+        event.xbutton.button = number;
+        return event;
+    }
+    void pointer(int& x, int& y)
+    {
+        Window root, child;
+        int rootX, rootY;
+        unsigned mask;
+        XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    }
+
+    static inline Display* display = nullptr;
+    Window window = 0;
+    X11InputManager* manager = nullptr;
+    GenericKeyboard* keyboard = nullptr;
+    GenericMouse* mouse = nullptr;
+};
+
+TEST_F(X11Fixture, KeysAreReadByTheirUnshiftedSymbol)
+{
+    struct Case
+    {
+        KeySym keysym;
+        int code;
+    };
+    const Case cases[] = {{XK_a, 97},         {XK_z, 122},      {XK_exclam, 49}, // Shift+1 is still the key 1
+                          {XK_Control_R, 305}, {XK_Control_L, 306}, {XK_Shift_R, 303}, {XK_F1, 282},
+                          {XK_KP_Up, 264},    {XK_Up, 273},     {XK_Escape, 27},   {XK_Delete, 127}};
+    for (const Case& c : cases) {
+        ASSERT_NE(XKeysymToKeycode(display, c.keysym), 0) << XKeysymToString(c.keysym);
+        EXPECT_TRUE(manager->handleEvent(key(c.keysym, true)));
+        frame();
+        EXPECT_TRUE(keyboard->keyboardState().keyDown(c.code)) << XKeysymToString(c.keysym);
+        manager->handleEvent(key(c.keysym, false));
+        frame();
+        EXPECT_TRUE(keyboard->keyboardState().keyUp(c.code)) << XKeysymToString(c.keysym);
+    }
+}
+
+TEST_F(X11Fixture, KeysOutsideTheTableGiveNothing)
+{
+    for (KeySym keysym : {XK_Super_L, XK_comma, XK_Caps_Lock, XK_KP_Add})
+        EXPECT_EQ(X11InputManager::keyCodeFromKeysym(keysym), 0) << XKeysymToString(keysym);
+    EXPECT_EQ(X11InputManager::keyCodeFromKeysym(XK_F15), 296);
+    EXPECT_EQ(X11InputManager::keyCodeFromKeysym(XK_KP_Insert), 256);
+}
+
+TEST_F(X11Fixture, RepeatedPressesKeepAKeyHeld)
+{
+    manager->handleEvent(key(XK_space, true));
+    frame();
+    for (int i = 0; i < 3; ++i) {
+        manager->handleEvent(key(XK_space, true)); // detectable auto-repeat: no release between
+        frame();
+        EXPECT_TRUE(keyboard->keyboardState().keyPressed(32));
+        EXPECT_FALSE(keyboard->keyboardState().keyDown(32));
+    }
+}
+
+TEST_F(X11Fixture, PointerAndButtonsInAbsoluteMode)
+{
+    manager->handleEvent(motion(100, 50));
+    EXPECT_TRUE(manager->handleEvent(button(1, true)));
+    EXPECT_TRUE(manager->handleEvent(button(3, true)));
+    EXPECT_FALSE(manager->handleEvent(button(4, true))) << "the wheel is not read";
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_axisStates[0], 100);
+    EXPECT_EQ(mouse->mouseState().m_axisStates[1], 50);
+    EXPECT_EQ(mouse->mouseState().m_buttonStates[0], BUTTON_STATE_DOWN);
+    EXPECT_EQ(mouse->mouseState().m_buttonStates[1], BUTTON_STATE_NONE);
+    EXPECT_EQ(mouse->mouseState().m_buttonStates[2], BUTTON_STATE_DOWN);
+    manager->handleEvent(motion(-5, -7)); // dragged out of the window: signed
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_axisStates[0], -5);
+    EXPECT_EQ(mouse->mouseState().m_axisStates[1], -7);
+}
+
+TEST_F(X11Fixture, TheServersOwnEventsReachTheManager)
+{
+    XWarpPointer(display, None, window, 0, 0, 0, 0, 12, 34);
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        manager->handleEvent(event);
+    }
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_axisStates[0], 12);
+    EXPECT_EQ(mouse->mouseState().m_axisStates[1], 34);
+}
+
+TEST_F(X11Fixture, RawMotionMovesTheMouseInRelativeModeOnly)
+{
+    ASSERT_TRUE(manager->hasRawMotion()) << "the test server has XInput2";
+    int opcode, event, error;
+    XQueryExtension(display, "XInputExtension", &opcode, &event, &error);
+    unsigned char mask[1] = {0x3};
+    double values[2] = {3.5, -2.0};
+    XIRawEvent raw{};
+    raw.valuators.mask_len = 1;
+    raw.valuators.mask = mask;
+    raw.raw_values = values;
+    XEvent generic{};
+    generic.xcookie.type = GenericEvent;
+    generic.xcookie.extension = opcode;
+    generic.xcookie.evtype = XI_RawMotion;
+    generic.xcookie.data = &raw;
+
+    manager->handleEvent(generic);
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 0) << "absolute mode ignores raw motion";
+
+    manager->setRelativeMouse(true);
+    frame();
+    manager->handleEvent(motion(10, 10)); // pointer motion does not count
+    manager->handleEvent(generic);
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 3);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[1], -2);
+    manager->handleEvent(generic); // the half pixel left over joins in
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 4);
+}
+
+TEST_F(X11Fixture, WithoutRawMotionRelativeMovesComeFromTheCentre)
+{
+    struct NoRawMotion : X11InputManager
+    {
+        using X11InputManager::X11InputManager;
+        using X11InputManager::disableRawMotion;
+    };
+    auto* plain = new NoRawMotion(display, window);
+    plain->disableRawMotion();
+    InputManager::setInstance(plain);
+    manager = plain;
+    mouse = plain->getGenericMouse();
+    plain->setRelativeMouse(true);
+    frame();
+    plain->handleEvent(motion(WIDTH / 2 + 7, HEIGHT / 2 - 3));
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 7);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[1], -3);
+    int x, y;
+    pointer(x, y);
+    EXPECT_EQ(x, WIDTH / 2) << "put back in the middle";
+    plain->handleEvent(motion(WIDTH / 2, HEIGHT / 2)); // the warp's own motion
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 0);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[1], 0);
+}
+
+TEST_F(X11Fixture, CursorWarpsOnlyWhileFocusedAndStaysCentredInRelativeMode)
+{
+    ASSERT_TRUE(manager->isFocused());
+    int x, y;
+    manager->setCursorPosition(30, 40);
+    pointer(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+
+    manager->setRelativeMouse(true);
+    pointer(x, y);
+    EXPECT_EQ(x, WIDTH / 2);
+    EXPECT_EQ(y, HEIGHT / 2);
+    XWarpPointer(display, None, window, 0, 0, 0, 0, 5, 5);
+    XSync(display, False);
+    manager->handleEvent(motion(5, 5));
+    frame();
+    pointer(x, y);
+    EXPECT_EQ(x, WIDTH / 2);
+    EXPECT_EQ(y, HEIGHT / 2);
+
+    XEvent focusOut{};
+    focusOut.xfocus.type = FocusOut;
+    manager->handleEvent(focusOut);
+    manager->setCursorPosition(10, 10);
+    pointer(x, y);
+    EXPECT_EQ(x, WIDTH / 2) << "an unfocused window leaves the pointer alone";
+}
+
+TEST_F(X11Fixture, HiddenCursorIsBlankOverTheWindow)
+{
+    manager->setCursorPosition(WIDTH / 2, HEIGHT / 2);
+    auto cursorIsBlank = [&] {
+        XSync(display, False);
+        XFixesCursorImage* image = XFixesGetCursorImage(display);
+        bool blank = true;
+        for (int i = 0; i < image->width * image->height; ++i)
+            blank = blank && (image->pixels[i] >> 24) == 0;
+        XFree(image);
+        return blank;
+    };
+    EXPECT_FALSE(cursorIsBlank());
+    manager->setCursorVisible(false);
+    EXPECT_TRUE(cursorIsBlank());
+    manager->setCursorVisible(true);
+    EXPECT_FALSE(cursorIsBlank());
+}
+
+} // namespace
+} // namespace quarn::input::test
