@@ -1,9 +1,11 @@
 // Per-frame costs of the core services: pool blocks against the heap, a
-// profiler frame, a statistics value, a pacemaker update and a buffer resize.
+// profiler frame, a statistics value, a pacemaker update, a buffer resize and
+// a log statement of a level nobody listens to.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "quarn/core/logger.h"
 #include "quarn/core/memory/blockpool.h"
 #include "quarn/core/memory/buffert.h"
 #include "quarn/core/pacemaker.h"
@@ -36,6 +38,19 @@ void poolTakeAndGiveBack(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * ITEMS);
 }
 BENCHMARK(poolTakeAndGiveBack);
+
+// Trace lines stay in the code of every module; with the default verbosity
+// they reach no sink and should cost next to nothing.
+void filteredTraceLine(benchmark::State& state)
+{
+    quarn::core::Logger::instance();
+    int frame = 0;
+    for (auto _ : state) {
+        QUARN_LOG(LOG_TRACE) << "Frame " << ++frame << " drew " << 1.5f * frame << " items" << std::endl;
+        benchmark::DoNotOptimize(frame);
+    }
+}
+BENCHMARK(filteredTraceLine);
 
 void heapNewAndDelete(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/ratioreporter.h"
 #include "quarn/math/frustum.h"
 #include "quarn/math/matrix.h"
 #include "quarn/math/quaternion.h"
@@ -276,4 +277,12 @@ BENCHMARK(BM_SplineCubic_Glm);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return quarnbench::runWithRatios(argc, argv,
+                                     {{"BM_MatrixMultiply_Quarn", "BM_MatrixMultiply_Glm"},
+                                      {"BM_MatrixInverse_Quarn", "BM_MatrixInverse_Glm"},
+                                      {"BM_QuaternionSlerp_Quarn", "BM_QuaternionSlerp_Glm"},
+                                      {"BM_FrustumClassifyBox_Quarn", "BM_FrustumClassifyBox_Glm"},
+                                      {"BM_SplineCubic_Quarn", "BM_SplineCubic_Glm"}});
+}

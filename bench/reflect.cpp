@@ -6,6 +6,7 @@
 #include <rttr/registration>
 #include <rttr/type>
 
+#include "bench/ratioreporter.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/reflector.h"
@@ -212,4 +213,13 @@ BENCHMARK(RttrVariantBox);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return quarnbench::runWithRatios(argc, argv,
+                                     {{"QuarnMethodCall", "RttrMethodCall"},
+                                      {"QuarnPropertyGet", "RttrPropertyGet"},
+                                      {"QuarnPropertySet", "RttrPropertySet"},
+                                      {"QuarnConversionIntToFloat", "RttrConversionIntToFloat"},
+                                      {"QuarnConversionIntToDouble", "RttrConversionIntToDouble"},
+                                      {"QuarnValueBox", "RttrVariantBox"}});
+}

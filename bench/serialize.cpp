@@ -1,5 +1,7 @@
 // Saves and loads a chain of 100,000 linked objects in the binary and XML
-// forms, beside cereal's binary and XML archives doing the same.
+// forms, beside cereal's binary and XML archives doing the same. Each reports
+// the bytes it writes per object and its MB/s; the ratios to cereal follow
+// the table.
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bench/ratioreporter.h"
 #include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
@@ -116,6 +119,12 @@ void dropCereal(CerealGraph& items)
     items.clear();
 }
 
+void reportBytes(benchmark::State& state, std::size_t fileBytes)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes));
+    state.counters["bytes/object"] = static_cast<double>(fileBytes) / OBJECTS;
+}
+
 template <class Token>
 void quarnSave(benchmark::State& state)
 {
@@ -127,7 +136,7 @@ void quarnSave(benchmark::State& state)
         quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(chain.get()), token);
         bytes = out.str().size();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    reportBytes(state, bytes);
     dropChain(chain);
 }
 
@@ -146,7 +155,7 @@ void quarnLoad(benchmark::State& state)
         quarn::core::RefPtr<Item> loaded(quarn::serialize::Serializer::loadFromStream(in).getPointer<Item>());
         dropChain(loaded);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    reportBytes(state, file.size());
 }
 
 template <class Archive>
@@ -162,7 +171,7 @@ void cerealSave(benchmark::State& state)
         }
         bytes = out.str().size();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    reportBytes(state, bytes);
     dropCereal(chain);
 }
 
@@ -186,7 +195,7 @@ void cerealLoad(benchmark::State& state)
         }
         dropCereal(loaded);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    reportBytes(state, file.size());
 }
 
 } // namespace
@@ -203,4 +212,11 @@ BENCHMARK(cerealSave<cereal::XMLOutputArchive>)->Name("cereal/xml/save")->Unit(b
 BENCHMARK(cerealLoad<cereal::XMLOutputArchive, cereal::XMLInputArchive>)
     ->Name("cereal/xml/load")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return quarnbench::runWithRatios(argc, argv,
+                                     {{"quarn/binary/save", "cereal/binary/save"},
+                                      {"quarn/binary/load", "cereal/binary/load"},
+                                      {"quarn/xml/save", "cereal/xml/save"},
+                                      {"quarn/xml/load", "cereal/xml/load"}});
+}

@@ -14,6 +14,11 @@
 # therefore always linked as whole archives, everywhere, through
 # quarn_link_modules().
 
+# The code is position-independent (CMAKE_POSITION_INDEPENDENT_CODE), but
+# nothing is interposed at run time: without this flag the compiler may not
+# inline or call directly any function with external linkage in its own file.
+add_compile_options(-fno-semantic-interposition)
+
 # Relative __FILE__, so log prefixes and throw locations name our own files.
 # ccache's base-directory rewriting hands the compiler paths relative to the
 # build folder, so that form is mapped as well.

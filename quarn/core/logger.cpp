@@ -123,6 +123,14 @@ constexpr int ALL_LEVELS_ORDER[] = {Logger::LOG_DEBUG, Logger::LOG_INFO, Logger:
 
 } // namespace
 
+// Every level counts as listened to until the logger has its sinks.
+std::atomic<unsigned> Logger::s_listeningLevels{~0u};
+
+void Logger::updateListeningLevels()
+{
+    s_listeningLevels = m_buffer ? m_buffer->levelsWithSinks() : ~0u;
+}
+
 Logger::Logger()
     : m_buffer(std::make_unique<LogStreamBuffer>()), m_stream(std::make_unique<std::ostream>(m_buffer.get()))
 {
@@ -243,6 +251,7 @@ void Logger::addSink(int level, std::streambuf* sink)
             m_buffer->addSink(sink, each);
     } else
         m_buffer->addSink(sink, level);
+    updateListeningLevels();
 }
 
 void Logger::removeSink(std::streambuf* sink, int level)
@@ -254,6 +263,7 @@ void Logger::removeSink(std::streambuf* sink, int level)
             m_buffer->removeSink(sink, each);
     } else
         m_buffer->removeSink(sink, level);
+    updateListeningLevels();
 }
 
 void Logger::shutdown()
@@ -264,6 +274,7 @@ void Logger::shutdown()
     consoleColour.reset();
     m_stream.reset();
     m_buffer.reset();
+    updateListeningLevels();
     if (liveLogger == this) {
         liveLogger = nullptr;
         defunct = true;

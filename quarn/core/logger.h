@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -28,6 +29,15 @@ public:
     static constexpr int ALL_LEVELS = -1;
 
     static Logger& instance();
+
+    // False only when a statement of this level would reach no sink, so the
+    // logging macro can skip formatting it. True before the logger exists
+    // and after its shutdown, when statements still go somewhere.
+    static bool isListening(int level)
+    {
+        unsigned bit = level >= 0 && level < 32 ? 1u << level : ~0u;
+        return (s_listeningLevels.load(std::memory_order_relaxed) & bit) != 0;
+    }
 
     // Selects the level and console colour and writes the prefix when both
     // the file and the line are given.
@@ -59,6 +69,9 @@ private:
     ~Logger();
 
     void detachConsole(int verbosity);
+    void updateListeningLevels();
+
+    static std::atomic<unsigned> s_listeningLevels;
     void attachConsole(int verbosity);
 
     std::unique_ptr<LogStreamBuffer> m_buffer;
@@ -72,4 +85,10 @@ std::ostream& log(int level, const char* file, int line);
 
 } // namespace quarn::core
 
-#define QUARN_LOG(level) ::quarn::core::log(::quarn::core::Logger::level, __FILE__, __LINE__)
+// A statement whose level nobody listens to is not formatted at all: its
+// operands are not evaluated. The loop runs its statement at most once and,
+// unlike an if/else, leaves no "else" for a caller's "if" to mistake as its own.
+#define QUARN_LOG(level)                                                                                         \
+    for (bool quarnLogListening = ::quarn::core::Logger::isListening(::quarn::core::Logger::level);            \
+         quarnLogListening; quarnLogListening = false)                                                           \
+    ::quarn::core::log(::quarn::core::Logger::level, __FILE__, __LINE__)

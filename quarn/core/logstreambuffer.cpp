@@ -39,6 +39,16 @@ bool LogStreamBuffer::hasSink(const std::streambuf* sink) const
     });
 }
 
+unsigned LogStreamBuffer::levelsWithSinks() const
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
+    unsigned levels = 0;
+    for (std::size_t level = 0; level < m_sinks.size() && level < 32; ++level)
+        if (!m_sinks[level].empty())
+            levels |= 1u << level;
+    return levels;
+}
+
 int LogStreamBuffer::sync()
 {
     std::lock_guard<std::recursive_mutex> lock(*m_lock);

@@ -26,6 +26,8 @@ public:
     // Takes out every occurrence.
     void removeSink(std::streambuf* sink, int level);
     bool hasSink(const std::streambuf* sink) const;
+    // One bit for each level below 32 whose list is not empty.
+    unsigned levelsWithSinks() const;
 
     // Writes a text to every sink of a level under the delivery lock; the
     // statement buffers of other threads deliver through it.

@@ -96,10 +96,12 @@ Quaternion Quaternion::slerp(const Quaternion& q, float t, float spin) const
     const float c = dotUnit(q);
     if (1.0f - std::fabs(c) < 1e-5f)
         return scaled(*this, 1.0f - t) + scaled(q, t);
-    const float theta = acosOf(c);
+    // Single-precision functions: the angles are floats already, and the
+    // double ones cost twice as much on every animated bone.
+    const float theta = std::acos(c);
     const float phi = (spin * 6.2831855f + theta) * t;
-    const float sinTheta = sinOf(theta);
-    return scaled(*this, sinOf(theta - phi) / sinTheta) + scaled(q, sinOf(phi) / sinTheta);
+    const float sinTheta = std::sin(theta);
+    return scaled(*this, std::sin(theta - phi) / sinTheta) + scaled(q, std::sin(phi) / sinTheta);
 }
 
 Vector Quaternion::rotate(const Vector& v) const { return matrix().multiply333(v); }

@@ -57,6 +57,7 @@ void Spline::setLoop(Loop loop)
 ControlPoint& Spline::editControlPoint(std::size_t index)
 {
     m_tangentsDirty = true;
+    m_searchFrom = 0;
     return m_points.at(index);
 }
 
@@ -75,6 +76,7 @@ void Spline::addControlPoint(float time, const float* values)
     std::stable_sort(m_points.begin(), m_points.end(),
                      [](const ControlPoint& a, const ControlPoint& b) { return a.time < b.time; });
     m_tangentsDirty = true;
+    m_searchFrom = 0;
 }
 
 void Spline::setKeyValue(float time, float value)
@@ -84,6 +86,7 @@ void Spline::setKeyValue(float time, float value)
     if (found != m_points.end()) {
         found->values[0] = value;
         m_tangentsDirty = true;
+        m_searchFrom = 0;
         return;
     }
     float values[ControlPoint::MAX_DIMENSION] = {value};
@@ -104,9 +107,13 @@ const float* Spline::findSegment(float t, std::size_t& k, float& u) const
         if (t < 0.0f)
             t += last;
     }
-    k = 0;
+    // Sampling runs forward in time, so the walk resumes where the last one
+    // stopped; it ends at the same key as a walk from the first.
+    k = m_searchFrom < n && m_searchTime <= t ? m_searchFrom : 0;
     while (k + 1 < n && m_points[k + 1].time <= t)
         ++k;
+    m_searchFrom = k;
+    m_searchTime = t;
     if (m_points[k].time == t || k + 1 == n)
         return m_points[k].values;
     u = (t - m_points[k].time) / (m_points[k + 1].time - m_points[k].time);

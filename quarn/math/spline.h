@@ -68,6 +68,12 @@ private:
     std::vector<ControlPoint> m_points;
     float m_result[ControlPoint::MAX_DIMENSION] = {};
     bool m_tangentsDirty = false;
+    // Where the last search ended: every key after the first up to
+    // m_searchFrom has a time at or before m_searchTime, so a later time may
+    // resume the walk there and find the same segment. Reset on every change
+    // of the keys.
+    mutable std::size_t m_searchFrom = 0;
+    mutable float m_searchTime = 0.0f;
 };
 
 } // namespace quarn::math

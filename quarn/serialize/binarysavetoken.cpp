@@ -7,23 +7,44 @@
 
 namespace quarn::serialize {
 
-using quarn::io::writeValue;
+namespace {
+
+template <class T>
+void append(std::string& into, T value)
+{
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        into.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void appendChunkAttributes(std::string& into, const Chunk& chunk)
+{
+    append<std::uint32_t>(into, static_cast<std::uint32_t>(chunk.attributes.size()));
+    for (const Chunk::Attribute& attribute : chunk.attributes) {
+        append<std::uint64_t>(into, quarn::core::Identifier(attribute.name).code());
+        append<std::uint8_t>(into, attribute.kind);
+        if (attribute.kind == Chunk::Attribute::KIND_NUMBER) {
+            append<std::uint32_t>(into, attribute.number);
+        } else {
+            append<std::uint32_t>(into, static_cast<std::uint32_t>(attribute.text.size()));
+            into += attribute.text;
+        }
+    }
+}
+
+void writeBytes(std::ostream& out, const std::string& bytes)
+{
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
+}
+
+} // namespace
 
 void writeChunkAttributes(std::ostream& out, const Chunk& chunk)
 {
-    writeValue<std::uint32_t>(out, static_cast<std::uint32_t>(chunk.attributes.size()));
-    for (const Chunk::Attribute& attribute : chunk.attributes) {
-        writeValue<std::uint64_t>(out, quarn::core::Identifier(attribute.name).code());
-        writeValue<std::uint8_t>(out, attribute.kind);
-        if (attribute.kind == Chunk::Attribute::KIND_NUMBER) {
-            writeValue<std::uint32_t>(out, attribute.number);
-        } else {
-            writeValue<std::uint32_t>(out, static_cast<std::uint32_t>(attribute.text.size()));
-            out.write(attribute.text.data(), static_cast<std::streamsize>(attribute.text.size()));
-            if (!out)
-                throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
-        }
-    }
+    std::string bytes;
+    appendChunkAttributes(bytes, chunk);
+    writeBytes(out, bytes);
 }
 
 void BinarySaveToken::write(std::ostream& out, const quarn::reflect::Value& value)
@@ -44,12 +65,25 @@ void BinarySaveToken::writePOD(std::ostream& out, const void* data, unsigned cou
         throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
 }
 
+// The name, a size field to be patched on closing and the attributes go out
+// in one write; the attribute bytes are kept to tell at closing whether they
+// changed meanwhile.
 void BinarySaveToken::openChunkImpl(std::ostream& out, const Chunk& chunk)
 {
-    writeValue<std::uint64_t>(out, quarn::core::Identifier(chunk.name).code());
-    m_positions.push_back(out.tellp());
-    writeValue<std::uint32_t>(out, 0);
-    writeChunkAttributes(out, chunk);
+    const std::size_t depth = m_positions.size();
+    if (m_openAttributes.size() <= depth)
+        m_openAttributes.resize(depth + 1);
+    std::string& attributes = m_openAttributes[depth];
+    attributes.clear();
+    appendChunkAttributes(attributes, chunk);
+
+    m_scratch.clear();
+    append<std::uint64_t>(m_scratch, quarn::core::Identifier(chunk.name).code());
+    append<std::uint32_t>(m_scratch, 0);
+    m_scratch += attributes;
+    const std::streamoff start = out.tellp();
+    m_positions.push_back(start < 0 ? start : start + 8);
+    writeBytes(out, m_scratch);
 }
 
 void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
@@ -59,9 +93,16 @@ void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
     const std::streamoff end = out.tellp();
     const std::streamoff position = m_positions.back();
     m_positions.pop_back();
+    m_scratch.clear();
+    append<std::uint32_t>(m_scratch, static_cast<std::uint32_t>(end - position - 4));
+    // Attributes set while the chunk was open replace the ones written first.
+    const std::string& written = m_openAttributes[m_positions.size()];
+    m_current.clear();
+    appendChunkAttributes(m_current, chunk);
+    if (m_current != written)
+        m_scratch += m_current;
     out.seekp(position);
-    writeValue<std::uint32_t>(out, static_cast<std::uint32_t>(end - position - 4));
-    writeChunkAttributes(out, chunk);
+    writeBytes(out, m_scratch);
     out.seekp(end);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "quarn/serialize/savetoken.h"
@@ -18,6 +19,11 @@ public:
 private:
     // Where the size field of each open chunk begins.
     std::vector<std::streamoff> m_positions;
+    // The attribute bytes each open chunk was written with, by depth.
+    std::vector<std::string> m_openAttributes;
+    // Reused byte buffers, so writing a chunk allocates nothing.
+    std::string m_scratch;
+    std::string m_current;
 };
 
 void writeChunkAttributes(std::ostream& out, const Chunk& chunk);

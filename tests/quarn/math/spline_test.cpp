@@ -348,3 +348,22 @@ TEST(Spline, UnknownKindsStepAndWideDimensionsAreCapped)
 }
 
 } // namespace
+
+// Sampling resumes its key search where the last one ended; any order of
+// times, and keys moved in between, must give what a fresh spline gives.
+TEST(Spline, SamplingOrderDoesNotChangeResults)
+{
+    Spline sampled = line();
+    for (float t : {0.2f, 1.5f, 2.7f, 0.4f, 3.0f, 1.0f, 2.0f, -0.5f, 2.9f}) {
+        Spline fresh = line();
+        EXPECT_EQ(fresh.interpolate(t, Spline::INTERPOLATION_LINEAR)[0],
+                  sampled.interpolate(t, Spline::INTERPOLATION_LINEAR)[0])
+            << t;
+    }
+    sampled.interpolate(2.5f, Spline::INTERPOLATION_LINEAR);
+    sampled.editControlPoint(1).time = 2.8f; // now out of order: 0, 2.8, 2, 3
+    Spline fresh = line();
+    fresh.editControlPoint(1).time = 2.8f;
+    EXPECT_EQ(fresh.interpolate(2.6f, Spline::INTERPOLATION_LINEAR)[0],
+              sampled.interpolate(2.6f, Spline::INTERPOLATION_LINEAR)[0]);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -166,6 +167,42 @@ TEST_F(SerializerTest, BinaryBytesMatchTheHandMadeFile)
     Value loaded = Serializer::loadFromStream(in);
     std::unique_ptr<Leaf> back(loaded.getPointer<Leaf>());
     EXPECT_EQ(back->n, 7);
+}
+
+// The graph's files were written once and committed: every save must give
+// the same bytes, and the committed files must load. Setting
+// QUARN_UPDATE_FIXTURES rewrites them (only when the format is meant to change).
+TEST_F(SerializerTest, GraphFilesMatchTheCommittedFixtures)
+{
+    NodeRefPtr root = makeGraph();
+    root->m_children[0]->m_name = "a\r\nline";
+    struct Form
+    {
+        const char* file;
+        bool binary;
+    };
+    for (const Form& form : {Form{"graph.quarn", true}, Form{"graph.xml", false}}) {
+        SCOPED_TRACE(form.file);
+        const std::string path = std::string(QUARN_TEST_DATA_DIR "/serialize/") + form.file;
+        std::ostringstream out;
+        BinarySaveToken binaryToken;
+        XMLSaveToken xmlToken;
+        Serializer::saveToStream(out, Value(root.get()),
+                                 form.binary ? static_cast<SaveToken&>(binaryToken) : xmlToken);
+        if (std::getenv("QUARN_UPDATE_FIXTURES"))
+            std::ofstream(path, std::ios::binary) << out.str();
+        const std::string fixture = readFile(path);
+        EXPECT_EQ(out.str(), fixture);
+
+        std::istringstream in(fixture);
+        NodeRefPtr loaded(Serializer::loadFromStream(in).getPointer<Node>());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->m_children[0]->m_name, "a\r\nline");
+        loaded->m_children[0]->m_name = "a";
+        expectSameGraph(*loaded, true);
+        breakCycles(loaded.get());
+    }
+    breakCycles(root.get());
 }
 
 TEST_F(SerializerTest, XmlTextIsExact)
