@@ -13,7 +13,9 @@
 #include "quarn/core/refptr.h"
 #include "quarn/graphics/displaybuffer.h"
 #include "quarn/math/vector.h"
+#include "quarn/math/ray.h"
 #include "quarn/objects/submesh.h"
+#include "quarn/scene/intersection.h"
 
 namespace quarn::graphics {
 class Material;
@@ -22,7 +24,13 @@ class VertexBuffer;
 class IndexBuffer;
 } // namespace quarn::graphics
 
+namespace quarn::render {
+struct RenderRequest;
+}
+
 namespace quarn::objects {
+
+class Node;
 
 class VisualBoundingVolumeListener;
 class VertexBufferListener;
@@ -61,6 +69,10 @@ public:
     virtual void getExtent(quarn::math::Vector& minimum, quarn::math::Vector& maximum);
     virtual bool classFlag() const = 0;
     virtual Visual* clone() const = 0;
+    // Geometry services, in visualgeometry.cpp.
+    virtual void addToRenderQueue(quarn::render::RenderRequest& request);
+    virtual const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node);
+    virtual float calculateVolume();
 
     void update(double time, double deltaTime) override;
     void dump(std::ostream& out) const override;
@@ -104,6 +116,8 @@ public:
 
 protected:
     quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_vertexBuffer;
+    // The hits of the last intersect, valid until the next one.
+    std::vector<quarn::scene::Intersection> m_intersections;
 
 private:
     void initMaterial();

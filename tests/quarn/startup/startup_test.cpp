@@ -49,6 +49,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "graphics",
         "objects",
         "maya",
+        "scene",
         "serialize",
         "reflect",
         "tinyxml",
@@ -82,6 +83,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::oggvorbis::OggVorbisStream",
         "quarn::lua::LuaScript",
         "quarn::objects::Node",
+        "quarn::objects::Grid",
+        "quarn::scene::Intersector",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
