@@ -52,6 +52,9 @@ void Box::updateMesh()
     const std::uint32_t w = m_wSegm, h = m_hSegm, d = m_dSegm;
     const float hw = m_width * 0.5f, hh = m_height * 0.5f, hd = m_depth * 0.5f;
     quarn::graphics::VertexBuffer* buffer = getOrCreateVertexBuffer(USAGE);
+    // A display without buffers (the null display) leaves the visual empty.
+    if (!buffer)
+        return;
     buffer->setFormatFlags(FORMAT_FLAGS);
     const std::uint32_t vertexCount = 2 * ((w + 1) * (h + 1) + (d + 1) * (w + h + 2));
     buffer->setCount(vertexCount);
@@ -117,7 +120,7 @@ void Box::updateMesh()
                 indices.push_back(indices.back());
         }
         SubMesh* strip = createSubMesh(nullptr, USAGE);
-        fillIndices(*strip->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
+        fillIndices(strip->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
         m_faceSubMeshes.fill(strip);
     } else {
         for (int face = 0; face < FACE_COUNT; ++face) {
@@ -128,7 +131,7 @@ void Box::updateMesh()
                     indices.push_back(vertex(face, r + 1, c));
                 }
                 SubMesh* row = createSubMesh(nullptr, USAGE);
-                fillIndices(*row->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
+                fillIndices(row->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
                 if (r == 0)
                     m_faceSubMeshes[face] = row;
             }

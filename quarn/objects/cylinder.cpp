@@ -54,6 +54,9 @@ void Cylinder::updateMesh()
     const std::uint32_t n = m_sides + 1;
     const std::uint32_t rings = m_capSegment > 0 ? m_capSegment + 1 : 0;
     quarn::graphics::VertexBuffer* buffer = getOrCreateVertexBuffer(USAGE);
+    // A display without buffers (the null display) leaves the visual empty.
+    if (!buffer)
+        return;
     buffer->setFormatFlags(FORMAT_FLAGS);
     const std::uint32_t vertexCount = n * ((m_hSegment + 1) + 2 * rings);
     buffer->setCount(vertexCount);
@@ -93,7 +96,7 @@ void Cylinder::updateMesh()
             indices.push_back(base + (row + 1) * n + j);
         }
         SubMesh* strip = createSubMesh(nullptr, USAGE);
-        fillIndices(*strip->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
+        fillIndices(strip->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
     };
     for (std::uint32_t i = 0; i < m_hSegment; ++i)
         band(0, i);

@@ -91,6 +91,9 @@ void Grid::setVertexFormat(const VertexFormat& format)
     if (format == getVertexFormat())
         return;
     quarn::graphics::VertexBuffer* buffer = getOrCreateVertexBuffer(USAGE);
+    // A display without buffers (the null display) leaves the visual empty.
+    if (!buffer)
+        return;
     buffer->setCount(0);
     buffer->setFormat(format);
     m_chosenFormat = format;
@@ -152,7 +155,7 @@ void Grid::updateMesh()
     }
     const float stepU = m_width / float(m_widthPoints - 1);
     const float stepV = m_height / float(m_heightPoints - 1);
-    const Vector normal = m_positionTransform.multiply3(axis);
+    const Vector normal = m_positionTransform.multiply333(axis);
     const std::uint32_t sets = std::min<std::uint32_t>(format.getTextureCoordinateCount(), TEXTURE_TRANSFORM_COUNT);
     {
         quarn::graphics::DisplayBufferLock lock(*buffer, quarn::core::BufferBase::LOCK_READ_WRITE);
@@ -194,7 +197,7 @@ void Grid::updateMesh()
     std::vector<std::uint32_t> indices;
     generateBands(indices, 0, m_widthPoints - 1, 0, m_heightPoints - 1, m_widthPoints, band);
     quarn::graphics::IndexBuffer* target = getOrCreateIndexBuffer(USAGE);
-    fillIndices(*target, indices, getPointCount(), quarn::graphics::PrimitiveTypeContainer::TRIANGLE_LIST);
+    fillIndices(target, indices, getPointCount(), quarn::graphics::PrimitiveTypeContainer::TRIANGLE_LIST);
 }
 
 } // namespace quarn::objects

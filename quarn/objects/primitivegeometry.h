@@ -84,10 +84,14 @@ private:
 };
 
 // Fills an index buffer with the indices, in the element size their largest
-// value needs, and sets the primitive type.
-inline void fillIndices(quarn::graphics::IndexBuffer& buffer, const std::vector<std::uint32_t>& indices,
+// value needs, and sets the primitive type. No buffer (the null display
+// makes none) is left alone.
+inline void fillIndices(quarn::graphics::IndexBuffer* target, const std::vector<std::uint32_t>& indices,
     std::uint32_t vertexCount, quarn::graphics::PrimitiveTypeContainer::Type type)
 {
+    if (!target)
+        return;
+    quarn::graphics::IndexBuffer& buffer = *target;
     buffer.setPrimitiveType(type);
     buffer.fitIndexSize(vertexCount ? vertexCount - 1 : 0);
     buffer.setCount(static_cast<std::uint32_t>(indices.size()));

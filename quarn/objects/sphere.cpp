@@ -48,6 +48,9 @@ void Sphere::updateMesh()
     const std::uint32_t rings = segments / 2;
     const std::uint32_t a = segments + 1;
     quarn::graphics::VertexBuffer* buffer = getOrCreateVertexBuffer(USAGE);
+    // A display without buffers (the null display) leaves the visual empty.
+    if (!buffer)
+        return;
     buffer->setFormatFlags(FORMAT_FLAGS);
     const std::uint32_t vertexCount = a * (rings + 1);
     buffer->setCount(vertexCount);
@@ -76,7 +79,7 @@ void Sphere::updateMesh()
             indices.push_back(a * (i + 1) + j);
         }
         SubMesh* strip = createSubMesh(nullptr, USAGE);
-        fillIndices(*strip->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
+        fillIndices(strip->getIndexBuffer(), indices, vertexCount, PrimitiveTypeContainer::TRIANGLE_STRIP);
     }
     if (!m_separateStrips)
         mergeSubMeshes(*this);

@@ -192,7 +192,7 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
             } else {
                 normal = e1.cross(e2);
             }
-            normal = world.multiply3(Vector(normal.x, normal.y, normal.z, 0.0f));
+            normal = world.multiply333(normal);
             const float length = std::sqrt(normal.lengthsq());
             hit.normal = length < EPSILON ? Vector(0.0f, 0.0f, 1.0f, 1.0f)
                                           : Vector(normal.x / length, normal.y / length, normal.z / length, 1.0f);

@@ -15,10 +15,19 @@
 
 namespace quarn::objects::test {
 
-// The recording display reporting the vertex cache of the OpenGL back end.
+// The recording display with plain buffers, reporting the vertex cache of
+// the OpenGL back end.
 class CacheReportingDisplay : public quarn::test::RecordingDisplay
 {
 public:
+    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::VertexBuffer(usage);
+    }
+    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::IndexBuffer(usage);
+    }
     quarn::graphics::DisplayCaps* queryCapabilities() override
     {
         auto* caps = new quarn::graphics::DisplayCaps;

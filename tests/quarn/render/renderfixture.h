@@ -39,10 +39,18 @@ private:
     std::string m_name;
 };
 
-// Records the model-view and projection loads as well.
+// Records the model-view and projection loads as well; makes plain buffers.
 class LoadRecordingDisplay : public quarn::test::RecordingDisplay
 {
 public:
+    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::VertexBuffer(usage);
+    }
+    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::IndexBuffer(usage);
+    }
     void loadMatrix(std::uint32_t kind, const quarn::math::Matrix& matrix) override
     {
         record(kind == MATRIX_MODELVIEW ? "load modelview" : "load " + std::to_string(kind));

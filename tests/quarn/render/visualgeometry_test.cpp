@@ -139,7 +139,7 @@ TEST_F(VisualGeometryTest, CorruptIndicesAreSkippedWhenWalkingTriangles)
 
 TEST_F(VisualGeometryTest, VolumeOfAClosedMeshAroundItsCentre)
 {
-    RefPtr<Box> box = new Box(2.0f, 3.0f, 4.0f, 2, 1, 3);
+    RefPtr<Box> box = new Box(2.0f, 3.0f, 4.0f);
     EXPECT_NEAR(box->Visual::calculateVolume(), 24.0f, 1e-3f);
 }
 

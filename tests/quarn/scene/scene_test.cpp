@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexbuffer.h"
 #include "quarn/math/frustum.h"
 #include "quarn/math/matrix.h"
 #include "quarn/math/ray.h"
@@ -21,12 +23,26 @@ using quarn::math::Ray;
 using quarn::math::Vector;
 using quarn::objects::Node;
 
+// The recording display with plain buffers.
+class BufferDisplay : public quarn::test::RecordingDisplay
+{
+public:
+    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::VertexBuffer(usage);
+    }
+    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::IndexBuffer(usage);
+    }
+};
+
 class SceneQueryTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        quarn::graphics::Display::setInstance(new quarn::test::RecordingDisplay);
+        quarn::graphics::Display::setInstance(new BufferDisplay);
         m_root = new Node;
     }
     void TearDown() override
