@@ -24,6 +24,10 @@ std::atomic<std::uint64_t> g_allocations{0};
 
 } // namespace
 
+// Counting replacements of the global allocation functions; malloc and free
+// pair with each other here, which the compiler cannot see across inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size)
 {
     ++g_allocations;
