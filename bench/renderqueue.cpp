@@ -17,6 +17,7 @@
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/render/nonparanoidrenderqueue.h"
+#include "quarn/render/singlematerialrenderqueue.h"
 
 namespace {
 
@@ -84,6 +85,26 @@ void BM_QueueFlush(benchmark::State& state, std::int32_t mode)
 void BM_QueueFlushStateSorted(benchmark::State& state) { BM_QueueFlush(state, RenderQueue::SORT_STATE); }
 void BM_QueueFlushFarToNear(benchmark::State& state) { BM_QueueFlush(state, RenderQueue::SORT_FAR_TO_NEAR); }
 
+// Sorting alone: a single-material queue without a global shader draws
+// nothing, so its flush is the far-to-near key sort and the reset; the fill
+// is left out of the timing.
+void BM_QueueSortOnly(benchmark::State& state)
+{
+    const std::size_t n = std::size_t(state.range(0));
+    quarn::core::RefPtr<Shader> shader = new Shader;
+    const std::vector<float> distance = depths(n);
+    quarn::render::SingleMaterialRenderQueue queue;
+    queue.sortMode = RenderQueue::SORT_FAR_TO_NEAR;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < n; ++i)
+            queue.addDrawItem(nullptr, nullptr, shader.get())->depth = distance[i];
+        state.ResumeTiming();
+        queue.flush(quarn::render::RenderRequest{});
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * n));
+}
+
 // The anchor: the same number of bare keys, descending.
 void BM_StdSortKeys(benchmark::State& state)
 {
@@ -105,6 +126,7 @@ void BM_StdSortKeys(benchmark::State& state)
 // The jobs' vertex buffer is empty, so a flush measures filling, sorting and
 // the state loop without drawing.
 BENCHMARK(BM_StdSortKeys)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_QueueSortOnly)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_QueueFlushFarToNear)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_QueueFlushStateSorted)->Arg(10000)->Arg(100000);
 
