@@ -14,6 +14,7 @@
 #include "quarn/graphics/displaybuffer.h"
 #include "quarn/math/vector.h"
 #include "quarn/math/ray.h"
+#include "quarn/objects/intersectionoctree.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/scene/intersection.h"
 
@@ -114,6 +115,14 @@ public:
     std::size_t getListenerCount() const { return m_listeners.size(); }
     void updateMeshIfDirty();
 
+    // ---- triangle list and octree (visualgeometry.cpp) ----
+    // Built on first use; the flag only matters to that first build.
+    const std::vector<Triangle>& triangles(bool withAdjacency);
+    void rebuildTriangleList(bool withAdjacency);
+    void buildTriangleList(std::vector<Triangle>& list, bool withAdjacency);
+    IntersectionOctreeNode* intersectionTreeRoot();
+    void rebuildIntersectionTree();
+
 protected:
     quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_vertexBuffer;
     // The hits of the last intersect, valid until the next one.
@@ -121,6 +130,9 @@ protected:
 
 private:
     void initMaterial();
+    // New geometry invalidates the triangle list and the octree built on
+    // the old one, whose indices may lie past a smaller buffer.
+    void dropGeometryCaches();
 
     quarn::core::RefPtr<Visual> m_occluder;
     std::uint32_t m_flags = FLAG_MESH_DIRTY;
@@ -128,6 +140,9 @@ private:
     SubMeshList m_subMeshes;
     std::vector<VisualBoundingVolumeListener*> m_listeners;
     std::unique_ptr<VertexBufferListener> m_vertexBufferListener;
+    std::vector<Triangle> m_triangleList;
+    bool m_triangleListBuilt = false;
+    std::unique_ptr<IntersectionOctreeNode> m_intersectionTree;
 };
 
 using VisualRefPtr = quarn::core::RefPtr<Visual>;

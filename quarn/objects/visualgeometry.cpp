@@ -1,7 +1,11 @@
 // The services a visual computes from its geometry: draw items for a render
 // queue, ray hits and the enclosed volume.
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
+#include "quarn/core/logger.h"
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/material.h"
@@ -74,6 +78,131 @@ Shader* materialShaderOf(quarn::graphics::Material* material)
 
 } // namespace
 
+void Visual::dropGeometryCaches()
+{
+    m_triangleList.clear();
+    m_triangleListBuilt = false;
+    m_intersectionTree.reset();
+}
+
+void Visual::buildTriangleList(std::vector<Triangle>& list, bool withAdjacency)
+{
+    list.clear();
+    updateMeshIfDirty();
+    VertexBuffer* vertices = getVertexBuffer();
+    if (vertices && vertices->getVertexCount() > 0 && vertices->getFormat().hasFlag(VertexFormat::VF_POSITION)) {
+        const VertexFormat& format = vertices->getFormat();
+        const std::uint32_t count = vertices->getVertexCount();
+        quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
+        const auto* data = lock.as<std::uint8_t>();
+        const std::uint32_t stride = format.getStride();
+        const std::uint32_t offset = format.getOffset(VertexFormat::SLOT_POSITION);
+        Shader* lastShader = nullptr;
+        for (const SubMeshRefPtr& subMesh : m_subMeshes) {
+            if (!subMesh->getIndexBuffer())
+                continue;
+            // Records of a sub-mesh without a shader of its own carry the
+            // last one seen before it.
+            if (Shader* own = materialShaderOf(subMesh->getMaterial()))
+                lastShader = own;
+            walkTriangles(*subMesh->getIndexBuffer(), count, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+                Triangle triangle;
+                triangle.indices[0] = a;
+                triangle.indices[1] = b;
+                triangle.indices[2] = c;
+                triangle.shader = lastShader;
+                const Vector p0 = readVector3(data, stride, offset, a);
+                const Vector p1 = readVector3(data, stride, offset, b);
+                const Vector p2 = readVector3(data, stride, offset, c);
+                const double ux = double(p1.x) - p0.x, uy = double(p1.y) - p0.y, uz = double(p1.z) - p0.z;
+                const double vx = double(p2.x) - p0.x, vy = double(p2.y) - p0.y, vz = double(p2.z) - p0.z;
+                const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+                const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+                if (length >= 2.220446049250313e-16) {
+                    triangle.normal[0] = float(nx / length);
+                    triangle.normal[1] = float(ny / length);
+                    triangle.normal[2] = float(nz / length);
+                }
+                list.push_back(triangle);
+            });
+        }
+    }
+    if (list.empty()) {
+        QUARN_LOG(LOG_WARNING) << "Visual '" << getName() << "' (" << typeid(*this).name()
+                               << ") with empty topology (no triangles)!" << std::endl;
+        return;
+    }
+    if (!withAdjacency)
+        return;
+    // Each undirected edge links the first two triangles that share it, in
+    // list order, as a scan of all pairs would; a hash keeps it linear.
+    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, int>> open;
+    open.reserve(list.size() * 3);
+    for (std::uint32_t i = 0; i < list.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = list[i].indices[k];
+            const std::uint32_t b = list[i].indices[(k + 1) % 3];
+            const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+            auto [entry, added] = open.try_emplace(key, i, k);
+            if (added)
+                continue;
+            auto& [j, m] = entry->second;
+            if (j == i || list[j].neighbours[m] != -1)
+                continue;
+            list[j].neighbours[m] = std::int32_t(i);
+            list[i].neighbours[k] = std::int32_t(j);
+        }
+    }
+}
+
+const std::vector<Triangle>& Visual::triangles(bool withAdjacency)
+{
+    if (!m_triangleListBuilt) {
+        buildTriangleList(m_triangleList, withAdjacency);
+        m_triangleListBuilt = true;
+    }
+    return m_triangleList;
+}
+
+void Visual::rebuildTriangleList(bool withAdjacency)
+{
+    m_triangleListBuilt = false;
+    triangles(withAdjacency);
+    if (Visual* occluder = getOccluder())
+        occluder->rebuildTriangleList(true);
+}
+
+IntersectionOctreeNode* Visual::intersectionTreeRoot()
+{
+    if (!m_intersectionTree) {
+        const std::vector<Triangle>& list = triangles(false);
+        Vector minimum, maximum;
+        getExtent(minimum, maximum);
+        auto root = std::make_unique<IntersectionOctreeNode>();
+        root->centre = Vector((minimum.x + maximum.x) * 0.5f, (minimum.y + maximum.y) * 0.5f,
+            (minimum.z + maximum.z) * 0.5f, 1.0f);
+        root->size = std::max({maximum.x - minimum.x, maximum.y - minimum.y, maximum.z - minimum.z});
+        VertexBuffer* vertices = getVertexBuffer();
+        if (vertices && !list.empty()) {
+            const VertexFormat& format = vertices->getFormat();
+            quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
+            const auto* data = lock.as<std::uint8_t>();
+            const std::uint32_t stride = format.getStride();
+            const std::uint32_t offset = format.getOffset(VertexFormat::SLOT_POSITION);
+            root->subdivide(list, [&](std::uint32_t i) { return readVector3(data, stride, offset, i); }, 5);
+        }
+        m_intersectionTree = std::move(root);
+    }
+    return m_intersectionTree.get();
+}
+
+void Visual::rebuildIntersectionTree()
+{
+    rebuildTriangleList(false);
+    m_intersectionTree.reset();
+    intersectionTreeRoot();
+}
+
 void Visual::addToRenderQueue(quarn::render::RenderRequest& request)
 {
     updateMeshIfDirty();
@@ -142,15 +271,16 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
     const bool hasTexture = format.getTextureCoordinateCount() > 0;
     const std::uint32_t stride = format.getStride();
     const std::uint32_t positionOffset = format.getOffset(VertexFormat::SLOT_POSITION);
+    const IntersectionOctreeNode* root = intersectionTreeRoot();
+    std::vector<const IntersectionOctreeNode*> leaves;
+    root->collectLeaves(local, leaves);
     quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
     const auto* data = lock.as<std::uint8_t>();
-    Shader* lastShader = nullptr;
-    for (const SubMeshRefPtr& subMesh : m_subMeshes) {
-        if (!subMesh->getIndexBuffer())
-            continue;
-        if (Shader* own = materialShaderOf(subMesh->getMaterial()))
-            lastShader = own;
-        walkTriangles(*subMesh->getIndexBuffer(), count, [&](std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
+    for (const IntersectionOctreeNode* leaf : leaves) {
+        for (const Triangle& triangle : leaf->triangles) {
+            const std::uint32_t i0 = triangle.indices[0], i1 = triangle.indices[1], i2 = triangle.indices[2];
+            if (i0 >= count || i1 >= count || i2 >= count)
+                continue;
             const Vector p0 = readVector3(data, stride, positionOffset, i0);
             const Vector p1 = readVector3(data, stride, positionOffset, i1);
             const Vector p2 = readVector3(data, stride, positionOffset, i2);
@@ -159,23 +289,26 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
             const Vector pv = local.direction.cross(e2);
             const float det = e1.dot(pv);
             if (det > -EPSILON && det < EPSILON)
-                return;
+                continue;
             const float inv = 1.0f / det;
             const Vector tv(local.origin.x - p0.x, local.origin.y - p0.y, local.origin.z - p0.z, 0.0f);
             const float u = tv.dot(pv) * inv;
             if (u < 0.0f || u > 1.0f)
-                return;
+                continue;
             const Vector qv = tv.cross(e1);
             const float v = local.direction.dot(qv) * inv;
             if (v < 0.0f || u + v > 1.0f)
-                return;
+                continue;
             const float t = e2.dot(qv) * inv;
             const bool front = det > 0.0f;
             if (t < 0.0f)
-                return;
+                continue;
+            // A triangle stored in two leaves answers twice.
+            bool seen = false;
             for (const auto& hit : m_intersections)
-                if (hit.distance == t && hit.frontFacing == front)
-                    return;
+                seen = seen || (hit.distance == t && hit.frontFacing == front);
+            if (seen)
+                continue;
             quarn::scene::Intersection hit;
             hit.distance = t;
             hit.frontFacing = front;
@@ -190,7 +323,7 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
                 normal = Vector(n0.x + (n1.x - n0.x) * u + (n2.x - n0.x) * v,
                     n0.y + (n1.y - n0.y) * u + (n2.y - n0.y) * v, n0.z + (n1.z - n0.z) * u + (n2.z - n0.z) * v, 0.0f);
             } else {
-                normal = e1.cross(e2);
+                normal = Vector(triangle.normal[0], triangle.normal[1], triangle.normal[2], 0.0f);
             }
             normal = world.multiply333(normal);
             const float length = std::sqrt(normal.lengthsq());
@@ -205,12 +338,12 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
                 hit.v = t0[1] + (t1[1] - t0[1]) * u + (t2[1] - t0[1]) * v;
             }
             hit.node = node;
-            hit.shader = lastShader;
+            hit.shader = triangle.shader;
             hit.indices[0] = i0;
             hit.indices[1] = i1;
             hit.indices[2] = i2;
             m_intersections.push_back(hit);
-        });
+        }
     }
     return m_intersections;
 }

@@ -53,6 +53,12 @@ public:
     }
     bool classFlag() const override { return false; }
     Visual* clone() const override { return new MeshVisual(*this); }
+    void replace(std::vector<float> positions, std::vector<std::uint32_t> indices)
+    {
+        m_positions = std::move(positions);
+        m_indices = std::move(indices);
+        raiseFlag(FLAG_MESH_DIRTY);
+    }
 
 private:
     std::vector<float> m_positions;
@@ -135,6 +141,39 @@ TEST_F(VisualGeometryTest, CorruptIndicesAreSkippedWhenWalkingTriangles)
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_NE(hits[0].frontFacing, hits[1].frontFacing);
     EXPECT_EQ(mesh->calculateVolume(), 0.0f);
+}
+
+TEST_F(VisualGeometryTest, AdjacencyLinksEveryEdgeOfAClosedMeshBothWays)
+{
+    // A tetrahedron: four triangles, each edge shared by two of them.
+    RefPtr<MeshVisual> mesh = new MeshVisual({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2});
+    const auto& list = mesh->triangles(true);
+    ASSERT_EQ(list.size(), 4u);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t j = list[i].neighbours[k];
+            ASSERT_GE(j, 0);
+            ASSERT_NE(std::uint32_t(j), i);
+            const auto& other = list[std::size_t(j)].neighbours;
+            EXPECT_TRUE(other[0] == std::int32_t(i) || other[1] == std::int32_t(i) || other[2] == std::int32_t(i));
+        }
+    EXPECT_NEAR(list[0].normal[2], -1.0f, 1e-6f);
+}
+
+// The cached triangles of the old geometry named vertices past the new,
+// smaller buffer.
+TEST_F(VisualGeometryTest, NewGeometryDropsTheTriangleListAndTheOctree)
+{
+    RefPtr<MeshVisual> mesh = new MeshVisual({-1, -1, 0, 1, -1, 0, 0, 1, 0, 5, 5, 0, 6, 5, 0, 5, 6, 0}, {0, 1, 2, 3, 4, 5});
+    RefPtr<Node> node = new Node(mesh.get());
+    EXPECT_EQ(mesh->intersect(Ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0)), node.get()).size(), 1u);
+    EXPECT_EQ(mesh->triangles(false).size(), 2u);
+    mesh->replace({-2, -2, 0, 2, -2, 0, 0, 2, 0}, {0, 1, 2});
+    EXPECT_EQ(mesh->intersect(Ray(Vector(5.2f, 5.2f, 5, 1), Vector(0, 0, -1, 0)), node.get()).size(), 0u);
+    EXPECT_EQ(mesh->triangles(false).size(), 1u);
+    mesh->setVertexBuffer(nullptr);
+    EXPECT_TRUE(mesh->triangles(false).empty());
+    EXPECT_TRUE(mesh->intersect(Ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0)), node.get()).empty());
 }
 
 TEST_F(VisualGeometryTest, VolumeOfAClosedMeshAroundItsCentre)
