@@ -44,6 +44,7 @@ void Visual::setVertexBuffer(VertexBuffer* buffer)
 {
     if (buffer == m_vertexBuffer.get())
         return;
+    dropGeometryCaches();
     if (buffer) {
         if (!m_vertexBufferListener)
             m_vertexBufferListener = std::make_unique<VertexBufferListener>(this);

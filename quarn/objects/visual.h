@@ -13,7 +13,10 @@
 #include "quarn/core/refptr.h"
 #include "quarn/graphics/displaybuffer.h"
 #include "quarn/math/vector.h"
+#include "quarn/math/ray.h"
+#include "quarn/objects/intersectionoctree.h"
 #include "quarn/objects/submesh.h"
+#include "quarn/scene/intersection.h"
 
 namespace quarn::graphics {
 class Material;
@@ -22,7 +25,13 @@ class VertexBuffer;
 class IndexBuffer;
 } // namespace quarn::graphics
 
+namespace quarn::render {
+struct RenderRequest;
+}
+
 namespace quarn::objects {
+
+class Node;
 
 class VisualBoundingVolumeListener;
 class VertexBufferListener;
@@ -61,6 +70,10 @@ public:
     virtual void getExtent(quarn::math::Vector& minimum, quarn::math::Vector& maximum);
     virtual bool classFlag() const = 0;
     virtual Visual* clone() const = 0;
+    // Geometry services, in visualgeometry.cpp.
+    virtual void addToRenderQueue(quarn::render::RenderRequest& request);
+    virtual const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node);
+    virtual float calculateVolume();
 
     void update(double time, double deltaTime) override;
     void dump(std::ostream& out) const override;
@@ -102,11 +115,24 @@ public:
     std::size_t getListenerCount() const { return m_listeners.size(); }
     void updateMeshIfDirty();
 
+    // ---- triangle list and octree (visualgeometry.cpp) ----
+    // Built on first use; the flag only matters to that first build.
+    const std::vector<Triangle>& triangles(bool withAdjacency);
+    void rebuildTriangleList(bool withAdjacency);
+    void buildTriangleList(std::vector<Triangle>& list, bool withAdjacency);
+    IntersectionOctreeNode* intersectionTreeRoot();
+    void rebuildIntersectionTree();
+
 protected:
     quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_vertexBuffer;
+    // The hits of the last intersect, valid until the next one.
+    std::vector<quarn::scene::Intersection> m_intersections;
 
 private:
     void initMaterial();
+    // New geometry invalidates the triangle list and the octree built on
+    // the old one, whose indices may lie past a smaller buffer.
+    void dropGeometryCaches();
 
     quarn::core::RefPtr<Visual> m_occluder;
     std::uint32_t m_flags = FLAG_MESH_DIRTY;
@@ -114,6 +140,9 @@ private:
     SubMeshList m_subMeshes;
     std::vector<VisualBoundingVolumeListener*> m_listeners;
     std::unique_ptr<VertexBufferListener> m_vertexBufferListener;
+    std::vector<Triangle> m_triangleList;
+    bool m_triangleListBuilt = false;
+    std::unique_ptr<IntersectionOctreeNode> m_intersectionTree;
 };
 
 using VisualRefPtr = quarn::core::RefPtr<Visual>;

@@ -52,6 +52,7 @@ void Visual::updateMeshIfDirty()
         // A rebuild that drops the material gets it back.
         quarn::core::RefPtr<Material> kept = m_material;
         updateMesh();
+        dropGeometryCaches();
         if (!m_material)
             m_material = kept;
     }

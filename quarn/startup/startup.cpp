@@ -24,9 +24,11 @@
 #include "quarn/reflectors/opengl/openglreflectors.h"
 #include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/objects/objectsreflectors.h"
+#include "quarn/reflectors/objects/primitivesreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
+#include "quarn/reflectors/scene/scenereflectors.h"
 #include "quarn/reflectors/serialize/serializereflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/startup/randomseeds.h"
@@ -90,6 +92,13 @@ void registerAssets()
     quarn::resourcereflectors::reflectResources();
 }
 
+// The scene graph core, then the generated primitives built on its visual.
+void registerObjects()
+{
+    quarn::objectsreflectors::reflectObjects();
+    quarn::objectsreflectors::reflectPrimitives();
+}
+
 std::vector<std::string>& completed()
 {
     static std::vector<std::string> modules;
@@ -137,9 +146,10 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
-        {"objects", &quarn::objectsreflectors::reflectObjects},
+        {"objects", &registerObjects},
         {"maya", &quarn::mayareflectors::reflectMaya},
-        // {"scene", ...}, {"visuals", ...},
+        {"scene", &quarn::scenereflectors::reflectScene},
+        // {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...}, {"truetype", ...},

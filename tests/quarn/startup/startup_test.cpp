@@ -50,6 +50,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "graphics",
         "objects",
         "maya",
+        "scene",
         "serialize",
         "reflect",
         "tinyxml",
@@ -84,6 +85,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::lua::LuaScript",
         "quarn::objects::Node",
         "quarn::input::InputManager",
+        "quarn::scene::Intersector",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;

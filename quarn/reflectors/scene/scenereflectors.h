@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quarn::reflect {
+class Type;
+}
+
+// The scene module's registrations ("scene" line of the start-up list).
+namespace quarn::scenereflectors {
+
+quarn::reflect::Type* reflectIntersection();
+quarn::reflect::Type* reflectIntersector();
+void reflectSpatialGraphs();
+
+// All of the above, in order.
+void reflectScene();
+
+} // namespace quarn::scenereflectors

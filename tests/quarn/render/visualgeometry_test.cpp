@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/graphics/vertexformat.h"
+#include "quarn/math/matrix.h"
+#include "quarn/math/ray.h"
+#include "quarn/objects/box.h"
+#include "quarn/objects/node.h"
+#include "quarn/objects/submeshmerge.h"
+#include "quarn/render/nonparanoidrenderqueue.h"
+#include "tests/quarn/render/renderfixture.h"
+
+namespace quarn::render::test {
+namespace {
+
+using quarn::core::RefPtr;
+using quarn::graphics::IndexBuffer;
+using quarn::graphics::VertexFormat;
+using quarn::math::Matrix;
+using quarn::math::Ray;
+using quarn::math::Vector;
+using quarn::objects::Box;
+using quarn::objects::Node;
+
+// Positions and triangle-list indices given as they are, sound or not.
+class MeshVisual : public quarn::objects::Visual
+{
+public:
+    MeshVisual(std::vector<float> positions, std::vector<std::uint32_t> indices)
+        : m_positions(std::move(positions)), m_indices(std::move(indices))
+    {
+    }
+    void updateMesh() override
+    {
+        auto* vertices = getOrCreateVertexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
+        vertices->setFormatFlags(VertexFormat::VF_POSITION);
+        vertices->setCount(std::uint32_t(m_positions.size() / 3));
+        {
+            quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
+            std::copy(m_positions.begin(), m_positions.end(), lock.as<float>());
+        }
+        clearSubMeshes();
+        IndexBuffer* indices = createSubMesh(nullptr, quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW)->getIndexBuffer();
+        indices->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
+        indices->setElementSize(4);
+        indices->setCount(std::uint32_t(m_indices.size()));
+        quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
+        std::copy(m_indices.begin(), m_indices.end(), lock.as<std::uint32_t>());
+    }
+    bool classFlag() const override { return false; }
+    Visual* clone() const override { return new MeshVisual(*this); }
+    void replace(std::vector<float> positions, std::vector<std::uint32_t> indices)
+    {
+        m_positions = std::move(positions);
+        m_indices = std::move(indices);
+        raiseFlag(FLAG_MESH_DIRTY);
+    }
+
+private:
+    std::vector<float> m_positions;
+    std::vector<std::uint32_t> m_indices;
+};
+
+class VisualGeometryTest : public RenderFixture
+{
+};
+
+TEST_F(VisualGeometryTest, SubMeshCullingScalesTheSpheresWithTheNode)
+{
+    RefPtr<Box> box = new Box;
+    box->setSeparateFaces(true);
+    RefPtr<Node> node = new Node(box.get());
+    node->setTranslation(Vector(25, 0, -50, 1));
+    node->setScale(Vector(40, 40, 40, 0));
+
+    NonParanoidRenderQueue queue;
+    queue.setModelMatrix(node->matrixAbsolute());
+    queue.setViewMatrix(Matrix::IDENTITY);
+    queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
+    RenderRequest request;
+    request.node = node.get();
+    request.distance = 7.0f;
+    queue.enqueue(*box, request);
+    // The box spans x 5..45: only the right face lies wholly outside.
+    ASSERT_EQ(queue.jobCount(), 5u);
+    for (const RenderJob* job : queue.state().jobs) {
+        EXPECT_EQ(job->node, node.get());
+        EXPECT_EQ(job->depth, 7.0f);
+        EXPECT_EQ(job->request, &request);
+        EXPECT_NE(job->indexBuffer, box->getFaceSubMesh(Box::FACE_RIGHT)->getIndexBuffer());
+        ASSERT_NE(job->shader, nullptr);
+    }
+    queue.flush(request);
+}
+
+TEST_F(VisualGeometryTest, OneSubMeshIsNeverCulled)
+{
+    RefPtr<Box> box = new Box;
+    RefPtr<Node> node = new Node(box.get());
+    NonParanoidRenderQueue queue;
+    queue.setModelMatrix(Matrix::translationMatrix(500, 0, -50));
+    queue.setViewMatrix(Matrix::IDENTITY);
+    queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
+    RenderRequest request;
+    request.node = node.get();
+    queue.enqueue(*box, request);
+    EXPECT_EQ(queue.jobCount(), 1u);
+    queue.flush(request);
+}
+
+TEST_F(VisualGeometryTest, MeshHitsReportBackFacesAndSkipHitsBehindTheRay)
+{
+    RefPtr<Box> box = new Box(2.0f);
+    RefPtr<Node> node = new Node(box.get());
+    node->setTranslation(Vector(0, 0, -10, 1));
+    // The generic triangle test, not the box's slab test.
+    const auto& outside = box->Visual::intersect(Ray(Vector(0.3f, 0.2f, 0, 1), Vector(0, 0, -1, 0)), node.get());
+    ASSERT_EQ(outside.size(), 2u);
+    EXPECT_NEAR(outside[0].distance, 9.0f, 1e-4f);
+    EXPECT_TRUE(outside[0].frontFacing);
+    EXPECT_NEAR(outside[0].normal.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(outside[1].distance, 11.0f, 1e-4f);
+    EXPECT_FALSE(outside[1].frontFacing);
+
+    const auto& inside = box->Visual::intersect(Ray(Vector(0.3f, 0.2f, -10, 1), Vector(0, 0, -1, 0)), node.get());
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_FALSE(inside[0].frontFacing);
+    EXPECT_NEAR(inside[0].distance, 1.0f, 1e-4f);
+}
+
+TEST_F(VisualGeometryTest, CorruptIndicesAreSkippedWhenWalkingTriangles)
+{
+    // The second triangle names vertex 1000 of a three-vertex buffer.
+    RefPtr<MeshVisual> mesh = new MeshVisual({-1, -1, 0, 1, -1, 0, 0, 1, 0}, {0, 1, 2, 0, 1000, 2, 2, 1, 0});
+    RefPtr<Node> node = new Node(mesh.get());
+    const auto& hits = mesh->intersect(Ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0)), node.get());
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NE(hits[0].frontFacing, hits[1].frontFacing);
+    EXPECT_EQ(mesh->calculateVolume(), 0.0f);
+}
+
+TEST_F(VisualGeometryTest, AdjacencyLinksEveryEdgeOfAClosedMeshBothWays)
+{
+    // A tetrahedron: four triangles, each edge shared by two of them.
+    RefPtr<MeshVisual> mesh = new MeshVisual({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2});
+    const auto& list = mesh->triangles(true);
+    ASSERT_EQ(list.size(), 4u);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t j = list[i].neighbours[k];
+            ASSERT_GE(j, 0);
+            ASSERT_NE(std::uint32_t(j), i);
+            const auto& other = list[std::size_t(j)].neighbours;
+            EXPECT_TRUE(other[0] == std::int32_t(i) || other[1] == std::int32_t(i) || other[2] == std::int32_t(i));
+        }
+    EXPECT_NEAR(list[0].normal[2], -1.0f, 1e-6f);
+}
+
+// The cached triangles of the old geometry named vertices past the new,
+// smaller buffer.
+TEST_F(VisualGeometryTest, NewGeometryDropsTheTriangleListAndTheOctree)
+{
+    RefPtr<MeshVisual> mesh = new MeshVisual({-1, -1, 0, 1, -1, 0, 0, 1, 0, 5, 5, 0, 6, 5, 0, 5, 6, 0}, {0, 1, 2, 3, 4, 5});
+    RefPtr<Node> node = new Node(mesh.get());
+    EXPECT_EQ(mesh->intersect(Ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0)), node.get()).size(), 1u);
+    EXPECT_EQ(mesh->triangles(false).size(), 2u);
+    mesh->replace({-2, -2, 0, 2, -2, 0, 0, 2, 0}, {0, 1, 2});
+    EXPECT_EQ(mesh->intersect(Ray(Vector(5.2f, 5.2f, 5, 1), Vector(0, 0, -1, 0)), node.get()).size(), 0u);
+    EXPECT_EQ(mesh->triangles(false).size(), 1u);
+    mesh->setVertexBuffer(nullptr);
+    EXPECT_TRUE(mesh->triangles(false).empty());
+    EXPECT_TRUE(mesh->intersect(Ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0)), node.get()).empty());
+}
+
+TEST_F(VisualGeometryTest, VolumeOfAClosedMeshAroundItsCentre)
+{
+    RefPtr<Box> box = new Box(2.0f, 3.0f, 4.0f);
+    EXPECT_NEAR(box->Visual::calculateVolume(), 24.0f, 1e-3f);
+}
+
+TEST_F(VisualGeometryTest, MergingKeepsTheOrderMaterialsFirstAppearIn)
+{
+    RefPtr<Box> box = new Box;
+    box->setSeparateFaces(true);
+    box->updateMeshIfDirty();
+    RefPtr<quarn::graphics::Shader> a = new quarn::graphics::Shader;
+    RefPtr<quarn::graphics::Shader> b = new quarn::graphics::Shader;
+    const auto& parts = box->getSubMeshes();
+    quarn::graphics::Shader* order[6] = {b.get(), a.get(), b.get(), a.get(), b.get(), a.get()};
+    for (int i = 0; i < 6; ++i)
+        parts[i]->setMaterial(order[i]);
+    quarn::objects::mergeSubMeshes(*box);
+    ASSERT_EQ(box->getSubMeshes().size(), 2u);
+    EXPECT_EQ(box->getSubMeshes()[0]->getMaterial(), b.get());
+    EXPECT_EQ(box->getSubMeshes()[1]->getMaterial(), a.get());
+    // Three strips of four joined by two indices each.
+    EXPECT_EQ(box->getSubMeshes()[0]->getIndexBuffer()->getIndexCount(), 16u);
+}
+
+} // namespace
+} // namespace quarn::render::test
