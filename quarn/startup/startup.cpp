@@ -24,6 +24,7 @@
 #include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/reflectors/physics/physicsreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
 #include "quarn/reflectors/serialize/serializereflectors.h"
@@ -120,7 +121,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
         {"system", &registerSystem},
-        // {"physics", ...},
+        {"physics", &quarn::physicsreflectors::reflectPhysics},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
         // {"ai", ...}, with its random seed
         {"logic", &quarn::logicreflectors::reflectLogic},
