@@ -105,7 +105,7 @@ quarn::objects::Visual* Body::shapeVisual() const
         return m_collisionVisual.get();
     if (m_node && m_node->getVisual())
         return m_node->getVisual();
-    throw std::runtime_error("Empty collisionshape");
+    throw std::runtime_error(EMPTY_COLLISION_SHAPE);
 }
 
 } // namespace quarn::physics

@@ -55,6 +55,13 @@ public:
         AS_DISABLE_SIMULATION = 16
     };
 
+    // The messages of the runtime errors shape creation fails with; callers
+    // and tests compare them exactly.
+    static constexpr const char* EMPTY_MESH = "Empty Mesh";
+    static constexpr const char* TOO_FEW_HULL_POINTS = "< 4 points for convex hull";
+    static constexpr const char* EMPTY_HULL = "Empty hull";
+    static constexpr const char* EMPTY_COLLISION_SHAPE = "Empty collisionshape";
+
     // Bit 0 of the changed flags: the contacts are to be collected again.
     static constexpr std::int32_t CHANGED_CONTACTS = 1;
 
