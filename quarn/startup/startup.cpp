@@ -26,6 +26,7 @@
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/objects/primitivesreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/reflectors/physics/physicsreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
 #include "quarn/reflectors/scene/scenereflectors.h"
@@ -130,7 +131,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
         {"system", &registerSystem},
-        // {"physics", ...},
+        {"physics", &quarn::physicsreflectors::reflectPhysics},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
         // {"ai", ...}, with its random seed
         {"logic", &quarn::logicreflectors::reflectLogic},

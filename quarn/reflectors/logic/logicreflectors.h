@@ -13,6 +13,7 @@ void reflectTopics();
 void reflectActions();
 void reflectScripts();
 void reflectEntities();
+void reflectNodeControllers();
 
 // All of the above, in order.
 void reflectLogic();

@@ -47,6 +47,7 @@ void reflectLogic()
     reflectActions();
     reflectScripts();
     reflectEntities();
+    reflectNodeControllers();
 }
 
 } // namespace quarn::logicreflectors

@@ -37,6 +37,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "math.seed",
         "core",
         "system",
+        "physics",
         "assets",
         "logic",
         "lua",

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "quarn/physics/nullspace.h"
+#include "quarn/physics/body.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/elementaccessors.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/value.h"
+#include "quarn/serialize/serializationannotation.h"
+#include "tests/support/reflectedtypes.h"
+
+namespace {
+
+using quarn::reflect::Value;
+
+TEST(PhysicsReflectorsTest, TheAbstractTypesHaveTheirMembersAndNoConstructor)
+{
+    quarn::test::expectRegistered({"quarn::physics::Space",
+                                   {"quarn::core::WeakRefCounted", "quarn::core::Updateable"},
+                                   {"createController", "createControllerForNode", "createBallJoint",
+                                    "createFixedJoint", "createHingeJoint", "createRopeJoint", "addNode",
+                                    "removeNode", "addScene", "removeScene", "simulate"},
+                                   {"gravity", "stepInterval", "simulationTime", "bodies"},
+                                   0});
+    quarn::test::expectRegistered({"quarn::physics::Body",
+                                   {"quarn::core::WeakRefCounted"},
+                                   {"addForce"},
+                                   {"enabled", "mass", "node", "position", "orientation", "linearVelocity",
+                                    "angularVelocity", "torque", "force", "collisionVisual"},
+                                   0});
+    quarn::test::expectRegistered({"quarn::physics::Joint",
+                                   {"quarn::core::RefCounted"},
+                                   {},
+                                   {"body1", "body2", "anchor1", "anchor2"},
+                                   0});
+    quarn::test::expectRegistered(
+        {"quarn::physics::PhysicsSurface", {"quarn::graphics::Surface"}, {}, {"friction", "bounciness"}, 1});
+    quarn::reflect::Type* controller = quarn::test::expectRegistered({"quarn::physics::RigidBodyController",
+                                                                      {"quarn::logic::NodeController"},
+                                                                      {"applyForce"},
+                                                                      {"space", "body"},
+                                                                      1});
+    ASSERT_NE(controller, nullptr);
+    const quarn::reflect::Property* space = controller->findOwnProperty("space");
+    ASSERT_NE(space, nullptr);
+    bool transient = false;
+    for (int i = 0; i < space->annotationSet().numberOfAnnotations(); ++i)
+        if (auto* found = dynamic_cast<quarn::serialize::SerializationAnnotation*>(space->annotationSet().annotationAt(i)))
+            transient = found->isTransient();
+    EXPECT_TRUE(transient) << "saved scenes do not store the space";
+}
+
+TEST(PhysicsReflectorsTest, TheBodiesContainerGoesThroughTheSpacesOwnOperations)
+{
+    quarn::core::RefPtr<quarn::physics::NullSpace> space = new quarn::physics::NullSpace;
+    quarn::physics::BodyRefPtr body = space->createBody();
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::physics::Space");
+    ASSERT_NE(type, nullptr);
+    const quarn::reflect::Property* bodies = type->findOwnProperty("bodies");
+    ASSERT_NE(bodies, nullptr);
+    const quarn::reflect::ContainerAnnotation* container = bodies->annotationSet().containerAnnotation();
+    ASSERT_NE(container, nullptr);
+    const Value owner(static_cast<quarn::physics::Space*>(space.get()));
+
+    container->elementAdder()->add(owner, Value(body.get()));
+    container->elementAdder()->add(owner, Value(body.get()));
+    EXPECT_EQ(container->elementCounter()->count(owner), 1u);
+    EXPECT_EQ(body->getSpace(), space.get());
+    container->elementRemover()->remove(owner, Value(body.get()));
+    EXPECT_TRUE(space->getBodies().empty());
+    container->elementAdder()->add(owner, Value(body.get()));
+    container->elementRemover()->clear(owner);
+    EXPECT_TRUE(space->getBodies().empty());
+    EXPECT_EQ(body->getSpace(), nullptr);
+}
+
+TEST(PhysicsReflectorsTest, TheStepIntervalPropertyRefusesZero)
+{
+    quarn::core::RefPtr<quarn::physics::NullSpace> space = new quarn::physics::NullSpace;
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::physics::Space");
+    ASSERT_NE(type, nullptr);
+    const Value owner(static_cast<quarn::physics::Space*>(space.get()));
+    type->findOwnProperty("stepInterval")->setValue(owner, Value(0.0));
+    EXPECT_EQ(space->getStepInterval(), 0.009999999776482582);
+}
+
+} // namespace
