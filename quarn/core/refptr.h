@@ -41,17 +41,20 @@ public:
     {
         if (m_object == other.m_object)
             return *this;
+        // Only the functions the pointers carry are used, so assigning
+        // needs no complete T either.
         T* old = m_object;
-        if (!m_addReference) {
-            m_addReference = other.m_addReference ? other.m_addReference : &addReferenceOf;
-            m_removeReference = other.m_removeReference ? other.m_removeReference : &removeReferenceOf;
-            m_release = other.m_release ? other.m_release : &releaseOf;
-        }
+        const CountFunction releaseOld = m_release;
         m_object = other.m_object;
+        if (other.m_addReference) {
+            m_addReference = other.m_addReference;
+            m_removeReference = other.m_removeReference;
+            m_release = other.m_release;
+        }
         if (m_object)
             m_addReference(m_object);
         if (old)
-            m_release(old);
+            releaseOld(old);
         return *this;
     }
     RefPtr& operator=(T* object) { return *this = RefPtr(object); }

@@ -1,43 +1,167 @@
 #include "quarn/graphics/nulldisplay.h"
 
+#include "quarn/graphics/alphablendstate.h"
+#include "quarn/graphics/alphateststate.h"
+#include "quarn/graphics/cullstate.h"
+#include "quarn/graphics/depthbufferstate.h"
+#include "quarn/graphics/fillstate.h"
+#include "quarn/graphics/fogstate.h"
+#include "quarn/graphics/lightstate.h"
+#include "quarn/graphics/logicalblendstate.h"
+#include "quarn/graphics/materialstate.h"
+#include "quarn/graphics/nullrenderstate.h"
+#include "quarn/graphics/occlusionquery.h"
+#include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/rendertarget.h"
+#include "quarn/graphics/shaderprogramstate.h"
+#include "quarn/graphics/shadestate.h"
+#include "quarn/graphics/stencilbufferstate.h"
+#include "quarn/graphics/texturestate.h"
 #include "quarn/math/matrix.h"
 
 namespace quarn::graphics {
 
+namespace {
+
+// A null state that records its applications on the null display that
+// made it.
+template <class X> class DummyRenderState : public NullRenderState<X>
+{
+public:
+    DummyRenderState(RenderStateCache* cache, NullDisplay* display) : NullRenderState<X>(cache), m_display(display) {}
+    DummyRenderState(const DummyRenderState&) = default;
+
+    void apply() override
+    {
+        RenderState& target = m_display->recordApplication(static_cast<std::uint32_t>(this->getID()));
+        if (DummyRenderState* copy = dynamic_cast<DummyRenderState*>(&target))
+            copy->assignFrom(*this);
+    }
+    RenderState* clone() const override { return new DummyRenderState(*this); }
+
+private:
+    // The kind's assignment: cache and listener (with invalidation and
+    // notification), then the values.
+    void assignFrom(const X& source) { X::operator=(source); }
+
+    NullDisplay* m_display;
+};
+
+// Records like the others and then compiles its programs as a real
+// shader-program state does; its clones only record.
+class NullShaderProgramState : public DummyRenderState<ShaderProgramState>
+{
+public:
+    using DummyRenderState::DummyRenderState;
+
+    void apply() override
+    {
+        DummyRenderState::apply();
+        if (!getCompilation())
+            compile();
+    }
+    RenderState* clone() const override { return new DummyRenderState<ShaderProgramState>(*this); }
+};
+
+class NullRenderTarget : public RenderTarget
+{
+public:
+    void bind() override {}
+    void unbind() override {}
+    void clear(std::uint32_t, const Color&, float) override {}
+};
+
+class NullOcclusionQuery : public OcclusionQuery
+{
+public:
+    void begin() override {}
+    void end() override {}
+    bool getResult(std::uint32_t& samples) override
+    {
+        samples = 0;
+        return false;
+    }
+};
+
+} // namespace
+
 NullDisplay::NullDisplay() : m_ambient(0.0f, 0.0f, 0.0f, 1.0f) {}
 
-NullDisplay::~NullDisplay() = default;
+NullDisplay::~NullDisplay()
+{
+    releaseCurrentStates();
+}
 
 void NullDisplay::close()
 {
+    releaseCurrentStates();
     Display::close();
 }
 
 void NullDisplay::update() {}
 
-// The dummy render states of Part 4.104 come with the render-state issue;
-// until then the null display makes none.
-AlphaBlendState* NullDisplay::createAlphaBlendState() { return nullptr; }
-AlphaTestState* NullDisplay::createAlphaTestState() { return nullptr; }
-CullState* NullDisplay::createCullState() { return nullptr; }
-DepthBufferState* NullDisplay::createDepthBufferState() { return nullptr; }
-FillState* NullDisplay::createFillState() { return nullptr; }
-FogState* NullDisplay::createFogState() { return nullptr; }
-LightState* NullDisplay::createLightState() { return nullptr; }
-LogicalBlendState* NullDisplay::createLogicalBlendState() { return nullptr; }
-MaterialState* NullDisplay::createMaterialState() { return nullptr; }
-ShadeState* NullDisplay::createShadeState() { return nullptr; }
-ShaderProgramState* NullDisplay::createShaderProgramState() { return nullptr; }
-StencilBufferState* NullDisplay::createStencilBufferState() { return nullptr; }
-TextureState* NullDisplay::createTextureState() { return nullptr; }
+#define QUARN_NULL_DISPLAY_CREATE(Kind)                                                                               \
+    Kind* NullDisplay::create##Kind() { return new DummyRenderState<Kind>(&renderStateCache(), this); }
 
-// The system-memory buffers, null render target and null occlusion query of
-// Part 4.104 come with their classes.
+QUARN_NULL_DISPLAY_CREATE(AlphaBlendState)
+QUARN_NULL_DISPLAY_CREATE(AlphaTestState)
+QUARN_NULL_DISPLAY_CREATE(CullState)
+QUARN_NULL_DISPLAY_CREATE(DepthBufferState)
+QUARN_NULL_DISPLAY_CREATE(FillState)
+QUARN_NULL_DISPLAY_CREATE(FogState)
+QUARN_NULL_DISPLAY_CREATE(LightState)
+QUARN_NULL_DISPLAY_CREATE(LogicalBlendState)
+QUARN_NULL_DISPLAY_CREATE(MaterialState)
+QUARN_NULL_DISPLAY_CREATE(ShadeState)
+QUARN_NULL_DISPLAY_CREATE(StencilBufferState)
+QUARN_NULL_DISPLAY_CREATE(TextureState)
+
+#undef QUARN_NULL_DISPLAY_CREATE
+
+ShaderProgramState* NullDisplay::createShaderProgramState()
+{
+    return new NullShaderProgramState(&renderStateCache(), this);
+}
+
+// The system-memory vertex, index and pixel buffers join with their classes.
 VertexBuffer* NullDisplay::createVertexBuffer(Usage) { return nullptr; }
 IndexBuffer* NullDisplay::createIndexBuffer(Usage) { return nullptr; }
 PixelBuffer* NullDisplay::createPixelBuffer(Usage) { return nullptr; }
-RenderTarget* NullDisplay::createRenderTarget() { return nullptr; }
-OcclusionQuery* NullDisplay::createOcclusionQuery() { return nullptr; }
+
+RenderTarget* NullDisplay::createRenderTarget()
+{
+    return new NullRenderTarget;
+}
+
+OcclusionQuery* NullDisplay::createOcclusionQuery()
+{
+    return new NullOcclusionQuery;
+}
+
+std::uint32_t NullDisplay::getApplyCount(std::uint32_t id) const
+{
+    return id < RenderState::RENDER_STATE_COUNT ? m_applyCounts[id] : 0;
+}
+
+RenderState* NullDisplay::getCurrentState(std::uint32_t id) const
+{
+    return id < RenderState::RENDER_STATE_COUNT ? m_currentStates[id].get() : nullptr;
+}
+
+RenderState& NullDisplay::recordApplication(std::uint32_t id)
+{
+    RenderStateRefPtr& current = m_currentStates.at(id);
+    if (!current)
+        current = createRenderStateByID(*this, id);
+    ++m_applyCounts[id];
+    return *current;
+}
+
+void NullDisplay::releaseCurrentStates()
+{
+    for (RenderStateRefPtr& state : m_currentStates)
+        state = nullptr;
+}
 
 Color NullDisplay::getAmbient() const
 {

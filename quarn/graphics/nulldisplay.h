@@ -1,14 +1,16 @@
 #pragma once
 
+#include <array>
+
 #include "quarn/graphics/display.h"
+#include "quarn/graphics/renderstate.h"
 
 namespace quarn::graphics {
 
-// The display that draws nothing (Part 4.104), installed when nobody created
-// a display. So far only what the fallback needs: every required operation
-// does nothing or answers null; the dummy render states, the null render
-// target, the null occlusion query and the system-memory buffers of
-// Part 4.104 come with the render-state issue.
+// The display that draws nothing, installed when nobody created a display.
+// Its render states send nothing but record on the display how often each
+// kind was applied and a copy of the state applied last; its render target
+// and occlusion query do nothing.
 class NullDisplay : public Display
 {
 public:
@@ -62,8 +64,22 @@ protected:
     // 256 bytes, everything else 0.
     DisplayCaps* queryCapabilities() override;
 
+public:
+    // How often a state of the id was applied; 0 for ids outside 0..12.
+    std::uint32_t getApplyCount(std::uint32_t id) const;
+    // The display's copy of the state of the id applied last, or null.
+    RenderState* getCurrentState(std::uint32_t id) const;
+    // Counts an application of the id and returns the display's copy of
+    // that kind (made on first use), which the applied state is copied to.
+    // Recording displays of tests override it to log the kinds sent.
+    virtual RenderState& recordApplication(std::uint32_t id);
+
 private:
+    void releaseCurrentStates();
+
     Color m_ambient;
+    std::array<RenderStateRefPtr, RenderState::RENDER_STATE_COUNT> m_currentStates;
+    std::array<std::uint32_t, RenderState::RENDER_STATE_COUNT> m_applyCounts{};
 };
 
 } // namespace quarn::graphics

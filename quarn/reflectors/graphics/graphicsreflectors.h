@@ -16,6 +16,10 @@ quarn::reflect::Type* reflectDisplayMode();
 quarn::reflect::Type* reflectDisplayBuffer();
 quarn::reflect::Type* reflectDisplay();
 quarn::reflect::Type* reflectNullDisplay();
+// The render states with their enumerations, texture units and the cache.
+quarn::reflect::Type* reflectRenderStates();
+// Materials, shaders and surfaces.
+quarn::reflect::Type* reflectMaterials();
 
 // All of the above, in order.
 void reflectGraphics();

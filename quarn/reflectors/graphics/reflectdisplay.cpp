@@ -1,8 +1,20 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybuffer.h"
+#include "quarn/graphics/alphablendstate.h"
+#include "quarn/graphics/alphateststate.h"
+#include "quarn/graphics/cullstate.h"
+#include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/displaymode.h"
+#include "quarn/graphics/fillstate.h"
+#include "quarn/graphics/fogstate.h"
+#include "quarn/graphics/lightstate.h"
+#include "quarn/graphics/materialstate.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shaderprogramstate.h"
+#include "quarn/graphics/shadestate.h"
+#include "quarn/graphics/stencilbufferstate.h"
+#include "quarn/graphics/texturestate.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 
@@ -62,8 +74,20 @@ quarn::reflect::Type* reflectDisplay()
         .method("close", &Display::close)
         .method("isOpen", &Display::isOpen)
         .method("update", &Display::update)
-        // The create operations of render states, buffers and render
-        // targets join as their classes are registered.
+        .method("createAlphaBlendState", &Display::createAlphaBlendState)
+        .method("createAlphaTestState", &Display::createAlphaTestState)
+        .method("createCullState", &Display::createCullState)
+        .method("createDepthBufferState", &Display::createDepthBufferState)
+        .method("createFillState", &Display::createFillState)
+        .method("createFogState", &Display::createFogState)
+        .method("createLightState", &Display::createLightState)
+        .method("createMaterialState", &Display::createMaterialState)
+        .method("createShadeState", &Display::createShadeState)
+        .method("createShaderProgramState", &Display::createShaderProgramState)
+        .method("createStencilBufferState", &Display::createStencilBufferState)
+        .method("createTextureState", &Display::createTextureState)
+        // The create operations of buffers and render targets join as their
+        // classes are registered.
         .method("beginScene", &Display::beginScene)
         .method("endScene", &Display::endScene)
         .method("setAmbient", &Display::setAmbient)
@@ -90,6 +114,8 @@ void reflectGraphics()
     reflectDisplayBuffer();
     reflectDisplay();
     reflectNullDisplay();
+    reflectRenderStates();
+    reflectMaterials();
 }
 
 } // namespace quarn::graphicsreflectors

@@ -6,6 +6,7 @@
 
 #include "quarn/graphics/color.h"
 #include "quarn/graphics/display.h"
+#include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/rectangle.h"
 #include "quarn/reflect/property.h"
@@ -51,7 +52,11 @@ TEST(GraphicsReflectorsTest, EveryClassIsRegisteredWithItsMembers)
     quarn::test::expectRegistered({"quarn::graphics::Display",
                                    {},
                                    {"instance", "createDisplay", "destroyDisplay", "displayCreated", "clear", "open",
-                                    "close", "isOpen", "update", "beginScene", "endScene", "setAmbient"},
+                                    "close", "isOpen", "update", "beginScene", "endScene", "setAmbient",
+                                    "createAlphaBlendState", "createAlphaTestState", "createCullState",
+                                    "createDepthBufferState", "createFillState", "createFogState", "createLightState",
+                                    "createMaterialState", "createShadeState", "createShaderProgramState",
+                                    "createStencilBufferState", "createTextureState"},
                                    {"CLEAR_FRAME_BUFFER", "CLEAR_DEPTH_BUFFER", "CLEAR_STENCIL_BUFFER", "CLEAR_ALL",
                                     "width", "height", "renderStateCache"},
                                    0});
@@ -79,6 +84,54 @@ TEST(GraphicsReflectorsTest, TheNullDisplayIsMadeByName)
     Display::destroyDisplay();
     Display* made = Display::createDisplay("quarn::graphics::NullDisplay");
     EXPECT_NE(dynamic_cast<quarn::graphics::NullDisplay*>(made), nullptr);
+    Display::destroyDisplay();
+}
+
+} // namespace
+
+namespace {
+
+TEST(GraphicsReflectorsTest, RenderStatesShadersAndMaterialsAreRegistered)
+{
+    quarn::test::expectRegistered(
+        {"quarn::graphics::RenderState", {"quarn::core::RefCounted"}, {"clone"}, {}, 0});
+    quarn::test::expectRegistered({"quarn::graphics::RenderStateCache", {}, {"invalidate"}, {}, 0});
+    quarn::test::expectRegistered({"quarn::graphics::DepthBufferState",
+                                   {"quarn::graphics::RenderState"},
+                                   {},
+                                   {"COMPARE_ALWAYS", "COMPARE_LESS", "COMPARE_LESS_EQUAL", "COMPARE_GREATER",
+                                    "COMPARE_GREATER_EQUAL", "COMPARE_EQUAL", "COMPARE_NOT_EQUAL", "COMPARE_NEVER",
+                                    "function", "enabled", "writable", "polygonOffsetFactor", "polygonOffsetUnits"},
+                                   0});
+    quarn::test::expectRegistered({"quarn::graphics::LightState", {"quarn::graphics::RenderState"}, {}, {"enabled"}, 0});
+    quarn::test::expectRegistered({"quarn::graphics::DefaultMaterial",
+                                   {"quarn::graphics::Material"},
+                                   {},
+                                   {"ambient", "diffuse", "specular", "shininess", "sourceBlendFactor",
+                                    "destinationBlendFactor", "lightingEnabled", "sphereMappingEnabled"},
+                                   1});
+    for (const char* name :
+         {"quarn::graphics::AlphaBlendState::BlendFactor", "quarn::graphics::AlphaTestState::AlphaCompareFunction",
+          "quarn::graphics::StencilBufferState::StencilOperation", "quarn::graphics::CullState::Mode",
+          "quarn::graphics::FillState::FillMode", "quarn::graphics::FogState::Mode",
+          "quarn::graphics::LogicalBlendState::BlendOperation", "quarn::graphics::ShadeState::Mode",
+          "quarn::graphics::TextureUnit::Wrap", "quarn::graphics::TextureState", "quarn::graphics::ShaderProgramState",
+          "quarn::graphics::Shader", "quarn::graphics::MultiPassShader", "quarn::graphics::CompositeMaterial",
+          "quarn::graphics::SpriteMaterial", "quarn::graphics::Surface"})
+        EXPECT_NE(quarn::test::namedType(name), nullptr) << name;
+}
+
+TEST(GraphicsReflectorsTest, ScriptsSetStatePropertiesThroughTheChangeProtocol)
+{
+    Display::destroyDisplay();
+    quarn::graphics::LightStateRefPtr light(Display::instance().createLightState());
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::graphics::LightState");
+    ASSERT_NE(type, nullptr);
+    quarn::reflect::Property* enabled = type->findOwnProperty("enabled");
+    ASSERT_NE(enabled, nullptr);
+    enabled->setValue(Value(light.get()), Value(false));
+    EXPECT_FALSE(light->isEnabled());
+    light = nullptr;
     Display::destroyDisplay();
 }
 
