@@ -13,6 +13,7 @@
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
+#include "quarn/reflectors/graphics/texturereflectors.h"
 #include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
@@ -62,6 +63,7 @@ void registerGraphics()
     quarn::graphicsreflectors::reflectGraphics();
     quarn::vertexreflectors::reflectVertexData();
     quarn::graphicsreflectors::reflectPixels();
+    quarn::graphicsreflectors::reflectTextures();
 }
 
 void registerAssets()
