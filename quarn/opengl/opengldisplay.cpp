@@ -28,6 +28,7 @@
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/openglexception.h"
 #include "quarn/opengl/openglindexbuffer.h"
+#include "quarn/opengl/openglrenderstates.h"
 #include "quarn/opengl/openglvertexbuffer.h"
 
 namespace quarn::opengl {
@@ -117,8 +118,8 @@ bool OpenGLDisplay::isOpen() const
     return Display::isOpen() && glXGetCurrentContext() != nullptr;
 }
 
-// Until the OpenGL render states exist, the states are accepted and send
-// nothing; the shader-program state compiles and binds its programs itself.
+// The kinds without an OpenGL class yet are accepted and send nothing; the
+// shader-program state compiles and binds its programs itself.
 quarn::graphics::AlphaBlendState* OpenGLDisplay::createAlphaBlendState()
 {
     return new NullRenderState<quarn::graphics::AlphaBlendState>(&renderStateCache());
@@ -126,17 +127,17 @@ quarn::graphics::AlphaBlendState* OpenGLDisplay::createAlphaBlendState()
 
 quarn::graphics::AlphaTestState* OpenGLDisplay::createAlphaTestState()
 {
-    return new NullRenderState<quarn::graphics::AlphaTestState>(&renderStateCache());
+    return new OpenGLAlphaTestState(&renderStateCache());
 }
 
 quarn::graphics::CullState* OpenGLDisplay::createCullState()
 {
-    return new NullRenderState<quarn::graphics::CullState>(&renderStateCache());
+    return new OpenGLCullState(&renderStateCache());
 }
 
 quarn::graphics::DepthBufferState* OpenGLDisplay::createDepthBufferState()
 {
-    return new NullRenderState<quarn::graphics::DepthBufferState>(&renderStateCache());
+    return new OpenGLDepthBufferState(&renderStateCache());
 }
 
 quarn::graphics::FillState* OpenGLDisplay::createFillState()
@@ -166,7 +167,7 @@ quarn::graphics::MaterialState* OpenGLDisplay::createMaterialState()
 
 quarn::graphics::ShadeState* OpenGLDisplay::createShadeState()
 {
-    return new NullRenderState<quarn::graphics::ShadeState>(&renderStateCache());
+    return new OpenGLShadeState(&renderStateCache());
 }
 
 quarn::graphics::ShaderProgramState* OpenGLDisplay::createShaderProgramState()
