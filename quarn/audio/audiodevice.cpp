@@ -11,6 +11,7 @@
 #include "quarn/reflect/implementationnotfoundexception.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeinfoptr.h"
+#include "quarn/reflect/derivedtype.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/unreflectedtypeexception.h"
 #include "quarn/reflect/value.h"
@@ -91,16 +92,11 @@ void AudioDevice::destroyAudioDevice()
 AudioDevice* AudioDevice::createAudioDevice(const char* typeName)
 {
     const std::string name = typeName ? typeName : "";
-    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
-    if (AudioDevice* device = current()) {
-        const quarn::reflect::Type* type = registry.getObjectTypeByInfo(typeid(*device));
-        if (type && type->name() == name)
-            return device;
-    }
+    if (AudioDevice* device = current(); device && quarn::reflect::isOfTypeNamed(device, name))
+        return device;
     quarn::io::ModuleRegistry::instance().hasModuleForType(name);
-    const quarn::reflect::Type* type = registry.getTypeByName(name);
-    if (!type)
-        QUARN_THROW(quarn::reflect::UnreflectedTypeException, name);
+    // Only an audio device may replace the audio device.
+    const quarn::reflect::Type* type = quarn::reflect::requireDerivedType<AudioDevice>(name, "an audio device type");
     quarn::reflect::Value made = type->instantiate();
     AudioDevice* device = made.getPointer<AudioDevice>();
     setInstance(device);

@@ -15,6 +15,7 @@
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/rendertarget.h"
 #include "quarn/reflect/type.h"
+#include "quarn/reflect/derivedtype.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/unreflectedtypeexception.h"
 #include "quarn/reflect/value.h"
@@ -207,30 +208,20 @@ Display& Display::instance()
 Display* Display::createDisplay(const char* typeName)
 {
     const std::string name = typeName ? typeName : "";
-    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
-    if (s_instance) {
-        const quarn::reflect::Type* current = registry.getObjectType(s_instance);
-        if (current && current->name() == name)
-            return s_instance;
-        if (name == NULL_DISPLAY_NAME && dynamic_cast<NullDisplay*>(s_instance))
-            return s_instance;
-    }
+    if (s_instance && (quarn::reflect::isOfTypeNamed(s_instance, name) ||
+                       (name == NULL_DISPLAY_NAME && dynamic_cast<NullDisplay*>(s_instance))))
+        return s_instance;
 
     Display* made = nullptr;
-    if (quarn::reflect::Type* type = registry.getTypeByName(name)) {
-        // Only a type derived from Display may become the display; anything
-        // else is refused before it is made.
-        const quarn::reflect::Type* base = registry.findType(quarn::reflect::TypeInfoPtr::of<Display>());
-        if (!base || !type->isDerivedFrom(base))
-            QUARN_THROW(GraphicsException, "Type '" + name + "' is not a display type!");
-        quarn::reflect::Value value = type->instantiate();
-        made = value.getPointer<Display>();
-        if (!made)
-            QUARN_THROW(GraphicsException, "Type '" + name + "' made no display!");
-    } else if (name == NULL_DISPLAY_NAME) {
+    if (name == NULL_DISPLAY_NAME && !quarn::reflect::TypeRegistry::instance().getTypeByName(name)) {
         made = new NullDisplay;
     } else {
-        QUARN_THROW(quarn::reflect::UnreflectedTypeException, name);
+        // Only a type derived from Display may become the display; anything
+        // else is refused before it is made.
+        quarn::reflect::Type* type = quarn::reflect::requireDerivedType<Display>(name, "a display type");
+        made = type->instantiate().getPointer<Display>();
+        if (!made)
+            QUARN_THROW(GraphicsException, "Type '" + name + "' made no display!");
     }
     setInstance(made);
     return made;

@@ -10,6 +10,7 @@
 #include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
+#include "quarn/reflectors/lua/luareflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
@@ -21,6 +22,7 @@
 #include "quarn/reflectors/openal/openalreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
 #include "quarn/reflectors/maya/mayareflectors.h"
+#include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
@@ -122,10 +124,10 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"assets", &registerAssets}, // its two random seeds join when the module has them
         // {"ai", ...}, with its random seed
         {"logic", &quarn::logicreflectors::reflectLogic},
-        // {"lua", ...}, with the scene's block pools and the render queues' pool set (chunks of 100)
+        {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
         // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
-        // {"objects", ...}, {"animate", ...},
+        // {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         {"io", &quarn::ioreflectors::reflectIo},
         {"openal", &quarn::openalreflectors::reflectOpenAL},
@@ -133,6 +135,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"input", ...}, {"cg", ...},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
+        {"objects", &quarn::objectsreflectors::reflectObjects},
         {"maya", &quarn::mayareflectors::reflectMaya},
         // {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},

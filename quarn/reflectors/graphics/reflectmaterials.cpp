@@ -18,6 +18,7 @@
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/spritematerial.h"
 #include "quarn/graphics/surface.h"
+#include "quarn/reflect/defaultvalueannotation.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
@@ -38,8 +39,11 @@ void reflectMaterial()
         .base<quarn::core::Controllable>()
         .method("shader", &Material::shader)
         .method("clone", &Material::clone)
+        // Empty names and missing surfaces are left out of files.
         .property("name", &Material::getName, &Material::setName)
+        .annotateProperty(new quarn::reflect::DefaultValueAnnotation(quarn::reflect::Value(std::string())))
         .property("surface", &Material::getSurface, &Material::setSurface)
+        .annotateProperty(new quarn::reflect::DefaultValueAnnotation(quarn::reflect::Value(SurfaceRefPtr())))
         .refPtr();
 }
 

@@ -4,6 +4,7 @@
 #include "quarn/assets/defaultresource.h"
 #include "quarn/assets/importer.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/core/refcounted.h"
 #include "quarn/reflect/reflector.h"
 
 namespace quarn::resourcereflectors {
@@ -17,7 +18,9 @@ using quarn::reflect::Reflector;
 
 quarn::reflect::Type* reflectResource()
 {
+    // The counted base lets holders such as Lua values keep resources alive.
     return Reflector<Resource>("quarn::assets::Resource")
+        .base<quarn::core::RefCounted>()
         .method("loadFile", &Resource::loadFile)
         .method("data", &Resource::data)
         .method("restore", &Resource::restore)

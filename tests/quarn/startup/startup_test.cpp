@@ -39,6 +39,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "system",
         "assets",
         "logic",
+        "lua",
         "math",
         "lzma",
         "io",
@@ -46,6 +47,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "oggvorbis",
         "opengl",
         "graphics",
+        "objects",
         "maya",
         "serialize",
         "reflect",
@@ -78,6 +80,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::audio::Sound",
         "quarn::openal::OpenALAudioDevice",
         "quarn::oggvorbis::OggVorbisStream",
+        "quarn::lua::LuaScript",
+        "quarn::objects::Node",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;

@@ -1,0 +1,593 @@
+#include "quarn/modules/lua/luaexportvalue.h"
+
+#include <ostream>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
+#include "quarn/core/refcounted.h"
+#include "quarn/io/parseexception.h"
+#include "quarn/modules/lua/luafunctionwrapper.h"
+#include "quarn/modules/lua/luascript.h"
+#include "quarn/modules/lua/luatablewrapper.h"
+#include "quarn/modules/lua/luautility.h"
+#include "quarn/reflect/constructor.h"
+#include "quarn/reflect/constructornotfoundexception.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/findcaster.h"
+#include "quarn/reflect/instantiationofabstracttypeexception.h"
+#include "quarn/reflect/method.h"
+#include "quarn/reflect/methodpropertyaccessors.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/propertyvaluewriter.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typedestructor.h"
+#include "quarn/reflect/typeof.h"
+#include "quarn/reflect/unreflectedtypeexception.h"
+#include "quarn/reflect/valuecaster.h"
+
+namespace quarn::lua {
+
+using quarn::reflect::Method;
+using quarn::reflect::Property;
+using quarn::reflect::Type;
+using quarn::reflect::typeOf;
+using quarn::reflect::Value;
+
+const char* const VALUE_METATABLE = "quarn::reflect::Value";
+const char* const CONTAINER_METATABLE = "quarn::reflect::ContainerAnnotation";
+const char* const ITERATOR_METATABLE = "quarn::reflect::ElementIterator";
+
+namespace {
+
+std::string format(const char* pattern, const std::string& a, const std::string& b = std::string())
+{
+    int size = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str());
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, a.c_str(), b.c_str());
+    return text;
+}
+
+[[noreturn]] void fail(const std::string& text)
+{
+    throw LuaScriptError(text);
+}
+
+std::string formatNumber(double number)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.17g", number);
+    return text;
+}
+
+int toInt(double number)
+{
+    const double whole = std::trunc(number);
+    if (std::isnan(number) || whole < static_cast<double>(INT_MIN) || whole > static_cast<double>(INT_MAX))
+        fail("Number " + formatNumber(number) + " cannot be passed as int!");
+    return static_cast<int>(whole);
+}
+
+// What atoi reads, refusing what an int cannot hold.
+int readInt(const std::string& text)
+{
+    errno = 0;
+    long long number = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        fail("Number '" + text + "' cannot be passed as int!");
+    return static_cast<int>(number);
+}
+
+const Type* plainOf(const Type* type)
+{
+    return type->identity().isReference() && type->referencedType() ? type->referencedType() : type;
+}
+
+// The counted object of the value; const objects are counted too.
+quarn::core::RefCounted* countedObject(const Value& value)
+{
+    if (value.empty() || value.isNullPointer())
+        return nullptr;
+    const Type* plain = value.type()->referencedType() ? value.type()->referencedType() : value.type();
+    if (!plain->isDerivedFrom(quarn::reflect::TypeInfoPtr::of<quarn::core::RefCounted>()))
+        return nullptr;
+    return const_cast<quarn::core::RefCounted*>(value.getPointer<const quarn::core::RefCounted>());
+}
+
+void setOwnerReference(ValueUserdata* userdata)
+{
+    quarn::core::RefCounted* owner = userdata->m_parent ? countedObject(*userdata->m_parent) : nullptr;
+    if (owner) {
+        owner->addReference();
+        userdata->m_reference = owner;
+    }
+}
+
+void pushContainer(lua_State* state, const quarn::reflect::ContainerAnnotation* annotation, const Value& owner)
+{
+    ValueUserdata* userdata = newValueUserdata(state, CONTAINER_METATABLE,
+                                               Value(static_cast<const quarn::reflect::ContainerAnnotation*>(annotation)));
+    userdata->m_parent = new Value(owner);
+    userdata->m_ownsParent = true;
+    setOwnerReference(userdata);
+}
+
+template <class Wrapper>
+void pushWrapped(lua_State* state, const Wrapper& wrapper)
+{
+    if (wrapper.getState() && mainLuaState(wrapper.getState()) != mainLuaState(state))
+        fail("Lua values cannot be passed to another Lua state!");
+    wrapper.push(state);
+}
+
+ValueUserdata* checkValue(lua_State* state, int index)
+{
+    return static_cast<ValueUserdata*>(luaL_checkudata(state, index, VALUE_METATABLE));
+}
+
+// Never raises: an error in a collector would surface wherever the collection ran.
+int collectValue(lua_State* state)
+{
+    auto* userdata = static_cast<ValueUserdata*>(lua_touserdata(state, 1));
+    try {
+        if (userdata->m_reference) {
+            userdata->m_reference->release();
+        } else if (userdata->m_owned) {
+            // An owned container is its owner; the annotation is not Lua's.
+            const bool container = userdata->m_value.type() == typeOf<const quarn::reflect::ContainerAnnotation*>();
+            const Value& object = container && userdata->m_parent ? *userdata->m_parent : userdata->m_value;
+            if (!object.empty() && !object.isNullPointer())
+                if (quarn::reflect::TypeDestructor* destructor = object.effectiveType()->destructor())
+                    destructor->destroy(object);
+        }
+    } catch (const std::exception& e) {
+        QUARN_LOG(LOG_ERROR) << "Destroying a Lua value failed: " << e.what() << std::endl;
+    }
+    if (userdata->m_ownsParent)
+        delete userdata->m_parent;
+    userdata->~ValueUserdata();
+    return 0;
+}
+
+int valueIndexBody(lua_State* state)
+{
+    ValueUserdata* userdata = checkValue(state, 1);
+    const char* key = luaL_checkstring(state, 2);
+    const Value& value = userdata->m_value;
+    const Type* type = value.effectiveType();
+    if (Property* property = type->getProperty(value, key)) {
+        if (const quarn::reflect::ContainerAnnotation* annotation = property->getContainerAnnotation())
+            pushContainer(state, annotation, value);
+        else
+            pushValue(state, property->getValue(value), nullptr, false);
+        return 1;
+    }
+    if (Method* method = type->getMethod(value, key))
+        return pushValue(state, Value(static_cast<const Method*>(method)), &userdata->m_value, false);
+    if (value.type() == typeOf<const Type*>()) {
+        const Type* described = value.getPointer<const Type>();
+        if (!described)
+            fail(format("Static property '%s' not found in type '%s'!", key, "null"));
+        const Value none;
+        if (Property* property = described->getProperty(none, key))
+            return pushValue(state, property->getValue(none), nullptr, false);
+        if (Method* method = described->getMethod(none, key))
+            return pushValue(state, Value(static_cast<const Method*>(method)), &userdata->m_value, false);
+        fail(format("Static property '%s' not found in type '%s'!", key, described->name()));
+    }
+    fail(format("Property '%s' not found in type '%s'!", key, type->name()));
+}
+
+int valueNewIndexBody(lua_State* state)
+{
+    ValueUserdata* userdata = checkValue(state, 1);
+    const char* key = luaL_checkstring(state, 2);
+    luaL_checkany(state, 3);
+    const Value& object = userdata->m_value;
+    const Type* type = object.effectiveType();
+    Value value = getValue(state, 3);
+    Property* property = type->getProperty(object, key);
+    if (!property)
+        fail(format("Property '%s' not found in type '%s'!", key, type->name()));
+    if (!property->setter())
+        fail(format("Attempt to modify read-only property '%s' of type '%s'!", property->name(), type->name()));
+    if (auto* setter = dynamic_cast<const quarn::reflect::MethodPropertySetter*>(property->setter()))
+        if (!setter->parameters().empty())
+            convertValue(setter->parameters()[0].type(), value);
+    property->setter()->set(object, value);
+    return 0;
+}
+
+bool adaptsTo(const Type* target, const Value& argument)
+{
+    Value adapted = argument;
+    try {
+        convertValue(target, adapted);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (adapted.type()->accepts(target->identity()))
+        return true;
+    quarn::reflect::ValueCaster* caster =
+        quarn::reflect::findCaster(target->identity(), adapted.type(), adapted.dynamicType());
+    return caster && caster->canCast(adapted.type()->identity(), target->identity());
+}
+
+const quarn::reflect::Constructor* chooseConstructor(const Type* type, const std::vector<Value>& arguments)
+{
+    const int count = static_cast<int>(arguments.size());
+    if (const quarn::reflect::Constructor* found = type->findConstructor(arguments.data(), count))
+        return found;
+    for (const quarn::reflect::Constructor* constructor : type->constructors()) {
+        const auto& parameters = constructor->parameters();
+        if (static_cast<int>(parameters.size()) != count)
+            continue;
+        bool fits = true;
+        for (int i = 0; i < count && fits; ++i)
+            fits = adaptsTo(parameters[i].type(), arguments[i]);
+        if (fits)
+            return constructor;
+    }
+    throw quarn::reflect::ConstructorNotFoundException(type->name());
+}
+
+int callMethod(lua_State* state, const Method* method, std::vector<Value>& arguments)
+{
+    Value object;
+    std::size_t first = 0;
+    if (!method->isStatic()) {
+        if (arguments.empty())
+            fail(format("No instance given for method '%s'! Please type ':' instead of '.'!", method->toString()));
+        object = arguments[0];
+        first = 1;
+    }
+    const auto& parameters = method->parameters();
+    if (arguments.size() - first != parameters.size())
+        fail(format("Wrong number of arguments for method '%s'!", method->toString()));
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        convertValue(parameters[i].type(), arguments[first + i]);
+    Value result;
+    method->invoke(result, object, arguments.data() + first, static_cast<int>(parameters.size()));
+    return pushValue(state, result, nullptr, false);
+}
+
+int construct(lua_State* state, const Type* type, std::vector<Value>& arguments)
+{
+    if (type->isAbstract())
+        throw quarn::reflect::InstantiationOfAbstractTypeException(type->name());
+    const quarn::reflect::Constructor* constructor = chooseConstructor(type, arguments);
+    const auto& parameters = constructor->parameters();
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        convertValue(parameters[i].type(), arguments[i]);
+    Value object;
+    constructor->invoke(object, arguments.data(), static_cast<int>(arguments.size()));
+    return pushValue(state, object, nullptr, true);
+}
+
+int valueCallBody(lua_State* state)
+{
+    ValueUserdata* userdata = checkValue(state, 1);
+    const int top = lua_gettop(state);
+    std::vector<Value> arguments;
+    arguments.reserve(static_cast<std::size_t>(top - 1));
+    for (int i = 2; i <= top; ++i)
+        arguments.push_back(getValue(state, i));
+    lua_settop(state, 1);
+    const Value& callee = userdata->m_value;
+    if (callee.type() == typeOf<const Method*>())
+        return callMethod(state, callee.getPointer<const Method>(), arguments);
+    if (callee.type() == typeOf<const Type*>())
+        return construct(state, callee.getPointer<const Type>(), arguments);
+    fail(format("Cannot call objects of type '%s'!", callee.type()->name()));
+}
+
+// The call guard also records where engine exceptions crossed into Lua and
+// tells the script's parse-exception handler about them.
+int valueCall(lua_State* state)
+{
+    char message[1024];
+    message[0] = '\0';
+    try {
+        return valueCallBody(state);
+    } catch (quarn::core::Exception& e) {
+        e.setThrowLocation("valueCall", "luaexportvalue", __LINE__);
+        QUARN_LOG(LOG_DEBUG) << e.getStackTraceString() << std::endl;
+        reportScriptException(state, e);
+        detail::copyMessage(message, sizeof(message), e.what());
+    } catch (const LuaScriptError& e) {
+        detail::copyMessage(message, sizeof(message), e.what());
+    } catch (const std::exception& e) {
+        reportScriptException(state, e);
+        detail::copyMessage(message, sizeof(message), e.what());
+    } catch (...) {
+        detail::copyMessage(message, sizeof(message), "Unknown error in call handler!");
+    }
+    return raiseLuaError(state, message);
+}
+
+int valueEqualBody(lua_State* state)
+{
+    ValueUserdata* a = checkValue(state, 1);
+    ValueUserdata* b = checkValue(state, 2);
+    lua_pushboolean(state, a->m_value.equals(b->m_value));
+    return 1;
+}
+
+int valueLessBody(lua_State* state)
+{
+    ValueUserdata* a = checkValue(state, 1);
+    ValueUserdata* b = checkValue(state, 2);
+    lua_pushboolean(state, a->m_value.compare(b->m_value) < 0);
+    return 1;
+}
+
+int valueToStringBody(lua_State* state)
+{
+    ValueUserdata* userdata = checkValue(state, 1);
+    const Value& value = userdata->m_value;
+    std::string text;
+    if (hasWriter(value)) {
+        text = value.toString();
+    } else {
+        char address[32];
+        std::snprintf(address, sizeof(address), "%p", static_cast<void*>(userdata));
+        text = value.effectiveType()->toString() + ": " + address;
+    }
+    lua_pushlstring(state, text.data(), text.size());
+    return 1;
+}
+
+int binaryOperator(lua_State* state, const char* name)
+{
+    ValueUserdata* left = checkValue(state, 1);
+    const Value& object = left->m_value;
+    Value right = getValue(state, 2);
+    const Type* type = object.effectiveType();
+    Method* method = type->getMethod(object, name);
+    if (!method)
+        fail(format("Type '%s' does not support %s!", type->toString(), name));
+    if (!method->parameters().empty())
+        convertValue(method->parameters()[0].type(), right);
+    Value result;
+    method->invoke(result, object, &right, 1);
+    return pushValue(state, result, nullptr, false);
+}
+
+int valueAddBody(lua_State* state) { return binaryOperator(state, "operator+"); }
+int valueSubBody(lua_State* state) { return binaryOperator(state, "operator-"); }
+int valueMulBody(lua_State* state) { return binaryOperator(state, "operator*"); }
+int valueDivBody(lua_State* state) { return binaryOperator(state, "operator/"); }
+
+int valueNegateBody(lua_State* state)
+{
+    ValueUserdata* operand = checkValue(state, 1);
+    const Value& object = operand->m_value;
+    const Type* type = object.effectiveType();
+    Method* method = type->getMethod(object, "operator-u");
+    if (!method)
+        fail(format("Type '%s' does not support unary operator '-'!", type->toString()));
+    Value result;
+    method->invoke(result, object, nullptr, 0);
+    return pushValue(state, result, nullptr, false);
+}
+
+} // namespace
+
+bool hasWriter(const Value& value)
+{
+    // The property listing every class falls back on is no writer of its own.
+    return !value.empty() && value.getWriter() != &quarn::reflect::PropertyValueWriter::instance();
+}
+
+ValueUserdata* newValueUserdata(lua_State* state, const char* metatable, const Value& value)
+{
+    void* block = lua_newuserdata(state, sizeof(ValueUserdata));
+    auto* userdata = new (block) ValueUserdata{value};
+    luaL_getmetatable(state, metatable);
+    lua_setmetatable(state, -2);
+    return userdata;
+}
+
+int pushValue(lua_State* state, const Value& value, const Value* parent, bool owned)
+{
+    const Type* type = value.effectiveType();
+    if (value.empty() || value.isNullPointer()) {
+        lua_pushnil(state);
+    } else if (type == typeOf<std::string>()) {
+        const std::string& text = value.getReference<const std::string>();
+        lua_pushlstring(state, text.data(), text.size());
+    } else if (type == typeOf<bool>()) {
+        lua_pushboolean(state, value.getValue<bool>());
+    } else if (type == typeOf<int>()) {
+        lua_pushnumber(state, value.getValue<int>());
+    } else if (type == typeOf<unsigned int>()) {
+        lua_pushnumber(state, value.getValue<unsigned int>());
+    } else if (type == typeOf<float>()) {
+        lua_pushnumber(state, value.getValue<float>());
+    } else if (type == typeOf<double>()) {
+        lua_pushnumber(state, value.getValue<double>());
+    } else if (type == typeOf<LuaTableWrapper>()) {
+        pushWrapped(state, value.getReference<const LuaTableWrapper>());
+    } else if (type == typeOf<LuaFunctionWrapper>()) {
+        pushWrapped(state, value.getReference<const LuaFunctionWrapper>());
+    } else if (const quarn::reflect::ContainerAnnotation* annotation = type->annotationSet().containerAnnotation()) {
+        pushContainer(state, annotation, value);
+        static_cast<ValueUserdata*>(lua_touserdata(state, -1))->m_owned = owned;
+    } else {
+        const Type* declared = value.type();
+        const bool container = declared == typeOf<const quarn::reflect::ContainerAnnotation*>();
+        const bool iterator = declared == typeOf<quarn::reflect::ElementIterator*>();
+        const char* metatable = container ? CONTAINER_METATABLE : iterator ? ITERATOR_METATABLE : VALUE_METATABLE;
+        ValueUserdata* userdata = newValueUserdata(state, metatable, value);
+        if (container || iterator) {
+            if (parent) {
+                userdata->m_parent = new Value(*parent);
+                userdata->m_ownsParent = true;
+                setOwnerReference(userdata);
+            }
+        } else {
+            userdata->m_parent = const_cast<Value*>(parent);
+            if (quarn::core::RefCounted* counted = countedObject(value)) {
+                counted->addReference();
+                userdata->m_reference = counted;
+            }
+        }
+        userdata->m_owned = owned;
+    }
+    return 1;
+}
+
+ValueUserdata* toValueUserdata(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
+        return nullptr;
+    for (const char* name : {VALUE_METATABLE, CONTAINER_METATABLE, ITERATOR_METATABLE}) {
+        lua_getfield(state, LUA_REGISTRYINDEX, name);
+        const bool ours = lua_rawequal(state, -1, -2) != 0;
+        lua_pop(state, 1);
+        if (ours) {
+            lua_pop(state, 1);
+            return static_cast<ValueUserdata*>(lua_touserdata(state, index));
+        }
+    }
+    lua_pop(state, 1);
+    return nullptr;
+}
+
+Value getValue(lua_State* state, int index)
+{
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(state) + index + 1;
+    switch (lua_type(state, index)) {
+    case LUA_TNONE:
+        throw quarn::core::Exception("Invalid Lua stack index! Did you forget to add a return statement?");
+    case LUA_TBOOLEAN:
+        return Value(lua_toboolean(state, index) != 0);
+    case LUA_TNUMBER:
+        return Value(static_cast<double>(lua_tonumber(state, index)));
+    case LUA_TSTRING: {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(state, index, &length);
+        return Value(std::string(text, length));
+    }
+    case LUA_TTABLE:
+        return Value(LuaTableWrapper(state, index));
+    case LUA_TFUNCTION:
+        return Value(LuaFunctionWrapper(state, index));
+    case LUA_TUSERDATA:
+        if (ValueUserdata* userdata = toValueUserdata(state, index))
+            return userdata->m_value;
+        return Value();
+    default:
+        return Value();
+    }
+}
+
+unsigned toUnsignedPosition(double number)
+{
+    // 2^63: the first value a signed 64-bit integer cannot hold.
+    constexpr double LIMIT = 9223372036854775808.0;
+    const double whole = std::trunc(number);
+    if (std::isnan(number) || whole < -LIMIT || whole >= LIMIT)
+        fail("Number " + formatNumber(number) + " cannot be passed as unsigned int!");
+    return static_cast<unsigned>(static_cast<unsigned long long>(static_cast<long long>(whole)));
+}
+
+void convertValue(const Type* target, Value& value)
+{
+    if (value.empty() || value.isNullPointer()) {
+        if (target->identity().isSmartPointer()) {
+            if (!target->referencedType())
+                throw quarn::reflect::UnreflectedTypeException(target->name(), QUARN_SOURCE_POSITION);
+            // An empty value reaches a reference-counting pointer parameter as a null pointer.
+            value = Value();
+        } else if (plainOf(target) == typeOf<bool>()) {
+            value = Value(false);
+        }
+        return;
+    }
+    // A value that binds as it is needs nothing, registered or not (a Lua
+    // function passed to a parameter taking the wrapper).
+    if (value.type()->accepts(target->identity()))
+        return;
+    if (!target->isRegistered())
+        throw quarn::reflect::UnreflectedTypeException(target->toString(), QUARN_SOURCE_POSITION);
+    const Type* plain = plainOf(target);
+    if (value.type() == typeOf<double>()) {
+        const double number = value.getValue<double>();
+        if (plain == typeOf<int>())
+            value = Value(toInt(number));
+        else if (plain == typeOf<unsigned int>())
+            value = Value(toUnsignedPosition(number));
+        return;
+    }
+    if (value.type() == typeOf<std::string>()) {
+        const std::string& text = value.getReference<const std::string>();
+        if (plain == typeOf<int>())
+            value = Value(readInt(text));
+        else if (plain == typeOf<unsigned int>())
+            value = Value(static_cast<unsigned>(readInt(text)));
+        else if (plain == typeOf<float>())
+            value = Value(static_cast<float>(std::atof(text.c_str())));
+        return;
+    }
+    // A class taken by reference is converted here; a reference-counting
+    // pointer is filled by the call itself, and what no caster reaches is
+    // left for the call to refuse.
+    const Type* referenced = target->referencedType();
+    if (target->identity().isReference() && referenced && !referenced->isAbstract() &&
+        !referenced->identity().isSmartPointer() && target != typeOf<const Value&>()) {
+        quarn::reflect::ValueCaster* caster =
+            quarn::reflect::findCaster(target->identity(), value.type(), value.dynamicType());
+        if (caster && caster->canCast(value.type()->identity(), target->identity()))
+            value.convert(target->identity());
+    }
+}
+
+void reportScriptException(lua_State* state, const std::exception& exception)
+{
+    auto* counted = static_cast<quarn::core::RefCounted*>(getRegistryObject(state, "_LS"));
+    auto* script = dynamic_cast<LuaScript*>(counted);
+    if (script && script->getParseExceptionHandler())
+        script->getParseExceptionHandler()->notify(exception);
+    else
+        quarn::io::ParseExceptionHandler::instance().notify(exception);
+}
+
+void registerValueMetatable(lua_State* state)
+{
+    static const luaL_Reg entries[] = {
+        {"__index", &guarded<valueIndexBody>},
+        {"__newindex", &guarded<valueNewIndexBody>},
+        {"__call", &valueCall},
+        {"__eq", &guarded<valueEqualBody>},
+        {"__lt", &guarded<valueLessBody>},
+        {"__tostring", &guarded<valueToStringBody>},
+        {"__gc", &collectValue},
+        {"__add", &guarded<valueAddBody>},
+        {"__sub", &guarded<valueSubBody>},
+        {"__mul", &guarded<valueMulBody>},
+        {"__div", &guarded<valueDivBody>},
+        {"__unm", &guarded<valueNegateBody>},
+        {nullptr, nullptr},
+    };
+    luaL_newmetatable(state, VALUE_METATABLE);
+    luaL_register(state, nullptr, entries);
+    lua_pop(state, 1);
+}
+
+int collectUserdata(lua_State* state)
+{
+    return collectValue(state);
+}
+
+} // namespace quarn::lua

@@ -1,0 +1,170 @@
+// The node's world bounds and its walks.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "quarn/objects/boundingvolume.h"
+#include "quarn/objects/node.h"
+#include "quarn/objects/visitor.h"
+#include "quarn/objects/visual.h"
+
+namespace quarn::objects {
+
+using quarn::math::Frustum;
+using quarn::math::Matrix;
+using quarn::math::Ray;
+using quarn::math::Vector;
+
+float Node::scaledVisualRadius()
+{
+    if (!m_visual)
+        return 0.0f;
+    const Vector& s = getParent() ? scaleAbsolute() : m_scale;
+    // The magnitude counts: a mirrored axis is as long as an unmirrored one.
+    const float largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return m_visual->boundingSphereRadius() * largest;
+}
+
+float Node::getBoundingSphere(Vector& center)
+{
+    if (m_dirtyFlags & DIRTY_BOUNDING_SPHERE) {
+        const Vector local = m_visual ? m_visual->boundingSphereCenter() : Vector();
+        const Vector world = matrixAbsolute().multiply3(local);
+        m_boundingSphereCenter = Vector(world.x, world.y, world.z, local.w);
+        m_boundingSphereRadius = scaledVisualRadius();
+        for (const NodeRefPtr& child : m_children) {
+            Vector childCenter;
+            const float childRadius = child->getBoundingSphere(childCenter);
+            if (childRadius == 0.0f)
+                continue;
+            if (m_boundingSphereRadius == 0.0f) {
+                m_boundingSphereCenter = childCenter;
+                m_boundingSphereRadius = childRadius;
+            } else {
+                mergeBoundingSpheres(m_boundingSphereCenter, m_boundingSphereRadius, childCenter, childRadius);
+            }
+        }
+        m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_SPHERE);
+    }
+    center = m_boundingSphereCenter;
+    return m_boundingSphereRadius;
+}
+
+void Node::getBoundingBox(Vector& minimum, Vector& maximum)
+{
+    if (m_dirtyFlags & DIRTY_BOUNDING_BOX) {
+        getExtent(m_boundingBoxMin, m_boundingBoxMax, true);
+        for (const NodeRefPtr& child : m_children) {
+            Vector childMin, childMax;
+            child->getBoundingBox(childMin, childMax);
+            if (isEmptyBox(childMin, childMax))
+                continue;
+            if (isEmptyBox(m_boundingBoxMin, m_boundingBoxMax)) {
+                m_boundingBoxMin = childMin;
+                m_boundingBoxMax = childMax;
+            } else {
+                mergeBoundingBoxes(m_boundingBoxMin, m_boundingBoxMax, childMin, childMax);
+            }
+        }
+        m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_BOX);
+    }
+    minimum = m_boundingBoxMin;
+    maximum = m_boundingBoxMax;
+}
+
+void Node::getExtent(Vector& minimum, Vector& maximum, bool includeTranslation)
+{
+    if (!m_visual) {
+        minimum = Vector();
+        maximum = Vector();
+        return;
+    }
+    Vector localMin, localMax;
+    m_visual->getExtent(localMin, localMax);
+    Matrix m = matrixAbsolute();
+    if (!includeTranslation)
+        m.elements[12] = m.elements[13] = m.elements[14] = 0.0f;
+    const float huge = std::numeric_limits<float>::max();
+    minimum = Vector(huge, huge, huge, 1.0f);
+    maximum = Vector(-huge, -huge, -huge, 1.0f);
+    for (int i = 0; i < 8; ++i) {
+        const Vector corner((i & 1) ? localMax.x : localMin.x, (i & 2) ? localMax.y : localMin.y,
+                            (i & 4) ? localMax.z : localMin.z);
+        const Vector p = m.multiply3(corner);
+        mergeBoundingBoxes(minimum, maximum, p, p);
+    }
+}
+
+void Node::accept(Visitor& visitor, int code) { visitor.visitNode(this, code); }
+
+void Node::traverse(Visitor& visitor, int code)
+{
+    accept(visitor, code);
+    for (const NodeRefPtr& child : m_children)
+        child->traverse(visitor, code);
+}
+
+int Node::cullTest(CullStrategy strategy, Node& node, const Frustum& frustum)
+{
+    switch (strategy) {
+    case CULL_BOUNDING_SPHERE: {
+        Vector center;
+        const float radius = node.getBoundingSphere(center);
+        const int code = frustum.classifySphere(center, radius);
+        if (code != Frustum::CLASSIFICATION_INTERSECTING)
+            return code;
+        [[fallthrough]];
+    }
+    case CULL_BOUNDING_BOX: {
+        Vector minimum, maximum;
+        node.getBoundingBox(minimum, maximum);
+        return frustum.classifyBox(minimum, maximum);
+    }
+    case CULL_NEVER:
+    case CULL_NEVER_INCLUDING_CHILDREN:
+        break;
+    }
+    return Frustum::CLASSIFICATION_INSIDE;
+}
+
+void Node::traverseCull(Visitor& visitor, const Frustum& frustum)
+{
+    const int code = cullTest(m_cullStrategy, *this, frustum);
+    if (code == Frustum::CLASSIFICATION_OUTSIDE) {
+        traverse(visitor, code);
+        return;
+    }
+    accept(visitor, code);
+    for (const NodeRefPtr& child : m_children) {
+        if (code == Frustum::CLASSIFICATION_INTERSECTING)
+            child->traverseCull(visitor, frustum);
+        else
+            child->traverse(visitor, code);
+    }
+}
+
+void Node::traverseIntersectImpl(Visitor& visitor, const Ray& ray)
+{
+    Vector center;
+    const float radius = getBoundingSphere(center);
+    const Vector& d = ray.direction;
+    const float distance = d.cross(center - ray.origin).length() / d.length();
+    if (radius >= distance) {
+        accept(visitor, 2);
+        for (const NodeRefPtr& child : m_children)
+            child->traverseIntersectImpl(visitor, ray);
+    } else {
+        accept(visitor, 0);
+        for (const NodeRefPtr& child : m_children)
+            child->traverse(visitor, 0);
+    }
+}
+
+void Node::traverseIntersect(Visitor& visitor, const Ray& ray)
+{
+    visitor.begin(this);
+    traverseIntersectImpl(visitor, ray);
+    visitor.end();
+}
+
+} // namespace quarn::objects

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "quarn/core/exception.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typeinfoptr.h"
+#include "quarn/reflect/typeregistry.h"
+#include "quarn/reflect/unreflectedtypeexception.h"
+
+namespace quarn::reflect {
+
+// Whether the registered type of the object's class has that name.
+template <class T>
+bool isOfTypeNamed(const T* object, std::string_view name)
+{
+    const Type* type = object ? TypeRegistry::instance().getObjectType(object) : nullptr;
+    return type && type->name() == name;
+}
+
+// The registered type of that name, which singletons made by name (displays,
+// audio devices, input managers) must check before making one: an unknown
+// name throws UnreflectedTypeException, and a type that is no Base, or Base
+// itself, is refused with "Type '<name>' is not <what>!".
+template <class Base>
+Type* requireDerivedType(const std::string& name, const std::string& what)
+{
+    TypeRegistry& registry = TypeRegistry::instance();
+    Type* type = registry.getTypeByName(name);
+    if (!type)
+        QUARN_THROW(UnreflectedTypeException, name);
+    const Type* base = registry.findType(TypeInfoPtr::of<Base>());
+    if (!base || type == base || !type->isDerivedFrom(base))
+        QUARN_THROW(quarn::core::Exception, "Type '" + name + "' is not " + what + "!");
+    return type;
+}
+
+} // namespace quarn::reflect

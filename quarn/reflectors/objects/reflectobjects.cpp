@@ -1,0 +1,15 @@
+#include "quarn/reflectors/objects/objectsreflectors.h"
+
+namespace quarn::objectsreflectors {
+
+void reflectObjects()
+{
+    reflectNode();
+    reflectVisitor();
+    reflectVisual();
+    reflectSubMesh();
+    reflectCamera();
+    reflectLight();
+}
+
+} // namespace quarn::objectsreflectors

@@ -1,0 +1,10 @@
+local W = quarn.luatest.Widget
+pcall(function() return W.nothing end)
+pcall(function() W('a', 1):add(0/0) end)
+pcall(function() W('a', 1):add(2^40) end)
+pcall(function() return quarn.nope end)
+pcall(function() return quarn.luatest.Shape() end)
+pcall(function() W('a', 1).id = 3 end)
+pcall(function() return loadstring(string.dump(function() end)) end)
+pcall(function() return 1 + W() end)
+error('done')

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "quarn/core/refcounted.h"
+#include "quarn/modules/lua/luafunctionwrapper.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/containerreach.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflect/stlcontaineraccessors.h"
+
+// Registered types for the Lua binding's tests, benchmarks and fuzz targets.
+namespace quarn::luatest {
+
+class Widget : public quarn::core::RefCounted
+{
+public:
+    static inline int live = 0;
+
+    Widget() { ++live; }
+    Widget(const std::string& name, int count) : m_name(name), m_count(count) { ++live; }
+    ~Widget() override { --live; }
+
+    int getCount() const { return m_count; }
+    void setCount(int count) { m_count = count; }
+    unsigned getBig() const { return m_big; }
+    void setBig(unsigned big) { m_big = big; }
+    float getRatio() const { return m_ratio; }
+    void setRatio(float ratio) { m_ratio = ratio; }
+    const std::string& getName() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
+    bool getFlag() const { return m_flag; }
+    void setFlag(bool flag) { m_flag = flag; }
+    int getId() const { return 7; }
+
+    int add(int amount) { return m_count += amount; }
+    unsigned addUnsigned(unsigned amount) { return m_big += amount; }
+    int sum(int a, int b) const { return a + b; }
+    std::string greet(const std::string& whom) const { return m_name + " greets " + whom; }
+    static int twice(int value) { return 2 * value; }
+    int plus(int amount) const { return m_count + amount; }
+    int negated() const { return -m_count; }
+
+    Widget* getPartner() const { return m_partner.get(); }
+    void setPartner(const quarn::core::RefPtr<Widget>& partner) { m_partner = partner; }
+    bool hasPartner() const { return m_partner != nullptr; }
+    Widget* makeChild() const { return new Widget(m_name + ".child", m_count); }
+
+    const quarn::lua::LuaFunctionWrapper& getCallback() const { return m_callback; }
+    void setCallback(const quarn::lua::LuaFunctionWrapper& callback) { m_callback = callback; }
+    void fire(int value) const
+    {
+        quarn::reflect::Value argument(value);
+        m_callback.call(&argument, 1);
+    }
+
+    std::vector<int>& numbers() { return m_numbers; }
+    std::map<std::string, int>& table() { return m_table; }
+    bool operator==(const Widget& other) const { return m_count == other.m_count && m_name == other.m_name; }
+
+private:
+    std::string m_name;
+    int m_count = 0;
+    unsigned m_big = 0;
+    float m_ratio = 0.0f;
+    bool m_flag = true;
+    quarn::core::RefPtr<Widget> m_partner;
+    quarn::lua::LuaFunctionWrapper m_callback;
+    std::vector<int> m_numbers;
+    std::map<std::string, int> m_table;
+};
+
+// Not counted: Lua destroys what it made.
+class Plain
+{
+public:
+    static inline int destroyed = 0;
+    Plain() = default;
+    explicit Plain(int value) : m_value(value) {}
+    ~Plain() { ++destroyed; }
+    int getValue() const { return m_value; }
+
+private:
+    int m_value = 0;
+};
+
+class Shape
+{
+public:
+    virtual ~Shape() = default;
+    virtual int corners() const = 0;
+};
+
+inline void registerTypes()
+{
+    using quarn::reflect::Reflector;
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    using Numbers = quarn::reflect::MethodContainerGetter<Widget, std::vector<int>>;
+    using Table = quarn::reflect::MethodContainerGetter<Widget, std::map<std::string, int>>;
+    Reflector<Widget> widget("quarn::luatest::Widget");
+    widget.base<quarn::core::RefCounted>()
+        .constructor<>()
+        .constructor<std::string, int>({"name", "count"})
+        .property("count", &Widget::getCount, &Widget::setCount)
+        .property("big", &Widget::getBig, &Widget::setBig)
+        .property("ratio", &Widget::getRatio, &Widget::setRatio)
+        .property("name", &Widget::getName, &Widget::setName)
+        .property("flag", &Widget::getFlag, &Widget::setFlag)
+        .property("id", &Widget::getId)
+        .property("partner", &Widget::getPartner, &Widget::setPartner)
+        .property("callback", &Widget::getCallback, &Widget::setCallback)
+        .method("add", &Widget::add)
+        .method("addUnsigned", &Widget::addUnsigned)
+        .method("sum", &Widget::sum)
+        .method("greet", &Widget::greet)
+        .method("twice", &Widget::twice)
+        .method("operator+", &Widget::plus)
+        .method("operator-u", &Widget::negated)
+        .method("hasPartner", &Widget::hasPartner)
+        .method("makeChild", &Widget::makeChild)
+        .method("fire", &Widget::fire)
+        .refPtr();
+    widget.property("numbers", &Widget::getCount);
+    quarn::reflect::ContainerAnnotation* numbers = widget.lastProperty()->annotationSet().getOrAddContainerAnnotation();
+    Numbers numbersReach{&Widget::numbers};
+    numbers->setElementCounter(new quarn::reflect::STLContainerElementCounter<Numbers>(numbersReach));
+    numbers->setElementIterator(new quarn::reflect::STLContainerElementIterator<Numbers>(numbersReach));
+    numbers->setElementGetter(new quarn::reflect::IndexedElementGetter<Numbers>(numbersReach));
+    numbers->setElementAdder(new quarn::reflect::STLContainerElementAdder<Numbers>(numbersReach));
+    widget.property("table", &Widget::getCount);
+    quarn::reflect::MapAnnotation* table = widget.lastProperty()->annotationSet().getOrAddMapAnnotation();
+    Table tableReach{&Widget::table};
+    table->setElementCounter(new quarn::reflect::STLContainerElementCounter<Table>(tableReach));
+    table->setElementIterator(new quarn::reflect::StdMapElementIterator<Table>(tableReach));
+    table->setElementGetter(new quarn::reflect::StdMapElementGetter<Table>(tableReach));
+
+    Reflector<Plain>("quarn::luatest::Plain").constructor<>().constructor<int>().property("value", &Plain::getValue);
+    Reflector<Shape>("quarn::luatest::Shape").method("corners", &Shape::corners);
+}
+
+} // namespace quarn::luatest
