@@ -12,6 +12,7 @@
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/math/matrix.h"
+#include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 
 namespace quarn::opengl {
@@ -118,10 +119,11 @@ TEST_F(OpenGLDisplayTest, DrawPixelsPlacesRowsFromTheTopLeft)
         pixels[static_cast<std::size_t>(i) * 4 + 1] = 0; // first row magenta
     m_display->drawPixels(0, 10, pixels.data(), 4, 2, 16, PixelFormat::RGBA8888);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    // Row 10 from the top is row SIZE - 1 - 10 from the bottom.
-    EXPECT_EQ(readPixel(1, SIZE - 11), (std::array<unsigned char, 4>{255, 0, 255, 255}));
-    EXPECT_EQ(readPixel(1, SIZE - 12), (std::array<unsigned char, 4>{255, 255, 255, 255}));
-    EXPECT_EQ(readPixel(6, SIZE - 11), (std::array<unsigned char, 4>{0, 0, 0, 255}));
+    // y 10 from the top is row SIZE - 10 from the bottom, and the rows go up.
+    EXPECT_EQ(readPixel(1, SIZE - 10), (std::array<unsigned char, 4>{255, 0, 255, 255}));
+    EXPECT_EQ(readPixel(1, SIZE - 9), (std::array<unsigned char, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(readPixel(1, SIZE - 11), (std::array<unsigned char, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(readPixel(6, SIZE - 10), (std::array<unsigned char, 4>{0, 0, 0, 255}));
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_PROJECTION);
