@@ -1,31 +1,29 @@
 #pragma once
 
-// Stand-ins for the texture and shader-program classes, which do not exist
-// yet: the render states only hold them by counted pointer and compare them
-// by identity, which is all these give. When the real classes arrive the
-// tests must use them instead; the checks below make that impossible to
-// miss.
-#if __has_include("quarn/graphics/texture.h") || __has_include("quarn/graphics/shaderprogram.h")
-#error "Texture or ShaderProgram exists now: make the test objects with the real classes"
-#endif
+// Texture and shader-program objects for render-state tests, which only
+// hold them by counted pointer and compare them by identity.
 
-#include "quarn/core/refcounted.h"
+#include <cstddef>
+#include <string>
+
 #include "quarn/core/refptr.h"
-
-namespace quarn::graphics {
-
-class Texture : public quarn::core::RefCounted
-{
-};
-
-class ShaderProgram : public quarn::core::RefCounted
-{
-};
-
-} // namespace quarn::graphics
+#include "quarn/graphics/shaderprogram.h"
+#include "quarn/graphics/texture.h"
 
 namespace quarn::test {
 
+// A program of no back end: it has no listing and compiles to nothing.
+class StubShaderProgram : public quarn::graphics::ShaderProgram
+{
+public:
+    void getListing(std::string& listing) const override { listing.clear(); }
+    quarn::graphics::ShaderProgramCompilation* createCompilation() override { return nullptr; }
+
+protected:
+    void loadCodeImpl(const char*, std::size_t, const std::string&) override {}
+};
+
+// An empty texture on the display singleton.
 inline quarn::core::RefPtr<quarn::graphics::Texture> stubTexture()
 {
     return quarn::core::RefPtr<quarn::graphics::Texture>(new quarn::graphics::Texture);
@@ -33,7 +31,7 @@ inline quarn::core::RefPtr<quarn::graphics::Texture> stubTexture()
 
 inline quarn::core::RefPtr<quarn::graphics::ShaderProgram> stubProgram()
 {
-    return quarn::core::RefPtr<quarn::graphics::ShaderProgram>(new quarn::graphics::ShaderProgram);
+    return quarn::core::RefPtr<quarn::graphics::ShaderProgram>(new StubShaderProgram);
 }
 
 } // namespace quarn::test
