@@ -23,6 +23,7 @@
 #include "quarn/graphics/stencilbufferstate.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/math/matrix.h"
+#include "quarn/objects/light.h"
 #include "quarn/opengl/defaultopengllibrary.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
@@ -235,9 +236,31 @@ void OpenGLDisplay::setLight(std::uint32_t index, const quarn::objects::Light* l
         glDisable(name);
         return;
     }
-    // The light's parameters come with the scene objects; until then a light
-    // is only switched on.
     glEnable(name);
+    using quarn::objects::Light;
+    const bool directional = light->getType() == Light::DIRECTIONAL;
+    // Taken in the model-view matrix current now: the renderer loads the
+    // light node's matrix first. A directional light shines along +z.
+    const GLfloat position[4] = {0.0f, 0.0f, directional ? 1.0f : 0.0f, directional ? 0.0f : 1.0f};
+    glLightfv(name, GL_POSITION, position);
+    if (light->getType() == Light::SPOT) {
+        const GLfloat direction[3] = {0.0f, 0.0f, 1.0f};
+        glLightfv(name, GL_SPOT_DIRECTION, direction);
+        glLightf(name, GL_SPOT_CUTOFF, light->getCutOff() * 57.295776f);
+        glLightf(name, GL_SPOT_EXPONENT, 128.0f);
+    } else {
+        glLightf(name, GL_SPOT_CUTOFF, 180.0f);
+        glLightf(name, GL_SPOT_EXPONENT, 0.0f);
+    }
+    const auto setColor = [name](GLenum parameter, const Color& color) {
+        const GLfloat values[4] = {color.r, color.g, color.b, color.a};
+        glLightfv(name, parameter, values);
+    };
+    setColor(GL_DIFFUSE, light->getDiffuseColor());
+    setColor(GL_SPECULAR, light->getSpecularColor());
+    setColor(GL_AMBIENT, light->getAmbientColor());
+    if (!directional)
+        glLightf(name, GL_LINEAR_ATTENUATION, light->getAttenuation());
 }
 
 void OpenGLDisplay::pushMatrix(std::uint32_t kind)

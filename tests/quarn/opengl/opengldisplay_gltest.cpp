@@ -12,6 +12,7 @@
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/math/matrix.h"
+#include "quarn/objects/light.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 
@@ -146,6 +147,40 @@ TEST_F(OpenGLDisplayTest, AmbientAndLightsReachOpenGL)
     glEnable(GL_LIGHT0);
     m_display->setLight(1000, nullptr);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+}
+
+TEST_F(OpenGLDisplayTest, LightsAreSentInTheCurrentModelView)
+{
+    using quarn::objects::Light;
+    m_display->loadMatrix(Display::MATRIX_MODELVIEW, Matrix::IDENTITY);
+    quarn::objects::LightRefPtr spot = new Light;
+    spot->setType(Light::SPOT);
+    spot->setCutOff(0.5f);
+    spot->setAttenuation(0.25f);
+    spot->setDiffuseColor(Color(0.5f, 0.25f, 1.0f, 1.0f));
+    m_display->setLight(2, spot.get());
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
+    GLfloat value[4] = {};
+    glGetLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, value);
+    EXPECT_NEAR(value[0], 28.65f, 0.01f);
+    glGetLightfv(GL_LIGHT2, GL_LINEAR_ATTENUATION, value);
+    EXPECT_FLOAT_EQ(value[0], 0.25f);
+    glGetLightfv(GL_LIGHT2, GL_DIFFUSE, value);
+    EXPECT_FLOAT_EQ(value[1], 0.25f);
+    glGetLightfv(GL_LIGHT2, GL_POSITION, value);
+    EXPECT_EQ(value[3], 1.0f);
+
+    quarn::objects::LightRefPtr sun = new Light;
+    sun->setType(Light::DIRECTIONAL);
+    m_display->loadMatrix(Display::MATRIX_MODELVIEW, Matrix::translationMatrix(5.0f, 0.0f, 0.0f));
+    m_display->setLight(3, sun.get());
+    glGetLightfv(GL_LIGHT3, GL_POSITION, value);
+    // A direction is not moved by the translation.
+    EXPECT_EQ(value[0], 0.0f);
+    EXPECT_EQ(value[2], 1.0f);
+    EXPECT_EQ(value[3], 0.0f);
+    glGetLightfv(GL_LIGHT3, GL_SPOT_CUTOFF, value);
+    EXPECT_EQ(value[0], 180.0f);
 }
 
 TEST_F(OpenGLDisplayTest, OcclusionQueryCountsSamples)
