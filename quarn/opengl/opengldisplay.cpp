@@ -28,6 +28,7 @@
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/openglexception.h"
+#include "quarn/opengl/openglframebuffer.h"
 #include "quarn/opengl/openglindexbuffer.h"
 #include "quarn/opengl/openglrenderstates.h"
 #include "quarn/opengl/openglvertexbuffer.h"
@@ -408,6 +409,11 @@ void OpenGLDisplay::queryDisplayModes(std::vector<quarn::graphics::DisplayMode>&
 quarn::graphics::DisplayCaps* OpenGLDisplay::queryCapabilities()
 {
     return queryOpenGLCapabilities();
+}
+
+quarn::graphics::RenderTarget* OpenGLDisplay::createFrameBuffer()
+{
+    return new OpenGLFrameBuffer(this);
 }
 
 OpenGLOcclusionQuery::~OpenGLOcclusionQuery()

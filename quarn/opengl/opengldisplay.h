@@ -81,6 +81,8 @@ protected:
     void openImpl(const quarn::graphics::DisplayMode& mode) override;
     void queryDisplayModes(std::vector<quarn::graphics::DisplayMode>& modes) override;
     quarn::graphics::DisplayCaps* queryCapabilities() override;
+    // The window's own frame buffer.
+    quarn::graphics::RenderTarget* createFrameBuffer() override;
 };
 
 // An occlusion query of ARB_occlusion_query; the query name is made on the

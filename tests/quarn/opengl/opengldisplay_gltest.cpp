@@ -10,6 +10,7 @@
 #include "quarn/graphics/graphicsexception.h"
 #include "quarn/graphics/pixelformatexception.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/rendertarget.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/math/matrix.h"
 #include "quarn/objects/light.h"
@@ -97,6 +98,25 @@ TEST_F(OpenGLDisplayTest, DepthOnlyClearKeepsColourAndReappliesDepthState)
     glReadPixels(4, 4, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depthValue);
     EXPECT_EQ(depthValue, 1.0f);
     EXPECT_EQ(current.getRenderState(quarn::graphics::RenderState::ID_DEPTH_BUFFER), nullptr);
+}
+
+TEST_F(OpenGLDisplayTest, FrameBufferClearsTheWindowInTheDisplayViewport)
+{
+    quarn::graphics::RenderTarget* frameBuffer = m_display->getFrameBuffer();
+    ASSERT_NE(frameBuffer, nullptr);
+    glViewport(0, 0, 4, 4);
+    frameBuffer->bind();
+    EXPECT_EQ(frameBuffer->getViewport(), quarn::graphics::Viewport(0, 0, SIZE, SIZE));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], SIZE);
+    frameBuffer->clear(Display::CLEAR_FRAME_BUFFER | Display::CLEAR_DEPTH_BUFFER, Color(0.0f, 1.0f, 1.0f, 1.0f),
+                       0.5f);
+    EXPECT_EQ(readPixel(SIZE - 1, SIZE - 1), (std::array<unsigned char, 4>{0, 255, 255, 255}));
+    GLfloat depthValue = 0.0f;
+    glReadPixels(1, 1, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depthValue);
+    EXPECT_NEAR(depthValue, 0.5f, 1e-6f);
+    frameBuffer->unbind();
 }
 
 TEST_F(OpenGLDisplayTest, ViewportWithoutAreaIsOnlyStored)
