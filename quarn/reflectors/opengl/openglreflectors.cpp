@@ -4,7 +4,10 @@
 // streams; including them here makes sure they exist first.
 #include <iostream>
 
+#include "quarn/graphics/display.h"
 #include "quarn/opengl/defaultopengllibrary.h"
+#include "quarn/opengl/opengldisplay.h"
+#include "quarn/opengl/x11/x11opengldisplay.h"
 #include "quarn/reflect/reflector.h"
 
 namespace quarn::openglreflectors {
@@ -16,9 +19,25 @@ void reflectDefaultOpenGLLibrary()
         .constructor();
 }
 
+void reflectOpenGLDisplay()
+{
+    quarn::reflect::Reflector<quarn::opengl::OpenGLDisplay>("quarn::opengl::OpenGLDisplay")
+        .base<quarn::graphics::Display>()
+        .constructor();
+}
+
+void reflectX11OpenGLDisplay()
+{
+    quarn::reflect::Reflector<quarn::opengl::x11::X11OpenGLDisplay>("quarn::opengl::x11::X11OpenGLDisplay")
+        .base<quarn::opengl::OpenGLDisplay>()
+        .constructor();
+}
+
 void reflectOpenGL()
 {
     reflectDefaultOpenGLLibrary();
+    reflectOpenGLDisplay();
+    reflectX11OpenGLDisplay();
 }
 
 } // namespace quarn::openglreflectors

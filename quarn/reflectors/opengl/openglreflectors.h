@@ -4,6 +4,10 @@
 namespace quarn::openglreflectors {
 
 void reflectDefaultOpenGLLibrary();
+// The display on a current context, and the X11 window display derived from
+// it, which the display setting finds by base type or name.
+void reflectOpenGLDisplay();
+void reflectX11OpenGLDisplay();
 
 // All of the above, in order.
 void reflectOpenGL();

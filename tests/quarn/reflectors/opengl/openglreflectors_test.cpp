@@ -26,3 +26,16 @@ TEST(OpenGLReflectorsTest, DefaultLibraryIsALibraryMadeByTypeName)
     // Without a context nothing the driver must offer is handed out.
     EXPECT_EQ(library->getSymbol("glBindBufferARB"), nullptr);
 }
+
+TEST(OpenGLReflectorsTest, DisplaysDeriveFromTheDisplayByName)
+{
+    TypeRegistry& registry = TypeRegistry::instance();
+    Type* display = registry.getTypeByName("quarn::graphics::Display");
+    Type* opengl = registry.getTypeByName("quarn::opengl::OpenGLDisplay");
+    Type* x11 = registry.getTypeByName("quarn::opengl::x11::X11OpenGLDisplay");
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(opengl, nullptr);
+    ASSERT_NE(x11, nullptr);
+    EXPECT_TRUE(opengl->isDerivedFrom(display));
+    EXPECT_TRUE(x11->isDerivedFrom(opengl));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "quarn/graphics/rendertarget.h"
+
+namespace quarn::graphics {
+class Display;
+}
+
+namespace quarn::opengl {
+
+// The window's own frame buffer as a render target: binding it ends drawing
+// into any frame-buffer object and restores the display's viewport.
+class OpenGLFrameBuffer : public quarn::graphics::RenderTarget
+{
+public:
+    explicit OpenGLFrameBuffer(quarn::graphics::Display* display) : m_display(display) {}
+
+    void bind() override;
+    void unbind() override;
+    void clear(std::uint32_t flags, const quarn::graphics::Color& color, float depth) override;
+
+private:
+    quarn::graphics::Display* m_display;
+};
+
+} // namespace quarn::opengl

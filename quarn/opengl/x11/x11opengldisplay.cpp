@@ -1,0 +1,300 @@
+#include "quarn/opengl/x11/x11opengldisplay.h"
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "quarn/core/logger.h"
+#include "quarn/graphics/pixelformat.h"
+#include "quarn/opengl/extensions.h"
+#include "quarn/opengl/opengldisplaycaps.h"
+#include "quarn/opengl/openglexception.h"
+#include "quarn/opengl/x11/displaymodeservice.h"
+#include "quarn/opengl/x11/glxsurface.h"
+#include "quarn/opengl/x11/xrandrmodeservice.h"
+
+namespace quarn::opengl::x11 {
+
+using quarn::graphics::Channel;
+using quarn::graphics::DisplayMode;
+using quarn::graphics::PixelFormat;
+
+namespace {
+
+X11OpenGLDisplay* s_liveDisplay = nullptr;
+
+FramebufferRequest makeFramebufferRequest(const DisplayMode& mode)
+{
+    const PixelFormat& format = mode.pixelFormat;
+    FramebufferRequest request;
+    request.redBits = static_cast<int>(format.getChannelBits(Channel::RED));
+    request.greenBits = static_cast<int>(format.getChannelBits(Channel::GREEN));
+    request.blueBits = static_cast<int>(format.getChannelBits(Channel::BLUE));
+    request.alphaBits = static_cast<int>(format.getChannelBits(Channel::ALPHA));
+    request.depthBits = mode.depthBits;
+    request.stencilBits = mode.stencilBits;
+    request.samples = mode.multisampleSamples;
+    return request;
+}
+
+// A full-screen mode needs a switch when the desktop differs in size, pixel
+// format or a requested rate.
+bool needsModeSwitch(const DisplayMode& requested, const DisplayMode& desktop)
+{
+    return requested.width != desktop.width || requested.height != desktop.height ||
+           requested.pixelFormat != desktop.pixelFormat ||
+           (requested.frequency > 0 && requested.frequency != desktop.frequency);
+}
+
+void sendFullscreenState(::Display* display, ::Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
+} // namespace
+
+X11OpenGLDisplay::X11OpenGLDisplay()
+{
+    s_liveDisplay = this;
+}
+
+X11OpenGLDisplay::~X11OpenGLDisplay()
+{
+    try {
+        close();
+    } catch (const std::exception& e) {
+        QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
+    }
+    m_surface.reset();
+    if (s_liveDisplay == this)
+        s_liveDisplay = nullptr;
+}
+
+X11OpenGLDisplay* X11OpenGLDisplay::getLiveDisplay()
+{
+    return s_liveDisplay;
+}
+
+void X11OpenGLDisplay::close()
+{
+    if (!m_surface)
+        return;
+    const bool wasFullscreen = m_fullscreen;
+    OpenGLDisplay::close();
+    // Destroying the context takes every OpenGL object with it; the
+    // listeners were told the size 0 x 0 before, so nothing refers to them.
+    m_surface.reset();
+    m_fullscreen = false;
+    if (wasFullscreen)
+        getModeService().restoreMode();
+}
+
+void X11OpenGLDisplay::update()
+{
+    if (!isOpen())
+        return;
+    OpenGLDisplay::update();
+    m_surface->swapBuffers();
+    pumpEvents();
+}
+
+void X11OpenGLDisplay::setTitle(const std::string& title)
+{
+    if (m_surface)
+        m_surface->setTitle(title);
+}
+
+void X11OpenGLDisplay::setIcon(const quarn::graphics::PixelBuffer* /*icon*/) {}
+
+void X11OpenGLDisplay::setVSync(std::uint8_t vsync)
+{
+    if (!m_surface || !glXSwapIntervalEXT)
+        return;
+    int interval = 0;
+    if (vsync == 1)
+        interval = 1;
+    else if (vsync == 2)
+        interval = getOpenGLCapabilities().has(OpenGLDisplayCaps::OGL_EXT_SWAP_CONTROL_TEAR) ? -1 : 1;
+    glXSwapIntervalEXT(m_surface->getXDisplay(), m_surface->getWindow(), interval);
+    m_swapInterval = interval;
+    QUARN_LOG(LOG_INFO) << "vsync " << (interval == 0 ? "disabled" : interval < 0 ? "auto" : "enabled")
+                        << std::endl;
+}
+
+void* X11OpenGLDisplay::getWindowHandle() const
+{
+    return m_surface ? reinterpret_cast<void*>(m_surface->getWindow()) : nullptr;
+}
+
+void X11OpenGLDisplay::setEventHandler(EventHandler handler)
+{
+    m_eventHandler = std::move(handler);
+}
+
+void X11OpenGLDisplay::setModeService(std::shared_ptr<DisplayModeService> service)
+{
+    m_modeService = std::move(service);
+}
+
+DisplayModeService& X11OpenGLDisplay::getModeService()
+{
+    if (!m_modeService) {
+        ::Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            QUARN_THROW(quarn::core::Exception, "Failed to open X display");
+        // The service keeps a connection of its own for the process, as the
+        // surfaces do: mode changes must outlive any one window.
+        m_modeService = std::make_shared<XRandRModeService>(display);
+    }
+    return *m_modeService;
+}
+
+XDisplay* X11OpenGLDisplay::getXDisplay() const
+{
+    return m_surface ? m_surface->getXDisplay() : nullptr;
+}
+
+void X11OpenGLDisplay::openImpl(const DisplayMode& mode)
+{
+    if (m_surface)
+        close();
+    SurfaceRequest request;
+    request.width = static_cast<int>(mode.width);
+    request.height = static_cast<int>(mode.height);
+    request.framebuffer = makeFramebufferRequest(mode);
+    try {
+        if (mode.fullscreen) {
+            DisplayModeService& service = getModeService();
+            if (needsModeSwitch(mode, service.getCurrentMode()))
+                service.setMode(mode);
+            m_fullscreen = true;
+        }
+        m_surface = GLXSurface::openWindow(request, WINDOW_TITLE);
+        placeWindow(mode);
+        OpenGLDisplay::openImpl(makeActualMode(mode));
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR)
+            throw OpenGLException(error, QUARN_FILE, __LINE__, QUARN_FUNCTION);
+    } catch (...) {
+        m_surface.reset();
+        if (m_fullscreen)
+            getModeService().restoreMode();
+        m_fullscreen = false;
+        throw;
+    }
+}
+
+void X11OpenGLDisplay::placeWindow(const DisplayMode& mode)
+{
+    ::Display* display = m_surface->getXDisplay();
+    const ::Window window = m_surface->getWindow();
+    const int screen = DefaultScreen(display);
+    const auto width = static_cast<int>(mode.width);
+    const auto height = static_cast<int>(mode.height);
+    if (mode.fullscreen) {
+        sendFullscreenState(display, window);
+        XMoveResizeWindow(display, window, 0, 0, mode.width, mode.height);
+    } else {
+        if (!mode.resizable) {
+            XSizeHints hints{};
+            hints.flags = PMinSize | PMaxSize;
+            hints.min_width = hints.max_width = width;
+            hints.min_height = hints.max_height = height;
+            XSetWMNormalHints(display, window, &hints);
+        }
+        XMoveWindow(display, window, DisplayWidth(display, screen) / 2 - width / 2,
+                    DisplayHeight(display, screen) / 2 - height / 2);
+    }
+    XRaiseWindow(display, window);
+    XSync(display, False);
+}
+
+DisplayMode X11OpenGLDisplay::makeActualMode(const DisplayMode& requested) const
+{
+    const FramebufferAttributes& attributes = m_surface->getFramebuffer();
+    PixelFormat format;
+    if (attributes.alphaBits > 0)
+        format.addChannel(Channel(Channel::ALPHA, static_cast<std::uint32_t>(attributes.alphaBits), Channel::TYPE_UNSIGNED));
+    format.addChannel(Channel(Channel::BLUE, static_cast<std::uint32_t>(attributes.blueBits), Channel::TYPE_UNSIGNED));
+    format.addChannel(Channel(Channel::GREEN, static_cast<std::uint32_t>(attributes.greenBits), Channel::TYPE_UNSIGNED));
+    format.addChannel(Channel(Channel::RED, static_cast<std::uint32_t>(attributes.redBits), Channel::TYPE_UNSIGNED));
+    DisplayMode actual(requested.width, requested.height, format, requested.fullscreen, requested.vsync != 0,
+                       requested.frequency, static_cast<std::int8_t>(attributes.depthBits),
+                       static_cast<std::int8_t>(attributes.stencilBits));
+    actual.multisampleSamples = static_cast<std::uint8_t>(attributes.samples);
+    return actual;
+}
+
+void X11OpenGLDisplay::queryDisplayModes(std::vector<DisplayMode>& modes)
+{
+    std::vector<DisplayMode> offered;
+    getModeService().getModes(offered);
+    for (const DisplayMode& mode : offered) {
+        if (mode.pixelFormat.getTotalBits() < 15)
+            continue;
+        bool known = false;
+        for (const DisplayMode& listed : modes)
+            known = known || listed.equivalent(mode);
+        if (!known)
+            modes.push_back(mode);
+    }
+}
+
+void X11OpenGLDisplay::pumpEvents()
+{
+    // The surface may go while an event is handled (the close box).
+    while (m_surface && XPending(m_surface->getXDisplay())) {
+        XEvent event;
+        XNextEvent(m_surface->getXDisplay(), &event);
+        handleEvent(event);
+    }
+}
+
+void X11OpenGLDisplay::handleEvent(const XEvent& event)
+{
+    const bool ours = m_surface && event.xany.window == m_surface->getWindow();
+    if (ours) {
+        switch (event.type) {
+        case ConfigureNotify:
+            if (isOpen())
+                setViewport(quarn::graphics::Viewport(0, 0, event.xconfigure.width, event.xconfigure.height));
+            return;
+        case FocusIn:
+        case FocusOut: {
+            const bool active = event.type == FocusIn;
+            if (active != isActive())
+                setActive(active);
+            return;
+        }
+        case ClientMessage:
+            if (static_cast<Atom>(event.xclient.data.l[0]) ==
+                XInternAtom(m_surface->getXDisplay(), "WM_DELETE_WINDOW", False)) {
+                close();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (m_eventHandler)
+        m_eventHandler(event);
+}
+
+X11OpenGLDisplay* createX11OpenGLDisplay()
+{
+    auto* display = new X11OpenGLDisplay();
+    quarn::graphics::Display::setInstance(display);
+    return display;
+}
+
+} // namespace quarn::opengl::x11

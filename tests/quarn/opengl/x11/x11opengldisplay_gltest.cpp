@@ -1,0 +1,264 @@
+#include "quarn/opengl/x11/x11opengldisplay.h"
+
+#include <gtest/gtest.h>
+// Xlib after the test framework, whose names its macros would replace.
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "quarn/graphics/displaylistener.h"
+#include "quarn/graphics/displaymode.h"
+#include "quarn/opengl/extensions.h"
+#include "quarn/opengl/opengldisplaycaps.h"
+#include "quarn/opengl/x11/displaymodeservice.h"
+
+namespace quarn::opengl::x11 {
+namespace {
+
+using quarn::graphics::Color;
+using quarn::graphics::Display;
+using quarn::graphics::DisplayMode;
+using quarn::graphics::PixelFormat;
+
+// A screen of 1280 x 1024 at 32 bits that records the switches asked of it.
+class FakeModeService : public DisplayModeService
+{
+public:
+    DisplayMode getCurrentMode() override { return current; }
+    void getModes(std::vector<DisplayMode>& modes) override { modes = offered; }
+    void setMode(const DisplayMode& mode) override
+    {
+        if (refuse)
+            QUARN_THROW(quarn::graphics::DisplayModeException, mode, "Failed to set display mode (refused)");
+        switches.push_back(mode);
+        current = toDisplayMode(mode.width, mode.height, 32, mode.frequency);
+    }
+    void restoreMode() override
+    {
+        ++restores;
+        current = desktop;
+    }
+
+    const DisplayMode desktop = toDisplayMode(1280, 1024, 32, 60);
+    DisplayMode current = desktop;
+    std::vector<DisplayMode> offered;
+    std::vector<DisplayMode> switches;
+    int restores = 0;
+    bool refuse = false;
+};
+
+class ActivationListener : public quarn::graphics::DisplayListener
+{
+public:
+    void activated(bool active) override { changes.push_back(active); }
+    std::vector<bool> changes;
+};
+
+std::array<unsigned char, 4> readPixel(int x, int y)
+{
+    std::array<unsigned char, 4> pixel{};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+class X11OpenGLDisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_display = createX11OpenGLDisplay();
+        m_modes = std::make_shared<FakeModeService>();
+        m_display->setModeService(m_modes);
+    }
+
+    void TearDown() override { Display::setInstance(nullptr); }
+
+    void openWindowed(std::uint32_t width = 64, std::uint32_t height = 48)
+    {
+        m_display->open(DisplayMode(width, height, PixelFormat::RGBA8888));
+    }
+
+    ::Display* x() const { return m_display->getXDisplay(); }
+    ::Window window() const { return reinterpret_cast<::Window>(m_display->getWindowHandle()); }
+
+    // Pumps until the condition holds; the server answers asynchronously.
+    template <class Condition> bool pumpUntil(Condition condition)
+    {
+        for (int i = 0; i < 200 && !condition(); ++i) {
+            XSync(x(), False);
+            m_display->update();
+        }
+        return condition();
+    }
+
+    X11OpenGLDisplay* m_display = nullptr;
+    std::shared_ptr<FakeModeService> m_modes;
+};
+
+TEST_F(X11OpenGLDisplayTest, OpensClearsPresentsAndCloses)
+{
+    EXPECT_EQ(X11OpenGLDisplay::getLiveDisplay(), m_display);
+    EXPECT_FALSE(m_display->isOpen());
+    openWindowed();
+    ASSERT_TRUE(m_display->isOpen());
+    EXPECT_EQ(&Display::instance(), m_display);
+    EXPECT_NE(window(), 0u);
+    EXPECT_EQ(readPixel(10, 10), (std::array<unsigned char, 4>{0, 0, 0, 255}));
+
+    m_display->clear(Display::CLEAR_ALL, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(readPixel(10, 10), (std::array<unsigned char, 4>{255, 0, 0, 255}));
+    m_display->update();
+    EXPECT_TRUE(m_display->isOpen());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    m_display->close();
+    EXPECT_FALSE(m_display->isOpen());
+    EXPECT_EQ(m_display->getWindowHandle(), nullptr);
+    m_display->close();
+    m_display->update();
+}
+
+TEST_F(X11OpenGLDisplayTest, ResizedWindowSetsTheViewport)
+{
+    openWindowed();
+    XResizeWindow(x(), window(), 100, 80);
+    ASSERT_TRUE(pumpUntil([&] { return m_display->getViewport().width == 100; }));
+    EXPECT_EQ(m_display->getViewport(), quarn::graphics::Viewport(0, 0, 100, 80));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 100);
+    EXPECT_EQ(viewport[3], 80);
+}
+
+TEST_F(X11OpenGLDisplayTest, CloseBoxClosesTheDisplay)
+{
+    openWindowed();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window();
+    event.xclient.message_type = XInternAtom(x(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x(), "WM_DELETE_WINDOW", False));
+    XSendEvent(x(), window(), False, NoEventMask, &event);
+    ASSERT_TRUE(pumpUntil([&] { return !m_display->isOpen(); }));
+    EXPECT_EQ(m_display->getWindowHandle(), nullptr);
+}
+
+TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
+{
+    openWindowed();
+    ActivationListener listener;
+    m_display->addListener(&listener);
+    std::vector<int> handed;
+    m_display->setEventHandler([&](const XEvent& event) { handed.push_back(event.type); });
+
+    XEvent event{};
+    event.xany.window = window();
+    event.type = FocusOut;
+    m_display->handleEvent(event);
+    EXPECT_FALSE(m_display->isActive());
+    m_display->handleEvent(event);
+    event.type = FocusIn;
+    m_display->handleEvent(event);
+    EXPECT_TRUE(m_display->isActive());
+    EXPECT_EQ(listener.changes, (std::vector<bool>{false, true}));
+
+    event.type = KeyPress;
+    m_display->handleEvent(event);
+    event.xany.window = 0;
+    event.type = FocusOut;
+    m_display->handleEvent(event);
+    EXPECT_EQ(handed, (std::vector<int>{KeyPress, FocusOut}));
+    EXPECT_TRUE(m_display->isActive());
+    m_display->removeListener(&listener);
+}
+
+TEST_F(X11OpenGLDisplayTest, ReopeningReplacesTheWindow)
+{
+    openWindowed();
+    const ::Window first = window();
+    openWindowed(32, 32);
+    EXPECT_TRUE(m_display->isOpen());
+    EXPECT_NE(window(), first);
+    XWindowAttributes attributes{};
+    EXPECT_NE(XGetWindowAttributes(x(), window(), &attributes), 0);
+    EXPECT_EQ(attributes.width, 32);
+}
+
+TEST_F(X11OpenGLDisplayTest, FullScreenSwitchesOnlyWhenTheDesktopDiffers)
+{
+    struct Case
+    {
+        std::uint32_t width, height;
+        std::int16_t frequency;
+        bool switches;
+    };
+    for (const Case& c : {Case{640, 480, 0, true}, Case{1280, 1024, 0, false}, Case{1280, 1024, -1, false},
+                          Case{1280, 1024, 60, false}, Case{1280, 1024, 75, true}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "@" << c.frequency);
+        m_modes->switches.clear();
+        m_modes->restores = 0;
+        DisplayMode mode(c.width, c.height, PixelFormat::ARGB8888, true, false, c.frequency, 24, 8);
+        m_display->open(mode);
+        ASSERT_TRUE(m_display->isOpen());
+        EXPECT_EQ(m_modes->switches.size(), c.switches ? 1u : 0u);
+        XWindowAttributes attributes{};
+        XSync(x(), False);
+        XGetWindowAttributes(x(), window(), &attributes);
+        EXPECT_EQ(attributes.x, 0);
+        EXPECT_EQ(attributes.width, static_cast<int>(c.width));
+        m_display->close();
+        EXPECT_EQ(m_modes->restores, 1);
+    }
+}
+
+TEST_F(X11OpenGLDisplayTest, RefusedFullScreenModeLeavesTheDisplayClosed)
+{
+    m_modes->refuse = true;
+    DisplayMode mode(640, 480, PixelFormat::ARGB8888, true, false, 0, 24, 8);
+    EXPECT_THROW(m_display->open(mode), quarn::graphics::DisplayModeException);
+    EXPECT_FALSE(m_display->isOpen());
+    EXPECT_EQ(m_display->getWindowHandle(), nullptr);
+}
+
+TEST_F(X11OpenGLDisplayTest, ModesListOnlyDeepAndDistinctModes)
+{
+    DisplayMode palette(800, 600, PixelFormat::PALETTE8);
+    m_modes->offered = {FakeModeService::toDisplayMode(800, 600, 32, 60), palette,
+                        FakeModeService::toDisplayMode(800, 600, 32, 60),
+                        FakeModeService::toDisplayMode(1024, 768, 24, 60)};
+    const std::vector<DisplayMode>& modes = m_display->getDisplayModes();
+    ASSERT_EQ(modes.size(), 2u);
+    for (const DisplayMode& mode : modes)
+        EXPECT_GE(mode.pixelFormat.getTotalBits(), 15u);
+}
+
+TEST_F(X11OpenGLDisplayTest, VSyncChoosesTheSwapInterval)
+{
+    openWindowed();
+    if (!quarn::opengl::glXSwapIntervalEXT)
+        GTEST_SKIP() << "no GLX_EXT_swap_control";
+    m_display->setVSync(1);
+    EXPECT_EQ(m_display->getSwapInterval(), 1);
+    m_display->setVSync(0);
+    EXPECT_EQ(m_display->getSwapInterval(), 0);
+    m_display->setVSync(2);
+    const bool tear = m_display->getOpenGLCapabilities().has(OpenGLDisplayCaps::OGL_EXT_SWAP_CONTROL_TEAR);
+    EXPECT_EQ(m_display->getSwapInterval(), tear ? -1 : 1);
+}
+
+TEST_F(X11OpenGLDisplayTest, MultisampledRequestOpens)
+{
+    DisplayMode mode(64, 48, PixelFormat::RGBA8888);
+    mode.multisampleSamples = 4;
+    m_display->open(mode);
+    EXPECT_TRUE(m_display->isOpen());
+    m_display->clear(Display::CLEAR_ALL, Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(readPixel(5, 5), (std::array<unsigned char, 4>{0, 255, 0, 255}));
+}
+
+} // namespace
+} // namespace quarn::opengl::x11
