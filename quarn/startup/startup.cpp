@@ -14,6 +14,8 @@
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/graphics/vertexreflectors.h"
+#include "quarn/reflectors/libjpeg/libjpegreflectors.h"
+#include "quarn/reflectors/libpng/libpngreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
@@ -124,6 +126,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"math", &quarn::mathreflectors::reflectMath},
         // {"objects", ...}, {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
+        // The one importer program start registers by hand, before the module registry.
+        {"libjpeg", &quarn::libjpegreflectors::reflectLibJPEGImporter},
         {"io", &quarn::ioreflectors::reflectIo},
         {"openal", &quarn::openalreflectors::reflectOpenAL},
         {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
@@ -138,6 +142,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
+        {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;
