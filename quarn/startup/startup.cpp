@@ -13,6 +13,7 @@
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
+#include "quarn/reflectors/graphics/texturereflectors.h"
 #include "quarn/reflectors/graphics/vertexreflectors.h"
 #include "quarn/reflectors/libjpeg/libjpegreflectors.h"
 #include "quarn/reflectors/libpng/libpngreflectors.h"
@@ -63,6 +64,7 @@ void registerGraphics()
     quarn::graphicsreflectors::reflectGraphics();
     quarn::vertexreflectors::reflectVertexData();
     quarn::graphicsreflectors::reflectPixels();
+    quarn::graphicsreflectors::reflectTextures();
 }
 
 void registerAssets()

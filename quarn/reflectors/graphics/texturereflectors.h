@@ -1,0 +1,23 @@
+#pragma once
+
+namespace quarn::reflect {
+class Type;
+}
+
+// The registrations of textures, shader programs, uniforms and fonts, run by
+// the graphics start-up step after the pixel types.
+namespace quarn::graphicsreflectors {
+
+quarn::reflect::Type* reflectTexture();
+quarn::reflect::Type* reflectDynamicTexture();
+quarn::reflect::Type* reflectDepthTexture();
+quarn::reflect::Type* reflectBumpMap();
+quarn::reflect::Type* reflectCubeMap();
+quarn::reflect::Type* reflectShaderProgram();
+quarn::reflect::Type* reflectUniforms();
+quarn::reflect::Type* reflectFont();
+
+// All of the above, in order.
+void reflectTextures();
+
+} // namespace quarn::graphicsreflectors
