@@ -10,6 +10,7 @@
 #include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
+#include "quarn/reflectors/import/importreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
@@ -27,6 +28,7 @@
 #include "quarn/reflectors/resources/resourcereflectors.h"
 #include "quarn/reflectors/serialize/serializereflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
+#include "quarn/reflectors/truetype/truetypereflectors.h"
 #include "quarn/startup/randomseeds.h"
 
 namespace quarn::startup {
@@ -88,6 +90,11 @@ void registerAssets()
     quarn::resourcereflectors::reflectResources();
 }
 
+void registerTrueType()
+{
+    quarn::truetypereflectors::reflectTrueTypeFontImporter();
+}
+
 std::vector<std::string>& completed()
 {
     static std::vector<std::string> modules;
@@ -140,11 +147,13 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"scene", ...}, {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
-        // {"framework", ...}, {"navigation", ...}, {"truetype", ...},
+        // {"framework", ...}, {"navigation", ...},
+        {"truetype", &registerTrueType},
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
+        {"import", &quarn::importreflectors::reflectImport},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;
