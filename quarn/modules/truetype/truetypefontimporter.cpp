@@ -85,7 +85,7 @@ bool TrueTypeFontImporter::importStream(std::istream& stream, quarn::graphics::F
         if (width >= MAX_IMAGE_SIZE && height >= MAX_IMAGE_SIZE)
             throw quarn::core::Exception("Font image too small!", QUARN_SOURCE_POSITION);
         const std::uint32_t bits = m_imageFormat.getTotalBits();
-        if (width != height)
+        if (width != height && height < MAX_IMAGE_SIZE)
             setImageFormat(width, std::min(height * 2, MAX_IMAGE_SIZE), bits);
         else
             setImageFormat(std::min(width * 2, MAX_IMAGE_SIZE), height, bits);
