@@ -115,8 +115,9 @@ void PngImporter(benchmark::State& state)
 void PngRawLibpng(benchmark::State& state)
 {
     const std::string& file = png(Kind(state.range(0)));
-    std::vector<png_byte> pixels;
     for (auto _ : state) {
+        // A fresh output each time, as every import makes a new image.
+        std::vector<png_byte> pixels;
         std::istringstream in(file);
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
@@ -130,8 +131,8 @@ void PngRawLibpng(benchmark::State& state)
 void PngSpng(benchmark::State& state)
 {
     const std::string& file = png(Kind(state.range(0)));
-    std::vector<unsigned char> pixels;
     for (auto _ : state) {
+        std::vector<unsigned char> pixels;
         spng_ctx* ctx = spng_ctx_new(0);
         spng_set_png_buffer(ctx, file.data(), file.size());
         std::size_t size = 0;
@@ -176,8 +177,8 @@ void JpegImporter(benchmark::State& state)
 
 void JpegRawLibjpeg(benchmark::State& state)
 {
-    std::vector<JSAMPLE> pixels;
     for (auto _ : state) {
+        std::vector<JSAMPLE> pixels;
         jpeg_decompress_struct info{};
         jpeg_error_mgr errors{};
         info.err = jpeg_std_error(&errors);
