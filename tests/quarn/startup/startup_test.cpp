@@ -41,6 +41,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "logic",
         "math",
         "lzma",
+        "libjpeg",
         "io",
         "openal",
         "oggvorbis",
@@ -48,7 +49,10 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "maya",
         "serialize",
         "reflect",
+        "truetype",
         "tinyxml",
+        "libpng",
+        "import",
         "pebblewick",
     };
     EXPECT_EQ(listed, expected);
@@ -76,6 +80,10 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::audio::Sound",
         "quarn::openal::OpenALAudioDevice",
         "quarn::oggvorbis::OggVorbisStream",
+        "quarn::libpng::LibPNGImporter",
+        "quarn::libjpeg::LibJPEGImporter",
+        "quarn::truetype::TrueTypeFontImporter",
+        "quarn::import::WrennetFontImporter",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
