@@ -175,8 +175,8 @@ TEST(LibPNG, TheBannerIsLoggedOnceForImportsAndExportsAlike)
         reimport(exported(*image));
     }
     const std::string text = log.text();
-    const std::size_t first = text.find("libpng version");
-    EXPECT_EQ(text.find("libpng version", first == std::string::npos ? 0 : first + 1), std::string::npos);
+    const std::size_t first = text.find("[libpngbanner]");
+    EXPECT_EQ(text.find("[libpngbanner]", first == std::string::npos ? 0 : first + 1), std::string::npos);
 }
 
 } // namespace quarn::libpng::test
