@@ -1,5 +1,6 @@
 #include "quarn/assets/resourceloader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
 
@@ -37,6 +38,12 @@ void createResourceLoaders(ResourceLoaderList& loaders)
     std::erase(derived, base);
     if (derived.empty())
         QUARN_THROW(quarn::reflect::ImplementationNotFoundException, base->name());
+    // Where two loaders take one extension the higher priority decides, as
+    // for importers, whatever order the registry keeps the types in.
+    std::stable_sort(derived.begin(), derived.end(),
+                     [](const quarn::reflect::Type* a, const quarn::reflect::Type* b) {
+                         return a->priority() > b->priority();
+                     });
     for (quarn::reflect::Type* type : derived) {
         if (type->isAbstract())
             continue;

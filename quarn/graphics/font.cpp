@@ -62,6 +62,7 @@ FontRefPtr makeCourierFont()
         glyph.advance = float(CELL_WIDTH);
     }
     font->setSize(CELL_HEIGHT);
+    font->setLineHeight(CELL_HEIGHT);
     font->setName("courier.wnft");
     return font;
 }
@@ -72,7 +73,7 @@ Font::Font(std::int32_t size) : m_image(new Image), m_size(size) {}
 
 Font::Font(const Font& other)
     : quarn::core::RefCounted(other), m_image(new Image(*other.m_image)), m_firstChar(other.m_firstChar),
-      m_lastChar(other.m_lastChar), m_size(other.m_size), m_glyphs(other.m_glyphs), m_name(other.m_name)
+      m_lastChar(other.m_lastChar), m_size(other.m_size), m_lineHeight(other.m_lineHeight), m_glyphs(other.m_glyphs), m_name(other.m_name)
 {
 }
 

@@ -57,6 +57,9 @@ public:
     std::int32_t getFirstChar() const { return m_firstChar; }
     std::int32_t getLastChar() const { return m_lastChar; }
     void setRange(std::int32_t firstChar, std::int32_t lastChar);
+    // Pixels from one line to the next.
+    std::uint32_t getLineHeight() const { return m_lineHeight; }
+    void setLineHeight(std::uint32_t lineHeight) { m_lineHeight = lineHeight; }
     std::int32_t getSize() const { return m_size; }
     void setSize(std::int32_t size) { m_size = size; }
     const std::vector<Glyph>& getGlyphs() const { return m_glyphs; }
@@ -71,6 +74,7 @@ private:
     std::int32_t m_firstChar = 0;
     std::int32_t m_lastChar = 0;
     std::int32_t m_size;
+    std::uint32_t m_lineHeight = 0;
     std::vector<Glyph> m_glyphs;
     std::string m_name;
 };

@@ -12,11 +12,14 @@
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lua/luareflectors.h"
 #include "quarn/reflectors/input/inputreflectors.h"
+#include "quarn/reflectors/import/importreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
 #include "quarn/reflectors/graphics/vertexreflectors.h"
+#include "quarn/reflectors/libjpeg/libjpegreflectors.h"
+#include "quarn/reflectors/libpng/libpngreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
 #include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
@@ -32,6 +35,7 @@
 #include "quarn/reflectors/scene/scenereflectors.h"
 #include "quarn/reflectors/serialize/serializereflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
+#include "quarn/reflectors/truetype/truetypereflectors.h"
 #include "quarn/startup/randomseeds.h"
 
 namespace quarn::startup {
@@ -100,6 +104,11 @@ void registerObjects()
     quarn::objectsreflectors::reflectPrimitives();
 }
 
+void registerTrueType()
+{
+    quarn::truetypereflectors::reflectTrueTypeFontImporter();
+}
+
 std::vector<std::string>& completed()
 {
     static std::vector<std::string> modules;
@@ -140,6 +149,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"math", &quarn::mathreflectors::reflectMath},
         // {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
+        // The one importer program start registers by hand, before the module registry.
+        {"libjpeg", &quarn::libjpegreflectors::reflectLibJPEGImporter},
         {"io", &quarn::ioreflectors::reflectIo},
         {"openal", &quarn::openalreflectors::reflectOpenAL},
         {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
@@ -153,10 +164,13 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"visuals", ...},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
-        // {"framework", ...}, {"navigation", ...}, {"truetype", ...},
+        // {"framework", ...}, {"navigation", ...},
+        {"truetype", &registerTrueType},
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
+        {"libpng", &quarn::libpngreflectors::reflectLibPNG},
+        {"import", &quarn::importreflectors::reflectImport},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;

@@ -16,6 +16,8 @@ quarn::reflect::Type* reflectPixelSource();
 quarn::reflect::Type* reflectPixelFormatConverters();
 quarn::reflect::Type* reflectImage();
 quarn::reflect::Type* reflectImageImporters();
+// The base the image writers are found by.
+quarn::reflect::Type* reflectImageExporter();
 
 // All of the above, in that order.
 void reflectPixels();

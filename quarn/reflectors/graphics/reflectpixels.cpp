@@ -1,6 +1,7 @@
 #include "quarn/assets/importer.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/imageimporter.h"
+#include "quarn/graphics/imageexporter.h"
 #include "quarn/graphics/pixelbuffer.h"
 #include "quarn/graphics/pixelformatconverter.h"
 #include "quarn/graphics/tgaimporter.h"
@@ -115,6 +116,11 @@ quarn::reflect::Type* reflectImageImporters()
     return Reflector<TGAImporter>("quarn::graphics::TGAImporter").base<ImageImporter>().constructor<>().type();
 }
 
+quarn::reflect::Type* reflectImageExporter()
+{
+    return Reflector<ImageExporter>("quarn::graphics::ImageExporter").type();
+}
+
 void reflectPixels()
 {
     reflectChannel();
@@ -125,6 +131,7 @@ void reflectPixels()
     reflectPixelFormatConverters();
     reflectImage();
     reflectImageImporters();
+    reflectImageExporter();
 }
 
 } // namespace quarn::graphicsreflectors

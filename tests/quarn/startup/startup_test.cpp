@@ -43,6 +43,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "lua",
         "math",
         "lzma",
+        "libjpeg",
         "io",
         "openal",
         "oggvorbis",
@@ -54,7 +55,10 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "scene",
         "serialize",
         "reflect",
+        "truetype",
         "tinyxml",
+        "libpng",
+        "import",
         "pebblewick",
     };
     EXPECT_EQ(listed, expected);
@@ -87,6 +91,10 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::objects::Node",
         "quarn::input::InputManager",
         "quarn::scene::Intersector",
+        "quarn::libpng::LibPNGImporter",
+        "quarn::libjpeg::LibJPEGImporter",
+        "quarn::truetype::TrueTypeFontImporter",
+        "quarn::import::WrennetFontImporter",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
