@@ -8,7 +8,7 @@
 
 namespace quarn::graphics {
 
-// Where drawing goes (Part 4.191): the display's own frame buffer or a set
+// Where drawing goes: the display's own frame buffer or a set
 // of textures. Only the interface the display needs so far; printing,
 // reading pixels and the texture render target come with the render-target
 // issue.
