@@ -46,7 +46,8 @@ void filteredTraceLine(benchmark::State& state)
     quarn::core::Logger::instance();
     int frame = 0;
     for (auto _ : state) {
-        QUARN_LOG(LOG_TRACE) << "Frame " << ++frame << " drew " << 1.5f * frame << " items" << std::endl;
+        ++frame;
+        QUARN_LOG(LOG_TRACE) << "Frame " << frame << " drew " << 1.5f * frame << " items" << std::endl;
         benchmark::DoNotOptimize(frame);
     }
 }
