@@ -103,8 +103,9 @@ TEST(LibPNGExporter, RgbAndRgbaImagesComeBackUnchanged)
         EXPECT_EQ(written.colorType, format->hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
         ASSERT_TRUE(written.hasSignificantBits);
         EXPECT_EQ(written.significant.red, 8);
-        if (format->hasAlpha())
+        if (format->hasAlpha()) {
             EXPECT_EQ(written.significant.alpha, 8);
+        }
         ImageRefPtr back = reimport(png);
         EXPECT_TRUE(back->getPixelFormat() == *format);
         EXPECT_EQ(bytesOf(*back), bytes);

@@ -67,8 +67,9 @@ TEST(TrueTypeFontImporter, BakesCharacters32To255WithTheirRecords)
         EXPECT_NEAR((g.t0 - g.t1) * 256.0f, float(g.height), 1e-3f);
         EXPECT_NEAR((g.s1 - g.s0) * 256.0f, float(g.width), 1e-3f);
         EXPECT_GT(g.advance, 0.0f);
-        if (c >= 'A' && c <= 'Z')
-            EXPECT_LT(g.offsetY, 0.0f);  // capitals stand on the baseline
+        if (c >= 'A' && c <= 'Z') {
+            EXPECT_LT(g.offsetY, 0.0f); // capitals stand on the baseline
+        }
     }
     // The first row of the image holds the first baked glyphs: its v is 1.
     const quarn::graphics::Glyph& first = *font->getGlyph('!');
