@@ -40,6 +40,12 @@ protected:
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         XSync(display, False);
         manager = new X11InputManager(display, window);
+        // Other tests' windows on the shared server may take the focus at
+        // any moment; the manager is told it has it, as the display would.
+        XEvent focusIn{};
+        focusIn.xfocus.type = FocusIn;
+        focusIn.xfocus.window = window;
+        manager->handleEvent(focusIn);
         InputManager::setInstance(manager);
         keyboard = manager->getGenericKeyboard();
         mouse = manager->getGenericMouse();
