@@ -30,15 +30,15 @@ enum Kind { KIND_RGB, KIND_RGBA, KIND_PALETTE, KIND_INTERLACED };
 // and drawings rather than like flat colour.
 std::string makePng(Kind kind)
 {
-    quarn::test::PngSpec spec;
-    spec.width = spec.height = SIZE;
-    spec.colorType = kind == KIND_RGBA ? PNG_COLOR_TYPE_RGB_ALPHA
+    quarn::test::PngShape shape;
+    shape.width = shape.height = SIZE;
+    shape.colorType = kind == KIND_RGBA ? PNG_COLOR_TYPE_RGB_ALPHA
                      : kind == KIND_PALETTE ? PNG_COLOR_TYPE_PALETTE
                                             : PNG_COLOR_TYPE_RGB;
-    spec.interlaced = kind == KIND_INTERLACED;
+    shape.interlaced = kind == KIND_INTERLACED;
     if (kind == KIND_PALETTE)
         for (int i = 0; i < 256; ++i)
-            spec.palette.push_back(png_color{png_byte(i), png_byte(255 - i), png_byte(i * 7)});
+            shape.palette.push_back(png_color{png_byte(i), png_byte(255 - i), png_byte(i * 7)});
     const int channels = kind == KIND_RGBA ? 4 : kind == KIND_PALETTE ? 1 : 3;
     std::vector<std::vector<png_byte>> rows(SIZE, std::vector<png_byte>(std::size_t(SIZE) * channels));
     std::uint32_t noise = 12345;
@@ -47,7 +47,7 @@ std::string makePng(Kind kind)
             noise = noise * 1103515245u + 12345u;
             rows[y][x] = png_byte((x / channels + y + x % channels * 40) / 8 + (noise >> 29));
         }
-    return quarn::test::writePng(spec, rows);
+    return quarn::test::writePng(shape, rows);
 }
 
 std::string makeJpeg()

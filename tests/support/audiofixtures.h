@@ -22,7 +22,7 @@ inline void putLE(std::string& out, std::uint64_t value, int bytes)
 }
 
 // A RIFF WAVE file described field by field, so tests can break any field.
-struct WavSpec
+struct WavShape
 {
     std::uint16_t formatTag = 1;
     std::uint16_t channels = 1;

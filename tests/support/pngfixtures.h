@@ -12,7 +12,7 @@ namespace quarn::test {
 
 // A PNG written by libpng itself: samples are given per row as the file
 // holds them (packed for depths below 8, big-endian for 16).
-struct PngSpec
+struct PngShape
 {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
@@ -35,21 +35,21 @@ inline void appendBytes(png_structp png, png_bytep data, size_t length)
 
 inline void noFlush(png_structp) {}
 
-inline bool writeFrame(png_structp png, png_infop info, const PngSpec& spec, png_bytepp rows)
+inline bool writeFrame(png_structp png, png_infop info, const PngShape& shape, png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, shape.width, shape.height, shape.bitDepth, shape.colorType,
+                 shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (spec.hasTransparentColor)
-        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&spec.transparentColor));
+    if (!shape.palette.empty())
+        png_set_PLTE(png, info, shape.palette.data(), int(shape.palette.size()));
+    if (!shape.paletteAlpha.empty())
+        png_set_tRNS(png, info, shape.paletteAlpha.data(), int(shape.paletteAlpha.size()), nullptr);
+    if (shape.hasTransparentColor)
+        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&shape.transparentColor));
     png_write_info(png, info);
-    if (spec.interlaced)
+    if (shape.interlaced)
         png_set_interlace_handling(png);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -59,7 +59,7 @@ inline bool writeFrame(png_structp png, png_infop info, const PngSpec& spec, png
 } // namespace pngfixtures
 
 // rows[y] holds the file's row y.
-inline std::string writePng(const PngSpec& spec, std::vector<std::vector<png_byte>> rows)
+inline std::string writePng(const PngShape& shape, std::vector<std::vector<png_byte>> rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -68,7 +68,7 @@ inline std::string writePng(const PngSpec& spec, std::vector<std::vector<png_byt
     std::vector<png_bytep> pointers;
     for (auto& row : rows)
         pointers.push_back(row.data());
-    const bool written = pngfixtures::writeFrame(png, info, spec, pointers.data());
+    const bool written = pngfixtures::writeFrame(png, info, shape, pointers.data());
     png_destroy_write_struct(&png, &info);
     if (!written)
         throw std::runtime_error("fixture PNG not written");

@@ -162,9 +162,9 @@ TEST_F(AudioDeviceTest, AutomaticBufferingStreamsLongSounds)
 
 TEST_F(AudioDeviceTest, DecoderSearchFindsTheWavReaderAndRewinds)
 {
-    quarn::test::WavSpec spec;
-    spec.samples = quarn::test::sine16(440.0, 22050, 10);
-    std::istringstream wav("xy" + spec.bytes());
+    quarn::test::WavShape shape;
+    shape.samples = quarn::test::sine16(440.0, 22050, 10);
+    std::istringstream wav("xy" + shape.bytes());
     wav.seekg(2);
     SampleStreamRefPtr stream = AudioDevice::instance().createStreamImpl(wav);
     ASSERT_TRUE(stream);

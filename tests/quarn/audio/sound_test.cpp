@@ -15,7 +15,7 @@
 namespace quarn::audio::test {
 
 using quarn::test::MemoryAsset;
-using quarn::test::WavSpec;
+using quarn::test::WavShape;
 
 namespace {
 
@@ -39,9 +39,9 @@ public:
 
 std::string tone(int frames)
 {
-    WavSpec spec;
-    spec.samples = quarn::test::sine16(440.0, 22050, frames);
-    return spec.bytes();
+    WavShape shape;
+    shape.samples = quarn::test::sine16(440.0, 22050, frames);
+    return shape.bytes();
 }
 
 } // namespace

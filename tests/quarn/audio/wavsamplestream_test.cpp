@@ -12,7 +12,7 @@
 namespace quarn::audio::test {
 
 using quarn::test::MemoryAsset;
-using quarn::test::WavSpec;
+using quarn::test::WavShape;
 
 namespace {
 
@@ -46,13 +46,13 @@ TEST(WAVSampleStream, DecodesPcmSamplesAndFormat)
     const Case cases[] = {
         {2, 8, 8000, 2, false}, {1, 16, 22050, 2, true}, {8, 16, 192000, 16, true}, {1, 8, 1, 1, false}};
     for (const Case& c : cases) {
-        WavSpec spec;
-        spec.channels = c.channels;
-        spec.bits = c.bits;
-        spec.sampleRate = c.rate;
+        WavShape shape;
+        shape.channels = c.channels;
+        shape.bits = c.bits;
+        shape.sampleRate = c.rate;
         for (int i = 0; i < 10 * c.bytesPerFrame; ++i)
-            spec.samples.push_back(static_cast<char>(i * 3 + 1));
-        MemoryAsset asset(spec.bytes());
+            shape.samples.push_back(static_cast<char>(i * 3 + 1));
+        MemoryAsset asset(shape.bytes());
         auto stream = openWav(asset);
         const SampleFormat& format = stream->format();
         EXPECT_EQ(c.channels, format.channels);
@@ -62,30 +62,30 @@ TEST(WAVSampleStream, DecodesPcmSamplesAndFormat)
         EXPECT_EQ(c.isSigned, format.isSigned);
         EXPECT_FALSE(format.msbFirst);
         EXPECT_DOUBLE_EQ(10.0 / c.rate, stream->length());
-        EXPECT_EQ(spec.samples, readAll(*stream, 7 * c.bytesPerFrame)) << format.describe();
+        EXPECT_EQ(shape.samples, readAll(*stream, 7 * c.bytesPerFrame)) << format.describe();
         stream->reset();
-        EXPECT_EQ(spec.samples, readAll(*stream, 3 * c.bytesPerFrame)) << "again after reset";
+        EXPECT_EQ(shape.samples, readAll(*stream, 3 * c.bytesPerFrame)) << "again after reset";
     }
 }
 
 TEST(WAVSampleStream, SkipsUnknownChunksAndExtendedFormat)
 {
-    WavSpec spec;
-    spec.formatSize = 18;
-    spec.extraChunk = std::string("LIST\x03\x00\x00\x00"
+    WavShape shape;
+    shape.formatSize = 18;
+    shape.extraChunk = std::string("LIST\x03\x00\x00\x00"
                                   "abc\x00",
                                   12);
-    spec.samples = quarn::test::sine16(440.0, 22050, 100);
-    MemoryAsset asset(spec.bytes());
+    shape.samples = quarn::test::sine16(440.0, 22050, 100);
+    MemoryAsset asset(shape.bytes());
     auto stream = openWav(asset);
-    EXPECT_EQ(spec.samples, readAll(*stream, 64));
+    EXPECT_EQ(shape.samples, readAll(*stream, 64));
 }
 
 TEST(WAVSampleStream, RefusesOtherContent)
 {
-    WavSpec floatWav;
+    WavShape floatWav;
     floatWav.formatTag = 3;
-    WavSpec aiff;
+    WavShape aiff;
     std::string aiffBytes = aiff.bytes();
     aiffBytes.replace(8, 4, "AIFF");
     const std::string notWav[] = {floatWav.bytes(), aiffBytes, "OggS", "", std::string(64, '\0')};
@@ -106,31 +106,31 @@ TEST(WAVSampleStream, RefusesOtherContent)
 
 TEST(WAVSampleStream, HostileFormatsAreContentErrors)
 {
-    auto spec = [](std::uint16_t channels, std::uint16_t bits, std::uint32_t rate) {
-        WavSpec s;
+    auto shape = [](std::uint16_t channels, std::uint16_t bits, std::uint32_t rate) {
+        WavShape s;
         s.channels = channels;
         s.bits = bits;
         s.sampleRate = rate;
         s.samples = std::string(64, 'x');
         return s;
     };
-    WavSpec shortFormat;
+    WavShape shortFormat;
     shortFormat.formatSize = 14;
-    WavSpec overlong;
+    WavShape overlong;
     overlong.samples = "abcd";
     overlong.dataSize = 0x7FFFFFF0u;
-    const WavSpec hostile[] = {spec(0, 16, 8000),
-                               spec(9, 16, 8000),
-                               spec(65535, 16, 8000),
-                               spec(1, 24, 8000),
-                               spec(2, 32, 44100),
-                               spec(1, 0, 8000),
-                               spec(1, 16, 0),
-                               spec(1, 16, 192001),
-                               spec(1, 8, 0xFFFFFFFFu),
+    const WavShape hostile[] = {shape(0, 16, 8000),
+                               shape(9, 16, 8000),
+                               shape(65535, 16, 8000),
+                               shape(1, 24, 8000),
+                               shape(2, 32, 44100),
+                               shape(1, 0, 8000),
+                               shape(1, 16, 0),
+                               shape(1, 16, 192001),
+                               shape(1, 8, 0xFFFFFFFFu),
                                shortFormat,
                                overlong};
-    for (const WavSpec& s : hostile) {
+    for (const WavShape& s : hostile) {
         MemoryAsset asset(s.bytes());
         quarn::core::RefPtr<WAVSampleStream> stream(new WAVSampleStream);
         EXPECT_THROW(stream->openAsset(asset.get()), quarn::io::IOException)
@@ -141,10 +141,10 @@ TEST(WAVSampleStream, HostileFormatsAreContentErrors)
 
 TEST(WAVSampleStream, OddDataSizesGiveWholeFramesOnly)
 {
-    WavSpec spec;
-    spec.channels = 2;
-    spec.samples = "abcdefghij"; // two frames of four bytes and two bytes more
-    MemoryAsset asset(spec.bytes());
+    WavShape shape;
+    shape.channels = 2;
+    shape.samples = "abcdefghij"; // two frames of four bytes and two bytes more
+    MemoryAsset asset(shape.bytes());
     auto stream = openWav(asset);
     EXPECT_EQ("abcdefgh", readAll(*stream, 4));
     SampleBufferRefPtr buffer(new SampleBuffer(stream.get()));
@@ -154,10 +154,10 @@ TEST(WAVSampleStream, OddDataSizesGiveWholeFramesOnly)
 
 TEST(WAVSampleStream, DataShorterThanOneFrameEndsAtOnce)
 {
-    WavSpec spec;
-    spec.channels = 8;
-    spec.samples = "abc";
-    MemoryAsset asset(spec.bytes());
+    WavShape shape;
+    shape.channels = 8;
+    shape.samples = "abc";
+    MemoryAsset asset(shape.bytes());
     auto stream = openWav(asset);
     char out[64];
     EXPECT_EQ(0, stream->read(64, out));
@@ -169,20 +169,20 @@ TEST(WAVSampleStream, DataShorterThanOneFrameEndsAtOnce)
 
 TEST(WAVSampleStream, TruncatedFilesEndWhereTheBytesEnd)
 {
-    WavSpec spec;
-    spec.samples = quarn::test::sine16(300.0, 22050, 50);
-    std::string bytes = spec.bytes();
+    WavShape shape;
+    shape.samples = quarn::test::sine16(300.0, 22050, 50);
+    std::string bytes = shape.bytes();
     bytes.resize(bytes.size() - 21);
     // The RIFF size still counts the missing bytes; the data chunk stays the
     // last chunk, so the walk reaches the end of the file first.
     MemoryAsset asset(bytes);
     auto stream = openWav(asset);
-    EXPECT_EQ(spec.samples.substr(0, spec.samples.size() - 22), readAll(*stream, 64));
+    EXPECT_EQ(shape.samples.substr(0, shape.samples.size() - 22), readAll(*stream, 64));
 }
 
 TEST(WAVSampleStream, MissingChunks)
 {
-    WavSpec noData;
+    WavShape noData;
     noData.withData = false;
     MemoryAsset dataless(noData.bytes());
     auto stream = openWav(dataless);
@@ -190,7 +190,7 @@ TEST(WAVSampleStream, MissingChunks)
     char out[8];
     EXPECT_EQ(0, stream->read(8, out));
 
-    WavSpec noFormat;
+    WavShape noFormat;
     noFormat.withFormat = false;
     noFormat.samples = "abcd";
     MemoryAsset formatless(noFormat.bytes());
@@ -202,9 +202,9 @@ TEST(WAVSampleStream, MissingChunks)
 
 TEST(WAVSampleStream, RebindingClosesTheOldAsset)
 {
-    WavSpec first;
+    WavShape first;
     first.samples = quarn::test::sine16(100.0, 22050, 22050);
-    WavSpec second;
+    WavShape second;
     second.samples = quarn::test::sine16(100.0, 22050, 100);
     MemoryAsset a(first.bytes(), "a.wav"), b(second.bytes(), "b.wav");
     auto stream = openWav(a);

@@ -18,7 +18,7 @@ using quarn::graphics::PixelFormat;
 
 namespace {
 
-struct WnftSpec
+struct WnftShape
 {
     unsigned first = 32;
     unsigned end = 128;
@@ -35,7 +35,7 @@ void put16(std::string& out, unsigned value)
 
 // Character i is i + 3 wide, at left 2i, top i, right 2i + 5, bottom i + 9;
 // the alpha of pixel k is k mod 251.
-std::string makeWnft(const WnftSpec& s)
+std::string makeWnft(const WnftShape& s)
 {
     std::string out = "wnft";
     out += char(s.first);
@@ -68,8 +68,8 @@ bool importBytes(const std::string& bytes, Font& font)
 
 TEST(WrennetFontImporter, ReadsHeaderTablesAndImage)
 {
-    const WnftSpec spec;
-    const std::string file = makeWnft(spec);
+    const WnftShape shape;
+    const std::string file = makeWnft(shape);
     ASSERT_EQ(file.size(), 12u + 96 * 2 + 96 * 8 + 64 * 200);
     FontRefPtr font(new Font);
     ASSERT_TRUE(importBytes(file, *font));
@@ -119,7 +119,7 @@ TEST(WrennetFontImporter, TextureHeightIsAPowerOfTwoOfAtLeast128)
 
 TEST(WrennetFontImporter, EmptyRangesAndWrappedCounts)
 {
-    WnftSpec empty;
+    WnftShape empty;
     empty.first = empty.end = 65;
     empty.height = 100;
     FontRefPtr font(new Font);
@@ -128,7 +128,7 @@ TEST(WrennetFontImporter, EmptyRangesAndWrappedCounts)
     EXPECT_EQ(font->getImage().getHeight(), 128u);
 
     // Codes are bytes: from 250 to 4 are 10 characters.
-    WnftSpec wrapped;
+    WnftShape wrapped;
     wrapped.first = 250;
     wrapped.end = 4;
     ASSERT_TRUE(importBytes(makeWnft(wrapped), *font));
@@ -137,8 +137,8 @@ TEST(WrennetFontImporter, EmptyRangesAndWrappedCounts)
 
 TEST(WrennetFontImporter, ShortOrForeignDataIsRefusedByKind)
 {
-    const WnftSpec spec;
-    const std::string file = makeWnft(spec);
+    const WnftShape shape;
+    const std::string file = makeWnft(shape);
     // Too short for the magic, or another magic: not this format.
     for (const std::string& foreign : {std::string(), std::string("wn"), std::string("wnfx") + file.substr(4)}) {
         FontRefPtr font(new Font);

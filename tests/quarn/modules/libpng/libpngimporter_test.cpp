@@ -19,7 +19,7 @@ using quarn::graphics::Image;
 using quarn::graphics::ImageRefPtr;
 using quarn::graphics::PixelFormat;
 using quarn::test::LogCapture;
-using quarn::test::PngSpec;
+using quarn::test::PngShape;
 using quarn::test::writePng;
 
 namespace {
@@ -38,30 +38,30 @@ int channelsOf(int colorType)
     }
 }
 
-unsigned rawSample(const PngSpec& spec, std::uint32_t x, std::uint32_t y, int c)
+unsigned rawSample(const PngShape& shape, std::uint32_t x, std::uint32_t y, int c)
 {
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE)
-        return (x + 3 * y) % spec.palette.size();
-    const unsigned mask = (1u << spec.bitDepth) - 1;
+    if (shape.colorType == PNG_COLOR_TYPE_PALETTE)
+        return (x + 3 * y) % shape.palette.size();
+    const unsigned mask = (1u << shape.bitDepth) - 1;
     return (x * 7919u + y * 104729u + unsigned(c) * 31u) & mask;
 }
 
 // The file's rows, samples packed as the bit depth wants.
-std::vector<std::vector<png_byte>> makeRows(const PngSpec& spec)
+std::vector<std::vector<png_byte>> makeRows(const PngShape& shape)
 {
-    const int channels = channelsOf(spec.colorType);
+    const int channels = channelsOf(shape.colorType);
     std::vector<std::vector<png_byte>> rows;
-    for (std::uint32_t y = 0; y < spec.height; ++y) {
-        std::vector<png_byte> row((spec.width * channels * spec.bitDepth + 7) / 8);
+    for (std::uint32_t y = 0; y < shape.height; ++y) {
+        std::vector<png_byte> row((shape.width * channels * shape.bitDepth + 7) / 8);
         std::size_t bit = 0;
-        for (std::uint32_t x = 0; x < spec.width; ++x)
-            for (int c = 0; c < channels; ++c, bit += spec.bitDepth) {
-                const unsigned v = rawSample(spec, x, y, c);
-                if (spec.bitDepth == 16) {
+        for (std::uint32_t x = 0; x < shape.width; ++x)
+            for (int c = 0; c < channels; ++c, bit += shape.bitDepth) {
+                const unsigned v = rawSample(shape, x, y, c);
+                if (shape.bitDepth == 16) {
                     row[bit / 8] = png_byte(v >> 8);
                     row[bit / 8 + 1] = png_byte(v);
                 } else {
-                    row[bit / 8] |= png_byte(v << (8 - spec.bitDepth - bit % 8));
+                    row[bit / 8] |= png_byte(v << (8 - shape.bitDepth - bit % 8));
                 }
             }
         rows.push_back(std::move(row));
@@ -74,42 +74,42 @@ std::uint8_t to8(unsigned v, int depth)
     return depth == 16 ? std::uint8_t(v >> 8) : std::uint8_t(v * 255 / ((1u << depth) - 1));
 }
 
-bool hasAlpha(const PngSpec& spec)
+bool hasAlpha(const PngShape& shape)
 {
-    return (spec.colorType & PNG_COLOR_MASK_ALPHA) || !spec.paletteAlpha.empty() || spec.hasTransparentColor;
+    return (shape.colorType & PNG_COLOR_MASK_ALPHA) || !shape.paletteAlpha.empty() || shape.hasTransparentColor;
 }
 
 // R, G, B, A as the importer must deliver pixel (x, y).
-std::array<std::uint8_t, 4> expected(const PngSpec& spec, std::uint32_t x, std::uint32_t y)
+std::array<std::uint8_t, 4> expected(const PngShape& shape, std::uint32_t x, std::uint32_t y)
 {
-    const int d = spec.bitDepth;
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-        const unsigned i = rawSample(spec, x, y, 0);
-        const png_color& c = spec.palette[i];
-        return {c.red, c.green, c.blue, i < spec.paletteAlpha.size() ? spec.paletteAlpha[i] : std::uint8_t(255)};
+    const int d = shape.bitDepth;
+    if (shape.colorType == PNG_COLOR_TYPE_PALETTE) {
+        const unsigned i = rawSample(shape, x, y, 0);
+        const png_color& c = shape.palette[i];
+        return {c.red, c.green, c.blue, i < shape.paletteAlpha.size() ? shape.paletteAlpha[i] : std::uint8_t(255)};
     }
-    if (!(spec.colorType & PNG_COLOR_MASK_COLOR)) {
-        const unsigned g = rawSample(spec, x, y, 0);
+    if (!(shape.colorType & PNG_COLOR_MASK_COLOR)) {
+        const unsigned g = rawSample(shape, x, y, 0);
         std::uint8_t a = 255;
-        if (spec.colorType & PNG_COLOR_MASK_ALPHA)
-            a = to8(rawSample(spec, x, y, 1), d);
-        else if (spec.hasTransparentColor && g == spec.transparentColor.gray)
+        if (shape.colorType & PNG_COLOR_MASK_ALPHA)
+            a = to8(rawSample(shape, x, y, 1), d);
+        else if (shape.hasTransparentColor && g == shape.transparentColor.gray)
             a = 0;
         return {to8(g, d), to8(g, d), to8(g, d), a};
     }
-    const unsigned r = rawSample(spec, x, y, 0), g = rawSample(spec, x, y, 1), b = rawSample(spec, x, y, 2);
+    const unsigned r = rawSample(shape, x, y, 0), g = rawSample(shape, x, y, 1), b = rawSample(shape, x, y, 2);
     std::uint8_t a = 255;
-    if (spec.colorType & PNG_COLOR_MASK_ALPHA)
-        a = to8(rawSample(spec, x, y, 3), d);
-    else if (spec.hasTransparentColor && r == spec.transparentColor.red && g == spec.transparentColor.green &&
-             b == spec.transparentColor.blue)
+    if (shape.colorType & PNG_COLOR_MASK_ALPHA)
+        a = to8(rawSample(shape, x, y, 3), d);
+    else if (shape.hasTransparentColor && r == shape.transparentColor.red && g == shape.transparentColor.green &&
+             b == shape.transparentColor.blue)
         a = 0;
     return {to8(r, d), to8(g, d), to8(b, d), a};
 }
 
-PngSpec spec(int colorType, int depth, bool interlaced)
+PngShape shape(int colorType, int depth, bool interlaced)
 {
-    PngSpec s;
+    PngShape s;
     s.width = WIDTH;
     s.height = HEIGHT;
     s.colorType = colorType;
@@ -131,7 +131,7 @@ bool importBytes(const std::string& bytes, Image& image)
 struct Variant
 {
     std::string name;
-    PngSpec spec;
+    PngShape shape;
 };
 
 std::vector<Variant> variants()
@@ -148,24 +148,24 @@ std::vector<Variant> variants()
         for (int depth : kind.depths)
             for (bool interlaced : {false, true}) {
                 list.push_back({std::string(kind.name) + std::to_string(depth) + (interlaced ? "i" : ""),
-                                spec(kind.type, depth, interlaced)});
+                                shape(kind.type, depth, interlaced)});
             }
-    PngSpec paletteAlpha = spec(PNG_COLOR_TYPE_PALETTE, 2, false);
+    PngShape paletteAlpha = shape(PNG_COLOR_TYPE_PALETTE, 2, false);
     paletteAlpha.paletteAlpha = {0, 128};
     list.push_back({"palette2_trns", paletteAlpha});
-    PngSpec paletteAlpha8 = spec(PNG_COLOR_TYPE_PALETTE, 8, true);
+    PngShape paletteAlpha8 = shape(PNG_COLOR_TYPE_PALETTE, 8, true);
     paletteAlpha8.paletteAlpha = {10, 20, 30, 40, 50};
     list.push_back({"palette8i_trns", paletteAlpha8});
-    PngSpec grayKey = spec(PNG_COLOR_TYPE_GRAY, 4, false);
+    PngShape grayKey = shape(PNG_COLOR_TYPE_GRAY, 4, false);
     grayKey.hasTransparentColor = true;
     grayKey.transparentColor.gray = png_uint_16(rawSample(grayKey, 2, 1, 0));
     list.push_back({"gray4_trns", grayKey});
-    PngSpec gray16Key = spec(PNG_COLOR_TYPE_GRAY, 16, false);
+    PngShape gray16Key = shape(PNG_COLOR_TYPE_GRAY, 16, false);
     gray16Key.hasTransparentColor = true;
     gray16Key.transparentColor.gray = png_uint_16(rawSample(gray16Key, 5, 5, 0));
     list.push_back({"gray16_trns", gray16Key});
     for (int depth : {8, 16}) {
-        PngSpec rgbKey = spec(PNG_COLOR_TYPE_RGB, depth, depth == 16);
+        PngShape rgbKey = shape(PNG_COLOR_TYPE_RGB, depth, depth == 16);
         rgbKey.hasTransparentColor = true;
         rgbKey.transparentColor.red = png_uint_16(rawSample(rgbKey, 4, 2, 0));
         rgbKey.transparentColor.green = png_uint_16(rawSample(rgbKey, 4, 2, 1));
@@ -181,7 +181,7 @@ TEST(LibPNGImporter, EveryColourTypeDepthAndInterlaceArrivesAsEightBitRgbOrRgba)
 {
     for (const Variant& variant : variants()) {
         SCOPED_TRACE(variant.name);
-        const PngSpec& s = variant.spec;
+        const PngShape& s = variant.shape;
         ImageRefPtr image(new Image);
         ASSERT_TRUE(importBytes(writePng(s, makeRows(s)), *image));
         ASSERT_EQ(image->getWidth(), s.width);
@@ -204,7 +204,7 @@ TEST(LibPNGImporter, EveryColourTypeDepthAndInterlaceArrivesAsEightBitRgbOrRgba)
 
 TEST(LibPNGImporter, StreamsWithoutTheSignatureAnswerFalseAndLeaveTheImage)
 {
-    const std::string png = writePng(spec(PNG_COLOR_TYPE_RGB, 8, false), makeRows(spec(PNG_COLOR_TYPE_RGB, 8, false)));
+    const std::string png = writePng(shape(PNG_COLOR_TYPE_RGB, 8, false), makeRows(shape(PNG_COLOR_TYPE_RGB, 8, false)));
     const struct { const char* name; std::string bytes; } cases[] = {
         {"empty", ""},
         {"seven signature bytes", png.substr(0, 7)},
@@ -222,7 +222,7 @@ TEST(LibPNGImporter, StreamsWithoutTheSignatureAnswerFalseAndLeaveTheImage)
 
 TEST(LibPNGImporter, DamagedAndCutFilesThrowAndLeaveTheImage)
 {
-    const PngSpec s = spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, false);
+    const PngShape s = shape(PNG_COLOR_TYPE_RGB_ALPHA, 8, false);
     const std::string png = writePng(s, makeRows(s));
     std::string badHeaderCrc = png;
     badHeaderCrc[29] ^= 0x55;  // the IHDR chunk's CRC
@@ -273,7 +273,7 @@ TEST(LibPNGImporter, DecidesPngFilesBeforeOtherPngImporters)
     quarn::reflect::Reflector<OtherPngImporter>("quarn::libpng::test::OtherPngImporter")
         .base<quarn::graphics::ImageImporter>()
         .constructor<>();
-    const PngSpec s = spec(PNG_COLOR_TYPE_RGB, 8, false);
+    const PngShape s = shape(PNG_COLOR_TYPE_RGB, 8, false);
     const std::string png = writePng(s, makeRows(s));
 
     std::istringstream stream(png);

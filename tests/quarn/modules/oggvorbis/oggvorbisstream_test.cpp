@@ -174,7 +174,7 @@ TEST(OggVorbisImporter, ImportsWholeFilesAsBufferedSounds)
 
 TEST(OggVorbisImporter, RefusesWavWithoutReadingItAll)
 {
-    quarn::test::WavSpec wav;
+    quarn::test::WavShape wav;
     wav.samples = std::string(1 << 20, '\0');
     std::istringstream input(wav.bytes());
     OggVorbisImporter importer;

@@ -34,7 +34,7 @@ using quarn::audio::Sound;
 using quarn::audio::SoundRefPtr;
 using quarn::test::LogCapture;
 using quarn::test::MemoryAsset;
-using quarn::test::WavSpec;
+using quarn::test::WavShape;
 
 namespace {
 
@@ -43,12 +43,12 @@ constexpr double AMPLITUDE = 0.5;
 
 std::string toneFile(double frequency, double seconds, int channels = 1)
 {
-    WavSpec spec;
-    spec.channels = static_cast<std::uint16_t>(channels);
-    spec.sampleRate = RATE;
-    spec.samples =
+    WavShape shape;
+    shape.channels = static_cast<std::uint16_t>(channels);
+    shape.sampleRate = RATE;
+    shape.samples =
         quarn::test::sine16(frequency, RATE, int(std::lround(seconds * RATE)), AMPLITUDE, channels);
-    return spec.bytes();
+    return shape.bytes();
 }
 
 // Updates the device as the game would while the sound plays.
