@@ -48,6 +48,7 @@ void reflectScene()
     reflectIntersection();
     reflectIntersector();
     reflectSpatialGraphs();
+    reflectSceneUniforms();
 }
 
 } // namespace quarn::scenereflectors

@@ -10,6 +10,8 @@ namespace quarn::scenereflectors {
 quarn::reflect::Type* reflectIntersection();
 quarn::reflect::Type* reflectIntersector();
 void reflectSpatialGraphs();
+// The scene uniforms, and their makers in the effect-semantic table.
+void reflectSceneUniforms();
 
 // All of the above, in order.
 void reflectScene();
