@@ -69,6 +69,8 @@ public:
             return new MemoryTextureTarget(*this);
         return LoadRecordingDisplay::createRenderTarget();
     }
+    // Buffers made by visuals draw as "draw buffer <count>".
+    quarn::graphics::VertexBuffer* createVertexBuffer(Usage) override { return new NamedVertexBuffer(*this, "buffer", 0); }
     void beginScene() override { record("begin scene"); }
     void endScene() override { record("end scene"); }
     void setLight(std::uint32_t index, const quarn::objects::Light* light) override

@@ -167,6 +167,8 @@ TEST_F(RendererTest, ADisabledPassIsSilentInBothModes)
     pass->setRenderTarget(m_display->createRenderTarget());
     pass->setClearFlags(Display::CLEAR_FRAME_BUFFER | Display::CLEAR_DEPTH_BUFFER);
     pass->setEnabled(false);
+    m_display->clears.clear();
+    m_display->events.clear();
 
     m_renderer->renderScene(m_scene.get(), m_camera.get());
     EXPECT_EQ(pass->setups, 0);
