@@ -188,7 +188,14 @@ void renderVisibleNodes(quarn::objects::Camera& camera, RenderQueue& queue,
     request.projectionMatrix = &projection;
     request.cameraPosition = &position;
 
-    for (quarn::objects::Node* node : visibilitySet.visible()) {
+    const auto& visible = visibilitySet.visible();
+    // Nodes are large and scattered: their world matrices are fetched a few
+    // nodes ahead, so the products below do not wait on memory.
+    constexpr std::size_t AHEAD = 8;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (i + AHEAD < visible.size())
+            __builtin_prefetch(&visible[i + AHEAD]->matrixAbsolute());
+        quarn::objects::Node* node = visible[i];
         quarn::objects::Visual* visual = node->getVisual();
         if (!visual)
             continue;
