@@ -54,6 +54,21 @@ protected:
     RendererRefPtr m_renderer;
 };
 
+TEST_F(PassesTest, VisibleNodesAreSortedByTheirDistanceFromTheNearPlane)
+{
+    addNode("middle", Vector(0, 0, -20, 1));
+    addNode("near", Vector(3, 0, -5, 1));
+    addNode("far", Vector(0, -4, -40, 1));
+    m_camera->setTranslation(Vector(0, 0, 2, 1)); // the view matrix takes part
+    RenderPassRefPtr pass = new RenderPass;
+    m_renderer->addPass(pass.get());
+    pass->renderQueue().sortMode = RenderQueue::SORT_NEAR_TO_FAR;
+    renderFrame();
+    pass->renderQueue().sortMode = RenderQueue::SORT_FAR_TO_NEAR;
+    renderFrame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"near", "middle", "far", "far", "middle", "near"}));
+}
+
 TEST_F(PassesTest, ADefaultPassDrawsItsOwnSceneNotTheRenderersResult)
 {
     addNode("outer", Vector(0, 0, -10, 1));
