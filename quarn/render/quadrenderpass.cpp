@@ -10,6 +10,7 @@
 #include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/render/backend/commandlist.h"
+#include "quarn/render/displayscopes.h"
 #include "quarn/render/renderqueue.h"
 
 namespace quarn::render {
@@ -76,19 +77,9 @@ void QuadRenderPass::drawImpl(quarn::scene::VisibilitySet&, Renderer&, quarn::ob
     if (!m_inputRenderTarget)
         return;
     Display& display = Display::instance();
-    display.pushMatrix(Display::MATRIX_PROJECTION);
+    MatrixScope matrices(display, {Display::MATRIX_PROJECTION, Display::MATRIX_MODELVIEW});
     display.loadMatrix(Display::MATRIX_PROJECTION, m_projectionMatrix);
-    display.pushMatrix(Display::MATRIX_MODELVIEW);
     display.loadMatrix(Display::MATRIX_MODELVIEW, Matrix::IDENTITY);
-    struct Pop
-    {
-        Display& display;
-        ~Pop()
-        {
-            display.popMatrix(Display::MATRIX_MODELVIEW);
-            display.popMatrix(Display::MATRIX_PROJECTION);
-        }
-    } pop{display};
 
     RenderQueue& queue = renderQueue();
     queue.setModelViewMatrix(Matrix::IDENTITY);

@@ -13,6 +13,7 @@
 #include "quarn/objects/camera.h"
 #include "quarn/objects/light.h"
 #include "quarn/objects/visual.h"
+#include "quarn/render/displayscopes.h"
 #include "quarn/scene/visibilityset.h"
 
 namespace quarn::render {
@@ -23,46 +24,6 @@ using quarn::math::Matrix;
 namespace {
 
 std::uint32_t s_lightUnitsInUse = 0;
-
-class ModelViewScope
-{
-public:
-    explicit ModelViewScope(Display& display) : m_display(display)
-    {
-        m_display.pushMatrix(Display::MATRIX_MODELVIEW);
-    }
-    ModelViewScope(const ModelViewScope&) = delete;
-    ModelViewScope& operator=(const ModelViewScope&) = delete;
-    ~ModelViewScope() { m_display.popMatrix(Display::MATRIX_MODELVIEW); }
-
-private:
-    Display& m_display;
-};
-
-class ViewportScope
-{
-public:
-    explicit ViewportScope(Display& display) : m_display(display), m_saved(display.getViewport()) {}
-    ViewportScope(const ViewportScope&) = delete;
-    ViewportScope& operator=(const ViewportScope&) = delete;
-    ~ViewportScope() { m_display.setViewport(m_saved); }
-
-private:
-    Display& m_display;
-    quarn::graphics::Viewport m_saved;
-};
-
-class SceneScope
-{
-public:
-    explicit SceneScope(Display& display) : m_display(display) { m_display.beginScene(); }
-    SceneScope(const SceneScope&) = delete;
-    SceneScope& operator=(const SceneScope&) = delete;
-    ~SceneScope() { m_display.endScene(); }
-
-private:
-    Display& m_display;
-};
 
 std::uint32_t primitivesOf(std::int32_t type, std::uint32_t n)
 {
@@ -126,7 +87,7 @@ void Renderer::renderScene(quarn::objects::Node* scene, quarn::objects::Camera* 
 
     Matrix view;
     {
-        ModelViewScope modelView(display);
+        MatrixScope modelView(display, {Display::MATRIX_MODELVIEW});
         display.multMatrix(Display::MATRIX_MODELVIEW, camera->viewMatrix());
         view = display.getMatrix(Display::MATRIX_MODELVIEW);
         display.loadMatrix(Display::MATRIX_PROJECTION, camera->projectionMatrix());
@@ -144,7 +105,7 @@ void Renderer::renderScene(quarn::objects::Node* scene, quarn::objects::Camera* 
 void Renderer::render(quarn::objects::Camera* camera)
 {
     Display& display = Display::instance();
-    ModelViewScope modelView(display);
+    MatrixScope modelView(display, {Display::MATRIX_MODELVIEW});
     if (camera)
         display.multMatrix(Display::MATRIX_MODELVIEW, camera->viewMatrix());
     setupLights(m_lights);
@@ -220,7 +181,7 @@ void Renderer::setupLights(const LightList& lights)
     Display& display = Display::instance();
     const auto count = std::uint32_t(lights.size());
     for (std::uint32_t i = 0; i < count; ++i) {
-        ModelViewScope modelView(display);
+        MatrixScope modelView(display, {Display::MATRIX_MODELVIEW});
         display.multMatrix(Display::MATRIX_MODELVIEW, lights[i]->matrixAbsolute());
         display.setLight(i, lights[i]);
     }

@@ -5,34 +5,11 @@
 #include "quarn/core/indentlines.h"
 #include "quarn/graphics/display.h"
 #include "quarn/math/matrix.h"
+#include "quarn/render/displayscopes.h"
 
 namespace quarn::render {
 
 using quarn::graphics::Display;
-
-namespace {
-
-class ProjectionAndModelViewScope
-{
-public:
-    explicit ProjectionAndModelViewScope(Display& display) : m_display(display)
-    {
-        m_display.pushMatrix(Display::MATRIX_PROJECTION);
-        m_display.pushMatrix(Display::MATRIX_MODELVIEW);
-    }
-    ProjectionAndModelViewScope(const ProjectionAndModelViewScope&) = delete;
-    ProjectionAndModelViewScope& operator=(const ProjectionAndModelViewScope&) = delete;
-    ~ProjectionAndModelViewScope()
-    {
-        m_display.popMatrix(Display::MATRIX_MODELVIEW);
-        m_display.popMatrix(Display::MATRIX_PROJECTION);
-    }
-
-private:
-    Display& m_display;
-};
-
-} // namespace
 
 SeparateRenderPass::SeparateRenderPass() : m_renderer(new Renderer)
 {
@@ -52,7 +29,7 @@ void SeparateRenderPass::renderSeparately(quarn::objects::Camera* camera)
     if (!m_renderer)
         return;
     Display& display = Display::instance();
-    ProjectionAndModelViewScope matrices(display);
+    MatrixScope matrices(display, {Display::MATRIX_PROJECTION, Display::MATRIX_MODELVIEW});
     display.loadMatrix(Display::MATRIX_MODELVIEW, quarn::math::Matrix::IDENTITY);
     m_renderer->renderScene(m_scene.get(), camera ? camera : m_camera.get());
 }

@@ -10,6 +10,7 @@
 #include "quarn/objects/camera.h"
 #include "quarn/objects/visual.h"
 #include "quarn/reflect/typeinfoptr.h"
+#include "quarn/render/displayscopes.h"
 #include "quarn/render/renderpass.h"
 #include "quarn/render/renderqueue.h"
 #include "quarn/scene/visibilityset.h"
@@ -22,40 +23,6 @@ using quarn::graphics::Viewport;
 using quarn::math::Matrix;
 
 namespace {
-
-// Pops the projection and model-view matrices pushed for one draw command,
-// also when drawing throws.
-class MatrixScope
-{
-public:
-    explicit MatrixScope(Display& display) : m_display(display)
-    {
-        m_display.pushMatrix(Display::MATRIX_PROJECTION);
-        m_display.pushMatrix(Display::MATRIX_MODELVIEW);
-    }
-    MatrixScope(const MatrixScope&) = delete;
-    MatrixScope& operator=(const MatrixScope&) = delete;
-    ~MatrixScope()
-    {
-        m_display.popMatrix(Display::MATRIX_MODELVIEW);
-        m_display.popMatrix(Display::MATRIX_PROJECTION);
-    }
-
-private:
-    Display& m_display;
-};
-
-class SceneScope
-{
-public:
-    explicit SceneScope(Display& display) : m_display(display) { m_display.beginScene(); }
-    SceneScope(const SceneScope&) = delete;
-    SceneScope& operator=(const SceneScope&) = delete;
-    ~SceneScope() { m_display.endScene(); }
-
-private:
-    Display& m_display;
-};
 
 void cull(const Command& command)
 {
@@ -76,7 +43,7 @@ void draw(const Command& command, Display& display)
     const quarn::scene::VisibilitySet* set = command.visibilitySet();
     if (!camera || !queue || !set)
         return;
-    MatrixScope matrices(display);
+    MatrixScope matrices(display, {Display::MATRIX_PROJECTION, Display::MATRIX_MODELVIEW});
     display.loadMatrix(Display::MATRIX_PROJECTION, camera->projectionMatrix());
     display.loadMatrix(Display::MATRIX_MODELVIEW, camera->viewMatrix());
     renderVisibleNodes(*camera, *queue, *set);
@@ -90,7 +57,7 @@ void drawSingle(const Command& command, Display& display)
     const Matrix* modelView = command.modelViewMatrix();
     if (!queue || !visual || !projection || !modelView)
         return;
-    MatrixScope matrices(display);
+    MatrixScope matrices(display, {Display::MATRIX_PROJECTION, Display::MATRIX_MODELVIEW});
     display.loadMatrix(Display::MATRIX_PROJECTION, *projection);
     display.loadMatrix(Display::MATRIX_MODELVIEW, *modelView);
     queue->setProjectionMatrix(*projection);

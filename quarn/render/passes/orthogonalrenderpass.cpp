@@ -3,6 +3,7 @@
 #include "quarn/graphics/display.h"
 #include "quarn/objects/visual.h"
 #include "quarn/render/backend/commands.h"
+#include "quarn/render/displayscopes.h"
 #include "quarn/render/renderqueue.h"
 #include "quarn/scene/visibilityset.h"
 
@@ -10,32 +11,6 @@ namespace quarn::render::passes {
 
 using quarn::graphics::Display;
 using quarn::math::Matrix;
-
-namespace {
-
-class FlatMatrices
-{
-public:
-    FlatMatrices(Display& display, const Matrix& projection) : m_display(display)
-    {
-        m_display.pushMatrix(Display::MATRIX_PROJECTION);
-        m_display.loadMatrix(Display::MATRIX_PROJECTION, projection);
-        m_display.pushMatrix(Display::MATRIX_MODELVIEW);
-        m_display.loadMatrix(Display::MATRIX_MODELVIEW, Matrix::IDENTITY);
-    }
-    FlatMatrices(const FlatMatrices&) = delete;
-    FlatMatrices& operator=(const FlatMatrices&) = delete;
-    ~FlatMatrices()
-    {
-        m_display.popMatrix(Display::MATRIX_MODELVIEW);
-        m_display.popMatrix(Display::MATRIX_PROJECTION);
-    }
-
-private:
-    Display& m_display;
-};
-
-} // namespace
 
 OrthogonalRenderPass::OrthogonalRenderPass()
 {
@@ -63,7 +38,10 @@ void OrthogonalRenderPass::drawImpl(quarn::scene::VisibilitySet& visibilitySet, 
 {
     quarn::objects::Camera* own = getCamera();
     const Matrix& projection = own ? own->projectionMatrix() : defaultProjection();
-    FlatMatrices matrices(Display::instance(), projection);
+    Display& display = Display::instance();
+    MatrixScope matrices(display, {Display::MATRIX_PROJECTION, Display::MATRIX_MODELVIEW});
+    display.loadMatrix(Display::MATRIX_PROJECTION, projection);
+    display.loadMatrix(Display::MATRIX_MODELVIEW, Matrix::IDENTITY);
 
     const quarn::scene::VisibilitySet* visible = &visibilitySet;
     Renderer* renderer = getRenderer();
