@@ -30,7 +30,9 @@ static_assert(sizeof(TextVertex) == 20);
 
 } // namespace
 
-Text::Text() : m_font(Font::courierFont()) {}
+// The layout makes the material from the font, in place of the visual's
+// default one.
+Text::Text() : m_font(Font::courierFont()) { setMaterial(nullptr); }
 
 Text::Text(const Text& other)
     : Visual(other), m_center(other.m_center), m_text(other.m_text), m_bytes(other.m_bytes), m_font(other.m_font),
@@ -87,7 +89,8 @@ void Text::makeMaterial()
     }
     if (texture) {
         const quarn::graphics::PixelBuffer* pixels = texture->getPixelBuffer();
-        if (!pixels || !pixels->created())
+        // A font without an image (still being imported) has nothing to copy.
+        if ((!pixels || !pixels->created()) && m_font->getImage().created())
             texture->copyFrom(m_font->getImage(), 4);
     }
     quarn::graphics::SpriteMaterialRefPtr material = new quarn::graphics::SpriteMaterial;
