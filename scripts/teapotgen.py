@@ -1,4 +1,5 @@
 # Generates the teapot tables: a lathed body and lid, a spout and a handle.
+# Usage: python3 scripts/teapotgen.py > quarn/modules/fx/teapotdata.cpp
 import math
 S=12
 verts=[]; tris=[]
