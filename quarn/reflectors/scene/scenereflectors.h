@@ -10,6 +10,8 @@ namespace quarn::scenereflectors {
 quarn::reflect::Type* reflectIntersection();
 quarn::reflect::Type* reflectIntersector();
 void reflectSpatialGraphs();
+quarn::reflect::Type* reflectInfinitude();
+quarn::reflect::Type* reflectSpriteNode();
 // The scene uniforms, and their makers in the effect-semantic table.
 void reflectSceneUniforms();
 

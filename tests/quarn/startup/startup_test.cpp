@@ -54,12 +54,14 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "maya",
         "scene",
         "render",
+        "visuals",
         "serialize",
         "reflect",
         "truetype",
         "tinyxml",
         "libpng",
         "import",
+        "fx",
         "pebblewick",
     };
     EXPECT_EQ(listed, expected);
@@ -97,6 +99,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::libjpeg::LibJPEGImporter",
         "quarn::truetype::TrueTypeFontImporter",
         "quarn::import::WrennetFontImporter",
+        "quarn::visuals::Text",
+        "quarn::fx::Supershape",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
