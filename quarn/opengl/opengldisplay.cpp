@@ -30,6 +30,7 @@
 #include "quarn/opengl/openglexception.h"
 #include "quarn/opengl/openglframebuffer.h"
 #include "quarn/opengl/openglindexbuffer.h"
+#include "quarn/opengl/openglpixelbuffer.h"
 #include "quarn/opengl/openglrenderstates.h"
 #include "quarn/opengl/openglvertexbuffer.h"
 
@@ -197,10 +198,9 @@ quarn::graphics::IndexBuffer* OpenGLDisplay::createIndexBuffer(Usage usage)
     return new OpenGLIndexBuffer(usage, this);
 }
 
-quarn::graphics::PixelBuffer* OpenGLDisplay::createPixelBuffer(Usage /*usage*/)
+quarn::graphics::PixelBuffer* OpenGLDisplay::createPixelBuffer(Usage usage)
 {
-    QUARN_LOG(LOG_WARNING) << "OpenGLDisplay has no textures yet" << std::endl;
-    return nullptr;
+    return new OpenGLPixelBuffer(usage, this);
 }
 
 quarn::graphics::RenderTarget* OpenGLDisplay::createRenderTarget()
