@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 #include "quarn/core/refcounted.h"
 #include "quarn/graphics/color.h"
@@ -8,10 +9,9 @@
 
 namespace quarn::graphics {
 
-// Where drawing goes: the display's own frame buffer or a set
-// of textures. Only the interface the display needs so far; printing,
-// reading pixels and the texture render target come with the render-target
-// issue.
+class PixelBuffer;
+
+// Where drawing goes: the display's own frame buffer or a set of textures.
 class RenderTarget : public quarn::core::RefCounted
 {
 public:
@@ -24,6 +24,10 @@ public:
     virtual void unbind() = 0;
     // Clears the buffers named by the Display::ClearFlag bits.
     virtual void clear(std::uint32_t flags, const Color& color, float depth) = 0;
+    // A description of the target; nothing by default.
+    virtual void print(std::ostream& out) const;
+    // Copies the target's colour contents into the buffer; nothing by default.
+    virtual void readPixels(PixelBuffer& destination);
 
     const Viewport& getViewport() const { return m_viewport; }
     void setViewport(const Viewport& viewport) { m_viewport = viewport; }

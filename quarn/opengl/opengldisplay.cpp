@@ -28,7 +28,9 @@
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/openglexception.h"
+#include "quarn/opengl/openglcopyteximagerendertarget.h"
 #include "quarn/opengl/openglframebuffer.h"
+#include "quarn/opengl/openglframebufferobject.h"
 #include "quarn/opengl/openglindexbuffer.h"
 #include "quarn/opengl/openglpixelbuffer.h"
 #include "quarn/opengl/openglrenderstates.h"
@@ -205,8 +207,9 @@ quarn::graphics::PixelBuffer* OpenGLDisplay::createPixelBuffer(Usage usage)
 
 quarn::graphics::RenderTarget* OpenGLDisplay::createRenderTarget()
 {
-    QUARN_LOG(LOG_WARNING) << "OpenGLDisplay has no render targets yet" << std::endl;
-    return nullptr;
+    if (getOpenGLCapabilities().has(OpenGLDisplayCaps::OGL_EXT_FRAMEBUFFER_OBJECT))
+        return new OpenGLFrameBufferObject();
+    return new OpenGLCopyTexImageRenderTarget();
 }
 
 quarn::graphics::OcclusionQuery* OpenGLDisplay::createOcclusionQuery()
