@@ -296,9 +296,12 @@ void OpenGLFrameBufferObject::bind()
         m_impl->create();
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_impl->m_framebuffer);
         const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-        throwPendingError(*this);
-        if (status != GL_FRAMEBUFFER_COMPLETE_EXT && status != 0)
-            QUARN_THROW_FBO(status, *this);
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR || (status != GL_FRAMEBUFFER_COMPLETE_EXT && status != 0)) {
+            // Drawing must not go on into a broken frame buffer.
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            QUARN_THROW_FBO(error != GL_NO_ERROR ? error : status, *this);
+        }
     }
     if (getSRGB() && hasCap(OpenGLDisplayCaps::OGL_EXT_FRAMEBUFFER_SRGB))
         glEnable(GL_FRAMEBUFFER_SRGB_EXT);
