@@ -14,7 +14,6 @@
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/logicalblendstate.h"
 #include "quarn/graphics/materialstate.h"
-#include "quarn/graphics/nullrenderstate.h"
 #include "quarn/graphics/pixelformatexception.h"
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/shader.h"
@@ -34,12 +33,12 @@
 #include "quarn/opengl/openglindexbuffer.h"
 #include "quarn/opengl/openglpixelbuffer.h"
 #include "quarn/opengl/openglrenderstates.h"
+#include "quarn/opengl/opengltexturestate.h"
 #include "quarn/opengl/openglvertexbuffer.h"
 
 namespace quarn::opengl {
 
 using quarn::graphics::Color;
-using quarn::graphics::NullRenderState;
 using quarn::graphics::Viewport;
 
 namespace {
@@ -123,11 +122,10 @@ bool OpenGLDisplay::isOpen() const
     return Display::isOpen() && glXGetCurrentContext() != nullptr;
 }
 
-// The kinds without an OpenGL class yet are accepted and send nothing; the
-// shader-program state compiles and binds its programs itself.
+// The shader-program state compiles and binds its programs itself.
 quarn::graphics::AlphaBlendState* OpenGLDisplay::createAlphaBlendState()
 {
-    return new NullRenderState<quarn::graphics::AlphaBlendState>(&renderStateCache());
+    return new OpenGLAlphaBlendState(&renderStateCache());
 }
 
 quarn::graphics::AlphaTestState* OpenGLDisplay::createAlphaTestState()
@@ -147,27 +145,27 @@ quarn::graphics::DepthBufferState* OpenGLDisplay::createDepthBufferState()
 
 quarn::graphics::FillState* OpenGLDisplay::createFillState()
 {
-    return new NullRenderState<quarn::graphics::FillState>(&renderStateCache());
+    return new OpenGLFillState(&renderStateCache(), getOpenGLCapabilities());
 }
 
 quarn::graphics::FogState* OpenGLDisplay::createFogState()
 {
-    return new NullRenderState<quarn::graphics::FogState>(&renderStateCache());
+    return new OpenGLFogState(&renderStateCache());
 }
 
 quarn::graphics::LightState* OpenGLDisplay::createLightState()
 {
-    return new NullRenderState<quarn::graphics::LightState>(&renderStateCache());
+    return new OpenGLLightState(&renderStateCache());
 }
 
 quarn::graphics::LogicalBlendState* OpenGLDisplay::createLogicalBlendState()
 {
-    return new NullRenderState<quarn::graphics::LogicalBlendState>(&renderStateCache());
+    return new OpenGLLogicalBlendState(&renderStateCache());
 }
 
 quarn::graphics::MaterialState* OpenGLDisplay::createMaterialState()
 {
-    return new NullRenderState<quarn::graphics::MaterialState>(&renderStateCache());
+    return new OpenGLMaterialState(&renderStateCache());
 }
 
 quarn::graphics::ShadeState* OpenGLDisplay::createShadeState()
@@ -182,12 +180,12 @@ quarn::graphics::ShaderProgramState* OpenGLDisplay::createShaderProgramState()
 
 quarn::graphics::StencilBufferState* OpenGLDisplay::createStencilBufferState()
 {
-    return new NullRenderState<quarn::graphics::StencilBufferState>(&renderStateCache());
+    return new OpenGLStencilBufferState(&renderStateCache());
 }
 
 quarn::graphics::TextureState* OpenGLDisplay::createTextureState()
 {
-    return new NullRenderState<quarn::graphics::TextureState>(&renderStateCache());
+    return new OpenGLTextureState(&renderStateCache(), this);
 }
 
 quarn::graphics::VertexBuffer* OpenGLDisplay::createVertexBuffer(Usage usage)
