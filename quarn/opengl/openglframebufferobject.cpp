@@ -104,9 +104,15 @@ public:
         invalidate();
         glGenFramebuffersEXT(1, &m_framebuffer);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
-        attachTextures();
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        throwPendingError(m_target);
+        try {
+            attachTextures();
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            throwPendingError(m_target);
+        } catch (...) {
+            // Nothing half-built stays bound or alive.
+            invalidate();
+            throw;
+        }
         registerWithDisplay();
     }
 

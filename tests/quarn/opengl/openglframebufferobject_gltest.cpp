@@ -200,6 +200,28 @@ TEST_F(RenderTargetTest, AttachmentPointsAndDrawBuffersFollowTheTextures)
     two.removeAllTextures();
 }
 
+TEST_F(RenderTargetTest, MoreColourTexturesThanAttachmentPointsFailToAttach)
+{
+    OpenGLFrameBufferObject target;
+    std::vector<TextureRefPtr> textures;
+    for (int i = 0; i < 17; ++i) {
+        textures.push_back(makeTexture(PixelFormat::RGB888));
+        target.addTexture(textures.back().get());
+    }
+    try {
+        target.bind();
+        FAIL() << "no exception";
+    } catch (const FBOException& error) {
+        EXPECT_NE(std::string(error.what()).find("FBO error while attaching buffer "), std::string::npos);
+    }
+    EXPECT_EQ(OpenGLFrameBufferObject::getBound(), nullptr);
+    EXPECT_EQ(target.getFramebuffer(), 0u);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    EXPECT_EQ(bound, 0);
+    target.removeAllTextures();
+}
+
 TEST_F(RenderTargetTest, AnIncompleteAttachmentSetIsUnsupportedWithoutThrowing)
 {
     OpenGLFrameBufferObject target;
