@@ -37,6 +37,8 @@ public:
     static constexpr std::uint32_t FLAG_SRGB = 64;
 
     OpenGLPixelBuffer(Usage usage, quarn::graphics::Display* display);
+    // A copy would own the same texture name.
+    OpenGLPixelBuffer(const OpenGLPixelBuffer&) = delete;
     ~OpenGLPixelBuffer() override;
 
     // Whatever reaches it from a file: the stored size stays, no block is

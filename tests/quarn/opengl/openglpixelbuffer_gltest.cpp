@@ -93,6 +93,33 @@ TEST_F(OpenGLPixelBufferTest, UploadedPixelsReadBackInSeveralFormats)
     }
 }
 
+TEST_F(OpenGLPixelBufferTest, TheSRGBFlagChoosesTheSRGBInternalFormat)
+{
+    if (!caps().has(OpenGLDisplayCaps::OGL_EXT_TEXTURE_SRGB))
+        GTEST_SKIP() << "needs EXT_texture_sRGB";
+    const auto pixels = makePixels(4, 4, PixelFormat::RGBA8888);
+    OpenGLPixelBufferRefPtr buffer = makeBuffer();
+    buffer->setContents(pixels.data(), PixelBufferFormat(4, 4, PixelFormat::RGBA8888), nullptr,
+                        PixelBuffer::FLAG_NO_MIPMAPS | OpenGLPixelBuffer::FLAG_SRGB);
+    EXPECT_EQ(buffer->getGLFormat().internalFormat, unsigned(GL_SRGB8_ALPHA8_EXT));
+    EXPECT_EQ(buffer->getPixelFormat(), PixelFormat::RGBA8888);
+    // Stored as given: the conversion happens when the texture is sampled.
+    EXPECT_EQ(readAll(*buffer), flipRows(pixels, 16));
+}
+
+TEST_F(OpenGLPixelBufferTest, CubeMapsKeepTheirSixFaces)
+{
+    const PixelBufferFormat format(PixelBufferFormat::DIMENSION_CUBE, 4, 4, 1, PixelFormat::RGBA8888);
+    std::vector<std::uint8_t> pixels(format.getByteSize());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 3 + i / 64);
+    OpenGLPixelBufferRefPtr buffer = makeBuffer();
+    buffer->setContents(pixels.data(), format, nullptr, PixelBuffer::FLAG_NO_MIPMAPS);
+    EXPECT_EQ(buffer->getTarget(), unsigned(GL_TEXTURE_CUBE_MAP));
+    EXPECT_FALSE(buffer->getFormat().isFlipped());
+    EXPECT_EQ(readAll(*buffer), pixels);
+}
+
 TEST_F(OpenGLPixelBufferTest, SizesBecomePowersOfTwoOnlyWithoutDriverSupport)
 {
     caps().maxTextureSize = 2048;
