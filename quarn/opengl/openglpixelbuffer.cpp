@@ -269,8 +269,19 @@ PixelBufferFormat OpenGLPixelBuffer::createImpl(const PixelBufferFormat& request
     case PixelBufferFormat::DIMENSION_CUBE: m_target = GL_TEXTURE_CUBE_MAP; break;
     default: m_target = GL_TEXTURE_2D; break;
     }
-    PixelBufferFormat created = requested.hasCompressedType() ? createCompressed(requested, caps)
-                                                              : createUncompressed(requested, flags, caps);
+    std::uint32_t width = requested.getWidth();
+    std::uint32_t height = requested.getHeight();
+    std::uint32_t depth = requested.getDepth();
+    if (requested.hasCompressedType())
+        allocateCompressed(requested, caps);
+    else
+        allocateUncompressed(flags, caps, width, height, depth);
+    PixelFormat actual = fromGLFormat(m_glFormat);
+    if (!actual.isValid())
+        QUARN_THROW(quarn::graphics::UnsupportedPixelFormatException, requested.getPixelFormat());
+    if (!actual.hasCompressedType())
+        actual = actual.reversed();
+    PixelBufferFormat created = shapeFormat(requested, actual, width, height, depth);
     m_mipmapMethod = chooseMipmapMethod(caps, created, flags, getUsage());
     if (m_mipmapMethod != MIPMAP_METHOD_NONE)
         created.setMipCount(
@@ -279,8 +290,7 @@ PixelBufferFormat OpenGLPixelBuffer::createImpl(const PixelBufferFormat& request
     return created;
 }
 
-PixelBufferFormat OpenGLPixelBuffer::createCompressed(const PixelBufferFormat& requested,
-                                                      const OpenGLDisplayCaps& caps)
+void OpenGLPixelBuffer::allocateCompressed(const PixelBufferFormat& requested, const OpenGLDisplayCaps& caps)
 {
     if (!caps.has(OpenGLDisplayCaps::OGL_ARB_TEXTURE_COMPRESSION))
         QUARN_THROW(quarn::core::Exception, "ARB_texture_compression not supported!");
@@ -316,15 +326,11 @@ PixelBufferFormat OpenGLPixelBuffer::createCompressed(const PixelBufferFormat& r
         if (glGetError() != GL_NO_ERROR)
             QUARN_THROW(quarn::core::Exception, "Invalid OpenGL format " + getEnumName(m_glFormat.internalFormat));
     }
-    return PixelBufferFormat::adoptLayout(fromGLFormat(m_glFormat), requested, requested.isFlipped());
 }
 
-PixelBufferFormat OpenGLPixelBuffer::createUncompressed(const PixelBufferFormat& requested, std::uint32_t flags,
-                                                        const OpenGLDisplayCaps& caps)
+void OpenGLPixelBuffer::allocateUncompressed(std::uint32_t flags, const OpenGLDisplayCaps& caps, std::uint32_t& width,
+                                             std::uint32_t& height, std::uint32_t& depth)
 {
-    std::uint32_t width = requested.getWidth();
-    std::uint32_t height = requested.getHeight();
-    std::uint32_t depth = requested.getDepth();
     const auto maxSize = static_cast<std::uint32_t>(std::max(caps.maxTextureSize, 1));
     const auto max3DSize = static_cast<std::uint32_t>(std::max(caps.max3DTextureSize, 1));
     if (caps.nonPowerOfTwoTextures) {
@@ -347,13 +353,13 @@ PixelBufferFormat OpenGLPixelBuffer::createUncompressed(const PixelBufferFormat&
                                    << std::endl;
     }
     m_glFormat.internalFormat = checkGLTexture(m_target, m_texture, m_glFormat, width, height, depth, flags);
+}
 
-    PixelFormat actual = fromGLFormat(m_glFormat);
-    if (!actual.isValid())
-        QUARN_THROW(quarn::graphics::UnsupportedPixelFormatException, requested.getPixelFormat());
-    if (!actual.hasCompressedType())
-        actual = actual.reversed();
-
+PixelBufferFormat OpenGLPixelBuffer::shapeFormat(const PixelBufferFormat& requested, const PixelFormat& actual,
+                                                 std::uint32_t width, std::uint32_t height, std::uint32_t depth)
+{
+    // Textures keep their rows bottom-up, as OpenGL addresses them; a cube
+    // map's faces stay as they come.
     const bool sameSize = width == requested.getWidth() && height == requested.getHeight();
     switch (requested.getDimension()) {
     case PixelBufferFormat::DIMENSION_1D:

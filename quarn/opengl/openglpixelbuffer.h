@@ -91,10 +91,15 @@ private:
     void addTextureMemory(std::int64_t bytes) const;
     void allocateSystemCopy();
     void dropSystemCopy();
-    quarn::graphics::PixelBufferFormat createCompressed(const quarn::graphics::PixelBufferFormat& requested,
-                                                         const OpenGLDisplayCaps& caps);
-    quarn::graphics::PixelBufferFormat createUncompressed(const quarn::graphics::PixelBufferFormat& requested,
-                                                           std::uint32_t flags, const OpenGLDisplayCaps& caps);
+    // Storage for the texture; the uncompressed one adapts the size to the
+    // driver.
+    void allocateCompressed(const quarn::graphics::PixelBufferFormat& requested, const OpenGLDisplayCaps& caps);
+    void allocateUncompressed(std::uint32_t flags, const OpenGLDisplayCaps& caps, std::uint32_t& width,
+                              std::uint32_t& height, std::uint32_t& depth);
+    static quarn::graphics::PixelBufferFormat shapeFormat(const quarn::graphics::PixelBufferFormat& requested,
+                                                          const quarn::graphics::PixelFormat& actual,
+                                                          std::uint32_t width, std::uint32_t height,
+                                                          std::uint32_t depth);
 
     quarn::graphics::Display* m_display;
     unsigned m_texture = 0;

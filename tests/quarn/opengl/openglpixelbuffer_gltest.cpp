@@ -241,6 +241,21 @@ TEST_F(OpenGLPixelBufferTest, MipLevelsAreGeneratedForStaticTextures)
     EXPECT_EQ(dynamic->getFormat().getMipCount(), 0u);
 }
 
+TEST_F(OpenGLPixelBufferTest, CompressedBlocksGoUpAndComeBackAsTheyAre)
+{
+    if (!caps().has(OpenGLDisplayCaps::OGL_EXT_TEXTURE_COMPRESSION_S3TC))
+        GTEST_SKIP() << "needs EXT_texture_compression_s3tc";
+    // Two DXT1 blocks: 8 x 4 pixels, already bottom-up.
+    const std::vector<std::uint8_t> blocks = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF,
+                                              0xE0, 0x07, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00};
+    OpenGLPixelBufferRefPtr buffer = makeBuffer();
+    buffer->setContents(blocks.data(), PixelBufferFormat(8, 4, PixelFormat::COMPRESSED_DXT1, 0, 0, true), nullptr,
+                        0);
+    EXPECT_EQ(buffer->getGLFormat().internalFormat, unsigned(GL_COMPRESSED_RGB_S3TC_DXT1_EXT));
+    EXPECT_EQ(buffer->getMipmapMethod(), OpenGLPixelBuffer::MIPMAP_METHOD_NONE);
+    EXPECT_EQ(readAll(*buffer), blocks);
+}
+
 TEST_F(OpenGLPixelBufferTest, S3TCWithoutTheExtensionIsRefused)
 {
     caps().extensions[OpenGLDisplayCaps::OGL_EXT_TEXTURE_COMPRESSION_S3TC] = false;
