@@ -48,8 +48,8 @@ quarn::core::RefPtr<PixelBuffer> loadedBuffer()
 {
     quarn::core::RefPtr<PixelBuffer> buffer(display().createPixelBuffer(PixelBuffer::USAGE_STATIC));
     // Marked bottom-up as the texture stores it, so no flip is measured.
-    buffer->setContents(pattern().data(), PixelBufferFormat(SIZE, SIZE, PixelFormat::RGBA8888, 0, 0, true), nullptr,
-                        PixelBuffer::FLAG_NO_MIPMAPS);
+    buffer->setContents(pattern().data(), PixelBufferFormat(SIZE, SIZE, PixelFormat::RGBA8888, 0, 0, true),
+                        nullptr, PixelBuffer::FLAG_NO_MIPMAPS);
     return buffer;
 }
 

@@ -167,7 +167,8 @@ void TextureRenderTarget::adjustSize(std::int32_t width, std::int32_t height, st
     adjustedHeight = adjust(height);
     if (adjustedWidth != width || adjustedHeight != height)
         QUARN_LOG(LOG_INFO) << "Creating render target with adjusted size: " << adjustedWidth << "x"
-                            << adjustedHeight << " (requested: " << width << "x" << height << ")" << std::endl;
+                            << adjustedHeight << " (requested: " << width << "x" << height << ")"
+                            << std::endl;
     if (adjustedWidth <= width && adjustedHeight <= height)
         setViewport(Viewport(0, 0, width, height));
 }
@@ -184,7 +185,8 @@ TextureRenderTarget* TextureRenderTarget::createTextureRenderTarget()
     return nullptr;
 }
 
-TextureRenderTarget* TextureRenderTarget::createColorTextureRenderTarget(std::int32_t width, std::int32_t height)
+TextureRenderTarget* TextureRenderTarget::createColorTextureRenderTarget(std::int32_t width,
+                                                                         std::int32_t height)
 {
     return createColorTextureRenderTarget(width, height, PixelFormat::RGB888);
 }
@@ -195,7 +197,8 @@ TextureRenderTarget* TextureRenderTarget::createColorAndAlphaTextureRenderTarget
     return createColorTextureRenderTarget(width, height, PixelFormat::RGBA8888);
 }
 
-TextureRenderTarget* TextureRenderTarget::createColorTextureRenderTarget(std::int32_t width, std::int32_t height,
+TextureRenderTarget* TextureRenderTarget::createColorTextureRenderTarget(std::int32_t width,
+                                                                         std::int32_t height,
                                                                          const PixelFormat& format)
 {
     TargetPtr target(createTextureRenderTarget());
@@ -253,7 +256,8 @@ TextureRenderTarget* TextureRenderTarget::createColorAndDepthTextureRenderTarget
     return target.handOver();
 }
 
-TextureRenderTarget* TextureRenderTarget::createDepthTextureRenderTarget(std::int32_t width, std::int32_t height,
+TextureRenderTarget* TextureRenderTarget::createDepthTextureRenderTarget(std::int32_t width,
+                                                                         std::int32_t height,
                                                                          std::uint32_t depthBits)
 {
     TargetPtr target(createTextureRenderTarget());

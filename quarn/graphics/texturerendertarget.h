@@ -57,11 +57,13 @@ public:
     static TextureRenderTarget* createColorTextureRenderTarget(std::int32_t width, std::int32_t height);
     static TextureRenderTarget* createColorTextureRenderTarget(std::int32_t width, std::int32_t height,
                                                                const PixelFormat& format);
-    static TextureRenderTarget* createColorAndAlphaTextureRenderTarget(std::int32_t width, std::int32_t height);
+    static TextureRenderTarget* createColorAndAlphaTextureRenderTarget(std::int32_t width,
+                                                                       std::int32_t height);
     static TextureRenderTarget* createColorAlphaAndDepthTextureRenderTarget(std::int32_t width,
                                                                             std::int32_t height,
                                                                             std::uint32_t depthBits);
-    static TextureRenderTarget* createColorAndDepthTextureRenderTarget(std::int32_t width, std::int32_t height,
+    static TextureRenderTarget* createColorAndDepthTextureRenderTarget(std::int32_t width,
+                                                                       std::int32_t height,
                                                                        const PixelFormat& format,
                                                                        std::uint32_t depthBits);
     static TextureRenderTarget* createDepthTextureRenderTarget(std::int32_t width, std::int32_t height,

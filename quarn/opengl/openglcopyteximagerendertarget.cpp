@@ -44,20 +44,22 @@ void OpenGLCopyTexImageRenderTarget::unbind()
         if (!buffer->isCompiled())
             buffer->compile(nullptr);
         buffer->bind(0);
-        const unsigned target =
-            buffer->getTarget() == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + m_cubeMapFace
-                                                       : buffer->getTarget();
+        const unsigned target = buffer->getTarget() == GL_TEXTURE_CUBE_MAP
+                                    ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + m_cubeMapFace
+                                    : buffer->getTarget();
         // The texture's own internal format: a depth texture takes the depth
         // buffer, an RGBA one keeps the alpha.
         glCopyTexImage2D(target, 0, buffer->getGLFormat().internalFormat, 0, 0,
-                         static_cast<GLsizei>(buffer->getWidth()), static_cast<GLsizei>(buffer->getHeight()), 0);
+                         static_cast<GLsizei>(buffer->getWidth()), static_cast<GLsizei>(buffer->getHeight()),
+                         0);
         buffer->unbind();
     }
     if (s_bound == this)
         s_bound = nullptr;
 }
 
-void OpenGLCopyTexImageRenderTarget::clear(std::uint32_t flags, const quarn::graphics::Color& color, float depth)
+void OpenGLCopyTexImageRenderTarget::clear(std::uint32_t flags, const quarn::graphics::Color& color,
+                                           float depth)
 {
     OpenGLDisplay::clearBuffers(flags, color, depth, quarn::graphics::Display::instance().renderStateCache());
 }

@@ -38,8 +38,8 @@ void OpenGLFrameBuffer::clear(std::uint32_t flags, const quarn::graphics::Color&
 void OpenGLFrameBuffer::print(std::ostream& out) const
 {
     const quarn::graphics::DisplayMode& mode = m_display->getCurrentMode();
-    out << "OpenGL frame buffer (" << mode.width << "x" << mode.height << ", " << mode.pixelFormat.toString() << ")"
-        << std::endl;
+    out << "OpenGL frame buffer (" << mode.width << "x" << mode.height << ", " << mode.pixelFormat.toString()
+        << ")" << std::endl;
 }
 
 void OpenGLFrameBuffer::readPixels(quarn::graphics::PixelBuffer& destination)
@@ -53,7 +53,8 @@ void OpenGLFrameBuffer::readWindowPixels(quarn::graphics::PixelBuffer& destinati
     const std::uint32_t width = display.width();
     const std::uint32_t height = display.height();
     destination.create(
-        quarn::graphics::PixelBufferFormat(width, height, quarn::graphics::PixelFormat::RGB888, 0, 0, true), 0);
+        quarn::graphics::PixelBufferFormat(width, height, quarn::graphics::PixelFormat::RGB888, 0, 0, true),
+        0);
     const quarn::graphics::PixelBuffer::WriteLock lock(destination, quarn::graphics::PixelBuffer::LOCK_WRITE);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB, GL_UNSIGNED_BYTE,

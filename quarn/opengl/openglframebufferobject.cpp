@@ -31,7 +31,7 @@ std::string describeError(unsigned code, const quarn::graphics::TextureRenderTar
     return getErrorText(code) + " (" + target.toString() + ")";
 }
 
-#define QUARN_THROW_FBO(code, target)                                                                          \
+#define QUARN_THROW_FBO(code, target)                                                                        \
     throw FBOException("OpenGL FBO error: " + describeError(code, target), QUARN_SOURCE_POSITION)
 
 void throwPendingError(const quarn::graphics::TextureRenderTarget& target)
@@ -126,7 +126,8 @@ public:
         if (m_depthRenderbuffer) {
             if (m_framebuffer) {
                 glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
-                glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, 0);
+                glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                             0);
             }
             glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
             glDeleteRenderbuffersEXT(1, &m_depthRenderbuffer);
@@ -183,7 +184,8 @@ private:
         const unsigned point = depth ? GL_DEPTH_ATTACHMENT_EXT : findFreeColorAttachment();
         buffer.setAttachment(point);
         QUARN_LOG(LOG_DEBUG) << "Creating FBO texture " << buffer.getFormat().toString() << " at "
-                             << getEnumName(point) << ", target " << getEnumName(buffer.getTarget()) << std::endl;
+                             << getEnumName(point) << ", target " << getEnumName(buffer.getTarget())
+                             << std::endl;
         switch (buffer.getTarget()) {
         case GL_TEXTURE_1D:
             glFramebufferTexture1DEXT(GL_FRAMEBUFFER_EXT, point, GL_TEXTURE_1D, buffer.getTexture(), 0);
@@ -321,7 +323,8 @@ void OpenGLFrameBufferObject::attachCubeMapFaces()
         OpenGLPixelBuffer* buffer = pixelBufferOf(*texture);
         if (buffer && buffer->getTarget() == GL_TEXTURE_CUBE_MAP && buffer->getAttachment()) {
             glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, buffer->getAttachment(),
-                                      GL_TEXTURE_CUBE_MAP_POSITIVE_X + m_cubeMapFace, buffer->getTexture(), 0);
+                                      GL_TEXTURE_CUBE_MAP_POSITIVE_X + m_cubeMapFace, buffer->getTexture(),
+                                      0);
             throwPendingError(*this);
         }
     }

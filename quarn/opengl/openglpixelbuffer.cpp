@@ -121,10 +121,11 @@ void uploadTextureLevel(const std::uint8_t* data, const PixelBufferFormat& level
         break;
     case GL_TEXTURE_3D:
         if (compressed)
-            glCompressedTexImage3DARB(target, index, format.internalFormat, width, height, depth, 0, size, data);
+            glCompressedTexImage3DARB(target, index, format.internalFormat, width, height, depth, 0, size,
+                                      data);
         else
-            glTexImage3DEXT(target, index, internal, width, height, depth, 0, format.pixelFormat, format.dataType,
-                            data);
+            glTexImage3DEXT(target, index, internal, width, height, depth, 0, format.pixelFormat,
+                            format.dataType, data);
         break;
     case GL_TEXTURE_CUBE_MAP:
         for (int face = 0; face < 6; ++face)
@@ -256,7 +257,8 @@ PixelBufferFormat OpenGLPixelBuffer::createImpl(const PixelBufferFormat& request
         m_glFormat.internalFormat = linear;
     }
     adjustOpenGLPixelFormatForCaps(m_glFormat, caps);
-    if (requested.getDimension() == PixelBufferFormat::DIMENSION_3D && !caps.has(OpenGLDisplayCaps::OGL_EXT_TEXTURE3D))
+    if (requested.getDimension() == PixelBufferFormat::DIMENSION_3D &&
+        !caps.has(OpenGLDisplayCaps::OGL_EXT_TEXTURE3D))
         QUARN_THROW(quarn::core::Exception, "EXT_texture3D not supported!");
     if (!m_glFormat.isSupported())
         QUARN_THROW(quarn::graphics::UnsupportedPixelFormatException, requested.getPixelFormat());
@@ -264,10 +266,18 @@ PixelBufferFormat OpenGLPixelBuffer::createImpl(const PixelBufferFormat& request
     QUARN_LOG(LOG_TRACE) << "Creating OpenGL texture with format " << m_glFormat << std::endl;
     m_texture = generateTextureName();
     switch (requested.getDimension()) {
-    case PixelBufferFormat::DIMENSION_1D: m_target = GL_TEXTURE_1D; break;
-    case PixelBufferFormat::DIMENSION_3D: m_target = GL_TEXTURE_3D; break;
-    case PixelBufferFormat::DIMENSION_CUBE: m_target = GL_TEXTURE_CUBE_MAP; break;
-    default: m_target = GL_TEXTURE_2D; break;
+    case PixelBufferFormat::DIMENSION_1D:
+        m_target = GL_TEXTURE_1D;
+        break;
+    case PixelBufferFormat::DIMENSION_3D:
+        m_target = GL_TEXTURE_3D;
+        break;
+    case PixelBufferFormat::DIMENSION_CUBE:
+        m_target = GL_TEXTURE_CUBE_MAP;
+        break;
+    default:
+        m_target = GL_TEXTURE_2D;
+        break;
     }
     std::uint32_t width = requested.getWidth();
     std::uint32_t height = requested.getHeight();
@@ -309,7 +319,8 @@ void OpenGLPixelBuffer::allocateCompressed(const PixelBufferFormat& requested, c
             glCompressedTexImage1DARB(m_target, 0, m_glFormat.internalFormat, width, 0, size, nullptr);
             break;
         case GL_TEXTURE_2D:
-            glCompressedTexImage2DARB(m_target, 0, m_glFormat.internalFormat, width, height, 0, size, nullptr);
+            glCompressedTexImage2DARB(m_target, 0, m_glFormat.internalFormat, width, height, 0, size,
+                                      nullptr);
             break;
         case GL_TEXTURE_3D:
             glCompressedTexImage3DARB(m_target, 0, m_glFormat.internalFormat, width, height,
@@ -317,19 +328,21 @@ void OpenGLPixelBuffer::allocateCompressed(const PixelBufferFormat& requested, c
             break;
         case GL_TEXTURE_CUBE_MAP:
             for (int face = 0; face < 6; ++face)
-                glCompressedTexImage2DARB(cubeFace(face), 0, m_glFormat.internalFormat, width, height, 0, size,
-                                          nullptr);
+                glCompressedTexImage2DARB(cubeFace(face), 0, m_glFormat.internalFormat, width, height, 0,
+                                          size, nullptr);
             break;
         default:
             QUARN_THROW(quarn::core::Exception, "Unsupported pixel buffer format!");
         }
         if (glGetError() != GL_NO_ERROR)
-            QUARN_THROW(quarn::core::Exception, "Invalid OpenGL format " + getEnumName(m_glFormat.internalFormat));
+            QUARN_THROW(quarn::core::Exception,
+                        "Invalid OpenGL format " + getEnumName(m_glFormat.internalFormat));
     }
 }
 
-void OpenGLPixelBuffer::allocateUncompressed(std::uint32_t flags, const OpenGLDisplayCaps& caps, std::uint32_t& width,
-                                             std::uint32_t& height, std::uint32_t& depth)
+void OpenGLPixelBuffer::allocateUncompressed(std::uint32_t flags, const OpenGLDisplayCaps& caps,
+                                             std::uint32_t& width, std::uint32_t& height,
+                                             std::uint32_t& depth)
 {
     const auto maxSize = static_cast<std::uint32_t>(std::max(caps.maxTextureSize, 1));
     const auto max3DSize = static_cast<std::uint32_t>(std::max(caps.max3DTextureSize, 1));
@@ -344,19 +357,20 @@ void OpenGLPixelBuffer::allocateUncompressed(std::uint32_t flags, const OpenGLDi
     }
     if (flags & FLAG_COMPRESS) {
         if (!caps.has(OpenGLDisplayCaps::OGL_ARB_TEXTURE_COMPRESSION))
-            QUARN_LOG(LOG_WARNING) << "Can't compress texture because ARB_texture_compression is not supported"
-                                   << std::endl;
+            QUARN_LOG(LOG_WARNING)
+                << "Can't compress texture because ARB_texture_compression is not supported" << std::endl;
         else if (unsigned compressed = getCompressedFormat(m_glFormat.internalFormat))
             m_glFormat.internalFormat = compressed;
         else
-            QUARN_LOG(LOG_WARNING) << "Can't compress internal format " << getEnumName(m_glFormat.internalFormat)
-                                   << std::endl;
+            QUARN_LOG(LOG_WARNING) << "Can't compress internal format "
+                                   << getEnumName(m_glFormat.internalFormat) << std::endl;
     }
     m_glFormat.internalFormat = checkGLTexture(m_target, m_texture, m_glFormat, width, height, depth, flags);
 }
 
-PixelBufferFormat OpenGLPixelBuffer::shapeFormat(const PixelBufferFormat& requested, const PixelFormat& actual,
-                                                 std::uint32_t width, std::uint32_t height, std::uint32_t depth)
+PixelBufferFormat OpenGLPixelBuffer::shapeFormat(const PixelBufferFormat& requested,
+                                                 const PixelFormat& actual, std::uint32_t width,
+                                                 std::uint32_t height, std::uint32_t depth)
 {
     // Textures keep their rows bottom-up, as OpenGL addresses them; a cube
     // map's faces stay as they come.
@@ -369,8 +383,9 @@ PixelBufferFormat OpenGLPixelBuffer::shapeFormat(const PixelBufferFormat& reques
         return sameSize ? PixelBufferFormat::adoptLayout(actual, requested, true)
                         : PixelBufferFormat(width, height, actual, 0, 0, true);
     case PixelBufferFormat::DIMENSION_3D:
-        return sameSize && depth == requested.getDepth() ? PixelBufferFormat::adoptLayout(actual, requested, true)
-                                                         : PixelBufferFormat(width, height, depth, actual, 0, true);
+        return sameSize && depth == requested.getDepth()
+                   ? PixelBufferFormat::adoptLayout(actual, requested, true)
+                   : PixelBufferFormat(width, height, depth, actual, 0, true);
     case PixelBufferFormat::DIMENSION_CUBE:
         return PixelBufferFormat::adoptLayout(actual, requested, false);
     default:
@@ -422,8 +437,9 @@ unsigned OpenGLPixelBuffer::checkGLTexture(unsigned target, unsigned texture, co
     return static_cast<unsigned>(result);
 }
 
-std::int32_t OpenGLPixelBuffer::chooseMipmapMethod(const OpenGLDisplayCaps& caps, const PixelBufferFormat& format,
-                                                   std::uint32_t flags, std::int32_t usage)
+std::int32_t OpenGLPixelBuffer::chooseMipmapMethod(const OpenGLDisplayCaps& caps,
+                                                   const PixelBufferFormat& format, std::uint32_t flags,
+                                                   std::int32_t usage)
 {
     if (format.getMipCount() > 0)
         return MIPMAP_METHOD_DATA;
@@ -498,8 +514,8 @@ void OpenGLPixelBuffer::uploadTexture(unsigned target, const PixelBufferFormat& 
     case MIPMAP_METHOD_ENGINE:
         for (quarn::graphics::MipmapIterator level(format, const_cast<std::uint8_t*>(bytes)); !level.atEnd();
              level.next())
-            uploadTextureLevel(level.getData(), level.getLevelFormat(), target, static_cast<int>(level.getLevel()),
-                               glFormat, faceStride);
+            uploadTextureLevel(level.getData(), level.getLevelFormat(), target,
+                               static_cast<int>(level.getLevel()), glFormat, faceStride);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(format.getMipCount()));
         break;
     default:
@@ -536,8 +552,10 @@ void OpenGLPixelBuffer::setPalette(const quarn::graphics::Palette& palette)
             count = 512;
         std::vector<std::uint8_t> table(std::size_t(count) * 3, 0);
         for (std::uint32_t i = 0; i < entries && i < count; ++i)
-            PixelFormat::convertFromPixel(palette.getEntry(i).data(), PixelFormat::BGR888, &table[std::size_t(i) * 3]);
-        glColorTableEXT(m_target, GL_RGB, static_cast<GLsizei>(count), GL_RGB, GL_UNSIGNED_BYTE, table.data());
+            PixelFormat::convertFromPixel(palette.getEntry(i).data(), PixelFormat::BGR888,
+                                          &table[std::size_t(i) * 3]);
+        glColorTableEXT(m_target, GL_RGB, static_cast<GLsizei>(count), GL_RGB, GL_UNSIGNED_BYTE,
+                        table.data());
     }
     PixelBuffer::setPalette(palette);
 }

@@ -65,16 +65,18 @@ public:
     static void deleteTextureName(unsigned name);
 
     static std::int32_t chooseMipmapMethod(const OpenGLDisplayCaps& caps,
-                                           const quarn::graphics::PixelBufferFormat& format, std::uint32_t flags,
-                                           std::int32_t usage);
+                                           const quarn::graphics::PixelBufferFormat& format,
+                                           std::uint32_t flags, std::int32_t usage);
     // Allocates level 0 without data and returns the internal format the
     // driver chose.
-    static unsigned checkGLTexture(unsigned target, unsigned texture, const GLFormat& format, std::uint32_t width,
-                                   std::uint32_t height, std::uint32_t depth, std::uint32_t flags);
-    static void uploadTexture(unsigned target, const quarn::graphics::PixelBufferFormat& format, unsigned texture,
-                              const GLFormat& glFormat, const void* data, std::int32_t method);
-    static void downloadTexture(unsigned target, const quarn::graphics::PixelBufferFormat& format, unsigned texture,
-                                const GLFormat& glFormat, void* data);
+    static unsigned checkGLTexture(unsigned target, unsigned texture, const GLFormat& format,
+                                   std::uint32_t width, std::uint32_t height, std::uint32_t depth,
+                                   std::uint32_t flags);
+    static void uploadTexture(unsigned target, const quarn::graphics::PixelBufferFormat& format,
+                              unsigned texture, const GLFormat& glFormat, const void* data,
+                              std::int32_t method);
+    static void downloadTexture(unsigned target, const quarn::graphics::PixelBufferFormat& format,
+                                unsigned texture, const GLFormat& glFormat, void* data);
 
 protected:
     quarn::graphics::PixelBufferFormat createImpl(const quarn::graphics::PixelBufferFormat& format,
@@ -93,7 +95,8 @@ private:
     void dropSystemCopy();
     // Storage for the texture; the uncompressed one adapts the size to the
     // driver.
-    void allocateCompressed(const quarn::graphics::PixelBufferFormat& requested, const OpenGLDisplayCaps& caps);
+    void allocateCompressed(const quarn::graphics::PixelBufferFormat& requested,
+                            const OpenGLDisplayCaps& caps);
     void allocateUncompressed(std::uint32_t flags, const OpenGLDisplayCaps& caps, std::uint32_t& width,
                               std::uint32_t& height, std::uint32_t& depth);
     static quarn::graphics::PixelBufferFormat shapeFormat(const quarn::graphics::PixelBufferFormat& requested,

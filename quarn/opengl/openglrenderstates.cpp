@@ -56,7 +56,8 @@ unsigned getGLBlendFactor(std::int32_t factor)
 
 unsigned getGLBlendEquation(std::int32_t operation)
 {
-    static const GLenum equations[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+    static const GLenum equations[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN,
+                                       GL_MAX};
     if (operation < 0 || operation >= static_cast<std::int32_t>(std::size(equations)))
         return GL_FUNC_ADD;
     return equations[operation];
@@ -65,9 +66,10 @@ unsigned getGLBlendEquation(std::int32_t operation)
 unsigned getGLLogicOperation(std::int32_t operation)
 {
     // In the order of LogicalBlendState::BlendOperation.
-    static const GLenum operations[] = {GL_CLEAR, GL_SET,  GL_COPY, GL_COPY_INVERTED, GL_NOOP,        GL_INVERT,
-                                        GL_AND,   GL_NAND, GL_OR,   GL_NOR,           GL_XOR,         GL_EQUIV,
-                                        GL_AND_REVERSE,    GL_AND_INVERTED,           GL_OR_REVERSE, GL_OR_INVERTED};
+    static const GLenum operations[] = {GL_CLEAR,       GL_SET,          GL_COPY,       GL_COPY_INVERTED,
+                                        GL_NOOP,        GL_INVERT,       GL_AND,        GL_NAND,
+                                        GL_OR,          GL_NOR,          GL_XOR,        GL_EQUIV,
+                                        GL_AND_REVERSE, GL_AND_INVERTED, GL_OR_REVERSE, GL_OR_INVERTED};
     if (operation < 0 || operation >= static_cast<std::int32_t>(std::size(operations)))
         return GL_COPY;
     return operations[operation];
@@ -172,10 +174,17 @@ void OpenGLFillState::apply()
 {
     GLenum polygonMode = GL_FILL;
     switch (getMode()) {
-    case FILL_SOLID: polygonMode = GL_FILL; break;
-    case FILL_WIREFRAME: polygonMode = GL_LINE; break;
-    case FILL_POINTS: polygonMode = GL_POINT; break;
-    default: return;
+    case FILL_SOLID:
+        polygonMode = GL_FILL;
+        break;
+    case FILL_WIREFRAME:
+        polygonMode = GL_LINE;
+        break;
+    case FILL_POINTS:
+        polygonMode = GL_POINT;
+        break;
+    default:
+        return;
     }
     glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
     glLineWidth(getLineWidth());
@@ -194,8 +203,9 @@ void OpenGLFillState::apply()
         glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, values);
         glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, getMinPointSize());
         const float maximum = getMaxPointSize();
-        glPointParameterfARB(GL_POINT_SIZE_MAX_ARB,
-                             maximum < 0.0f || maximum > m_deviceMaxPointSize ? m_deviceMaxPointSize : maximum);
+        glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, maximum < 0.0f || maximum > m_deviceMaxPointSize
+                                                        ? m_deviceMaxPointSize
+                                                        : maximum);
     }
     if (m_pointSprites) {
         if (!getPointSprites()) {
@@ -217,10 +227,17 @@ void OpenGLFogState::apply()
     glEnable(GL_FOG);
     GLint mode = 0;
     switch (getMode()) {
-    case FOG_LINEAR: mode = GL_LINEAR; break;
-    case FOG_EXP: mode = GL_EXP; break;
-    case FOG_EXP2: mode = GL_EXP2; break;
-    default: return;
+    case FOG_LINEAR:
+        mode = GL_LINEAR;
+        break;
+    case FOG_EXP:
+        mode = GL_EXP;
+        break;
+    case FOG_EXP2:
+        mode = GL_EXP2;
+        break;
+    default:
+        return;
     }
     const quarn::graphics::Color& color = getColor();
     const GLfloat values[4] = {color.r, color.g, color.b, color.a};

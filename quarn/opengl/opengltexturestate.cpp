@@ -34,7 +34,8 @@ OpenGLPixelBuffer* pixelBufferOf(const TextureUnit& unit)
 bool canMipmap(const OpenGLPixelBuffer& buffer)
 {
     return !(buffer.getUsage() & quarn::graphics::PixelBuffer::USAGE_DYNAMIC) && !(buffer.getFlags() & 2) &&
-           buffer.getTarget() != GL_TEXTURE_RECTANGLE_ARB && !quarn::graphics::TextureState::isMipmappingDisabled();
+           buffer.getTarget() != GL_TEXTURE_RECTANGLE_ARB &&
+           !quarn::graphics::TextureState::isMipmappingDisabled();
 }
 
 void setFilters(unsigned target, const TextureUnit& unit, const OpenGLPixelBuffer& buffer)
@@ -43,10 +44,18 @@ void setFilters(unsigned target, const TextureUnit& unit, const OpenGLPixelBuffe
     GLint minification = magnification;
     if (canMipmap(buffer)) {
         switch (unit.getMipMapping()) {
-        case TextureUnit::MIPMAP_NONE: minification = magnification; break;
-        case TextureUnit::MIPMAP_NEAREST: minification = GL_LINEAR_MIPMAP_NEAREST; break;
-        case TextureUnit::MIPMAP_LINEAR: minification = GL_LINEAR_MIPMAP_LINEAR; break;
-        default: minification = GL_LINEAR; break;
+        case TextureUnit::MIPMAP_NONE:
+            minification = magnification;
+            break;
+        case TextureUnit::MIPMAP_NEAREST:
+            minification = GL_LINEAR_MIPMAP_NEAREST;
+            break;
+        case TextureUnit::MIPMAP_LINEAR:
+            minification = GL_LINEAR_MIPMAP_LINEAR;
+            break;
+        default:
+            minification = GL_LINEAR;
+            break;
         }
     }
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
@@ -100,9 +109,12 @@ void sendTexGen(const TextureUnit& unit, const OpenGLDisplayCaps& caps)
 GLint wrapMode(std::uint8_t code)
 {
     switch (code) {
-    case 2: return GL_CLAMP;
-    case 3: return GL_CLAMP_TO_EDGE;
-    default: return GL_REPEAT;
+    case 2:
+        return GL_CLAMP;
+    case 3:
+        return GL_CLAMP_TO_EDGE;
+    default:
+        return GL_REPEAT;
     }
 }
 
@@ -134,13 +146,20 @@ void disableTargets(const OpenGLDisplayCaps& caps)
 unsigned OpenGLTextureState::getGLTextureMode(std::uint8_t mode)
 {
     switch (mode) {
-    case TextureUnit::MODE_DECAL: return GL_DECAL;
-    case TextureUnit::MODE_BLEND: return GL_BLEND;
-    case TextureUnit::MODE_REPLACE: return GL_REPLACE;
-    case TextureUnit::MODE_COMBINE: return GL_COMBINE;
-    case TextureUnit::MODE_ADD: return GL_ADD;
-    case TextureUnit::MODE_DOT3: return GL_DOT3_RGB_EXT;
-    default: return GL_MODULATE;
+    case TextureUnit::MODE_DECAL:
+        return GL_DECAL;
+    case TextureUnit::MODE_BLEND:
+        return GL_BLEND;
+    case TextureUnit::MODE_REPLACE:
+        return GL_REPLACE;
+    case TextureUnit::MODE_COMBINE:
+        return GL_COMBINE;
+    case TextureUnit::MODE_ADD:
+        return GL_ADD;
+    case TextureUnit::MODE_DOT3:
+        return GL_DOT3_RGB_EXT;
+    default:
+        return GL_MODULATE;
     }
 }
 
@@ -172,7 +191,8 @@ void OpenGLTextureState::apply()
         OpenGLPixelBuffer* buffer = pixelBufferOf(unit);
         if (!buffer) {
             if (previous && i < previous->activeTextureUnits()) {
-                if (OpenGLPixelBuffer* old = pixelBufferOf(previous->textureUnit(static_cast<std::uint32_t>(i)))) {
+                if (OpenGLPixelBuffer* old =
+                        pixelBufferOf(previous->textureUnit(static_cast<std::uint32_t>(i)))) {
                     glDisable(old->getTarget());
                     old->unbind();
                 }
@@ -186,14 +206,17 @@ void OpenGLTextureState::apply()
         buffer->bind(0);
         setFilters(target, unit, *buffer);
         if (caps.has(OpenGLDisplayCaps::OGL_EXT_TEXTURE_FILTER_ANISOTROPIC))
-            glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(unit.getAnisotropy(), caps.maxAnisotropy));
+            glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::min(unit.getAnisotropy(), caps.maxAnisotropy));
         sendTexGen(unit, caps);
         const std::uint8_t wrap = unit.getSettings().wrap;
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode(wrap & 3));
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode((wrap >> 2) & 3));
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(getGLTextureMode(unit.getSettings().mode)));
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
+                  static_cast<GLint>(getGLTextureMode(unit.getSettings().mode)));
         if (caps.has(OpenGLDisplayCaps::OGL_ARB_POINT_SPRITE))
-            glTexEnvi(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, unit.getSettings().pointSpriteReplace ? GL_TRUE : GL_FALSE);
+            glTexEnvi(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB,
+                      unit.getSettings().pointSpriteReplace ? GL_TRUE : GL_FALSE);
         if (caps.openGLVersion >= 140) {
             const auto& settings = unit.getSettings();
             glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC,

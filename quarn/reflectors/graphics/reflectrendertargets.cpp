@@ -39,7 +39,8 @@ quarn::reflect::Type* reflectTextureRenderTarget()
         .method("createColorTextureRenderTarget",
                 static_cast<Target* (*)(std::int32_t, std::int32_t)>(&Target::createColorTextureRenderTarget))
         .method("createColorAndAlphaTextureRenderTarget", &Target::createColorAndAlphaTextureRenderTarget)
-        .method("createColorAlphaAndDepthTextureRenderTarget", &Target::createColorAlphaAndDepthTextureRenderTarget)
+        .method("createColorAlphaAndDepthTextureRenderTarget",
+                &Target::createColorAlphaAndDepthTextureRenderTarget)
         .method("createColorAndDepthTextureRenderTarget", &Target::createColorAndDepthTextureRenderTarget)
         .method("createDepthTextureRenderTarget", &Target::createDepthTextureRenderTarget)
         .refPtr()

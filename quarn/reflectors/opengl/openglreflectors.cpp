@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "quarn/graphics/display.h"
-#include "quarn/opengl/defaultopengllibrary.h"
 #include "quarn/graphics/texturerendertarget.h"
+#include "quarn/opengl/defaultopengllibrary.h"
 #include "quarn/opengl/openglcopyteximagerendertarget.h"
 #include "quarn/opengl/opengldisplay.h"
 #include "quarn/opengl/openglframebufferobject.h"
@@ -66,7 +66,8 @@ void reflectOpenGLRenderStates()
 
 void reflectOpenGLFrameBufferObject()
 {
-    quarn::reflect::Reflector<quarn::opengl::OpenGLFrameBufferObject>("quarn::opengl::OpenGLFrameBufferObject")
+    quarn::reflect::Reflector<quarn::opengl::OpenGLFrameBufferObject>(
+        "quarn::opengl::OpenGLFrameBufferObject")
         .base<quarn::graphics::TextureRenderTarget>();
 }
 

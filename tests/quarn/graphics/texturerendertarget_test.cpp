@@ -138,7 +138,6 @@ TEST_F(TextureRenderTargetTest, PowerOfTwoDevicesGetAdjustedSizes)
     TextureRenderTargetRefPtr tiny = adopt(TextureRenderTarget::createColorTextureRenderTarget(1, 1));
     EXPECT_EQ(tiny->getWidth(), 2);
     EXPECT_EQ(tiny->getHeight(), 2);
-
 }
 
 TEST_F(TextureRenderTargetTest, AColourTargetTheDeviceRefusesThrows)
@@ -176,9 +175,10 @@ TEST_F(TextureRenderTargetTest, DepthFormatsAreSearchedInOrder)
 TEST_F(TextureRenderTargetTest, NoWorkingDepthFormatThrowsRatherThanReturningNoDepth)
 {
     m_display->rule = [](const FakeTarget& target) { return !hasDepth(target); };
-    for (auto make : {+[] { return TextureRenderTarget::createColorAlphaAndDepthTextureRenderTarget(64, 64, 0); },
-                      +[] { return TextureRenderTarget::createDepthTextureRenderTarget(64, 64, 16); },
-                      +[] { return TextureRenderTarget::createColorAlphaAndDepthTextureRenderTarget(60, 60, 0); }}) {
+    for (auto make :
+         {+[] { return TextureRenderTarget::createColorAlphaAndDepthTextureRenderTarget(64, 64, 0); },
+          +[] { return TextureRenderTarget::createDepthTextureRenderTarget(64, 64, 16); },
+          +[] { return TextureRenderTarget::createColorAlphaAndDepthTextureRenderTarget(60, 60, 0); }}) {
         try {
             adopt(make());
             FAIL() << "no exception";

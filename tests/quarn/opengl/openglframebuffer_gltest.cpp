@@ -1,7 +1,7 @@
 #include "quarn/opengl/openglframebuffer.h"
 
-#include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,13 +67,15 @@ TEST_F(OpenGLFrameBufferTest, AScreenshotIsWrittenAsTheExpectedTGA)
     const std::filesystem::path directory = quarn::test::freshScratchDirectory("screenshot");
     const std::string folder = directory.string();
     quarn::graphics::TGAExporter exporter;
-    const std::string written = quarn::graphics::saveScreenshot(&folder, exporter, *m_display->getFrameBuffer());
+    const std::string written =
+        quarn::graphics::saveScreenshot(&folder, exporter, *m_display->getFrameBuffer());
     const std::filesystem::path path(written);
     EXPECT_EQ(path.filename().string().rfind("screenshot_", 0), 0u);
     EXPECT_EQ(path.extension(), ".tga");
 
     ImageRefPtr actual = importTGA(path);
-    ImageRefPtr expected = importTGA(std::filesystem::path(QUARN_TEST_DATA_DIR) / "opengl/screenshot_expected.tga");
+    ImageRefPtr expected =
+        importTGA(std::filesystem::path(QUARN_TEST_DATA_DIR) / "opengl/screenshot_expected.tga");
     ASSERT_EQ(actual->getWidth(), expected->getWidth());
     ASSERT_EQ(actual->getHeight(), expected->getHeight());
     int differences = 0;

@@ -1,7 +1,7 @@
 #include "quarn/opengl/openglframebufferobject.h"
 
-#include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
@@ -67,8 +67,8 @@ std::array<std::uint8_t, 4> texturePixel(Texture& texture, int x, int y)
 {
     PixelBuffer& buffer = *texture.getPixelBuffer();
     const PixelBuffer::ReadLock lock(buffer);
-    const std::uint8_t* pixel = lock.bytes() + y * buffer.getFormat().getRowBytes() +
-                                x * buffer.getFormat().getBytesPerPixel();
+    const std::uint8_t* pixel =
+        lock.bytes() + y * buffer.getFormat().getRowBytes() + x * buffer.getFormat().getBytesPerPixel();
     std::array<std::uint8_t, 4> rgba{0, 0, 0, 255};
     PixelFormat::convertToPixel(buffer.getFormat(), pixel, rgba.data());
     return rgba;
@@ -105,7 +105,8 @@ TextureRefPtr makeTexture(const PixelFormat& format)
 TextureRefPtr makeDepthTexture(std::uint32_t bits)
 {
     TextureRefPtr texture(new DepthTexture(bits));
-    texture->create(TARGET, TARGET, texture->getFormat().getPixelFormat(), texture->getPixelBuffer()->getFlags());
+    texture->create(TARGET, TARGET, texture->getFormat().getPixelFormat(),
+                    texture->getPixelBuffer()->getFlags());
     return texture;
 }
 
@@ -115,8 +116,8 @@ class RenderTargetTest : public test::WindowDisplayTest
 
 TEST_F(RenderTargetTest, AFrameBufferObjectRendersColourAndDepthIntoTextures)
 {
-    TextureRenderTargetRefPtr target(
-        TextureRenderTarget::createColorAndDepthTextureRenderTarget(TARGET, TARGET, PixelFormat::RGBA8888, 24));
+    TextureRenderTargetRefPtr target(TextureRenderTarget::createColorAndDepthTextureRenderTarget(
+        TARGET, TARGET, PixelFormat::RGBA8888, 24));
     ASSERT_TRUE(target);
     ASSERT_NE(dynamic_cast<OpenGLFrameBufferObject*>(target.get()), nullptr);
     ASSERT_NE(target->getDepthTexture(), nullptr);

@@ -1,7 +1,7 @@
 #include "quarn/opengl/openglpixelbuffer.h"
 
-#include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -58,8 +58,8 @@ protected:
     }
 
     // Loads the pixels into a new buffer without mip levels.
-    OpenGLPixelBufferRefPtr load(const std::vector<std::uint8_t>& bytes, std::uint32_t width, std::uint32_t height,
-                                 const PixelFormat& format)
+    OpenGLPixelBufferRefPtr load(const std::vector<std::uint8_t>& bytes, std::uint32_t width,
+                                 std::uint32_t height, const PixelFormat& format)
     {
         OpenGLPixelBufferRefPtr buffer = makeBuffer();
         buffer->setContents(bytes.data(), PixelBufferFormat(width, height, format), nullptr,
@@ -216,8 +216,8 @@ TEST_F(OpenGLPixelBufferTest, TextureMemoryIsCounted)
     auto& memory = m_display->getStatistics().textureMemory();
     const float before = memory.getValue();
     {
-        OpenGLPixelBufferRefPtr buffer = load(makePixels(16, 16, PixelFormat::RGBA8888), 16, 16,
-                                              PixelFormat::RGBA8888);
+        OpenGLPixelBufferRefPtr buffer =
+            load(makePixels(16, 16, PixelFormat::RGBA8888), 16, 16, PixelFormat::RGBA8888);
         EXPECT_EQ(memory.getValue(), before + 16 * 16 * 4);
     }
     EXPECT_EQ(memory.getValue(), before);
@@ -249,8 +249,8 @@ TEST_F(OpenGLPixelBufferTest, CompressedBlocksGoUpAndComeBackAsTheyAre)
     const std::vector<std::uint8_t> blocks = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF,
                                               0xE0, 0x07, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00};
     OpenGLPixelBufferRefPtr buffer = makeBuffer();
-    buffer->setContents(blocks.data(), PixelBufferFormat(8, 4, PixelFormat::COMPRESSED_DXT1, 0, 0, true), nullptr,
-                        0);
+    buffer->setContents(blocks.data(), PixelBufferFormat(8, 4, PixelFormat::COMPRESSED_DXT1, 0, 0, true),
+                        nullptr, 0);
     EXPECT_EQ(buffer->getGLFormat().internalFormat, unsigned(GL_COMPRESSED_RGB_S3TC_DXT1_EXT));
     EXPECT_EQ(buffer->getMipmapMethod(), OpenGLPixelBuffer::MIPMAP_METHOD_NONE);
     EXPECT_EQ(readAll(*buffer), blocks);
@@ -265,7 +265,8 @@ TEST_F(OpenGLPixelBufferTest, S3TCWithoutTheExtensionIsRefused)
         buffer->create(PixelBufferFormat(8, 8, PixelFormat::COMPRESSED_DXT1), 0);
         FAIL() << "no exception";
     } catch (const quarn::core::Exception& error) {
-        EXPECT_NE(std::string(error.what()).find("EXT_texture_compression_s3tc not supported!"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("EXT_texture_compression_s3tc not supported!"),
+                  std::string::npos);
     }
 }
 

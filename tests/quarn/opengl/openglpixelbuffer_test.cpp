@@ -53,19 +53,23 @@ TEST(OpenGLPixelBufferMipmapTest, TheFirstMatchingRuleChoosesTheMethod)
          "Can't generate mipmaps for compressed textures!"},
         {"palette", makeCaps(true, true), palette, 0, STATIC, Method::MIPMAP_METHOD_NONE,
          "Can't generate mipmaps for color-indexed textures!"},
-        {"frame-buffer objects", makeCaps(true, true), plain, 0, STATIC, Method::MIPMAP_METHOD_GENERATE, nullptr},
-        {"generate mipmap", makeCaps(false, true), plain, 0, STATIC, Method::MIPMAP_METHOD_AUTOMATIC, nullptr},
+        {"frame-buffer objects", makeCaps(true, true), plain, 0, STATIC, Method::MIPMAP_METHOD_GENERATE,
+         nullptr},
+        {"generate mipmap", makeCaps(false, true), plain, 0, STATIC, Method::MIPMAP_METHOD_AUTOMATIC,
+         nullptr},
         {"cube map without frame-buffer objects", makeCaps(false, true), cube, 0, STATIC,
          Method::MIPMAP_METHOD_ENGINE, nullptr},
         {"volume", makeCaps(false, false), volume, 0, STATIC, Method::MIPMAP_METHOD_NONE,
          "Can't generate mipmaps for 3D textures!"},
         {"one dimension", makeCaps(false, false), line, 0, STATIC, Method::MIPMAP_METHOD_NONE,
          "Can't generate mipmaps for 1D textures!"},
-        {"nothing on the driver", makeCaps(false, false), plain, 0, STATIC, Method::MIPMAP_METHOD_ENGINE, nullptr},
+        {"nothing on the driver", makeCaps(false, false), plain, 0, STATIC, Method::MIPMAP_METHOD_ENGINE,
+         nullptr},
     };
     for (const Case& c : cases) {
         quarn::test::LogCapture log;
-        EXPECT_EQ(OpenGLPixelBuffer::chooseMipmapMethod(c.caps, c.format, c.flags, c.usage), c.expected) << c.name;
+        EXPECT_EQ(OpenGLPixelBuffer::chooseMipmapMethod(c.caps, c.format, c.flags, c.usage), c.expected)
+            << c.name;
         if (c.warning) {
             EXPECT_TRUE(log.contains(c.warning)) << c.name;
         }

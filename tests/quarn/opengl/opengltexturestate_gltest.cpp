@@ -1,7 +1,7 @@
 #include "quarn/opengl/opengltexturestate.h"
 
-#include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 

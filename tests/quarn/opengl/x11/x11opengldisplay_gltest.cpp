@@ -208,7 +208,8 @@ TEST_F(X11OpenGLDisplayTest, TheIconBecomesTheWindowManagersIcon)
 {
     openWindowed();
     const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
-    quarn::core::RefPtr<quarn::graphics::Image> icon(new quarn::graphics::Image(pixels, 2, 1, PixelFormat::RGBA8888));
+    quarn::core::RefPtr<quarn::graphics::Image> icon(
+        new quarn::graphics::Image(pixels, 2, 1, PixelFormat::RGBA8888));
     m_display->setIcon(icon.get());
 
     const Atom property = XInternAtom(x(), "_NET_WM_ICON", False);
