@@ -128,6 +128,13 @@ TEST_F(RenderTargetTest, AFrameBufferObjectRendersColourAndDepthIntoTextures)
     EXPECT_EQ(OpenGLFrameBufferObject::getBound(), nullptr);
     expectScene(*target->getColorTexture(), target->getDepthTexture());
 
+    // Its colour texture is what it reads back, in the destination's format.
+    quarn::core::RefPtr<quarn::graphics::Image> image(new quarn::graphics::Image(1, 1, PixelFormat::RGB888));
+    target->readPixels(*image);
+    EXPECT_EQ(image->getPixelFormat(), PixelFormat::RGB888);
+    EXPECT_EQ(image->getWidth(), unsigned(TARGET));
+    EXPECT_EQ(image->getPixel(2, 8), (PixelBuffer::Pixel{255, 0, 0, 255}));
+
     // The window's frame buffer was left alone.
     glViewport(0, 0, SIZE, SIZE);
     m_display->getFrameBuffer()->clear(quarn::graphics::Display::CLEAR_FRAME_BUFFER, Color(0, 1, 0, 1), 1.0f);
@@ -197,6 +204,15 @@ TEST_F(RenderTargetTest, AttachmentPointsAndDrawBuffersFollowTheTextures)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
     EXPECT_EQ(bound, 0);
     two.unbind();
+
+    // sRGB writing is on only while a target that asks for it is bound.
+    if (caps().has(OpenGLDisplayCaps::OGL_EXT_FRAMEBUFFER_SRGB)) {
+        two.setSRGB(true);
+        two.bind();
+        EXPECT_TRUE(glIsEnabled(GL_FRAMEBUFFER_SRGB_EXT));
+        two.unbind();
+        EXPECT_FALSE(glIsEnabled(GL_FRAMEBUFFER_SRGB_EXT));
+    }
     depthOnly.removeAllTextures();
     two.removeAllTextures();
 }
