@@ -107,6 +107,25 @@ TEST_F(OpenGLPixelBufferTest, TheSRGBFlagChoosesTheSRGBInternalFormat)
     EXPECT_EQ(readAll(*buffer), flipRows(pixels, 16));
 }
 
+TEST_F(OpenGLPixelBufferTest, LinesAndVolumesRoundTrip)
+{
+    const PixelBufferFormat line(8, PixelFormat::RGB888);
+    // Given bottom-up already, as volumes are stored.
+    const PixelBufferFormat volume(4, 4, 4, PixelFormat::RGBA8888, 0, true);
+    const std::pair<const PixelBufferFormat*, unsigned> cases[] = {{&line, GL_TEXTURE_1D},
+                                                                   {&volume, GL_TEXTURE_3D}};
+    for (const auto& [format, target] : cases) {
+        SCOPED_TRACE(format->toString());
+        std::vector<std::uint8_t> pixels(format->getByteSize());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = std::uint8_t(i * 5 + 1);
+        OpenGLPixelBufferRefPtr buffer = makeBuffer();
+        buffer->setContents(pixels.data(), *format, nullptr, PixelBuffer::FLAG_NO_MIPMAPS);
+        EXPECT_EQ(buffer->getTarget(), target);
+        EXPECT_EQ(readAll(*buffer), pixels);
+    }
+}
+
 TEST_F(OpenGLPixelBufferTest, CubeMapsKeepTheirSixFaces)
 {
     const PixelBufferFormat format(PixelBufferFormat::DIMENSION_CUBE, 4, 4, 1, PixelFormat::RGBA8888);
