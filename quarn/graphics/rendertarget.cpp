@@ -2,6 +2,8 @@
 
 namespace quarn::graphics {
 
-void RenderTarget::dump(std::ostream&) const {}
+void RenderTarget::print(std::ostream&) const {}
+
+void RenderTarget::readPixels(PixelBuffer&) {}
 
 } // namespace quarn::graphics

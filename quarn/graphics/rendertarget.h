@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
+#include <iosfwd>
 
 #include "quarn/core/refcounted.h"
 #include "quarn/graphics/color.h"
 #include "quarn/graphics/viewport.h"
 
 namespace quarn::graphics {
+
+class PixelBuffer;
 
 // Where drawing goes: the display's own frame buffer or a set of textures.
 class RenderTarget : public quarn::core::RefCounted
@@ -22,8 +24,10 @@ public:
     virtual void unbind() = 0;
     // Clears the buffers named by the Display::ClearFlag bits.
     virtual void clear(std::uint32_t flags, const Color& color, float depth) = 0;
-    // One line per attached texture; targets without textures write nothing.
-    virtual void dump(std::ostream& out) const;
+    // A description of the target; nothing by default.
+    virtual void print(std::ostream& out) const;
+    // Copies the target's colour contents into the buffer; nothing by default.
+    virtual void readPixels(PixelBuffer& destination);
     // Detaches every texture; nothing to do for targets without textures.
     virtual void removeAllTextures() {}
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "quarn/core/logger.h"
+#include "quarn/graphics/rendertarget.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/filepath.h"
 
@@ -65,6 +66,13 @@ std::string saveScreenshot(const std::string* directory, ImageExporter& exporter
         writeFailed(path);
     }
     return path;
+}
+
+std::string saveScreenshot(const std::string* directory, ImageExporter& exporter, RenderTarget& target)
+{
+    ImageRefPtr captured(new Image);
+    target.readPixels(*captured);
+    return saveScreenshot(directory, exporter, *captured);
 }
 
 } // namespace quarn::graphics

@@ -14,7 +14,6 @@
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/logicalblendstate.h"
 #include "quarn/graphics/materialstate.h"
-#include "quarn/graphics/nullrenderstate.h"
 #include "quarn/graphics/pixelformatexception.h"
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/shader.h"
@@ -28,15 +27,18 @@
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/openglexception.h"
+#include "quarn/opengl/openglcopyteximagerendertarget.h"
 #include "quarn/opengl/openglframebuffer.h"
+#include "quarn/opengl/openglframebufferobject.h"
 #include "quarn/opengl/openglindexbuffer.h"
+#include "quarn/opengl/openglpixelbuffer.h"
 #include "quarn/opengl/openglrenderstates.h"
+#include "quarn/opengl/opengltexturestate.h"
 #include "quarn/opengl/openglvertexbuffer.h"
 
 namespace quarn::opengl {
 
 using quarn::graphics::Color;
-using quarn::graphics::NullRenderState;
 using quarn::graphics::Viewport;
 
 namespace {
@@ -120,11 +122,10 @@ bool OpenGLDisplay::isOpen() const
     return Display::isOpen() && glXGetCurrentContext() != nullptr;
 }
 
-// The kinds without an OpenGL class yet are accepted and send nothing; the
-// shader-program state compiles and binds its programs itself.
+// The shader-program state compiles and binds its programs itself.
 quarn::graphics::AlphaBlendState* OpenGLDisplay::createAlphaBlendState()
 {
-    return new NullRenderState<quarn::graphics::AlphaBlendState>(&renderStateCache());
+    return new OpenGLAlphaBlendState(&renderStateCache());
 }
 
 quarn::graphics::AlphaTestState* OpenGLDisplay::createAlphaTestState()
@@ -144,27 +145,27 @@ quarn::graphics::DepthBufferState* OpenGLDisplay::createDepthBufferState()
 
 quarn::graphics::FillState* OpenGLDisplay::createFillState()
 {
-    return new NullRenderState<quarn::graphics::FillState>(&renderStateCache());
+    return new OpenGLFillState(&renderStateCache(), getOpenGLCapabilities());
 }
 
 quarn::graphics::FogState* OpenGLDisplay::createFogState()
 {
-    return new NullRenderState<quarn::graphics::FogState>(&renderStateCache());
+    return new OpenGLFogState(&renderStateCache());
 }
 
 quarn::graphics::LightState* OpenGLDisplay::createLightState()
 {
-    return new NullRenderState<quarn::graphics::LightState>(&renderStateCache());
+    return new OpenGLLightState(&renderStateCache());
 }
 
 quarn::graphics::LogicalBlendState* OpenGLDisplay::createLogicalBlendState()
 {
-    return new NullRenderState<quarn::graphics::LogicalBlendState>(&renderStateCache());
+    return new OpenGLLogicalBlendState(&renderStateCache());
 }
 
 quarn::graphics::MaterialState* OpenGLDisplay::createMaterialState()
 {
-    return new NullRenderState<quarn::graphics::MaterialState>(&renderStateCache());
+    return new OpenGLMaterialState(&renderStateCache());
 }
 
 quarn::graphics::ShadeState* OpenGLDisplay::createShadeState()
@@ -179,12 +180,12 @@ quarn::graphics::ShaderProgramState* OpenGLDisplay::createShaderProgramState()
 
 quarn::graphics::StencilBufferState* OpenGLDisplay::createStencilBufferState()
 {
-    return new NullRenderState<quarn::graphics::StencilBufferState>(&renderStateCache());
+    return new OpenGLStencilBufferState(&renderStateCache());
 }
 
 quarn::graphics::TextureState* OpenGLDisplay::createTextureState()
 {
-    return new NullRenderState<quarn::graphics::TextureState>(&renderStateCache());
+    return new OpenGLTextureState(&renderStateCache(), this);
 }
 
 quarn::graphics::VertexBuffer* OpenGLDisplay::createVertexBuffer(Usage usage)
@@ -197,16 +198,16 @@ quarn::graphics::IndexBuffer* OpenGLDisplay::createIndexBuffer(Usage usage)
     return new OpenGLIndexBuffer(usage, this);
 }
 
-quarn::graphics::PixelBuffer* OpenGLDisplay::createPixelBuffer(Usage /*usage*/)
+quarn::graphics::PixelBuffer* OpenGLDisplay::createPixelBuffer(Usage usage)
 {
-    QUARN_LOG(LOG_WARNING) << "OpenGLDisplay has no textures yet" << std::endl;
-    return nullptr;
+    return new OpenGLPixelBuffer(usage, this);
 }
 
 quarn::graphics::RenderTarget* OpenGLDisplay::createRenderTarget()
 {
-    QUARN_LOG(LOG_WARNING) << "OpenGLDisplay has no render targets yet" << std::endl;
-    return nullptr;
+    if (getOpenGLCapabilities().has(OpenGLDisplayCaps::OGL_EXT_FRAMEBUFFER_OBJECT))
+        return new OpenGLFrameBufferObject();
+    return new OpenGLCopyTexImageRenderTarget();
 }
 
 quarn::graphics::OcclusionQuery* OpenGLDisplay::createOcclusionQuery()

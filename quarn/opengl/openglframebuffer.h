@@ -18,6 +18,13 @@ public:
     void bind() override;
     void unbind() override;
     void clear(std::uint32_t flags, const quarn::graphics::Color& color, float depth) override;
+    // "OpenGL frame buffer (" size ", " pixel format ")".
+    void print(std::ostream& out) const override;
+    void readPixels(quarn::graphics::PixelBuffer& destination) override;
+
+    // The display's colour buffer as RGB888 of the display's size, rows
+    // bottom-up as OpenGL reads them and marked so.
+    static void readWindowPixels(quarn::graphics::PixelBuffer& destination);
 
 private:
     quarn::graphics::Display* m_display;

@@ -156,7 +156,7 @@ void RenderPass::dumpOutputs(std::ostream& out) const
     if (!m_renderTarget)
         return;
     out << "Outputs:\n";
-    m_renderTarget->dump(out);
+    m_renderTarget->print(out);
 }
 
 void RenderPass::dump(std::ostream& out) const

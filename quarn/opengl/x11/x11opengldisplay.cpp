@@ -5,8 +5,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <vector>
+
 #include "quarn/core/logger.h"
+#include "quarn/graphics/pixelbuffer.h"
 #include "quarn/graphics/pixelformat.h"
+#include "quarn/input/x11/padinputmanager.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/openglexception.h"
@@ -113,7 +117,51 @@ void X11OpenGLDisplay::setTitle(const std::string& title)
         m_surface->setTitle(title);
 }
 
-void X11OpenGLDisplay::setIcon(const quarn::graphics::PixelBuffer* /*icon*/) {}
+void X11OpenGLDisplay::setIcon(const quarn::graphics::PixelBuffer* icon)
+{
+    if (!m_surface)
+        return;
+    ::Display* display = m_surface->getXDisplay();
+    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    if (!icon || !icon->created()) {
+        XDeleteProperty(display, m_surface->getWindow(), property);
+        XFlush(display);
+        return;
+    }
+    // Width, height, then one ARGB value per pixel from the top row, each
+    // in a long as the 32-bit property format of Xlib wants.
+    const std::uint32_t width = icon->getWidth();
+    const std::uint32_t height = icon->getHeight();
+    std::vector<unsigned long> data;
+    data.reserve(2 + std::size_t(width) * height);
+    data.push_back(width);
+    data.push_back(height);
+    const bool flipped = icon->getFormat().isFlipped();
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t row = flipped ? height - 1 - y : y;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const quarn::graphics::PixelBuffer::Pixel p = icon->getPixel(x, row);
+            data.push_back((static_cast<unsigned long>(p[3]) << 24) | (static_cast<unsigned long>(p[0]) << 16) |
+                           (static_cast<unsigned long>(p[1]) << 8) | p[2]);
+        }
+    }
+    XChangeProperty(display, m_surface->getWindow(), property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    XFlush(display);
+}
+
+quarn::input::InputManager* X11OpenGLDisplay::createInputManager()
+{
+    auto* manager = new quarn::input::x11::X11PadInputManager(getXDisplay(), m_surface ? m_surface->getWindow() : 0);
+    // Looked up at each event: the manager may be replaced or gone by then.
+    setEventHandler([](const XEvent& event) {
+        if (!quarn::input::InputManager::exists())
+            return;
+        if (auto* x11 = dynamic_cast<quarn::input::x11::X11InputManager*>(&quarn::input::InputManager::instance()))
+            x11->handleEvent(event);
+    });
+    return manager;
+}
 
 void X11OpenGLDisplay::setVSync(std::uint8_t vsync)
 {
@@ -273,7 +321,8 @@ void X11OpenGLDisplay::handleEvent(const XEvent& event)
             const bool active = event.type == FocusIn;
             if (active != isActive())
                 setActive(active);
-            return;
+            // The input manager follows the focus too.
+            break;
         }
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) ==

@@ -32,12 +32,16 @@ public:
     // While open: the frame timing, the buffer swap, then every pending event.
     void update() override;
     void setTitle(const std::string& title) override;
-    // Does nothing: the window keeps the desktop's icon.
+    // The window manager's icon of the window (_NET_WM_ICON); null removes it.
     void setIcon(const quarn::graphics::PixelBuffer* icon) override;
     // 0 off, 1 on, 2 adaptive where the driver tears late frames, else on.
     void setVSync(std::uint8_t vsync) override;
     // The X window id; null while closed.
     void* getWindowHandle() const override;
+    // Keyboard and mouse of this window, console pads and joysticks; the
+    // events the display does not keep to itself go to whichever X11 input
+    // manager is the singleton when they arrive.
+    quarn::input::InputManager* createInputManager() override;
 
     // Takes the events the pump does not handle; an empty one drops them.
     void setEventHandler(EventHandler handler);

@@ -99,6 +99,8 @@ void reflectTextures()
     reflectShaderProgram();
     reflectUniforms();
     reflectFont();
+    reflectRenderTarget();
+    reflectTextureRenderTarget();
 }
 
 } // namespace quarn::graphicsreflectors

@@ -16,6 +16,8 @@ quarn::reflect::Type* reflectCubeMap();
 quarn::reflect::Type* reflectShaderProgram();
 quarn::reflect::Type* reflectUniforms();
 quarn::reflect::Type* reflectFont();
+quarn::reflect::Type* reflectRenderTarget();
+quarn::reflect::Type* reflectTextureRenderTarget();
 
 // All of the above, in order.
 void reflectTextures();

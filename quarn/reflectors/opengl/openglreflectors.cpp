@@ -5,8 +5,13 @@
 #include <iostream>
 
 #include "quarn/graphics/display.h"
+#include "quarn/graphics/texturerendertarget.h"
 #include "quarn/opengl/defaultopengllibrary.h"
+#include "quarn/opengl/openglcopyteximagerendertarget.h"
 #include "quarn/opengl/opengldisplay.h"
+#include "quarn/opengl/openglframebufferobject.h"
+#include "quarn/opengl/openglrenderstates.h"
+#include "quarn/opengl/opengltexturestate.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 #include "quarn/reflect/reflector.h"
 
@@ -33,11 +38,54 @@ void reflectX11OpenGLDisplay()
         .constructor();
 }
 
+namespace {
+
+template <class State, class Base> void reflectState(const char* name)
+{
+    quarn::reflect::Reflector<State>(name).template base<Base>();
+}
+
+} // namespace
+
+void reflectOpenGLRenderStates()
+{
+    using namespace quarn::opengl;
+    namespace g = quarn::graphics;
+    reflectState<OpenGLAlphaBlendState, g::AlphaBlendState>("quarn::opengl::OpenGLAlphaBlendState");
+    reflectState<OpenGLAlphaTestState, g::AlphaTestState>("quarn::opengl::OpenGLAlphaTestState");
+    reflectState<OpenGLCullState, g::CullState>("quarn::opengl::OpenGLCullState");
+    reflectState<OpenGLDepthBufferState, g::DepthBufferState>("quarn::opengl::OpenGLDepthBufferState");
+    reflectState<OpenGLFillState, g::FillState>("quarn::opengl::OpenGLFillState");
+    reflectState<OpenGLFogState, g::FogState>("quarn::opengl::OpenGLFogState");
+    reflectState<OpenGLLightState, g::LightState>("quarn::opengl::OpenGLLightState");
+    reflectState<OpenGLMaterialState, g::MaterialState>("quarn::opengl::OpenGLMaterialState");
+    reflectState<OpenGLShadeState, g::ShadeState>("quarn::opengl::OpenGLShadeState");
+    reflectState<OpenGLStencilBufferState, g::StencilBufferState>("quarn::opengl::OpenGLStencilBufferState");
+    reflectState<OpenGLTextureState, g::TextureState>("quarn::opengl::OpenGLTextureState");
+}
+
+void reflectOpenGLFrameBufferObject()
+{
+    quarn::reflect::Reflector<quarn::opengl::OpenGLFrameBufferObject>(
+        "quarn::opengl::OpenGLFrameBufferObject")
+        .base<quarn::graphics::TextureRenderTarget>();
+}
+
+void reflectOpenGLCopyTexImageRenderTarget()
+{
+    quarn::reflect::Reflector<quarn::opengl::OpenGLCopyTexImageRenderTarget>(
+        "quarn::opengl::OpenGLCopyTexImageRenderTarget")
+        .base<quarn::graphics::TextureRenderTarget>();
+}
+
 void reflectOpenGL()
 {
     reflectDefaultOpenGLLibrary();
     reflectOpenGLDisplay();
     reflectX11OpenGLDisplay();
+    reflectOpenGLRenderStates();
+    reflectOpenGLFrameBufferObject();
+    reflectOpenGLCopyTexImageRenderTarget();
 }
 
 } // namespace quarn::openglreflectors

@@ -8,6 +8,11 @@ void reflectDefaultOpenGLLibrary();
 // it, which the display setting finds by base type or name.
 void reflectOpenGLDisplay();
 void reflectX11OpenGLDisplay();
+// The render states sent with OpenGL calls, each under its base kind.
+void reflectOpenGLRenderStates();
+// The texture render targets: frame-buffer objects and the copy fallback.
+void reflectOpenGLFrameBufferObject();
+void reflectOpenGLCopyTexImageRenderTarget();
 
 // All of the above, in order.
 void reflectOpenGL();

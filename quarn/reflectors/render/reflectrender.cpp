@@ -33,21 +33,6 @@ using quarn::render::passes::DefaultRenderPass;
 using quarn::render::passes::OrthogonalRenderPass;
 using quarn::render::passes::SingleMaterialRenderPass;
 
-void reflectRenderTargets()
-{
-    Reflector<quarn::graphics::RenderTarget>("quarn::graphics::RenderTarget")
-        .base<quarn::core::RefCounted>()
-        .property("viewport", &quarn::graphics::RenderTarget::getViewport, &quarn::graphics::RenderTarget::setViewport)
-        .method("removeAllTextures", &quarn::graphics::RenderTarget::removeAllTextures)
-        .refPtr();
-    Reflector<quarn::graphics::TextureRenderTarget>("quarn::graphics::TextureRenderTarget")
-        .base<quarn::graphics::RenderTarget>()
-        .method("addTexture", &quarn::graphics::TextureRenderTarget::addTexture)
-        .property("colorTexture", &quarn::graphics::TextureRenderTarget::getColorTexture)
-        .property("depthTexture", &quarn::graphics::TextureRenderTarget::getDepthTexture)
-        .refPtr();
-}
-
 void reflectRenderQueues()
 {
     Reflector<RenderQueue>("quarn::render::RenderQueue").constructor<>();
@@ -133,7 +118,6 @@ void reflectStandardPasses()
 
 void reflectRender()
 {
-    reflectRenderTargets();
     reflectRenderQueues();
     reflectRenderPass();
     reflectRenderer();

@@ -78,7 +78,7 @@ Viewport wholeTarget(const quarn::graphics::RenderTarget* target, const Display&
             return own;
         if (target->hasOwnSize()) {
             if (const auto* textures = dynamic_cast<const quarn::graphics::TextureRenderTarget*>(target))
-                return Viewport(0, 0, std::int32_t(textures->width()), std::int32_t(textures->height()));
+                return Viewport(0, 0, textures->getWidth(), textures->getHeight());
         }
     }
     return Viewport(0, 0, std::int32_t(display.width()), std::int32_t(display.height()));
@@ -185,7 +185,7 @@ void dumpCommands(std::ostream& out, const CommandList& commands)
         case SWITCH_TARGET:
             out << "- SWITCH_TARGET: \n";
             if (const quarn::graphics::RenderTarget* target = command.renderTarget())
-                target->dump(out);
+                target->print(out);
             break;
         case VIEWPORT: {
             const std::int64_t width = command.word(3).asInteger();

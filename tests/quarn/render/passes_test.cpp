@@ -204,7 +204,7 @@ TEST_F(PassesTest, AQuadPassSamplesItsInputTargetInBothModes)
     pass->setResolution(256, 128);
     EXPECT_EQ(input->getColorTexture(), pass->getInputTexture());
     EXPECT_EQ(input->getDepthTexture(), pass->getDepthTexture());
-    EXPECT_EQ(input->colorTextureCount(), 1u);
+    EXPECT_EQ(input->getTextures().size(), 2u) << "the colour and the depth texture, attached once";
     for (const quarn::graphics::Texture* texture : {input->getColorTexture(), input->getDepthTexture()}) {
         EXPECT_EQ(texture->getPixelBuffer()->getWidth(), 256u);
         EXPECT_EQ(texture->getPixelBuffer()->getHeight(), 128u);

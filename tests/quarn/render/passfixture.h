@@ -47,6 +47,7 @@ class MemoryTextureTarget : public quarn::graphics::TextureRenderTarget
 {
 public:
     explicit MemoryTextureTarget(quarn::test::RecordingDisplay& display) : m_display(&display) {}
+    bool isSupported() const override { return true; }
     void bind() override { m_display->record("bind texture target"); }
     void unbind() override { m_display->record("unbind texture target"); }
     void clear(std::uint32_t flags, const quarn::graphics::Color&, float) override

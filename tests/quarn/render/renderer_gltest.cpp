@@ -5,6 +5,8 @@
 
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaymode.h"
+#include "quarn/graphics/lightstate.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/objects/box.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
@@ -41,7 +43,12 @@ protected:
         m_display->setViewport(quarn::graphics::Viewport(0, 0, SIZE, SIZE));
 
         m_scene = new quarn::objects::Node;
-        auto* box = new quarn::objects::Node(new quarn::objects::Box(2.0f));
+        // Unlit, so the box shows its own white whatever lights the display has.
+        quarn::core::RefPtr<quarn::objects::Box> visual = new quarn::objects::Box(2.0f);
+        quarn::graphics::ShaderRefPtr unlit = new quarn::graphics::Shader;
+        unlit->getOrCreateLightState()->setEnabled(false);
+        visual->setMaterial(unlit.get());
+        auto* box = new quarn::objects::Node(visual.get());
         box->setTranslation(Vector(0, 0, -6, 1));
         m_scene->addChild(box);
         m_camera = new quarn::objects::Camera;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 // Xlib after the test framework, whose names its macros would replace.
 #include <GL/gl.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <array>
@@ -11,6 +12,8 @@
 
 #include "quarn/graphics/displaylistener.h"
 #include "quarn/graphics/displaymode.h"
+#include "quarn/graphics/image.h"
+#include "quarn/input/x11/padinputmanager.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
@@ -171,9 +174,69 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     event.xany.window = 0;
     event.type = FocusOut;
     m_display->handleEvent(event);
-    EXPECT_EQ(handed, (std::vector<int>{KeyPress, FocusOut}));
+    // Focus changes reach the handler after the display took them in.
+    EXPECT_EQ(handed, (std::vector<int>{FocusOut, FocusOut, FocusIn, KeyPress, FocusOut}));
     EXPECT_TRUE(m_display->isActive());
     m_display->removeListener(&listener);
+}
+
+TEST_F(X11OpenGLDisplayTest, TheInputManagerOfTheWindowGetsItsEvents)
+{
+    openWindowed();
+    quarn::input::InputManager* made = m_display->createInputManager();
+    auto* manager = dynamic_cast<quarn::input::x11::X11PadInputManager*>(made);
+    ASSERT_NE(manager, nullptr);
+    quarn::input::InputManager::setInstance(manager);
+
+    XEvent event{};
+    event.xany.window = window();
+    event.type = FocusIn;
+    m_display->handleEvent(event);
+    EXPECT_TRUE(manager->isFocused());
+    event.type = FocusOut;
+    m_display->handleEvent(event);
+    EXPECT_FALSE(manager->isFocused());
+
+    // Without a manager the events go nowhere.
+    quarn::input::InputManager::destroyInputManager();
+    event.type = FocusIn;
+    m_display->handleEvent(event);
+    EXPECT_TRUE(m_display->isActive());
+}
+
+TEST_F(X11OpenGLDisplayTest, TheIconBecomesTheWindowManagersIcon)
+{
+    openWindowed();
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    quarn::core::RefPtr<quarn::graphics::Image> icon(
+        new quarn::graphics::Image(pixels, 2, 1, PixelFormat::RGBA8888));
+    m_display->setIcon(icon.get());
+
+    const Atom property = XInternAtom(x(), "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x(), window(), property, 0, 16, False, XA_CARDINAL, &type, &format, &count,
+                                 &remaining, &data),
+              Success);
+    ASSERT_NE(data, nullptr);
+    // Xlib hands 32-bit items back in longs, sign-extended.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    std::vector<unsigned long> words;
+    for (unsigned long i = 0; i < count; ++i)
+        words.push_back(values[i] & 0xFFFFFFFFul);
+    EXPECT_EQ(words, (std::vector<unsigned long>{2, 1, 0xFFFF0000ul, 0x800000FFul}));
+    XFree(data);
+
+    m_display->setIcon(nullptr);
+    data = nullptr;
+    XGetWindowProperty(x(), window(), property, 0, 16, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                       &data);
+    EXPECT_EQ(count, 0u);
+    if (data)
+        XFree(data);
 }
 
 TEST_F(X11OpenGLDisplayTest, ReopeningReplacesTheWindow)

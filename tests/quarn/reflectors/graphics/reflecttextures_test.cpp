@@ -3,11 +3,16 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/dynamictexture.h"
 #include "quarn/graphics/font.h"
+#include "quarn/graphics/image.h"
+#include "quarn/graphics/texturerendertarget.h"
 #include "quarn/graphics/uniforms.h"
 #include "quarn/reflect/constructor.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
+#include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
 #include "tests/support/reflectedtypes.h"
 
@@ -69,6 +74,35 @@ TEST(ReflectTexturesTest, ScriptsSetTheResolutionAndReachTheBuiltInFont)
     Value result;
     courier->invoke(result, Value(), nullptr, 0);
     EXPECT_EQ(result.getPointer<Font>(), Font::courierFont());
+}
+
+class AnyTarget : public TextureRenderTarget
+{
+public:
+    void bind() override {}
+    void unbind() override {}
+    void clear(std::uint32_t, const Color&, float) override {}
+    bool isSupported() const override { return true; }
+};
+
+TEST(ReflectTexturesTest, RenderTargetTexturesAreAContainerThatAttaches)
+{
+    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
+    quarn::reflect::Type* type = registry.getTypeByName("quarn::graphics::TextureRenderTarget");
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->isDerivedFrom(registry.getTypeByName("quarn::graphics::RenderTarget")));
+    quarn::reflect::ContainerAnnotation* textures = type->findOwnProperty("textures")->getContainerAnnotation();
+    ASSERT_NE(textures, nullptr);
+
+    AnyTarget target;
+    const Value owner = Value::fromReference(static_cast<TextureRenderTarget&>(target));
+    TextureRefPtr texture(new Texture(new Image(4, 2, PixelFormat::RGB888)));
+    textures->elementAdder()->add(owner, Value(texture));
+    EXPECT_EQ(textures->elementCounter()->count(owner), 1u);
+    EXPECT_EQ(target.getWidth(), 4);
+    textures->elementRemover()->clear(owner);
+    EXPECT_TRUE(target.getTextures().empty());
+    EXPECT_EQ(target.getWidth(), 0);
 }
 
 } // namespace

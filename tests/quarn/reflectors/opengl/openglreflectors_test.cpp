@@ -39,3 +39,25 @@ TEST(OpenGLReflectorsTest, DisplaysDeriveFromTheDisplayByName)
     EXPECT_TRUE(opengl->isDerivedFrom(display));
     EXPECT_TRUE(x11->isDerivedFrom(opengl));
 }
+
+TEST(OpenGLReflectorsTest, RenderStatesAndTargetsDeriveFromTheirKinds)
+{
+    TypeRegistry& registry = TypeRegistry::instance();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"quarn::opengl::OpenGLAlphaBlendState", "quarn::graphics::AlphaBlendState"},
+        {"quarn::opengl::OpenGLFillState", "quarn::graphics::FillState"},
+        {"quarn::opengl::OpenGLStencilBufferState", "quarn::graphics::StencilBufferState"},
+        {"quarn::opengl::OpenGLTextureState", "quarn::graphics::TextureState"},
+        {"quarn::opengl::OpenGLFrameBufferObject", "quarn::graphics::TextureRenderTarget"},
+        {"quarn::opengl::OpenGLCopyTexImageRenderTarget", "quarn::graphics::TextureRenderTarget"},
+        {"quarn::graphics::TextureRenderTarget", "quarn::graphics::RenderTarget"}};
+    for (const auto& [derived, base] : pairs) {
+        Type* derivedType = registry.getTypeByName(derived);
+        Type* baseType = registry.getTypeByName(base);
+        ASSERT_NE(derivedType, nullptr) << derived;
+        ASSERT_NE(baseType, nullptr) << base;
+        EXPECT_TRUE(derivedType->isDerivedFrom(baseType)) << derived;
+    }
+    // The logical blend state has no registration of its own.
+    EXPECT_EQ(registry.getTypeByName("quarn::opengl::OpenGLLogicalBlendState"), nullptr);
+}
