@@ -8,6 +8,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/audio/audioreflectors.h"
+#include "quarn/reflectors/bullet/bulletreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lua/luareflectors.h"
@@ -171,6 +172,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"engine modules", ...}, the importers, effects and bindings
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"import", &quarn::importreflectors::reflectImport},
+        {"bullet", &quarn::bulletreflectors::reflectBullet},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;

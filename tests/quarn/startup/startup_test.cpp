@@ -59,6 +59,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "tinyxml",
         "libpng",
         "import",
+        "bullet",
         "pebblewick",
     };
     EXPECT_EQ(listed, expected);
@@ -95,6 +96,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::libjpeg::LibJPEGImporter",
         "quarn::truetype::TrueTypeFontImporter",
         "quarn::import::WrennetFontImporter",
+        "quarn::bullet::BulletSpace",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
