@@ -75,6 +75,10 @@ public:
     void setActivationState(ActivationState state) override;
     void collectContacts(quarn::physics::Space::CollisionResultList& contacts) override;
 
+    // Moves every hull vertex towards the centre of the hull's box by the
+    // margin, at most a quarter of the box's extent on each axis.
+    static void pullIn(std::vector<quarn::math::Vector>& hull, float margin);
+
     // Replaces the shape by a compound of one convex hull per part.
     void createCompoundShape(const ConvexParts& parts);
     void clearShape();

@@ -69,11 +69,19 @@ private:
     std::uint32_t m_offset = 0;
 };
 
-// Moves every coordinate towards the centre of the hull's box by the
-// collision margin, which Bullet adds back around the hull. Thin pieces are
-// pulled in by at most a quarter of their extent, so they keep a volume.
-void pullIn(std::vector<Vector>& hull, float margin)
+btVector3 toBt(const Vector& v)
 {
+    return btVector3(v.x, v.y, v.z);
+}
+
+} // namespace
+
+// Bullet adds the collision margin back around the hull. Thin pieces are
+// pulled in by at most a quarter of their extent, so they keep a volume.
+void BulletBody::pullIn(std::vector<Vector>& hull, float margin)
+{
+    if (hull.empty())
+        return;
     Vector lo = hull.front();
     Vector hi = hull.front();
     for (const Vector& p : hull) {
@@ -89,13 +97,6 @@ void pullIn(std::vector<Vector>& hull, float margin)
             *c[axis] += *c[axis] > center[axis] ? -pull[axis] : pull[axis];
     }
 }
-
-btVector3 toBt(const Vector& v)
-{
-    return btVector3(v.x, v.y, v.z);
-}
-
-} // namespace
 
 void BulletBody::setShape(btCollisionShape* shape, ShapeType type)
 {
