@@ -161,3 +161,36 @@ TEST_F(BulletRopeTest, RemovedRopeLeavesTheWorld)
 
 } // namespace
 } // namespace quarn::bullet::test
+
+namespace quarn::bullet::test {
+namespace {
+
+// A rope hanging through a static body: it snags on a box but passes
+// through a capsule.
+TEST_F(BulletRopeTest, RopesPassThroughCapsules)
+{
+    struct Case
+    {
+        bool capsule;
+        bool touches;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        RefPtr<BulletBody> obstacle = static_cast<BulletBody*>(space->createBody());
+        if (c.capsule)
+            obstacle->createCapsuleShape(0.5f, 1.0f);
+        else
+            obstacle->createBoxShape(Vector(0.5f, 0.5f, 0.5f, 0.0f));
+        obstacle->build();
+        obstacle->setPosition(Vector(0.0f, -2.0f, 0.0f));
+        space->addBody(obstacle.get());
+        rope->setAnchor1(Vector(0.0f, 0.0f, 0.0f));
+        rope->setAnchor2(Vector(0.0f, -4.0f, 0.0f));
+        space->update(0.0, 0.05);
+        ASSERT_NE(rope->rope(), nullptr);
+        EXPECT_EQ(rope->rope()->m_rcontacts.size() > 0, c.touches) << (c.capsule ? "capsule" : "box");
+        space->removeBody(obstacle.get());
+    }
+}
+
+} // namespace
+} // namespace quarn::bullet::test
