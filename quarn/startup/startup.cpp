@@ -15,6 +15,7 @@
 #include "quarn/reflectors/input/inputreflectors.h"
 #include "quarn/reflectors/import/importreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
+#include "quarn/reflectors/fx/fxreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
@@ -37,6 +38,7 @@
 #include "quarn/reflectors/serialize/serializereflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/reflectors/truetype/truetypereflectors.h"
+#include "quarn/reflectors/visuals/visualsreflectors.h"
 #include "quarn/startup/randomseeds.h"
 
 namespace quarn::startup {
@@ -162,7 +164,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"objects", &registerObjects},
         {"maya", &quarn::mayareflectors::reflectMaya},
         {"scene", &quarn::scenereflectors::reflectScene},
-        // {"visuals", ...},
+        {"visuals", &quarn::visualsreflectors::reflectVisuals},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...},
@@ -172,6 +174,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"engine modules", ...}, the importers, effects and bindings
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"import", &quarn::importreflectors::reflectImport},
+        {"fx", &quarn::fxreflectors::reflectFx},
         {"bullet", &quarn::bulletreflectors::reflectBullet},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };

@@ -3,9 +3,15 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "quarn/core/logger.h"
+#include "quarn/graphics/depthbufferstate.h"
+#include "quarn/graphics/fillstate.h"
+#include "quarn/graphics/lightstate.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/modules/bullet/bulletspace.h"
 
 namespace quarn::bullet {
+
+using quarn::visuals::ImmediateModeVisual;
 
 namespace {
 
@@ -21,7 +27,16 @@ quarn::graphics::Color color(const btVector3& c)
 
 } // namespace
 
-BulletDebugDraw::BulletDebugDraw() : m_lines(new BulletDebugLines) {}
+BulletDebugDraw::BulletDebugDraw() : m_lines(new ImmediateModeVisual)
+{
+    quarn::graphics::Shader* shader = m_lines->getOrCreateShader();
+    if (auto* fill = shader->getOrCreateFillState())
+        fill->setMode(quarn::graphics::FillState::FILL_WIREFRAME);
+    if (auto* light = shader->getOrCreateLightState())
+        light->setEnabled(false);
+    if (auto* depth = shader->getOrCreateDepthBufferState())
+        depth->setEnabled(false);
+}
 
 BulletDebugDraw::~BulletDebugDraw()
 {
@@ -31,8 +46,13 @@ BulletDebugDraw::~BulletDebugDraw()
 void BulletDebugDraw::drawLine(const btVector3& from, const btVector3& to, const btVector3& fromColor,
                                const btVector3& toColor)
 {
-    m_lines->addVertex(point(from), color(fromColor));
-    m_lines->addVertex(point(to), color(toColor));
+    ImmediateModeVisual::Batch* batch = m_lines->getLineBatch();
+    if (!batch) {
+        batch = m_lines->begin(quarn::graphics::PrimitiveTypeContainer::LINE_LIST);
+        m_lines->setLineBatch(batch);
+    }
+    m_lines->addVertex(color(fromColor), point(from), batch);
+    m_lines->addVertex(color(toColor), point(to), batch);
 }
 
 void BulletDebugDraw::drawLine(const btVector3& from, const btVector3& to, const btVector3& lineColor)
@@ -53,7 +73,10 @@ void BulletDebugDraw::drawWorld(BulletSpace& space)
     world->setDebugDrawer(this);
     world->debugDrawWorld();
     world->setDebugDrawer(nullptr);
-    m_lines->commit();
+    for (const auto& batch : m_lines->getBatches())
+        m_lines->commit(batch.get());
+    m_lines->raiseFlag(quarn::objects::Visual::FLAG_VERTICES_DIRTY);
+    m_lines->notifyChange();
 }
 
 } // namespace quarn::bullet

@@ -2,15 +2,14 @@
 
 #include <LinearMath/btIDebugDraw.h>
 
-#include "quarn/core/refptr.h"
-#include "quarn/modules/bullet/bulletdebuglines.h"
+#include "quarn/visuals/immediatemodevisual.h"
 
 namespace quarn::bullet {
 
 class BulletSpace;
 
-// Receives the lines of Bullet's debug drawing and collects them in a line
-// visual.
+// Receives the lines of Bullet's debug drawing and collects them in one line
+// batch of an immediate-mode visual, drawn unlit and over everything.
 class BulletDebugDraw : public btIDebugDraw
 {
 public:
@@ -29,14 +28,15 @@ public:
     void setDebugMode(int mode) override { m_debugMode = mode; }
     int getDebugMode() const override { return m_debugMode; }
 
-    // Lets the world of the space draw itself into the lines and shows
-    // them; a space without a world draws nothing.
+    // Lets the world of the space draw itself into the visual, then every
+    // batch shows the lines of this draw and collects anew. A space without
+    // a world draws nothing.
     void drawWorld(BulletSpace& space);
 
-    BulletDebugLines* lines() const { return m_lines.get(); }
+    quarn::visuals::ImmediateModeVisual* lines() const { return m_lines.get(); }
 
 private:
-    quarn::core::RefPtr<BulletDebugLines> m_lines;
+    quarn::visuals::ImmediateModeVisualRefPtr m_lines;
     int m_debugMode = DEFAULT_MODE;
 };
 

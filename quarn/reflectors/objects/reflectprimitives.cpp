@@ -88,6 +88,9 @@ void reflectPrimitives()
     reflectCylinder();
     reflectGrid();
     reflectSphere();
+    reflectArrow();
+    reflectBorderBox();
+    reflectViewGrid();
 }
 
 } // namespace quarn::objectsreflectors

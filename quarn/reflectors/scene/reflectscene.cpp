@@ -48,6 +48,8 @@ void reflectScene()
     reflectIntersection();
     reflectIntersector();
     reflectSpatialGraphs();
+    reflectInfinitude();
+    reflectSpriteNode();
 }
 
 } // namespace quarn::scenereflectors

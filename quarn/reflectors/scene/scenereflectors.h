@@ -10,6 +10,8 @@ namespace quarn::scenereflectors {
 quarn::reflect::Type* reflectIntersection();
 quarn::reflect::Type* reflectIntersector();
 void reflectSpatialGraphs();
+quarn::reflect::Type* reflectInfinitude();
+quarn::reflect::Type* reflectSpriteNode();
 
 // All of the above, in order.
 void reflectScene();

@@ -53,12 +53,14 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "objects",
         "maya",
         "scene",
+        "visuals",
         "serialize",
         "reflect",
         "truetype",
         "tinyxml",
         "libpng",
         "import",
+        "fx",
         "bullet",
         "pebblewick",
     };
@@ -96,6 +98,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::libjpeg::LibJPEGImporter",
         "quarn::truetype::TrueTypeFontImporter",
         "quarn::import::WrennetFontImporter",
+        "quarn::visuals::Text",
+        "quarn::fx::Supershape",
         "quarn::bullet::BulletSpace",
     };
     for (const char* name : names)

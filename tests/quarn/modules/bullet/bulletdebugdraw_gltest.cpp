@@ -72,15 +72,16 @@ TEST_F(BulletDebugLinesGLTest, BoxOutlineIsDrawnInItsColour)
     BulletDebugDraw drawer;
     drawer.setDebugMode(btIDebugDraw::DBG_DrawWireframe);
     drawer.drawWorld(*space);
-    BulletDebugLines& lines = *drawer.lines();
+    quarn::visuals::ImmediateModeVisual& lines = *drawer.lines();
     lines.updateMeshIfDirty();
     ASSERT_NE(lines.getVertexBuffer(), nullptr);
     ASSERT_GT(lines.getVertexBuffer()->getVertexCount(), 0u);
+    quarn::graphics::IndexBuffer* range = lines.getLineBatch()->getSubMesh()->getIndexBuffer();
 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     lines.getVertexBuffer()->bind(0);
-    lines.getVertexBuffer()->draw(lines.indexBuffer(), 0, std::int32_t(lines.indexBuffer()->getIndexCount()));
+    lines.getVertexBuffer()->draw(range, range->getStart(), range->getRangeCount());
     lines.getVertexBuffer()->unbind();
     glFinish();
 
@@ -92,13 +93,13 @@ TEST_F(BulletDebugLinesGLTest, BoxOutlineIsDrawnInItsColour)
     EXPECT_GT(lit, 10);
     EXPECT_EQ(pixelAt(16, 16)[0], 0);
     EXPECT_EQ(pixelAt(1, 1)[0], 0);
-    const quarn::graphics::Color expected = lines.shown().front().color;
+    const std::uint8_t expected = lines.getLineBatch()->getCommitted().front().rgba[1];
     Pixel edge{};
     for (int y = 9; y < 23 && !edge[0]; ++y)
         for (int x : {7, 8, 23, 24})
             if (pixelAt(x, y)[0])
                 edge = pixelAt(x, y);
-    EXPECT_NEAR(edge[1], expected.g * 255.0f, 2.0f) << "the vertex colour reaches the pixels";
+    EXPECT_NEAR(edge[1], expected, 2) << "the vertex colour reaches the pixels";
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace quarn::reflect {
+class Type;
+}
+
+// The effects module's registrations ("fx" line of the start-up list).
+namespace quarn::fxreflectors {
+
+quarn::reflect::Type* reflectSupershape();
+quarn::reflect::Type* reflectTeapot();
+quarn::reflect::Type* reflectMetaBall();
+quarn::reflect::Type* reflectIsoSurface();
+
+// All of the above, in order.
+void reflectFx();
+
+} // namespace quarn::fxreflectors

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace quarn::reflect {
+class Type;
+}
+
+// The visuals module's registrations ("visuals" line of the start-up list).
+namespace quarn::visualsreflectors {
+
+// UTF-16 texts, converted from and to UTF-8 strings.
+void reflectWideString();
+quarn::reflect::Type* reflectText();
+quarn::reflect::Type* reflectStatGraph();
+quarn::reflect::Type* reflectSkyBox();
+quarn::reflect::Type* reflectQuad();
+quarn::reflect::Type* reflectImmediateModeVisual();
+quarn::reflect::Type* reflectTorus();
+
+// All of the above, in order.
+void reflectVisuals();
+
+} // namespace quarn::visualsreflectors
