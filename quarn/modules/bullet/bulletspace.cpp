@@ -334,9 +334,8 @@ void BulletSpace::processContacts(int phaseMask)
     for (const quarn::physics::BodyRefPtr& body : getBodies()) {
         if (!body->isEnabled() || !(body->getReportMask() & phaseMask))
             continue;
-        auto* bulletBody = static_cast<BulletBody*>(body.get());
-        const btRigidBody* rigid = bulletBody->getObjectKind() == quarn::physics::Body::OBJECT_RIGID ? bulletBody->rigidBody() : nullptr;
-        if (rigid && rigid->getActivationState() == ISLAND_SLEEPING)
+        // Only a rigid body sleeps; every other kind answers otherwise.
+        if (body->activationState() == quarn::physics::Body::AS_SLEEPING)
             continue;
         body->setChangedFlags(body->getChangedFlags() | quarn::physics::Body::CHANGED_CONTACTS);
     }
@@ -395,7 +394,8 @@ void BulletSpace::setWorldBoundingBox(const quarn::math::AxisAlignedBox& box)
 void BulletSpace::activateBodiesWithTag(int islandTag)
 {
     for (const quarn::physics::BodyRefPtr& body : getBodies()) {
-        btRigidBody* rigid = static_cast<BulletBody*>(body.get())->rigidBody();
+        auto* bulletBody = dynamic_cast<BulletBody*>(body.get());
+        btRigidBody* rigid = bulletBody ? bulletBody->rigidBody() : nullptr;
         if (!rigid || rigid->getIslandTag() != islandTag || rigid->isStaticOrKinematicObject())
             continue;
         rigid->activate(true);
