@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quarn/modules/bullet/bulletbody.h"
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/modules/bullet/bulletvehicle.h"
 #include "quarn/modules/bullet/bulletvehiclecontroller.h"
@@ -84,6 +85,17 @@ TEST(BulletReflectorsTest, VehicleParametersAndAliasesNameTheSameFields)
     EXPECT_TRUE(vehicle->isBuilt());
     EXPECT_NE(TypeRegistry::instance().getTypeByName("quarn::bullet::BulletVehicleController"), nullptr);
     EXPECT_NE(TypeRegistry::instance().getTypeByName("quarn::bullet::BulletBody"), nullptr);
+}
+
+TEST(BulletReflectorsTest, BodiesAreEqualOnlyToThemselves)
+{
+    RefPtr<BulletSpace> space = new BulletSpace;
+    RefPtr<quarn::physics::Body> first = space->createBody();
+    RefPtr<quarn::physics::Body> second = space->createBody();
+    auto* a = static_cast<quarn::bullet::BulletBody*>(first.get());
+    auto* b = static_cast<quarn::bullet::BulletBody*>(second.get());
+    EXPECT_TRUE(Value(a).equals(Value(a)));
+    EXPECT_FALSE(Value(a).equals(Value(b)));
 }
 
 } // namespace
