@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 #include "quarn/core/refcounted.h"
 #include "quarn/graphics/color.h"
@@ -8,10 +9,7 @@
 
 namespace quarn::graphics {
 
-// Where drawing goes: the display's own frame buffer or a set
-// of textures. Only the interface the display needs so far; printing,
-// reading pixels and the texture render target come with the render-target
-// issue.
+// Where drawing goes: the display's own frame buffer or a set of textures.
 class RenderTarget : public quarn::core::RefCounted
 {
 public:
@@ -24,15 +22,26 @@ public:
     virtual void unbind() = 0;
     // Clears the buffers named by the Display::ClearFlag bits.
     virtual void clear(std::uint32_t flags, const Color& color, float depth) = 0;
+    // One line per attached texture; targets without textures write nothing.
+    virtual void dump(std::ostream& out) const;
+    // Detaches every texture; nothing to do for targets without textures.
+    virtual void removeAllTextures() {}
 
     const Viewport& getViewport() const { return m_viewport; }
     void setViewport(const Viewport& viewport) { m_viewport = viewport; }
     bool getSRGB() const { return m_sRGB; }
     void setSRGB(bool sRGB) { m_sRGB = sRGB; }
+    // Targets with a size of their own (texture targets) rather than the
+    // display's.
+    bool hasOwnSize() const { return m_ownSize; }
+
+protected:
+    void setOwnSize(bool ownSize) { m_ownSize = ownSize; }
 
 private:
     Viewport m_viewport;
     bool m_sRGB = false;
+    bool m_ownSize = false;
 };
 
 using RenderTargetRefPtr = quarn::core::RefPtr<RenderTarget>;

@@ -33,6 +33,7 @@
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/physics/physicsreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
+#include "quarn/reflectors/render/renderreflectors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
 #include "quarn/reflectors/scene/scenereflectors.h"
 #include "quarn/reflectors/serialize/serializereflectors.h"
@@ -148,7 +149,6 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"ai", ...}, with its random seed
         {"logic", &quarn::logicreflectors::reflectLogic},
         {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
-        // {"render", ...},
         {"math", &quarn::mathreflectors::reflectMath},
         // {"animate", ...},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
@@ -164,6 +164,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"objects", &registerObjects},
         {"maya", &quarn::mayareflectors::reflectMaya},
         {"scene", &quarn::scenereflectors::reflectScene},
+        {"render", &quarn::renderreflectors::reflectRender},
         {"visuals", &quarn::visualsreflectors::reflectVisuals},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},

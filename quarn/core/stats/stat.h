@@ -29,6 +29,7 @@ public:
 
     // Kept for as long as the entry lives; null is ignored.
     void addListener(StatListener* listener);
+    bool hasListeners() const { return !m_listeners.empty(); }
 
     Identifier::Code getGroup() const { return m_group; }
     Identifier::Code getName() const { return m_name; }

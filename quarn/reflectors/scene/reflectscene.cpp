@@ -50,6 +50,7 @@ void reflectScene()
     reflectSpatialGraphs();
     reflectInfinitude();
     reflectSpriteNode();
+    reflectSceneUniforms();
 }
 
 } // namespace quarn::scenereflectors

@@ -12,6 +12,8 @@ quarn::reflect::Type* reflectIntersector();
 void reflectSpatialGraphs();
 quarn::reflect::Type* reflectInfinitude();
 quarn::reflect::Type* reflectSpriteNode();
+// The scene uniforms, and their makers in the effect-semantic table.
+void reflectSceneUniforms();
 
 // All of the above, in order.
 void reflectScene();
