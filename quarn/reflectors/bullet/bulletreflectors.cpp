@@ -2,6 +2,7 @@
 
 #include "quarn/math/axisalignedbox.h"
 #include "quarn/modules/bullet/bulletbody.h"
+#include "quarn/modules/bullet/bulletrenderpass.h"
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/modules/bullet/bulletvehicle.h"
 #include "quarn/modules/bullet/bulletvehiclecontroller.h"
@@ -107,12 +108,26 @@ quarn::reflect::Type* reflectBulletVehicleController()
         .type();
 }
 
+quarn::reflect::Type* reflectBulletRenderPass()
+{
+    using quarn::bullet::BulletRenderPass;
+    return quarn::reflect::Reflector<BulletRenderPass>("quarn::bullet::BulletRenderPass")
+        .base<quarn::render::RenderPass>()
+        .constructor<>()
+        .constructor<BulletSpace*>({"space"})
+        .property("space", &BulletRenderPass::getSpace, &BulletRenderPass::setSpace)
+        .property("camera", &BulletRenderPass::getCamera, &BulletRenderPass::setCamera)
+        .refPtr()
+        .type();
+}
+
 void reflectBullet()
 {
     reflectBulletSpace();
     reflectBulletBody();
     reflectBulletVehicle();
     reflectBulletVehicleController();
+    reflectBulletRenderPass();
 }
 
 } // namespace quarn::bulletreflectors

@@ -12,6 +12,7 @@ quarn::reflect::Type* reflectBulletSpace();
 quarn::reflect::Type* reflectBulletBody();
 quarn::reflect::Type* reflectBulletVehicle();
 quarn::reflect::Type* reflectBulletVehicleController();
+quarn::reflect::Type* reflectBulletRenderPass();
 
 // All of the above, in order.
 void reflectBullet();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "quarn/modules/bullet/bulletbody.h"
+#include "quarn/modules/bullet/bulletrenderpass.h"
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/modules/bullet/bulletvehicle.h"
 #include "quarn/modules/bullet/bulletvehiclecontroller.h"
@@ -96,6 +97,24 @@ TEST(BulletReflectorsTest, BodiesAreEqualOnlyToThemselves)
     auto* b = static_cast<quarn::bullet::BulletBody*>(second.get());
     EXPECT_TRUE(Value(a).equals(Value(a)));
     EXPECT_FALSE(Value(a).equals(Value(b)));
+}
+
+TEST(BulletReflectorsTest, RenderPassIsMadeByNameWithOrWithoutSpace)
+{
+    quarn::reflect::Type& type = typeNamed("quarn::bullet::BulletRenderPass");
+    EXPECT_TRUE(type.isDerivedFrom(&typeNamed("quarn::render::RenderPass")));
+    Value made = type.instantiate();
+    RefPtr<quarn::bullet::BulletRenderPass> pass = made.getPointer<quarn::bullet::BulletRenderPass>();
+    ASSERT_NE(pass.get(), nullptr);
+    EXPECT_EQ(pass->getName(), "BulletPass");
+    RefPtr<BulletSpace> space = new BulletSpace;
+    Value argument(space.get());
+    Value second;
+    type.findConstructor(&argument, 1)->invoke(second, &argument, 1);
+    EXPECT_EQ(second.getPointer<quarn::bullet::BulletRenderPass>()->getSpace(), space.get());
+    EXPECT_EQ(second.getPointer<quarn::bullet::BulletRenderPass>()->getName(), "BulletPass");
+    EXPECT_NE(type.getProperty(made, "camera"), nullptr);
+    RefPtr<quarn::bullet::BulletRenderPass> keep = second.getPointer<quarn::bullet::BulletRenderPass>();
 }
 
 } // namespace
