@@ -1,11 +1,14 @@
 #include "quarn/modules/bullet/bulletspace.h"
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "quarn/core/exception.h"
 #include "quarn/core/stats/statistics.h"
+#include "quarn/modules/bullet/bulletvehicle.h"
+#include "quarn/physics/ropejoint.h"
 #include "quarn/objects/node.h"
 #include "quarn/physics/spaceeventlistener.h"
 #include "tests/quarn/modules/bullet/bulletfixtures.h"
@@ -244,6 +247,22 @@ TEST_F(BulletSpaceTest, FullBroadphaseRefusesFurtherObjectsIntact)
     extra->build();
     EXPECT_THROW(space->addBody(extra.get()), quarn::core::Exception);
     EXPECT_FALSE(space->containsBody(extra.get()));
+    // Ghosts, ropes and vehicles are refused the same way.
+    RefPtr<BulletBody> ghost = static_cast<BulletBody*>(space->createBody());
+    ghost->createSphereShape(1.0f);
+    ghost->buildGhost();
+    EXPECT_THROW(space->addBody(ghost.get()), quarn::core::Exception);
+    quarn::physics::RopeJoint* rope = space->createRopeJoint();
+    rope->setAnchor2(Vector(0.0f, -1.0f, 0.0f));
+    EXPECT_THROW(space->updateJoints(), quarn::core::Exception);
+    space->removeJoint(rope);
+    RefPtr<BulletVehicle> vehicle = new BulletVehicle(space.get());
+    EXPECT_THROW(vehicle->build(), quarn::core::Exception);
+    EXPECT_FALSE(vehicle->isBuilt());
+    // A body in the world may swap its object for another.
+    bodies.back()->buildGhost();
+    EXPECT_EQ(bodies.back()->objectInWorld(), static_cast<btCollisionObject*>(bodies.back()->ghostObject()));
+    EXPECT_EQ(space->broadphase()->getNumHandles(), BulletSpace::BROADPHASE_HANDLES);
     // Room again after one leaves.
     space->removeBody(bodies.front().get());
     space->addBody(extra.get());
