@@ -191,10 +191,10 @@ void BulletSpace::removeBody(quarn::physics::Body* body)
 {
     if (!body)
         return;
-    // Only a body of this space: another space's object is not ours to take
-    // out of a broadphase.
+    // Only a body of this space, or one whose object is still in this world:
+    // another space's object is not ours to take out of a broadphase.
     auto* bulletBody = dynamic_cast<BulletBody*>(body);
-    if (bulletBody && bulletBody->getSpace() == this)
+    if (bulletBody && (bulletBody->getSpace() == this || bulletBody->m_worldSpace == this))
         removeFromWorld(bulletBody);
     Space::removeBody(body);
 }
