@@ -14,9 +14,10 @@ public:
     explicit RopeJoint(Space* space) : Joint(space) {}
 
     // Attachments are read at the next build and do not mark the joint
-    // dirty: set them before the bodies.
-    void setAttachment1(const quarn::math::Vector& attachment) { m_attachment1 = attachment; }
-    void setAttachment2(const quarn::math::Vector& attachment) { m_attachment2 = attachment; }
+    // dirty: set them before the bodies. A back end may move the ends of a
+    // rope it has built.
+    virtual void setAttachment1(const quarn::math::Vector& attachment) { m_attachment1 = attachment; }
+    virtual void setAttachment2(const quarn::math::Vector& attachment) { m_attachment2 = attachment; }
     const quarn::math::Vector& getAttachment1() const { return m_attachment1; }
     const quarn::math::Vector& getAttachment2() const { return m_attachment2; }
     // The world position of one rope node; the zero point while no rope exists.

@@ -8,6 +8,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/audio/audioreflectors.h"
+#include "quarn/reflectors/bullet/bulletreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lua/luareflectors.h"
@@ -175,6 +176,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"import", &quarn::importreflectors::reflectImport},
         {"fx", &quarn::fxreflectors::reflectFx},
+        {"bullet", &quarn::bulletreflectors::reflectBullet},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
     };
     return list;

@@ -62,6 +62,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "libpng",
         "import",
         "fx",
+        "bullet",
         "pebblewick",
     };
     EXPECT_EQ(listed, expected);
@@ -101,6 +102,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::import::WrennetFontImporter",
         "quarn::visuals::Text",
         "quarn::fx::Supershape",
+        "quarn::bullet::BulletSpace",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
