@@ -348,6 +348,19 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
     return m_intersections;
 }
 
+bool Visual::canIntersect(const quarn::math::Ray& ray, Node* node)
+{
+    if (!node)
+        return false;
+    Vector center;
+    const float radius = node->getBoundingSphere(center);
+    const Vector& d = ray.direction;
+    const float length = d.length();
+    if (length == 0.0f)
+        return false;
+    return radius >= d.cross(center - ray.origin).length() / length;
+}
+
 float Visual::calculateVolume()
 {
     updateMeshIfDirty();

@@ -108,8 +108,17 @@ TEST(GraphicsReflectorsTest, RenderStatesShadersAndMaterialsAreRegistered)
                                    {"quarn::graphics::Material"},
                                    {},
                                    {"ambient", "diffuse", "specular", "shininess", "sourceBlendFactor",
-                                    "destinationBlendFactor", "lightingEnabled", "sphereMappingEnabled"},
+                                    "destinationBlendFactor", "lightingEnabled", "sphereMappingEnabled", "texture"},
                                    1});
+    quarn::test::expectRegistered({"quarn::graphics::ShaderProgramState",
+                                   {"quarn::graphics::RenderState"},
+                                   {"getVertexUniformByName", "getFragmentUniformByName",
+                                    "createProjectionMatrixUniform", "createViewMatrixUniform",
+                                    "createModelViewMatrixUniform", "createModelViewProjectionMatrixUniform"},
+                                   {"vertexProgram", "fragmentProgram", "vertexUniforms", "fragmentUniforms"},
+                                   0});
+    EXPECT_NE(quarn::test::namedType("quarn::graphics::TextureUnit")->findOwnProperty("texture"), nullptr);
+    EXPECT_NE(quarn::test::namedType("quarn::graphics::TextureState")->findOwnMethod("setTexture"), nullptr);
     for (const char* name :
          {"quarn::graphics::AlphaBlendState::BlendFactor", "quarn::graphics::AlphaTestState::AlphaCompareFunction",
           "quarn::graphics::StencilBufferState::StencilOperation", "quarn::graphics::CullState::Mode",
