@@ -167,6 +167,8 @@ private:
     std::vector<Triangle> m_triangleList;
     bool m_triangleListBuilt = false;
     std::unique_ptr<IntersectionOctreeNode> m_intersectionTree;
+    // The leaves a query's ray crosses, kept to spare an allocation per query.
+    std::vector<const IntersectionOctreeNode*> m_hitLeaves;
     quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_shadowVolume;
     std::uint32_t m_shadowVertexCount = 0;
     bool m_shadowMatrixCached = false;
