@@ -9,6 +9,9 @@
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/rectangle.h"
+#include "quarn/graphics/shaderprogramstate.h"
+#include "quarn/graphics/uniform.h"
+#include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
@@ -141,6 +144,29 @@ TEST(GraphicsReflectorsTest, ScriptsSetStatePropertiesThroughTheChangeProtocol)
     enabled->setValue(Value(light.get()), Value(false));
     EXPECT_FALSE(light->isEnabled());
     light = nullptr;
+    Display::destroyDisplay();
+}
+
+TEST(GraphicsReflectorsTest, ScriptsFillTheUniformListsOfAShaderProgramState)
+{
+    Display::destroyDisplay();
+    quarn::graphics::ShaderProgramStateRefPtr state(Display::instance().createShaderProgramState());
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::graphics::ShaderProgramState");
+    ASSERT_NE(type, nullptr);
+    quarn::reflect::Property* uniforms = type->findOwnProperty("fragmentUniforms");
+    ASSERT_NE(uniforms, nullptr);
+    const quarn::reflect::ContainerAnnotation* container = uniforms->annotationSet().containerAnnotation();
+    ASSERT_NE(container, nullptr);
+    const Value owner(state.get());
+    quarn::graphics::UniformRefPtr matrix(quarn::graphics::ShaderProgramState::createModelViewMatrixUniform());
+    container->elementAdder()->add(owner, Value(matrix));
+    EXPECT_EQ(container->elementCounter()->count(owner), 1u);
+    EXPECT_EQ(state->getFragmentUniformByName("modelViewMatrix"), matrix.get());
+    EXPECT_TRUE(state->hasPerObjectUniforms());
+    container->elementRemover()->clear(owner);
+    EXPECT_TRUE(state->getFragmentUniforms().empty());
+    state = nullptr;
+    matrix = nullptr;
     Display::destroyDisplay();
 }
 
