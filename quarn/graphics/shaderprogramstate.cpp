@@ -15,7 +15,7 @@ namespace quarn::graphics {
 
 namespace {
 
-const Uniform* findByName(const ShaderProgramState::UniformList& list, const std::string& name)
+Uniform* findByName(const ShaderProgramState::UniformList& list, const std::string& name)
 {
     for (const UniformRefPtr& uniform : list) {
         if (uniform->getName() == name)
@@ -136,12 +136,12 @@ void ShaderProgramState::clearFragmentUniforms()
 
 Uniform* ShaderProgramState::getVertexUniformByName(const std::string& name) const
 {
-    return const_cast<Uniform*>(findByName(m_vertexUniforms, name));
+    return findByName(m_vertexUniforms, name);
 }
 
 Uniform* ShaderProgramState::getFragmentUniformByName(const std::string& name) const
 {
-    return const_cast<Uniform*>(findByName(m_fragmentUniforms, name));
+    return findByName(m_fragmentUniforms, name);
 }
 
 void ShaderProgramState::collectUniforms(std::vector<Uniform*>& uniforms) const
@@ -228,8 +228,8 @@ void ShaderProgramState::mergeStage(ShaderProgramRefPtr& program, UniformList& l
     // A copy: the other list may be this state's own through a clone.
     const UniformList incoming = otherList;
     for (const UniformRefPtr& uniform : incoming) {
-        if (const Uniform* sameName = findByName(list, uniform->getName()))
-            removeUniform(list, UniformRefPtr(const_cast<Uniform*>(sameName)));
+        if (Uniform* sameName = findByName(list, uniform->getName()))
+            removeUniform(list, UniformRefPtr(sameName));
         addUniform(list, uniform);
     }
 }

@@ -357,15 +357,7 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
 
 bool Visual::canIntersect(const quarn::math::Ray& ray, Node* node)
 {
-    if (!node)
-        return false;
-    Vector center;
-    const float radius = node->getBoundingSphere(center);
-    const Vector& d = ray.direction;
-    const float length = d.length();
-    if (length == 0.0f)
-        return false;
-    return radius >= d.cross(center - ray.origin).length() / length;
+    return node && node->rayLineMeetsBoundingSphere(ray);
 }
 
 float Visual::calculateVolume()
