@@ -5,6 +5,7 @@
 // at 10k and 100k triangles, whose time per triangle should stay flat.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,9 +63,12 @@ struct Terrain
     std::vector<std::uint32_t> indices;
 };
 
-// The side of a terrain of at least that many triangles.
+// The side of a terrain of at least that many triangles; the smoke run of
+// the test suite takes a tenth at most.
 std::uint32_t sideFor(std::int64_t triangles)
 {
+    if (std::getenv("QUARN_BENCH_SMOKE"))
+        triangles = std::min<std::int64_t>(triangles, 10000);
     return std::uint32_t(std::ceil(std::sqrt(double(triangles) / 2.0)));
 }
 
