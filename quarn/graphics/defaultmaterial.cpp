@@ -3,18 +3,17 @@
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/materialstate.h"
 #include "quarn/graphics/shader.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/graphics/texturestate.h"
 
 namespace quarn::graphics {
 
 namespace {
 
-// Whether the texture's pixel format has an alpha channel. Asking the
-// texture joins with the texture class; until then no texture exists.
 bool hasAlpha(const TextureRefPtr& texture)
 {
-    (void)texture;
-    return false;
+    const PixelBuffer* buffer = texture->getPixelBuffer();
+    return buffer && buffer->getPixelFormat().hasAlpha();
 }
 
 } // namespace

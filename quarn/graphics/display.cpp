@@ -11,9 +11,12 @@
 #include "quarn/core/assert.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
+#include "quarn/graphics/drawingmatrices.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/rendertarget.h"
+#include "quarn/graphics/uniforms.h"
+#include "quarn/math/matrix.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/derivedtype.h"
 #include "quarn/reflect/typeregistry.h"
@@ -125,9 +128,50 @@ void Display::update()
     m_state->statistics.publishFrameRate(rate);
 }
 
-Uniform* Display::createMatrixUniform(std::uint32_t /*kind*/)
+namespace {
+
+// A matrix uniform whose value is one matrix of the drawing context of the
+// current draw; its stored identity is only seen without a context.
+template <const quarn::math::Matrix* DrawingMatrices::*Member>
+class DrawingMatrixUniform : public uniforms::MatrixUniform
 {
-    return nullptr;
+public:
+    explicit DrawingMatrixUniform(const char* name) : MatrixUniform(quarn::math::Matrix::IDENTITY, name)
+    {
+        m_perObject = true;
+        m_fixed = false;
+    }
+
+    const void* getValue(const void* context) const override
+    {
+        const auto* matrices = static_cast<const DrawingMatrices*>(context);
+        if (matrices && matrices->*Member)
+            return matrices->*Member;
+        return m_value;
+    }
+};
+
+using ProjectionMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::projection>;
+using ViewMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::view>;
+using ModelViewMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::modelView>;
+using ModelViewProjectionMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::modelViewProjection>;
+
+} // namespace
+
+Uniform* Display::createMatrixUniform(std::uint32_t kind)
+{
+    switch (kind) {
+    case MATRIX_PROJECTION:
+        return new ProjectionMatrixUniform("projectionMatrix");
+    case MATRIX_VIEW:
+        return new ViewMatrixUniform("viewMatrix");
+    case MATRIX_MODELVIEW:
+        return new ModelViewMatrixUniform("modelViewMatrix");
+    case MATRIX_MODELVIEW_PROJECTION:
+        return new ModelViewProjectionMatrixUniform("modelViewProjectionMatrix");
+    default:
+        return nullptr;
+    }
 }
 
 void Display::beginScene() {}

@@ -114,9 +114,10 @@ public:
     virtual PixelBuffer* createPixelBuffer(Usage usage) = 0;
     virtual RenderTarget* createRenderTarget() = 0;
     virtual OcclusionQuery* createOcclusionQuery() = 0;
-    // 23. Kinds 0 to 3 give the display matrix uniforms; any other null.
-    // (The uniforms come with the uniform issue; until then every kind gives
-    // null.)
+    // 23. Kinds 0 to 3 give the display matrix uniforms, named
+    // "projectionMatrix", "viewMatrix", "modelViewMatrix" and
+    // "modelViewProjectionMatrix", whose values come from the drawing
+    // context (see DrawingMatrices); any other kind gives null.
     virtual Uniform* createMatrixUniform(std::uint32_t kind);
     // 24-25.
     virtual void beginScene();

@@ -6,9 +6,12 @@
 #include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/fillstate.h"
 #include "quarn/graphics/fogstate.h"
+#include "quarn/graphics/image.h"
+#include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/logicalblendstate.h"
 #include "quarn/graphics/materialstate.h"
+#include "quarn/graphics/nullvertexbuffer.h"
 #include "quarn/graphics/nullrenderstate.h"
 #include "quarn/graphics/occlusionquery.h"
 #include "quarn/graphics/renderstatecache.h"
@@ -123,10 +126,22 @@ ShaderProgramState* NullDisplay::createShaderProgramState()
     return new NullShaderProgramState(&renderStateCache(), this);
 }
 
-// The system-memory vertex, index and pixel buffers join with their classes.
-VertexBuffer* NullDisplay::createVertexBuffer(Usage) { return nullptr; }
-IndexBuffer* NullDisplay::createIndexBuffer(Usage) { return nullptr; }
-PixelBuffer* NullDisplay::createPixelBuffer(Usage) { return nullptr; }
+VertexBuffer* NullDisplay::createVertexBuffer(Usage usage)
+{
+    return new NullVertexBuffer(usage);
+}
+
+IndexBuffer* NullDisplay::createIndexBuffer(Usage usage)
+{
+    return new IndexBuffer(usage);
+}
+
+// Images live in system memory only, so whatever usage was asked for they
+// stay dynamic.
+PixelBuffer* NullDisplay::createPixelBuffer(Usage)
+{
+    return new Image;
+}
 
 RenderTarget* NullDisplay::createRenderTarget()
 {

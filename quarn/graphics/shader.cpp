@@ -16,6 +16,7 @@
 #include "quarn/graphics/logicalblendstate.h"
 #include "quarn/graphics/materialstate.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shaderprogramcompilation.h"
 #include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/shadestate.h"
 #include "quarn/graphics/stencilbufferstate.h"
@@ -110,7 +111,7 @@ void Shader::buildShader(Shader&)
         QUARN_LOG(LOG_WARNING) << "Shader uses transparency but has depthbuffer writes enabled!" << std::endl;
 }
 
-std::uint32_t Shader::apply(std::uint32_t, const quarn::render::DrawingContext*)
+std::uint32_t Shader::apply(std::uint32_t, const quarn::render::DrawingContext* context)
 {
     RenderStateCache& cache = m_cache ? *m_cache : Display::instance().renderStateCache();
     const ShaderProgramState* programs = getShaderProgramState();
@@ -122,14 +123,17 @@ std::uint32_t Shader::apply(std::uint32_t, const quarn::render::DrawingContext*)
         for (std::uint32_t id = 0; id < RenderState::RENDER_STATE_COUNT; ++id)
             sent += cache.applyState(m_states[id].get(), id) ? 1 : 0;
     }
-    // Binding the compilation with the drawing context joins with the
-    // shader-program classes; until then no compilation exists.
+    // The state's own apply made the compilation when it was sent.
+    if (programs && programs->getCompilation())
+        programs->getCompilation()->bind(context);
     return sent;
 }
 
 void Shader::finish()
 {
-    // Unbinding the compilation joins with the shader-program classes.
+    const ShaderProgramState* programs = getShaderProgramState();
+    if (programs && programs->getCompilation())
+        programs->getCompilation()->unbind();
 }
 
 void Shader::combine(const Shader& overriding, Shader& result) const

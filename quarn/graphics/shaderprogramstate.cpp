@@ -1,18 +1,64 @@
 #include "quarn/graphics/shaderprogramstate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
+#include <set>
 
+#include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
+#include "quarn/graphics/shaderprogram.h"
+#include "quarn/graphics/shaderprogramcompilation.h"
+#include "quarn/graphics/uniform.h"
 
 namespace quarn::graphics {
 
-// What waits for the shader-program and uniform classes, which this file
-// cannot call into yet: making, handing programs to and destroying the
-// compilation, printing programs, the uniforms' names (duplicate warning,
-// replacement by name in merge), their per-object flags, value comparison
-// and update. Until then no program or uniform object can exist, so the
-// compilation stays null and only identity matters.
+namespace {
+
+Uniform* findByName(const ShaderProgramState::UniformList& list, const std::string& name)
+{
+    for (const UniformRefPtr& uniform : list) {
+        if (uniform->getName() == name)
+            return uniform.get();
+    }
+    return nullptr;
+}
+
+// The same object, or values of the same size that are equal byte for byte.
+bool sameValue(const Uniform& a, const Uniform& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.getCount() != b.getCount())
+        return false;
+    const void* left = a.getValue(nullptr);
+    const void* right = b.getValue(nullptr);
+    if (!left || !right)
+        return left == right;
+    return std::memcmp(left, right, a.getCount() * sizeof(float)) == 0;
+}
+
+bool sameUniforms(const ShaderProgramState::UniformList& a, const ShaderProgramState::UniformList& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const UniformRefPtr& x, const UniformRefPtr& y) { return sameValue(*x, *y); });
+}
+
+void warnAboutDuplicates(const ShaderProgramState::UniformList& list)
+{
+    std::set<std::string> names;
+    for (const UniformRefPtr& uniform : list) {
+        if (!names.insert(uniform->getName()).second)
+            QUARN_LOG(LOG_WARNING) << "Duplicate uniform " << uniform->getName() << "!" << std::endl;
+    }
+}
+
+bool anyPerObject(const ShaderProgramState::UniformList& list)
+{
+    return std::any_of(list.begin(), list.end(), [](const UniformRefPtr& uniform) { return uniform->isPerObject(); });
+}
+
+} // namespace
 
 ShaderProgramState::ShaderProgramState(RenderStateCache* cache) : RenderState(ID_SHADER_PROGRAM, cache) {}
 
@@ -88,6 +134,16 @@ void ShaderProgramState::clearFragmentUniforms()
     clearUniforms(m_fragmentUniforms);
 }
 
+Uniform* ShaderProgramState::getVertexUniformByName(const std::string& name) const
+{
+    return findByName(m_vertexUniforms, name);
+}
+
+Uniform* ShaderProgramState::getFragmentUniformByName(const std::string& name) const
+{
+    return findByName(m_fragmentUniforms, name);
+}
+
 void ShaderProgramState::collectUniforms(std::vector<Uniform*>& uniforms) const
 {
     for (const UniformList* list : {&m_vertexUniforms, &m_fragmentUniforms, &m_geometryUniforms}) {
@@ -124,9 +180,18 @@ void ShaderProgramState::apply()
 
 void ShaderProgramState::compile()
 {
-    // The first present program makes the compilation and every present
-    // program is handed to it with its stage's uniforms, vertex first; a
-    // state without programs keeps none. Waits for the program classes.
+    const std::pair<const ShaderProgramRefPtr*, const UniformList*> stages[] = {
+        {&m_vertexProgram, &m_vertexUniforms},
+        {&m_fragmentProgram, &m_fragmentUniforms},
+        {&m_geometryProgram, &m_geometryUniforms}};
+    for (const auto& [program, uniforms] : stages) {
+        if (!*program)
+            continue;
+        if (!m_compilation)
+            m_compilation = (*program)->createCompilation();
+        if (m_compilation)
+            m_compilation->setProgram(program->get(), *uniforms);
+    }
 }
 
 bool ShaderProgramState::differs(const RenderState& current) const
@@ -138,8 +203,9 @@ bool ShaderProgramState::equalsImpl(const RenderState& state) const
 {
     const ShaderProgramState& other = static_cast<const ShaderProgramState&>(state);
     return m_vertexProgram == other.m_vertexProgram && m_fragmentProgram == other.m_fragmentProgram &&
-           m_geometryProgram == other.m_geometryProgram && m_vertexUniforms == other.m_vertexUniforms &&
-           m_fragmentUniforms == other.m_fragmentUniforms && m_geometryUniforms == other.m_geometryUniforms;
+           m_geometryProgram == other.m_geometryProgram && sameUniforms(m_vertexUniforms, other.m_vertexUniforms) &&
+           sameUniforms(m_fragmentUniforms, other.m_fragmentUniforms) &&
+           sameUniforms(m_geometryUniforms, other.m_geometryUniforms);
 }
 
 void ShaderProgramState::merge(const RenderState& state)
@@ -162,7 +228,8 @@ void ShaderProgramState::mergeStage(ShaderProgramRefPtr& program, UniformList& l
     // A copy: the other list may be this state's own through a clone.
     const UniformList incoming = otherList;
     for (const UniformRefPtr& uniform : incoming) {
-        removeUniform(list, uniform);
+        if (Uniform* sameName = findByName(list, uniform->getName()))
+            removeUniform(list, UniformRefPtr(sameName));
         addUniform(list, uniform);
     }
 }
@@ -176,12 +243,26 @@ void ShaderProgramState::print(std::ostream& out) const
 {
     RenderState::print(out);
     out << "\n";
+    if (m_vertexProgram) {
+        out << "Vertex program: ";
+        m_vertexProgram->print(out);
+    }
+    if (m_fragmentProgram) {
+        out << "fragment program: ";
+        m_fragmentProgram->print(out);
+    }
+    if (m_geometryProgram) {
+        out << "Geometry program: ";
+        m_geometryProgram->print(out);
+    }
 }
 
-void ShaderProgramState::update(double, double)
+void ShaderProgramState::update(double time, double deltaTime)
 {
-    // The uniforms' own update (their controllers) waits for the uniform
-    // class.
+    for (const UniformList* list : {&m_vertexUniforms, &m_fragmentUniforms, &m_geometryUniforms}) {
+        for (const UniformRefPtr& uniform : *list)
+            uniform->update(time, deltaTime);
+    }
 }
 
 void ShaderProgramState::addUniform(UniformList& list, const UniformRefPtr& uniform)
@@ -190,6 +271,9 @@ void ShaderProgramState::addUniform(UniformList& list, const UniformRefPtr& unif
         return;
     list.push_back(uniform);
     programsOrUniformsChanged();
+    if (uniform->isPerObject())
+        m_perObject = true;
+    warnAboutDuplicates(list);
 }
 
 void ShaderProgramState::removeUniform(UniformList& list, const UniformRefPtr& uniform)
@@ -216,16 +300,14 @@ void ShaderProgramState::programsOrUniformsChanged()
 
 void ShaderProgramState::destroyCompilation()
 {
-    // Deleting the compilation (which releases its device programs) waits
-    // for the compilation class; none can be made before it exists.
+    delete m_compilation;
     m_compilation = nullptr;
 }
 
 void ShaderProgramState::updatePerObjectFlag()
 {
-    // Recomputed over the three lists from the uniforms' per-object flags,
-    // which wait for the uniform class.
-    m_perObject = false;
+    m_perObject = anyPerObject(m_vertexUniforms) || anyPerObject(m_fragmentUniforms) ||
+                  anyPerObject(m_geometryUniforms);
 }
 
 } // namespace quarn::graphics

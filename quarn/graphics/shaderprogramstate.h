@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "quarn/core/updateable.h"
@@ -42,6 +43,9 @@ public:
     void removeFragmentUniform(const UniformRefPtr& uniform);
     void clearVertexUniforms();
     void clearFragmentUniforms();
+    // The first uniform of the list with exactly that name, or null.
+    Uniform* getVertexUniformByName(const std::string& name) const;
+    Uniform* getFragmentUniformByName(const std::string& name) const;
     // Appends the vertex, fragment and geometry uniforms, in that order.
     void collectUniforms(std::vector<Uniform*>& uniforms) const;
 

@@ -7,6 +7,7 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/shader.h"
+#include "quarn/graphics/texture.h"
 
 namespace quarn::graphics {
 
@@ -135,8 +136,10 @@ void TextureState::print(std::ostream& out) const
 {
     RenderState::print(out);
     out << "\n";
-    // One line per textured unit with the texture's name joins with the
-    // texture class.
+    for (std::uint32_t index = 0; index < UNIT_COUNT; ++index) {
+        if (const TextureRefPtr& texture = m_units[index].getTexture())
+            out << "#" << index << ": " << texture->toString() << "\n";
+    }
 }
 
 void TextureState::disableMipmapping()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quarn::objects {
 
@@ -74,50 +75,75 @@ void IntersectionOctreeNode::subdivide(const std::vector<Triangle>& list, const 
     }
 }
 
+namespace {
+
+// The ray prepared once for the slab test of every cube on its way.
+struct RaySlabs
+{
+    explicit RaySlabs(const quarn::math::Ray& ray)
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            origin[axis] = component(ray.origin, axis);
+            const float d = component(ray.direction, axis);
+            parallel[axis] = d == 0.0f;
+            inverse[axis] = parallel[axis] ? 0.0f : 1.0f / d;
+        }
+    }
+
+    // Whether the ray (t >= 0) meets the closed cube.
+    bool hits(const Vector& centre, float h) const
+    {
+        float near = 0.0f;
+        float far = std::numeric_limits<float>::infinity();
+        for (int axis = 0; axis < 3; ++axis) {
+            const float low = component(centre, axis) - h;
+            const float high = component(centre, axis) + h;
+            if (parallel[axis]) {
+                if (origin[axis] < low || origin[axis] > high)
+                    return false;
+                continue;
+            }
+            float t0 = (low - origin[axis]) * inverse[axis];
+            float t1 = (high - origin[axis]) * inverse[axis];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+            if (near > far)
+                return false;
+        }
+        return true;
+    }
+
+    float origin[3];
+    float inverse[3];
+    bool parallel[3];
+};
+
+void collectHitLeaves(const IntersectionOctreeNode& node, const RaySlabs& ray,
+    std::vector<const IntersectionOctreeNode*>& out)
+{
+    for (const IntersectionOctreeNode* child = node.firstChild.get(); child; child = child->nextSibling.get()) {
+        if (!ray.hits(child->centre, child->size * 0.5f))
+            continue;
+        if (!child->triangles.empty())
+            out.push_back(child);
+        else
+            collectHitLeaves(*child, ray, out);
+    }
+}
+
+} // namespace
+
 bool IntersectionOctreeNode::hitByRay(const quarn::math::Ray& ray) const
 {
-    const float h = size * 0.5f;
-    float candidate[3];
-    bool outside[3];
-    bool inside = true;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float o = component(ray.origin, axis), c = component(centre, axis);
-        outside[axis] = o < c - h || o > c + h;
-        candidate[axis] = o < c - h ? c - h : c + h;
-        inside = inside && !outside[axis];
-    }
-    if (inside)
-        return true;
-    float t[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        const float d = component(ray.direction, axis);
-        t[axis] = outside[axis] && d != 0.0f ? (candidate[axis] - component(ray.origin, axis)) / d : -1.0f;
-    }
-    const int best = int(std::max_element(t, t + 3) - t);
-    if (t[best] < 0.0f)
-        return false;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (axis == best)
-            continue;
-        const float x = component(ray.origin, axis) + component(ray.direction, axis) * t[best];
-        const float c = component(centre, axis);
-        if (x < c - h || x > c + h)
-            return false;
-    }
-    return true;
+    return RaySlabs(ray).hits(centre, size * 0.5f);
 }
 
 void IntersectionOctreeNode::collectLeaves(const quarn::math::Ray& ray,
     std::vector<const IntersectionOctreeNode*>& out) const
 {
-    for (const IntersectionOctreeNode* child = firstChild.get(); child; child = child->nextSibling.get()) {
-        if (!child->hitByRay(ray))
-            continue;
-        if (!child->triangles.empty())
-            out.push_back(child);
-        else
-            child->collectLeaves(ray, out);
-    }
+    collectHitLeaves(*this, RaySlabs(ray), out);
 }
 
 void IntersectionOctreeNode::destroy()

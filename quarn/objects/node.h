@@ -145,6 +145,8 @@ public:
     void getExtent(quarn::math::Vector& minimum, quarn::math::Vector& maximum, bool includeTranslation);
     float scaledVisualRadius();
     void traverseIntersect(Visitor& visitor, const quarn::math::Ray& ray);
+    // Whether the ray's line passes within the world bounding sphere.
+    bool rayLineMeetsBoundingSphere(const quarn::math::Ray& ray);
     static int cullTest(CullStrategy strategy, Node& node, const quarn::math::Frustum& frustum);
 
 protected:

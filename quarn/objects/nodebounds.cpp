@@ -143,13 +143,19 @@ void Node::traverseCull(Visitor& visitor, const Frustum& frustum)
     }
 }
 
-void Node::traverseIntersectImpl(Visitor& visitor, const Ray& ray)
+bool Node::rayLineMeetsBoundingSphere(const Ray& ray)
 {
     Vector center;
     const float radius = getBoundingSphere(center);
     const Vector& d = ray.direction;
+    // A zero direction gives no line: the distance is not a number.
     const float distance = d.cross(center - ray.origin).length() / d.length();
-    if (radius >= distance) {
+    return radius >= distance;
+}
+
+void Node::traverseIntersectImpl(Visitor& visitor, const Ray& ray)
+{
+    if (rayLineMeetsBoundingSphere(ray)) {
         accept(visitor, 2);
         for (const NodeRefPtr& child : m_children)
             child->traverseIntersectImpl(visitor, ray);

@@ -12,6 +12,7 @@
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 #include "quarn/graphics/displaybuffer.h"
+#include "quarn/math/matrix.h"
 #include "quarn/math/vector.h"
 #include "quarn/math/ray.h"
 #include "quarn/objects/intersectionoctree.h"
@@ -74,6 +75,8 @@ public:
     virtual void addToRenderQueue(quarn::render::RenderRequest& request);
     virtual const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node);
     virtual float calculateVolume();
+    // Whether the ray's line passes within the node's world bounding sphere.
+    virtual bool canIntersect(const quarn::math::Ray& ray, Node* node);
 
     void update(double time, double deltaTime) override;
     void dump(std::ostream& out) const override;
@@ -123,6 +126,27 @@ public:
     IntersectionOctreeNode* intersectionTreeRoot();
     void rebuildIntersectionTree();
 
+    // ---- mesh services (visualmesh.cpp) ----
+    // Checks every sub-mesh's indices against the vertices: warnings are
+    // logged and pass; errors throw InvalidBufferContentsException with the
+    // flag, else are logged and give false.
+    bool validateMesh(bool throwOnError);
+    // Per-vertex normals from the unit face normals around each vertex; the
+    // format gains a normal when it has none.
+    void calculateNormals();
+    // The visual's own shader, then every sub-mesh material's shader.
+    void collectShaders(std::vector<quarn::graphics::Shader*>& shaders);
+
+    // ---- stencil shadows (visualshadow.cpp) ----
+    // Rebuilds the extruded silhouette when the caster, the light or the
+    // mesh moved or changed, then draws it.
+    void updateShadowVolume(Node* caster, Node* light);
+    // Extrudes the light-facing triangles' silhouette edges away from the
+    // light position cached by updateShadowVolume.
+    void buildShadowVolume();
+    quarn::graphics::VertexBuffer* getShadowVolume() const { return m_shadowVolume.get(); }
+    std::uint32_t getShadowVertexCount() const { return m_shadowVertexCount; }
+
 protected:
     quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_vertexBuffer;
     // The hits of the last intersect, valid until the next one.
@@ -143,6 +167,13 @@ private:
     std::vector<Triangle> m_triangleList;
     bool m_triangleListBuilt = false;
     std::unique_ptr<IntersectionOctreeNode> m_intersectionTree;
+    // The leaves a query's ray crosses, kept to spare an allocation per query.
+    std::vector<const IntersectionOctreeNode*> m_hitLeaves;
+    quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_shadowVolume;
+    std::uint32_t m_shadowVertexCount = 0;
+    bool m_shadowMatrixCached = false;
+    quarn::math::Matrix m_shadowNodeMatrix;
+    quarn::math::Vector m_shadowLightPosition;
 };
 
 using VisualRefPtr = quarn::core::RefPtr<Visual>;

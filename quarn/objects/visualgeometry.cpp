@@ -272,34 +272,41 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
     const std::uint32_t stride = format.getStride();
     const std::uint32_t positionOffset = format.getOffset(VertexFormat::SLOT_POSITION);
     const IntersectionOctreeNode* root = intersectionTreeRoot();
-    std::vector<const IntersectionOctreeNode*> leaves;
-    root->collectLeaves(local, leaves);
+    m_hitLeaves.clear();
+    root->collectLeaves(local, m_hitLeaves);
     quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
     const auto* data = lock.as<std::uint8_t>();
-    for (const IntersectionOctreeNode* leaf : leaves) {
+    auto corner = [&](std::uint32_t index) {
+        return reinterpret_cast<const float*>(data + std::size_t(index) * stride + positionOffset);
+    };
+    const float o[3] = {local.origin.x, local.origin.y, local.origin.z};
+    const float d[3] = {local.direction.x, local.direction.y, local.direction.z};
+    for (const IntersectionOctreeNode* leaf : m_hitLeaves) {
         for (const Triangle& triangle : leaf->triangles) {
             const std::uint32_t i0 = triangle.indices[0], i1 = triangle.indices[1], i2 = triangle.indices[2];
             if (i0 >= count || i1 >= count || i2 >= count)
                 continue;
-            const Vector p0 = readVector3(data, stride, positionOffset, i0);
-            const Vector p1 = readVector3(data, stride, positionOffset, i1);
-            const Vector p2 = readVector3(data, stride, positionOffset, i2);
-            const Vector e1(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z, 0.0f);
-            const Vector e2(p2.x - p0.x, p2.y - p0.y, p2.z - p0.z, 0.0f);
-            const Vector pv = local.direction.cross(e2);
-            const float det = e1.dot(pv);
+            // Two-sided Moeller-Trumbore on plain floats.
+            const float* p0 = corner(i0);
+            const float* p1 = corner(i1);
+            const float* p2 = corner(i2);
+            const float e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+            const float e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+            const float pv[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+            const float det = e1[0] * pv[0] + e1[1] * pv[1] + e1[2] * pv[2];
             if (det > -EPSILON && det < EPSILON)
                 continue;
             const float inv = 1.0f / det;
-            const Vector tv(local.origin.x - p0.x, local.origin.y - p0.y, local.origin.z - p0.z, 0.0f);
-            const float u = tv.dot(pv) * inv;
+            const float tv[3] = {o[0] - p0[0], o[1] - p0[1], o[2] - p0[2]};
+            const float u = (tv[0] * pv[0] + tv[1] * pv[1] + tv[2] * pv[2]) * inv;
             if (u < 0.0f || u > 1.0f)
                 continue;
-            const Vector qv = tv.cross(e1);
-            const float v = local.direction.dot(qv) * inv;
+            const float qv[3] = {tv[1] * e1[2] - tv[2] * e1[1], tv[2] * e1[0] - tv[0] * e1[2],
+                tv[0] * e1[1] - tv[1] * e1[0]};
+            const float v = (d[0] * qv[0] + d[1] * qv[1] + d[2] * qv[2]) * inv;
             if (v < 0.0f || u + v > 1.0f)
                 continue;
-            const float t = e2.dot(qv) * inv;
+            const float t = (e2[0] * qv[0] + e2[1] * qv[1] + e2[2] * qv[2]) * inv;
             const bool front = det > 0.0f;
             if (t < 0.0f)
                 continue;
@@ -346,6 +353,11 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
         }
     }
     return m_intersections;
+}
+
+bool Visual::canIntersect(const quarn::math::Ray& ray, Node* node)
+{
+    return node && node->rayLineMeetsBoundingSphere(ray);
 }
 
 float Visual::calculateVolume()

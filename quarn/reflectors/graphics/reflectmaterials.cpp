@@ -13,6 +13,7 @@
 #include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/shadestate.h"
 #include "quarn/graphics/stencilbufferstate.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/graphics/multipassshader.h"
 #include "quarn/graphics/shader.h"
@@ -114,8 +115,8 @@ void reflectMaterialKinds()
         .property("destinationBlendFactor", &D::getDestinationBlendFactor, &D::setDestinationBlendFactor)
         .property("lightingEnabled", &D::isLightingEnabled, &D::setLightingEnabled)
         .property("sphereMappingEnabled", &D::isSphereMappingEnabled, &D::setSphereMappingEnabled)
+        .property("texture", &D::getTexture, &D::setTexture)
         .refPtr();
-    // The property `texture` joins with the texture class.
 
     Reflector<SpriteMaterial>("quarn::graphics::SpriteMaterial").base<Material>().constructor<>().refPtr();
 }

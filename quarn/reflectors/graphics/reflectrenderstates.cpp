@@ -11,7 +11,10 @@
 #include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/shadestate.h"
 #include "quarn/graphics/stencilbufferstate.h"
+#include "quarn/graphics/shaderprogram.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/graphics/texturestate.h"
+#include "quarn/graphics/uniform.h"
 #include "quarn/math/matrix.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
@@ -235,7 +238,7 @@ void reflectTextureUnit()
                              {{"TEXGEN_NONE", U::TEXGEN_NONE},
                               {"TEXGEN_SPHERE_MAP", U::TEXGEN_SPHERE_MAP},
                               {"TEXGEN_REFLECTION_MAP", U::TEXGEN_REFLECTION_MAP}});
-    // The property `texture` joins with the texture class.
+    r.property("texture", &U::getTexture, &U::setTexture);
 }
 
 void reflectTextureState()
@@ -252,6 +255,7 @@ void reflectTextureState()
         .method("setAnisotropy", &T::setAnisotropy)
         .method("textureUnit", static_cast<TextureUnit& (T::*)(std::uint32_t)>(&T::textureUnit))
         .method("disableMipmapping", &T::disableMipmapping)
+        .method("setTexture", &T::setTexture)
         .property("enabled", &T::isEnabled, &T::setEnabled)
         .property("activeTextureUnits", &T::activeTextureUnits)
         .property("textureUnits", &T::activeTextureUnits);
@@ -266,18 +270,36 @@ void reflectTextureState()
                            [](T&, TextureUnit* const&) {}, [](T&, TextureUnit* const&) {}, [](T&) {}});
     r.lastProperty()->annotationSet().getOrAddContainerAnnotation()->setReadOnly(true);
     r.refPtr();
-    // `setTexture` joins with the texture class; `merge` takes an abstract
-    // state, which method arguments cannot carry yet.
+    // `merge` takes an abstract state, which method arguments cannot carry
+    // yet.
 }
 
 void reflectShaderProgramState()
 {
     using S = ShaderProgramState;
     Reflector<S> r("quarn::graphics::ShaderProgramState");
-    r.base<RenderState>().refPtr();
-    // The program properties, the uniform containers, the look-ups by name
-    // and the matrix-uniform factories join with the shader-program and
-    // uniform classes.
+    r.base<RenderState>()
+        .property("vertexProgram", &S::getVertexProgram, &S::setVertexProgram)
+        .property("fragmentProgram", &S::getFragmentProgram, &S::setFragmentProgram)
+        .method("getVertexUniformByName", &S::getVertexUniformByName)
+        .method("getFragmentUniformByName", &S::getFragmentUniformByName)
+        .method("createProjectionMatrixUniform", &S::createProjectionMatrixUniform)
+        .method("createViewMatrixUniform", &S::createViewMatrixUniform)
+        .method("createModelViewMatrixUniform", &S::createModelViewMatrixUniform)
+        .method("createModelViewProjectionMatrixUniform", &S::createModelViewProjectionMatrixUniform);
+    r.property("vertexUniforms", &S::getVertexUniforms);
+    quarn::assetsreflectors::makeContainer<S, UniformRefPtr>(
+        r.lastProperty(), {[](S& owner) { return owner.getVertexUniforms(); },
+                           [](S& owner, const UniformRefPtr& uniform) { owner.addVertexUniform(uniform); },
+                           [](S& owner, const UniformRefPtr& uniform) { owner.removeVertexUniform(uniform); },
+                           [](S& owner) { owner.clearVertexUniforms(); }});
+    r.property("fragmentUniforms", &S::getFragmentUniforms);
+    quarn::assetsreflectors::makeContainer<S, UniformRefPtr>(
+        r.lastProperty(), {[](S& owner) { return owner.getFragmentUniforms(); },
+                           [](S& owner, const UniformRefPtr& uniform) { owner.addFragmentUniform(uniform); },
+                           [](S& owner, const UniformRefPtr& uniform) { owner.removeFragmentUniform(uniform); },
+                           [](S& owner) { owner.clearFragmentUniforms(); }});
+    r.refPtr();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/materialstate.h"
 #include "quarn/graphics/spritematerial.h"
+#include "quarn/graphics/pixelformat.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/graphics/texturestate.h"
 #include "tests/quarn/graphics/statefixture.h"
 #include "tests/support/stubdeviceobjects.h"
@@ -36,6 +38,32 @@ TEST_F(MaterialTest, ADefaultMaterialBuildsLitUntexturedOpaqueShader)
     EXPECT_EQ(shader->getTextureState(), nullptr);
     ASSERT_NE(shader->getAlphaBlendState(), nullptr);
     EXPECT_FALSE(shader->getAlphaBlendState()->isEnabled());
+}
+
+TEST_F(MaterialTest, ATextureWithAlphaTurnsBlendingOnAndOneWithoutKeepsItOff)
+{
+    struct Case
+    {
+        const PixelFormat& format;
+        bool blends;
+    };
+    const Case cases[] = {{PixelFormat::RGBA8888, true}, {PixelFormat::RGB888, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.toString());
+        quarn::core::RefPtr<Texture> texture = quarn::test::stubTexture();
+        texture->create(2, 2, c.format, 0);
+        DefaultMaterialRefPtr material(new DefaultMaterial);
+        material->setTexture(texture);
+        SpriteMaterialRefPtr sprite(new SpriteMaterial(texture));
+        for (Shader* shader : {material->shader(), sprite->shader()}) {
+            const AlphaBlendState* blend = shader->getAlphaBlendState();
+            EXPECT_EQ(blend->isEnabled(), c.blends);
+            if (c.blends) {
+                EXPECT_EQ(blend->getSourceFactor(), AlphaBlendState::BLEND_SRC_ALPHA);
+                EXPECT_EQ(blend->getDestinationFactor(), AlphaBlendState::BLEND_INV_SRC_ALPHA);
+            }
+        }
+    }
 }
 
 TEST_F(MaterialTest, OtherBlendFactorsBlendWhateverTheTexture)

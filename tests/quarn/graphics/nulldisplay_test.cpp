@@ -5,6 +5,9 @@
 #include <typeinfo>
 
 #include "quarn/graphics/alphablendstate.h"
+#include "quarn/graphics/image.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/nullvertexbuffer.h"
 #include "quarn/graphics/occlusionquery.h"
 #include "quarn/graphics/rendertarget.h"
 #include "quarn/graphics/shaderprogramstate.h"
@@ -89,6 +92,20 @@ TEST_F(NullDisplayTest, ItsDeviceObjectsDoNothing)
     target->clear(Display::CLEAR_ALL, Color::RED, 1.0f);
     target->unbind();
     EXPECT_EQ(target->getViewport().width, 0);
+}
+
+TEST_F(NullDisplayTest, BuffersLiveInSystemMemory)
+{
+    VertexBufferRefPtr vertices(display().createVertexBuffer(Display::Usage::USAGE_STATIC_DRAW));
+    ASSERT_NE(dynamic_cast<NullVertexBuffer*>(vertices.get()), nullptr);
+    EXPECT_EQ(vertices->getUsage(), Display::Usage::USAGE_STATIC_DRAW);
+    IndexBufferRefPtr indices(display().createIndexBuffer(Display::Usage::USAGE_DYNAMIC));
+    ASSERT_NE(indices, nullptr);
+    EXPECT_EQ(typeid(*indices), typeid(IndexBuffer));
+    EXPECT_EQ(indices->getUsage(), Display::Usage::USAGE_DYNAMIC);
+    PixelBufferRefPtr pixels(display().createPixelBuffer(Display::Usage::USAGE_STATIC));
+    ASSERT_NE(dynamic_cast<Image*>(pixels.get()), nullptr);
+    EXPECT_EQ(pixels->getUsage(), Display::Usage::USAGE_DYNAMIC) << "whatever was asked for";
 }
 
 TEST_F(NullDisplayTest, MatricesStayTheIdentityAndTheAmbientIsKept)

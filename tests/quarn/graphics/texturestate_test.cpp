@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "quarn/core/outofboundsexception.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/math/matrix.h"
 #include "tests/quarn/graphics/statefixture.h"
 #include "tests/support/stubdeviceobjects.h"
@@ -119,6 +122,21 @@ TEST_F(TextureStateTest, UnitSettingsCopyWithoutTheTexture)
     EXPECT_EQ(state->textureUnit(1).getTexture(), texture);
     state->setUnit(1, unit);
     EXPECT_EQ(state->textureUnit(1).getTexture(), unit.getTexture());
+}
+
+TEST_F(TextureStateTest, PrintListsTheUnitsThatHoldATexture)
+{
+    TextureStateRefPtr state = newState();
+    quarn::core::RefPtr<Texture> first = stubTexture();
+    quarn::core::RefPtr<Texture> last = stubTexture();
+    state->setTexture(0, first);
+    state->setTexture(7, last);
+    std::ostringstream text;
+    state->print(text);
+    const std::string printed = text.str();
+    EXPECT_NE(printed.find("#0: " + first->toString() + "\n"), std::string::npos);
+    EXPECT_NE(printed.find("#7: " + last->toString() + "\n"), std::string::npos);
+    EXPECT_EQ(printed.find("#1: "), std::string::npos);
 }
 
 TEST_F(TextureStateTest, UnitIndexesOutsideTheEightThrow)

@@ -97,5 +97,31 @@ TEST(IntersectionOctreeTest, CrowdedCubesAreSubdividedAndRaysFindTheirLeaves)
     root.destroy();
 }
 
+TEST(IntersectionOctreeTest, TheRayMeetsTheClosedCubeOnlyAheadOfItsOrigin)
+{
+    IntersectionOctreeNode cube;
+    cube.centre = Vector(0, 0, 0, 1);
+    cube.size = 2.0f;
+    struct Case
+    {
+        Vector origin;
+        Vector direction;
+        bool hits;
+    };
+    const Case cases[] = {
+        {Vector(-5, 0, 0, 1), Vector(1, 0, 0, 0), true},
+        {Vector(5, 0, 0, 1), Vector(1, 0, 0, 0), false},        // pointing away
+        {Vector(0.5f, 0.5f, 0.5f, 1), Vector(0, 1, 0, 0), true}, // from inside
+        {Vector(-5, 1, 1, 1), Vector(1, 0, 0, 0), true},         // along an edge of the closed cube
+        {Vector(-5, 1.01f, 0, 1), Vector(1, 0, 0, 0), false},    // parallel, just outside
+        {Vector(-5, -5, 0, 1), Vector(1, 1, 0, 0), true},        // diagonal through the middle
+        {Vector(-5, -2.9f, 0, 1), Vector(1, 1, 0, 0), false},    // diagonal past a corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.origin.x << " " << c.origin.y << " " << c.origin.z);
+        EXPECT_EQ(cube.hitByRay(Ray(c.origin, c.direction)), c.hits);
+    }
+}
+
 } // namespace
 } // namespace quarn::objects

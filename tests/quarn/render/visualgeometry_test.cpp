@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <cmath>
+
+#include "quarn/graphics/defaultmaterial.h"
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexbuffer.h"
@@ -13,6 +16,7 @@
 #include "quarn/objects/submeshmerge.h"
 #include "quarn/render/nonparanoidrenderqueue.h"
 #include "tests/quarn/render/renderfixture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::render::test {
 namespace {
@@ -199,6 +203,180 @@ TEST_F(VisualGeometryTest, MergingKeepsTheOrderMaterialsFirstAppearIn)
     EXPECT_EQ(box->getSubMeshes()[1]->getMaterial(), a.get());
     // Three strips of four joined by two indices each.
     EXPECT_EQ(box->getSubMeshes()[0]->getIndexBuffer()->getIndexCount(), 16u);
+}
+
+// A triangle on the plane between two octree cubes is stored in both; a ray
+// through both cubes reports it once.
+TEST_F(VisualGeometryTest, ATriangleInTwoLeavesIsHitOnce)
+{
+    RefPtr<MeshVisual> mesh = new MeshVisual({-1, -1, 0, 3, -1, 0, -1, 3, 0}, {0, 1, 2});
+    RefPtr<Node> node = new Node(mesh.get());
+    std::vector<const quarn::objects::IntersectionOctreeNode*> leaves;
+    const Ray ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0));
+    mesh->intersectionTreeRoot()->collectLeaves(ray, leaves);
+    ASSERT_EQ(leaves.size(), 2u) << "the fixture must put the triangle in two leaves on the ray";
+    const auto& hits = mesh->intersect(ray, node.get());
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 5.0f, 1e-5f);
+}
+
+TEST_F(VisualGeometryTest, ValidateMeshWarnsPassesOrFailsByTheWorstSubMesh)
+{
+    RefPtr<Box> box = new Box;
+    {
+        quarn::test::LogCapture log;
+        EXPECT_TRUE(box->validateMesh(true));
+        EXPECT_EQ(log.text(), "");
+    }
+    // Four-byte indices that would fit in two bytes only warn.
+    RefPtr<MeshVisual> wide = new MeshVisual({-1, -1, 0, 1, -1, 0, 0, 1, 0}, {0, 1, 2});
+    {
+        quarn::test::LogCapture log;
+        EXPECT_TRUE(wide->validateMesh(true));
+        EXPECT_TRUE(log.contains("Could use a 16bit index buffer"));
+    }
+    RefPtr<MeshVisual> broken = new MeshVisual({-1, -1, 0, 1, -1, 0, 0, 1, 0}, {0, 1, 1000});
+    EXPECT_THROW(broken->validateMesh(true), quarn::graphics::InvalidBufferContentsException);
+    {
+        quarn::test::LogCapture log;
+        EXPECT_FALSE(broken->validateMesh(false));
+        EXPECT_TRUE(log.contains(":error] "));
+        EXPECT_TRUE(log.contains("Index out of range (1000)"));
+    }
+    RefPtr<MeshVisual> empty = new MeshVisual({}, {});
+    empty->updateMeshIfDirty();
+    empty->setVertexBuffer(nullptr);
+    EXPECT_FALSE(empty->validateMesh(true)) << "no vertex buffer";
+}
+
+TEST_F(VisualGeometryTest, NormalsAverageTheFacesAroundEachVertexWhateverTheirArea)
+{
+    // A tetrahedron and one vertex no triangle uses.
+    RefPtr<MeshVisual> mesh = new MeshVisual({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 9, 9, 9},
+                                             {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2});
+    mesh->calculateNormals();
+    auto* vertices = mesh->getVertexBuffer();
+    const VertexFormat& format = vertices->getFormat();
+    ASSERT_TRUE(format.hasFlag(VertexFormat::VF_NORMAL));
+    const std::uint32_t stride = format.getStride() / 4;
+    const std::uint32_t normal = format.getOffset(VertexFormat::SLOT_NORMAL) / 4;
+    const std::uint32_t position = format.getOffset(VertexFormat::SLOT_POSITION) / 4;
+    quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
+    const float* data = lock.as<float>();
+    EXPECT_EQ(data[stride * 1 + position], 1.0f) << "positions survive the new format";
+    const float c = 1.0f / std::sqrt(3.0f);
+    // Vertex 1: faces -z, -y and the slanted one, each weighing the same.
+    const float sum[3] = {c, c - 1.0f, c - 1.0f};
+    const float length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(data[stride * 0 + normal + axis], -c, 1e-5f);
+        EXPECT_NEAR(data[stride * 1 + normal + axis], sum[axis] / length, 1e-5f);
+        EXPECT_EQ(data[stride * 4 + normal + axis], 0.0f) << "an unused vertex keeps a zero normal";
+    }
+}
+
+TEST_F(VisualGeometryTest, CanIntersectTestsTheRayLineAgainstTheWorldSphere)
+{
+    RefPtr<Box> box = new Box(2.0f);
+    RefPtr<Node> node = new Node(box.get());
+    node->setTranslation(Vector(10, 0, 0, 1));
+    EXPECT_TRUE(box->canIntersect(Ray(Vector(10, 0, 5, 1), Vector(0, 0, -1, 0)), node.get()));
+    EXPECT_TRUE(box->canIntersect(Ray(Vector(10, 0, -5, 1), Vector(0, 0, -1, 0)), node.get())) << "a line test";
+    EXPECT_FALSE(box->canIntersect(Ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0)), node.get()));
+}
+
+TEST_F(VisualGeometryTest, CollectShadersTakesTheVisualsThenEverySubMeshMaterials)
+{
+    RefPtr<Box> box = new Box;
+    box->setSeparateFaces(true);
+    box->updateMeshIfDirty();
+    RefPtr<quarn::graphics::Shader> own = new quarn::graphics::Shader;
+    box->setMaterial(own.get());
+    RefPtr<quarn::graphics::DefaultMaterial> face = new quarn::graphics::DefaultMaterial;
+    box->getSubMeshes()[2]->setMaterial(face.get());
+    std::vector<quarn::graphics::Shader*> shaders;
+    box->collectShaders(shaders);
+    ASSERT_GE(shaders.size(), 2u);
+    EXPECT_EQ(shaders.front(), own.get());
+    EXPECT_NE(std::find(shaders.begin(), shaders.end(), box->getSubMeshes()[2]->getOrCreateShader()),
+              shaders.end());
+}
+
+class ShadowVolumeTest : public VisualGeometryTest
+{
+protected:
+    static std::vector<float> shadowPositions(quarn::objects::Visual& visual)
+    {
+        auto* volume = visual.getShadowVolume();
+        quarn::graphics::DisplayBufferLock lock(*volume, quarn::core::BufferBase::LOCK_READ);
+        const float* data = lock.as<float>();
+        return std::vector<float>(data, data + visual.getShadowVertexCount() * 3);
+    }
+};
+
+TEST_F(ShadowVolumeTest, ALoneLitTriangleExtrudesItsThreeEdgesAwayFromTheLight)
+{
+    RefPtr<MeshVisual> mesh = new MeshVisual({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+    RefPtr<Node> caster = new Node(mesh.get());
+    RefPtr<Node> light = new Node;
+    light->setTranslation(Vector(0, 0, 1, 1));
+    mesh->updateShadowVolume(caster.get(), light.get());
+    ASSERT_EQ(mesh->getShadowVertexCount(), 18u);
+    EXPECT_EQ(mesh->getShadowVolume()->getVertexCount(), 30u) << "ten per vertex of the visual";
+    const std::vector<float> p = shadowPositions(*mesh);
+    // Edge 0: a = (0, 0, 0) straight below the light, pushed 1000 down.
+    EXPECT_EQ(p[0], 0.0f);
+    EXPECT_EQ(p[2], 0.0f);
+    EXPECT_NEAR(p[5], -1000.0f, 1e-3f);
+    EXPECT_EQ(p[6], 1.0f) << "b = (1, 0, 0)";
+
+    // The light faces the triangle's back: nothing to extrude.
+    light->setTranslation(Vector(0, 0, -1, 1));
+    mesh->updateShadowVolume(caster.get(), light.get());
+    EXPECT_EQ(mesh->getShadowVertexCount(), 0u);
+}
+
+TEST_F(ShadowVolumeTest, ItIsRebuiltOnlyWhenCasterLightOrMeshChange)
+{
+    RefPtr<MeshVisual> mesh = new MeshVisual({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+    RefPtr<Node> caster = new Node(mesh.get());
+    RefPtr<Node> light = new Node;
+    light->setTranslation(Vector(0, 0, 1, 1));
+    mesh->updateShadowVolume(caster.get(), light.get());
+    auto scribble = [&] {
+        quarn::graphics::DisplayBufferLock lock(*mesh->getShadowVolume(), quarn::core::BufferBase::LOCK_READ_WRITE);
+        lock.as<float>()[0] = 42.0f;
+    };
+    scribble();
+    mesh->updateShadowVolume(caster.get(), light.get());
+    EXPECT_EQ(shadowPositions(*mesh)[0], 42.0f) << "nothing moved";
+    caster->setTranslation(Vector(0, 0, 0.5f, 1));
+    mesh->updateShadowVolume(caster.get(), light.get());
+    EXPECT_EQ(shadowPositions(*mesh)[0], 0.0f);
+    scribble();
+    light->setTranslation(Vector(0.1f, 0, 1, 1));
+    mesh->updateShadowVolume(caster.get(), light.get());
+    EXPECT_EQ(shadowPositions(*mesh)[0], 0.0f);
+    scribble();
+    mesh->raiseFlag(quarn::objects::Visual::FLAG_VERTICES_DIRTY);
+    mesh->updateShadowVolume(caster.get(), light.get());
+    EXPECT_EQ(shadowPositions(*mesh)[0], 0.0f);
+}
+
+// Three vertices, but six silhouette edges: two lit triangles, one next to
+// an unlit twin and one with no neighbours, need 36 vertices where ten per
+// vertex gives 30. The buffer grows instead of being written past.
+TEST_F(ShadowVolumeTest, ASilhouetteLargerThanTheBufferGrowsIt)
+{
+    RefPtr<MeshVisual> mesh = new MeshVisual({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2, 0, 2, 1, 0, 1, 2, 0, 2, 1});
+    RefPtr<Node> caster = new Node(mesh.get());
+    RefPtr<Node> light = new Node;
+    light->setTranslation(Vector(0.2f, 0.2f, 1, 1));
+    mesh->updateShadowVolume(caster.get(), light.get());
+    EXPECT_EQ(mesh->getShadowVertexCount(), 36u);
+    EXPECT_GE(mesh->getShadowVolume()->getVertexCount(), 36u);
+    const std::vector<float> p = shadowPositions(*mesh);
+    EXPECT_EQ(p[35 * 3 + 2], 0.0f) << "the last vertex is an edge corner on the mesh";
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/rectangle.h"
+#include "quarn/graphics/shaderprogramstate.h"
+#include "quarn/graphics/uniform.h"
+#include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
@@ -108,8 +111,17 @@ TEST(GraphicsReflectorsTest, RenderStatesShadersAndMaterialsAreRegistered)
                                    {"quarn::graphics::Material"},
                                    {},
                                    {"ambient", "diffuse", "specular", "shininess", "sourceBlendFactor",
-                                    "destinationBlendFactor", "lightingEnabled", "sphereMappingEnabled"},
+                                    "destinationBlendFactor", "lightingEnabled", "sphereMappingEnabled", "texture"},
                                    1});
+    quarn::test::expectRegistered({"quarn::graphics::ShaderProgramState",
+                                   {"quarn::graphics::RenderState"},
+                                   {"getVertexUniformByName", "getFragmentUniformByName",
+                                    "createProjectionMatrixUniform", "createViewMatrixUniform",
+                                    "createModelViewMatrixUniform", "createModelViewProjectionMatrixUniform"},
+                                   {"vertexProgram", "fragmentProgram", "vertexUniforms", "fragmentUniforms"},
+                                   0});
+    EXPECT_NE(quarn::test::namedType("quarn::graphics::TextureUnit")->findOwnProperty("texture"), nullptr);
+    EXPECT_NE(quarn::test::namedType("quarn::graphics::TextureState")->findOwnMethod("setTexture"), nullptr);
     for (const char* name :
          {"quarn::graphics::AlphaBlendState::BlendFactor", "quarn::graphics::AlphaTestState::AlphaCompareFunction",
           "quarn::graphics::StencilBufferState::StencilOperation", "quarn::graphics::CullState::Mode",
@@ -132,6 +144,29 @@ TEST(GraphicsReflectorsTest, ScriptsSetStatePropertiesThroughTheChangeProtocol)
     enabled->setValue(Value(light.get()), Value(false));
     EXPECT_FALSE(light->isEnabled());
     light = nullptr;
+    Display::destroyDisplay();
+}
+
+TEST(GraphicsReflectorsTest, ScriptsFillTheUniformListsOfAShaderProgramState)
+{
+    Display::destroyDisplay();
+    quarn::graphics::ShaderProgramStateRefPtr state(Display::instance().createShaderProgramState());
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::graphics::ShaderProgramState");
+    ASSERT_NE(type, nullptr);
+    quarn::reflect::Property* uniforms = type->findOwnProperty("fragmentUniforms");
+    ASSERT_NE(uniforms, nullptr);
+    const quarn::reflect::ContainerAnnotation* container = uniforms->annotationSet().containerAnnotation();
+    ASSERT_NE(container, nullptr);
+    const Value owner(state.get());
+    quarn::graphics::UniformRefPtr matrix(quarn::graphics::ShaderProgramState::createModelViewMatrixUniform());
+    container->elementAdder()->add(owner, Value(matrix));
+    EXPECT_EQ(container->elementCounter()->count(owner), 1u);
+    EXPECT_EQ(state->getFragmentUniformByName("modelViewMatrix"), matrix.get());
+    EXPECT_TRUE(state->hasPerObjectUniforms());
+    container->elementRemover()->clear(owner);
+    EXPECT_TRUE(state->getFragmentUniforms().empty());
+    state = nullptr;
+    matrix = nullptr;
     Display::destroyDisplay();
 }
 

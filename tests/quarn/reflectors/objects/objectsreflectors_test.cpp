@@ -50,7 +50,8 @@ TEST(ObjectsReflectorsTest, EveryClassIsRegisteredByName)
     quarn::test::expectRegistered(
         {"quarn::objects::Visual",
          {"quarn::core::RefCounted", "quarn::core::Controllable", "quarn::core::Named", "quarn::core::Dumpable"},
-         {"raiseFlag", "clearFlag", "flag", "updateMeshIfDirty", "getExtent", "clone", "getOrCreateShader"},
+         {"raiseFlag", "clearFlag", "flag", "updateMeshIfDirty", "getExtent", "clone", "getOrCreateShader",
+          "canIntersect", "calculateNormals", "calculateVolume"},
          {"boundingSphereRadius", "boundingSphereCenter", "occluder", "vertexBuffer", "material", "subMeshes"},
          0});
     quarn::test::expectRegistered(
