@@ -151,10 +151,10 @@ public:
     }
 };
 
-using ProjectionMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::projection>;
-using ViewMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::view>;
-using ModelViewMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::modelView>;
-using ModelViewProjectionMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::modelViewProjection>;
+using ProjectionMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::projectionMatrix>;
+using ViewMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::viewMatrix>;
+using ModelViewMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::modelViewMatrix>;
+using ModelViewProjectionMatrixUniform = DrawingMatrixUniform<&DrawingMatrices::modelViewProjectionMatrix>;
 
 } // namespace
 

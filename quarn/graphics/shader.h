@@ -7,7 +7,9 @@
 #include "quarn/graphics/renderstate.h"
 
 namespace quarn::render {
-class DrawingContext;
+// The render job being drawn is the drawing context the shader hands on.
+struct RenderJob;
+using DrawingContext = RenderJob;
 }
 
 namespace quarn::graphics {

@@ -246,6 +246,7 @@ void Visual::addToRenderQueue(quarn::render::RenderRequest& request)
         job->modelViewMatrix = request.modelViewMatrix;
         job->modelViewProjectionMatrix = request.modelViewProjectionMatrix;
         job->viewMatrix = request.viewMatrix;
+        job->projectionMatrix = request.projectionMatrix;
         job->cameraPosition = request.cameraPosition;
         job->request = &request;
         job->depth = request.distance;

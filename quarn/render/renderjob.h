@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "quarn/graphics/drawingmatrices.h"
 #include "quarn/math/matrix.h"
 #include "quarn/math/vector.h"
 
@@ -21,7 +22,7 @@ struct RenderRequest;
 
 // One sub-mesh to draw. It points at the visual's buffers, the material's
 // compiled shader and matrices copied into the queue's pools; it owns none.
-struct RenderJob
+struct RenderJob : quarn::graphics::DrawingMatrices
 {
     std::uint64_t sortKey = 0;
     quarn::objects::Node* node = nullptr;
@@ -32,9 +33,6 @@ struct RenderJob
     std::int32_t count = -1;
     quarn::graphics::Shader* shader = nullptr;
     const quarn::math::Matrix* modelMatrix = nullptr;
-    const quarn::math::Matrix* modelViewMatrix = nullptr;
-    const quarn::math::Matrix* modelViewProjectionMatrix = nullptr;
-    const quarn::math::Matrix* viewMatrix = nullptr;
     const quarn::math::Vector* cameraPosition = nullptr;
     // Valid until the flush ends.
     const RenderRequest* request = nullptr;

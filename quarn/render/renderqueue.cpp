@@ -179,6 +179,7 @@ RenderJob* RenderQueue::addDrawItem(quarn::graphics::VertexBuffer* vertices, qua
     job->modelViewMatrix = m_state.modelViewMatrix;
     job->modelViewProjectionMatrix = m_state.modelViewProjectionMatrix;
     job->viewMatrix = m_state.viewMatrix;
+    job->projectionMatrix = m_state.projectionMatrix;
     job->cameraPosition = m_state.cameraPosition;
     m_state.addJob(job);
     return job;
@@ -336,7 +337,7 @@ std::uint32_t RenderQueue::drawLoop(const RenderRequest& request, RenderJob* con
             m_state.lastModelView = job.modelViewMatrix;
         }
         for (std::uint32_t pass = 0; pass < drawing->passCount(); ++pass) {
-            changes += drawing->apply(pass, nullptr);
+            changes += drawing->apply(pass, &job);
             drawGeometry(job, bound);
         }
         drawing->finish();

@@ -283,10 +283,10 @@ TEST_F(ShaderProgramStateTest, MatrixUniformsReadTheDrawingContext)
         const Matrix* DrawingMatrices::*member;
     };
     const Case cases[] = {
-        {Display::MATRIX_PROJECTION, "projectionMatrix", &DrawingMatrices::projection},
-        {Display::MATRIX_VIEW, "viewMatrix", &DrawingMatrices::view},
-        {Display::MATRIX_MODELVIEW, "modelViewMatrix", &DrawingMatrices::modelView},
-        {Display::MATRIX_MODELVIEW_PROJECTION, "modelViewProjectionMatrix", &DrawingMatrices::modelViewProjection},
+        {Display::MATRIX_PROJECTION, "projectionMatrix", &DrawingMatrices::projectionMatrix},
+        {Display::MATRIX_VIEW, "viewMatrix", &DrawingMatrices::viewMatrix},
+        {Display::MATRIX_MODELVIEW, "modelViewMatrix", &DrawingMatrices::modelViewMatrix},
+        {Display::MATRIX_MODELVIEW_PROJECTION, "modelViewProjectionMatrix", &DrawingMatrices::modelViewProjectionMatrix},
     };
     const Matrix moved = Matrix::translationMatrix(1, 2, 3);
     for (const Case& c : cases) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "quarn/graphics/texture.h"
+#include "quarn/graphics/uniform.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/math/matrix.h"
 #include "quarn/render/nonparanoidrenderqueue.h"
@@ -261,6 +263,35 @@ TEST_F(RenderQueueTest, GlobalShaderStatesWinOverTheJobsStates)
 
     queue.setGlobalShader(nullptr);
     EXPECT_EQ(queue.state().combinedShader, nullptr);
+}
+
+// Shaders hand the job on as the drawing context, so the display's matrix
+// uniforms see the matrices of the object being drawn.
+TEST_F(RenderQueueTest, EachJobIsTheDrawingContextOfItsShader)
+{
+    struct ContextShader : Shader
+    {
+        std::uint32_t apply(std::uint32_t pass, const DrawingContext* context) override
+        {
+            contexts.push_back(context);
+            modelViews.push_back(*static_cast<const Matrix*>(modelView->getValue(context)));
+            return Shader::apply(pass, context);
+        }
+        quarn::graphics::UniformRefPtr modelView;
+        std::vector<const DrawingContext*> contexts;
+        std::vector<Matrix> modelViews;
+    };
+    RenderQueue queue;
+    quarn::core::RefPtr<ContextShader> shader = new ContextShader;
+    shader->modelView = m_display->createMatrixUniform(quarn::graphics::Display::MATRIX_MODELVIEW);
+    const Matrix moved = Matrix::translationMatrix(1, 2, 3);
+    queue.setModelViewMatrix(moved);
+    RenderJob* drawn = job(queue, "moved", shader.get(), 0.0f);
+    queue.flush(RenderRequest{});
+
+    ASSERT_EQ(shader->contexts.size(), 1u);
+    EXPECT_EQ(shader->contexts[0], drawn);
+    EXPECT_EQ(std::memcmp(&shader->modelViews[0], &moved, sizeof(Matrix)), 0);
 }
 
 } // namespace
