@@ -31,6 +31,7 @@ struct RenderRequest;
 
 namespace quarn::objects {
 
+class Mesh;
 class Node;
 
 class VisualBoundingVolumeListener;
@@ -74,6 +75,8 @@ public:
     virtual void addToRenderQueue(quarn::render::RenderRequest& request);
     virtual const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node);
     virtual float calculateVolume();
+    // The visual as a mesh, or null when it is another kind.
+    virtual Mesh* asMesh() { return nullptr; }
 
     void update(double time, double deltaTime) override;
     void dump(std::ostream& out) const override;
@@ -122,6 +125,9 @@ public:
     void buildTriangleList(std::vector<Triangle>& list, bool withAdjacency);
     IntersectionOctreeNode* intersectionTreeRoot();
     void rebuildIntersectionTree();
+    // Forgets the triangle list and the octree; tools that rewrite the
+    // buffers in place call it so that no stale index outlives them.
+    void dropGeometryCaches();
 
 protected:
     quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_vertexBuffer;
@@ -130,9 +136,6 @@ protected:
 
 private:
     void initMaterial();
-    // New geometry invalidates the triangle list and the octree built on
-    // the old one, whose indices may lie past a smaller buffer.
-    void dropGeometryCaches();
 
     quarn::core::RefPtr<Visual> m_occluder;
     std::uint32_t m_flags = FLAG_MESH_DIRTY;

@@ -14,6 +14,7 @@
 #include "quarn/reflectors/input/inputreflectors.h"
 #include "quarn/reflectors/import/importreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
+#include "quarn/reflectors/fx/fxreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
@@ -36,6 +37,7 @@
 #include "quarn/reflectors/serialize/serializereflectors.h"
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/reflectors/truetype/truetypereflectors.h"
+#include "quarn/reflectors/visuals/visualsreflectors.h"
 #include "quarn/startup/randomseeds.h"
 
 namespace quarn::startup {
@@ -161,7 +163,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"objects", &registerObjects},
         {"maya", &quarn::mayareflectors::reflectMaya},
         {"scene", &quarn::scenereflectors::reflectScene},
-        // {"visuals", ...},
+        {"visuals", &quarn::visualsreflectors::reflectVisuals},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...},
@@ -169,6 +171,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
+        {"fx", &quarn::fxreflectors::reflectFx},
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"import", &quarn::importreflectors::reflectImport},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
