@@ -44,7 +44,7 @@ protected:
         if (count == 0)
             return;
         quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_WRITE);
-        std::memcpy(lock.data(), floats.data(), floats.size() * 4);
+        std::memcpy(lock.data(), floats.data(), std::size_t(count) * format.getStride());
     }
 
     static quarn::core::RefPtr<IndexBuffer> makeIndices(const std::vector<std::uint32_t>& values,
