@@ -19,6 +19,7 @@
 #include "quarn/objects/node.h"
 #include "quarn/visuals/indexsize.h"
 #include "quarn/visuals/meshbakerimpl.h"
+#include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::visuals {
 
@@ -158,17 +159,20 @@ bool isComplete(const VertexFormat& format)
 
 void transformVertex(std::uint8_t* vertex, const VertexFormat& to, const VertexFormat& from, const float* m)
 {
-    if (to.hasFlag(VertexFormat::VF_POSITION)) {
-        float* p = reinterpret_cast<float*>(vertex + to.getOffset(VertexFormat::SLOT_POSITION));
-        const float x = p[0], y = p[1], z = p[2];
-        p[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
-        p[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
-        p[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+    const VertexAccess position(to, VertexAttribute::POSITION.getIdentifier());
+    const VertexAccess normal(to, VertexAttribute::NORMAL.getIdentifier());
+    if (position.present()) {
+        float p[3];
+        position.read(vertex, p);
+        const float r[3] = {m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12], m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
+                            m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]};
+        position.write(vertex, r);
     }
-    if (to.hasFlag(VertexFormat::VF_NORMAL)) {
-        float* n = reinterpret_cast<float*>(vertex + to.getOffset(VertexFormat::SLOT_NORMAL));
-        const float x = n[0], y = n[1], z = n[2];
-        float r[3] = {m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z, m[2] * x + m[6] * y + m[10] * z};
+    if (normal.present()) {
+        float n[3];
+        normal.read(vertex, n);
+        float r[3] = {m[0] * n[0] + m[4] * n[1] + m[8] * n[2], m[1] * n[0] + m[5] * n[1] + m[9] * n[2],
+                      m[2] * n[0] + m[6] * n[1] + m[10] * n[2]};
         const float length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
         if (length < 1e-5f) {
             r[0] = r[1] = 0.0f;
@@ -177,10 +181,11 @@ void transformVertex(std::uint8_t* vertex, const VertexFormat& to, const VertexF
             for (float& c : r)
                 c /= length;
         }
-        std::memcpy(n, r, sizeof r);
+        normal.write(vertex, r);
     }
-    if (to.hasFlag(VertexFormat::VF_COLOR) && !from.hasFlag(VertexFormat::VF_COLOR))
-        std::memset(vertex + to.getOffset(VertexFormat::SLOT_COLOR), 255, 4);
+    const VertexAttribute* colour = to.findAttribute(VertexAttribute::COLOR.getIdentifier());
+    if (colour && !from.hasAttribute(VertexAttribute::COLOR.getIdentifier()))
+        std::memset(vertex + colour->getOffset(), 255, colour->byteSize());
 }
 
 } // namespace

@@ -7,7 +7,7 @@ class VertexFormat;
 }
 
 namespace quarn::math {
-class Matrix;
+struct Matrix;
 }
 
 namespace quarn::objects {
@@ -41,6 +41,13 @@ public:
     // (one in all with ignoreMaterials), or one per collected sub-mesh with
     // keepSubMeshes.
     void bake(quarn::objects::Mesh& mesh, bool ignoreMaterials, bool keepSubMeshes);
+
+    // Remaps every textured entry's first texture-coordinate set into its
+    // texture's rectangle of the atlas, then bakes one sub-mesh without
+    // material. Throws when the atlas lacks a texture; entries remapped
+    // before stay remapped. Defined in meshbakeratlas.h for any atlas with
+    // findEntry(texture) and remapTextureCoordinates(buffer, texture).
+    template <class Atlas> void bakeWithTextureAtlas(quarn::objects::Mesh& mesh, Atlas& atlas);
 
     // Replaces the merged format of the baked mesh when complete; an empty
     // format (the default) keeps the union of the sources' formats.

@@ -19,6 +19,7 @@
 #include "quarn/objects/trianglewalk.h"
 #include "quarn/objects/visual.h"
 #include "quarn/visuals/indexsize.h"
+#include "quarn/visuals/vertexaccess.h"
 #include "quarn/visuals/vertexnormals.h"
 
 namespace quarn::visuals {
@@ -126,12 +127,12 @@ struct SubMeshTriangles
     std::vector<std::array<float, 3>> normals;
 };
 
-std::array<float, 3> faceNormal(const std::uint8_t* data, std::uint32_t stride, std::uint32_t offset,
+std::array<float, 3> faceNormal(const std::uint8_t* data, std::uint32_t stride, const VertexAccess& positions,
                                 const std::array<std::uint32_t, 3>& t)
 {
     float p[3][3];
     for (int i = 0; i < 3; ++i)
-        std::memcpy(p[i], data + std::size_t(t[i]) * stride + offset, sizeof p[i]);
+        positions.read(data + std::size_t(t[i]) * stride, p[i]);
     const double ux = double(p[1][0]) - p[0][0], uy = double(p[1][1]) - p[0][1], uz = double(p[1][2]) - p[0][2];
     const double vx = double(p[2][0]) - p[0][0], vy = double(p[2][1]) - p[0][1], vz = double(p[2][2]) - p[0][2];
     const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
@@ -142,10 +143,6 @@ std::array<float, 3> faceNormal(const std::uint8_t* data, std::uint32_t stride, 
     return {float(nx / length), float(ny / length), float(nz / length)};
 }
 
-void writeVector(std::uint8_t* vertex, const VertexAttribute& attribute, const float* v)
-{
-    std::memcpy(vertex + attribute.getOffset(), v, 3 * sizeof(float));
-}
 
 } // namespace
 
@@ -306,7 +303,8 @@ void MeshNormalizer::generateNormals(Visual& visual, std::int32_t operation)
         format.addAttribute(VertexAttribute(set, 3, VertexAttribute::TYPE_FLOAT));
         extra = &format.getAttribute(set);
     }
-    const VertexAttribute& normal = format.getAttribute(VertexAttribute::NORMAL.getIdentifier());
+    const VertexAccess normal(format, VertexAttribute::NORMAL.getIdentifier());
+    const VertexAccess faceNormalSet(format, extra ? extra->getIdentifier() : quarn::core::Identifier());
 
     // Each sub-mesh keeps its own triangles, so every index buffer is
     // rebuilt against the new vertices.
@@ -317,8 +315,7 @@ void MeshNormalizer::generateNormals(Visual& visual, std::int32_t operation)
     {
         DisplayBufferLock lock(vertices, BufferBase::LOCK_READ);
         const std::uint32_t stride = oldFormat.getStride();
-        const std::uint32_t offset = oldFormat.getOffset(VertexFormat::SLOT_POSITION);
-        const bool positions = oldFormat.hasFlag(VertexFormat::VF_POSITION);
+        const VertexAccess positions(oldFormat, VertexAttribute::POSITION.getIdentifier());
         for (std::size_t s = 0; s < perSubMesh.size(); ++s) {
             IndexBuffer* indices = visual.getSubMeshes()[s]->getIndexBuffer();
             if (!indices)
@@ -326,7 +323,7 @@ void MeshNormalizer::generateNormals(Visual& visual, std::int32_t operation)
             quarn::objects::walkTriangles(*indices, oldCount, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
                 perSubMesh[s].corners.push_back({a, b, c});
                 perSubMesh[s].normals.push_back(
-                    positions ? faceNormal(lock.data(), stride, offset, {a, b, c}) : std::array<float, 3>{0, 0, 1});
+                    faceNormal(lock.data(), stride, positions, {a, b, c}));
             });
             triangleCount += perSubMesh[s].corners.size();
         }
@@ -358,9 +355,9 @@ void MeshNormalizer::generateNormals(Visual& visual, std::int32_t operation)
                     VertexBuffer::copyAttributes(target, source, std::int32_t(v));
                     std::uint8_t* out = target.getPosition();
                     if (operation == GENERATE_FACE_NORMALS) {
-                        writeVector(out, normal, face);
+                        normal.write(out, face);
                     } else if (operation == FACE_NORMALS_IN_TEXTURE_SET) {
-                        writeVector(out, *extra, face);
+                        faceNormalSet.write(out, face);
                     } else {
                         float mixed[3];
                         for (int k = 0; k < 3; ++k)
@@ -369,7 +366,7 @@ void MeshNormalizer::generateNormals(Visual& visual, std::int32_t operation)
                         if (length > 0.0f) {
                             for (float& m : mixed)
                                 m /= length;
-                            writeVector(out, normal, mixed);
+                            normal.write(out, mixed);
                         }
                     }
                     ++target;

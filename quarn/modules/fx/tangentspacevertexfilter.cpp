@@ -13,6 +13,7 @@
 #include "quarn/math/tangentframe.h"
 #include "quarn/objects/node.h"
 #include "quarn/objects/visual.h"
+#include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::fx {
 
@@ -24,10 +25,10 @@ using quarn::math::Vector;
 
 namespace {
 
-Vector readVector(const std::uint8_t* vertex, std::uint32_t offset, std::uint32_t components)
+Vector readVector(const std::uint8_t* vertex, const quarn::visuals::VertexAccess& access)
 {
-    float v[3] = {0.0f, 0.0f, 0.0f};
-    std::memcpy(v, vertex + offset, std::min<std::uint32_t>(components, 3) * sizeof(float));
+    float v[3];
+    access.read(vertex, v);
     return Vector(v[0], v[1], v[2], 0.0f);
 }
 
@@ -75,10 +76,10 @@ void calculateTangentSpaceMatrices(quarn::objects::Visual& visual, std::vector<M
     std::vector<bool> done(count, false);
     std::uint32_t doneCount = 0;
     const std::uint32_t stride = format.getStride();
-    const std::uint32_t positionOffset = format.getOffset(VertexFormat::SLOT_POSITION);
-    const std::uint32_t textureOffset = format.getOffset(VertexFormat::SLOT_TEXTURE_COORD0);
-    const bool hasPositions = format.hasFlag(VertexFormat::VF_POSITION);
-    const bool hasNormals = format.hasFlag(VertexFormat::VF_NORMAL);
+    const quarn::visuals::VertexAccess positions(format, VertexAttribute::POSITION.getIdentifier());
+    const quarn::visuals::VertexAccess textureCoordinates(format, VertexFormat::textureCoordinateAttribute(0));
+    const quarn::visuals::VertexAccess normals(format, VertexAttribute::NORMAL.getIdentifier());
+    const bool hasNormals = normals.present();
     quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
     auto vertex = [&](std::uint32_t index) { return lock.data() + std::size_t(index) * stride; };
     for (const quarn::objects::SubMeshRefPtr& subMesh : visual.getSubMeshes()) {
@@ -100,18 +101,18 @@ void calculateTangentSpaceMatrices(quarn::objects::Visual& visual, std::vector<M
                 QUARN_ASSERT(second < count && third < count)(second)(third)(count);
                 if (done[corner])
                     continue;
-                const Vector p0 = hasPositions ? readVector(vertex(corner), positionOffset, 3) : Vector(0, 0, 0, 0);
-                const Vector p1 = hasPositions ? readVector(vertex(second), positionOffset, 3) : Vector(0, 0, 0, 0);
-                const Vector p2 = hasPositions ? readVector(vertex(third), positionOffset, 3) : Vector(0, 0, 0, 0);
-                const Vector uv0 = readVector(vertex(corner), textureOffset, 2);
-                const Vector uv1 = readVector(vertex(second), textureOffset, 2);
-                const Vector uv2 = readVector(vertex(third), textureOffset, 2);
+                const Vector p0 = readVector(vertex(corner), positions);
+                const Vector p1 = readVector(vertex(second), positions);
+                const Vector p2 = readVector(vertex(third), positions);
+                const Vector uv0 = readVector(vertex(corner), textureCoordinates);
+                const Vector uv1 = readVector(vertex(second), textureCoordinates);
+                const Vector uv2 = readVector(vertex(third), textureCoordinates);
                 const Vector e1(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z, 0.0f);
                 const Vector e2(p2.x - p0.x, p2.y - p0.y, p2.z - p0.z, 0.0f);
                 Vector t, b, n;
                 bool found;
                 if (hasNormals) {
-                    n = readVector(vertex(corner), format.getOffset(VertexFormat::SLOT_NORMAL), 3);
+                    n = readVector(vertex(corner), normals);
                     found = quarn::math::calculateTangentFrameWithNormal(e1, e2, uv0.x, uv0.y, uv1.x, uv1.y, uv2.x,
                                                                          uv2.y, n, t, b);
                 } else {
@@ -155,8 +156,7 @@ void TangentSpaceVertexFilter::transform(const std::uint8_t* source, std::uint8_
     const VertexAttribute* tangent = attributeNamed(m_format, m_tangentAttribute);
     const VertexAttribute* bitangent = attributeNamed(m_format, m_bitangentAttribute);
     const std::uint32_t stride = m_format.getStride();
-    const bool hasPositions = m_format.hasFlag(VertexFormat::VF_POSITION);
-    const std::uint32_t positionOffset = m_format.getOffset(VertexFormat::SLOT_POSITION);
+    const quarn::visuals::VertexAccess positions(m_format, VertexAttribute::POSITION.getIdentifier());
     for (std::uint32_t k = 0; k < count && k < m_matrices.size(); ++k) {
         const std::uint8_t* in = source + std::size_t(k) * stride;
         std::uint8_t* out = target + std::size_t(k) * stride;
@@ -164,7 +164,7 @@ void TangentSpaceVertexFilter::transform(const std::uint8_t* source, std::uint8_
             std::memcpy(out, in, stride);
         const float* m = m_matrices[k].elements;
         if (lightAttribute) {
-            const Vector p = hasPositions ? readVector(in, positionOffset, 3) : Vector(0, 0, 0, 0);
+            const Vector p = readVector(in, positions);
             Vector l(light.x - p.x, light.y - p.y, light.z - p.z, 0.0f);
             const float length = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
             if (length > 0.0f)

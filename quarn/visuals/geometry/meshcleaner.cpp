@@ -13,11 +13,11 @@
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/objects/visual.h"
 #include "quarn/visuals/geometry/face.h"
+#include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::visuals::geometry {
 
 using quarn::graphics::IndexBuffer;
-using quarn::graphics::VertexFormat;
 
 namespace {
 
@@ -50,21 +50,16 @@ void MeshCleaner::apply(quarn::objects::Visual& visual)
     quarn::graphics::VertexBuffer* vertices = visual.getVertexBuffer();
     if (!vertices)
         return;
-    const VertexFormat& format = vertices->getFormat();
+    const quarn::graphics::VertexFormat& format = vertices->getFormat();
     const std::uint32_t vertexCount = vertices->getVertexCount();
-    const bool hasPositions = format.hasFlag(VertexFormat::VF_POSITION);
+    const VertexAccess positions(format, quarn::graphics::VertexAttribute::POSITION.getIdentifier());
     const std::uint32_t stride = format.getStride();
-    const std::uint32_t offset = format.getOffset(VertexFormat::SLOT_POSITION);
     quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
     const std::uint8_t* data = lock.data();
     auto position = [&](std::uint32_t index) {
-        Position p{0.0, 0.0, 0.0};
-        if (hasPositions) {
-            float xyz[3];
-            std::memcpy(xyz, data + std::size_t(index) * stride + offset, sizeof xyz);
-            p = {xyz[0], xyz[1], xyz[2]};
-        }
-        return p;
+        float xyz[3];
+        positions.read(data + std::size_t(index) * stride, xyz);
+        return Position{xyz[0], xyz[1], xyz[2]};
     };
     for (const quarn::objects::SubMeshRefPtr& subMesh : visual.getSubMeshes()) {
         IndexBuffer* indices = subMesh->getIndexBuffer();

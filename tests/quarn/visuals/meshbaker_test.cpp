@@ -1,5 +1,12 @@
 #include "quarn/visuals/meshbaker.h"
 
+#include "quarn/assets/asset.h"
+#include "quarn/assets/assetdescription.h"
+#include "quarn/graphics/texture.h"
+#include "quarn/graphics/texturestate.h"
+#include "quarn/visuals/meshbakeratlas.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -183,6 +190,90 @@ TEST_F(MeshBakerTest, MixedPrimitiveTypesBecomeOneTriangleList)
         IndexBuffer& indices = *baked->getSubMeshes()[0]->getIndexBuffer();
         EXPECT_EQ(indices.getPrimitiveType(), c.type) << c.what;
         EXPECT_EQ(this->indices(indices), c.indices) << c.what;
+    }
+}
+
+// An atlas of textures placed side by side, each a rectangle of 64 x 64 in
+// an atlas 256 wide and 64 high.
+class StubAtlas
+{
+public:
+    void add(quarn::graphics::Texture& texture) { m_textures.push_back(&texture); }
+    const quarn::graphics::Texture* findEntry(const quarn::graphics::Texture& texture) const
+    {
+        for (const quarn::graphics::Texture* held : m_textures)
+            if (held == &texture)
+                return held;
+        return nullptr;
+    }
+    void remapTextureCoordinates(VertexBuffer& buffer, const quarn::graphics::Texture& texture)
+    {
+        const float left = float(64 * (std::find(m_textures.begin(), m_textures.end(), &texture) - m_textures.begin()));
+        const std::uint32_t stride = buffer.getFormat().getStride();
+        const std::uint32_t offset = buffer.getFormat().getOffset(VertexFormat::SLOT_TEXTURE_COORD0);
+        quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ_WRITE);
+        for (std::uint32_t v = 0; v < buffer.getVertexCount(); ++v) {
+            float* uv = reinterpret_cast<float*>(lock.data() + v * stride + offset);
+            uv[0] = std::fmod(uv[0], 1.00001f) * 64 / 256 + left / 256;
+        }
+    }
+
+private:
+    std::vector<const quarn::graphics::Texture*> m_textures;
+};
+
+class TexturedMaterial : public quarn::graphics::Material
+{
+public:
+    explicit TexturedMaterial(quarn::graphics::Texture* texture) : m_texture(texture) {}
+    Material* clone() override { return new TexturedMaterial(m_texture.get()); }
+    void buildShader(quarn::graphics::Shader& shader) override
+    {
+        shader.getOrCreateTextureState()->setTexture(0, m_texture.get());
+    }
+
+private:
+    quarn::graphics::TextureRefPtr m_texture;
+};
+
+TEST_F(MeshBakerTest, AtlasBakeRemapsTexturedEntriesIntoOneSubMesh)
+{
+    VertexFormat textured(VertexFormat::VF_POSITION | VertexFormat::textureCountFlags(1));
+    std::vector<float> vertices = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    quarn::graphics::TextureRefPtr first = new quarn::graphics::Texture;
+    quarn::graphics::TextureRefPtr second = new quarn::graphics::Texture;
+    quarn::assets::AssetDescription description;
+    description.setPath("textures/rock.png");
+    second->setSourceAsset(quarn::assets::AssetRefPtr(new quarn::assets::Asset(nullptr, &description)).get());
+    MeshRefPtr one = makeMesh(textured, vertices, {{0, 1, 2}});
+    MeshRefPtr two = makeMesh(textured, vertices, {{0, 1, 2}});
+    MeshRefPtr plain = triangleMesh(nullptr);
+    one->getSubMeshes()[0]->setMaterial(quarn::graphics::MaterialRefPtr(new TexturedMaterial(first.get())).get());
+    two->getSubMeshes()[0]->setMaterial(quarn::graphics::MaterialRefPtr(new TexturedMaterial(second.get())).get());
+    StubAtlas atlas;
+    atlas.add(*first);
+    atlas.add(*second);
+    MeshBaker baker;
+    for (MeshRefPtr mesh : {one, two, plain})
+        baker.addVisual(Matrix::IDENTITY, *mesh);
+    MeshRefPtr baked = new quarn::objects::Mesh;
+    baker.bakeWithTextureAtlas(*baked, atlas);
+    ASSERT_EQ(baked->getSubMeshes().size(), 1u);
+    EXPECT_EQ(baked->getSubMeshes()[0]->getMaterial(), nullptr);
+    EXPECT_EQ(subMeshIndices(*baked, 0), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(attribute(*baked->getVertexBuffer(), 1, TEXCOORD0), (std::vector<float>{0.25f, 0}));
+    EXPECT_EQ(attribute(*baked->getVertexBuffer(), 4, TEXCOORD0), (std::vector<float>{0.5f, 0}));
+    EXPECT_EQ(attribute(*one->getVertexBuffer(), 1, TEXCOORD0), (std::vector<float>{1, 0})) << "sources keep theirs";
+
+    StubAtlas partial;
+    partial.add(*first);
+    MeshBaker again;
+    again.addVisual(Matrix::IDENTITY, *two);
+    try {
+        again.bakeWithTextureAtlas(*baked, partial);
+        ADD_FAILURE() << "no exception";
+    } catch (const quarn::core::Exception& e) {
+        EXPECT_EQ(e.getMessage(), "Texture 'textures/rock.png' not found in texture atlas!");
     }
 }
 

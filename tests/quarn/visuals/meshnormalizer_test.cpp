@@ -139,9 +139,11 @@ TEST_F(MeshNormalizerTest, FaceNormalsOfACubeGiveFourVerticesPerFace)
         const std::vector<float> p = attribute(vertices, v, POSITION);
         const std::vector<float> n = attribute(vertices, v, NORMAL);
         EXPECT_FLOAT_EQ(std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]), 1.0f);
-        for (int k = 0; k < 3; ++k)
-            if (n[k] != 0.0f)
+        for (int k = 0; k < 3; ++k) {
+            if (n[k] != 0.0f) {
                 EXPECT_EQ(p[k], n[k] > 0 ? 1.0f : 0.0f);
+            }
+        }
     }
 }
 
