@@ -2,7 +2,7 @@
 # beside it only on request; ./test.sh leaves this off.
 option(QUARN_BENCH_HEAVY_ANCHORS "Build benchmark anchors that need third-party libraries" OFF)
 quarn_bench(meshtools_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/meshtools.cpp
-  MODULES quarn_visuals quarn_fx quarn_startup)
+  MODULES quarn_visuals quarn_fx)
 target_include_directories(meshtools_bench PRIVATE ${PROJECT_SOURCE_DIR})
 if(QUARN_BENCH_HEAVY_ANCHORS)
   find_package(meshoptimizer REQUIRED)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quarn/core/exception.h"
+#include "quarn/visuals/geometry/meshcleaner.h"
 #include "quarn/visuals/meshbuilder.h"
 #include "tests/quarn/visuals/meshfixture.h"
 #include "tests/support/logcapture.h"
@@ -193,6 +194,30 @@ TEST_F(MeshNormalizerTest, NormalOperationsOnAFlatQuad)
         for (std::uint32_t v = 0; v < vertices.getVertexCount(); ++v)
             EXPECT_EQ(attribute(vertices, v, c.attribute), (std::vector<float>{0, 0, 1})) << "operation " << c.operation;
     }
+}
+
+} // namespace
+} // namespace quarn::visuals::test
+
+namespace quarn::visuals::test {
+namespace {
+
+// Imported positions may have two components: the tools read and write
+// only those, with z taken as 0.
+TEST_F(MeshNormalizerTest, PositionsOfTwoComponentsStayInTheirBytes)
+{
+    VertexFormat flat;
+    flat.addAttribute(quarn::graphics::VertexAttribute(POSITION, 2, quarn::graphics::VertexAttribute::TYPE_FLOAT));
+    quarn::objects::MeshRefPtr mesh = makeMesh(flat, {0, 0, 1, 0, 1, 1, 0, 1}, {{0, 1, 2, 0, 2, 3}});
+    quarn::core::RefPtr<quarn::visuals::geometry::MeshCleaner> cleaner =
+        new quarn::visuals::geometry::MeshCleaner(0.1, 3.0);
+    cleaner->apply(*mesh);
+    EXPECT_EQ(cleaner->getRemovedFaces(), 0);
+    MeshNormalizer normalizer;
+    normalizer.setNormalOperation(MeshNormalizer::GENERATE_FACE_NORMALS);
+    normalizer.apply(*mesh);
+    EXPECT_EQ(mesh->getVertexBuffer()->getVertexCount(), 4u);
+    EXPECT_EQ(attribute(*mesh->getVertexBuffer(), 0, NORMAL), (std::vector<float>{0, 0, 1}));
 }
 
 } // namespace
