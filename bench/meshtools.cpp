@@ -64,7 +64,8 @@ struct Grid
         for (std::uint32_t y = 0; y < points; ++y)
             for (std::uint32_t x = 0; x < points; ++x) {
                 positions.insert(positions.end(), {float(x), float(y), float((x * 7 + y * 13) % 5) * 0.25f});
-                uv.insert(uv.end(), {float(x) / QUADS, float(y) / QUADS});
+                // One texture repeat per quad.
+                uv.insert(uv.end(), {float(x), float(y)});
             }
     }
     std::uint32_t corner(std::uint32_t x, std::uint32_t y) const { return y * points + x; }

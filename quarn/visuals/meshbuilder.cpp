@@ -376,14 +376,15 @@ void MeshBuilder::addVertex(bool hard, const std::uint32_t* indices, std::uint32
     const std::vector<AttributeSource>& sources = m_impl->m_sources;
     FaceCorner corner;
     corner.m_hard = hard;
-    corner.m_valueIndices.assign(sources.size(), 0);
+    corner.m_valueIndices.resize(sources.size(), 0);
     if (count < sources.size()) {
         std::uint32_t given = 0;
         for (std::size_t a = 0; a < sources.size() && given < count; ++a)
             if (sources[a].hasValues())
                 corner.m_valueIndices[a] = indices[given++];
     } else {
-        std::copy(indices, indices + sources.size(), corner.m_valueIndices.begin());
+        for (std::size_t a = 0; a < sources.size(); ++a)
+            corner.m_valueIndices[a] = indices[a];
     }
     m_impl->m_subMeshes[std::size_t(m_impl->m_currentSubMesh)].faces.back().m_corners.push_back(std::move(corner));
 }

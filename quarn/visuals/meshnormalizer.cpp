@@ -37,16 +37,20 @@ namespace {
 
 constexpr std::uint32_t UNSET = 0xFFFFFFFFu;
 
-std::uint32_t loadWord(const std::uint8_t* p, std::uint32_t available)
+// Word i of a vertex; a short last word reads as if padded with zeros.
+inline std::uint32_t loadWord(const std::uint8_t* vertex, std::uint32_t offset, std::uint32_t stride)
 {
     std::uint32_t word = 0;
-    std::memcpy(&word, p, std::min<std::uint32_t>(available, 4));
+    if (offset + 4 <= stride)
+        std::memcpy(&word, vertex + offset, 4);
+    else
+        std::memcpy(&word, vertex + offset, stride - offset);
     return word;
 }
 
 // Vertices as keys: equal when their bytes are, ordered by their contents
 // read as unsigned 32-bit words from the start, the first differing word
-// deciding (a short last word reads as if padded with zeros).
+// deciding.
 struct VertexKeys
 {
     const std::uint8_t* data;
@@ -54,13 +58,23 @@ struct VertexKeys
 
     const std::uint8_t* at(std::uint32_t v) const { return data + std::size_t(v) * stride; }
     bool equal(std::uint32_t a, std::uint32_t b) const { return std::memcmp(at(a), at(b), stride) == 0; }
-    bool less(std::uint32_t a, std::uint32_t b) const
+    // The first two words, the first in the high half: most vertices are
+    // told apart by it without reading further.
+    std::uint64_t prefix(std::uint32_t v) const
+    {
+        const std::uint8_t* p = at(v);
+        const std::uint64_t high = stride > 0 ? loadWord(p, 0, stride) : 0;
+        const std::uint64_t low = stride > 4 ? loadWord(p, 4, stride) : 0;
+        return high << 32 | low;
+    }
+    // Compares from the third word on.
+    bool lessAfterPrefix(std::uint32_t a, std::uint32_t b) const
     {
         const std::uint8_t* p = at(a);
         const std::uint8_t* q = at(b);
-        for (std::uint32_t offset = 0; offset < stride; offset += 4) {
-            const std::uint32_t x = loadWord(p + offset, stride - offset);
-            const std::uint32_t y = loadWord(q + offset, stride - offset);
+        for (std::uint32_t offset = 8; offset < stride; offset += 4) {
+            const std::uint32_t x = loadWord(p, offset, stride);
+            const std::uint32_t y = loadWord(q, offset, stride);
             if (x != y)
                 return x < y;
         }
@@ -72,7 +86,7 @@ struct VertexKeys
         const std::uint8_t* p = at(v);
         std::uint32_t h = stride;
         for (std::uint32_t offset = 0; offset < stride; offset += 4) {
-            std::uint32_t k = loadWord(p + offset, stride - offset);
+            std::uint32_t k = loadWord(p, offset, stride);
             k *= m;
             k ^= k >> 24;
             k *= m;
@@ -83,6 +97,25 @@ struct VertexKeys
         return h ^ (h >> 15);
     }
 };
+
+// All indices of a buffer of 2- or 4-byte indices.
+std::vector<std::uint32_t> readIndices(IndexBuffer& indices)
+{
+    const std::uint32_t count = indices.getIndexCount();
+    std::vector<std::uint32_t> values(count);
+    if (count == 0)
+        return values;
+    DisplayBufferLock lock(indices, BufferBase::LOCK_READ);
+    if (indices.getElementSize() == 4) {
+        for (std::uint32_t p = 0; p < count; ++p)
+            values[p] = IndexBuffer::readIndex(lock.data(), 4, p);
+    } else {
+        const std::uint8_t* data = lock.data();
+        for (std::uint32_t p = 0; p < count; ++p)
+            values[p] = std::uint32_t(data[2 * p]) | std::uint32_t(data[2 * p + 1]) << 8;
+    }
+    return values;
+}
 
 // Every index buffer the normalizer rewrites.
 std::vector<IndexBuffer*> indexBuffersOf(Visual& visual)
@@ -104,19 +137,12 @@ void requireNormalizable(Visual& visual, std::uint32_t vertexCount)
         if (size != 2 && size != 4)
             QUARN_THROW(quarn::graphics::InvalidBufferContentsException,
                 "Index buffers of " + std::to_string(size) + "-byte indices cannot be normalized");
-        const std::uint32_t count = indices->getIndexCount();
-        if (count == 0)
-            continue;
-        DisplayBufferLock lock(*indices, BufferBase::LOCK_READ);
-        for (std::uint32_t p = 0; p < count; ++p) {
-            const std::uint32_t index = IndexBuffer::readIndex(lock.data(), size, p);
-            if (index >= vertexCount) {
-                lock.release();
+        const std::vector<std::uint32_t> values = readIndices(*indices);
+        for (std::size_t p = 0; p < values.size(); ++p)
+            if (values[p] >= vertexCount)
                 QUARN_THROW(quarn::graphics::InvalidBufferContentsException,
-                    "Index out of range (" + std::to_string(index) + ") at offset " + std::to_string(p) +
+                    "Index out of range (" + std::to_string(values[p]) + ") at offset " + std::to_string(p) +
                         " in vertex buffer of size " + std::to_string(vertexCount));
-            }
-        }
     }
 }
 
@@ -212,64 +238,65 @@ void MeshNormalizer::mergeVertices(Visual& visual, std::uint32_t indexSize)
     VertexBuffer& vertices = *visual.getVertexBuffer();
     const std::uint32_t vertexCount = vertices.getVertexCount();
     const std::uint32_t stride = vertices.getFormat().getStride();
+    const std::vector<IndexBuffer*> buffers = indexBuffersOf(visual);
+    std::vector<std::vector<std::uint32_t>> slots;
+    slots.reserve(buffers.size());
+    for (IndexBuffer* indices : buffers)
+        slots.push_back(readIndices(*indices));
     std::vector<std::uint8_t> merged;
     std::uint32_t keyCount = 0;
     {
         DisplayBufferLock vertexLock(vertices, BufferBase::LOCK_READ);
         const VertexKeys keys{vertexLock.data(), stride};
-        const std::vector<IndexBuffer*> buffers = indexBuffersOf(visual);
 
         // The distinct vertices the indices name, found through a hash of
         // their bytes; group[v] is the distinct vertex v belongs to.
         std::vector<std::uint32_t> group(vertexCount, UNSET);
         std::vector<std::uint32_t> representatives;
         std::size_t capacity = 16;
-        while (capacity < std::size_t(vertexCount) * 2)
+        while (capacity < std::size_t(vertexCount) + vertexCount / 4)
             capacity *= 2;
         std::vector<std::uint32_t> table(capacity, UNSET);
-        auto groupOf = [&](std::uint32_t v) {
-            if (group[v] != UNSET)
-                return group[v];
-            std::size_t slot = keys.hash(v) & (capacity - 1);
-            while (table[slot] != UNSET && !keys.equal(representatives[table[slot]], v))
-                slot = (slot + 1) & (capacity - 1);
-            if (table[slot] == UNSET) {
-                table[slot] = std::uint32_t(representatives.size());
-                representatives.push_back(v);
+        for (std::vector<std::uint32_t>& list : slots) {
+            for (std::uint32_t& slot : list) {
+                const std::uint32_t v = slot;
+                if (group[v] == UNSET) {
+                    std::size_t bucket = keys.hash(v) & (capacity - 1);
+                    while (table[bucket] != UNSET && !keys.equal(representatives[table[bucket]], v))
+                        bucket = (bucket + 1) & (capacity - 1);
+                    if (table[bucket] == UNSET) {
+                        table[bucket] = std::uint32_t(representatives.size());
+                        representatives.push_back(v);
+                    }
+                    group[v] = table[bucket];
+                }
+                slot = group[v];
             }
-            return group[v] = table[slot];
-        };
-        for (IndexBuffer* indices : buffers) {
-            const std::uint32_t count = indices->getIndexCount();
-            if (count == 0)
-                continue;
-            DisplayBufferLock lock(*indices, BufferBase::LOCK_READ);
-            for (std::uint32_t p = 0; p < count; ++p)
-                groupOf(IndexBuffer::readIndex(lock.data(), indexSize, p));
         }
 
         // New vertex k is the k-th distinct vertex in key order.
-        std::vector<std::uint32_t> order(representatives.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return keys.less(representatives[a], representatives[b]);
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> order(representatives.size());
+        for (std::uint32_t g = 0; g < representatives.size(); ++g)
+            order[g] = {keys.prefix(representatives[g]), g};
+        std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return keys.lessAfterPrefix(representatives[a.second], representatives[b.second]);
         });
-        std::vector<std::uint32_t> rank(order.size());
         keyCount = std::uint32_t(order.size());
+        std::vector<std::uint32_t> rank(order.size());
         merged.resize(std::size_t(keyCount) * stride);
         for (std::uint32_t k = 0; k < keyCount; ++k) {
-            rank[order[k]] = k;
-            std::memcpy(merged.data() + std::size_t(k) * stride, keys.at(representatives[order[k]]), stride);
+            rank[order[k].second] = k;
+            std::memcpy(merged.data() + std::size_t(k) * stride, keys.at(representatives[order[k].second]), stride);
         }
-        for (IndexBuffer* indices : buffers) {
-            const std::uint32_t count = indices->getIndexCount();
-            if (count == 0)
+        for (std::size_t b = 0; b < buffers.size(); ++b) {
+            const std::vector<std::uint32_t>& list = slots[b];
+            if (list.empty())
                 continue;
-            DisplayBufferLock lock(*indices, BufferBase::LOCK_READ_WRITE);
-            for (std::uint32_t p = 0; p < count; ++p) {
-                const std::uint32_t old = IndexBuffer::readIndex(lock.data(), indexSize, p);
-                IndexBuffer::writeIndex(lock.data(), indexSize, p, rank[group[old]]);
-            }
+            DisplayBufferLock lock(*buffers[b], BufferBase::LOCK_WRITE);
+            for (std::size_t p = 0; p < list.size(); ++p)
+                IndexBuffer::writeIndex(lock.data(), indexSize, std::uint32_t(p), rank[list[p]]);
         }
     }
     vertices.setCount(keyCount);

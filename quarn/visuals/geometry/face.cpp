@@ -27,9 +27,16 @@ Position triangleCross(const Position& a, const Position& b, const Position& c)
 
 std::vector<Position> Face::gatherPositions(const AttributeSource& positions) const
 {
-    std::vector<Position> result(m_corners.size(), Position{0.0, 0.0, 0.0});
+    std::vector<Position> result;
+    gatherPositions(positions, result);
+    return result;
+}
+
+void Face::gatherPositions(const AttributeSource& positions, std::vector<Position>& result) const
+{
+    result.assign(m_corners.size(), Position{0.0, 0.0, 0.0});
     if (!positions.hasValues())
-        return result;
+        return;
     const std::uint32_t components = std::min<std::uint32_t>(positions.components, 3);
     for (std::size_t i = 0; i < m_corners.size(); ++i) {
         const std::uint32_t index = m_corners[i].valueIndex(0);
@@ -39,8 +46,18 @@ std::vector<Position> Face::gatherPositions(const AttributeSource& positions) co
         for (std::uint32_t c = 0; c < components; ++c)
             result[i][c] = value[c];
     }
-    return result;
 }
+
+namespace {
+
+// Scratch of the triangulation, reused from face to face.
+std::vector<Position>& scratchPositions()
+{
+    thread_local std::vector<Position> positions;
+    return positions;
+}
+
+} // namespace
 
 void Face::chooseFanApex(std::vector<Position>& positions)
 {
@@ -67,7 +84,8 @@ void Face::chooseFanApex(std::vector<Position>& positions)
 
 bool Face::triangulate(const AttributeSource& positions, double minimumArea, std::vector<FaceTriangle>& triangles)
 {
-    std::vector<Position> p = gatherPositions(positions);
+    std::vector<Position>& p = scratchPositions();
+    gatherPositions(positions, p);
     if (m_corners.size() > 3)
         chooseFanApex(p);
     bool complete = true;
@@ -99,7 +117,15 @@ bool Face::validate(const AttributeSource& positions, double minimumArea)
     const std::size_t n = m_corners.size();
     if (n < 3)
         return false;
-    const std::vector<Position> p = gatherPositions(positions);
+    std::vector<Position>& p = scratchPositions();
+    gatherPositions(positions, p);
+    // Most faces repeat nothing: tell so without keeping any flags.
+    bool any = false;
+    for (std::size_t i = 1; i < n && !any; ++i)
+        for (std::size_t j = 0; j < i && !any; ++j)
+            any = m_corners[j].valueIndex(0) == m_corners[i].valueIndex(0) || p[j] == p[i];
+    if (!any)
+        return true;
     std::vector<bool> repeat(n, false);
     std::size_t repeats = 0;
     for (std::size_t i = 1; i < n; ++i) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "quarn/core/identifier.h"
@@ -36,7 +37,45 @@ struct AttributeSource
 // hard edge, where normal generation gives no smooth normal.
 struct FaceCorner
 {
-    std::vector<std::uint32_t> m_valueIndices;
+    // A growable array of value indices; the usual four or fewer are kept
+    // in place, so that a million corners cost no million allocations.
+    class ValueIndices
+    {
+    public:
+        ValueIndices() = default;
+        ValueIndices(std::initializer_list<std::uint32_t> values)
+        {
+            for (std::uint32_t value : values)
+                push_back(value);
+        }
+        std::size_t size() const { return m_size; }
+        std::uint32_t operator[](std::size_t i) const { return i < IN_PLACE ? m_inPlace[i] : m_more[i - IN_PLACE]; }
+        std::uint32_t& operator[](std::size_t i) { return i < IN_PLACE ? m_inPlace[i] : m_more[i - IN_PLACE]; }
+        void push_back(std::uint32_t value)
+        {
+            if (m_size < IN_PLACE)
+                m_inPlace[m_size] = value;
+            else
+                m_more.push_back(value);
+            ++m_size;
+        }
+        // New entries take the value.
+        void resize(std::size_t size, std::uint32_t value = 0)
+        {
+            while (m_size < size)
+                push_back(value);
+            m_size = size;
+            m_more.resize(size > IN_PLACE ? size - IN_PLACE : 0);
+        }
+
+    private:
+        static constexpr std::size_t IN_PLACE = 4;
+        std::array<std::uint32_t, IN_PLACE> m_inPlace{};
+        std::vector<std::uint32_t> m_more;
+        std::size_t m_size = 0;
+    };
+
+    ValueIndices m_valueIndices;
     bool m_hard = false;
 
     std::uint32_t valueIndex(std::size_t attribute) const
@@ -70,6 +109,7 @@ public:
     // at most three components are read, missing ones and indices past the
     // source's values are 0.
     std::vector<Position> gatherPositions(const AttributeSource& positions) const;
+    void gatherPositions(const AttributeSource& positions, std::vector<Position>& out) const;
     // Rotates the corners (and the positions alike) so that the corner with
     // the largest interior angle comes first.
     void chooseFanApex(std::vector<Position>& positions);
