@@ -97,6 +97,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::libjpeg::LibJPEGImporter",
         "quarn::truetype::TrueTypeFontImporter",
         "quarn::import::WrennetFontImporter",
+        "quarn::visuals::MeshNormalizer",
+        "quarn::fx::TangentSpaceMeshModifier",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
