@@ -32,6 +32,7 @@ struct RenderRequest;
 
 namespace quarn::objects {
 
+class Mesh;
 class Node;
 
 class VisualBoundingVolumeListener;
@@ -77,6 +78,8 @@ public:
     virtual float calculateVolume();
     // Whether the ray's line passes within the node's world bounding sphere.
     virtual bool canIntersect(const quarn::math::Ray& ray, Node* node);
+    // The visual as a mesh, or null when it is another kind.
+    virtual Mesh* asMesh() { return nullptr; }
 
     void update(double time, double deltaTime) override;
     void dump(std::ostream& out) const override;
@@ -125,6 +128,9 @@ public:
     void buildTriangleList(std::vector<Triangle>& list, bool withAdjacency);
     IntersectionOctreeNode* intersectionTreeRoot();
     void rebuildIntersectionTree();
+    // Forgets the triangle list and the octree; tools that rewrite the
+    // buffers in place call it so that no stale index outlives them.
+    void dropGeometryCaches();
 
     // ---- mesh services (visualmesh.cpp) ----
     // Checks every sub-mesh's indices against the vertices: warnings are
@@ -154,9 +160,6 @@ protected:
 
 private:
     void initMaterial();
-    // New geometry invalidates the triangle list and the octree built on
-    // the old one, whose indices may lie past a smaller buffer.
-    void dropGeometryCaches();
 
     quarn::core::RefPtr<Visual> m_occluder;
     std::uint32_t m_flags = FLAG_MESH_DIRTY;

@@ -11,6 +11,8 @@ quarn::reflect::Type* reflectSupershape();
 quarn::reflect::Type* reflectTeapot();
 quarn::reflect::Type* reflectMetaBall();
 quarn::reflect::Type* reflectIsoSurface();
+quarn::reflect::Type* reflectTangentSpaceMeshModifier();
+quarn::reflect::Type* reflectTangentSpaceVertexFilter();
 
 // All of the above, in order.
 void reflectFx();

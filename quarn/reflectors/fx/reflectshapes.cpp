@@ -70,6 +70,8 @@ void reflectFx()
     reflectTeapot();
     reflectMetaBall();
     reflectIsoSurface();
+    reflectTangentSpaceMeshModifier();
+    reflectTangentSpaceVertexFilter();
 }
 
 } // namespace quarn::fxreflectors

@@ -14,6 +14,9 @@ quarn::reflect::Type* reflectVisual();
 quarn::reflect::Type* reflectSubMesh();
 quarn::reflect::Type* reflectCamera();
 quarn::reflect::Type* reflectLight();
+quarn::reflect::Type* reflectMesh();
+quarn::reflect::Type* reflectMeshResource();
+quarn::reflect::Type* reflectMeshImporter();
 
 // All of the above, in order.
 void reflectObjects();

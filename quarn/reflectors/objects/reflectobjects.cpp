@@ -10,6 +10,9 @@ void reflectObjects()
     reflectSubMesh();
     reflectCamera();
     reflectLight();
+    reflectMesh();
+    reflectMeshResource();
+    reflectMeshImporter();
 }
 
 } // namespace quarn::objectsreflectors

@@ -95,6 +95,11 @@ void reflectVisuals()
     reflectQuad();
     reflectImmediateModeVisual();
     reflectTorus();
+    reflectMeshModifier();
+    reflectTopologyModifier();
+    reflectMeshNormalizer();
+    reflectMeshBaker();
+    reflectBSPTreeVisual();
 }
 
 } // namespace quarn::visualsreflectors

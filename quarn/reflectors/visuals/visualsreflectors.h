@@ -15,6 +15,11 @@ quarn::reflect::Type* reflectSkyBox();
 quarn::reflect::Type* reflectQuad();
 quarn::reflect::Type* reflectImmediateModeVisual();
 quarn::reflect::Type* reflectTorus();
+quarn::reflect::Type* reflectMeshModifier();
+quarn::reflect::Type* reflectTopologyModifier();
+quarn::reflect::Type* reflectMeshNormalizer();
+quarn::reflect::Type* reflectMeshBaker();
+quarn::reflect::Type* reflectBSPTreeVisual();
 
 // All of the above, in order.
 void reflectVisuals();

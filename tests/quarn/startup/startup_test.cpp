@@ -103,6 +103,8 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::visuals::Text",
         "quarn::fx::Supershape",
         "quarn::bullet::BulletSpace",
+        "quarn::visuals::MeshNormalizer",
+        "quarn::fx::TangentSpaceMeshModifier",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;

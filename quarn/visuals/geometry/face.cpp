@@ -1,0 +1,152 @@
+#include "quarn/visuals/geometry/face.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "quarn/core/logger.h"
+
+namespace quarn::visuals::geometry {
+
+double interiorAngle(const Position& corner, const Position& first, const Position& second)
+{
+    const double ax = first[0] - corner[0], ay = first[1] - corner[1], az = first[2] - corner[2];
+    const double bx = second[0] - corner[0], by = second[1] - corner[1], bz = second[2] - corner[2];
+    const double lengths = std::sqrt((ax * ax + ay * ay + az * az) * (bx * bx + by * by + bz * bz));
+    // Rounding may push the cosine of a straight angle just past 1.
+    const double cosine = std::clamp((ax * bx + ay * by + az * bz) / lengths, -1.0, 1.0);
+    return std::acos(cosine);
+}
+
+Position triangleCross(const Position& a, const Position& b, const Position& c)
+{
+    const double ux = a[0] - b[0], uy = a[1] - b[1], uz = a[2] - b[2];
+    const double vx = b[0] - c[0], vy = b[1] - c[1], vz = b[2] - c[2];
+    return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+}
+
+std::vector<Position> Face::gatherPositions(const AttributeSource& positions) const
+{
+    std::vector<Position> result;
+    gatherPositions(positions, result);
+    return result;
+}
+
+void Face::gatherPositions(const AttributeSource& positions, std::vector<Position>& result) const
+{
+    result.assign(m_corners.size(), Position{0.0, 0.0, 0.0});
+    if (!positions.hasValues())
+        return;
+    const std::uint32_t components = std::min<std::uint32_t>(positions.components, 3);
+    for (std::size_t i = 0; i < m_corners.size(); ++i) {
+        const std::uint32_t index = m_corners[i].valueIndex(0);
+        if (index >= positions.count)
+            continue;
+        const float* value = positions.value(index);
+        for (std::uint32_t c = 0; c < components; ++c)
+            result[i][c] = value[c];
+    }
+}
+
+namespace {
+
+// Scratch of the triangulation, reused from face to face.
+std::vector<Position>& scratchPositions()
+{
+    thread_local std::vector<Position> positions;
+    return positions;
+}
+
+} // namespace
+
+void Face::chooseFanApex(std::vector<Position>& positions)
+{
+    const std::size_t n = positions.size();
+    if (n < 3 || m_corners.size() != n)
+        return;
+    // Examined from the last corner on, so that of equal angles the one
+    // met first in that order wins.
+    std::size_t apex = 0;
+    double largest = 0.0;
+    for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t v = (step + n - 1) % n;
+        const double angle = interiorAngle(positions[v], positions[(v + 1) % n], positions[(v + n - 1) % n]);
+        if (angle > largest) {
+            largest = angle;
+            apex = v;
+        }
+    }
+    if (apex == 0)
+        return;
+    std::rotate(positions.begin(), positions.begin() + std::ptrdiff_t(apex), positions.end());
+    std::rotate(m_corners.begin(), m_corners.begin() + std::ptrdiff_t(apex), m_corners.end());
+}
+
+bool Face::triangulate(const AttributeSource& positions, double minimumArea, std::vector<FaceTriangle>& triangles)
+{
+    std::vector<Position>& p = scratchPositions();
+    gatherPositions(positions, p);
+    if (m_corners.size() > 3)
+        chooseFanApex(p);
+    bool complete = true;
+    for (std::size_t k = 1; k + 1 < m_corners.size(); ++k) {
+        const Position c = triangleCross(p[0], p[k], p[k + 1]);
+        const double squared = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+        if (!(squared > DBL_EPSILON)) {
+            complete = false;
+            continue;
+        }
+        const double length = std::sqrt(squared);
+        const double area = length * 0.5;
+        if (area < minimumArea) {
+            QUARN_LOG(LOG_DEBUG) << "Ditching face with area " << area << " (< " << minimumArea << ")" << std::endl;
+            complete = false;
+            continue;
+        }
+        FaceTriangle& triangle = triangles.emplace_back();
+        triangle.m_corners = {m_corners[0], m_corners[k], m_corners[k + 1]};
+        triangle.m_normal = quarn::math::Vector(float(c[0] / length), float(c[1] / length), float(c[2] / length), 1.0f);
+        triangle.m_key = m_key;
+        triangle.m_area = area;
+    }
+    return complete;
+}
+
+bool Face::validate(const AttributeSource& positions, double minimumArea)
+{
+    const std::size_t n = m_corners.size();
+    if (n < 3)
+        return false;
+    std::vector<Position>& p = scratchPositions();
+    gatherPositions(positions, p);
+    // Most faces repeat nothing: tell so without keeping any flags.
+    bool any = false;
+    for (std::size_t i = 1; i < n && !any; ++i)
+        for (std::size_t j = 0; j < i && !any; ++j)
+            any = m_corners[j].valueIndex(0) == m_corners[i].valueIndex(0) || p[j] == p[i];
+    if (!any)
+        return true;
+    std::vector<bool> repeat(n, false);
+    std::size_t repeats = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::uint32_t index = m_corners[i].valueIndex(0);
+        for (std::size_t j = 0; j < i && !repeat[i]; ++j)
+            repeat[i] = (!repeat[j] && m_corners[j].valueIndex(0) == index) || p[j] == p[i];
+        repeats += repeat[i] ? 1 : 0;
+    }
+    if (repeats == 0)
+        return true;
+    if (n - repeats < 3)
+        return false;
+    std::vector<FaceCorner> kept;
+    kept.reserve(n - repeats);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!repeat[i])
+            kept.push_back(std::move(m_corners[i]));
+    m_corners = std::move(kept);
+    std::vector<FaceTriangle> scratch;
+    triangulate(positions, minimumArea, scratch);
+    return !scratch.empty();
+}
+
+} // namespace quarn::visuals::geometry

@@ -1,0 +1,95 @@
+#include "quarn/visuals/geometry/meshcleaner.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "quarn/core/exception.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/indexiterator.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/objects/visual.h"
+#include "quarn/visuals/geometry/face.h"
+#include "quarn/visuals/vertexaccess.h"
+
+namespace quarn::visuals::geometry {
+
+using quarn::graphics::IndexBuffer;
+
+namespace {
+
+// Whether the triangle is kept by the area and angle thresholds.
+bool acceptable(const Position& p0, const Position& p1, const Position& p2, double minimumArea, double maximumAngle)
+{
+    const Position c = triangleCross(p0, p1, p2);
+    const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    if (!(length >= DBL_EPSILON) || minimumArea > length / 2)
+        return false;
+    const double largest = std::max({interiorAngle(p0, p1, p2), interiorAngle(p1, p0, p2), interiorAngle(p2, p0, p1)});
+    return largest <= maximumAngle;
+}
+
+void rewriteAsList(IndexBuffer& buffer, const std::vector<std::uint32_t>& kept)
+{
+    const std::uint32_t size = buffer.getElementSize();
+    buffer.setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
+    buffer.setCount(std::uint32_t(kept.size()));
+    quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ_WRITE);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        IndexBuffer::writeIndex(lock.data(), size, std::uint32_t(i), kept[i]);
+}
+
+} // namespace
+
+void MeshCleaner::apply(quarn::objects::Visual& visual)
+{
+    m_removedFaces = 0;
+    quarn::graphics::VertexBuffer* vertices = visual.getVertexBuffer();
+    if (!vertices)
+        return;
+    const quarn::graphics::VertexFormat& format = vertices->getFormat();
+    const std::uint32_t vertexCount = vertices->getVertexCount();
+    const VertexAccess positions(format, quarn::graphics::VertexAttribute::POSITION.getIdentifier());
+    const std::uint32_t stride = format.getStride();
+    quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
+    const std::uint8_t* data = lock.data();
+    auto position = [&](std::uint32_t index) {
+        float xyz[3];
+        positions.read(data + std::size_t(index) * stride, xyz);
+        return Position{xyz[0], xyz[1], xyz[2]};
+    };
+    for (const quarn::objects::SubMeshRefPtr& subMesh : visual.getSubMeshes()) {
+        IndexBuffer* indices = subMesh->getIndexBuffer();
+        if (!indices || indices->getIndexCount() == 0 || !IndexBuffer::isTriangleType(indices->getPrimitiveType()))
+            continue;
+        std::vector<std::uint32_t> kept;
+        {
+            quarn::graphics::PrimitiveIterator it(*indices);
+            std::uint32_t t[3];
+            for (;;) {
+                it.next(t);
+                if (it.atEnd())
+                    break;
+                it.advance();
+                if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount)
+                    continue;
+                if (acceptable(position(t[0]), position(t[1]), position(t[2]), m_minimumArea, m_maximumAngle))
+                    kept.insert(kept.end(), t, t + 3);
+            }
+        }
+        if (kept.empty())
+            throw quarn::core::Exception("No valid faces in index buffer!", QUARN_FILE, __LINE__,
+                "quarn::visuals::geometry::MeshCleaner::apply");
+        const std::uint32_t primitives = indices->countPrimitives(indices->getIndexCount());
+        const std::uint32_t survivors = std::uint32_t(kept.size() / 3);
+        if (survivors < primitives) {
+            m_removedFaces += std::int32_t(primitives - survivors);
+            rewriteAsList(*indices, kept);
+        }
+    }
+}
+
+} // namespace quarn::visuals::geometry

@@ -1,0 +1,404 @@
+#include "quarn/visuals/meshbuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "quarn/core/assert.h"
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
+#include "quarn/core/outofboundsexception.h"
+#include "quarn/graphics/colorcomponenttobyte.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexattribute.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/graphics/vertexformat.h"
+#include "quarn/objects/visual.h"
+#include "quarn/visuals/geometry/face.h"
+#include "quarn/visuals/indexsize.h"
+
+namespace quarn::visuals {
+
+using quarn::graphics::IndexBuffer;
+using quarn::graphics::Material;
+using quarn::graphics::VertexAttribute;
+using quarn::graphics::VertexFormat;
+using quarn::visuals::geometry::AttributeSource;
+using quarn::visuals::geometry::Face;
+using quarn::visuals::geometry::FaceCorner;
+using quarn::visuals::geometry::FaceTriangle;
+
+namespace {
+
+constexpr const char* COPY_FUNCTION = "quarn::visuals::MeshBuilder::Impl::copyVertexAttribute";
+constexpr const char* APPLY_FUNCTION = "quarn::visuals::MeshBuilder::Impl::apply";
+
+// The faces of one sub-mesh key and, after apply, their triangles.
+struct SubMeshFaces
+{
+    Material* key = nullptr;
+    std::vector<Face> faces;
+    std::vector<FaceTriangle> triangles;
+};
+
+// Gives an attribute source another value table for a scope.
+class SourceSwap
+{
+public:
+    SourceSwap(AttributeSource& source, const AttributeSource& replacement) : m_source(source), m_kept(source)
+    {
+        m_source = replacement;
+    }
+    ~SourceSwap() { m_source = m_kept; }
+    SourceSwap(const SourceSwap&) = delete;
+    SourceSwap& operator=(const SourceSwap&) = delete;
+
+private:
+    AttributeSource& m_source;
+    AttributeSource m_kept;
+};
+
+} // namespace
+
+struct MeshBuilder::Impl
+{
+    std::vector<AttributeSource> m_sources;
+    // In the order the keys first appear, so that the same input always
+    // gives the same sub-mesh order, whatever the materials' addresses.
+    std::vector<SubMeshFaces> m_subMeshes;
+    std::unordered_map<Material*, std::size_t> m_keyIndex;
+    std::uint64_t m_cornerCount = 0;
+    VertexFormat m_format;
+    // The sub-mesh whose last face addVertex appends to; -1 before any.
+    std::int64_t m_currentSubMesh = -1;
+    std::uint32_t m_normalGeneration = 0;
+    double m_minimumFaceArea = 0.0;
+    std::vector<std::int32_t> m_smoothNormalOfPosition;
+    std::vector<std::int32_t> m_faceNormalOfTriangle;
+
+    void apply(quarn::objects::Visual& visual);
+    bool validateMesh() const;
+    std::size_t positionAttribute() const;
+    void checkCornerIndices(std::size_t skippedAttribute) const;
+    void copyVertexAttribute(std::uint32_t index, const AttributeSource& source, const VertexAttribute& attribute,
+                             std::uint8_t* destination) const;
+    void generateNormals(SubMeshFaces& subMesh, std::size_t normalAttribute, std::vector<float>& normals,
+                         std::uint32_t& next);
+};
+
+std::size_t MeshBuilder::Impl::positionAttribute() const
+{
+    const VertexAttribute* position =
+        m_format.findAttribute(quarn::graphics::VertexAttribute::POSITION.getIdentifier());
+    return position ? position->getIndex() : 0;
+}
+
+bool MeshBuilder::Impl::validateMesh() const
+{
+    std::ostringstream messages;
+    if (m_subMeshes.empty())
+        messages << "No sub-meshes defined!\n";
+    if (m_sources.empty())
+        messages << "No vertex attributes defined!\n";
+    if (!m_subMeshes.empty() && !m_sources.empty()) {
+        const std::size_t position = positionAttribute();
+        for (const SubMeshFaces& subMesh : m_subMeshes) {
+            for (std::size_t f = 0; f < subMesh.faces.size(); ++f) {
+                const std::vector<FaceCorner>& corners = subMesh.faces[f].m_corners;
+                if (corners.size() < 3) {
+                    messages << "Face #" << f << " has only " << corners.size() << " vertices!\n";
+                    continue;
+                }
+                for (std::size_t i = 1; i < corners.size(); ++i)
+                    if (corners[i].valueIndex(position) == corners[i - 1].valueIndex(position))
+                        messages << "Face #" << f << ", vertex #" << i << " is duplicated!\n";
+            }
+        }
+    }
+    const std::string text = messages.str();
+    if (!text.empty())
+        throw quarn::core::Exception(text, QUARN_FILE, __LINE__, "quarn::visuals::MeshBuilder::Impl::validateMesh");
+    return true;
+}
+
+// Index data comes from files: every index that names a value is checked
+// before anything reads a value.
+void MeshBuilder::Impl::checkCornerIndices(std::size_t skippedAttribute) const
+{
+    for (std::size_t a = 0; a < m_sources.size(); ++a) {
+        const AttributeSource& source = m_sources[a];
+        if (a == skippedAttribute || !source.hasValues())
+            continue;
+        for (const SubMeshFaces& subMesh : m_subMeshes)
+            for (const Face& face : subMesh.faces)
+                for (const FaceCorner& corner : face.m_corners)
+                    if (corner.valueIndex(a) >= source.count)
+                        throw quarn::core::OutOfBoundsException(corner.valueIndex(a), source.count, QUARN_FILE,
+                                                                __LINE__, COPY_FUNCTION);
+    }
+}
+
+void MeshBuilder::Impl::copyVertexAttribute(std::uint32_t index, const AttributeSource& source,
+                                            const VertexAttribute& attribute, std::uint8_t* destination) const
+{
+    if (!source.hasValues()) {
+        std::memset(destination, 0, attribute.byteSize());
+        return;
+    }
+    if (index >= source.count)
+        throw quarn::core::OutOfBoundsException(index, source.count, QUARN_FILE, __LINE__, COPY_FUNCTION);
+    const float* value = source.value(index);
+    if (attribute.getType() == VertexAttribute::TYPE_FLOAT) {
+        std::memcpy(destination, value, std::min<std::uint32_t>(source.components, attribute.getSize()) * 4u);
+    } else if (attribute.getType() == VertexAttribute::TYPE_UNSIGNED_BYTE) {
+        for (std::uint32_t c = 0; c < attribute.getSize(); ++c)
+            destination[c] = c < source.components ? quarn::graphics::colorComponentToByte(value[c]) : 255;
+    }
+}
+
+float MeshBuilder::cornerWeight(const float* corner, const float* first, const float* second)
+{
+    const float ax = first[0] - corner[0], ay = first[1] - corner[1], az = first[2] - corner[2];
+    const float bx = second[0] - corner[0], by = second[1] - corner[1], bz = second[2] - corner[2];
+    const float la = std::sqrt(ax * ax + ay * ay + az * az);
+    const float lb = std::sqrt(bx * bx + by * by + bz * bz);
+    if (la == 0.0f || lb == 0.0f)
+        return 0.0f;
+    const float angle = std::acos(std::clamp((ax * bx + ay * by + az * bz) / (la * lb), -1.0f, 1.0f));
+    const float cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+    return angle * 0.5f * std::sqrt(cx * cx + cy * cy + cz * cz);
+}
+
+void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::size_t normalAttribute,
+                                        std::vector<float>& normals, std::uint32_t& next)
+{
+    const AttributeSource& positions = m_sources.front();
+    const bool smooth = (m_normalGeneration & NORMALS_SMOOTH) != 0;
+    const bool faceAtHard = (m_normalGeneration & NORMALS_FACE_AT_HARD) != 0;
+    const std::uint32_t firstOfKey = next;
+    m_smoothNormalOfPosition.assign(positions.hasValues() ? positions.count : 1, -1);
+    m_faceNormalOfTriangle.assign(subMesh.triangles.size(), -1);
+    static const float origin[3] = {0.0f, 0.0f, 0.0f};
+    auto positionOf = [&](const FaceCorner& corner) -> const float* {
+        return positions.hasValues() && positions.components >= 3 ? positions.value(corner.valueIndex(0)) : origin;
+    };
+    for (std::size_t t = 0; t < subMesh.triangles.size(); ++t) {
+        FaceTriangle& triangle = subMesh.triangles[t];
+        const float unit[3] = {triangle.m_normal.x, triangle.m_normal.y, triangle.m_normal.z};
+        for (int c = 0; c < 3; ++c) {
+            FaceCorner& corner = triangle.m_corners[c];
+            const std::uint32_t p = positions.hasValues() ? corner.valueIndex(0) : 0;
+            std::int32_t n = -1;
+            if (!corner.m_hard && smooth) {
+                if (m_smoothNormalOfPosition[p] < 0)
+                    m_smoothNormalOfPosition[p] = std::int32_t(next++);
+                n = m_smoothNormalOfPosition[p];
+            } else if (corner.m_hard && faceAtHard) {
+                if (m_faceNormalOfTriangle[t] < 0) {
+                    m_faceNormalOfTriangle[t] = std::int32_t(next++);
+                    std::copy(unit, unit + 3, &normals[std::size_t(m_faceNormalOfTriangle[t]) * 3]);
+                }
+                n = m_faceNormalOfTriangle[t];
+            }
+            if (smooth && m_smoothNormalOfPosition[p] >= 0) {
+                float* sum = &normals[std::size_t(m_smoothNormalOfPosition[p]) * 3];
+                const float weight = MeshBuilder::cornerWeight(
+                    positionOf(corner), positionOf(triangle.m_corners[(c + 1) % 3]),
+                    positionOf(triangle.m_corners[(c + 2) % 3]));
+                const float kept[3] = {sum[0], sum[1], sum[2]};
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += unit[k] * weight;
+                if (sum[0] == 0.0f && sum[1] == 0.0f && sum[2] == 0.0f) {
+                    QUARN_LOG(LOG_WARNING) << "Possible error in triangulation!" << std::endl;
+                    std::copy(kept, kept + 3, sum);
+                }
+            }
+            if (n >= 0) {
+                if (corner.m_valueIndices.size() <= normalAttribute)
+                    corner.m_valueIndices.resize(normalAttribute + 1, 0);
+                corner.m_valueIndices[normalAttribute] = std::uint32_t(n);
+            }
+        }
+    }
+    // A normal nothing added to stays zero rather than becoming NaN.
+    for (std::uint32_t i = firstOfKey; i < next; ++i) {
+        float* v = &normals[std::size_t(i) * 3];
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (length > 0.0f)
+            for (int k = 0; k < 3; ++k)
+                v[k] /= length;
+    }
+}
+
+void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
+{
+    if (m_subMeshes.empty())
+        throw quarn::core::Exception("No sub-meshes specified!", QUARN_FILE, __LINE__, APPLY_FUNCTION);
+    if (m_sources.empty())
+        throw quarn::core::Exception("No vertex attributes specified!", QUARN_FILE, __LINE__, APPLY_FUNCTION);
+
+    // Generated normals replace the indices of the corners they go to, so
+    // those are checked when the vertices are written.
+    const VertexAttribute* normal =
+        m_normalGeneration ? &m_format.getAttribute(quarn::graphics::VertexAttribute::NORMAL.getIdentifier()) : nullptr;
+    const std::size_t normalAttribute = normal ? normal->getIndex() : m_sources.size();
+    checkCornerIndices(normalAttribute);
+
+    std::uint64_t triangleCount = 0;
+    for (SubMeshFaces& subMesh : m_subMeshes) {
+        std::erase_if(subMesh.faces,
+            [&](Face& face) { return !face.validate(m_sources.front(), m_minimumFaceArea); });
+        subMesh.triangles.clear();
+        for (Face& face : subMesh.faces)
+            face.triangulate(m_sources.front(), 0.0, subMesh.triangles);
+        triangleCount += subMesh.triangles.size();
+    }
+    const std::uint64_t vertexCount = triangleCount * 3;
+    if (vertexCount > std::numeric_limits<std::uint32_t>::max())
+        throw quarn::core::Exception("Too many vertices for one mesh: " + std::to_string(vertexCount), QUARN_FILE,
+                                     __LINE__, APPLY_FUNCTION);
+
+    visual.clearSubMeshes();
+    visual.dropGeometryCaches();
+    quarn::graphics::VertexBuffer* vertices =
+        visual.getOrCreateVertexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
+    if (!vertices)
+        return;
+    vertices->setSizeInBytes(0);
+    vertices->setFormat(m_format);
+    vertices->setCount(std::uint32_t(vertexCount));
+
+    // Generated normals live in a table of the builder's own, after the
+    // caller's normals, which it never writes to.
+    std::vector<float> normals;
+    std::unique_ptr<SourceSwap> swap;
+    if (normal) {
+        AttributeSource& source = m_sources[normalAttribute];
+        const std::uint32_t given = source.hasValues() ? source.count : 0;
+        normals.assign((std::size_t(given) + vertexCount) * 3, 0.0f);
+        for (std::uint32_t i = 0; i < given; ++i)
+            std::memcpy(&normals[std::size_t(i) * 3], source.value(i), std::min<std::uint32_t>(source.components, 3) * 4u);
+        AttributeSource table = source;
+        table.values = normals.data();
+        table.count = std::uint32_t(given + vertexCount);
+        table.components = 3;
+        table.stride = 12;
+        swap = std::make_unique<SourceSwap>(source, table);
+        std::uint32_t next = given;
+        for (SubMeshFaces& subMesh : m_subMeshes)
+            generateNormals(subMesh, normalAttribute, normals, next);
+        m_sources[normalAttribute].count = next;
+    }
+
+    const std::uint32_t stride = m_format.getStride();
+    const std::uint32_t indexSize = indexSizeForVertexCount(vertexCount);
+    quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
+    std::uint8_t* out = lock.data();
+    std::uint32_t written = 0;
+    for (SubMeshFaces& subMesh : m_subMeshes) {
+        quarn::objects::SubMesh* target =
+            visual.createSubMesh(subMesh.key, quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
+        const std::uint32_t first = written;
+        for (const FaceTriangle& triangle : subMesh.triangles) {
+            for (const FaceCorner& corner : triangle.m_corners) {
+                std::uint8_t* vertex = out + std::size_t(written) * stride;
+                for (std::size_t a = 0; a < m_sources.size(); ++a) {
+                    const VertexAttribute& attribute = m_format.getAttributeAt(std::uint32_t(a));
+                    copyVertexAttribute(corner.valueIndex(a), m_sources[a], attribute, vertex + attribute.getOffset());
+                }
+                ++written;
+            }
+        }
+        IndexBuffer* indices = target->getIndexBuffer();
+        if (!indices)
+            continue;
+        indices->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
+        indices->setSizeInBytes(0);
+        indices->setElementSize(indexSize);
+        indices->setCount(written - first);
+        quarn::graphics::DisplayBufferLock indexLock(*indices, quarn::core::BufferBase::LOCK_WRITE);
+        for (std::uint32_t i = first; i < written; ++i)
+            IndexBuffer::writeIndex(indexLock.data(), indexSize, i - first, i);
+    }
+}
+
+MeshBuilder::MeshBuilder() : m_impl(new Impl) {}
+
+MeshBuilder::MeshBuilder(const MeshBuilder& other) : MeshModifier(other), m_impl(other.m_impl) {}
+
+MeshBuilder::~MeshBuilder() = default;
+
+void MeshBuilder::addVertexAttribute(const float* values, std::uint32_t count, quarn::core::Identifier identifier,
+                                     std::uint32_t components, std::uint32_t stride)
+{
+    const bool colour = quarn::graphics::vertexAttributeKind(identifier) == 3;
+    if (!colour && (components == 0 || components > 255))
+        QUARN_THROW(quarn::core::Exception,
+                    "Vertex attribute " + identifier.decode() + " with " + std::to_string(components) + " components");
+    const VertexAttribute attribute = colour ? VertexAttribute(identifier, 4, VertexAttribute::TYPE_UNSIGNED_BYTE)
+                                             : VertexAttribute(identifier, std::uint8_t(components), VertexAttribute::TYPE_FLOAT);
+    m_impl->m_format.addAttribute(attribute);
+    AttributeSource& source = m_impl->m_sources.emplace_back();
+    source.values = values;
+    source.count = count;
+    source.components = components;
+    source.stride = stride;
+    source.identifier = identifier;
+}
+
+void MeshBuilder::addPolygon(std::uint32_t vertexCount, Material* key)
+{
+    QUARN_ASSERT(vertexCount >= 3);
+    auto [entry, added] = m_impl->m_keyIndex.try_emplace(key, m_impl->m_subMeshes.size());
+    if (added)
+        m_impl->m_subMeshes.push_back(SubMeshFaces{key, {}, {}});
+    SubMeshFaces& subMesh = m_impl->m_subMeshes[entry->second];
+    Face& face = subMesh.faces.emplace_back();
+    face.m_key = key;
+    // The count comes from a file; room for a sane polygon only.
+    face.m_corners.reserve(std::min<std::uint32_t>(vertexCount, 64));
+    m_impl->m_currentSubMesh = std::int64_t(entry->second);
+    m_impl->m_cornerCount += vertexCount;
+}
+
+void MeshBuilder::addVertex(bool hard, const std::uint32_t* indices, std::uint32_t count)
+{
+    if (m_impl->m_currentSubMesh < 0)
+        return;
+    if (!indices)
+        count = 0;
+    const std::vector<AttributeSource>& sources = m_impl->m_sources;
+    FaceCorner corner;
+    corner.m_hard = hard;
+    corner.m_valueIndices.resize(sources.size(), 0);
+    if (count < sources.size()) {
+        std::uint32_t given = 0;
+        for (std::size_t a = 0; a < sources.size() && given < count; ++a)
+            if (sources[a].hasValues())
+                corner.m_valueIndices[a] = indices[given++];
+    } else {
+        for (std::size_t a = 0; a < sources.size(); ++a)
+            corner.m_valueIndices[a] = indices[a];
+    }
+    m_impl->m_subMeshes[std::size_t(m_impl->m_currentSubMesh)].faces.back().m_corners.push_back(std::move(corner));
+}
+
+void MeshBuilder::apply(quarn::objects::Visual& visual) { m_impl->apply(visual); }
+
+bool MeshBuilder::validateMesh() const { return m_impl->validateMesh(); }
+
+std::uint32_t MeshBuilder::getNormalGeneration() const { return m_impl->m_normalGeneration; }
+
+void MeshBuilder::setNormalGeneration(std::uint32_t flags) { m_impl->m_normalGeneration = flags; }
+
+double MeshBuilder::getMinimumFaceArea() const { return m_impl->m_minimumFaceArea; }
+
+void MeshBuilder::setMinimumFaceArea(double area) { m_impl->m_minimumFaceArea = area; }
+
+} // namespace quarn::visuals
