@@ -38,6 +38,7 @@ void reflectOpenGL()
     reflectDefaultOpenGLLibrary();
     reflectOpenGLDisplay();
     reflectX11OpenGLDisplay();
+    reflectShaderPrograms();
 }
 
 } // namespace quarn::openglreflectors

@@ -8,6 +8,8 @@ void reflectDefaultOpenGLLibrary();
 // it, which the display setting finds by base type or name.
 void reflectOpenGLDisplay();
 void reflectX11OpenGLDisplay();
+// The GLSL and ARB assembly program classes, found by their extensions.
+void reflectShaderPrograms();
 
 // All of the above, in order.
 void reflectOpenGL();
