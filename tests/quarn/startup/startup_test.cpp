@@ -48,6 +48,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "openal",
         "oggvorbis",
         "input",
+        "cg",
         "opengl",
         "graphics",
         "objects",
@@ -95,6 +96,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::libjpeg::LibJPEGImporter",
         "quarn::truetype::TrueTypeFontImporter",
         "quarn::import::WrennetFontImporter",
+        "quarn::cg::CgFXMaterial",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
