@@ -121,6 +121,8 @@ CGcontext createContext(int api)
         ++state.users;
         return state.context;
     }
+    // An error left by an earlier call must not be taken for this one's.
+    cgGetError();
     CGcontext context = cgCreateContext();
     if (!context)
         QUARN_THROW(CgRuntimeException, cgGetError(), CG_PROFILE_UNKNOWN);

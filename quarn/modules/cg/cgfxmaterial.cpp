@@ -267,7 +267,14 @@ void CgFXMaterial::translateSampler(CGparameter sampler, const char* semantic, q
     const char* fileName = cgGetStringAnnotationValue(name);
     quarn::graphics::TextureRefPtr loaded = quarn::graphics::Texture::loadFromFileWithFlags(fileName ? fileName : "", 0);
     textures.setTexture(unitIndex, loaded);
-    auto* uniform = new quarn::graphics::uniforms::SamplerUniform(index, cgGetParameterName(sampler));
+    const std::string samplerName = cgGetParameterName(sampler);
+    // Every pass that samples it translates the sampler again; one uniform
+    // per sampler is enough.
+    const ShaderProgramState::UniformList previous = programs.getFragmentUniforms();
+    for (const UniformRefPtr& known : previous)
+        if (known->getType() == quarn::graphics::Uniform::TYPE_SAMPLER && known->getName() == samplerName)
+            programs.removeFragmentUniform(known);
+    auto* uniform = new quarn::graphics::uniforms::SamplerUniform(index, samplerName);
     uniform->setTexture(loaded.get());
     programs.addFragmentUniform(UniformRefPtr(uniform));
 }
