@@ -82,8 +82,6 @@ void TypeRegistry::registerBuiltinTypes()
     registerNumericCasters<unsigned long long, long long>();
     registerNumericCasters<float, int, double>();
     registerNumericCasters<double, float>();
-    // Flags read as bool are handed to setters that take an int.
-    registerNumericCasters<bool, int>();
     registerCaster<ImplicitConstructorCaster<const char*, std::string>>();
 }
 
