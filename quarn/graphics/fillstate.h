@@ -32,6 +32,8 @@ public:
     bool getLineSmooth() const { return m_lineSmooth; }
     // Any non-zero value switches it on.
     void setLineSmooth(std::int32_t smooth) { change(m_lineSmooth, smooth != 0); }
+    // The form the reflected property writes, matching its getter.
+    void setLineSmooth(bool smooth) { change(m_lineSmooth, smooth); }
     bool getPointSprites() const { return m_pointSprites; }
 
     void merge(const RenderState& other) override;

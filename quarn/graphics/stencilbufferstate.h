@@ -34,6 +34,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     // Any non-zero value switches it on.
     void setEnabled(std::int32_t enabled) { change(m_enabled, enabled != 0); }
+    // The form the reflected property writes, matching its getter.
+    void setEnabled(bool enabled) { change(m_enabled, enabled); }
     StencilCompareFunction getFunction() const { return static_cast<StencilCompareFunction>(m_function); }
     void setFunction(StencilCompareFunction function) { change(m_function, static_cast<std::uint8_t>(function)); }
     StencilOperation getFailOperation() const { return static_cast<StencilOperation>(m_failOperation); }

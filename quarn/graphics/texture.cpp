@@ -82,6 +82,19 @@ Texture::Texture(const Texture& other)
 
 Texture::~Texture() = default;
 
+void Texture::assign(const Texture& other)
+{
+    if (&other == this)
+        return;
+    setSourceAsset(other.getSourceAsset());
+    setPixelBuffer(other.getPixelBuffer());
+    m_format = other.m_format;
+    m_display = other.m_display;
+    m_formatClass = other.m_formatClass;
+    if (other.isLoaded())
+        contentsChanged();
+}
+
 std::string Texture::toString() const
 {
     std::ostringstream text;

@@ -42,6 +42,9 @@ public:
     void create(std::int32_t width, std::int32_t height, const PixelFormat& format, std::uint32_t flags);
     // Loads the source's contents, converting them to the buffer's format.
     void copyFrom(const PixelBuffer& source, std::uint32_t flags);
+    // Becomes the other texture: its source, its state and its pixel buffer,
+    // which both then share; a loaded one with a fresh serial.
+    void assign(const Texture& other);
 
     // One pixel in logical coordinates, wrapping around in both directions;
     // transparent black for a texture without contents.

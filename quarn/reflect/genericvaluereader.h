@@ -24,6 +24,15 @@ public:
     std::istream& read(std::istream& in, Value& target) const override
     {
         T& object = prepare(target);
+        if constexpr (std::is_same_v<T, unsigned char>) {
+            // A byte reads as its number, the form it is written in.
+            unsigned number = 0;
+            if (in >> number && number <= 255u)
+                object = static_cast<unsigned char>(number);
+            else
+                in.setstate(std::ios::failbit);
+            return in;
+        }
         T read = object;
         if (in >> read)
             object = std::move(read);

@@ -19,6 +19,10 @@ class GenericValueWriter : public ValueWriter
 public:
     std::ostream& write(std::ostream& out, const Value& value) const override
     {
+        // A byte is written as its number: as a character it could be one
+        // that no text file may hold.
+        if constexpr (std::is_same_v<T, unsigned char>)
+            return out << static_cast<unsigned>(value.getReference<const T>());
         return out << value.getReference<const T>();
     }
 

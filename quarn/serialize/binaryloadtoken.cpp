@@ -381,4 +381,12 @@ void BinaryLoadToken::readPOD(std::istream& in, void* data, unsigned count, cons
         throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
 }
 
+std::uint64_t BinaryLoadToken::podCapacity(std::istream& in, const PODLayout& layout)
+{
+    const unsigned size = getPODSize(layout);
+    const std::uint64_t at = position(in);
+    const std::uint64_t left = at < m_limit ? m_limit - at : 0;
+    return size == 0 ? std::numeric_limits<std::uint64_t>::max() : left / size;
+}
+
 } // namespace quarn::serialize

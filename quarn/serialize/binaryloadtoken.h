@@ -24,6 +24,8 @@ class BinaryLoadToken : public LoadToken
 public:
     void read(std::istream& in, quarn::reflect::Value& value) override;
     void readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout) override;
+    // By the bytes left in the current chunk.
+    std::uint64_t podCapacity(std::istream& in, const PODLayout& layout) override;
     std::string readRootType(std::istream& in) override;
     unsigned loadImpl(std::istream& in, std::vector<quarn::reflect::Value>& values) override;
 

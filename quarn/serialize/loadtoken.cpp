@@ -1,6 +1,7 @@
 #include "quarn/serialize/loadtoken.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -265,6 +266,21 @@ void LoadToken::storeValue(std::vector<Value>& values, unsigned id, const Value&
     if (!values[id - 1].empty())
         QUARN_THROW(ContentException, "Duplicate ID: " + idText);
     values[id - 1] = value;
+}
+
+std::uint64_t LoadToken::podCapacity(std::istream& in, const PODLayout& layout)
+{
+    const unsigned size = getPODSize(layout);
+    const std::streamoff at = in.tellg();
+    if (at < 0)
+        return 0;
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(at);
+    if (end < at)
+        return 0;
+    const auto left = static_cast<std::uint64_t>(end - at);
+    return size == 0 ? std::numeric_limits<std::uint64_t>::max() : left / size;
 }
 
 } // namespace quarn::serialize

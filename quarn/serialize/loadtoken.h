@@ -27,6 +27,10 @@ public:
 
     virtual void read(std::istream& in, quarn::reflect::Value& value) = 0;
     virtual void readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout) = 0;
+    // The most records of the layout that the rest of the current block can
+    // hold, so that a count read from a file is checked before anything is
+    // allocated for it. The base answers by the bytes left in the stream.
+    virtual std::uint64_t podCapacity(std::istream& in, const PODLayout& layout);
     // The root type's name, empty when the stream is not of this token's form.
     virtual std::string readRootType(std::istream& in) = 0;
     virtual unsigned loadImpl(std::istream& in, std::vector<quarn::reflect::Value>& values) = 0;

@@ -1,6 +1,7 @@
 #include "quarn/serialize/xmlloadtoken.h"
 
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -298,6 +299,14 @@ void XMLLoadToken::readPOD(std::istream& in, void* data, unsigned count, const P
     forEachPODComponent(layout, [&]<class T>(std::size_t offset, unsigned values) {
         readNumbers<T>(in, bytes, count, stride, offset, values);
     });
+}
+
+std::uint64_t XMLLoadToken::podCapacity(std::istream& in, const PODLayout& layout)
+{
+    unsigned numbers = 0;
+    forEachPODComponent(layout, [&]<class T>(std::size_t, unsigned values) { numbers += values; });
+    const std::uint64_t characters = LoadToken::podCapacity(in, makePODLayout({POD_UNSIGNED, 1, 8}));
+    return numbers == 0 ? std::numeric_limits<std::uint64_t>::max() : (characters + 1) / 2 / numbers;
 }
 
 } // namespace quarn::serialize

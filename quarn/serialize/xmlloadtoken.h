@@ -18,6 +18,9 @@ class XMLLoadToken : public LoadToken
 public:
     void read(std::istream& in, quarn::reflect::Value& value) override;
     void readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout) override;
+    // By the numbers the rest of the element's text can hold: each takes a
+    // character and a separator.
+    std::uint64_t podCapacity(std::istream& in, const PODLayout& layout) override;
     std::string readRootType(std::istream& in) override;
     unsigned loadImpl(std::istream& in, std::vector<quarn::reflect::Value>& values) override;
 

@@ -9,6 +9,7 @@
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/bullet/bulletreflectors.h"
+#include "quarn/reflectors/cg/cgreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lua/luareflectors.h"
@@ -158,7 +159,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"openal", &quarn::openalreflectors::reflectOpenAL},
         {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
         {"input", &quarn::inputreflectors::reflectInput},
-        // {"cg", ...},
+        {"cg", &quarn::cgreflectors::reflectCg},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
         {"objects", &registerObjects},

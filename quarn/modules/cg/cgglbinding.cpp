@@ -69,6 +69,8 @@ GLint location(Link& link, const CgParameterObject* parameter)
 
 void upload(Link& link, const CgParameterObject* p)
 {
+    if (!p->assigned && !p->type.isSampler())
+        return;  // never set: it would only clobber the other stage's value
     GLint where = location(link, p);
     if (where < 0)
         return;  // the compiler dropped an unused uniform
@@ -229,6 +231,7 @@ CgParameterObject* matrixParameter(CGparameter parameter, bool array)
 
 void notify(CgParameterObject* parameter)
 {
+    parameter->assigned = true;
     if (cgBindingHooks().parameterChanged)
         cgBindingHooks().parameterChanged(parameter);
 }

@@ -41,6 +41,10 @@ struct CgParameterObject
     Type type;
     int textureUnit = -1;
     std::vector<float> values;  // matrices row by row, arrays element by element
+    // Set or given an initial value. GLSL shares a uniform between the
+    // stages of a link, so a stage that merely declares one must not
+    // overwrite what the other stage set.
+    bool assigned = false;
     unsigned texture = 0;
     std::vector<std::unique_ptr<CgAnnotationObject>> annotations;
     std::vector<std::unique_ptr<CgStateAssignmentObject>> samplerStates;

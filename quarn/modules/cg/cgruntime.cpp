@@ -228,8 +228,10 @@ void cgMakeParameters(CgProgramObject& program)
         p->textureUnit = u.textureUnit;
         if (u.type.isNumeric())
             p->values.assign(static_cast<size_t>(u.type.components() * std::max(1, u.type.arraySize)), 0.0f);
-        if (u.defaults.size() == p->values.size())
+        if (u.defaults.size() == p->values.size()) {
             p->values = u.defaults;
+            p->assigned = !u.defaults.empty();
+        }
         g_alive.insert(p.get());
         program.parameters.push_back(std::move(p));
     }
@@ -444,6 +446,7 @@ bool numeric(CGparameter parameter)
 
 void changed(CGparameter parameter)
 {
+    parameter->assigned = true;
     if (cgBindingHooks().parameterChanged)
         cgBindingHooks().parameterChanged(parameter);
 }

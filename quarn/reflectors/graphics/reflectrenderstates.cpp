@@ -119,7 +119,8 @@ void reflectFillState()
         .property("maxPointSize", &FillState::getMaxPointSize, &FillState::setMaxPointSize)
         .property("colorMask", &FillState::getColorMask, &FillState::setColorMask)
         .property("mode", &FillState::getMode, &FillState::setMode)
-        .property("lineSmooth", &FillState::getLineSmooth, &FillState::setLineSmooth)
+        .property("lineSmooth", &FillState::getLineSmooth,
+                  static_cast<void (FillState::*)(bool)>(&FillState::setLineSmooth))
         .refPtr();
 }
 
@@ -204,7 +205,7 @@ void reflectStencilBufferState()
                                         {"STENCIL_INVERT", S::STENCIL_INVERT}});
     r.property("mask", &S::getMask, &S::setMask)
         .property("reference", &S::getReference, &S::setReference)
-        .property("enabled", &S::isEnabled, &S::setEnabled)
+        .property("enabled", &S::isEnabled, static_cast<void (S::*)(bool)>(&S::setEnabled))
         .property("function", &S::getFunction, &S::setFunction)
         .property("failOperation", &S::getFailOperation, &S::setFailOperation)
         .property("zFailOperation", &S::getZFailOperation, &S::setZFailOperation)

@@ -86,6 +86,7 @@ void reflectOpenGL()
     reflectOpenGLRenderStates();
     reflectOpenGLFrameBufferObject();
     reflectOpenGLCopyTexImageRenderTarget();
+    reflectShaderPrograms();
 }
 
 } // namespace quarn::openglreflectors

@@ -13,6 +13,8 @@ void reflectOpenGLRenderStates();
 // The texture render targets: frame-buffer objects and the copy fallback.
 void reflectOpenGLFrameBufferObject();
 void reflectOpenGLCopyTexImageRenderTarget();
+// The GLSL and ARB assembly program classes, found by their extensions.
+void reflectShaderPrograms();
 
 // All of the above, in order.
 void reflectOpenGL();

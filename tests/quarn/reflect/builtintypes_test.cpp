@@ -97,6 +97,13 @@ TEST(BuiltinTypes, TextForms)
     EXPECT_EQ(fromText<char>('a', " x"), 'x');
     EXPECT_EQ(fromText<char>('a', "xy"), 'x');
     EXPECT_EQ(fromText<double>(1.0, "2.5e2"), 250.0);
+    // A byte is a number in text: as a character it may be one no text file
+    // holds (a zero reference value, say).
+    EXPECT_EQ(Value(static_cast<unsigned char>(0)).toString(), "0");
+    EXPECT_EQ(Value(static_cast<unsigned char>(200)).toString(), "200");
+    EXPECT_EQ(fromText<unsigned char>(1, "255"), 255);
+    EXPECT_EQ(fromText<unsigned char>(1, "256"), 1);
+    EXPECT_EQ(fromText<unsigned char>(1, "x"), 1);
 
     Value empty;
     std::istringstream in("abc");

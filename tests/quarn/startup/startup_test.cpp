@@ -48,6 +48,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "openal",
         "oggvorbis",
         "input",
+        "cg",
         "opengl",
         "graphics",
         "objects",
@@ -105,6 +106,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::bullet::BulletSpace",
         "quarn::visuals::MeshNormalizer",
         "quarn::fx::TangentSpaceMeshModifier",
+        "quarn::cg::CgFXMaterial",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;

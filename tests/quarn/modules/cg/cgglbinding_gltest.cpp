@@ -180,6 +180,28 @@ TEST_F(CgGLBindingTest, VertexAndFragmentProgramsDrawTogether)
     expectNear(pixelAt(SIZE / 2, SIZE / 2), {128, 128, 0, 255});
 }
 
+TEST_F(CgGLBindingTest, AGlobalOnlyTheOtherStageSetsKeepsItsValue)
+{
+    // Both programs come from one text, so both declare the global; only the
+    // vertex program sets it, and the fragment program's unset copy must not
+    // overwrite it in the shared program object.
+    const char* both = "uniform float4 scale;\n"
+                       "struct Out { float4 position : POSITION; float4 color : COLOR0; };\n"
+                       "Out shade(float4 p : POSITION, float4 c : COLOR0) { Out o; o.position = p; o.color = c * scale;"
+                       " return o; }\n"
+                       "float4 paint(float4 c : COLOR0) : COLOR { return c; }\n";
+    CGprogram vertex = cgCreateProgram(m_context, CG_SOURCE, both, CG_PROFILE_GLSLV, "shade", nullptr);
+    CGprogram fragment = cgCreateProgram(m_context, CG_SOURCE, both, CG_PROFILE_GLSLF, "paint", nullptr);
+    ASSERT_TRUE(vertex && fragment);
+    cgGLLoadProgram(vertex);
+    cgGLLoadProgram(fragment);
+    cgSetParameter4f(cgGetNamedParameter(vertex, "scale"), 0.5f, 1, 1, 1);
+    bind(vertex);
+    bind(fragment);
+    drawQuad();
+    expectNear(pixelAt(SIZE / 2, SIZE / 2), {128, 255, 0, 255});
+}
+
 TEST_F(CgGLBindingTest, VertexProgramAloneKeepsTheFixedFunctionFragments)
 {
     CGprogram vertex = load(VERTEX, CG_PROFILE_GLSLV);
