@@ -105,6 +105,18 @@ void Settings::parse(int count, const char* const* arguments)
     // The handlers hear everything from the first layer on.
     for (settings::SettingsHandler* handler : handlers())
         registry.addListener(handler);
+    try {
+        buildLayers(count, arguments);
+    } catch (...) {
+        // Whatever was pushed goes again, so a failed start leaves no layers.
+        release();
+        throw;
+    }
+}
+
+void Settings::buildLayers(int count, const char* const* arguments)
+{
+    settings::SettingsRegistry& registry = registryMutable();
     m_defaultsLayer = &registry.pushLayer("defaults");
     m_defaultsLayer->setValue("retail", "true");
     m_defaultsLayer->setValue("game.dialog", "true");

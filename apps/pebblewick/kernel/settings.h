@@ -62,6 +62,7 @@ public:
 private:
     Settings();
     std::vector<settings::SettingsHandler*> handlers();
+    void buildLayers(int count, const char* const* arguments);
 
     settings::AudioSettings m_audioSettings;
     settings::DisplaySettings m_displaySettings;
