@@ -10,7 +10,6 @@
 #include "apps/pebblewick/kernel/sleeponfocuslosthook.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/graphics/display.h"
-#include "quarn/opengl/extensions.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
@@ -85,20 +84,6 @@ TEST_F(X11ComponentTest, GraphicsOpensTheWindowInAFixedUpModeWithTheIcon)
     EXPECT_TRUE(kernel::checkDisplayRequirements(quarn::graphics::Display::instance()));
     graphics.shutdownImpl(m_kernel);
     EXPECT_FALSE(quarn::graphics::Display::isDisplayOpen());
-}
-
-TEST_F(X11ComponentTest, VSyncChangesReachTheOpenDisplay)
-{
-    parse({"--width=320", "--height=200"});
-    kernel::Graphics graphics;
-    ASSERT_TRUE(graphics.initImpl(m_kernel));
-    if (!quarn::opengl::glXSwapIntervalEXT)
-        GTEST_SKIP() << "no GLX_EXT_swap_control";
-    Settings::registryMutable().setValue("display.vsync", "0");
-    EXPECT_EQ(X11OpenGLDisplay::getLiveDisplay()->getSwapInterval(), 0);
-    Settings::registryMutable().setValue("display.vsync", "1");
-    EXPECT_EQ(X11OpenGLDisplay::getLiveDisplay()->getSwapInterval(), 1);
-    graphics.shutdownImpl(m_kernel);
 }
 
 TEST_F(X11ComponentTest, MiniGraphicsOpensASmallTitledWindowAndDestroysIt)

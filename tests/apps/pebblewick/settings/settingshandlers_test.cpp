@@ -131,6 +131,27 @@ TEST_F(HandlerTest, AKeyReplacesOneValueAndRebuildsTheMode)
     EXPECT_EQ(mode.stencilBits, fresh.stencilBits);
 }
 
+TEST_F(HandlerTest, VSyncReachesAnOpenDisplayAtOnce)
+{
+    struct VSyncDisplay : quarn::graphics::NullDisplay
+    {
+        void setVSync(std::uint8_t vsync) override { modes.push_back(vsync); }
+        std::vector<int> modes;
+    };
+    DisplaySettings display(registry);
+    listen(display);
+    auto* device = new VSyncDisplay();
+    quarn::graphics::Display::setInstance(device);
+    registry.setValue("display.vsync", "1");
+    EXPECT_TRUE(device->modes.empty()) << "not open yet";
+    device->open(DisplayMode(64, 64, false, 0));
+    device->modes.clear();
+    registry.setValue("display.vsync", "auto");
+    registry.setValue("display.vsync", "no");
+    EXPECT_EQ(device->modes, (std::vector<int>{2, 0}));
+    quarn::graphics::Display::destroyDisplay();
+}
+
 TEST_F(HandlerTest, DisplayOptionsWriteKeysAndTheMode)
 {
     DisplaySettings display(registry);
