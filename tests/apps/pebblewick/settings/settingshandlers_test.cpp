@@ -309,4 +309,34 @@ TEST_F(HandlerTest, NullDisplayNeedsOnlyTheCgRuntime)
     EXPECT_EQ(messages.str(), "");
 }
 
+class IntelDisplay : public quarn::graphics::NullDisplay
+{
+protected:
+    quarn::graphics::DisplayCaps* queryCapabilities() override
+    {
+        quarn::graphics::DisplayCaps* caps = NullDisplay::queryCapabilities();
+        caps->vendor = quarn::graphics::DisplayCaps::VENDOR_INTEL;
+        return caps;
+    }
+};
+
+TEST(NoIntelGraphicsRequirementTest, RefusesIntelInTheUsersLanguage)
+{
+    quarn::graphics::NullDisplay other;
+    std::ostringstream none;
+    EXPECT_TRUE(NoIntelGraphicsRequirement(other).check(none, 2));
+    EXPECT_EQ(none.str(), "");
+
+    IntelDisplay intel;
+    const std::pair<int, const char*> cases[] = {
+        {2, "Grafikkarten von Intel werden von diesem Spiel leider nicht unterstuetzt."},
+        {0, "Intel graphics chips are not supported by this game."},
+        {1, "Intel graphics chips are not supported by this game."}};
+    for (const auto& [language, start] : cases) {
+        std::ostringstream out;
+        EXPECT_FALSE(NoIntelGraphicsRequirement(intel).check(out, language));
+        EXPECT_EQ(out.str().rfind(start, 0), 0u) << language;
+    }
+}
+
 } // namespace
