@@ -37,8 +37,12 @@ SettingsRegistry::~SettingsRegistry() = default;
 
 const std::string* SettingsRegistry::findTopmostValue(const std::string& key) const
 {
-    // One search per layer: reads are frequent.
+    // Reads are frequent: layers that certainly lack the key are passed over
+    // and the others searched once.
+    const std::size_t signature = SettingsContainer::keySignature(key);
     for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        if (!(*layer)->mayHave(signature))
+            continue;
         const SettingsContainer::ValueMap& values = (*layer)->getValues();
         auto found = values.find(key);
         if (found != values.end())
