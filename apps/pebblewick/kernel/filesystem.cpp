@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "apps/pebblewick/kernel/plainname.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/exception.h"
@@ -39,10 +40,21 @@ bool holdsAssets(const std::string& directory)
     return std::filesystem::exists(std::filesystem::path(directory) / "assets", error);
 }
 
+} // namespace
+
 std::string applicationName()
 {
-    return Settings::registryMutable().getValue("game.application");
+    std::string name = Settings::registryMutable().getValue("game.application");
+    if (isPlainName(name))
+        return name;
+    // The name becomes a folder below the data home: anything else could
+    // point the user's files somewhere else.
+    QUARN_LOG(LOG_WARNING) << "Ignoring the application name '" << name << "', using '" << DEFAULT_APPLICATION
+                           << "'" << std::endl;
+    return DEFAULT_APPLICATION;
 }
+
+namespace {
 
 bool fileExists(const std::string& path)
 {

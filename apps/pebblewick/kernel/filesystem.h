@@ -24,6 +24,11 @@ std::string userDataPath();
 std::string userDataPathFor(const std::string& application);
 bool isWorkingDirectoryWritable();
 
+// The folder name of the user's files: "game.application" when it is a
+// plain name, else DEFAULT_APPLICATION.
+constexpr const char* DEFAULT_APPLICATION = "pebblewick";
+std::string applicationName();
+
 // The application's data folder; empty when the platform knows none.
 std::string applicationDataFolder(const std::string& application);
 // Forgets the user data path and the writability answer, for a fresh start.

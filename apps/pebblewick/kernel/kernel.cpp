@@ -11,6 +11,7 @@
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/audio/audioupdatethread.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/pacemaker.h"
@@ -243,6 +244,8 @@ void Kernel::safeShutdown()
     try {
         QUARN_LOG(LOG_DEBUG) << "Safe kernel shutdown due to error" << std::endl;
         setState(KERNEL_ERROR);
+        // The audio thread would go on updating a device nobody stops.
+        audio::AudioUpdateThread::stop();
         // The components may be half broken: none is stopped or deleted.
         for (std::unique_ptr<kernel::Component>& component : m_components)
             static_cast<void>(component.release());

@@ -1,7 +1,14 @@
 #include "apps/pebblewick/kernel/kernelrunner.h"
 
+#include <unistd.h>
+
+#include "apps/pebblewick/kernel/audio.h"
+#include "apps/pebblewick/kernel/debuggingcomponent.h"
 #include "apps/pebblewick/kernel/errormessage.h"
+#include "apps/pebblewick/kernel/graphics.h"
+#include "apps/pebblewick/kernel/input.h"
 #include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/kernel/kernelhook.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 
@@ -19,15 +26,30 @@ public:
     CurrentKernel& operator=(const CurrentKernel&) = delete;
 };
 
+// Until the game has stages nothing would ever end a run started from a
+// script: without a terminal the kernel closes after its first frame.
+class FirstFrameCloser : public DefaultKernelHook
+{
+public:
+    void endFrame(double, double) override
+    {
+        if (Kernel::instance())
+            Kernel::instance()->closeApp();
+    }
+};
+
 } // namespace
 
-void addGameComponents(Kernel&)
+void addGameComponents(Kernel& kernel)
 {
     // In start order: debugging, persistence, audio, graphics (it hands the
     // kernel its display), input, assets, the stage manager, the stage baker
     // (only when baking or testing), the test runner and the input logger.
-    // None of them exists yet: the kernel starts empty, and with no display
-    // its frame loop ends at once.
+    // Those not written yet keep their places.
+    kernel.addComponent(new DebuggingComponent());
+    kernel.addComponent(new Audio());
+    kernel.addComponent(new Graphics());
+    kernel.addComponent(new Input());
 }
 
 int runKernel(Kernel& kernel)
@@ -48,6 +70,9 @@ int runGameKernel()
     Kernel kernel;
     CurrentKernel current(kernel);
     addGameComponents(kernel);
+    FirstFrameCloser closer;
+    if (!isatty(STDIN_FILENO))
+        kernel.addHook(&closer);
     int exitCode = 1;
     if (kernel.init()) {
         // The stage manager reads its stage list here; the list may close

@@ -78,7 +78,7 @@ void writeHeader()
     localtime_r(&now, &local);
     QUARN_LOG(LOG_INFO) << "Log timestamp: " << timestampText(local) << "\n" << std::endl;
     QUARN_LOG(LOG_INFO) << "Build timestamp: " << buildTimestamp() << std::endl;
-    QUARN_LOG(LOG_INFO) << "Build #0" << std::endl;
+    QUARN_LOG(LOG_INFO) << "Build #" << BUILD_NUMBER << std::endl;
     QUARN_LOG(LOG_INFO) << "Build URL: none (local build)" << std::endl;
     QUARN_LOG(LOG_INFO) << "Build configuration: " << PEBBLEWICK_BUILD_CONFIGURATION << std::endl;
     QUARN_LOG(LOG_INFO) << "Compiler: " << compilerText() << std::endl;

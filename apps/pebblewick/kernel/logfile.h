@@ -9,6 +9,10 @@ class Logger;
 
 namespace quarn::pebblewick::kernel {
 
+// The number of this build, as the log header and the window title show it;
+// local builds are not numbered.
+constexpr int BUILD_NUMBER = 0;
+
 // Until the log file is known, every log line is also kept in memory.
 void logToMemory(core::Logger& logger);
 // Moves the memory log into "logfile.txt", attaches the file to the logger

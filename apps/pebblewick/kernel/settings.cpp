@@ -6,6 +6,12 @@
 
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/modeflags.h"
+#include "apps/pebblewick/kernel/plainname.h"
+#include "apps/pebblewick/renderer/uniformmanager.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/providers/directoryprovider.h"
+#include "quarn/core/exception.h"
+#include "quarn/logic/script.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/pacemaker.h"
@@ -46,6 +52,14 @@ bool readOption(const std::string& argument, std::string& name, std::string& val
 }
 
 } // namespace
+
+Settings::Settings()
+    : m_audioSettings(registryMutable()), m_displaySettings(registryMutable()), m_inputSettings(registryMutable()),
+      m_recordSettings(registryMutable()), m_renderSettings(registryMutable())
+{
+    renderer::UniformManager::setBrightnessMaker(
+        []() { return Settings::instance().getRenderSettings().createBrightnessUniform(); });
+}
 
 Settings& Settings::instance()
 {
@@ -88,19 +102,37 @@ void Settings::parse(int count, const char* const* arguments)
     QUARN_LOG(LOG_INFO) << "Command line: " << commandLine << std::endl;
 
     settings::SettingsRegistry& registry = registryMutable();
-    // The settings handlers of audio, display, input, recording and rendering
-    // join the registry's listeners here, before the first layer is written.
+    // The handlers hear everything from the first layer on.
+    for (settings::SettingsHandler* handler : handlers())
+        registry.addListener(handler);
+    try {
+        buildLayers(count, arguments);
+    } catch (...) {
+        // Whatever was pushed goes again, so a failed start leaves no layers.
+        release();
+        throw;
+    }
+}
+
+void Settings::buildLayers(int count, const char* const* arguments)
+{
+    settings::SettingsRegistry& registry = registryMutable();
     m_defaultsLayer = &registry.pushLayer("defaults");
     m_defaultsLayer->setValue("retail", "true");
     m_defaultsLayer->setValue("game.dialog", "true");
     m_defaultsLayer->setValue("game.language", "en");
     m_defaultsLayer->setValue("game.name", "episode1");
-    m_defaultsLayer->setValue("game.application", "");
+    m_defaultsLayer->setValue("game.application", filesystem::DEFAULT_APPLICATION);
 
     // Each handler is told its option defaults as it is added: they land in
     // "defaults".
     OptionParser parser;
-    parser.addOptionHandler(this);
+    parser.addOptionHandler(this)
+        .addOptionHandler(&m_audioSettings)
+        .addOptionHandler(&m_displaySettings)
+        .addOptionHandler(&m_inputSettings)
+        .addOptionHandler(&m_recordSettings)
+        .addOptionHandler(&m_renderSettings);
 
     runSettingsScript();
     loadLayerFile(io::FilePath::join("assets", "defaults.txt"), *m_defaultsLayer);
@@ -124,7 +156,12 @@ void Settings::parse(int count, const char* const* arguments)
     isRetail = registry.getBoolValue("retail");
     QUARN_LOG(LOG_INFO) << "Running in " << (isRetail ? "retail" : "development") << " mode" << std::endl;
 
-    m_gameName = core::Identifier(registry.getValue("game.name"));
+    // The game name picks the folder of the game's levels and tables.
+    const std::string gameName = registry.getValue("game.name");
+    if (!isPlainName(gameName))
+        throw core::Exception("The game name '" + gameName + "' is not a plain name!", __FILE__, __LINE__,
+                              "quarn::pebblewick::kernel::Settings::parse");
+    m_gameName = core::Identifier(gameName);
     float timeScale = registry.getFloatValue("game.globalTimeScale");
     if (timeScale != 0.0f)
         logic::Pacemaker::instance().setUpdateTimeScale(timeScale);
@@ -143,6 +180,14 @@ void Settings::release()
     m_optionsLayer = nullptr;
     registry.popLayer(*m_defaultsLayer);
     m_defaultsLayer = nullptr;
+    // Only now, so that the handlers heard the values fall back.
+    for (settings::SettingsHandler* handler : handlers())
+        registry.removeListener(handler);
+}
+
+std::vector<settings::SettingsHandler*> Settings::handlers()
+{
+    return {&m_audioSettings, &m_displaySettings, &m_inputSettings, &m_recordSettings, &m_renderSettings};
 }
 
 void Settings::declareOptions(OptionParser& parser)
@@ -189,9 +234,23 @@ void Settings::handleOption(const char* name, int, const void* value, quarn::fra
 
 void Settings::runSettingsScript()
 {
-    // "assets/scripts/settings.lua" runs here once the game has a script
-    // engine; until then the defaults come from the built-in values and
+    // Without a script the defaults come from the built-in values and
     // "assets/defaults.txt".
+    const std::string path = io::FilePath::join("assets", io::FilePath::join("scripts", "settings.lua"));
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return;
+    // The script may load its neighbours by their plain names.
+    assets::AssetManager& manager = assets::AssetManager::instanceMutable();
+    assets::AssetProviderRefPtr scripts(new assets::DirectoryProvider(io::FilePath::join("assets", "scripts")));
+    manager.registerProvider(scripts);
+    try {
+        logic::Script::runScript(path);
+    } catch (...) {
+        manager.unregisterProvider(scripts.get());
+        throw;
+    }
+    manager.unregisterProvider(scripts.get());
 }
 
 void Settings::loadLayerFile(const std::string& path, settings::SettingsContainer& layer)

@@ -1,7 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "apps/pebblewick/settings/audiosettings.h"
+#include "apps/pebblewick/settings/displaysettings.h"
+#include "apps/pebblewick/settings/inputsettings.h"
+#include "apps/pebblewick/settings/recordsettings.h"
+#include "apps/pebblewick/settings/rendersettings.h"
 #include "quarn/core/identifier.h"
 #include "quarn/framework/optionhandler.h"
 
@@ -15,7 +21,8 @@ namespace quarn::pebblewick::kernel {
 // The game's start-up configuration: builds the settings layers "defaults",
 // "options" and "commandline" from the built-in defaults, "assets/defaults.txt",
 // the player's "options.txt" and the command line, and sets the mode flags.
-// It is the handler of the game's own command-line options.
+// It is the handler of the game's own command-line options and owns the
+// handlers of the audio, display, input, record and render settings.
 class Settings : public quarn::framework::OptionHandler
 {
 public:
@@ -28,8 +35,10 @@ public:
     // below it; empty when there is none.
     static std::string workingDirectoryArgument(int count, const char* const* arguments);
 
+    // Throws when the game name is not a plain name: it becomes a path.
     void parse(int count, const char* const* arguments);
-    // Pops the three layers; harmless when there are none.
+    // Pops the three layers, then lets the handlers go; harmless when there
+    // are no layers.
     void release();
 
     void declareOptions(quarn::framework::OptionParser& parser) override;
@@ -44,8 +53,22 @@ public:
     settings::SettingsContainer* getOptionsLayer() const { return m_optionsLayer; }
     core::Identifier getGameName() const { return m_gameName; }
 
+    settings::AudioSettings& getAudioSettings() { return m_audioSettings; }
+    settings::DisplaySettings& getDisplaySettings() { return m_displaySettings; }
+    settings::InputSettings& getInputSettings() { return m_inputSettings; }
+    settings::RecordSettings& getRecordSettings() { return m_recordSettings; }
+    settings::RenderSettings& getRenderSettings() { return m_renderSettings; }
+
 private:
-    Settings() = default;
+    Settings();
+    std::vector<settings::SettingsHandler*> handlers();
+    void buildLayers(int count, const char* const* arguments);
+
+    settings::AudioSettings m_audioSettings;
+    settings::DisplaySettings m_displaySettings;
+    settings::InputSettings m_inputSettings;
+    settings::RecordSettings m_recordSettings;
+    settings::RenderSettings m_renderSettings;
 
     settings::SettingsContainer* m_optionsLayer = nullptr;
     settings::SettingsContainer* m_defaultsLayer = nullptr;

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         kernel::Settings& settings = kernel::Settings::instance();
         settings.parse(argc, argv);
         quarn::pebblewick::settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
-        application = registry.getValue("game.application");
+        application = kernel::filesystem::applicationName();
         kernel::startLogFile(logger, application);
 
         bool startGame = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -67,6 +68,19 @@ void SettingsContainer::setValue(const std::string& key, const std::string& valu
     if (m_listener)
         m_listener->settingChanged(key, value);
     m_values[key] = value;
+    const std::size_t signature = keySignature(key);
+    m_keyBits.set(signature % KEY_BITS);
+    m_keyBits.set((signature >> 16) % KEY_BITS);
+}
+
+std::size_t SettingsContainer::keySignature(const std::string& key)
+{
+    return std::hash<std::string>()(key);
+}
+
+bool SettingsContainer::mayHave(std::size_t signature) const
+{
+    return m_keyBits.test(signature % KEY_BITS) && m_keyBits.test((signature >> 16) % KEY_BITS);
 }
 
 void SettingsContainer::setBoolValue(const std::string& key, bool value)

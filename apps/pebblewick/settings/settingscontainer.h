@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -45,6 +47,11 @@ public:
     void read(std::istream& in, const std::string& origin);
 
     const ValueMap& getValues() const { return m_values; }
+    // A key's signature for mayHave, computed once for a search through
+    // several layers.
+    static std::size_t keySignature(const std::string& key);
+    // False when the key is certainly absent; true when it may be present.
+    bool mayHave(std::size_t signature) const;
     const std::string& getName() const { return m_name; }
     SettingsHandler* getListener() const { return m_listener; }
     void setListener(SettingsHandler* listener) { m_listener = listener; }
@@ -55,7 +62,12 @@ public:
     static bool isTrue(const std::string& value);
 
 private:
+    // Two bits per key ever stored (keys are never removed), so a search
+    // through the layers skips most layers that lack the key.
+    static constexpr std::size_t KEY_BITS = 1024;
+
     ValueMap m_values;
+    std::bitset<KEY_BITS> m_keyBits;
     SettingsHandler* m_listener = nullptr;
     std::string m_name;
 };

@@ -35,18 +35,26 @@ SettingsRegistry::SettingsRegistry() : m_listener(*this)
 
 SettingsRegistry::~SettingsRegistry() = default;
 
-const SettingsContainer* SettingsRegistry::findTopmostWith(const std::string& key) const
+const std::string* SettingsRegistry::findTopmostValue(const std::string& key) const
 {
-    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer)
-        if ((*layer)->hasValue(key))
-            return layer->get();
+    // Reads are frequent: layers that certainly lack the key are passed over
+    // and the others searched once.
+    const std::size_t signature = SettingsContainer::keySignature(key);
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        if (!(*layer)->mayHave(signature))
+            continue;
+        const SettingsContainer::ValueMap& values = (*layer)->getValues();
+        auto found = values.find(key);
+        if (found != values.end())
+            return &found->second;
+    }
     return nullptr;
 }
 
 std::string SettingsRegistry::getValue(const std::string& key) const
 {
-    const SettingsContainer* layer = findTopmostWith(key);
-    return layer ? layer->getValue(key) : std::string();
+    const std::string* value = findTopmostValue(key);
+    return value ? *value : std::string();
 }
 
 bool SettingsRegistry::getBoolValue(const std::string& key) const
@@ -66,7 +74,7 @@ float SettingsRegistry::getFloatValue(const std::string& key) const
 
 bool SettingsRegistry::hasValue(const std::string& key) const
 {
-    return findTopmostWith(key) != nullptr;
+    return findTopmostValue(key) != nullptr;
 }
 
 bool SettingsRegistry::hasSection(const std::string& section) const

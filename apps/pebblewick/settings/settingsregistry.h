@@ -76,7 +76,7 @@ public:
     void write(std::ostream& out) const;
 
 private:
-    const SettingsContainer* findTopmostWith(const std::string& key) const;
+    const std::string* findTopmostValue(const std::string& key) const;
     void checkTop(bool isTop, const std::string& what) const;
 
     std::vector<std::unique_ptr<SettingsContainer>> m_layers;

@@ -9,6 +9,9 @@ namespace quarn::pebblewickreflectors {
 quarn::reflect::Type* reflectKernel();
 quarn::reflect::Type* reflectSettingsRegistry();
 quarn::reflect::Type* reflectSettings();
+quarn::reflect::Type* reflectRenderPassManager();
+quarn::reflect::Type* reflectRenderTargetManager();
+quarn::reflect::Type* reflectUniformManager();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -40,6 +40,9 @@ void reflectPebblewick()
     reflectKernel();
     reflectSettingsRegistry();
     reflectSettings();
+    reflectRenderPassManager();
+    reflectRenderTargetManager();
+    reflectUniformManager();
 }
 
 } // namespace quarn::pebblewickreflectors

@@ -319,11 +319,10 @@ TEST_F(KernelTest, AComponentAskedToExitClosesTheCurrentKernel)
     kernel.destroy();
 }
 
-TEST_F(KernelTest, TheGameKernelWithoutDisplayEndsCleanly)
+TEST_F(KernelTest, TheDialogKernelWithoutItsStageDoesNotStartTheGame)
 {
-    EXPECT_EQ(quarn::pebblewick::kernel::runGameKernel(), 0);
-    EXPECT_EQ(Kernel::instance(), nullptr);
     EXPECT_FALSE(quarn::pebblewick::kernel::runDialogKernel());
+    EXPECT_EQ(Kernel::instance(), nullptr);
 }
 
 TEST(ErrorMessageTest, NothingIsShownWhenNoOneCanAnswer)

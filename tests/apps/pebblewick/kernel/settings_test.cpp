@@ -57,6 +57,14 @@ TEST_F(GameSettingsTest, WithoutArgumentsOrFilesTheBuiltInDefaultsHold)
     EXPECT_FALSE(quarn::pebblewick::kernel::isNonInteractive);
     EXPECT_EQ(Settings::instance().getGameName(), quarn::core::Identifier("episode1"));
     EXPECT_EQ(registry().getLayerCount(), 3u);
+    EXPECT_EQ(registry().getValue("game.application"), "pebblewick");
+    // The handlers' option defaults.
+    EXPECT_EQ(registry().getValue("audio.device"), "openal");
+    EXPECT_EQ(registry().getValue("display.device"), "opengl");
+    EXPECT_EQ(registry().getIntValue("display.fb"), 500);
+    EXPECT_EQ(registry().getValue("renderer.script"), "uberrenderer.lua");
+    EXPECT_EQ(Settings::instance().getDisplaySettings().getDeviceName(), "opengl");
+    EXPECT_EQ(Settings::instance().getRecordSettings().getFileName(), "record.sav");
     EXPECT_NE(log().find("Running in interactive mode"), std::string::npos);
     EXPECT_NE(log().find("Running in retail mode"), std::string::npos);
     EXPECT_NE(log().find("Didn't find options.txt"), std::string::npos);
@@ -83,6 +91,39 @@ TEST_F(GameSettingsTest, CommandLineOverOptionsOverDefaultsFile)
     EXPECT_EQ(registry().getValue("game.level"), "c");
     EXPECT_FALSE(quarn::pebblewick::kernel::isRetail);
     EXPECT_NE(log().find("Running in development mode"), std::string::npos);
+}
+
+TEST_F(GameSettingsTest, ScriptUnderDefaultsFileUnderOptionsUnderCommandLine)
+{
+    writeFile(work / "assets" / "scripts" / "settings.lua",
+              "local registry = quarn.pebblewick.kernel.Settings.registryMutable()\n"
+              "for _, key in ipairs({'a', 'b', 'c', 'd'}) do registry:setValue('test.' .. key, 'script') end\n");
+    writeFile(work / "assets" / "defaults.txt", "[test]\nb = defaults\nc = defaults\nd = defaults\n");
+    writeFile(work / "options.txt", "[test]\nc = options\nd = options\n");
+    parse({"--level=x", "--display=commandline"});
+    registry().findLayer("commandline")->setValue("test.d", "commandline");
+    EXPECT_EQ(registry().getValue("test.a"), "script");
+    EXPECT_EQ(registry().getValue("test.b"), "defaults");
+    EXPECT_EQ(registry().getValue("test.c"), "options");
+    EXPECT_EQ(registry().getValue("test.d"), "commandline");
+    EXPECT_EQ(Settings::instance().getDefaultsLayer()->getValue("test.a"), "script");
+    EXPECT_EQ(Settings::instance().getDisplaySettings().getDeviceName(), "commandline");
+}
+
+TEST_F(GameSettingsTest, NamesThatWouldBecomePathsAreRefused)
+{
+    for (const char* name : {"--game=../x", "--game=a/b", "--game=", "--game=a\tb", "--game=.."})
+        EXPECT_THROW(parse({name}), quarn::core::Exception) << name;
+    Settings::instance().release();
+    const std::pair<const char*, const char*> cases[] = {
+        {"application = ../elsewhere\n", "pebblewick"}, {"application = /tmp\n", "pebblewick"},
+        {"application =\n", "pebblewick"},            {"application = mygame\n", "mygame"}};
+    for (const auto& [line, folder] : cases) {
+        writeFile(work / "assets" / "defaults.txt", std::string("[game]\n") + line);
+        parse({});
+        EXPECT_EQ(quarn::pebblewick::kernel::filesystem::applicationName(), folder) << line;
+        Settings::instance().release();
+    }
 }
 
 TEST_F(GameSettingsTest, ABadLineInAFileCostsOnlyThatLine)
@@ -112,6 +153,9 @@ TEST_F(GameSettingsTest, ReleaseDropsTheLayersAndTellsTheHandlers)
     EXPECT_EQ(registry().getValue("game.name"), "");
     EXPECT_EQ(recorder.heard.front(), "game.name=episode1");
     EXPECT_EQ(recorder.heard.back(), "retail=");
+    // The handlers heard the values fall back, then stopped listening.
+    EXPECT_EQ(Settings::instance().getAudioSettings().getDeviceName(), "");
+    EXPECT_EQ(registry().getListener().getHandlers().size(), 0u);
 }
 
 TEST(WorkingDirectoryArgumentTest, ReadAsTheOptionParserReadsIt)

@@ -8,6 +8,7 @@
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/reflect/enumerationannotation.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/value.h"
@@ -35,6 +36,35 @@ TEST(PebblewickReflectorsTest, TheKernelAndSettingsAreFoundByNameWithTheirMember
         quarn::reflect::Type* type = quarn::test::expectRegistered(expected);
         ASSERT_NE(type, nullptr) << expected.name;
         EXPECT_NE(type->destructor(), nullptr) << expected.name;
+    }
+}
+
+TEST(PebblewickReflectorsTest, TheRenderSlotsAreNamedForScripts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"quarn::pebblewick::renderer::RenderPassManager::RenderPassIndex", "RP_PROFILER"},
+        {"quarn::pebblewick::renderer::RenderTargetManager::RenderTargetIndex", "RT_FRAME_BUFFER"},
+        {"quarn::pebblewick::renderer::UniformManager::UniformIndex", "UNIFORM_CAMERA_SHAKE"}};
+    const int values[] = {18, 7, 0};
+    const std::vector<std::vector<const char*>> methods = {
+        {"registerRenderPass", "getRenderPass", "replaceRenderTarget"},
+        {"registerRenderTarget", "getRenderTarget"},
+        {"createTimeUniform", "registerUniform", "getUniform", "createBrightnessUniform"}};
+    const char* const managers[] = {"quarn::pebblewick::renderer::RenderPassManager",
+                                    "quarn::pebblewick::renderer::RenderTargetManager",
+                                    "quarn::pebblewick::renderer::UniformManager"};
+    for (std::size_t i = 0; i < std::size(managers); ++i) {
+        quarn::reflect::Type* type = quarn::test::namedType(managers[i]);
+        ASSERT_NE(type, nullptr) << managers[i];
+        for (const char* method : methods[i])
+            EXPECT_NE(type->findOwnMethod(method), nullptr) << managers[i] << " " << method;
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        quarn::reflect::Type* type = quarn::test::namedType(cases[i].first);
+        ASSERT_NE(type, nullptr) << cases[i].first;
+        ASSERT_NE(type->getEnumerationAnnotation(), nullptr) << cases[i].first;
+        EXPECT_EQ(type->getEnumerationAnnotation()->getValueByName(cases[i].second).getValue<int>(), values[i])
+            << cases[i].second;
     }
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "quarn/graphics/uniform.h"
+
+namespace quarn::logic {
+class Pacemaker;
+}
+
+namespace quarn::pebblewick::renderer {
+
+// The shared uniforms of one level: indexed slots for the game's code and a
+// list of uniforms that follow the stage's render updateables while the
+// level's renderer is set up. Nothing here is owned.
+class UniformManager
+{
+public:
+    enum UniformIndex { UNIFORM_CAMERA_SHAKE = 0 };
+    static constexpr std::size_t UNIFORM_COUNT = 1;
+
+    using BrightnessMaker = quarn::graphics::Uniform* (*)();
+
+    // A new "time" uniform, listed (and updated while attached).
+    quarn::graphics::Uniform* createTimeUniform();
+    // A new brightness uniform bound to the brightness setting; not listed.
+    // Null until the render settings have installed their maker.
+    quarn::graphics::Uniform* createBrightnessUniform();
+    static void setBrightnessMaker(BrightnessMaker maker);
+
+    // An index outside the slots is ignored (reads give null).
+    void registerUniform(int index, quarn::graphics::Uniform* uniform);
+    quarn::graphics::Uniform* getUniform(int index) const;
+
+    void addUniform(quarn::graphics::Uniform* uniform);
+    void removeUniform(quarn::graphics::Uniform* uniform);
+    // Puts every listed uniform on the composite's list (once) and keeps
+    // later ones there too.
+    void attach(quarn::logic::Pacemaker& composite);
+    void detach(quarn::logic::Pacemaker& composite);
+
+    const std::vector<quarn::graphics::Uniform*>& getUniforms() const { return m_uniforms; }
+    quarn::logic::Pacemaker* getComposite() const { return m_composite; }
+
+private:
+    quarn::graphics::Uniform* m_slots[UNIFORM_COUNT] = {};
+    std::vector<quarn::graphics::Uniform*> m_uniforms;
+    quarn::logic::Pacemaker* m_composite = nullptr;
+};
+
+} // namespace quarn::pebblewick::renderer
