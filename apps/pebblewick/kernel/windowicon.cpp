@@ -1,21 +1,17 @@
 #include "apps/pebblewick/kernel/windowicon.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "apps/pebblewick/kernel/graphics.h"
 #include "quarn/graphics/display.h"
-#include "quarn/opengl/x11/x11opengldisplay.h"
-
-// Last: Xlib's macros would clash with names in the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "quarn/graphics/pixelformat.h"
 
 namespace quarn::pebblewick::kernel {
 
-std::vector<unsigned long> makeWindowIcon(int size)
+quarn::graphics::ImageRefPtr makeWindowIcon(int size)
 {
-    std::vector<unsigned long> icon;
-    icon.reserve(2 + static_cast<std::size_t>(size) * size);
-    icon.push_back(static_cast<unsigned long>(size));
-    icon.push_back(static_cast<unsigned long>(size));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 4, 0);
     // A flat grey ellipse with a darker rim on a clear background.
     const double centre = (size - 1) / 2.0;
     for (int y = 0; y < size; ++y) {
@@ -23,30 +19,26 @@ std::vector<unsigned long> makeWindowIcon(int size)
             const double dx = (x - centre) / (size * 0.48);
             const double dy = (y - centre) / (size * 0.36);
             const double distance = dx * dx + dy * dy;
-            unsigned long pixel = 0;
-            if (distance <= 1.0)
-                pixel = distance > 0.75 ? 0xff505860ul : 0xff98a0a8ul;
-            icon.push_back(pixel);
+            if (distance > 1.0)
+                continue;
+            const std::uint8_t grey[3] = {0x98, 0xa0, 0xa8};
+            const std::uint8_t rim[3] = {0x50, 0x58, 0x60};
+            const std::uint8_t* colour = distance > 0.75 ? rim : grey;
+            std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
+            pixel[0] = colour[0];
+            pixel[1] = colour[1];
+            pixel[2] = colour[2];
+            pixel[3] = 0xff;
         }
     }
-    return icon;
+    return new quarn::graphics::Image(pixels.data(), static_cast<std::uint32_t>(size),
+                                      static_cast<std::uint32_t>(size), quarn::graphics::PixelFormat::RGBA8888);
 }
 
 void setWindowIcon()
 {
-    auto* display = quarn::opengl::x11::X11OpenGLDisplay::getLiveDisplay();
-    if (!display || !display->getXDisplay() || !display->getWindowHandle())
-        return;
-    ::Display* x = display->getXDisplay();
-    const Window window = reinterpret_cast<Window>(display->getWindowHandle());
-    // The large and the small icon, one after the other.
-    std::vector<unsigned long> icons = makeWindowIcon(48);
-    std::vector<unsigned long> small = makeWindowIcon(16);
-    icons.insert(icons.end(), small.begin(), small.end());
-    // Format 32 properties are handed over as longs, whatever their size.
-    XChangeProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(icons.data()), static_cast<int>(icons.size()));
-    XFlush(x);
+    if (quarn::graphics::Display::isDisplayOpen())
+        quarn::graphics::Display::instance().setIcon(makeWindowIcon(48).get());
 }
 
 } // namespace quarn::pebblewick::kernel

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "quarn/graphics/image.h"
 
 namespace quarn::pebblewick::kernel {
 
-// The game's window icon as _NET_WM_ICON takes it: width, height, then one
-// ARGB value per pixel, row by row. A pebble drawn in code, as the program
-// file carries no icon.
-std::vector<unsigned long> makeWindowIcon(int size);
+// The game's window icon, an RGBA image of size x size with the top row
+// first: a pebble drawn in code, as the program file carries no icon.
+quarn::graphics::ImageRefPtr makeWindowIcon(int size);
 
 } // namespace quarn::pebblewick::kernel

@@ -7,34 +7,21 @@
 #include "quarn/input/x11/padinputmanager.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 
-// Last: Xlib's macros would clash with names in the headers above.
-#include <X11/Xlib.h>
-
 namespace quarn::pebblewick::settings {
 
 namespace {
 
 using quarn::input::InputManager;
-using quarn::input::x11::X11InputManager;
 using quarn::input::x11::X11PadInputManager;
 
-// The keyboard and mouse of the display's window, every pad through evdev.
+// The keyboard and mouse of the display's window, every pad through evdev;
+// the display hands its window's events on.
 InputManager* createPadManager()
 {
     quarn::opengl::x11::X11OpenGLDisplay* display = quarn::opengl::x11::X11OpenGLDisplay::getLiveDisplay();
     if (!display || !display->getWindowHandle())
         return X11PadInputManager::create();
-    auto* manager = new X11PadInputManager(display->getXDisplay(),
-                                           reinterpret_cast<unsigned long>(display->getWindowHandle()));
-    InputManager::setInstance(manager);
-    // Whatever manager is current when an event comes gets it, so a manager
-    // deleted later is never reached through the display.
-    display->setEventHandler([](const XEvent& event) {
-        if (InputManager::exists())
-            if (auto* current = dynamic_cast<X11InputManager*>(&InputManager::instance()))
-                current->handleEvent(event);
-    });
-    return manager;
+    return InputManager::setInstance(display->createInputManager());
 }
 
 } // namespace

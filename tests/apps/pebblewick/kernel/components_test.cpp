@@ -287,14 +287,13 @@ TEST_F(SleepHookTest, SwitchedOffItNeitherSleepsNorPauses)
     EXPECT_TRUE(slept.empty());
 }
 
-TEST(WindowIconTest, SizeThenOneOpaqueOrClearPixelEach)
+TEST(WindowIconTest, AnOpaquePebbleOnAClearSquare)
 {
-    const std::vector<unsigned long> icon = kernel::makeWindowIcon(16);
-    ASSERT_EQ(icon.size(), 2u + 16u * 16u);
-    EXPECT_EQ(icon[0], 16u);
-    EXPECT_EQ(icon[1], 16u);
-    EXPECT_EQ(icon[2], 0u) << "corner clear";
-    EXPECT_EQ(icon[2 + 8 * 16 + 8] >> 24, 0xffu) << "centre opaque";
+    const quarn::graphics::ImageRefPtr icon = kernel::makeWindowIcon(16);
+    ASSERT_EQ(icon->getWidth(), 16u);
+    ASSERT_EQ(icon->getHeight(), 16u);
+    EXPECT_EQ(icon->getPixel(0, 0)[3], 0u) << "corner clear";
+    EXPECT_EQ(icon->getPixel(8, 8)[3], 0xffu) << "centre opaque";
 }
 
 } // namespace
