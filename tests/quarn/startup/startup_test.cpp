@@ -57,6 +57,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "serialize",
         "reflect",
         "truetype",
+        "gui",
         "tinyxml",
         "libpng",
         "import",
