@@ -97,6 +97,8 @@ void Frame::setSize(float width, float height)
 
 void Frame::drag(const quarn::math::Vector& point, const quarn::math::Vector& offset)
 {
+    if (!isEnabled())
+        return;
     setTranslationXYZ(point.x + offset.x, point.y + offset.y, point.z + offset.z);
 }
 
