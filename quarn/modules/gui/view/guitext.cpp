@@ -135,22 +135,25 @@ void GuiText::updateMesh()
     const float l = lineHeight();
     const float half = float(font->getSize()) * 0.5f;
 
-    // Which characters have their whole cell inside the glyph window.
+    // Which characters have their whole cell inside the glyph window. Lines
+    // above it are skipped whole and the walk ends at the first line below.
     std::vector<std::uint32_t> selected;
     {
         float lineTop = 0.0f;
-        float pen = 0.0f;
-        for (std::uint32_t i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i];
-            if (c == u'\n') {
-                lineTop += l;
-                pen = 0.0f;
-                continue;
+        std::size_t i = 0;
+        while (i < text.size() && lineTop + l <= m_windowBottom) {
+            const std::size_t lineEnd = std::min(text.find(u'\n', i), text.size());
+            if (lineTop >= m_windowTop) {
+                float pen = 0.0f;
+                for (std::size_t k = i; k < lineEnd; ++k) {
+                    const float a = advanceOf(text[k]);
+                    if (pen >= m_windowLeft && pen + a <= m_windowRight)
+                        selected.push_back(std::uint32_t(k));
+                    pen += a;
+                }
             }
-            const float a = advanceOf(c);
-            if (pen >= m_windowLeft && pen + a <= m_windowRight && lineTop >= m_windowTop && lineTop + l <= m_windowBottom)
-                selected.push_back(i);
-            pen += a;
+            i = lineEnd + 1;
+            lineTop += l;
         }
     }
     if (selected.empty()) {
@@ -179,33 +182,35 @@ void GuiText::updateMesh()
         const float x0 = m_clippingPositionX;
         const float y0 = m_clippingPositionY;
         const float s = getSpacing();
-        float pen = 0.0f;
         std::size_t next = 0;
-        // Every character moves the pen, so skipped glyphs keep the places
-        // of the built ones.
-        for (std::uint32_t i = 0; i < text.size() && next < selected.size(); ++i) {
-            const char16_t c = text[i];
-            if (c == u'\n') {
-                lineReference -= l;
-                pen = 0.0f;
-                continue;
+        std::size_t i = 0;
+        // Every character of a line with built glyphs moves the pen, so
+        // skipped glyphs keep the places of the built ones; lines without
+        // any are stepped over whole.
+        while (next < selected.size()) {
+            const std::size_t lineEnd = std::min(text.find(u'\n', i), text.size());
+            float pen = 0.0f;
+            for (std::size_t k = i; k < lineEnd && selected[next] < lineEnd; ++k) {
+                const Glyph* glyph = font->getGlyph(text[k]);
+                const float a = glyph ? glyph->advance : half;
+                if (selected[next] == k) {
+                    const float h = glyph ? float(glyph->height) : half;
+                    const float top = lineReference - (glyph ? glyph->offsetY : 0.0f);
+                    const float bottom = top - h;
+                    const float s0 = glyph ? glyph->s0 : 0.0f, t0 = glyph ? glyph->t0 : 0.0f;
+                    const float s1 = glyph ? glyph->s1 : 0.0f, t1 = glyph ? glyph->t1 : 0.0f;
+                    GlyphVertex* quad = out + 4 * next;
+                    quad[0] = {pen - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s0, t0};
+                    quad[1] = {pen - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s0, t1};
+                    quad[2] = {pen + a - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s1, t1};
+                    quad[3] = {pen + a - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s1, t0};
+                    if (++next == selected.size())
+                        break;
+                }
+                pen += a + s;
             }
-            const Glyph* glyph = font->getGlyph(c);
-            const float a = glyph ? glyph->advance : half;
-            if (selected[next] == i) {
-                const float h = glyph ? float(glyph->height) : half;
-                const float top = lineReference - (glyph ? glyph->offsetY : 0.0f);
-                const float bottom = top - h;
-                const float s0 = glyph ? glyph->s0 : 0.0f, t0 = glyph ? glyph->t0 : 0.0f;
-                const float s1 = glyph ? glyph->s1 : 0.0f, t1 = glyph ? glyph->t1 : 0.0f;
-                GlyphVertex* quad = out + 4 * next;
-                quad[0] = {pen - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s0, t0};
-                quad[1] = {pen - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s0, t1};
-                quad[2] = {pen + a - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s1, t1};
-                quad[3] = {pen + a - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s1, t0};
-                ++next;
-            }
-            pen += a + s;
+            i = lineEnd + 1;
+            lineReference -= l;
         }
     }
     writeIndices(glyphs);

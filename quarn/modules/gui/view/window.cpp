@@ -1,5 +1,7 @@
 #include "quarn/modules/gui/view/window.h"
 
+#include <vector>
+
 #include "quarn/core/assert.h"
 #include "quarn/core/exception.h"
 #include "quarn/graphics/depthbufferstate.h"
@@ -226,8 +228,21 @@ quarn::logic::Action* Window::handlerFor(const Identifier& eventType) const
 
 std::string Window::getWidgetPath() const
 {
-    const Window* parent = parentWindow();
-    return (parent ? parent->getWidgetPath() : std::string()) + "/" + getName();
+    // Collected from the window up, written from the outermost down, so a
+    // deep window builds one string rather than one per level.
+    std::vector<const Window*> chain;
+    std::size_t length = 0;
+    for (const Window* w = this; w; w = w->parentWindow()) {
+        chain.push_back(w);
+        length += 1 + w->getName().size();
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        path += '/';
+        path += (*it)->getName();
+    }
+    return path;
 }
 
 bool Window::isDescendantOf(const Window* ancestor) const
@@ -240,22 +255,29 @@ bool Window::isDescendantOf(const Window* ancestor) const
 
 void Window::fireEnterWindow()
 {
-    if (!isEnabled())
-        return;
-    onMouseEnter();
-    if (Window* parent = parentWindow())
-        parent->fireEnterWindow();
-    dispatchEvent(mouseevents::ENTER_WINDOW, MouseEvent());
+    if (isEnabled())
+        climbHover(true);
 }
 
 void Window::fireLeaveWindow()
 {
-    if (!isEnabled())
-        return;
-    onMouseLeave();
+    if (isEnabled())
+        climbHover(false);
+}
+
+std::string Window::climbHover(bool enter)
+{
+    if (enter)
+        onMouseEnter();
+    else
+        onMouseLeave();
+    std::string path;
     if (Window* parent = parentWindow())
-        parent->fireLeaveWindow();
-    dispatchEvent(mouseevents::LEAVE_WINDOW, MouseEvent());
+        path = parent->isEnabled() ? parent->climbHover(enter) : parent->getWidgetPath();
+    path += '/';
+    path += getName();
+    dispatchEvent(enter ? mouseevents::ENTER_WINDOW : mouseevents::LEAVE_WINDOW, MouseEvent(), path);
+    return path;
 }
 
 namespace {

@@ -139,6 +139,9 @@ protected:
     // Hands a copy of the event to the handler bound to the type and
     // schedules the handler; without one nothing happens.
     template <class E> void dispatchEvent(const quarn::core::Identifier& eventType, E event);
+    // The same with the widget path already known.
+    template <class E>
+    void dispatchEvent(const quarn::core::Identifier& eventType, E event, const std::string& widgetPath);
     // The parent node when it is a window.
     Window* parentWindow() const;
     // Applies the model's size to the rectangle and rebuilds it when dirty.
@@ -147,6 +150,10 @@ protected:
     quarn::core::RefPtr<WindowRectangle> m_rectangle;
 
 private:
+    // Enter or leave from this window up to the first disabled one; answers
+    // this window's widget path, so that each level extends its parent's.
+    std::string climbHover(bool enter);
+
     WindowModelRefPtr m_windowModel;
     SizerRefPtr m_sizer;
     bool m_dragable = false;
@@ -163,11 +170,18 @@ using WindowRefPtr = quarn::core::RefPtr<Window>;
 // Widgets fire their payload through this.
 template <class E> void Window::dispatchEvent(const quarn::core::Identifier& eventType, E event)
 {
+    if (handlerFor(eventType))
+        dispatchEvent(eventType, std::move(event), getWidgetPath());
+}
+
+template <class E>
+void Window::dispatchEvent(const quarn::core::Identifier& eventType, E event, const std::string& widgetPath)
+{
     quarn::logic::Action* handler = handlerFor(eventType);
     if (!handler)
         return;
     if (auto* call = dynamic_cast<quarn::logic::CallAction*>(handler)) {
-        event.setWidgetPath(getWidgetPath());
+        event.setWidgetPath(widgetPath);
         event.setWindow(this);
         call->clearArguments();
         call->addArgument(quarn::reflect::Value(event));
