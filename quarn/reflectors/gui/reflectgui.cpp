@@ -14,7 +14,10 @@
 #include "quarn/modules/gui/view/window.h"
 #include "quarn/modules/gui/view/windowrectangle.h"
 #include "quarn/objects/node.h"
+#include "quarn/reflect/containerproperty.h"
+#include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/typeof.h"
 #include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflectors/gui/guireflectors.h"
 #include "quarn/visuals/text.h"
@@ -25,6 +28,50 @@ using quarn::reflect::Reflector;
 using namespace quarn::gui;
 
 namespace {
+
+using quarn::reflect::Value;
+
+WindowModel& modelOf(const Value& owner) { return *owner.getPointer<WindowModel>(); }
+
+// The model's children as scripts see them: adding, removing and clearing
+// go through the model, which keeps the parents right.
+class ModelChildCounter : public quarn::reflect::ElementCounter
+{
+public:
+    unsigned count(const Value& owner) const override { return unsigned(modelOf(owner).getChildren().size()); }
+    bool empty(const Value& owner) const override { return count(owner) == 0; }
+};
+
+class ModelChildIterator : public quarn::reflect::ElementIterator
+{
+public:
+    Value next(const Value& owner) override { return Value(modelOf(owner).getChildren()[m_position++].get()); }
+    bool hasNext(const Value& owner) override { return m_position < modelOf(owner).getChildren().size(); }
+    quarn::reflect::Type* type() const override { return quarn::reflect::typeOf<WindowModel*>(); }
+    quarn::reflect::ElementIterator* clone() const override { return new ModelChildIterator; }
+
+private:
+    std::size_t m_position = 0;
+};
+
+class ModelChildAdder : public quarn::reflect::ElementAdder
+{
+public:
+    void add(const Value& owner, const Value& element) const override
+    {
+        modelOf(owner).addChild(element.getPointer<WindowModel>());
+    }
+};
+
+class ModelChildRemover : public quarn::reflect::ElementRemover
+{
+public:
+    void remove(const Value& owner, const Value& element) const override
+    {
+        modelOf(owner).removeChild(element.getPointer<WindowModel>());
+    }
+    void clear(const Value& owner) const override { modelOf(owner).removeAllChildren(); }
+};
 
 // Bases go before the classes derived from them.
 void reflectEvents()
@@ -51,9 +98,8 @@ void reflectEvents()
 
 void reflectModels()
 {
-    quarn::reflect::registerContainerType<WindowModel::ChildList>("quarn::gui::WindowModel::ChildList");
-    Reflector<WindowModel>("quarn::gui::WindowModel")
-        .constructor<>()
+    Reflector<WindowModel> reflector("quarn::gui::WindowModel");
+    reflector.constructor<>()
         .property("parent", &WindowModel::getParent)
         .property("width", &WindowModel::getWidth, &WindowModel::setWidth)
         .property("height", &WindowModel::getHeight, &WindowModel::setHeight)
@@ -65,15 +111,13 @@ void reflectModels()
         .property("y", &WindowModel::getY, &WindowModel::setY)
         .property("name", &WindowModel::getName, &WindowModel::setName)
         .property("label", &WindowModel::getLabel, &WindowModel::setLabel)
-        .property("children", &WindowModel::getChildren)
         .method("setPosition", &WindowModel::setPosition)
         .method("setSize", &WindowModel::setSize)
         .method("setMinSize", &WindowModel::setMinSize)
-        .method("setMaxSize", &WindowModel::setMaxSize)
-        .method("addChild", &WindowModel::addChild)
-        .method("removeChild", &WindowModel::removeChild)
-        .method("removeAllChildren", &WindowModel::removeAllChildren)
-        .refPtr();
+        .method("setMaxSize", &WindowModel::setMaxSize);
+    quarn::reflect::addContainerProperty(reflector, "children", new ModelChildIterator, new ModelChildCounter,
+                                         new ModelChildAdder, new ModelChildRemover);
+    reflector.refPtr();
     Reflector<FrameModel>("quarn::gui::FrameModel")
         .base<WindowModel>()
         .constructor<>()

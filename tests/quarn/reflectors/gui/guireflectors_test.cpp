@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "quarn/modules/gui/view/window.h"
+#include "quarn/modules/gui/model/windowmodel.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/value.h"
@@ -70,6 +73,30 @@ TEST(GuiReflectorsTest, ScriptsDisableWindowsThroughTheProperty)
     ASSERT_NE(enabled, nullptr);
     enabled->setValue(window, quarn::reflect::Value(false));
     EXPECT_FALSE(made->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Adding through the container property runs the model's addChild, so the
+// parent is set; clearing leaves the children without one.
+TEST(GuiReflectorsTest, ModelChildrenChangeThroughTheContainerProperty)
+{
+    quarn::reflect::Type* type = TypeRegistry::instance().getTypeByName("quarn::gui::WindowModel");
+    ASSERT_NE(type, nullptr);
+    quarn::reflect::Property* children = type->findOwnProperty("children");
+    ASSERT_NE(children, nullptr);
+    auto* container = children->annotationSet().containerAnnotation();
+    ASSERT_NE(container, nullptr);
+    quarn::gui::WindowModelRefPtr parent = new quarn::gui::WindowModel, child = new quarn::gui::WindowModel;
+    const quarn::reflect::Value owner(parent.get());
+    container->elementAdder()->add(owner, quarn::reflect::Value(child.get()));
+    EXPECT_EQ(container->elementCounter()->count(owner), 1u);
+    EXPECT_EQ(child->getParent(), parent.get());
+    container->elementRemover()->clear(owner);
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_TRUE(parent->getChildren().empty());
 }
 
 } // namespace
