@@ -14,6 +14,7 @@
 #include "quarn/modules/gui/event.h"
 #include "quarn/modules/gui/model/windowmodel.h"
 #include "quarn/modules/gui/sizer.h"
+#include "quarn/modules/gui/validator.h"
 #include "quarn/modules/gui/view/cliprectangle.h"
 #include "quarn/modules/gui/view/windowrectangle.h"
 #include "quarn/objects/node.h"
@@ -85,6 +86,9 @@ public:
     const ClipRectangle& getClipRectangle() const { return m_clipRectangle; }
     quarn::graphics::Texture* getTexture() const;
     void setTexture(quarn::graphics::Texture* texture);
+    // Only text edits use one.
+    Validator* getValidator() const { return m_validator.get(); }
+    void setValidator(Validator* validator) { m_validator = validator; }
 
     // ---- enabled state ----
     bool isEnabled() const { return m_disabledFlags == 0; }
@@ -158,6 +162,7 @@ private:
     SizerRefPtr m_sizer;
     bool m_dragable = false;
     EventTypeList m_eventTypes;
+    ValidatorRefPtr m_validator;
     Style m_style;
     std::uint32_t m_disabledFlags = 0;
     bool m_pickable = true;
