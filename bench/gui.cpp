@@ -111,7 +111,9 @@ Chain chain()
 {
     Chain c;
     for (int i = 0; i < LEVELS; ++i) {
-        c.windows.push_back(window("w" + std::to_string(i), 10, 10));
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'w');
+        c.windows.push_back(window(name, 10, 10));
         if (i)
             c.windows[std::size_t(i) - 1]->addChild(c.windows.back().get());
         quarn::logic::CallAction* action = new quarn::logic::CallAction;
