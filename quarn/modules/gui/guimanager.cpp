@@ -49,6 +49,9 @@ GuiManager& GuiManager::getInstance()
     return manager;
 }
 
+// Windows outliving the manager at exit no longer report to it.
+GuiManager::~GuiManager() { s_instance = nullptr; }
+
 GuiManager* GuiManager::instanceIfExists() { return s_instance; }
 
 Font* GuiManager::defaultFont() { return defaultFontSlot().get(); }

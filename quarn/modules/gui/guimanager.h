@@ -101,7 +101,7 @@ public:
 
 private:
     GuiManager() = default;
-    ~GuiManager() = default;
+    ~GuiManager();
     bool reachable(const Window* window) const;
 
     static quarn::graphics::Color s_borderColor;
