@@ -18,6 +18,7 @@
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/fx/fxreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
+#include "quarn/reflectors/gui/guireflectors.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
 #include "quarn/reflectors/graphics/vertexreflectors.h"
@@ -171,7 +172,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"reflect", &registerReflect},
         // {"framework", ...}, {"navigation", ...},
         {"truetype", &registerTrueType},
-        // {"gui", ...},
+        {"gui", &quarn::guireflectors::reflectGui},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
         // {"engine modules", ...}, the importers, effects and bindings
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},

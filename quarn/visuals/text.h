@@ -51,9 +51,12 @@ public:
     float getHalfWidth() const { return m_halfWidth; }
     float getHalfHeight() const { return m_halfHeight; }
 
+protected:
+    // A sprite material of the font's texture and the colour.
+    void makeMaterial();
+
 private:
     void changed();
-    void makeMaterial();
     // Writes the quads and answers how many were written.
     std::uint32_t writeQuads(float x0, float fontHeight);
     void writeIndices(std::uint32_t quads);

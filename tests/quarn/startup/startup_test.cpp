@@ -59,6 +59,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "serialize",
         "reflect",
         "truetype",
+        "gui",
         "tinyxml",
         "libpng",
         "import",

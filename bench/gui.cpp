@@ -1,0 +1,209 @@
+// The GUI's hot paths against anchors measured in the same run:
+// - box-sizer layout of three levels of windows, 1,000 against 10,000
+//   (linear when the ratio stays near 10);
+// - an enter event climbing ten windows, each scheduling a call action with
+//   its event, against scheduling the ten actions directly, each given a
+//   ready event as its argument;
+// - rebuilding a 10k-character text clipped to 20 lines against building
+//   those 20 lines alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/ratioreporter.h"
+#include "quarn/graphics/font.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/nulldisplay.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/logic/actionqueue.h"
+#include "quarn/logic/callaction.h"
+#include "quarn/modules/gui/eventtypes.h"
+#include "quarn/modules/gui/guimanager.h"
+#include "quarn/modules/gui/view/boxsizer.h"
+#include "quarn/modules/gui/view/guitext.h"
+#include "quarn/modules/gui/view/window.h"
+
+namespace {
+
+using namespace quarn::gui;
+
+// Plain memory buffers, so that visuals really build.
+class BufferDisplay : public quarn::graphics::NullDisplay
+{
+public:
+    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::VertexBuffer(usage);
+    }
+    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::IndexBuffer(usage);
+    }
+};
+
+void installDisplay()
+{
+    static const bool done = [] {
+        quarn::graphics::Display::setInstance(new BufferDisplay);
+        return true;
+    }();
+    (void)done;
+}
+
+quarn::core::RefPtr<Window> window(const std::string& name, float width, float height)
+{
+    quarn::core::RefPtr<Window> w = new Window;
+    w->setWindowModel(WindowModel::create(name, u"", width, height, 0, 0));
+    return w;
+}
+
+// A root with `first` children, each with `second`, each with `third`, every
+// window with a box sizer sharing the room out by equal weights.
+quarn::core::RefPtr<Window> tree(int first, int second, int third)
+{
+    const int counts[3] = {first, second, third};
+    quarn::core::RefPtr<Window> root = window("root", 1000, 1000);
+    std::vector<Window*> level = {root.get()};
+    for (int depth = 0; depth < 3; ++depth) {
+        std::vector<Window*> next;
+        for (Window* parent : level) {
+            BoxSizerRefPtr sizer = new BoxSizer(depth % 2 ? BoxSizer::HORIZONTAL : BoxSizer::VERTICAL);
+            for (int i = 0; i < counts[depth]; ++i) {
+                quarn::core::RefPtr<Window> child = window("c", 10, 10);
+                parent->addChild(child.get());
+                sizer->addProportion(1);
+                next.push_back(child.get());
+            }
+            parent->setSizer(sizer.get());
+        }
+        level = next;
+    }
+    return root;
+}
+
+void layout(benchmark::State& state, int third)
+{
+    installDisplay();
+    quarn::core::RefPtr<Window> root = tree(10, 10, third);
+    float height = 1000;
+    for (auto _ : state) {
+        height = height == 1000 ? 1001 : 1000;
+        root->setSize(1000, height);
+    }
+    state.SetItemsProcessed(state.iterations() * (110 + 100 * third));
+}
+
+void BM_AnchorLayout1000(benchmark::State& state) { layout(state, 10); }
+void BM_Layout10000(benchmark::State& state) { layout(state, 100); }
+
+constexpr int LEVELS = 10;
+
+struct Chain
+{
+    std::vector<quarn::core::RefPtr<Window>> windows;
+    std::vector<quarn::logic::CallAction*> actions;
+};
+
+// Ten nested windows, each with a call action bound to "enterwindow".
+Chain chain()
+{
+    Chain c;
+    for (int i = 0; i < LEVELS; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'w');
+        c.windows.push_back(window(name, 10, 10));
+        if (i)
+            c.windows[std::size_t(i) - 1]->addChild(c.windows.back().get());
+        quarn::logic::CallAction* action = new quarn::logic::CallAction;
+        action->setMethodName("none");
+        c.windows.back()->bind(mouseevents::ENTER_WINDOW, action);
+        c.actions.push_back(action);
+    }
+    return c;
+}
+
+void BM_AnchorScheduleTenActions(benchmark::State& state)
+{
+    installDisplay();
+    Chain c = chain();
+    std::vector<MouseEvent> events(LEVELS);
+    for (int i = 0; i < LEVELS; ++i) {
+        events[std::size_t(i)].setWidgetPath(c.windows[std::size_t(i)]->getWidgetPath());
+        events[std::size_t(i)].setWindow(c.windows[std::size_t(i)].get());
+    }
+    quarn::logic::ActionQueue& queue = quarn::logic::ActionQueue::instance();
+    for (auto _ : state) {
+        for (int i = 0; i < LEVELS; ++i) {
+            quarn::logic::CallAction* action = c.actions[std::size_t(i)];
+            action->clearArguments();
+            action->addArgument(quarn::reflect::Value(events[std::size_t(i)]));
+            action->execute();
+        }
+        queue.process();
+    }
+}
+
+void BM_FireEnterTenLevels(benchmark::State& state)
+{
+    installDisplay();
+    Chain c = chain();
+    quarn::logic::ActionQueue& queue = quarn::logic::ActionQueue::instance();
+    for (auto _ : state) {
+        c.windows.back()->fireEnterWindow();
+        queue.process();
+    }
+}
+
+// 500 lines of 19 letters, or the 20 lines from line 240 on.
+quarn::core::RefPtr<GuiText> text(bool all)
+{
+    std::u16string lines;
+    for (int line = 0; line < (all ? 500 : 20); ++line)
+        lines += std::u16string(19, char16_t(u'a' + line % 26)) + u"\n";
+    quarn::core::RefPtr<GuiText> t = new GuiText;
+    t->setFont(quarn::graphics::Font::courierFont());
+    t->setText(lines);
+    if (all) {
+        const float l = float(quarn::graphics::Font::courierFont()->getSize());
+        t->setClippingHeight(20 * l - 2 * l);
+        t->setClippingPositionY(240 * l);
+    }
+    t->updateMeshIfDirty();
+    return t;
+}
+
+void rebuild(benchmark::State& state, bool all)
+{
+    installDisplay();
+    quarn::core::RefPtr<GuiText> t = text(all);
+    for (auto _ : state) {
+        t->raiseFlag(quarn::objects::Visual::FLAG_MESH_DIRTY);
+        t->updateMeshIfDirty();
+    }
+    state.counters["glyphs"] = double(t->builtGlyphCount());
+}
+
+void BM_AnchorTwentyLines(benchmark::State& state) { rebuild(state, false); }
+void BM_ClippedTenThousand(benchmark::State& state) { rebuild(state, true); }
+
+BENCHMARK(BM_AnchorLayout1000);
+BENCHMARK(BM_Layout10000);
+BENCHMARK(BM_AnchorScheduleTenActions);
+BENCHMARK(BM_FireEnterTenLevels);
+BENCHMARK(BM_AnchorTwentyLines);
+BENCHMARK(BM_ClippedTenThousand);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    quarnbench::RatioReporter reporter({{"BM_Layout10000", "BM_AnchorLayout1000"},
+                                        {"BM_FireEnterTenLevels", "BM_AnchorScheduleTenActions"},
+                                        {"BM_ClippedTenThousand", "BM_AnchorTwentyLines"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The GUI module's registrations ("gui" line of the start-up list).
+namespace quarn::guireflectors {
+
+// Events, models, the manager's defaults and the sizer base.
+void reflectGuiCore();
+// The windows, rectangles, texts and widgets.
+void reflectGuiView();
+
+// Both, in order.
+void reflectGui();
+
+} // namespace quarn::guireflectors
