@@ -13,6 +13,10 @@ quarn::reflect::Type* reflectMetaBall();
 quarn::reflect::Type* reflectIsoSurface();
 quarn::reflect::Type* reflectTangentSpaceMeshModifier();
 quarn::reflect::Type* reflectTangentSpaceVertexFilter();
+// Shadow maps, stencil shadows and the shadow material.
+void reflectShadows();
+// The cube-map pass and the reflection camera.
+void reflectReflections();
 
 // All of the above, in order.
 void reflectFx();

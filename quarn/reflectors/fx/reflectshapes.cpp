@@ -72,6 +72,8 @@ void reflectFx()
     reflectIsoSurface();
     reflectTangentSpaceMeshModifier();
     reflectTangentSpaceVertexFilter();
+    reflectShadows();
+    reflectReflections();
 }
 
 } // namespace quarn::fxreflectors
