@@ -1,0 +1,250 @@
+#include "quarn/modules/import/inflatedecoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "quarn/core/exception.h"
+
+namespace quarn::import {
+
+namespace {
+
+constexpr std::uint32_t WINDOW_MASK = InflateDecoder::WINDOW_SIZE - 1;
+constexpr std::uint32_t ADLER_MODULUS = 65521;
+
+constexpr std::uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::uint8_t LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::uint16_t DISTANCE_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                             33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint8_t DISTANCE_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::uint8_t CODE_LENGTH_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+} // namespace
+
+InflateDecoder::InflateDecoder() : m_literals(new HuffmanTable), m_distances(new HuffmanTable) {}
+
+InflateDecoder::~InflateDecoder() = default;
+
+void InflateDecoder::begin(InflateInputStream& stream)
+{
+    if (!m_window)
+        m_window.reset(new std::uint8_t[WINDOW_SIZE]);
+    std::memset(m_window.get(), 0, WINDOW_SIZE);
+    m_adler = 1;
+    m_windowPosition = 0;
+    m_history = 0;
+    m_copyDistance = 0;
+    m_copyLength = 0;
+    m_finished = false;
+    m_final = false;
+    m_stored = false;
+    m_storedRemaining = 0;
+
+    const std::uint32_t cmf = stream.readBits(8);
+    const std::uint32_t flags = stream.readBits(8);
+    if ((cmf & 0x0F) != 8)
+        throw quarn::core::Exception("Invalid Compression Method - Not(8) Deflate");
+    if (((cmf << 8) | flags) % 31 != 0)
+        throw quarn::core::Exception("Corrupt Compression Header flags");
+    if ((cmf >> 4) + 8 > 15)
+        throw quarn::core::Exception("Invalid Compression Window");
+    if (flags & 0x20)
+        throw quarn::core::Exception("Preset dictionary flag set");
+    readBlockHeader(stream);
+}
+
+void InflateDecoder::readBlockHeader(InflateInputStream& stream)
+{
+    m_final = stream.readBits(1) != 0;
+    const std::uint32_t type = stream.readBits(2);
+    m_stored = false;
+    if (type == 0) {
+        stream.alignToByte();
+        const std::uint32_t length = stream.readBits(16);
+        const std::uint32_t complement = stream.readBits(16);
+        if (length != (~complement & 0xFFFFu))
+            throw quarn::core::Exception("Invalid Literal Count");
+        m_stored = true;
+        m_storedRemaining = std::uint16_t(length);
+    } else if (type == 1) {
+        std::uint8_t lengths[288 + 32];
+        std::fill(lengths, lengths + 144, 8);
+        std::fill(lengths + 144, lengths + 256, 9);
+        std::fill(lengths + 256, lengths + 280, 7);
+        std::fill(lengths + 280, lengths + 288, 8);
+        std::fill(lengths + 288, lengths + 320, 5);
+        m_literals->build(lengths, 288, 15);
+        m_distances->build(lengths + 288, 32, 15);
+    } else if (type == 2) {
+        readCodeLengths(stream);
+    } else {
+        throw quarn::core::Exception("Invalid Compression Type");
+    }
+}
+
+void InflateDecoder::readCodeLengths(InflateInputStream& stream)
+{
+    const unsigned literalCount = stream.readBits(5) + 257;
+    const unsigned distanceCount = stream.readBits(5) + 1;
+    const unsigned codeLengthCount = stream.readBits(4) + 4;
+    std::uint8_t codeLengths[19] = {};
+    for (unsigned i = 0; i < codeLengthCount; ++i)
+        codeLengths[CODE_LENGTH_ORDER[i]] = std::uint8_t(stream.readBits(3));
+    HuffmanTable codeLengthTable;
+    codeLengthTable.build(codeLengths, 19, 7);
+
+    // Literal/length and distance lengths are one sequence: a repeat may run
+    // from one into the other.
+    std::uint8_t lengths[286 + 32 + 138] = {};
+    const unsigned total = literalCount + distanceCount;
+    unsigned index = 0;
+    while (index < total) {
+        const unsigned symbol = codeLengthTable.decode(stream);
+        if (symbol < 16) {
+            lengths[index++] = std::uint8_t(symbol);
+            continue;
+        }
+        std::uint8_t value = 0;
+        unsigned repeat;
+        if (symbol == 16) {
+            if (index == 0)
+                throw quarn::core::Exception("Repeat of a length before the first length");
+            value = lengths[index - 1];
+            repeat = 3 + stream.readBits(2);
+        } else if (symbol == 17) {
+            repeat = 3 + stream.readBits(3);
+        } else {
+            repeat = 11 + stream.readBits(7);
+        }
+        if (index + repeat > total)
+            throw quarn::core::Exception("Length command out of range");
+        std::fill(lengths + index, lengths + index + repeat, value);
+        index += repeat;
+    }
+    if (lengths[256] == 0)
+        throw quarn::core::Exception("Missing end-of-block code");
+    m_literals->build(lengths, literalCount, 15);
+    m_distances->build(lengths + literalCount, distanceCount, 15);
+}
+
+void InflateDecoder::finish(InflateInputStream& stream)
+{
+    m_finished = true;
+    std::uint8_t trailer[4];
+    stream.readBytes(trailer, 4);
+    const std::uint32_t stored = (std::uint32_t(trailer[0]) << 24) | (std::uint32_t(trailer[1]) << 16) |
+                                 (std::uint32_t(trailer[2]) << 8) | trailer[3];
+    if (stored != m_adler)
+        throw quarn::core::Exception("Stream Adler 32 Checksum error");
+}
+
+void InflateDecoder::endBlock(InflateInputStream& stream)
+{
+    if (m_final)
+        finish(stream);
+    else
+        readBlockHeader(stream);
+}
+
+void InflateDecoder::updateAdler(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t a = m_adler & 0xFFFF;
+    std::uint32_t b = m_adler >> 16;
+    while (size > 0) {
+        // 5552 bytes is the most that cannot overflow 32 bits before the modulus.
+        const std::size_t block = std::min<std::size_t>(size, 5552);
+        for (std::size_t i = 0; i < block; ++i) {
+            a += data[i];
+            b += a;
+        }
+        a %= ADLER_MODULUS;
+        b %= ADLER_MODULUS;
+        data += block;
+        size -= block;
+    }
+    m_adler = (b << 16) | a;
+}
+
+void InflateDecoder::decodeMatch(InflateInputStream& stream, unsigned symbol)
+{
+    if (symbol > 285)
+        throw quarn::core::Exception("Invalid Huffman Literal Value");
+    const unsigned lengthIndex = symbol - 257;
+    m_copyLength = LENGTH_BASE[lengthIndex] + stream.readBits(LENGTH_EXTRA[lengthIndex]);
+    const unsigned distanceSymbol = m_distances->decode(stream);
+    if (distanceSymbol > 29)
+        throw quarn::core::Exception("Invalid Huffman Distance Value");
+    m_copyDistance = DISTANCE_BASE[distanceSymbol] + stream.readBits(DISTANCE_EXTRA[distanceSymbol]);
+    if (m_copyDistance > m_history)
+        throw quarn::core::Exception("Invalid distance: before the start of the stream");
+}
+
+std::size_t InflateDecoder::read(InflateInputStream& stream, std::size_t n, std::uint8_t* destination)
+{
+    std::uint8_t* const window = m_window.get();
+    std::size_t produced = 0;
+    std::size_t summed = 0;
+    std::uint32_t position = m_windowPosition;
+    // The trailer is checked inside endBlock, so the sum must be current then.
+    const auto endBlockHere = [&] {
+        updateAdler(destination + summed, produced - summed);
+        summed = produced;
+        m_windowPosition = position;
+        endBlock(stream);
+    };
+    while (produced < n && !m_finished) {
+        if (m_stored) {
+            if (m_storedRemaining == 0) {
+                m_stored = false;
+                endBlockHere();
+                continue;
+            }
+            const std::size_t take =
+                std::min<std::size_t>({n - produced, m_storedRemaining, WINDOW_SIZE - position});
+            stream.readBytes(destination + produced, take);
+            std::memcpy(window + position, destination + produced, take);
+            position = (position + std::uint32_t(take)) & WINDOW_MASK;
+            m_storedRemaining = std::uint16_t(m_storedRemaining - take);
+            produced += take;
+            m_history = std::uint32_t(std::min<std::size_t>(WINDOW_SIZE, m_history + take));
+            continue;
+        }
+        if (m_copyLength > 0) {
+            const std::size_t take = std::min<std::size_t>(n - produced, m_copyLength);
+            std::uint32_t from = (position - m_copyDistance) & WINDOW_MASK;
+            std::uint8_t* out = destination + produced;
+            for (std::size_t i = 0; i < take; ++i) {
+                const std::uint8_t byte = window[from];
+                out[i] = byte;
+                window[position] = byte;
+                from = (from + 1) & WINDOW_MASK;
+                position = (position + 1) & WINDOW_MASK;
+            }
+            m_copyLength -= std::uint32_t(take);
+            produced += take;
+            m_history = std::uint32_t(std::min<std::size_t>(WINDOW_SIZE, m_history + take));
+            continue;
+        }
+        const unsigned symbol = m_literals->decode(stream);
+        if (symbol < 256) {
+            destination[produced++] = std::uint8_t(symbol);
+            window[position] = std::uint8_t(symbol);
+            position = (position + 1) & WINDOW_MASK;
+            if (m_history < WINDOW_SIZE)
+                ++m_history;
+        } else if (symbol == 256) {
+            endBlockHere();
+        } else {
+            decodeMatch(stream, symbol);
+        }
+    }
+    m_windowPosition = position;
+    updateAdler(destination + summed, produced - summed);
+    return produced;
+}
+
+} // namespace quarn::import
