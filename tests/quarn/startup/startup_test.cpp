@@ -61,6 +61,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "tinyxml",
         "libpng",
         "import",
+        "dds",
         "fx",
         "pebblewick",
     };
@@ -99,6 +100,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::libjpeg::LibJPEGImporter",
         "quarn::truetype::TrueTypeFontImporter",
         "quarn::import::WrennetFontImporter",
+        "quarn::dds::DDSImporter",
         "quarn::visuals::Text",
         "quarn::fx::Supershape",
     };
