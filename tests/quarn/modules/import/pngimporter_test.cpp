@@ -311,6 +311,75 @@ TEST(PNGImporter, ErrorMessages)
         EXPECT_EQ(message, importError(bytes)) << message;
 }
 
+// Deflate bits, least significant first; Huffman codes go most significant
+// bit first.
+class BitWriter
+{
+public:
+    void put(std::uint32_t value, unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i, ++m_bits) {
+            if (m_bits % 8 == 0)
+                m_bytes.push_back('\0');
+            m_bytes.back() = char(m_bytes.back() | (((value >> i) & 1u) << (m_bits % 8)));
+        }
+    }
+    void putCode(std::uint32_t code, unsigned length)
+    {
+        for (unsigned i = length; i-- > 0;)
+            put((code >> i) & 1u, 1);
+    }
+    std::string zlib() const { return std::string("\x78\x01", 2) + m_bytes + std::string(4, '\0'); }
+
+private:
+    std::string m_bytes;
+    unsigned m_bits = 0;
+};
+
+// A dynamic block header with 257 + 1 lengths and the code-length code
+// lengths of symbols 16, 17, 18 and 0.
+BitWriter dynamicHeader(unsigned len16, unsigned len17, unsigned len18, unsigned len0)
+{
+    BitWriter bits;
+    bits.put(1, 1);
+    bits.put(2, 2);
+    bits.put(0, 5);
+    bits.put(0, 5);
+    bits.put(0, 4);
+    for (unsigned length : {len16, len17, len18, len0})
+        bits.put(length, 3);
+    return bits;
+}
+
+TEST(PNGImporter, BrokenDeflateStreamsThrow)
+{
+    BitWriter distanceBeforeStart;
+    distanceBeforeStart.put(1, 1);
+    distanceBeforeStart.put(1, 2);
+    distanceBeforeStart.putCode(1, 7);  // length 3
+    distanceBeforeStart.putCode(0, 5);  // distance 1, with nothing before it
+
+    BitWriter leadingRepeat = dynamicHeader(1, 0, 0, 1);
+    leadingRepeat.putCode(1, 1);  // 16: repeat the previous length
+    leadingRepeat.put(0, 2);
+
+    BitWriter pastTheEnd = dynamicHeader(0, 0, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+        pastTheEnd.putCode(1, 1);  // 18: 11 + 127 zeros
+        pastTheEnd.put(127, 7);
+    }
+
+    const std::vector<std::pair<BitWriter, std::string>> cases = {
+        {distanceBeforeStart, "Invalid distance: before the start of the stream"},
+        {leadingRepeat, "Repeat of a length before the first length"},
+        {pastTheEnd, "Length command out of range"},
+        {dynamicHeader(1, 1, 1, 0), "Oversubscribed Huffman code"},
+        {dynamicHeader(2, 0, 0, 2), "Incomplete Huffman code"},
+    };
+    for (const auto& [bits, message] : cases)
+        EXPECT_EQ(message, importError(rgbFile(bits.zlib()))) << message;
+}
+
 TEST(PNGImporter, IgnoresAncillaryChunksAndPaletteOfRgb)
 {
     PNGImporter importer;
