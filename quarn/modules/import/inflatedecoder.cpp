@@ -9,7 +9,6 @@ namespace quarn::import {
 
 namespace {
 
-constexpr std::uint32_t WINDOW_MASK = InflateDecoder::WINDOW_SIZE - 1;
 constexpr std::uint32_t ADLER_MODULUS = 65521;
 
 constexpr std::uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -32,13 +31,10 @@ InflateDecoder::~InflateDecoder() = default;
 void InflateDecoder::begin(InflateInputStream& stream)
 {
     if (!m_window)
-        m_window.reset(new std::uint8_t[WINDOW_SIZE]);
-    std::memset(m_window.get(), 0, WINDOW_SIZE);
+        m_window.reset(new std::uint8_t[BUFFER_SIZE]);
     m_adler = 1;
-    m_windowPosition = 0;
+    m_end = m_read = m_summed = 0;
     m_history = 0;
-    m_copyDistance = 0;
-    m_copyLength = 0;
     m_finished = false;
     m_final = false;
     m_stored = false;
@@ -169,81 +165,95 @@ void InflateDecoder::updateAdler(const std::uint8_t* data, std::size_t size)
     m_adler = (b << 16) | a;
 }
 
+void InflateDecoder::sumNewBytes()
+{
+    updateAdler(m_window.get() + m_summed, m_end - m_summed);
+    m_summed = m_end;
+}
+
 void InflateDecoder::decodeMatch(InflateInputStream& stream, unsigned symbol)
 {
     if (symbol > 285)
         throw quarn::core::Exception("Invalid Huffman Literal Value");
     const unsigned lengthIndex = symbol - 257;
-    m_copyLength = LENGTH_BASE[lengthIndex] + stream.readBits(LENGTH_EXTRA[lengthIndex]);
+    const unsigned length = LENGTH_BASE[lengthIndex] + stream.readBits(LENGTH_EXTRA[lengthIndex]);
     const unsigned distanceSymbol = m_distances->decode(stream);
     if (distanceSymbol > 29)
         throw quarn::core::Exception("Invalid Huffman Distance Value");
-    m_copyDistance = DISTANCE_BASE[distanceSymbol] + stream.readBits(DISTANCE_EXTRA[distanceSymbol]);
-    if (m_copyDistance > m_history)
+    const unsigned distance = DISTANCE_BASE[distanceSymbol] + stream.readBits(DISTANCE_EXTRA[distanceSymbol]);
+    if (distance > m_history)
         throw quarn::core::Exception("Invalid distance: before the start of the stream");
+    std::uint8_t* out = m_window.get() + m_end;
+    const std::uint8_t* from = out - distance;
+    if (distance >= length) {
+        std::memcpy(out, from, length);
+    } else {
+        // Overlapping copies repeat the bytes just written.
+        for (unsigned i = 0; i < length; ++i)
+            out[i] = from[i];
+    }
+    m_end += length;
+    m_history = std::min<std::uint32_t>(WINDOW_SIZE, m_history + length);
 }
 
-std::size_t InflateDecoder::read(InflateInputStream& stream, std::size_t n, std::uint8_t* destination)
+void InflateDecoder::decodeBatch(InflateInputStream& stream)
 {
-    std::uint8_t* const window = m_window.get();
-    std::size_t produced = 0;
-    std::size_t summed = 0;
-    std::uint32_t position = m_windowPosition;
-    // The trailer is checked inside endBlock, so the sum must be current then.
-    const auto endBlockHere = [&] {
-        updateAdler(destination + summed, produced - summed);
-        summed = produced;
-        m_windowPosition = position;
-        endBlock(stream);
-    };
-    while (produced < n && !m_finished) {
+    // Keep the last window of history and make room behind it.
+    if (m_end > BUFFER_SIZE - WINDOW_SIZE / 2) {
+        const std::size_t shift = m_end - WINDOW_SIZE;
+        std::memmove(m_window.get(), m_window.get() + shift, WINDOW_SIZE);
+        m_end -= shift;
+        m_read -= shift;
+        m_summed -= shift;
+    }
+    std::uint8_t* const buffer = m_window.get();
+    // A match adds at most 258 bytes.
+    const std::size_t limit = BUFFER_SIZE - 258;
+    while (m_end < limit && !m_finished) {
         if (m_stored) {
             if (m_storedRemaining == 0) {
                 m_stored = false;
-                endBlockHere();
+                sumNewBytes();
+                endBlock(stream);
                 continue;
             }
-            const std::size_t take =
-                std::min<std::size_t>({n - produced, m_storedRemaining, WINDOW_SIZE - position});
-            stream.readBytes(destination + produced, take);
-            std::memcpy(window + position, destination + produced, take);
-            position = (position + std::uint32_t(take)) & WINDOW_MASK;
+            const std::size_t take = std::min<std::size_t>(m_storedRemaining, limit - m_end);
+            stream.readBytes(buffer + m_end, take);
+            m_end += take;
             m_storedRemaining = std::uint16_t(m_storedRemaining - take);
-            produced += take;
-            m_history = std::uint32_t(std::min<std::size_t>(WINDOW_SIZE, m_history + take));
-            continue;
-        }
-        if (m_copyLength > 0) {
-            const std::size_t take = std::min<std::size_t>(n - produced, m_copyLength);
-            std::uint32_t from = (position - m_copyDistance) & WINDOW_MASK;
-            std::uint8_t* out = destination + produced;
-            for (std::size_t i = 0; i < take; ++i) {
-                const std::uint8_t byte = window[from];
-                out[i] = byte;
-                window[position] = byte;
-                from = (from + 1) & WINDOW_MASK;
-                position = (position + 1) & WINDOW_MASK;
-            }
-            m_copyLength -= std::uint32_t(take);
-            produced += take;
             m_history = std::uint32_t(std::min<std::size_t>(WINDOW_SIZE, m_history + take));
             continue;
         }
         const unsigned symbol = m_literals->decode(stream);
         if (symbol < 256) {
-            destination[produced++] = std::uint8_t(symbol);
-            window[position] = std::uint8_t(symbol);
-            position = (position + 1) & WINDOW_MASK;
+            buffer[m_end++] = std::uint8_t(symbol);
             if (m_history < WINDOW_SIZE)
                 ++m_history;
         } else if (symbol == 256) {
-            endBlockHere();
+            sumNewBytes();
+            endBlock(stream);
         } else {
             decodeMatch(stream, symbol);
         }
     }
-    m_windowPosition = position;
-    updateAdler(destination + summed, produced - summed);
+    sumNewBytes();
+}
+
+std::size_t InflateDecoder::read(InflateInputStream& stream, std::size_t n, std::uint8_t* destination)
+{
+    std::size_t produced = 0;
+    while (produced < n) {
+        if (m_read == m_end) {
+            if (m_finished)
+                break;
+            decodeBatch(stream);
+            continue;
+        }
+        const std::size_t take = std::min(n - produced, m_end - m_read);
+        std::memcpy(destination + produced, m_window.get() + m_read, take);
+        m_read += take;
+        produced += take;
+    }
     return produced;
 }
 

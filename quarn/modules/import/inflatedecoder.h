@@ -9,11 +9,14 @@
 namespace quarn::import {
 
 // A zlib stream decoder (deflate with its header and Adler-32 trailer) that
-// hands out the decompressed bytes on demand, keeping only the 32 KiB window.
+// hands out the decompressed bytes on demand. It decodes ahead into a buffer
+// of twice the 32 KiB window, so that back-references copy from contiguous
+// bytes; the older half slides out as the buffer fills.
 class InflateDecoder
 {
 public:
     static constexpr std::uint32_t WINDOW_SIZE = 32768;
+    static constexpr std::uint32_t BUFFER_SIZE = 2 * WINDOW_SIZE;
 
     InflateDecoder();
     virtual ~InflateDecoder();
@@ -22,7 +25,7 @@ public:
 
     // Checks the zlib header and reads the first block header.
     void begin(InflateInputStream& stream);
-    // Produces up to n bytes; fewer only when the final block has ended.
+    // Hands out up to n bytes; fewer only when the final block has ended.
     std::size_t read(InflateInputStream& stream, std::size_t n, std::uint8_t* destination);
     bool isFinished() const { return m_finished; }
 
@@ -32,18 +35,23 @@ public:
     void finish(InflateInputStream& stream);
 
 private:
+    // Decodes until the buffer is nearly full or the stream has finished.
+    void decodeBatch(InflateInputStream& stream);
     void endBlock(InflateInputStream& stream);
     void decodeMatch(InflateInputStream& stream, unsigned symbol);
     void updateAdler(const std::uint8_t* data, std::size_t size);
+    void sumNewBytes();
 
     std::uint32_t m_adler = 1;
     std::unique_ptr<std::uint8_t[]> m_window;
-    std::uint32_t m_windowPosition = 0;
+    // Decoded bytes end at m_end; those before m_read were handed out, and
+    // those before m_summed went into the Adler-32.
+    std::size_t m_end = 0;
+    std::size_t m_read = 0;
+    std::size_t m_summed = 0;
     // Bytes produced so far, capped at the window size: a distance may not
     // reach before the first byte of the stream.
     std::uint32_t m_history = 0;
-    std::uint32_t m_copyDistance = 0;
-    std::uint32_t m_copyLength = 0;
     bool m_final = false;
     bool m_finished = false;
     std::uint16_t m_storedRemaining = 0;

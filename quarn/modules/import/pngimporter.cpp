@@ -223,11 +223,11 @@ void PNGImporter::readImageData()
                 readPass(pass.firstRow, pass.firstColumn, pass.rowStep, pass.columnStep);
         }
     }
-    if (!m_decoder.isFinished()) {
-        std::uint8_t extra;
-        if (m_decoder.read(*m_stream, 1, &extra) == 1)
-            fail("Extra bytes in compressed data");
-    }
+    // The rows must use up the stream: ending the final block with a good
+    // trailer is the expected outcome.
+    std::uint8_t extra;
+    if (m_decoder.read(*m_stream, 1, &extra) == 1)
+        fail("Extra bytes in compressed data");
 }
 
 void PNGImporter::readPass(std::uint32_t firstRow, std::uint32_t firstColumn, std::uint32_t rowStep,
