@@ -171,31 +171,6 @@ void InflateDecoder::sumNewBytes()
     m_summed = m_end;
 }
 
-void InflateDecoder::decodeMatch(InflateInputStream& stream, unsigned symbol)
-{
-    if (symbol > 285)
-        throw quarn::core::Exception("Invalid Huffman Literal Value");
-    const unsigned lengthIndex = symbol - 257;
-    const unsigned length = LENGTH_BASE[lengthIndex] + stream.readBits(LENGTH_EXTRA[lengthIndex]);
-    const unsigned distanceSymbol = m_distances->decode(stream);
-    if (distanceSymbol > 29)
-        throw quarn::core::Exception("Invalid Huffman Distance Value");
-    const unsigned distance = DISTANCE_BASE[distanceSymbol] + stream.readBits(DISTANCE_EXTRA[distanceSymbol]);
-    if (distance > m_history)
-        throw quarn::core::Exception("Invalid distance: before the start of the stream");
-    std::uint8_t* out = m_window.get() + m_end;
-    const std::uint8_t* from = out - distance;
-    if (distance >= length) {
-        std::memcpy(out, from, length);
-    } else {
-        // Overlapping copies repeat the bytes just written.
-        for (unsigned i = 0; i < length; ++i)
-            out[i] = from[i];
-    }
-    m_end += length;
-    m_history = std::min<std::uint32_t>(WINDOW_SIZE, m_history + length);
-}
-
 void InflateDecoder::decodeBatch(InflateInputStream& stream)
 {
     // Keep the last window of history and make room behind it.
@@ -209,33 +184,65 @@ void InflateDecoder::decodeBatch(InflateInputStream& stream)
     std::uint8_t* const buffer = m_window.get();
     // A match adds at most 258 bytes.
     const std::size_t limit = BUFFER_SIZE - 258;
-    while (m_end < limit && !m_finished) {
+    // The output position and history live in locals while decoding: stores
+    // through the byte pointer would otherwise make the compiler reload them.
+    std::size_t end = m_end;
+    std::uint32_t history = m_history;
+    const auto sync = [&] {
+        m_end = end;
+        m_history = history;
+    };
+    while (end < limit && !m_finished) {
         if (m_stored) {
+            sync();
             if (m_storedRemaining == 0) {
                 m_stored = false;
                 sumNewBytes();
                 endBlock(stream);
                 continue;
             }
-            const std::size_t take = std::min<std::size_t>(m_storedRemaining, limit - m_end);
-            stream.readBytes(buffer + m_end, take);
-            m_end += take;
+            const std::size_t take = std::min<std::size_t>(m_storedRemaining, limit - end);
+            stream.readBytes(buffer + end, take);
+            end += take;
             m_storedRemaining = std::uint16_t(m_storedRemaining - take);
-            m_history = std::uint32_t(std::min<std::size_t>(WINDOW_SIZE, m_history + take));
+            history = std::uint32_t(std::min<std::size_t>(WINDOW_SIZE, history + take));
             continue;
         }
         const unsigned symbol = m_literals->decode(stream);
         if (symbol < 256) {
-            buffer[m_end++] = std::uint8_t(symbol);
-            if (m_history < WINDOW_SIZE)
-                ++m_history;
-        } else if (symbol == 256) {
+            buffer[end++] = std::uint8_t(symbol);
+            history += history < WINDOW_SIZE;
+            continue;
+        }
+        if (symbol == 256) {
+            sync();
             sumNewBytes();
             endBlock(stream);
-        } else {
-            decodeMatch(stream, symbol);
+            continue;
         }
+        if (symbol > 285)
+            throw quarn::core::Exception("Invalid Huffman Literal Value");
+        const unsigned lengthIndex = symbol - 257;
+        const unsigned length = LENGTH_BASE[lengthIndex] + stream.readBits(LENGTH_EXTRA[lengthIndex]);
+        const unsigned distanceSymbol = m_distances->decode(stream);
+        if (distanceSymbol > 29)
+            throw quarn::core::Exception("Invalid Huffman Distance Value");
+        const unsigned distance = DISTANCE_BASE[distanceSymbol] + stream.readBits(DISTANCE_EXTRA[distanceSymbol]);
+        if (distance > history)
+            throw quarn::core::Exception("Invalid distance: before the start of the stream");
+        std::uint8_t* out = buffer + end;
+        const std::uint8_t* from = out - distance;
+        if (distance >= length) {
+            std::memcpy(out, from, length);
+        } else {
+            // Overlapping copies repeat the bytes just written.
+            for (unsigned i = 0; i < length; ++i)
+                out[i] = from[i];
+        }
+        end += length;
+        history = std::min<std::uint32_t>(WINDOW_SIZE, history + length);
     }
+    sync();
     sumNewBytes();
 }
 

@@ -38,7 +38,6 @@ private:
     // Decodes until the buffer is nearly full or the stream has finished.
     void decodeBatch(InflateInputStream& stream);
     void endBlock(InflateInputStream& stream);
-    void decodeMatch(InflateInputStream& stream, unsigned symbol);
     void updateAdler(const std::uint8_t* data, std::size_t size);
     void sumNewBytes();
 
