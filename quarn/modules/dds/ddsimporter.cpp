@@ -5,6 +5,7 @@
 
 #include "quarn/graphics/pixelbufferformat.h"
 #include "quarn/io/binaryioexception.h"
+#include "quarn/io/remainingbytes.h"
 #include "quarn/modules/dds/ddsformat.h"
 
 namespace quarn::dds {
@@ -20,20 +21,6 @@ namespace {
 std::uint32_t halve(std::uint32_t size)
 {
     return std::max<std::uint32_t>(1, size / 2);
-}
-
-// Bytes left in the stream, or the largest value when it cannot seek.
-std::uint64_t bytesLeft(std::istream& stream)
-{
-    const std::istream::pos_type here = stream.tellg();
-    if (here == std::istream::pos_type(-1))
-        return ~std::uint64_t(0);
-    stream.seekg(0, std::ios::end);
-    const std::istream::pos_type end = stream.tellg();
-    stream.seekg(here);
-    if (end == std::istream::pos_type(-1) || !stream)
-        return ~std::uint64_t(0);
-    return std::uint64_t(end - here);
 }
 
 bool masksMatch(const PixelFormat& format, const DDSHeader& header)
@@ -138,13 +125,13 @@ bool DDSImporter::importStream(std::istream& stream, quarn::graphics::Image& ima
             --levels;
         }
         const std::uint64_t remaining = dataSize(format, dxt1, width, height, depth, levels, cubeMap);
-        if (size - remaining > bytesLeft(stream))
+        if (size - remaining > quarn::io::remainingBytes(stream))
             throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
         stream.ignore(std::streamsize(size - remaining));
         size = remaining;
     }
 
-    if (size > bytesLeft(stream))
+    if (size > quarn::io::remainingBytes(stream))
         throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
     if (size > PixelBufferFormat::MAX_BYTE_SIZE)
         throw quarn::io::ContentException("DDS image too large!", QUARN_SOURCE_POSITION);

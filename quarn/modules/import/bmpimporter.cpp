@@ -5,6 +5,7 @@
 
 #include "quarn/graphics/palette.h"
 #include "quarn/io/binaryio.h"
+#include "quarn/io/remainingbytes.h"
 
 namespace quarn::import {
 
@@ -61,7 +62,7 @@ bool BMPImporter::importStream(std::istream& stream, quarn::graphics::Image& ima
     }
 
     stream.seekg(dataOffset);
-    if (!stream)
+    if (!stream || fileRowBytes * rows > quarn::io::remainingBytes(stream))
         return false;
     std::vector<std::uint8_t> fileRows(fileRowBytes * rows);
     stream.read(reinterpret_cast<char*>(fileRows.data()), std::streamsize(fileRows.size()));

@@ -319,6 +319,9 @@ public:
         if (!m_current) {
             m_current = new Image;
         } else {
+            const std::uint64_t pixels = std::uint64_t(m_current->getWidth()) * m_current->getHeight();
+            if ((m_frames.size() + 2) * pixels > GIFImporter::MAX_ANIMATION_PIXELS)
+                throw quarn::io::ContentException("GIF animation too large", QUARN_SOURCE_POSITION);
             m_frames.push_back({m_time, m_current});
             m_time += m_delay;
             m_current = new Image(*m_current);

@@ -20,8 +20,11 @@ public:
         quarn::graphics::ImageRefPtr image;
     };
 
-    // Screens and images larger than this many pixels are refused.
-    static constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 28;
+    // Screens and images larger than this many pixels (4096 x 4096) are refused.
+    static constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 24;
+    // All frames of an animation together; a few bytes per image block must
+    // not claim gigabytes.
+    static constexpr std::uint64_t MAX_ANIMATION_PIXELS = std::uint64_t(1) << 28;
 
     const char* extension(unsigned) const override { return "gif"; }
     const char* formatName() const override { return "GIF"; }
@@ -34,7 +37,8 @@ public:
 
     // Every image of the stream as a frame, each drawn over the one before;
     // frame k appears after the delays of the images before it. False when
-    // the stream is no GIF.
+    // the stream is no GIF. ContentException "GIF animation too large" beyond
+    // MAX_ANIMATION_PIXELS.
     static bool importAnimation(std::istream& stream, std::vector<Frame>& frames);
     // The same through the asset manager; FileNotFoundException when no asset
     // has that name.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quarn/io/binaryio.h"
+#include "quarn/io/remainingbytes.h"
 
 namespace quarn::import {
 
@@ -80,23 +81,35 @@ bool PSDImporter::importStream(std::istream& stream, quarn::graphics::Image& ima
     if (compression > 1)
         return false;
 
-    std::vector<std::uint8_t> planes(planeSize * channels);
+    // Sizes are checked against the bytes really there before the planes
+    // are allocated.
+    std::vector<std::uint8_t> planes;
     if (compression == 0) {
+        if (planeSize * channels > quarn::io::remainingBytes(stream))
+            return false;
+        planes.resize(planeSize * channels);
         if (!readAll(stream, planes))
             return false;
     } else {
         std::vector<std::uint64_t> channelBytes(channels, 0);
-        for (unsigned c = 0; c < channels; ++c)
+        std::uint64_t total = 0;
+        for (unsigned c = 0; c < channels; ++c) {
             for (std::uint32_t row = 0; row < height; ++row)
                 channelBytes[c] += readBig16(stream);
-        for (unsigned c = 0; c < channels; ++c) {
-            // PackBits never more than doubles; larger counts are damage.
-            if (channelBytes[c] > 2 * planeSize + height)
+            // A run of two bytes unpacks to at most 128: fewer bytes cannot fill the plane.
+            if (planeSize > 64 * channelBytes[c])
                 return false;
+            total += channelBytes[c];
+        }
+        if (total > quarn::io::remainingBytes(stream))
+            return false;
+        planes.resize(planeSize * channels);
+        for (unsigned c = 0; c < channels; ++c) {
             std::vector<std::uint8_t> packed(channelBytes[c]);
             if (!readAll(stream, packed))
                 return false;
-            unpackBits(packed.data(), packed.size(), planes.data() + c * planeSize, planeSize);
+            if (unpackBits(packed.data(), packed.size(), planes.data() + c * planeSize, planeSize) < planeSize)
+                return false;
         }
     }
 

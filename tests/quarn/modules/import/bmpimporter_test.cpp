@@ -123,7 +123,10 @@ TEST(BMPImporter, Refusals)
     huge.height = 0x40000000;
     BmpShape shortRows = base;
     shortRows.width = 5;
-    for (const BmpShape& shape : {rle, sixteen, manyColors, huge, shortRows})
+    BmpShape claimsGigabytes = base;
+    claimsGigabytes.width = 0x4000;
+    claimsGigabytes.height = 0x4000;
+    for (const BmpShape& shape : {rle, sixteen, manyColors, huge, shortRows, claimsGigabytes})
         EXPECT_FALSE(importBmp(bmpFile(shape)));
     for (const std::string bytes : {"", "B", "MB12345678"})
         EXPECT_FALSE(importBmp(bytes));

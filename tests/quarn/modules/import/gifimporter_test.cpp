@@ -125,6 +125,22 @@ TEST(GIFImporter, EveryImageOfAnAnimationIsAFrame)
     EXPECT_EQ(images[0].pixels[5], indexAt(*frames[0].image, 1, 1));
 }
 
+TEST(GIFImporter, AnimationsAreBoundedInSize)
+{
+    // Tiny image blocks on the largest screen: each frame costs the whole screen.
+    std::string bytes("GIF89a\x00\x10\x00\x10\x00\x00\x00", 13);
+    for (int i = 0; i < 20; ++i)
+        bytes += std::string("\x2c\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\x00", 15);
+    bytes += ";";
+    std::vector<GIFImporter::Frame> frames;
+    std::istringstream stream(bytes);
+    EXPECT_THROW(GIFImporter::importAnimation(stream, frames), quarn::io::ContentException);
+    EXPECT_LE(frames.size(), 16u);
+
+    std::string tooLarge("GIF89a\x01\x10\x00\x10\x00\x00\x00;", 14);
+    EXPECT_THROW(importGif(tooLarge), quarn::io::ContentException);
+}
+
 TEST(GIFImporter, RefusalsAndErrors)
 {
     EXPECT_FALSE(importGif(""));

@@ -127,6 +127,12 @@ TEST(PSDImporter, Refusals)
     for (int c = 0; c < 3; ++c)
         putBig16(shortRle, 2);
     shortRle += "\x00";
+    std::string unfilled = psdHeader(3, 2, 1);
+    putBig16(unfilled, 1);
+    for (int c = 0; c < 3; ++c)
+        putBig16(unfilled, 2);
+    for (int c = 0; c < 3; ++c)
+        unfilled += std::string("\x00a", 2);
     std::string zip = psdHeader(3, 1, 1);
     putBig16(zip, 2);
     zip += "abc";
@@ -138,6 +144,7 @@ TEST(PSDImporter, Refusals)
                                  psdHeader(3, 0x10000, 0x10000) + std::string("\0\0", 2),
                                  shortRaw,
                                  shortRle,
+                                 unfilled,
                                  zip,
                                  "",
                                  "8BP"};
