@@ -85,4 +85,21 @@ unsigned HuffmanTable::decodeSlow(InflateInputStream& stream) const
     throw quarn::core::Exception("Invalid Huffman code");
 }
 
+unsigned HuffmanTable::decodeLong(std::uint64_t bits, unsigned& length) const
+{
+    int code = 0;
+    int first = 0;
+    for (unsigned len = 1; len <= m_maxLength; ++len, bits >>= 1) {
+        code |= int(bits & 1u);
+        const int count = m_count[len];
+        if (code - first < count) {
+            length = len;
+            return m_symbols[m_firstIndex[len] + unsigned(code - first)];
+        }
+        first = (first + count) << 1;
+        code <<= 1;
+    }
+    throw quarn::core::Exception("Invalid Huffman code");
+}
+
 } // namespace quarn::import

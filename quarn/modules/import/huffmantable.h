@@ -33,11 +33,23 @@ public:
         return decodeSlow(stream);
     }
 
+    // The same from the low bits of a buffer that holds at least maxLength
+    // bits; length receives the code's length.
+    unsigned decodeFrom(std::uint64_t bits, unsigned& length) const
+    {
+        const std::uint16_t entry = m_fast[bits & ((1u << FAST_BITS) - 1)];
+        length = entry >> 11;
+        if (length != 0)
+            return entry & 0x7FF;
+        return decodeLong(bits, length);
+    }
+
     unsigned symbolCount() const { return m_symbolCount; }
     unsigned maxLength() const { return m_maxLength; }
 
 private:
     unsigned decodeSlow(InflateInputStream& stream) const;
+    unsigned decodeLong(std::uint64_t bits, unsigned& length) const;
 
     // Per length: the number of codes and the index of the first symbol of
     // that length in m_symbols.

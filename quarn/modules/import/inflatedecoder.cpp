@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "quarn/core/exception.h"
 
 namespace quarn::import {
 
 namespace {
 
-constexpr std::uint32_t ADLER_MODULUS = 65521;
 
 constexpr std::uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -148,27 +149,83 @@ void InflateDecoder::endBlock(InflateInputStream& stream)
 
 void InflateDecoder::updateAdler(const std::uint8_t* data, std::size_t size)
 {
-    std::uint32_t a = m_adler & 0xFFFF;
-    std::uint32_t b = m_adler >> 16;
-    while (size > 0) {
-        // 5552 bytes is the most that cannot overflow 32 bits before the modulus.
-        const std::size_t block = std::min<std::size_t>(size, 5552);
-        for (std::size_t i = 0; i < block; ++i) {
-            a += data[i];
-            b += a;
-        }
-        a %= ADLER_MODULUS;
-        b %= ADLER_MODULUS;
-        data += block;
-        size -= block;
-    }
-    m_adler = (b << 16) | a;
+    // zlib's Adler-32: the same sum, computed many bytes at a time.
+    m_adler = std::uint32_t(::adler32(m_adler, data, uInt(size)));
 }
 
 void InflateDecoder::sumNewBytes()
 {
     updateAdler(m_window.get() + m_summed, m_end - m_summed);
     m_summed = m_end;
+}
+
+bool InflateDecoder::decodeFast(InflateInputStream& stream, std::size_t& end, std::uint32_t& history,
+                                std::size_t limit)
+{
+    std::uint64_t bits = stream.m_bits;
+    unsigned count = stream.m_bitCount;
+    const std::uint8_t* in = stream.m_read;
+    const std::uint8_t* const inEnd = stream.m_end;
+    std::uint8_t* const buffer = m_window.get();
+    const HuffmanTable& literals = *m_literals;
+    const HuffmanTable& distances = *m_distances;
+    bool blockEnded = false;
+    while (inEnd - in >= 8 && end < limit) {
+        // At least 56 bits: enough for the longest length code, distance
+        // code and their extra bits.
+        std::uint64_t word;
+        std::memcpy(&word, in, 8);
+        const unsigned take = (63 - count) / 8;
+        bits |= (word & ((std::uint64_t(1) << (take * 8)) - 1)) << count;
+        in += take;
+        count += take * 8;
+
+        unsigned length;
+        const unsigned symbol = literals.decodeFrom(bits, length);
+        bits >>= length;
+        count -= length;
+        if (symbol < 256) {
+            buffer[end++] = std::uint8_t(symbol);
+            history += history < WINDOW_SIZE;
+            continue;
+        }
+        if (symbol == 256) {
+            blockEnded = true;
+            break;
+        }
+        if (symbol > 285)
+            throw quarn::core::Exception("Invalid Huffman Literal Value");
+        const unsigned lengthIndex = symbol - 257;
+        const unsigned lengthExtra = LENGTH_EXTRA[lengthIndex];
+        const unsigned matchLength = LENGTH_BASE[lengthIndex] + unsigned(bits & ((1u << lengthExtra) - 1));
+        bits >>= lengthExtra;
+        count -= lengthExtra;
+        const unsigned distanceSymbol = distances.decodeFrom(bits, length);
+        bits >>= length;
+        count -= length;
+        if (distanceSymbol > 29)
+            throw quarn::core::Exception("Invalid Huffman Distance Value");
+        const unsigned distanceExtra = DISTANCE_EXTRA[distanceSymbol];
+        const unsigned distance = DISTANCE_BASE[distanceSymbol] + unsigned(bits & ((1u << distanceExtra) - 1));
+        bits >>= distanceExtra;
+        count -= distanceExtra;
+        if (distance > history)
+            throw quarn::core::Exception("Invalid distance: before the start of the stream");
+        std::uint8_t* out = buffer + end;
+        const std::uint8_t* from = out - distance;
+        if (distance >= matchLength) {
+            std::memcpy(out, from, matchLength);
+        } else {
+            for (unsigned i = 0; i < matchLength; ++i)
+                out[i] = from[i];
+        }
+        end += matchLength;
+        history = std::min<std::uint32_t>(WINDOW_SIZE, history + matchLength);
+    }
+    stream.m_bits = bits;
+    stream.m_bitCount = count;
+    stream.m_read = in;
+    return blockEnded;
 }
 
 void InflateDecoder::decodeBatch(InflateInputStream& stream)
@@ -208,6 +265,14 @@ void InflateDecoder::decodeBatch(InflateInputStream& stream)
             history = std::uint32_t(std::min<std::size_t>(WINDOW_SIZE, history + take));
             continue;
         }
+        if (decodeFast(stream, end, history, limit)) {
+            sync();
+            sumNewBytes();
+            endBlock(stream);
+            continue;
+        }
+        if (end >= limit)
+            break;
         const unsigned symbol = m_literals->decode(stream);
         if (symbol < 256) {
             buffer[end++] = std::uint8_t(symbol);

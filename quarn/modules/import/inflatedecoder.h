@@ -37,6 +37,9 @@ public:
 private:
     // Decodes until the buffer is nearly full or the stream has finished.
     void decodeBatch(InflateInputStream& stream);
+    // Decodes symbols of a compressed block while the chunk holds plenty of
+    // bytes, with the bit buffer in locals; true when the block ended.
+    bool decodeFast(InflateInputStream& stream, std::size_t& end, std::uint32_t& history, std::size_t limit);
     void endBlock(InflateInputStream& stream);
     void updateAdler(const std::uint8_t* data, std::size_t size);
     void sumNewBytes();

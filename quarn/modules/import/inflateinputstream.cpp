@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "quarn/io/crc32.h"
+#include <zlib.h>
 
 namespace quarn::import {
 
@@ -50,7 +50,8 @@ bool InflateInputStream::readChunk()
         readExactly(m_buffer.data() + offset, step);
     }
     readExactly(word, 4);
-    if (io::crc32(m_buffer.data(), total) != bigEndian32(word))
+    // zlib's CRC-32 is the one PNG uses, and far faster than a byte table.
+    if (::crc32(0, m_buffer.data(), uInt(total)) != bigEndian32(word))
         throw Exception("Invalid Chunk CRC");
     std::memcpy(m_type, m_buffer.data(), 4);
     m_length = length;

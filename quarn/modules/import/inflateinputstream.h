@@ -82,6 +82,9 @@ public:
     }
 
 private:
+    // The decoder's inner loop works on the bit buffer directly.
+    friend class InflateDecoder;
+
     // Takes bytes of the current chunk into the bit buffer, moving to the
     // next IDAT chunk only when the current one is used up and fewer than n
     // bits are held.
