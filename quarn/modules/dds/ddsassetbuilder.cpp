@@ -29,6 +29,8 @@ void DDSAssetBuilder::build(quarn::assets::Asset& source, quarn::assets::Asset& 
 {
     quarn::assets::Asset* current = &source;
     try {
+        // Read from the start, whatever the asset was opened for.
+        source.close();
         source.open(std::ios::in | std::ios::binary);
         std::istream input(source.getStream());
         quarn::graphics::ImageRefPtr image(new quarn::graphics::Image);
