@@ -44,12 +44,15 @@ public:
         return decodeLong(bits, length);
     }
 
+    // The look-up table of decodeFrom, for loops that keep it in a register.
+    const std::uint16_t* fastTable() const { return m_fast.data(); }
+    unsigned decodeLong(std::uint64_t bits, unsigned& length) const;
+
     unsigned symbolCount() const { return m_symbolCount; }
     unsigned maxLength() const { return m_maxLength; }
 
 private:
     unsigned decodeSlow(InflateInputStream& stream) const;
-    unsigned decodeLong(std::uint64_t bits, unsigned& length) const;
 
     // Per length: the number of codes and the index of the first symbol of
     // that length in m_symbols.

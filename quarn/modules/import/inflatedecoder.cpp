@@ -162,31 +162,41 @@ void InflateDecoder::sumNewBytes()
 bool InflateDecoder::decodeFast(InflateInputStream& stream, std::size_t& end, std::uint32_t& history,
                                 std::size_t limit)
 {
+    // Everything the loop touches lives in locals: stores through the byte
+    // pointer would otherwise make the compiler reload members each symbol.
     std::uint64_t bits = stream.m_bits;
     unsigned count = stream.m_bitCount;
     const std::uint8_t* in = stream.m_read;
     const std::uint8_t* const inEnd = stream.m_end;
     std::uint8_t* const buffer = m_window.get();
+    std::size_t out = end;
+    std::uint32_t seen = history;
     const HuffmanTable& literals = *m_literals;
     const HuffmanTable& distances = *m_distances;
+    const std::uint16_t* const literalFast = literals.fastTable();
+    const std::uint16_t* const distanceFast = distances.fastTable();
+    constexpr std::uint64_t FAST_MASK = (1u << HuffmanTable::FAST_BITS) - 1;
     bool blockEnded = false;
-    while (inEnd - in >= 8 && end < limit) {
+    while (inEnd - in >= 8 && out < limit) {
         // At least 56 bits: enough for the longest length code, distance
-        // code and their extra bits.
+        // code and their extra bits. The bits loaded beyond count are the
+        // stream's next bytes, so loading them again ORs in the same bits.
         std::uint64_t word;
         std::memcpy(&word, in, 8);
-        const unsigned take = (63 - count) / 8;
-        bits |= (word & ((std::uint64_t(1) << (take * 8)) - 1)) << count;
-        in += take;
-        count += take * 8;
+        bits |= word << count;
+        in += (63 - count) >> 3;
+        count |= 56;
 
-        unsigned length;
-        const unsigned symbol = literals.decodeFrom(bits, length);
+        std::uint16_t entry = literalFast[bits & FAST_MASK];
+        unsigned length = entry >> 11;
+        unsigned symbol = entry & 0x7FF;
+        if (length == 0)
+            symbol = literals.decodeLong(bits, length);
         bits >>= length;
         count -= length;
         if (symbol < 256) {
-            buffer[end++] = std::uint8_t(symbol);
-            history += history < WINDOW_SIZE;
+            buffer[out++] = std::uint8_t(symbol);
+            seen += seen < WINDOW_SIZE;
             continue;
         }
         if (symbol == 256) {
@@ -200,7 +210,11 @@ bool InflateDecoder::decodeFast(InflateInputStream& stream, std::size_t& end, st
         const unsigned matchLength = LENGTH_BASE[lengthIndex] + unsigned(bits & ((1u << lengthExtra) - 1));
         bits >>= lengthExtra;
         count -= lengthExtra;
-        const unsigned distanceSymbol = distances.decodeFrom(bits, length);
+        entry = distanceFast[bits & FAST_MASK];
+        length = entry >> 11;
+        unsigned distanceSymbol = entry & 0x7FF;
+        if (length == 0)
+            distanceSymbol = distances.decodeLong(bits, length);
         bits >>= length;
         count -= length;
         if (distanceSymbol > 29)
@@ -209,22 +223,25 @@ bool InflateDecoder::decodeFast(InflateInputStream& stream, std::size_t& end, st
         const unsigned distance = DISTANCE_BASE[distanceSymbol] + unsigned(bits & ((1u << distanceExtra) - 1));
         bits >>= distanceExtra;
         count -= distanceExtra;
-        if (distance > history)
+        if (distance > seen)
             throw quarn::core::Exception("Invalid distance: before the start of the stream");
-        std::uint8_t* out = buffer + end;
-        const std::uint8_t* from = out - distance;
+        std::uint8_t* target = buffer + out;
+        const std::uint8_t* from = target - distance;
         if (distance >= matchLength) {
-            std::memcpy(out, from, matchLength);
+            std::memcpy(target, from, matchLength);
         } else {
             for (unsigned i = 0; i < matchLength; ++i)
-                out[i] = from[i];
+                target[i] = from[i];
         }
-        end += matchLength;
-        history = std::min<std::uint32_t>(WINDOW_SIZE, history + matchLength);
+        out += matchLength;
+        seen = std::min<std::uint32_t>(WINDOW_SIZE, seen + matchLength);
     }
-    stream.m_bits = bits;
+    // The stream keeps no bits above its count.
+    stream.m_bits = bits & ((std::uint64_t(1) << count) - 1);
     stream.m_bitCount = count;
     stream.m_read = in;
+    end = out;
+    history = seen;
     return blockEnded;
 }
 
