@@ -212,6 +212,8 @@ void PNGImporter::readImageData()
     m_rowBytes = rowBytesFor(m_width);
     m_rows[0].assign(m_rowBytes, 0);
     m_rows[1].assign(m_rowBytes, 0);
+    // Address space only: pages are touched as the rows arrive.
+    m_pixels.reserve(std::size_t(m_width) * m_height * 4);
     m_decoder.begin(*m_stream);
 
     if (m_interlace == 0) {
@@ -292,11 +294,8 @@ void PNGImporter::storeRow(const std::uint8_t* row, std::uint32_t y, std::uint32
                            std::uint32_t columnStep, std::uint32_t pixels)
 {
     const std::size_t rowEnd = (std::size_t(y) + 1) * m_width * 4;
-    if (m_pixels.size() < rowEnd) {
-        if (m_pixels.capacity() < rowEnd)
-            m_pixels.reserve(std::max(rowEnd, std::min(2 * m_pixels.capacity(), std::size_t(m_width) * m_height * 4)));
+    if (m_pixels.size() < rowEnd)
         m_pixels.resize(rowEnd, 0);
-    }
     std::uint8_t* out = m_pixels.data() + (std::size_t(y) * m_width + firstColumn) * 4;
     const std::size_t step = std::size_t(columnStep) * 4;
     // 16-bit samples keep their most significant byte, the first of each pair.
