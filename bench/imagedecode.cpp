@@ -17,38 +17,14 @@
 #include "quarn/modules/libjpeg/libjpegimporter.h"
 #include "quarn/modules/libpng/libpngimporter.h"
 #include "tests/support/jpegfixtures.h"
-#include "tests/support/pngfixtures.h"
+#include "bench/pngsamples.h"
 
 namespace {
 
+using namespace quarnbench;
+
 // The smoke run of the test suite (QUARN_BENCH_SMOKE set) decodes tiny images.
 const std::uint32_t SIZE = std::getenv("QUARN_BENCH_SMOKE") ? 32 : 2048;
-
-enum Kind { KIND_RGB, KIND_RGBA, KIND_PALETTE, KIND_INTERLACED };
-
-// Smooth gradients with some noise, so that the data compress like photos
-// and drawings rather than like flat colour.
-std::string makePng(Kind kind)
-{
-    quarn::test::PngShape shape;
-    shape.width = shape.height = SIZE;
-    shape.colorType = kind == KIND_RGBA ? PNG_COLOR_TYPE_RGB_ALPHA
-                     : kind == KIND_PALETTE ? PNG_COLOR_TYPE_PALETTE
-                                            : PNG_COLOR_TYPE_RGB;
-    shape.interlaced = kind == KIND_INTERLACED;
-    if (kind == KIND_PALETTE)
-        for (int i = 0; i < 256; ++i)
-            shape.palette.push_back(png_color{png_byte(i), png_byte(255 - i), png_byte(i * 7)});
-    const int channels = kind == KIND_RGBA ? 4 : kind == KIND_PALETTE ? 1 : 3;
-    std::vector<std::vector<png_byte>> rows(SIZE, std::vector<png_byte>(std::size_t(SIZE) * channels));
-    std::uint32_t noise = 12345;
-    for (std::uint32_t y = 0; y < SIZE; ++y)
-        for (std::uint32_t x = 0; x < SIZE * channels; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            rows[y][x] = png_byte((x / channels + y + x % channels * 40) / 8 + (noise >> 29));
-        }
-    return quarn::test::writePng(shape, rows);
-}
 
 std::string makeJpeg()
 {
@@ -56,13 +32,6 @@ std::string makeJpeg()
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = std::uint8_t((i / 3 % SIZE + i / 3 / SIZE) / 8 + i % 3 * 50);
     return quarn::test::writeJpeg(samples, SIZE, SIZE, true, true, 90);
-}
-
-const std::string& png(Kind kind)
-{
-    static const std::string files[] = {makePng(KIND_RGB), makePng(KIND_RGBA), makePng(KIND_PALETTE),
-                                        makePng(KIND_INTERLACED)};
-    return files[kind];
 }
 
 const std::string& jpeg()

@@ -14,6 +14,7 @@
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/lua/luareflectors.h"
 #include "quarn/reflectors/input/inputreflectors.h"
+#include "quarn/reflectors/dds/ddsreflectors.h"
 #include "quarn/reflectors/import/importreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
 #include "quarn/reflectors/fx/fxreflectors.h"
@@ -177,6 +178,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"engine modules", ...}, the importers, effects and bindings
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"import", &quarn::importreflectors::reflectImport},
+        {"dds", &quarn::ddsreflectors::reflectDDS},
         {"fx", &quarn::fxreflectors::reflectFx},
         {"bullet", &quarn::bulletreflectors::reflectBullet},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},

@@ -23,6 +23,9 @@ struct PngShape
     std::vector<png_byte> paletteAlpha;  // tRNS of palette images
     bool hasTransparentColor = false;
     png_color_16 transparentColor{};     // tRNS of grey and RGB images
+    int compressionLevel = -1;           // zlib's level; 0 writes stored blocks
+    int compressionStrategy = -1;        // zlib's strategy, e.g. Z_FIXED
+    std::size_t idatSize = 0;            // split the data into IDAT chunks of this size
 };
 
 namespace pngfixtures {
@@ -48,6 +51,12 @@ inline bool writeFrame(png_structp png, png_infop info, const PngShape& shape, p
         png_set_tRNS(png, info, shape.paletteAlpha.data(), int(shape.paletteAlpha.size()), nullptr);
     if (shape.hasTransparentColor)
         png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&shape.transparentColor));
+    if (shape.compressionLevel >= 0)
+        png_set_compression_level(png, shape.compressionLevel);
+    if (shape.compressionStrategy >= 0)
+        png_set_compression_strategy(png, shape.compressionStrategy);
+    if (shape.idatSize > 0)
+        png_set_compression_buffer_size(png, shape.idatSize);
     png_write_info(png, info);
     if (shape.interlaced)
         png_set_interlace_handling(png);

@@ -1,5 +1,9 @@
 #include "quarn/reflectors/import/importreflectors.h"
 
+#include "quarn/modules/import/bmpimporter.h"
+#include "quarn/modules/import/gifimporter.h"
+#include "quarn/modules/import/pngimporter.h"
+#include "quarn/modules/import/psdimporter.h"
 #include "quarn/modules/import/wrennetfontimporter.h"
 #include "quarn/reflect/reflector.h"
 
@@ -13,9 +17,47 @@ quarn::reflect::Type* reflectWrennetFontImporter()
         .type();
 }
 
+namespace {
+
+template <class ImporterT>
+quarn::reflect::Type* reflectImageImporter(const char* name)
+{
+    return quarn::reflect::Reflector<ImporterT>(name).template base<quarn::graphics::ImageImporter>()
+        .template constructor<>()
+        .type();
+}
+
+} // namespace
+
+// Of the two "png" importers libpng's ranks first; this one reads PNG only
+// when made by its name.
+quarn::reflect::Type* reflectPNGImporter()
+{
+    return reflectImageImporter<quarn::import::PNGImporter>("quarn::import::PNGImporter");
+}
+
+quarn::reflect::Type* reflectGIFImporter()
+{
+    return reflectImageImporter<quarn::import::GIFImporter>("quarn::import::GIFImporter");
+}
+
+quarn::reflect::Type* reflectBMPImporter()
+{
+    return reflectImageImporter<quarn::import::BMPImporter>("quarn::import::BMPImporter");
+}
+
+quarn::reflect::Type* reflectPSDImporter()
+{
+    return reflectImageImporter<quarn::import::PSDImporter>("quarn::import::PSDImporter");
+}
+
 void reflectImport()
 {
     reflectWrennetFontImporter();
+    reflectPNGImporter();
+    reflectGIFImporter();
+    reflectBMPImporter();
+    reflectPSDImporter();
 }
 
 } // namespace quarn::importreflectors

@@ -8,6 +8,10 @@ class Type;
 namespace quarn::importreflectors {
 
 quarn::reflect::Type* reflectWrennetFontImporter();
+quarn::reflect::Type* reflectPNGImporter();
+quarn::reflect::Type* reflectGIFImporter();
+quarn::reflect::Type* reflectBMPImporter();
+quarn::reflect::Type* reflectPSDImporter();
 
 // All of the above, in order.
 void reflectImport();
