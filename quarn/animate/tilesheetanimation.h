@@ -50,10 +50,10 @@ public:
     void evaluate(double time, double deltaTime) override;
     Controller* clone() const override { return new TileSheetAnimationController(*this); }
 
-    void setTextureMatrixUniform(quarn::graphics::MatrixUniform* uniform) { m_textureMatrixUniform = uniform; }
+    void setTextureMatrixUniform(quarn::graphics::uniforms::MatrixUniform* uniform) { m_textureMatrixUniform = uniform; }
 
 private:
-    quarn::graphics::MatrixUniform* m_textureMatrixUniform = nullptr;
+    quarn::graphics::uniforms::MatrixUniform* m_textureMatrixUniform = nullptr;
     int m_tilesX;
     int m_tilesY;
 };

@@ -47,6 +47,9 @@ void reflectSceneFiles()
     quarn::reflect::Reflector<quarn::scene::SceneSerializer>("quarn::scene::SceneSerializer")
         .base<quarn::serialize::DefaultSerializer>()
         .constructor<>();
+    // Scene files hold trees of nodes of every kind.
+    quarn::serialize::Serializer::registerSerializer(quarn::reflect::TypeInfoPtr::of<quarn::objects::Node>(),
+                                                     new quarn::serialize::DefaultSerializer);
     quarn::serialize::Serializer::registerSerializer(quarn::reflect::TypeInfoPtr::of<Scene>(),
                                                      new quarn::scene::SceneSerializer);
     quarn::assets::AssetManager::instanceMutable().addAssetBuilder(new quarn::scene::SceneAssetBuilder);
