@@ -6,6 +6,7 @@
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/reflectors/animate/animatereflectors.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/bullet/bulletreflectors.h"
@@ -153,7 +154,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"logic", &quarn::logicreflectors::reflectLogic},
         {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
         {"math", &quarn::mathreflectors::reflectMath},
-        // {"animate", ...},
+        {"animate", &quarn::animatereflectors::reflectAnimate},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         // The one importer program start registers by hand, before the module registry.
         {"libjpeg", &quarn::libjpegreflectors::reflectLibJPEGImporter},

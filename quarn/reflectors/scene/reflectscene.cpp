@@ -51,6 +51,9 @@ void reflectScene()
     reflectInfinitude();
     reflectSpriteNode();
     reflectSceneUniforms();
+    reflectSceneType();
+    reflectSceneResource();
+    reflectSceneFiles();
 }
 
 } // namespace quarn::scenereflectors

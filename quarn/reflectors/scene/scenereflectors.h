@@ -15,6 +15,12 @@ quarn::reflect::Type* reflectSpriteNode();
 // The scene uniforms, and their makers in the effect-semantic table.
 void reflectSceneUniforms();
 
+quarn::reflect::Type* reflectSceneType();
+quarn::reflect::Type* reflectSceneResource();
+// The loader, importer base and serializer of scene files, the serializer
+// bound to scenes and the asset builder of scene files.
+void reflectSceneFiles();
+
 // All of the above, in order.
 void reflectScene();
 

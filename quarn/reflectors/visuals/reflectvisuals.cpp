@@ -100,6 +100,7 @@ void reflectVisuals()
     reflectMeshNormalizer();
     reflectMeshBaker();
     reflectBSPTreeVisual();
+    reflectMeshSerializers();
 }
 
 } // namespace quarn::visualsreflectors

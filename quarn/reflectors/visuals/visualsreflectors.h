@@ -20,6 +20,8 @@ quarn::reflect::Type* reflectTopologyModifier();
 quarn::reflect::Type* reflectMeshNormalizer();
 quarn::reflect::Type* reflectMeshBaker();
 quarn::reflect::Type* reflectBSPTreeVisual();
+// The mesh and sub-mesh serializers; binds the latter to sub-meshes.
+void reflectMeshSerializers();
 
 // All of the above, in order.
 void reflectVisuals();

@@ -42,6 +42,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "logic",
         "lua",
         "math",
+        "animate",
         "lzma",
         "libjpeg",
         "io",
