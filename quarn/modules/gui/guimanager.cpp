@@ -148,16 +148,28 @@ bool GuiManager::meetWindowPlane(Window& window, const quarn::math::Ray& ray, qu
     return true;
 }
 
-void GuiManager::setMousePosition(std::uint32_t x, std::uint32_t y)
+void GuiManager::screenSize(int& width, int& height) const
 {
-    if (!m_guiCamera)
-        return;
-    int width = int(m_guiCamera->getWidth());
-    int height = int(m_guiCamera->getHeight());
+    width = 0;
+    height = 0;
     if (quarn::graphics::Display::displayCreated()) {
         width = int(quarn::graphics::Display::instance().width());
         height = int(quarn::graphics::Display::instance().height());
     }
+    // Without a display mode the camera's own size stands in.
+    if ((width <= 0 || height <= 0) && m_guiCamera) {
+        width = int(m_guiCamera->getWidth());
+        height = int(m_guiCamera->getHeight());
+    }
+}
+
+void GuiManager::setMousePosition(std::uint32_t x, std::uint32_t y)
+{
+    if (!m_guiCamera)
+        return;
+    int width = 0;
+    int height = 0;
+    screenSize(width, height);
     const quarn::math::Matrix& view = m_guiCamera->viewMatrix();
     const quarn::math::Matrix& projection = m_guiCamera->projectionMatrix();
     const quarn::math::Ray ray =

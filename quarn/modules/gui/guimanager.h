@@ -104,6 +104,8 @@ public:
     void setMiddleMouseButton(bool pressed);
     bool getRightMouseButton() const { return m_rightButton; }
     void setRightMouseButton(bool pressed);
+    // The display's size in pixels, else the GUI camera's.
+    void screenSize(int& width, int& height) const;
     const quarn::math::Vector& getHoverOffset() const { return m_hoverOffset; }
 
     // Messages on the GUI's own topic carry nothing the manager acts on.

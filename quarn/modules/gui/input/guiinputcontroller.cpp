@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "quarn/graphics/display.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/inputstate.h"
 #include "quarn/logic/message/messagetype.h"
@@ -68,9 +67,9 @@ void GuiInputController::receive(quarn::logic::message::Message* message)
     const std::int32_t x = axes.size() > 0 ? axes[0] : 0;
     const std::int32_t y = axes.size() > 1 ? axes[1] : 0;
     if (type == "mousemove") {
-        const bool display = quarn::graphics::Display::displayCreated();
-        const int width = display ? int(quarn::graphics::Display::instance().width()) : 0;
-        const int height = display ? int(quarn::graphics::Display::instance().height()) : 0;
+        int width = 0;
+        int height = 0;
+        m_guiManager->screenSize(width, height);
         m_guiManager->handleMouseMove(x, y, width, height);
     } else if (type == "mousedown" || type == "mouseup") {
         m_guiManager->setMousePosition(std::uint32_t(x), std::uint32_t(y));

@@ -1,6 +1,5 @@
 #include "quarn/modules/gui/input/guiinputhandler.h"
 
-#include "quarn/graphics/display.h"
 #include "quarn/modules/gui/guimanager.h"
 #include "quarn/modules/gui/input/guiinputcontroller.h"
 
@@ -22,9 +21,9 @@ void GuiInputHandler::handleInputEvent(const quarn::input::InputEvent& event)
             m_manager->setLeftMouseButton(event.kind == InputEvent::KIND_MOUSE_DOWN);
         break;
     case InputEvent::KIND_MOUSE_MOVE: {
-        const bool display = quarn::graphics::Display::displayCreated();
-        const int width = display ? int(quarn::graphics::Display::instance().width()) : 0;
-        const int height = display ? int(quarn::graphics::Display::instance().height()) : 0;
+        int width = 0;
+        int height = 0;
+        m_manager->screenSize(width, height);
         m_manager->handleMouseMove(event.first, event.second, width, height);
         break;
     }
