@@ -5,7 +5,9 @@
 //   its event, against scheduling the ten actions directly, each given a
 //   ready event as its argument;
 // - rebuilding a 10k-character text clipped to 20 lines against building
-//   those 20 lines alone.
+//   those 20 lines alone;
+// - a mouse move picking among 1,000 and 10,000 windows against 10 (the
+//   goal is under 100 µs at 1,000).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -188,12 +190,45 @@ void rebuild(benchmark::State& state, bool all)
 void BM_AnchorTwentyLines(benchmark::State& state) { rebuild(state, false); }
 void BM_ClippedTenThousand(benchmark::State& state) { rebuild(state, true); }
 
+// A grid of 32 × 20 pixel windows on an 800 × 600 screen, the mouse moved
+// back and forth between two of them so every move changes the hover.
+void mouseMove(benchmark::State& state, int count)
+{
+    installDisplay();
+    quarn::objects::NodeRefPtr scene = new quarn::objects::Node;
+    std::vector<quarn::core::RefPtr<Window>> windows;
+    for (int i = 0; i < count; ++i) {
+        quarn::core::RefPtr<Window> w = window("w" + std::to_string(i), 30, 18);
+        w->setTranslationXYZ(float(i % 25) * 32.0f, -float((i / 25) % 30) * 20.0f, float(i / 750));
+        scene->addChild(w.get());
+        windows.push_back(w);
+    }
+    GuiManager& manager = GuiManager::getInstance();
+    manager.createGuiCamera(800, 600);
+    manager.setGuiScene(scene.get());
+    bool flip = false;
+    for (auto _ : state) {
+        manager.handleMouseMove(flip ? 5 : 37, 5, 800, 600);
+        flip = !flip;
+    }
+    manager.clearLastIntersectedWindow();
+    manager.setGuiScene(nullptr);
+    manager.setGuiCamera(nullptr);
+}
+
+void BM_AnchorMouseMove10(benchmark::State& state) { mouseMove(state, 10); }
+void BM_MouseMove1000(benchmark::State& state) { mouseMove(state, 1000); }
+void BM_MouseMove10000(benchmark::State& state) { mouseMove(state, 10000); }
+
 BENCHMARK(BM_AnchorLayout1000);
 BENCHMARK(BM_Layout10000);
 BENCHMARK(BM_AnchorScheduleTenActions);
 BENCHMARK(BM_FireEnterTenLevels);
 BENCHMARK(BM_AnchorTwentyLines);
 BENCHMARK(BM_ClippedTenThousand);
+BENCHMARK(BM_AnchorMouseMove10);
+BENCHMARK(BM_MouseMove1000);
+BENCHMARK(BM_MouseMove10000);
 
 } // namespace
 
@@ -202,7 +237,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     quarnbench::RatioReporter reporter({{"BM_Layout10000", "BM_AnchorLayout1000"},
                                         {"BM_FireEnterTenLevels", "BM_AnchorScheduleTenActions"},
-                                        {"BM_ClippedTenThousand", "BM_AnchorTwentyLines"}});
+                                        {"BM_ClippedTenThousand", "BM_AnchorTwentyLines"},
+                                        {"BM_MouseMove1000", "BM_AnchorMouseMove10"},
+                                        {"BM_MouseMove10000", "BM_AnchorMouseMove10"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
