@@ -56,6 +56,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "visuals",
         "serialize",
         "reflect",
+        "framework",
         "truetype",
         "gui",
         "tinyxml",
