@@ -3,6 +3,10 @@
 #include <exception>
 
 #include "quarn/core/logger.h"
+#include "quarn/core/stats/stat.h"
+#include "quarn/core/stats/statistics.h"
+#include "quarn/core/stats/statnotfoundexception.h"
+#include "quarn/framework/stattextupdater.h"
 #include "quarn/graphics/display.h"
 #include "quarn/input/inputdevice.h"
 #include "quarn/input/inputmanager.h"
@@ -93,6 +97,33 @@ Console::TextLine* Console::addText(std::int32_t x, std::int32_t y, const std::s
     node->setVisual(visual.get());
     TextLine* line = place(x, y, node.get());
     line->visual = visual.get();
+    return line;
+}
+
+Console::TextLine* Console::addStat(std::int32_t x, std::int32_t y, const std::string& group,
+                                    const std::string& name, quarn::core::StatFilter* chain,
+                                    const std::string& prefix, const std::string& suffix, int precision)
+{
+    TextLine* line = addText(x, y, "");
+    using quarn::core::Identifier;
+    quarn::core::Stat* stat = quarn::core::Statistics::instance().findStat(Identifier::encodeName(group.c_str()),
+                                                                           Identifier::encodeName(name.c_str()));
+    if (!stat)
+        throw quarn::core::StatNotFoundException(group, name);
+    quarn::core::RefPtr<StatTextUpdater> updater = new StatTextUpdater;
+    updater->setText(static_cast<Text*>(line->visual.get()));
+    updater->setPrefix(prefix);
+    updater->setSuffix(suffix);
+    updater->setPrecision(precision);
+    if (chain) {
+        quarn::core::StatFilter* last = chain;
+        while (auto* next = dynamic_cast<quarn::core::StatFilter*>(last->getNext()))
+            last = next;
+        last->setNext(updater.get());
+        stat->addListener(chain);
+    } else {
+        stat->addListener(updater.get());
+    }
     return line;
 }
 

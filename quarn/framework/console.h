@@ -10,6 +10,7 @@
 
 #include "quarn/core/bufferedstreambuffer.h"
 #include "quarn/core/shell.h"
+#include "quarn/core/stats/statfilter.h"
 #include "quarn/graphics/displaylistener.h"
 #include "quarn/graphics/font.h"
 #include "quarn/input/inputbindingset.h"
@@ -59,6 +60,12 @@ public:
     // Nothing for a text that is not the console's.
     void removeText(quarn::visuals::Text* text);
     void processKey(std::int32_t key);
+    // A text line showing a statistic, fed through the filter chain when
+    // one is given. Throws StatNotFoundException for an unknown statistic
+    // (the empty line stays).
+    TextLine* addStat(std::int32_t x, std::int32_t y, const std::string& group, const std::string& name,
+                      quarn::core::StatFilter* chain = nullptr, const std::string& prefix = "",
+                      const std::string& suffix = "", int precision = 0);
 
     quarn::graphics::Font* getFont() const { return m_font.get(); }
     void setFont(quarn::graphics::Font* font);

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "quarn/core/stats/stat.h"
+#include "quarn/core/stats/statistics.h"
+#include "quarn/core/stats/statnotfoundexception.h"
 #include "quarn/framework/console.h"
+#include "quarn/framework/stattextupdater.h"
 #include "quarn/graphics/display.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/logic/actionqueue.h"
@@ -163,6 +167,67 @@ TEST(QuarnShellTest, ExitDropsTheInnerShell)
     shell->setInnerShell(new QuarnShell);
     shell->interpret("exit", &result);
     EXPECT_EQ(shell->getInnerShell(), nullptr);
+}
+
+} // namespace
+} // namespace quarn::framework
+
+namespace quarn::framework {
+namespace {
+
+// Passes only values above a threshold, doubled.
+class DoubleAbove : public quarn::core::StatFilter
+{
+public:
+    explicit DoubleAbove(float threshold) : m_threshold(threshold) {}
+    bool filter(float input, float& output) override
+    {
+        output = input * 2.0f;
+        return input > m_threshold;
+    }
+
+private:
+    float m_threshold;
+};
+
+TEST(StatTextUpdaterTest, FormatsValues)
+{
+    struct Case
+    {
+        float value;
+        int precision;
+        const char* text;
+    };
+    const Case cases[] = {{12.5f, 0, "<12.5>"},         {1.0f / 3.0f, 0, "<0.333333>"}, {1.0f / 3.0f, 2, "<0.33>"},
+                          {99999.0f, 0, "<99999>"},     {123456.7f, 0, "<123456>"},     {-250000.9f, 3, "<-250000>"}};
+    StatTextUpdater updater;
+    updater.setPrefix("<");
+    updater.setSuffix(">");
+    for (const Case& c : cases) {
+        updater.setPrecision(c.precision);
+        EXPECT_EQ(updater.format(c.value), c.text) << c.value;
+    }
+}
+
+TEST(ConsoleStatTest, StatisticsReachTheirLineThroughTheChain)
+{
+    ConsoleRefPtr console = new Console;
+    quarn::core::Stat& stat = quarn::core::Statistics::instance().getStat("testgroup", "teststat");
+    quarn::core::RefPtr<DoubleAbove> first = new DoubleAbove(1.0f);
+    quarn::core::RefPtr<DoubleAbove> second = new DoubleAbove(2.5f);
+    first->setNext(second.get());
+    Console::TextLine* line = console->addStat(0, 0, "testgroup", "teststat", first.get(), "", " ms");
+    auto* text = static_cast<quarn::visuals::Text*>(line->visual.get());
+    stat.setValue(1.5f);
+    EXPECT_EQ(text->getText(), u"6 ms");
+    stat.setValue(1.2f);
+    EXPECT_EQ(text->getText(), u"6 ms") << "the second filter held 2.4 back";
+    try {
+        console->addStat(0, 0, "testgroup", "missing");
+        FAIL() << "no exception";
+    } catch (const quarn::core::StatNotFoundException& e) {
+        EXPECT_EQ(e.getMessage(), "Stat not found: testgroup.missing");
+    }
 }
 
 } // namespace
