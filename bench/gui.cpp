@@ -7,7 +7,9 @@
 // - rebuilding a 10k-character text clipped to 20 lines against building
 //   those 20 lines alone;
 // - a mouse move picking among 1,000 and 10,000 windows against 10 (the
-//   goal is under 100 µs at 1,000).
+//   goal is under 100 µs at 1,000);
+// - a console's log-line refresh after a million logged lines against after
+//   ten (the goal is equal times).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,10 +17,12 @@
 #include <vector>
 
 #include "bench/ratioreporter.h"
+#include "quarn/framework/console.h"
 #include "quarn/graphics/font.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "quarn/input/inputmanager.h"
 #include "quarn/logic/actionqueue.h"
 #include "quarn/logic/callaction.h"
 #include "quarn/modules/gui/eventtypes.h"
@@ -220,6 +224,24 @@ void BM_AnchorMouseMove10(benchmark::State& state) { mouseMove(state, 10); }
 void BM_MouseMove1000(benchmark::State& state) { mouseMove(state, 1000); }
 void BM_MouseMove10000(benchmark::State& state) { mouseMove(state, 10000); }
 
+// Showing the console refreshes its log lines from the log.
+void consoleRefresh(benchmark::State& state, int logged)
+{
+    installDisplay();
+    quarn::framework::ConsoleRefPtr console = new quarn::framework::Console;
+    console->setMaxLogLines(std::size_t(logged));
+    for (int i = 0; i < logged; ++i)
+        console->appendLog("logged line " + std::to_string(i) + "\n");
+    quarn::input::InputManager::getOrCreateInstance();
+    for (auto _ : state) {
+        console->setInputEnabled(true);
+        console->setInputEnabled(false);
+    }
+}
+
+void BM_AnchorConsoleRefresh10(benchmark::State& state) { consoleRefresh(state, 10); }
+void BM_ConsoleRefreshMillion(benchmark::State& state) { consoleRefresh(state, 1000000); }
+
 BENCHMARK(BM_AnchorLayout1000);
 BENCHMARK(BM_Layout10000);
 BENCHMARK(BM_AnchorScheduleTenActions);
@@ -229,6 +251,8 @@ BENCHMARK(BM_ClippedTenThousand);
 BENCHMARK(BM_AnchorMouseMove10);
 BENCHMARK(BM_MouseMove1000);
 BENCHMARK(BM_MouseMove10000);
+BENCHMARK(BM_AnchorConsoleRefresh10);
+BENCHMARK(BM_ConsoleRefreshMillion);
 
 } // namespace
 
@@ -239,7 +263,8 @@ int main(int argc, char** argv)
                                         {"BM_FireEnterTenLevels", "BM_AnchorScheduleTenActions"},
                                         {"BM_ClippedTenThousand", "BM_AnchorTwentyLines"},
                                         {"BM_MouseMove1000", "BM_AnchorMouseMove10"},
-                                        {"BM_MouseMove10000", "BM_AnchorMouseMove10"}});
+                                        {"BM_MouseMove10000", "BM_AnchorMouseMove10"},
+                                        {"BM_ConsoleRefreshMillion", "BM_AnchorConsoleRefresh10"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
