@@ -5,7 +5,11 @@
 //   its event, against scheduling the ten actions directly, each given a
 //   ready event as its argument;
 // - rebuilding a 10k-character text clipped to 20 lines against building
-//   those 20 lines alone.
+//   those 20 lines alone;
+// - a mouse move picking among 1,000 and 10,000 windows against 10 (the
+//   goal is under 100 µs at 1,000);
+// - a console's log-line refresh after a million logged lines against after
+//   ten (the goal is equal times).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,10 +17,12 @@
 #include <vector>
 
 #include "bench/ratioreporter.h"
+#include "quarn/framework/console.h"
 #include "quarn/graphics/font.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "quarn/input/inputmanager.h"
 #include "quarn/logic/actionqueue.h"
 #include "quarn/logic/callaction.h"
 #include "quarn/modules/gui/eventtypes.h"
@@ -188,12 +194,65 @@ void rebuild(benchmark::State& state, bool all)
 void BM_AnchorTwentyLines(benchmark::State& state) { rebuild(state, false); }
 void BM_ClippedTenThousand(benchmark::State& state) { rebuild(state, true); }
 
+// A grid of 32 × 20 pixel windows on an 800 × 600 screen, the mouse moved
+// back and forth between two of them so every move changes the hover.
+void mouseMove(benchmark::State& state, int count)
+{
+    installDisplay();
+    quarn::objects::NodeRefPtr scene = new quarn::objects::Node;
+    std::vector<quarn::core::RefPtr<Window>> windows;
+    for (int i = 0; i < count; ++i) {
+        quarn::core::RefPtr<Window> w = window("w" + std::to_string(i), 30, 18);
+        w->setTranslationXYZ(float(i % 25) * 32.0f, -float((i / 25) % 30) * 20.0f, float(i / 750));
+        scene->addChild(w.get());
+        windows.push_back(w);
+    }
+    GuiManager& manager = GuiManager::getInstance();
+    manager.createGuiCamera(800, 600);
+    manager.setGuiScene(scene.get());
+    bool flip = false;
+    for (auto _ : state) {
+        manager.handleMouseMove(flip ? 5 : 37, 5, 800, 600);
+        flip = !flip;
+    }
+    manager.clearLastIntersectedWindow();
+    manager.setGuiScene(nullptr);
+    manager.setGuiCamera(nullptr);
+}
+
+void BM_AnchorMouseMove10(benchmark::State& state) { mouseMove(state, 10); }
+void BM_MouseMove1000(benchmark::State& state) { mouseMove(state, 1000); }
+void BM_MouseMove10000(benchmark::State& state) { mouseMove(state, 10000); }
+
+// Showing the console refreshes its log lines from the log.
+void consoleRefresh(benchmark::State& state, int logged)
+{
+    installDisplay();
+    quarn::framework::ConsoleRefPtr console = new quarn::framework::Console;
+    console->setMaxLogLines(std::size_t(logged));
+    for (int i = 0; i < logged; ++i)
+        console->appendLog("logged line " + std::to_string(i) + "\n");
+    quarn::input::InputManager::getOrCreateInstance();
+    for (auto _ : state) {
+        console->setInputEnabled(true);
+        console->setInputEnabled(false);
+    }
+}
+
+void BM_AnchorConsoleRefresh10(benchmark::State& state) { consoleRefresh(state, 10); }
+void BM_ConsoleRefreshMillion(benchmark::State& state) { consoleRefresh(state, 1000000); }
+
 BENCHMARK(BM_AnchorLayout1000);
 BENCHMARK(BM_Layout10000);
 BENCHMARK(BM_AnchorScheduleTenActions);
 BENCHMARK(BM_FireEnterTenLevels);
 BENCHMARK(BM_AnchorTwentyLines);
 BENCHMARK(BM_ClippedTenThousand);
+BENCHMARK(BM_AnchorMouseMove10);
+BENCHMARK(BM_MouseMove1000);
+BENCHMARK(BM_MouseMove10000);
+BENCHMARK(BM_AnchorConsoleRefresh10);
+BENCHMARK(BM_ConsoleRefreshMillion);
 
 } // namespace
 
@@ -202,7 +261,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     quarnbench::RatioReporter reporter({{"BM_Layout10000", "BM_AnchorLayout1000"},
                                         {"BM_FireEnterTenLevels", "BM_AnchorScheduleTenActions"},
-                                        {"BM_ClippedTenThousand", "BM_AnchorTwentyLines"}});
+                                        {"BM_ClippedTenThousand", "BM_AnchorTwentyLines"},
+                                        {"BM_MouseMove1000", "BM_AnchorMouseMove10"},
+                                        {"BM_MouseMove10000", "BM_AnchorMouseMove10"},
+                                        {"BM_ConsoleRefreshMillion", "BM_AnchorConsoleRefresh10"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

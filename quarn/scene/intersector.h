@@ -29,6 +29,11 @@ public:
     const Intersection* nearestIntersection() const;
     const IntersectionList& intersections() const { return m_intersections; }
 
+protected:
+    // False for a zero or non-finite direction: such a ray finds nothing.
+    bool isValid() const { return m_valid; }
+    void addIntersection(const Intersection& hit) { m_intersections.push_back(hit); }
+
 private:
     quarn::math::Ray m_ray;
     bool m_valid = false;

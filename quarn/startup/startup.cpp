@@ -18,6 +18,7 @@
 #include "quarn/reflectors/dds/ddsreflectors.h"
 #include "quarn/reflectors/import/importreflectors.h"
 #include "quarn/reflectors/io/ioreflectors.h"
+#include "quarn/reflectors/framework/frameworkreflectors.h"
 #include "quarn/reflectors/fx/fxreflectors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 #include "quarn/reflectors/gui/guireflectors.h"
@@ -172,7 +173,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"visuals", &quarn::visualsreflectors::reflectVisuals},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
-        // {"framework", ...}, {"navigation", ...},
+        {"framework", &quarn::frameworkreflectors::reflectFramework}, // {"navigation", ...},
         {"truetype", &registerTrueType},
         {"gui", &quarn::guireflectors::reflectGui},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},

@@ -1,6 +1,13 @@
 #include "quarn/modules/gui/guimanager.h"
 
+#include "quarn/graphics/display.h"
+#include "quarn/input/inputmanager.h"
 #include "quarn/logic/callaction.h"
+#include "quarn/math/frustum.h"
+#include "quarn/math/plane.h"
+#include "quarn/modules/gui/input/guiinputcontroller.h"
+#include "quarn/modules/gui/input/guiinputhandler.h"
+#include "quarn/modules/gui/input/windowintersector.h"
 #include "quarn/modules/gui/view/dragablewindow.h"
 
 namespace quarn::gui {
@@ -49,14 +56,179 @@ GuiManager& GuiManager::getInstance()
     return manager;
 }
 
+GuiManager::GuiManager() { registerTopic("/quarn/gui"); }
+
 // Windows outliving the manager at exit no longer report to it.
-GuiManager::~GuiManager() { s_instance = nullptr; }
+GuiManager::~GuiManager()
+{
+    s_instance = nullptr;
+    if (m_inputHandler && quarn::input::InputManager::exists())
+        quarn::input::InputManager::instance().removeInputHandler(m_inputHandler.get());
+    m_hovered = nullptr;
+    unsubscribeAll();
+}
+
+GuiInputController* GuiManager::getInputController() const { return m_inputController.get(); }
+
+bool GuiManager::activate(bool active, bool useInputHandler)
+{
+    const bool wasActive = m_active;
+    quarn::input::InputManager& input = quarn::input::InputManager::getOrCreateInstance();
+    if (useInputHandler) {
+        if (active) {
+            if (!m_inputHandler)
+                m_inputHandler = std::make_unique<GuiInputHandler>(this);
+            if (!wasActive)
+                input.addInputHandler(m_inputHandler.get());
+        } else if (m_inputHandler && wasActive) {
+            input.removeInputHandler(m_inputHandler.get());
+        }
+        if (m_inputController)
+            m_inputController->setEnabled(false);
+    } else {
+        if (!m_inputController) {
+            m_inputController = new GuiInputController;
+            m_inputController->setGuiManager(this);
+        }
+        m_inputController->setEnabled(active);
+        if (m_inputHandler && wasActive)
+            input.removeInputHandler(m_inputHandler.get());
+    }
+    m_useInputHandler = useInputHandler;
+    m_active = active;
+    return m_active;
+}
+
+void GuiManager::createGuiCamera(std::uint32_t width, std::uint32_t height)
+{
+    m_guiCamera = new quarn::objects::Camera;
+    m_guiCamera->setNearPlane(1.0f);
+    m_guiCamera->setFarPlane(1000.0f);
+    m_guiCamera->setWidth(float(width));
+    m_guiCamera->setHeight(float(height));
+    m_guiCamera->setParallel(true);
+    // Pixel centres fall on whole numbers.
+    m_guiCamera->setTranslationXYZ(float(width) / 2.0f - 0.5f, 0.5f - float(height) / 2.0f, 500.0f);
+}
+
+void GuiManager::handleMouseMove(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+{
+    if (!m_guiScene || !m_guiCamera)
+        return;
+    const quarn::math::Ray ray = quarn::math::Frustum::constructPickingRay(
+        float(x), float(y), m_guiCamera->viewMatrix(), m_guiCamera->projectionMatrix(), width, height);
+    WindowIntersector intersector(ray);
+    m_guiScene->traverseIntersect(intersector, ray);
+    if (const quarn::scene::Intersection* nearest = intersector.nearestIntersection()) {
+        auto* hit = dynamic_cast<Window*>(nearest->node);
+        // Outside an open modal window the hover stays as it was.
+        if (hit && reachable(hit)) {
+            setLastIntersectedWindow(hit);
+            m_intersection = nearest->position;
+        }
+    } else if (m_hovered) {
+        Window* old = m_hovered;
+        m_hovered = nullptr;
+        old->fireLeaveWindow();
+    }
+    setMousePosition(std::uint32_t(x), std::uint32_t(y));
+}
+
+bool GuiManager::meetWindowPlane(Window& window, const quarn::math::Ray& ray, quarn::math::Vector& point)
+{
+    const quarn::math::Matrix& m = window.matrix();
+    const quarn::math::Vector xAxis(m(0, 0), m(1, 0), m(2, 0), 0.0f);
+    const quarn::math::Vector yAxis(m(0, 1), m(1, 1), m(2, 1), 0.0f);
+    const quarn::math::Plane plane(window.getTranslation(), yAxis, xAxis);
+    float t = 0.0f;
+    if (!plane.intersection(ray, t))
+        return false;
+    point = ray.origin + ray.direction * t;
+    point.w = 1.0f;
+    return true;
+}
+
+void GuiManager::screenSize(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    if (quarn::graphics::Display::displayCreated()) {
+        width = int(quarn::graphics::Display::instance().width());
+        height = int(quarn::graphics::Display::instance().height());
+    }
+    // Without a display mode the camera's own size stands in.
+    if ((width <= 0 || height <= 0) && m_guiCamera) {
+        width = int(m_guiCamera->getWidth());
+        height = int(m_guiCamera->getHeight());
+    }
+}
+
+void GuiManager::setMousePosition(std::uint32_t x, std::uint32_t y)
+{
+    if (!m_guiCamera)
+        return;
+    int width = 0;
+    int height = 0;
+    screenSize(width, height);
+    const quarn::math::Matrix& view = m_guiCamera->viewMatrix();
+    const quarn::math::Matrix& projection = m_guiCamera->projectionMatrix();
+    const quarn::math::Ray ray =
+        quarn::math::Frustum::constructPickingRay(float(x), float(y), view, projection, width, height);
+    if (m_cursor) {
+        // Halfway between the camera and its near plane, in front of every window.
+        quarn::math::Plane plane = quarn::math::Frustum(view, projection).getPlane(0);
+        plane.distance *= 0.5f;
+        float t = 0.0f;
+        if (plane.intersection(ray, t)) {
+            quarn::math::Vector point = ray.origin + ray.direction * t + m_guiCamera->direction();
+            m_cursor->setTranslationXYZ(point.x, point.y, point.z);
+        }
+    }
+    quarn::math::Vector point;
+    if (auto* dragable = dynamic_cast<DragableWindow*>(m_pressed))
+        if (meetWindowPlane(*dragable, ray, point))
+            dragable->drag(point, m_dragOffset);
+    if (m_hovered && meetWindowPlane(*m_hovered, ray, point)) {
+        const quarn::math::Vector origin = m_hovered->translationAbsolute();
+        m_hoverOffset = quarn::math::Vector(point.x - origin.x, point.y - origin.y, point.z - origin.z, 1.0f);
+        if (m_hovered->isEnabled())
+            m_hovered->onMouseMove(m_hoverOffset.x, m_hoverOffset.y);
+    }
+}
+
+void GuiManager::setLeftMouseButton(bool pressed)
+{
+    if (pressed != m_leftButton)
+        changeLeftButton(pressed, m_intersection);
+}
+
+void GuiManager::setMiddleMouseButton(bool pressed)
+{
+    if (pressed == m_middleButton)
+        return;
+    if (m_hovered)
+        pressed ? m_hovered->fireMiddleDown() : m_hovered->fireMiddleUp();
+    m_middleButton = pressed;
+}
+
+void GuiManager::setRightMouseButton(bool pressed)
+{
+    if (pressed == m_rightButton)
+        return;
+    if (m_hovered)
+        pressed ? m_hovered->fireRightDown() : m_hovered->fireRightUp();
+    m_rightButton = pressed;
+}
 
 GuiManager* GuiManager::instanceIfExists() { return s_instance; }
 
 Font* GuiManager::defaultFont() { return defaultFontSlot().get(); }
 void GuiManager::setDefaultFont(Font* font) { defaultFontSlot() = font; }
-Font* GuiManager::propertyLabelFont() { return propertyLabelFontSlot().get(); }
+Font* GuiManager::propertyLabelFont()
+{
+    Font* font = propertyLabelFontSlot().get();
+    return font ? font : textFont();
+}
 void GuiManager::setPropertyLabelFont(Font* font) { propertyLabelFontSlot() = font; }
 
 Font* GuiManager::textFont()
@@ -92,31 +264,33 @@ void GuiManager::setLastIntersectedWindow(Window* window)
         window->fireEnterWindow();
 }
 
-void GuiManager::leftDown(const quarn::math::Vector& pickPoint)
-{
-    Window* window = m_hovered;
-    if (!window)
-        return;
-    if (window->isEnabled())
-        window->onLeftDown();
-    m_pressed = window;
-    if (window->isDragable()) {
-        const quarn::math::Vector origin = window->translationAbsolute();
-        m_dragOffset = quarn::math::Vector(origin.x - pickPoint.x, origin.y - pickPoint.y, origin.z - pickPoint.z);
-    }
-}
+void GuiManager::leftDown(const quarn::math::Vector& pickPoint) { changeLeftButton(true, pickPoint); }
 
-void GuiManager::leftUp()
+void GuiManager::leftUp() { changeLeftButton(false, m_intersection); }
+
+// A release over another window than the pressed one gives the pressed
+// window its left-up and a leave event before the hovered one its left-up.
+void GuiManager::changeLeftButton(bool pressed, const quarn::math::Vector& pickPoint)
 {
-    Window* pressed = m_pressed;
+    Window* old = m_pressed;
     m_pressed = nullptr;
-    if (pressed && pressed != m_hovered) {
-        if (pressed->isEnabled())
-            pressed->onLeftUp();
-        pressed->fireLeaveWindow();
+    if (old && old != m_hovered) {
+        if (old->isEnabled())
+            old->onLeftUp();
+        old->fireLeaveWindow();
     }
-    if (m_hovered && m_hovered->isEnabled())
-        m_hovered->onLeftUp();
+    if (Window* window = m_hovered) {
+        const quarn::math::Vector origin = window->translationAbsolute();
+        m_dragOffset = quarn::math::Vector(origin.x - pickPoint.x, origin.y - pickPoint.y, origin.z - pickPoint.z, 1.0f);
+        if (pressed) {
+            if (window->isEnabled())
+                window->onLeftDown();
+            m_pressed = window;
+        } else if (window->isEnabled()) {
+            window->onLeftUp();
+        }
+    }
+    m_leftButton = pressed;
 }
 
 void GuiManager::dragTo(const quarn::math::Vector& pickPoint)

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "quarn/graphics/color.h"
 #include "quarn/graphics/font.h"
+#include "quarn/logic/message/messagetopicsubscriber.h"
 #include "quarn/math/vector.h"
+#include "quarn/objects/camera.h"
+#include "quarn/objects/node.h"
 
 namespace quarn::logic {
 class CallAction;
+}
+namespace quarn::math {
+struct Ray;
 }
 namespace quarn::reflect {
 class Value;
@@ -17,11 +24,14 @@ class Value;
 namespace quarn::gui {
 
 class Window;
+class GuiInputController;
+class GuiInputHandler;
 
 // The GUI's process-wide state: its defaults (colours, sizes, fonts), which
 // window the cursor hovers, which one the left button holds, the focus
-// window and the modal window. Input turns into the window calls made here.
-class GuiManager
+// window and the modal window. Input turns into the window calls made here,
+// arriving either from the input topics or as raw input events.
+class GuiManager : public quarn::logic::message::MessageTopicSubscriber
 {
 public:
     static GuiManager& getInstance();
@@ -58,6 +68,49 @@ public:
     // The default font, else the built-in one.
     static quarn::graphics::Font* textFont();
 
+    // ---- activation and the scene ----
+    // Switches GUI input on or off on one of the two routes: raw input
+    // events (useInputHandler) or the input topics. Returns the new flag.
+    bool activate(bool active, bool useInputHandler);
+    bool isActive() const { return m_active; }
+    void setActive(bool active) { activate(active, m_useInputHandler); }
+    bool usesInputHandler() const { return m_useInputHandler; }
+    GuiInputController* getInputController() const;
+    GuiInputHandler* getInputHandler() const { return m_inputHandler.get(); }
+
+    quarn::objects::Node* getGuiScene() const { return m_guiScene.get(); }
+    void setGuiScene(quarn::objects::Node* scene) { m_guiScene = scene; }
+    quarn::objects::Camera* getGuiCamera() const { return m_guiCamera.get(); }
+    void setGuiCamera(quarn::objects::Camera* camera) { m_guiCamera = camera; }
+    quarn::objects::Node* getCursor() const { return m_cursor.get(); }
+    void setCursor(quarn::objects::Node* cursor) { m_cursor = cursor; }
+    quarn::objects::Node* getGameNode() const { return m_gameNode.get(); }
+    void setGameNode(quarn::objects::Node* node) { m_gameNode = node; }
+    quarn::objects::Camera* getGameCamera() const { return m_gameCamera.get(); }
+    void setGameCamera(quarn::objects::Camera* camera) { m_gameCamera = camera; }
+    // An orthographic camera whose units are pixels: a node at (x, -y)
+    // covers screen pixel (x, y).
+    void createGuiCamera(std::uint32_t width, std::uint32_t height);
+
+    // ---- the mouse, in pixels from the display's top-left corner ----
+    // Hovers the nearest window under the point, then places the cursor.
+    void handleMouseMove(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    // Places the cursor, drags the pressed window and tells the hovered
+    // window where the mouse lies on it.
+    void setMousePosition(std::uint32_t x, std::uint32_t y);
+    bool getLeftMouseButton() const { return m_leftButton; }
+    void setLeftMouseButton(bool pressed);
+    bool getMiddleMouseButton() const { return m_middleButton; }
+    void setMiddleMouseButton(bool pressed);
+    bool getRightMouseButton() const { return m_rightButton; }
+    void setRightMouseButton(bool pressed);
+    // The display's size in pixels, else the GUI camera's.
+    void screenSize(int& width, int& height) const;
+    const quarn::math::Vector& getHoverOffset() const { return m_hoverOffset; }
+
+    // Messages on the GUI's own topic carry nothing the manager acts on.
+    void receive(quarn::logic::message::Message*) override {}
+
     // An action calling the object's reflected method of that name with the
     // event as its one argument.
     static quarn::logic::CallAction* createCallAction(const quarn::reflect::Value& object, const std::string& method);
@@ -77,6 +130,7 @@ public:
     // ---- buttons and keys, as the input arrives ----
     // The hovered window is pressed; a dragable one remembers the offset of
     // its origin from the pick point.
+    // Unlike setLeftMouseButton these act even when the state is unchanged.
     void leftDown(const quarn::math::Vector& pickPoint);
     void leftUp();
     // The cursor moved to the pick point while the left button is down.
@@ -100,9 +154,12 @@ public:
     void windowDestroyed(Window* window);
 
 private:
-    GuiManager() = default;
-    ~GuiManager();
+    GuiManager();
+    ~GuiManager() override;
     bool reachable(const Window* window) const;
+    void changeLeftButton(bool pressed, const quarn::math::Vector& pickPoint);
+    // Where the ray meets the plane of the window's local x and y axes.
+    static bool meetWindowPlane(Window& window, const quarn::math::Ray& ray, quarn::math::Vector& point);
 
     static quarn::graphics::Color s_borderColor;
     static quarn::graphics::Color s_fillColor;
@@ -116,6 +173,19 @@ private:
     static float s_borderWidth;
     static float s_childZOffset;
 
+    bool m_active = false;
+    quarn::core::RefPtr<GuiInputController> m_inputController;
+    std::unique_ptr<GuiInputHandler> m_inputHandler;
+    bool m_useInputHandler = true;
+    quarn::objects::NodeRefPtr m_guiScene;
+    quarn::objects::NodeRefPtr m_cursor;
+    quarn::core::RefPtr<quarn::objects::Camera> m_guiCamera;
+    quarn::objects::NodeRefPtr m_gameNode;
+    quarn::core::RefPtr<quarn::objects::Camera> m_gameCamera;
+    bool m_leftButton = false;
+    bool m_middleButton = false;
+    bool m_rightButton = false;
+    quarn::math::Vector m_hoverOffset{0.0f, 0.0f, 0.0f, 1.0f};
     Window* m_hovered = nullptr;
     Window* m_pressed = nullptr;
     Window* m_focus = nullptr;

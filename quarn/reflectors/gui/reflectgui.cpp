@@ -1,6 +1,8 @@
 #include "quarn/logic/action.h"
 #include "quarn/modules/gui/event.h"
 #include "quarn/modules/gui/guimanager.h"
+#include "quarn/modules/gui/input/guiinputcontroller.h"
+#include "quarn/modules/gui/input/windowintersector.h"
 #include "quarn/modules/gui/model/framemodel.h"
 #include "quarn/modules/gui/model/windowmodel.h"
 #include "quarn/modules/gui/sizer.h"
@@ -130,7 +132,26 @@ void reflectManager()
 {
     using quarn::graphics::Color;
     Reflector<GuiManager>("quarn::gui::GuiManager")
+        .base<quarn::logic::message::MessageTopicSubscriber>()
         .method("getInstance", &GuiManager::getInstance)
+        .method("instance", &GuiManager::getInstance)
+        .property("active", &GuiManager::isActive, &GuiManager::setActive)
+        .property("guiScene", &GuiManager::getGuiScene, &GuiManager::setGuiScene)
+        .property("guiCamera", &GuiManager::getGuiCamera, &GuiManager::setGuiCamera)
+        .property("cursor", &GuiManager::getCursor, &GuiManager::setCursor)
+        .property("gameNode", &GuiManager::getGameNode, &GuiManager::setGameNode)
+        .property("gameCamera", &GuiManager::getGameCamera, &GuiManager::setGameCamera)
+        .property("leftMouseButton", &GuiManager::getLeftMouseButton, &GuiManager::setLeftMouseButton)
+        .property("middleMouseButton", &GuiManager::getMiddleMouseButton, &GuiManager::setMiddleMouseButton)
+        .property("rightMouseButton", &GuiManager::getRightMouseButton, &GuiManager::setRightMouseButton)
+        .property("lastIntersectedWindow", &GuiManager::getLastIntersectedWindow,
+                  &GuiManager::setLastIntersectedWindow)
+        .property("lastIntersectedWindowIntersection", &GuiManager::getLastIntersectedWindowIntersection,
+                  &GuiManager::setLastIntersectedWindowIntersection)
+        .method("activate", &GuiManager::activate)
+        .method("createGuiCamera", &GuiManager::createGuiCamera)
+        .method("setMousePosition", &GuiManager::setMousePosition)
+        .method("handleMouseMove", &GuiManager::handleMouseMove)
         .method("defaultBorderColor", &GuiManager::defaultBorderColor)
         .method("setDefaultBorderColor", &GuiManager::setDefaultBorderColor)
         .method("defaultFillColor", &GuiManager::defaultFillColor)
@@ -154,6 +175,17 @@ void reflectManager()
         .method("createCallAction", &GuiManager::createCallAction);
 }
 
+void reflectInput()
+{
+    Reflector<GuiInputController>("quarn::gui::GuiInputController")
+        .base<quarn::core::RefCounted>()
+        .base<quarn::logic::message::MessageTopicSubscriber>()
+        .constructor<>()
+        .property("guiManager", &GuiInputController::getGuiManager, &GuiInputController::setGuiManager)
+        .refPtr();
+    Reflector<WindowIntersector>("quarn::gui::WindowIntersector").base<quarn::scene::Intersector>();
+}
+
 void reflectSizers()
 {
     Reflector<Sizer>("quarn::gui::Sizer").constructor<>().method("layout", &Sizer::layout).refPtr();
@@ -166,6 +198,7 @@ void reflectGuiCore()
     reflectEvents();
     reflectModels();
     reflectManager();
+    reflectInput();
     reflectSizers();
 }
 

@@ -59,6 +59,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "visuals",
         "serialize",
         "reflect",
+        "framework",
         "truetype",
         "gui",
         "tinyxml",

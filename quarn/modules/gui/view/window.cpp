@@ -253,6 +253,10 @@ bool Window::isDescendantOf(const Window* ancestor) const
     return false;
 }
 
+void Window::setFocusWindow(Window* window) { GuiManager::getInstance().setFocusWindow(window); }
+
+Window* Window::focusWindow() { return GuiManager::getInstance().getFocusWindow(); }
+
 void Window::fireEnterWindow()
 {
     if (isEnabled())

@@ -69,6 +69,10 @@ public:
     // True when the key was consumed.
     virtual bool onKey(std::int32_t) { return false; }
     virtual void onFocus(bool) {}
+    // The old focus window (when enabled) loses and the new one (when
+    // enabled) gains the focus; the same window loses and regains it.
+    static void setFocusWindow(Window* window);
+    static Window* focusWindow();
     virtual void onEnabledChanged() {}
 
     // ---- model, rectangle, sizer ----

@@ -1,0 +1,45 @@
+#include "quarn/modules/gui/input/windowintersector.h"
+
+#include "quarn/graphics/cullstate.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/modules/gui/view/statictext.h"
+#include "quarn/modules/gui/view/window.h"
+#include "quarn/modules/gui/view/windowrectangle.h"
+#include "quarn/objects/visual.h"
+
+namespace quarn::gui {
+
+namespace {
+
+bool isClipped(const Window& window)
+{
+    const WindowRectangle* rectangle = window.getRectangle();
+    if (!rectangle || !rectangle->getFillShader())
+        return false;
+    const quarn::graphics::CullState* cull = rectangle->getFillShader()->getCullState();
+    return cull && cull->getClipPlaneMask() != 0;
+}
+
+} // namespace
+
+void WindowIntersector::visitNode(quarn::objects::Node* node, int code)
+{
+    auto* window = dynamic_cast<Window*>(node);
+    if (!isValid() || code == 0 || !window || window->isHidden() || dynamic_cast<StaticText*>(window) ||
+        !window->getVisual() || !window->isPickable())
+        return;
+    const bool clipped = isClipped(*window);
+    const ClipRectangle& clip = window->getClipRectangle();
+    const quarn::math::Vector origin = window->translationAbsolute();
+    for (const quarn::scene::Intersection& hit : window->getVisual()->intersect(getRay(), node)) {
+        if (clipped) {
+            const float x = hit.position.x - origin.x;
+            const float y = -(hit.position.y - origin.y);
+            if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom)
+                continue;
+        }
+        addIntersection(hit);
+    }
+}
+
+} // namespace quarn::gui

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quarn::frameworkreflectors {
+
+void reflectGlobalPropertyMap();
+void reflectMaterialBuilder();
+void reflectFramework();
+
+} // namespace quarn::frameworkreflectors

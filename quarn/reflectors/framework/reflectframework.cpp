@@ -1,0 +1,56 @@
+#include "quarn/framework/console.h"
+#include "quarn/framework/globalpropertymap.h"
+#include "quarn/framework/materialbuilder.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflect/registerrefptr.h"
+#include "quarn/reflectors/framework/frameworkreflectors.h"
+
+namespace quarn::frameworkreflectors {
+
+using quarn::reflect::Reflector;
+
+// Values pass through as they come and return with their own type.
+void reflectGlobalPropertyMap()
+{
+    using quarn::framework::GlobalPropertyMap;
+    Reflector<GlobalPropertyMap>("quarn::framework::GlobalPropertyMap")
+        .method("instance", &GlobalPropertyMap::instance)
+        .method("getValue", &GlobalPropertyMap::getValue)
+        .method("registerValue", &GlobalPropertyMap::registerValue)
+        .method("containsKey", &GlobalPropertyMap::containsKey);
+}
+
+void reflectMaterialBuilder()
+{
+    using quarn::framework::MaterialBuilder;
+    Reflector<MaterialBuilder>("quarn::framework::MaterialBuilder")
+        .method("createShaderProgramState", &MaterialBuilder::createShaderProgramState)
+        .method("createTextureState", &MaterialBuilder::createTextureState);
+}
+
+void reflectConsole()
+{
+    using quarn::framework::Console;
+    Reflector<Console>("quarn::framework::Console")
+        .base<quarn::objects::Node>()
+        .constructor<>()
+        .method("addText", &Console::addText)
+        .method("removeText", &Console::removeText)
+        .method("processKey", &Console::processKey)
+        .property("font", &Console::getFont, &Console::setFont)
+        .property("inputEnabled", &Console::isInputEnabled, &Console::setInputEnabled)
+        .property("shell", &Console::getShell, &Console::setShell)
+        .property("lineCount", &Console::getLineCount, &Console::setLineCount)
+        .property("defaultInputBinding", &Console::getDefaultInputBinding);
+    // Scripts name the pointer type as the scene objects' own.
+    quarn::reflect::registerRefPtr<Console>("quarn::objects::ConsoleRefPtr");
+}
+
+void reflectFramework()
+{
+    reflectConsole();
+    reflectGlobalPropertyMap();
+    reflectMaterialBuilder();
+}
+
+} // namespace quarn::frameworkreflectors
