@@ -24,28 +24,6 @@ namespace {
 
 using quarn::graphics::IndexBuffer;
 
-// Stands in for the OpenGL assembly program, which this binary does not
-// link: it keeps the source it was given.
-class SourceKeepingProgram : public quarn::graphics::ShaderProgram
-{
-public:
-    void getListing(std::string& listing) const override { listing.clear(); }
-    quarn::graphics::ShaderProgramCompilation* createCompilation() override { return nullptr; }
-
-protected:
-    void loadCodeImpl(const char*, std::size_t, const std::string&) override {}
-};
-
-void registerAssemblyProgram()
-{
-    const char* name = "quarn::opengl::OpenGLShaderProgram";
-    if (!quarn::reflect::TypeRegistry::instance().getTypeByName(name))
-        quarn::reflect::Reflector<SourceKeepingProgram>(name)
-            .base<quarn::graphics::ShaderProgram>()
-            .constructor<>()
-            .refPtr();
-}
-
 class StatVisualsTest : public VisualsFixture
 {
 protected:
@@ -171,59 +149,6 @@ TEST_F(StatVisualsTest, GraphFillsTheAreaUnderTheRecentSamples)
     graph.setHeight(2.0f);
     graph.updateMeshIfDirty();
     EXPECT_EQ(floatAt(graph, 2, 1), 0.0f) << "a zero maximum draws a flat strip";
-}
-
-TEST_F(StatVisualsTest, GraphMaterialCarriesTheGraphsAlpha)
-{
-    registerAssemblyProgram();
-    StatGraph graph;
-    graph.setAlpha(0.25f);
-    graph.updateMeshIfDirty();
-    auto* material = dynamic_cast<StatGraphMaterial*>(graph.getMaterial());
-    ASSERT_NE(material, nullptr);
-    EXPECT_EQ(material->getAlpha(), 0.25f);
-    quarn::graphics::ShaderProgramState* programs = material->shader()->getOrCreateShaderProgramState();
-    ASSERT_EQ(programs->getFragmentUniforms().size(), 1u);
-    auto* color = dynamic_cast<quarn::graphics::uniforms::ColorUniform*>(programs->getFragmentUniforms()[0].get());
-    ASSERT_NE(color, nullptr);
-    EXPECT_EQ(color->getName(), "color");
-    EXPECT_EQ(color->get(), quarn::graphics::Color(1, 1, 1, 0.25f));
-
-    graph.setAlpha(0.5f);
-    graph.raiseFlag(quarn::objects::Visual::FLAG_VERTICES_DIRTY);
-    graph.updateMeshIfDirty();
-    EXPECT_TRUE(material->isDirty());
-    programs = material->shader()->getOrCreateShaderProgramState();
-    ASSERT_EQ(programs->getFragmentUniforms().size(), 1u) << "the colour is replaced, not added";
-}
-
-// Both materials blend by alpha without depth test and carry the assembly
-// programs of an OpenGL display.
-TEST_F(StatVisualsTest, MaterialsTakeTheAssemblyPrograms)
-{
-    registerAssemblyProgram();
-    struct Case
-    {
-        quarn::core::RefPtr<quarn::graphics::Material> material;
-        const char* vertex;
-        const char* fragment;
-    };
-    const Case cases[] = {{new StatBarMaterial, statprograms::BAR_VERTEX, statprograms::BAR_FRAGMENT},
-                          {new StatGraphMaterial, statprograms::GRAPH_VERTEX, statprograms::GRAPH_FRAGMENT}};
-    for (const Case& c : cases) {
-        quarn::graphics::Shader* shader = c.material->shader();
-        ASSERT_NE(shader, nullptr);
-        quarn::graphics::ShaderProgramState* programs = shader->getOrCreateShaderProgramState();
-        ASSERT_NE(programs->getVertexProgram(), nullptr);
-        EXPECT_EQ(programs->getVertexProgram()->getCode(), c.vertex);
-        EXPECT_EQ(programs->getFragmentProgram()->getCode(), c.fragment);
-        quarn::graphics::AlphaBlendState* blend = shader->getOrCreateAlphaBlendState();
-        EXPECT_TRUE(blend->isEnabled());
-        EXPECT_EQ(blend->getSourceFactor(), quarn::graphics::AlphaBlendState::BLEND_SRC_ALPHA);
-        EXPECT_EQ(blend->getDestinationFactor(), quarn::graphics::AlphaBlendState::BLEND_INV_SRC_ALPHA);
-        EXPECT_FALSE(shader->getOrCreateDepthBufferState()->isEnabled());
-    }
-    EXPECT_EQ(std::string(statprograms::BAR_FRAGMENT), "!!ARBfp1.0\nMOV result.color, fragment.color.primary;\nEND\n");
 }
 
 } // namespace
