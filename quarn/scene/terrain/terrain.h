@@ -26,6 +26,9 @@ public:
     static constexpr std::uint32_t PATCH_CELLS = 32;
     static constexpr int LOD_COUNT = 6;
 
+    // The count's release is the one meant, not the height buffer's.
+    using Node::release;
+
     Terrain();
     Terrain(const Terrain& other);
     ~Terrain() override;
