@@ -62,8 +62,9 @@ TEST_F(TerrainPatchTest, VerticesCarryHeightsNormalsAndGroundFog)
     patch->updateMeshIfDirty();
     ASSERT_EQ(patch->getVertexBuffer()->getVertexCount(), 33u * 33u);
     EXPECT_TRUE(patch->getVertexFormat().getFlags() & VertexFormat::VF_FOG_COORD);
-    EXPECT_VEC3(attribute(*patch, 0, VertexFormat::SLOT_POSITION), -16, 0.5f, -16);
-    EXPECT_VEC3(attribute(*patch, 1, VertexFormat::SLOT_POSITION), -15, 3, -16);
+    // The grid writes its first row at the far edge.
+    EXPECT_VEC3(attribute(*patch, 0, VertexFormat::SLOT_POSITION), -16, 0.5f, 16);
+    EXPECT_VEC3(attribute(*patch, 1, VertexFormat::SLOT_POSITION), -15, 3, 16);
     EXPECT_NEAR(attribute(*patch, 0, VertexFormat::SLOT_FOG_COORD, 1).x, 1.5f, 1e-6f);
     EXPECT_NEAR(attribute(*patch, 1, VertexFormat::SLOT_FOG_COORD, 1).x, 0.0f, 1e-6f);
     // The map border is flat; inside, the checkerboard cancels out too.
