@@ -4,6 +4,7 @@
 
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
+#include "quarn/visuals/meshseeder.h"
 
 namespace quarn::startup {
 
@@ -39,6 +40,7 @@ void RandomSeeds::seedConvexHull()
 void RandomSeeds::seedAll()
 {
     seedConvexHull();
+    quarn::visuals::MeshSeeder::seedSource().setState(seed());
 }
 
 } // namespace quarn::startup

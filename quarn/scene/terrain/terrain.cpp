@@ -1,0 +1,424 @@
+#include "quarn/scene/terrain/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/objects/visitor.h"
+#include "quarn/scene/terrain/terrainexception.h"
+
+namespace quarn::objects {
+
+using quarn::math::Vector;
+
+namespace {
+
+// Floats of a heixel grid beyond which the count no longer fits the buffer.
+constexpr std::uint64_t MAX_HEIXELS = std::numeric_limits<std::uint32_t>::max() / sizeof(float);
+
+std::uint32_t stripIndexCount(std::uint32_t level)
+{
+    const std::uint32_t s = Terrain::PATCH_CELLS >> level;
+    return 2 * s * (s + 2) - 2;
+}
+
+} // namespace
+
+Terrain::Terrain() = default;
+
+Terrain::Terrain(const Terrain& other)
+    : Node(other), HeightMap(other), m_lodIndexBuffers(other.m_lodIndexBuffers), m_baseTexture(other.m_baseTexture),
+      m_detailTexture(other.m_detailTexture), m_detailTextureScale(other.m_detailTextureScale),
+      m_lodScale(other.m_lodScale), m_groundFog(other.m_groundFog), m_groundFogLevel(other.m_groundFogLevel)
+{
+    // Each copied record goes to the front of its cell, so a copied cell
+    // lists its brushes in reverse order.
+    m_influences.assign(other.m_influences.size(), nullptr);
+    for (std::size_t i = 0; i < other.m_influences.size(); ++i)
+        for (const TerrainInfluence* record = other.m_influences[i]; record; record = record->next) {
+            TerrainInfluence* copy = TerrainInfluence::acquire(record->brush, record->weight);
+            copy->next = m_influences[i];
+            m_influences[i] = copy;
+        }
+    // The patches read their terrain's heights: a copy needs patches of its
+    // own, under the children the Node copy made.
+    m_patches.resize(other.m_patches.size());
+    for (std::size_t i = 0; i < other.m_patches.size(); ++i) {
+        if (!other.m_patches[i])
+            continue;
+        const std::string name = "Patch" + std::to_string(i);
+        TerrainPatch* patch = static_cast<TerrainPatch*>(other.m_patches[i]->clone());
+        patch->setTerrain(this);
+        m_patches[i] = patch;
+        if (Node* child = findChild(name))
+            child->setVisual(patch);
+    }
+    if (other.m_quadTree) {
+        m_quadTree = std::make_unique<TerrainQuadTree>();
+        const float hx = getExtentX() / 2, hz = getExtentY() / 2;
+        m_quadTree->build({-hx, -hz, hx, hz}, getChildren());
+    }
+}
+
+Terrain::~Terrain() { clearInfluences(); }
+
+Node* Terrain::clone() const { return new Terrain(*this); }
+
+float Terrain::cellX() const { return getExtentX() / float(HeightMap::getWidth() - 1); }
+float Terrain::cellZ() const { return getExtentY() / float(HeightMap::getHeight() - 1); }
+int Terrain::patchColumns() const { return HeightMap::getWidth() > 0 ? (HeightMap::getWidth() - 1) >> 5 : 0; }
+int Terrain::patchRows() const { return HeightMap::getHeight() > 0 ? (HeightMap::getHeight() - 1) >> 5 : 0; }
+
+void Terrain::resize(float sizeX, float sizeZ, unsigned width, unsigned height)
+{
+    if (width == 0)
+        width = static_cast<unsigned>(sizeX + 1.0f);
+    if (height == 0)
+        height = static_cast<unsigned>(sizeZ + 1.0f);
+    if (sizeX == getExtentX() && sizeZ == getExtentY() && int(width) == HeightMap::getWidth()
+        && int(height) == HeightMap::getHeight())
+        return;
+    // A resolution of 1 would make a grid without a single patch, and one
+    // past the buffer's reach would wrap the heixel count.
+    if (((width - 1) & 31) != 0 || ((height - 1) & 31) != 0 || width < PATCH_CELLS + 1 || height < PATCH_CELLS + 1
+        || std::uint64_t(width) * height > MAX_HEIXELS)
+        QUARN_THROW(TerrainRangeException,
+                    "Terrain resolutions must be a multiple of " + std::to_string(PATCH_CELLS) + ", plus 1!");
+    if (!m_lodIndexBuffers[0])
+        createLodBuffers();
+    create(std::int32_t(width), std::int32_t(height), sizeX, sizeZ);
+    clearInfluences();
+    m_influences.assign(std::size_t(width - 1) * (height - 1), nullptr);
+    createPatches();
+    setBaseTexture(m_baseTexture.get());
+}
+
+void Terrain::createLodBuffers()
+{
+    using quarn::graphics::IndexBuffer;
+    for (int level = 0; level < LOD_COUNT; ++level) {
+        IndexBuffer* buffer = quarn::graphics::Display::instance().createIndexBuffer(
+            quarn::graphics::DisplayBufferUsageContainer::USAGE_STATIC_DRAW);
+        m_lodIndexBuffers[level] = buffer;
+        buffer->setPrimitiveType(IndexBuffer::TRIANGLE_STRIP);
+        const std::uint32_t count = stripIndexCount(level);
+        buffer->setCount(count);
+        const std::uint32_t step = 1u << level;
+        const std::uint32_t row = TerrainPatch::POINTS;
+        quarn::graphics::DisplayBufferLock lock(*buffer, quarn::core::BufferBase::LOCK_WRITE);
+        std::uint8_t* data = lock.as<std::uint8_t>();
+        std::uint32_t n = 0;
+        auto emit = [&](std::uint32_t index) {
+            if (n < count)
+                IndexBuffer::writeIndex(data, buffer->getElementSize(), n++, index);
+        };
+        for (std::uint32_t r = 0; r < PATCH_CELLS; r += step) {
+            for (std::uint32_t c = 0; c <= PATCH_CELLS; c += step) {
+                emit(r * row + c);
+                emit((r + step) * row + c);
+            }
+            if (r < PATCH_CELLS - step) {
+                emit((r + step) * row + PATCH_CELLS);
+                emit((r + step) * row);
+            }
+        }
+    }
+}
+
+void Terrain::createPatches()
+{
+    const int columns = patchColumns();
+    const int rows = patchRows();
+    m_patches.assign(std::size_t(columns) * rows, nullptr);
+    removeAllChildren();
+    const float sx = patchSizeX(), sz = patchSizeZ();
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const float x = (sx - getExtentX()) / 2 + column * sx;
+            const float z = (sz - getExtentY()) / 2 + row * sz;
+            const int index = row * columns + column;
+            TerrainPatch* patch = new TerrainPatch(this, x, z);
+            m_patches[index] = patch;
+            Node* child = new Node(patch);
+            child->setTranslationXYZ(x, 0.0f, z);
+            child->setName("Patch" + std::to_string(index));
+            addChild(child);
+        }
+    m_quadTree = std::make_unique<TerrainQuadTree>();
+    const float hx = getExtentX() / 2, hz = getExtentY() / 2;
+    m_quadTree->build({-hx, -hz, hx, hz}, getChildren());
+}
+
+void Terrain::reset()
+{
+    if (getSizeInBytes() > 0) {
+        float* heights = static_cast<float*>(HeightMap::lock(LOCK_WRITE, 0, getCount()));
+        std::fill(heights, heights + getCount(), 0.0f);
+        HeightMap::unlock();
+    }
+    markPatches(TerrainPatch::FLAG_CONTENTS | TerrainPatch::FLAG_BOUNDS);
+}
+
+void Terrain::setHeights(const float* heights)
+{
+    HeightMap::setHeights(heights);
+    markPatches(TerrainPatch::FLAG_CONTENTS | TerrainPatch::FLAG_BOUNDS);
+}
+
+void Terrain::heightsChanged(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void Terrain::markPatches(std::uint32_t bits)
+{
+    for (auto& patch : m_patches)
+        if (patch)
+            patch->raiseFlag(bits);
+}
+
+void Terrain::setGroundFog(bool fog)
+{
+    if (fog != m_groundFog)
+        markPatches(Visual::FLAG_MESH_DIRTY);
+    m_groundFog = fog;
+}
+
+void Terrain::setGroundFogLevel(float level)
+{
+    m_groundFogLevel = level;
+    markPatches(TerrainPatch::FLAG_CONTENTS);
+}
+
+float Terrain::heixel(int column, int row) const
+{
+    return HeightMap::getHeight(std::int32_t(column), std::int32_t(row));
+}
+
+void Terrain::toGridCoordinates(float x, float z, float& column, float& row) const
+{
+    column = (x + getExtentX() / 2) / cellX();
+    row = (z + getExtentY() / 2) / cellZ();
+}
+
+float Terrain::getHeight(float x, float z) const
+{
+    if (HeightMap::getWidth() < 2 || HeightMap::getHeight() < 2)
+        return 0.0f;
+    float column, row;
+    toGridCoordinates(x, z, column, row);
+    return getInterpolatedHeight(column, row);
+}
+
+Vector Terrain::getPoint(float x, float z) const { return Vector(x, getHeight(x, z), z, 1.0f); }
+
+Vector Terrain::getNormal(float x, float z) const
+{
+    const float h0 = getHeight(x, z);
+    const float hx = getHeight(x + 1.0f, z);
+    const float hz = getHeight(x, z + 1.0f);
+    const float dx = (x + 1.0f) - x;
+    const float dz = (z + 1.0f) - z;
+    Vector n(-(hx - h0) * dz, dx * dz, -(hz - h0) * dx, 1.0f);
+    n.normalize();
+    n.w = 1.0f;
+    return n;
+}
+
+Vector Terrain::clip(const Vector& point) const
+{
+    Vector p = point;
+    const float hx = getExtentX() / 2, hz = getExtentY() / 2;
+    if (p.x > hx)
+        p.x = hx;
+    else if (p.x < -hx)
+        p.x = -hx;
+    if (p.z > hz)
+        p.z = hz;
+    else if (p.z < -hz)
+        p.z = -hz;
+    return p;
+}
+
+float Terrain::adjustHeight(float x, float z, const Node* constNode, HeightAdjustment mode) const
+{
+    Node* node = const_cast<Node*>(constNode);
+    switch (mode) {
+    case GROUND_ADJUST: {
+        Vector lo, hi;
+        node->getBoundingBox(lo, hi);
+        const Vector t = node->translationAbsolute();
+        return getHeight(x, z) - (lo.y - t.y);
+    }
+    case PIVOT_ADJUST:
+        return getHeight(x, z);
+    default:
+        return node->getTranslation().y;
+    }
+}
+
+TerrainPatch* Terrain::getPatch(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= patchColumns() || row >= patchRows())
+        return nullptr;
+    return m_patches[std::size_t(column + row * patchColumns())].get();
+}
+
+quarn::graphics::IndexBuffer* Terrain::lod(unsigned level) const
+{
+    return level < unsigned(LOD_COUNT) ? m_lodIndexBuffers[level].get() : nullptr;
+}
+
+// ---- influences ----
+
+TerrainInfluence** Terrain::cell(int column, int row)
+{
+    const int cells = HeightMap::getWidth() - 1;
+    if (column < 0 || row < 0 || column >= cells || row >= HeightMap::getHeight() - 1)
+        return nullptr;
+    return &m_influences[std::size_t(column) + std::size_t(row) * std::size_t(cells)];
+}
+
+TerrainInfluence* const* Terrain::cell(int column, int row) const
+{
+    return const_cast<Terrain*>(this)->cell(column, row);
+}
+
+void Terrain::clearInfluences()
+{
+    for (TerrainInfluence*& head : m_influences) {
+        TerrainInfluence::releaseList(head);
+        head = nullptr;
+    }
+}
+
+void Terrain::markSplatDirty(const TerrainBrush*, int column, int row)
+{
+    if (TerrainPatch* patch = getPatch(column / int(PATCH_CELLS), row / int(PATCH_CELLS)))
+        patch->raiseFlag(TerrainPatch::FLAG_HEIGHTS);
+}
+
+void Terrain::setInfluence(TerrainBrush&, int, int, float, bool) {}
+
+void Terrain::addInfluence(TerrainBrush& brush, int column, int row, float amount)
+{
+    TerrainInfluence** head = cell(column, row);
+    if (!head)
+        return;
+    TerrainInfluence* record = *head;
+    while (record && record->brush != &brush)
+        record = record->next;
+    if (!record) {
+        record = TerrainInfluence::acquire(&brush, 0.0f);
+        record->next = *head;
+        *head = record;
+    }
+    record->weight += amount;
+    markSplatDirty(&brush, column, row);
+    if (record->weight >= 1.0f) {
+        for (TerrainInfluence* other = *head; other;) {
+            TerrainInfluence* next = other->next;
+            if (other != record) {
+                markSplatDirty(other->brush, column, row);
+                TerrainInfluence::release(other);
+            }
+            other = next;
+        }
+        record->next = nullptr;
+        record->weight = 1.0f;
+        *head = record;
+        return;
+    }
+    auto unlink = [&](TerrainInfluence* victim) {
+        for (TerrainInfluence** link = head; *link; link = &(*link)->next)
+            if (*link == victim) {
+                *link = victim->next;
+                TerrainInfluence::release(victim);
+                return;
+            }
+    };
+    if (record->weight <= 0.0f) {
+        unlink(record);
+        return;
+    }
+    float sum = 0.0f;
+    int count = 0;
+    for (TerrainInfluence* r = *head; r; r = r->next) {
+        sum += r->weight;
+        ++count;
+    }
+    if (sum <= 1.0f || count < 2)
+        return;
+    const float excess = (sum - 1.0f) / float(count - 1);
+    for (TerrainInfluence* other = *head; other;) {
+        TerrainInfluence* next = other->next;
+        if (other != record) {
+            other->weight -= excess;
+            if (other->weight <= 0.0f)
+                unlink(other);
+            else
+                markSplatDirty(other->brush, column, row);
+        }
+        other = next;
+    }
+}
+
+float Terrain::getInfluence(const TerrainBrush& brush, int column, int row) const
+{
+    TerrainInfluence* const* head = cell(column, row);
+    if (!head)
+        return 0.0f;
+    for (const TerrainInfluence* r = *head; r; r = r->next)
+        if (r->brush == &brush)
+            return r->weight;
+    return 0.0f;
+}
+
+// ---- bounds and culling ----
+
+void Terrain::getBoundingBox(Vector& minimum, Vector& maximum)
+{
+    const Vector t = translationAbsolute();
+    float y0 = 0.0f, y1 = 0.0f;
+    bool first = true;
+    for (auto& patch : m_patches) {
+        Vector lo, hi;
+        patch->getExtent(lo, hi);
+        y0 = first ? lo.y : std::min(y0, lo.y);
+        y1 = first ? hi.y : std::max(y1, hi.y);
+        first = false;
+    }
+    minimum = Vector(t.x - getExtentX() / 2, y0, t.z - getExtentY() / 2, 1.0f);
+    maximum = Vector(t.x + getExtentX() / 2, y1, t.z + getExtentY() / 2, 1.0f);
+}
+
+float Terrain::getBoundingSphere(Vector& center)
+{
+    Vector lo, hi;
+    getBoundingBox(lo, hi);
+    center = Vector((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2, 1.0f);
+    return (hi - center).length();
+}
+
+void Terrain::traverseCull(Visitor& visitor, const quarn::math::Frustum& frustum)
+{
+    accept(visitor, 0);
+    if (!m_quadTree)
+        return;
+    Vector lo, hi;
+    getBoundingBox(lo, hi);
+    for (TerrainQuadTree* cellNode : m_quadTree->query(frustum, lo.y, hi.y)) {
+        const bool whole = cellNode->isLeaf() || cellNode->code() != quarn::math::Frustum::CLASSIFICATION_INTERSECTING;
+        for (const auto& node : whole ? cellNode->nodes() : cellNode->straddlers()) {
+            int code = cellNode->code();
+            if (code == quarn::math::Frustum::CLASSIFICATION_INTERSECTING) {
+                Vector a, b;
+                node->getBoundingBox(a, b);
+                code = frustum.classifyBox(a, b);
+            }
+            node->accept(visitor, code);
+        }
+    }
+}
+
+} // namespace quarn::objects

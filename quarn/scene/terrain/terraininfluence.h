@@ -1,0 +1,28 @@
+#pragma once
+
+namespace quarn::objects {
+
+// A brush painted on the terrain; influences refer to it by identity.
+struct TerrainBrush
+{
+    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// One brush's weight in one heixel cell, a link of the cell's list. Records
+// come from a process-wide pool that grows in blocks and is never shrunk, so
+// painting allocates nothing once the pool is warm.
+struct TerrainInfluence
+{
+    const TerrainBrush* brush = nullptr;
+    float weight = 0.0f;
+    TerrainInfluence* next = nullptr;
+    TerrainInfluence* nextFree = nullptr;
+
+    static TerrainInfluence* acquire(const TerrainBrush* brush, float weight);
+    static void release(TerrainInfluence* record);
+    // Returns every record of a list to the pool.
+    static void releaseList(TerrainInfluence* head);
+    static constexpr int BLOCK_SIZE = 100;
+};
+
+} // namespace quarn::objects
