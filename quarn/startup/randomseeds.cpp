@@ -4,6 +4,7 @@
 
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
+#include "quarn/modules/ai/raytester.h"
 
 namespace quarn::startup {
 
@@ -36,9 +37,15 @@ void RandomSeeds::seedConvexHull()
     quarn::math::convexHullRandom().setState(seed());
 }
 
+void RandomSeeds::seedRayTester()
+{
+    quarn::modules::ai::rayTesterRandom().setState(seed());
+}
+
 void RandomSeeds::seedAll()
 {
     seedConvexHull();
+    seedRayTester();
 }
 
 } // namespace quarn::startup

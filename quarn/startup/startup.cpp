@@ -32,6 +32,7 @@
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/objects/primitivesreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/reflectors/navigation/navigationreflectors.h"
 #include "quarn/reflectors/physics/physicsreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/render/renderreflectors.h"
@@ -147,7 +148,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"system", &registerSystem},
         {"physics", &quarn::physicsreflectors::reflectPhysics},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
-        // {"ai", ...}, with its random seed
+        {"ai", &RandomSeeds::seedRayTester},
         {"logic", &quarn::logicreflectors::reflectLogic},
         {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
         {"math", &quarn::mathreflectors::reflectMath},
@@ -169,7 +170,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"visuals", &quarn::visualsreflectors::reflectVisuals},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
-        // {"framework", ...}, {"navigation", ...},
+        // {"framework", ...},
+        {"navigation", &quarn::navigationreflectors::reflectNavigation},
         {"truetype", &registerTrueType},
         // {"gui", ...},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},

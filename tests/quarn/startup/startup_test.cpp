@@ -39,6 +39,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "system",
         "physics",
         "assets",
+        "ai",
         "logic",
         "lua",
         "math",
@@ -58,6 +59,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "visuals",
         "serialize",
         "reflect",
+        "navigation",
         "truetype",
         "tinyxml",
         "libpng",
@@ -107,6 +109,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::visuals::MeshNormalizer",
         "quarn::fx::TangentSpaceMeshModifier",
         "quarn::cg::CgFXMaterial",
+        "quarn::navigation::NavMesh",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
