@@ -21,7 +21,7 @@ void setDebugVertices(quarn::objects::Mesh& mesh, const std::vector<quarn::math:
 // Throws quarn::core::Exception when an index lies outside the vertices.
 void addDebugSubMesh(quarn::objects::Mesh& mesh, quarn::graphics::IndexBuffer::Type type,
                      const std::vector<std::uint32_t>& indices, quarn::graphics::Shader* shader);
-// A shader drawing 3-pixel smooth lines.
+// A new shader drawing 3-pixel smooth lines; the caller takes it.
 quarn::graphics::Shader* createLineShader();
 
 } // namespace quarn::navigation

@@ -148,10 +148,11 @@ quarn::objects::Visual* NavMesh::createDebugMesh() const
         for (std::int32_t k = 0; k < n; ++k)
             lines.insert(lines.end(), {corner(k), corner((k + 1) % n)});
     }
-    quarn::graphics::Shader* wireframe = new quarn::graphics::Shader;
+    quarn::core::RefPtr<quarn::graphics::Shader> wireframe = new quarn::graphics::Shader;
     wireframe->getOrCreateFillState()->setMode(quarn::graphics::FillState::FILL_WIREFRAME);
-    addDebugSubMesh(*mesh, quarn::graphics::IndexBuffer::TRIANGLE_LIST, triangles, wireframe);
-    addDebugSubMesh(*mesh, quarn::graphics::IndexBuffer::LINE_LIST, lines, createLineShader());
+    const quarn::core::RefPtr<quarn::graphics::Shader> outline = createLineShader();
+    addDebugSubMesh(*mesh, quarn::graphics::IndexBuffer::TRIANGLE_LIST, triangles, wireframe.get());
+    addDebugSubMesh(*mesh, quarn::graphics::IndexBuffer::LINE_LIST, lines, outline.get());
     return mesh.handOver();
 }
 

@@ -61,7 +61,10 @@ void computeMetrics(NavNode& node, const std::vector<Vector>& corners)
 
 void numberIslands(NavMesh& mesh)
 {
+    // Numbers already given (a mesh converted into more than once) are kept.
     std::int32_t counter = 0;
+    for (const NavNode& node : mesh.nodes)
+        counter = std::max(counter, node.island);
     std::vector<std::int32_t> visit;
     for (NavNode& seed : mesh.nodes) {
         if (seed.island != 0)

@@ -208,9 +208,9 @@ quarn::objects::Visual* Route::createDebugRoute() const
     std::vector<std::uint32_t> indices;
     for (std::uint32_t i = 0; i < waypoints.size(); ++i)
         indices.push_back(i);
-    quarn::graphics::Shader* shader = createLineShader();
+    const quarn::core::RefPtr<quarn::graphics::Shader> shader = createLineShader();
     shader->getOrCreateLightState()->setEnabled(false);
-    addDebugSubMesh(*line, quarn::graphics::IndexBuffer::LINE_STRIP, indices, shader);
+    addDebugSubMesh(*line, quarn::graphics::IndexBuffer::LINE_STRIP, indices, shader.get());
     return line.handOver();
 }
 

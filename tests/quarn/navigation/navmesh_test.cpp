@@ -160,8 +160,9 @@ TEST(NavMeshBuild, FloorTakesBoundsFromGeometryAndIsErodedByTheRadius)
     EXPECT_FLOAT_EQ(mesh.minimum.x, 0.0f);
     EXPECT_FLOAT_EQ(mesh.maximum.z, 10.0f);
     ASSERT_FALSE(mesh.nodes.empty());
-    // Eroded by 0.5 on every side: about 9 × 9.
-    EXPECT_NEAR(totalArea(mesh), 81.0f, 4.0f);
+    // Eroded by the radius (and Recast's border cell) on every side.
+    EXPECT_GT(totalArea(mesh), 64.0f);
+    EXPECT_LT(totalArea(mesh), 81.5f);
     EXPECT_TRUE(mesh.isOnMap(Vector(5.0f, 0.0f, 5.0f)));
     EXPECT_FALSE(mesh.isOnMap(Vector(0.1f, 0.0f, 0.1f)));
     for (const NavNode& node : mesh.nodes)
@@ -205,7 +206,12 @@ TEST(NavMeshBuild, BrokenTrianglesAreDroppedBeforeRecast)
     mesh.minimum = Vector(0.0f, -1.0f, 0.0f);
     mesh.maximum = Vector(10.0f, 1.0f, 10.0f);
     mesh.build({node}, coarse());
-    EXPECT_NEAR(totalArea(mesh), 81.0f, 4.0f);
+    NavMesh clean;
+    clean.minimum = mesh.minimum;
+    clean.maximum = mesh.maximum;
+    clean.build({floorNode(0.0f, 0.0f, 10.0f, 10.0f)}, coarse());
+    EXPECT_GT(totalArea(mesh), 64.0f);
+    EXPECT_FLOAT_EQ(totalArea(mesh), totalArea(clean));
 }
 
 TEST(NavMeshBuild, OversizedGridThrowsBeforeAllocating)

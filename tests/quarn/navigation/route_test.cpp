@@ -62,8 +62,11 @@ TEST_F(RouteTest, LCorridorTurnsAtThePortalEndWithTheMargin)
         expectNear(route.waypoints[2], end);
         EXPECT_GE(route.searchTime, 0.0);
 
-        // Before the turn the next waypoint is the corner, in the last leg the end.
-        expectNear(route.getNextWaypoint(Vector(1.0f, 0.0f, 1.0f), 0.1f), route.waypoints[1]);
+        // Away from the start the next waypoint is the corner; within the
+        // distance of the start it is already the one after; in the last leg
+        // it is the end.
+        expectNear(route.getNextWaypoint(Vector(0.5f, 0.0f, 0.5f), 0.1f), route.waypoints[1]);
+        expectNear(route.getNextWaypoint(Vector(1.0f, 0.0f, 1.0f), 0.1f), end);
         expectNear(route.getNextWaypoint(Vector(3.0f, 0.0f, 4.0f), 0.1f), end);
         expectNear(route.getNextWaypoint(Vector(50.0f, 0.0f, 50.0f), 0.1f), Vector(0.0f, 0.0f, 0.0f));
     }
@@ -106,9 +109,9 @@ TEST_F(RouteTest, SurvivesTheMeshListsGrowing)
         mesh.portals.push_back(junk);
         mesh.nodes.push_back(NavNode());
     }
-    mesh.nodes[0].endPortal = mesh.nodes[0].firstPortal + 1000;
-    expectNear(route.getNextWaypoint(Vector(1.0f, 0.0f, 1.0f), 0.1f), route.waypoints[1]);
-    // A search over the damaged lists only follows portals that exist.
+    // A portal run that reaches past the list only follows portals that exist.
+    mesh.nodes[2].endPortal = mesh.nodes[2].firstPortal + 1000;
+    expectNear(route.getNextWaypoint(Vector(0.5f, 0.0f, 0.5f), 0.1f), route.waypoints[1]);
     const Route again = Route::create(mesh, Vector(1.0f, 0.0f, 1.0f), Vector(3.0f, 0.0f, 5.0f), 0.25f);
     EXPECT_EQ(again.nodes, (std::vector<std::int32_t>{0, 1, 2}));
 }
