@@ -5,6 +5,7 @@
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
 #include "quarn/visuals/meshseeder.h"
+#include "quarn/modules/ai/raytester.h"
 
 namespace quarn::startup {
 
@@ -37,10 +38,16 @@ void RandomSeeds::seedConvexHull()
     quarn::math::convexHullRandom().setState(seed());
 }
 
+void RandomSeeds::seedRayTester()
+{
+    quarn::modules::ai::rayTesterRandom().setState(seed());
+}
+
 void RandomSeeds::seedAll()
 {
     seedConvexHull();
     quarn::visuals::MeshSeeder::seedSource().setState(seed());
+    seedRayTester();
 }
 
 } // namespace quarn::startup

@@ -20,6 +20,7 @@ public:
     static void clearFixedSeed();
 
     static void seedConvexHull();
+    static void seedRayTester();
     // Every generator the list seeds, again.
     static void seedAll();
 

@@ -36,6 +36,7 @@
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/objects/primitivesreflectors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/reflectors/navigation/navigationreflectors.h"
 #include "quarn/reflectors/physics/physicsreflectors.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 #include "quarn/reflectors/render/renderreflectors.h"
@@ -151,7 +152,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"system", &registerSystem},
         {"physics", &quarn::physicsreflectors::reflectPhysics},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
-        // {"ai", ...}, with its random seed
+        {"ai", &RandomSeeds::seedRayTester},
         {"logic", &quarn::logicreflectors::reflectLogic},
         {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
         {"math", &quarn::mathreflectors::reflectMath},
@@ -174,6 +175,8 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         {"framework", &quarn::frameworkreflectors::reflectFramework}, // {"navigation", ...},
+        // {"framework", ...},
+        {"navigation", &quarn::navigationreflectors::reflectNavigation},
         {"truetype", &registerTrueType},
         {"gui", &quarn::guireflectors::reflectGui},
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},

@@ -39,6 +39,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "system",
         "physics",
         "assets",
+        "ai",
         "logic",
         "lua",
         "math",
@@ -60,6 +61,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "serialize",
         "reflect",
         "framework",
+        "navigation",
         "truetype",
         "gui",
         "tinyxml",
@@ -112,6 +114,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::visuals::MeshNormalizer",
         "quarn::fx::TangentSpaceMeshModifier",
         "quarn::cg::CgFXMaterial",
+        "quarn::navigation::NavMesh",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
