@@ -62,6 +62,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "tinyxml",
         "libpng",
         "import",
+        "lib3ds",
         "fx",
         "bullet",
         "pebblewick",
@@ -107,6 +108,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::visuals::MeshNormalizer",
         "quarn::fx::TangentSpaceMeshModifier",
         "quarn::cg::CgFXMaterial",
+        "quarn::lib3ds::TriStripperModifier",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
