@@ -32,6 +32,7 @@
 #include "quarn/reflectors/oggvorbis/oggvorbisreflectors.h"
 #include "quarn/reflectors/openal/openalreflectors.h"
 #include "quarn/reflectors/opengl/openglreflectors.h"
+#include "quarn/reflectors/lib3ds/lib3dsreflectors.h"
 #include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/objects/primitivesreflectors.h"
@@ -184,6 +185,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"import", &quarn::importreflectors::reflectImport},
         {"dds", &quarn::ddsreflectors::reflectDDS},
+        {"lib3ds", &quarn::lib3dsreflectors::reflectLib3ds},
         {"fx", &quarn::fxreflectors::reflectFx},
         {"bullet", &quarn::bulletreflectors::reflectBullet},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},

@@ -68,6 +68,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "libpng",
         "import",
         "dds",
+        "lib3ds",
         "fx",
         "bullet",
         "pebblewick",
@@ -115,6 +116,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::fx::TangentSpaceMeshModifier",
         "quarn::cg::CgFXMaterial",
         "quarn::navigation::NavMesh",
+        "quarn::lib3ds::TriStripperModifier",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;

@@ -1,0 +1,3 @@
+quarn_fuzz(meshsplit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/meshsplit.cpp
+  MODULES quarn_mesh)

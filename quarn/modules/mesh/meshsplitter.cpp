@@ -1,0 +1,355 @@
+#include "quarn/modules/mesh/meshsplitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "quarn/core/logger.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexattributeids.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/objects/submesh.h"
+#include "quarn/objects/visual.h"
+#include "quarn/visuals/vertexaccess.h"
+
+namespace quarn::mesh {
+
+using quarn::graphics::IndexBuffer;
+using quarn::graphics::VertexAttribute;
+using quarn::math::Vector;
+namespace ids = quarn::graphics::vertexattributeids;
+
+namespace {
+
+void readIndexBuffer(IndexBuffer& indices, std::uint16_t subMesh, std::vector<MeshSplitter::Triangle>& out)
+{
+    const IndexBuffer::Type type = indices.getPrimitiveType();
+    const std::uint32_t size = indices.getElementSize();
+    if ((type != IndexBuffer::TRIANGLE_LIST && type != IndexBuffer::TRIANGLE_STRIP) || (size != 2 && size != 4))
+        return;
+    const std::uint32_t count = indices.getIndexCount();
+    if (count < 3)
+        return;
+    quarn::graphics::DisplayBufferLock lock(indices, quarn::core::BufferBase::LOCK_READ);
+    const std::uint8_t* data = lock.data();
+    if (!data)
+        return;
+    auto at = [&](std::uint32_t p) { return IndexBuffer::readIndex(data, size, p); };
+    if (type == IndexBuffer::TRIANGLE_LIST) {
+        for (std::uint32_t k = 0; k + 2 < count; k += 3)
+            out.push_back({1, subMesh, {at(k), at(k + 1), at(k + 2)}});
+        return;
+    }
+    for (std::uint32_t k = 0; k + 2 < count; ++k) {
+        std::uint32_t a = at(k), b = at(k + 1);
+        const std::uint32_t c = at(k + 2);
+        if (a == b || b == c || a == c)
+            continue;
+        if (k & 1)
+            std::swap(a, b);
+        out.push_back({1, subMesh, {a, b, c}});
+    }
+}
+
+} // namespace
+
+std::uint32_t MeshSplitter::getVertexCount() const
+{
+    const std::uint32_t stride = m_format.getStride();
+    return stride ? std::uint32_t(m_vertexData.size() / stride) : 0;
+}
+
+Vector MeshSplitter::getPosition(std::uint32_t vertex) const
+{
+    float p[3];
+    quarn::visuals::VertexAccess(m_format, ids::POSITION).read(vertexAt(vertex), p);
+    return Vector(p[0], p[1], p[2]);
+}
+
+void MeshSplitter::setPosition(std::uint32_t vertex, const Vector& position)
+{
+    const float p[3] = {position.x, position.y, position.z};
+    quarn::visuals::VertexAccess(m_format, ids::POSITION).write(vertexAt(vertex), p);
+}
+
+void MeshSplitter::sortTriangles()
+{
+    std::stable_sort(m_triangles.begin(), m_triangles.end(), triangleLess);
+}
+
+void MeshSplitter::dropTrianglesPastVertices()
+{
+    const std::uint32_t count = getVertexCount();
+    const auto outside = [count](const Triangle& t) { return t.v[0] >= count || t.v[1] >= count || t.v[2] >= count; };
+    const auto end = std::remove_if(m_triangles.begin(), m_triangles.end(), outside);
+    if (end == m_triangles.end())
+        return;
+    QUARN_LOG(LOG_WARNING) << "Dropping " << (m_triangles.end() - end) << " triangles that index past the "
+                           << count << " vertices" << std::endl;
+    m_triangles.erase(end, m_triangles.end());
+}
+
+void MeshSplitter::readTriangles(quarn::objects::Visual& visual)
+{
+    m_triangles.clear();
+    const auto& subMeshes = visual.getSubMeshes();
+    for (std::size_t i = 0; i < subMeshes.size(); ++i)
+        if (IndexBuffer* indices = subMeshes[i]->getIndexBuffer())
+            readIndexBuffer(*indices, std::uint16_t(i), m_triangles);
+    std::stable_sort(m_triangles.begin(), m_triangles.end(), triangleLess);
+    if (m_format.getStride() != 0)
+        dropTrianglesPastVertices();
+}
+
+void MeshSplitter::readVertices(quarn::objects::Visual& visual)
+{
+    quarn::graphics::VertexBuffer* vertices = visual.getVertexBuffer();
+    m_vertexData.clear();
+    m_format = quarn::graphics::VertexFormat();
+    if (vertices) {
+        m_format = vertices->getFormat();
+        const std::uint32_t stride = m_format.getStride();
+        const std::uint32_t bytes = stride ? vertices->getSizeInBytes() / stride * stride : 0;
+        if (bytes) {
+            quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
+            if (lock.data())
+                m_vertexData.assign(lock.data(), lock.data() + bytes);
+        }
+    }
+    dropTrianglesPastVertices();
+}
+
+std::uint32_t MeshSplitter::appendZeroVertex()
+{
+    const std::uint32_t index = getVertexCount();
+    m_vertexData.resize(m_vertexData.size() + m_format.getStride(), 0);
+    return index;
+}
+
+std::uint32_t MeshSplitter::duplicateVertex(std::uint32_t vertex)
+{
+    const std::uint32_t index = appendZeroVertex();
+    const std::uint32_t stride = m_format.getStride();
+    std::memcpy(vertexAt(index), vertexAt(vertex), stride);
+    return index;
+}
+
+void MeshSplitter::collectEdges(std::vector<CutEdge>& edges) const
+{
+    edges.reserve(edges.size() + m_triangles.size() * 3);
+    for (const Triangle& t : m_triangles)
+        for (int i = 0; i < 3; ++i)
+            edges.push_back({t.v[i], t.v[(i + 1) % 3], t.part, 0});
+}
+
+namespace {
+
+template <class T> void blendInteger(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, float t)
+{
+    T va, vb;
+    std::memcpy(&va, a, sizeof(T));
+    std::memcpy(&vb, b, sizeof(T));
+    const double mixed = double(va) * (1.0 - t) + double(vb) * t;
+    const T result = static_cast<T>(std::trunc(mixed));
+    std::memcpy(out, &result, sizeof(T));
+}
+
+std::uint32_t componentBytes(VertexAttribute::Type type)
+{
+    switch (type) {
+    case VertexAttribute::TYPE_FLOAT: return 4;
+    case VertexAttribute::TYPE_DOUBLE: return 8;
+    case VertexAttribute::TYPE_BYTE: case VertexAttribute::TYPE_UNSIGNED_BYTE: return 1;
+    case VertexAttribute::TYPE_SHORT: case VertexAttribute::TYPE_UNSIGNED_SHORT: return 2;
+    case VertexAttribute::TYPE_INT: case VertexAttribute::TYPE_UNSIGNED_INT: return 4;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::uint32_t MeshSplitter::interpolateVertex(std::uint32_t a, std::uint32_t b, float t)
+{
+    const std::uint32_t index = appendZeroVertex();
+    const std::uint32_t stride = m_format.getStride();
+    const bool hasNormal = (m_format.getFlags() & quarn::graphics::VertexFormat::VF_NORMAL) != 0;
+    for (const VertexAttribute& attribute : m_format.getAttributes()) {
+        const std::uint32_t width = componentBytes(attribute.getType());
+        const std::uint32_t offset = attribute.getOffset();
+        if (width == 0 || offset + std::size_t(width) * attribute.getSize() > stride)
+            continue;
+        const std::uint8_t* pa = vertexAt(a) + offset;
+        const std::uint8_t* pb = vertexAt(b) + offset;
+        std::uint8_t* out = vertexAt(index) + offset;
+        const std::uint32_t components = attribute.getSize();
+        switch (attribute.getType()) {
+        case VertexAttribute::TYPE_FLOAT: {
+            std::vector<float> value(components);
+            for (std::uint32_t c = 0; c < components; ++c) {
+                float fa, fb;
+                std::memcpy(&fa, pa + 4 * c, 4);
+                std::memcpy(&fb, pb + 4 * c, 4);
+                value[c] = fa * (1.0f - t) + fb * t;
+            }
+            if (hasNormal && attribute.getIdentifier() == ids::NORMAL) {
+                float square = 0.0f;
+                for (float v : value)
+                    square += v * v;
+                const float length = std::sqrt(square);
+                if (length > 0.0f && std::isfinite(length)) {
+                    for (float& v : value)
+                        v /= length;
+                } else {
+                    // Opposite normals cancel out: the nearer end's stands in.
+                    std::memcpy(value.data(), t < 0.5f ? pa : pb, 4 * components);
+                }
+            }
+            std::memcpy(out, value.data(), 4 * components);
+            break;
+        }
+        case VertexAttribute::TYPE_DOUBLE:
+            for (std::uint32_t c = 0; c < components; ++c) {
+                double da, db;
+                std::memcpy(&da, pa + 8 * c, 8);
+                std::memcpy(&db, pb + 8 * c, 8);
+                const double value = da * (1.0 - t) + db * t;
+                std::memcpy(out + 8 * c, &value, 8);
+            }
+            break;
+        default:
+            for (std::uint32_t c = 0; c < components; ++c) {
+                const std::uint32_t at = c * width;
+                switch (attribute.getType()) {
+                case VertexAttribute::TYPE_BYTE: blendInteger<std::int8_t>(out + at, pa + at, pb + at, t); break;
+                case VertexAttribute::TYPE_SHORT: blendInteger<std::int16_t>(out + at, pa + at, pb + at, t); break;
+                case VertexAttribute::TYPE_INT: blendInteger<std::int32_t>(out + at, pa + at, pb + at, t); break;
+                case VertexAttribute::TYPE_UNSIGNED_BYTE: blendInteger<std::uint8_t>(out + at, pa + at, pb + at, t); break;
+                case VertexAttribute::TYPE_UNSIGNED_SHORT: blendInteger<std::uint16_t>(out + at, pa + at, pb + at, t); break;
+                case VertexAttribute::TYPE_UNSIGNED_INT: blendInteger<std::uint32_t>(out + at, pa + at, pb + at, t); break;
+                default: break;
+                }
+            }
+            break;
+        }
+    }
+    return index;
+}
+
+namespace {
+
+// The first pair (i, j) with t[i] = u[j+1] and t[i+1] = u[j]: an edge the two
+// share in opposite directions.
+bool findSharedEdge(const MeshSplitter::Triangle& t, const MeshSplitter::Triangle& u, int& i, int& j)
+{
+    for (i = 0; i < 3; ++i)
+        for (j = 0; j < 3; ++j)
+            if (t.v[i] == u.v[(j + 1) % 3] && t.v[(i + 1) % 3] == u.v[j])
+                return true;
+    return false;
+}
+
+// Two cut triangles around the same old corner become one.
+void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew)
+{
+    auto isCandidate = [firstNew](const MeshSplitter::Triangle& t) { return t.v[1] >= firstNew && t.v[2] >= firstNew; };
+    for (std::size_t a = 0; a + 1 < cut.size(); ++a) {
+        if (!isCandidate(cut[a]))
+            continue;
+        for (std::size_t b = a + 1; b < cut.size(); ++b) {
+            const MeshSplitter::Triangle u = cut[b];
+            if (!isCandidate(u) || u.part != cut[a].part || u.subMesh != cut[a].subMesh)
+                continue;
+            int i, j;
+            if (!findSharedEdge(cut[a], u, i, j))
+                continue;
+            const MeshSplitter::Triangle t = cut[a];
+            if (t.v[(i + 1) % 3] < firstNew) {
+                if (t.v[i] < firstNew)
+                    continue;
+                cut[a].v[0] = t.v[(i + 1) % 3];
+                cut[a].v[1] = t.v[(i + 2) % 3];
+                cut[a].v[2] = u.v[(j + 2) % 3];
+            } else {
+                cut[a].v[0] = t.v[i];
+                cut[a].v[1] = u.v[(j + 2) % 3];
+                cut[a].v[2] = t.v[(i + 2) % 3];
+            }
+            cut[b] = cut.back();
+            cut.pop_back();
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::uint16_t frontPart,
+                                std::uint16_t backPart, const quarn::math::Plane& plane, std::vector<CutEdge>& cutEdges)
+{
+    const std::uint32_t firstNew = getVertexCount();
+    const bool keepFront = flags & SPLIT_KEEP_FRONT, keepBack = flags & SPLIT_KEEP_BACK;
+    std::unordered_map<std::uint64_t, std::uint32_t> edgeVertex;
+    std::vector<Triangle> cut;
+    auto vertexOnEdge = [&](std::uint32_t from, std::uint32_t to, float t) {
+        const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
+        const auto found = edgeVertex.find(key);
+        if (found != edgeVertex.end())
+            return found->second;
+        const std::uint32_t made = interpolateVertex(from, to, t);
+        edgeVertex.emplace(key, made);
+        return made;
+    };
+
+    const std::size_t existing = m_triangles.size();
+    for (std::size_t n = 0; n < existing; ++n) {
+        const Triangle source = m_triangles[n];
+        if (source.part != part)
+            continue;
+        float d[3];
+        bool front[3];
+        for (int i = 0; i < 3; ++i) {
+            d[i] = plane.distanceTo(getPosition(source.v[i]));
+            front[i] = d[i] >= 0.0f;
+        }
+        if (front[0] && front[1] && front[2]) {
+            if (keepFront)
+                m_triangles.push_back({frontPart, source.subMesh, {source.v[0], source.v[1], source.v[2]}});
+            continue;
+        }
+        if (!front[0] && !front[1] && !front[2]) {
+            if (keepBack)
+                m_triangles.push_back({backPart, source.subMesh, {source.v[0], source.v[1], source.v[2]}});
+            continue;
+        }
+        // Rotate so that C is the corner alone on its side.
+        int order[3] = {0, 1, 2};
+        if (front[0] == front[2])
+            order[0] = 2, order[1] = 0, order[2] = 1;
+        else if (front[1] == front[2])
+            order[0] = 1, order[1] = 2, order[2] = 0;
+        const std::uint32_t A = source.v[order[0]], B = source.v[order[1]], C = source.v[order[2]];
+        const float dA = d[order[0]], dB = d[order[1]], dC = d[order[2]];
+        const std::uint32_t AC = vertexOnEdge(A, C, dA / (dA - dC));
+        const std::uint32_t BC = vertexOnEdge(B, C, dB / (dB - dC));
+        const std::uint16_t lonePart = dA < 0.0f ? frontPart : backPart;
+        const std::uint16_t pairPart = dA < 0.0f ? backPart : frontPart;
+        const bool keepLone = dA < 0.0f ? keepFront : keepBack;
+        const bool keepPair = dA < 0.0f ? keepBack : keepFront;
+        if (keepLone)
+            cut.push_back({lonePart, source.subMesh, {C, AC, BC}});
+        if (keepPair) {
+            cut.push_back({pairPart, source.subMesh, {A, B, AC}});
+            cut.push_back({pairPart, source.subMesh, {B, BC, AC}});
+        }
+    }
+
+    mergeFans(cut, firstNew);
+    for (const Triangle& t : cut)
+        if (t.v[1] >= firstNew && t.v[2] >= firstNew)
+            cutEdges.push_back({t.v[1], t.v[2], t.part, 0});
+    m_triangles.insert(m_triangles.end(), cut.begin(), cut.end());
+}
+
+} // namespace quarn::mesh

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "quarn/graphics/vertexformat.h"
+#include "quarn/math/matrix.h"
+#include "quarn/math/plane.h"
+#include "quarn/math/vector.h"
+
+namespace quarn::objects {
+class Visual;
+}
+
+namespace quarn::mesh {
+
+// A flat working copy of one visual's geometry that can be cut by planes,
+// capped, separated into connected pieces, measured and written back out.
+// Triangles carry a part number (the piece) and a sub-mesh number (the
+// material slot); every operation keeps the winding of the corners.
+class MeshSplitter
+{
+public:
+    struct Triangle
+    {
+        std::uint16_t part;
+        std::uint16_t subMesh;
+        std::uint32_t v[3];
+    };
+    static_assert(sizeof(Triangle) == 16);
+
+    // Directed: follows the winding of the triangle it came from.
+    struct CutEdge
+    {
+        std::uint32_t from;
+        std::uint32_t to;
+        std::uint16_t part;
+        std::uint16_t visits;
+    };
+    static_assert(sizeof(CutEdge) == 12);
+
+    // One occurrence of a vertex in welding: its position, distance from the
+    // origin, index and the index of the vertex it was welded onto.
+    struct WeldRecord
+    {
+        float x, y, z, w;
+        float distance;
+        std::uint32_t vertex;
+        std::uint32_t representative;
+    };
+
+    enum SplitFlag : std::uint32_t { SPLIT_KEEP_FRONT = 1, SPLIT_KEEP_BACK = 2 };
+
+    // The sub-mesh number of every cap triangle.
+    static constexpr std::uint16_t CAP_SUB_MESH = 2;
+    // Positions closer than this are one position to welding.
+    static constexpr float WELD_EPSILON = 1e-4f;
+
+    static bool triangleLess(const Triangle& a, const Triangle& b)
+    {
+        return a.part != b.part ? a.part < b.part : a.subMesh < b.subMesh;
+    }
+    static bool cutEdgeLess(const CutEdge& a, const CutEdge& b)
+    {
+        return a.part != b.part ? a.part < b.part : a.to < b.to;
+    }
+
+    MeshSplitter() = default;
+
+    // Triangle lists and strips of 2- or 4-byte indices, all as part 1;
+    // sub-mesh i is the visual's i-th. Triangles that index past the
+    // vertices read so far (call readVertices first to check them) are
+    // dropped with a warning.
+    void readTriangles(quarn::objects::Visual& visual);
+    void readVertices(quarn::objects::Visual& visual);
+
+    std::uint32_t duplicateVertex(std::uint32_t vertex);
+    void collectEdges(std::vector<CutEdge>& edges) const;
+    std::uint32_t interpolateVertex(std::uint32_t a, std::uint32_t b, float t);
+    void splitByPlane(std::uint32_t flags, std::uint16_t part, std::uint16_t frontPart, std::uint16_t backPart,
+                      const quarn::math::Plane& plane, std::vector<CutEdge>& cutEdges);
+
+    void weldCutVertices(std::vector<CutEdge>& edges) const;
+    void capCut(const quarn::math::Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges);
+    std::uint32_t addCapVertex(const quarn::math::Vector& position, const quarn::math::Vector& normal, float u, float v);
+
+    // The list must be sorted with triangleLess for the operations below,
+    // except separateConnectedParts, which leaves it unsorted.
+    std::uint16_t separateConnectedParts(std::uint16_t part, std::uint16_t firstId);
+    bool computeBounds(std::uint16_t part, quarn::math::Vector& min, quarn::math::Vector& max) const;
+    float computeVolume(std::uint16_t part) const;
+    quarn::math::Vector computeCentroid(std::uint16_t part) const;
+    void transformTexCoords(const quarn::math::Matrix& matrix, std::uint16_t part, int textureSet);
+    std::uint32_t buildMesh(std::uint16_t part, const quarn::math::Matrix& matrix, quarn::objects::Visual& visual) const;
+
+    void sortTriangles();
+
+    std::uint32_t getVertexCount() const;
+    quarn::math::Vector getPosition(std::uint32_t vertex) const;
+    const std::vector<std::uint8_t>& getVertexData() const { return m_vertexData; }
+    std::vector<std::uint8_t>& getVertexData() { return m_vertexData; }
+    std::vector<Triangle>& getTriangles() { return m_triangles; }
+    const std::vector<Triangle>& getTriangles() const { return m_triangles; }
+    const quarn::graphics::VertexFormat& getFormat() const { return m_format; }
+    void setFormat(const quarn::graphics::VertexFormat& format) { m_format = format; }
+
+private:
+    WeldRecord makeWeldRecord(std::uint32_t vertex) const;
+    static void weldPositions(std::vector<WeldRecord>& records);
+    // The range of the part's triangles in the sorted list.
+    std::pair<std::size_t, std::size_t> partRange(std::uint16_t part) const;
+    std::uint8_t* vertexAt(std::uint32_t vertex) { return m_vertexData.data() + std::size_t(vertex) * m_format.getStride(); }
+    const std::uint8_t* vertexAt(std::uint32_t vertex) const
+    {
+        return m_vertexData.data() + std::size_t(vertex) * m_format.getStride();
+    }
+    void setPosition(std::uint32_t vertex, const quarn::math::Vector& position);
+    std::uint32_t appendZeroVertex();
+    void dropTrianglesPastVertices();
+    // Every welded edge of the triangles met as often one way as the other.
+    bool isClosedByPosition(std::size_t first, std::size_t last) const;
+
+    std::vector<std::uint8_t> m_vertexData;
+    std::vector<Triangle> m_triangles;
+    quarn::graphics::VertexFormat m_format;
+};
+
+} // namespace quarn::mesh

@@ -1,0 +1,282 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "quarn/core/logger.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/modules/mesh/meshsplitter.h"
+#include "quarn/objects/submesh.h"
+#include "quarn/objects/visual.h"
+#include "quarn/visuals/indexsize.h"
+
+namespace quarn::mesh {
+
+using quarn::math::Vector;
+
+std::pair<std::size_t, std::size_t> MeshSplitter::partRange(std::uint16_t part) const
+{
+    const Triangle low{part, 0, {0, 0, 0}}, high{part, 0xffff, {0, 0, 0}};
+    const auto first = std::lower_bound(m_triangles.begin(), m_triangles.end(), low, triangleLess);
+    const auto last = std::upper_bound(first, m_triangles.end(), high, triangleLess);
+    return {std::size_t(first - m_triangles.begin()), std::size_t(last - m_triangles.begin())};
+}
+
+std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint16_t firstId)
+{
+    if (firstId == 0) {
+        // Piece 0 marks a triangle not yet reached.
+        QUARN_LOG(LOG_WARNING) << "Pieces are numbered from 1, not 0" << std::endl;
+        return 0;
+    }
+    std::vector<WeldRecord> records;
+    const std::uint32_t vertexCount = getVertexCount();
+    records.reserve(vertexCount);
+    for (std::uint32_t v = 0; v < vertexCount; ++v)
+        records.push_back(makeWeldRecord(v));
+    weldPositions(records);
+
+    // (triangle, representative corner) pairs, sorted by representative.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> corners;
+    for (std::size_t t = 0; t < m_triangles.size(); ++t)
+        if (m_triangles[t].part == part)
+            for (std::uint32_t v : m_triangles[t].v)
+                corners.emplace_back(std::uint32_t(t), records[v].representative);
+    std::stable_sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+
+    std::vector<std::uint32_t> piece(m_triangles.size(), 0);
+    std::uint32_t next = firstId;
+    std::vector<std::uint32_t> work;
+    for (std::size_t t = 0; t < m_triangles.size(); ++t) {
+        if (m_triangles[t].part != part || piece[t] != 0)
+            continue;
+        // A work list rather than recursion: a large piece floods deeply.
+        piece[t] = next;
+        work.assign(1, std::uint32_t(t));
+        while (!work.empty()) {
+            const std::uint32_t current = work.back();
+            work.pop_back();
+            for (std::uint32_t v : m_triangles[current].v) {
+                const std::uint32_t key = records[v].representative;
+                auto it = std::lower_bound(corners.begin(), corners.end(), key,
+                                           [](const auto& pair, std::uint32_t k) { return pair.second < k; });
+                for (; it != corners.end() && it->second == key; ++it)
+                    if (piece[it->first] == 0) {
+                        piece[it->first] = next;
+                        work.push_back(it->first);
+                    }
+            }
+        }
+        ++next;
+    }
+    const std::uint32_t count = next - firstId;
+    if (next > 0xffff) {
+        QUARN_LOG(LOG_WARNING) << "Cannot number " << count << " pieces from " << firstId
+                               << ": part numbers end at 65535" << std::endl;
+        return 0;
+    }
+    for (std::size_t t = 0; t < m_triangles.size(); ++t)
+        if (piece[t] != 0)
+            m_triangles[t].part = std::uint16_t(piece[t]);
+    return std::uint16_t(count);
+}
+
+bool MeshSplitter::computeBounds(std::uint16_t part, Vector& min, Vector& max) const
+{
+    const auto [first, last] = partRange(part);
+    if (first == last)
+        return false;
+    min = max = getPosition(m_triangles[first].v[0]);
+    for (std::size_t t = first; t < last; ++t)
+        for (std::uint32_t v : m_triangles[t].v) {
+            const Vector p = getPosition(v);
+            min = Vector(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+            max = Vector(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+        }
+    return true;
+}
+
+namespace {
+
+bool samePoint(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+} // namespace
+
+float MeshSplitter::computeVolume(std::uint16_t part) const
+{
+    Vector min, max;
+    if (!computeBounds(part, min, max))
+        return 0.0f;
+    const Vector centre = (min + max) * 0.5f;
+    const auto [first, last] = partRange(part);
+
+    // A closed piece (every edge met once each way) has an exact signed
+    // volume whatever its shape; an open one only the star-shaped estimate.
+    double signedSum = 0.0, unsignedSum = 0.0;
+    for (std::size_t t = first; t < last; ++t) {
+        const std::uint32_t* v = m_triangles[t].v;
+        const Vector a = getPosition(v[0]) - centre, b = getPosition(v[1]) - centre, d = getPosition(v[2]) - centre;
+        if (samePoint(a, b) || samePoint(b, d) || samePoint(a, d))
+            continue;
+        const double tetra = double(a.dot(b.cross(d)));
+        signedSum += tetra;
+        unsignedSum += std::fabs(tetra);
+    }
+    return float((isClosedByPosition(first, last) ? std::fabs(signedSum) : unsignedSum) * 0.16666667);
+}
+
+bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
+{
+    // Seams duplicate vertices at one position, so edges compare welded.
+    std::vector<WeldRecord> records;
+    for (std::size_t t = first; t < last; ++t)
+        for (std::uint32_t v : m_triangles[t].v)
+            records.push_back(makeWeldRecord(v));
+    weldPositions(records);
+    std::vector<std::pair<std::uint64_t, int>> edges;
+    for (std::size_t t = first; t < last; ++t) {
+        std::uint32_t r[3];
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t v = m_triangles[t].v[i];
+            r[i] = std::lower_bound(records.begin(), records.end(), v,
+                                    [](const WeldRecord& w, std::uint32_t k) { return w.vertex < k; })
+                       ->representative;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t from = r[i], to = r[(i + 1) % 3];
+            if (from == to)
+                continue;
+            edges.emplace_back((std::uint64_t(std::min(from, to)) << 32) | std::max(from, to), from < to ? 1 : -1);
+        }
+    }
+    if (edges.empty())
+        return false;
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i;
+        int balance = 0;
+        for (; j < edges.size() && edges[j].first == edges[i].first; ++j)
+            balance += edges[j].second;
+        if (balance != 0)
+            return false;
+        i = j;
+    }
+    return true;
+}
+
+Vector MeshSplitter::computeCentroid(std::uint16_t part) const
+{
+    const auto [first, last] = partRange(part);
+    if (first == last)
+        return Vector(0.0f, 0.0f, 0.0f, 1.0f);
+    Vector sum(0.0f, 0.0f, 0.0f);
+    float area = 0.0f;
+    for (std::size_t t = first; t < last; ++t) {
+        const Vector p = getPosition(m_triangles[t].v[0]), q = getPosition(m_triangles[t].v[1]),
+                     r = getPosition(m_triangles[t].v[2]);
+        const float a = 0.5f * (r - p).cross(q - p).length();
+        sum = sum + (p + q + r) * (0.33333334f * a);
+        area += a;
+    }
+    if (!(area > 0.0f)) {
+        // No area to weigh by: the middle of the part's box.
+        Vector min, max;
+        computeBounds(part, min, max);
+        const Vector centre = (min + max) * 0.5f;
+        return Vector(centre.x, centre.y, centre.z, 1.0f);
+    }
+    const Vector result = sum * (1.0f / area);
+    return Vector(result.x, result.y, result.z, 1.0f);
+}
+
+void MeshSplitter::transformTexCoords(const quarn::math::Matrix& matrix, std::uint16_t part, int textureSet)
+{
+    const quarn::graphics::VertexAttribute* attribute =
+        m_format.findAttribute(quarn::graphics::VertexFormat::textureCoordinateAttribute(textureSet));
+    if (!attribute || attribute->getType() != quarn::graphics::VertexAttribute::TYPE_FLOAT || attribute->getSize() < 2)
+        return;
+    const Triangle key{part, CAP_SUB_MESH, {0, 0, 0}};
+    const auto range = std::equal_range(m_triangles.begin(), m_triangles.end(), key, triangleLess);
+    std::vector<std::uint32_t> vertices;
+    for (auto it = range.first; it != range.second; ++it)
+        vertices.insert(vertices.end(), it->v, it->v + 3);
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+    for (std::uint32_t v : vertices) {
+        float uv[2];
+        std::uint8_t* at = vertexAt(v) + attribute->getOffset();
+        std::memcpy(uv, at, sizeof uv);
+        const float out[2] = {matrix(0, 0) * uv[0] + matrix(0, 1) * uv[1] + matrix(0, 3),
+                              matrix(1, 0) * uv[0] + matrix(1, 1) * uv[1] + matrix(1, 3)};
+        std::memcpy(at, out, sizeof out);
+    }
+}
+
+std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Matrix& matrix,
+                                      quarn::objects::Visual& visual) const
+{
+    const auto [first, last] = partRange(part);
+    const std::uint32_t stride = m_format.getStride();
+    constexpr std::uint32_t unused = 0xffffffffu;
+    std::vector<std::uint32_t> remap(getVertexCount(), unused);
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t used = 0;
+    for (std::size_t t = first; t < last; ++t)
+        for (std::uint32_t v : m_triangles[t].v)
+            if (remap[v] == unused) {
+                remap[v] = used++;
+                bytes.insert(bytes.end(), vertexAt(v), vertexAt(v) + stride);
+            }
+    if (used == 0)
+        return 0;
+
+    // Positions move by the matrix; every other attribute is copied.
+    MeshSplitter output;
+    output.m_format = m_format;
+    output.m_vertexData = std::move(bytes);
+    for (std::uint32_t v = 0; v < used; ++v) {
+        const Vector p = output.getPosition(v);
+        output.setPosition(v, Vector(matrix(0, 0) * p.x + matrix(0, 1) * p.y + matrix(0, 2) * p.z + matrix(0, 3),
+                                     matrix(1, 0) * p.x + matrix(1, 1) * p.y + matrix(1, 2) * p.z + matrix(1, 3),
+                                     matrix(2, 0) * p.x + matrix(2, 1) * p.y + matrix(2, 2) * p.z + matrix(2, 3)));
+    }
+
+    using quarn::graphics::DisplayBuffer;
+    using quarn::graphics::IndexBuffer;
+    quarn::graphics::VertexBuffer* vertices = visual.getOrCreateVertexBuffer(DisplayBuffer::USAGE_STATIC_DRAW);
+    if (vertices) {
+        vertices->setSizeInBytes(0);
+        vertices->setFormat(m_format);
+        vertices->setCount(used);
+        quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
+        if (lock.data())
+            std::memcpy(lock.data(), output.m_vertexData.data(), output.m_vertexData.size());
+    }
+
+    // 65535 is kept free of 16-bit buffers: it restarts primitives.
+    const std::uint32_t indexSize = used < 65535 ? 2 : 4;
+    for (std::size_t run = first; run < last;) {
+        std::size_t end = run;
+        while (end < last && m_triangles[end].subMesh == m_triangles[run].subMesh)
+            ++end;
+        quarn::objects::SubMesh* subMesh = visual.createSubMesh(nullptr, DisplayBuffer::USAGE_STATIC_DRAW);
+        IndexBuffer* indices = subMesh ? subMesh->getIndexBuffer() : nullptr;
+        if (indices) {
+            indices->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
+            indices->setSizeInBytes(0);
+            indices->setElementSize(indexSize);
+            indices->setCount(std::uint32_t((end - run) * 3));
+            quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
+            std::uint32_t position = 0;
+            for (std::size_t t = run; t < end && lock.data(); ++t)
+                for (std::uint32_t v : m_triangles[t].v)
+                    IndexBuffer::writeIndex(lock.data(), indexSize, position++, remap[v]);
+        }
+        run = end;
+    }
+    return std::uint32_t(last - first);
+}
+
+} // namespace quarn::mesh

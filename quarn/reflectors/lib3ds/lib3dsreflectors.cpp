@@ -1,0 +1,36 @@
+#include "quarn/reflectors/lib3ds/lib3dsreflectors.h"
+
+#include "quarn/modules/lib3ds/stripmodifiers.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/visuals/topologymodifier.h"
+
+namespace quarn::lib3dsreflectors {
+
+using quarn::reflect::Reflector;
+using quarn::visuals::TopologyModifier;
+
+quarn::reflect::Type* reflectNvTriStripModifier()
+{
+    return Reflector<quarn::lib3ds::NvTriStripModifier>("quarn::lib3ds::NvTriStripModifier")
+        .base<TopologyModifier>()
+        .constructor<>()
+        .refPtr()
+        .type();
+}
+
+quarn::reflect::Type* reflectTriStripperModifier()
+{
+    return Reflector<quarn::lib3ds::TriStripperModifier>("quarn::lib3ds::TriStripperModifier")
+        .base<TopologyModifier>()
+        .constructor<>()
+        .refPtr()
+        .type();
+}
+
+void reflectLib3ds()
+{
+    reflectNvTriStripModifier();
+    reflectTriStripperModifier();
+}
+
+} // namespace quarn::lib3dsreflectors

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace quarn::reflect {
+class Type;
+}
+
+namespace quarn::lib3dsreflectors {
+
+quarn::reflect::Type* reflectNvTriStripModifier();
+quarn::reflect::Type* reflectTriStripperModifier();
+
+// Registers every type of the 3DS module.
+void reflectLib3ds();
+
+} // namespace quarn::lib3dsreflectors
