@@ -1,5 +1,6 @@
 #include "quarn/framework/console.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "quarn/core/logger.h"
@@ -11,6 +12,8 @@
 #include "quarn/input/inputdevice.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/reflect/value.h"
+#include "quarn/visuals/statbar.h"
+#include "quarn/visuals/statgraph.h"
 
 namespace quarn::framework {
 
@@ -41,12 +44,19 @@ Console::Console() : m_font(quarn::graphics::Font::courierFont()), m_shell(new Q
     m_prompt = place(0, 0, node.get());
     m_prompt->visual = m_promptText.get();
     setLineCount(10);
-    if (quarn::graphics::Display::displayCreated())
-        viewportChanged(std::int32_t(quarn::graphics::Display::instance().width()),
-                        std::int32_t(quarn::graphics::Display::instance().height()));
+    if (quarn::graphics::Display::displayCreated()) {
+        quarn::graphics::Display& display = quarn::graphics::Display::instance();
+        viewportChanged(std::int32_t(display.width()), std::int32_t(display.height()));
+        display.addListener(this);
+    }
 }
 
-Console::~Console() = default;
+// The display keeps plain pointers to its listeners.
+Console::~Console()
+{
+    if (quarn::graphics::Display::displayCreated())
+        quarn::graphics::Display::instance().removeListener(this);
+}
 
 Console::TextLine* Console::place(std::int32_t x, std::int32_t y, Node* node)
 {
@@ -105,26 +115,76 @@ Console::TextLine* Console::addStat(std::int32_t x, std::int32_t y, const std::s
                                     const std::string& prefix, const std::string& suffix, int precision)
 {
     TextLine* line = addText(x, y, "");
-    using quarn::core::Identifier;
-    quarn::core::Stat* stat = quarn::core::Statistics::instance().findStat(Identifier::encodeName(group.c_str()),
-                                                                           Identifier::encodeName(name.c_str()));
-    if (!stat)
-        throw quarn::core::StatNotFoundException(group, name);
+    quarn::core::Stat& stat = requireStat(group, name);
     quarn::core::RefPtr<StatTextUpdater> updater = new StatTextUpdater;
     updater->setText(static_cast<Text*>(line->visual.get()));
     updater->setPrefix(prefix);
     updater->setSuffix(suffix);
     updater->setPrecision(precision);
-    if (chain) {
-        quarn::core::StatFilter* last = chain;
-        while (auto* next = dynamic_cast<quarn::core::StatFilter*>(last->getNext()))
-            last = next;
-        last->setNext(updater.get());
-        stat->addListener(chain);
-    } else {
-        stat->addListener(updater.get());
-    }
+    attach(stat, chain, updater.get());
     return line;
+}
+
+Console::TextLine* Console::addStatGraph(std::int32_t y, float width, quarn::core::StatFilter* chain)
+{
+    quarn::core::Stat& stat = requireStat("display", "fps");
+    quarn::core::RefPtr<quarn::visuals::StatGraph> graph = new quarn::visuals::StatGraph;
+    graph->setWidth(width);
+    graph->setHeight(100.0f);
+    graph->setSampleCount(std::int32_t(width));
+    quarn::core::RefPtr<quarn::visuals::StatGraphUpdater> updater = new quarn::visuals::StatGraphUpdater(graph.get());
+    updater->setWindowSize(std::uint32_t(std::max(graph->getSampleCount(), 0)));
+    attach(stat, chain, updater.get());
+    quarn::objects::NodeRefPtr node = new Node;
+    node->setVisual(graph.get());
+    TextLine* line = place(0, y, node.get());
+    line->visual = graph.get();
+    return line;
+}
+
+Console::TextLine* Console::addStatBar(const std::string& first, const std::string& second, float width)
+{
+    quarn::core::RefPtr<quarn::visuals::StatBar> bar = new quarn::visuals::StatBar;
+    bar->values().assign(2, 0.0f);
+    const std::string* names[] = {&first, &second};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        quarn::core::Stat& stat = quarn::core::Statistics::instance().getStat("profiler", names[i]->c_str());
+        quarn::core::RefPtr<quarn::visuals::StatBarUpdater> updater = new quarn::visuals::StatBarUpdater(bar.get(), i);
+        updater->setWindowSize(1);
+        stat.addListener(updater.get());
+    }
+    bar->setWidth(width);
+    bar->setHeight(8.0f);
+    quarn::objects::NodeRefPtr node = new Node;
+    node->setVisual(bar.get());
+    TextLine* line = place(0, 8, node.get());
+    line->visual = bar.get();
+    return line;
+}
+
+quarn::core::Stat& Console::requireStat(const std::string& group, const std::string& name)
+{
+    using quarn::core::Identifier;
+    quarn::core::Stat* stat = quarn::core::Statistics::instance().findStat(Identifier::encodeName(group.c_str()),
+                                                                           Identifier::encodeName(name.c_str()));
+    if (!stat)
+        throw quarn::core::StatNotFoundException(group, name);
+    return *stat;
+}
+
+// The listener goes behind the chain's last filter and the chain's head
+// listens to the statistic; without a chain the listener listens itself.
+void Console::attach(quarn::core::Stat& stat, quarn::core::StatFilter* chain, quarn::core::StatListener* last)
+{
+    if (!chain) {
+        stat.addListener(last);
+        return;
+    }
+    quarn::core::StatFilter* tail = chain;
+    while (auto* next = dynamic_cast<quarn::core::StatFilter*>(tail->getNext()))
+        tail = next;
+    tail->setNext(last);
+    stat.addListener(chain);
 }
 
 void Console::removeText(Text* text)

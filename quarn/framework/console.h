@@ -67,6 +67,15 @@ public:
                       quarn::core::StatFilter* chain = nullptr, const std::string& prefix = "",
                       const std::string& suffix = "", int precision = 0);
 
+    // A graph of the display's frame rate at (0, y), `width` pixels wide and
+    // as many samples long, fed through the filter chain when one is given.
+    // Throws StatNotFoundException (nothing is placed) while the display
+    // publishes no frame rate.
+    TextLine* addStatGraph(std::int32_t y, float width, quarn::core::StatFilter* chain = nullptr);
+    // A bar at (0, 8) with one segment for each of two "profiler"
+    // statistics, which are created when missing.
+    TextLine* addStatBar(const std::string& first, const std::string& second, float width);
+
     quarn::graphics::Font* getFont() const { return m_font.get(); }
     void setFont(quarn::graphics::Font* font);
     quarn::core::Shell* getShell() const { return m_shell.get(); }
@@ -94,6 +103,8 @@ private:
     TextLine* place(std::int32_t x, std::int32_t y, quarn::objects::Node* node);
     void position(TextLine& line);
     void unplace(TextLine* line);
+    static quarn::core::Stat& requireStat(const std::string& group, const std::string& name);
+    static void attach(quarn::core::Stat& stat, quarn::core::StatFilter* chain, quarn::core::StatListener* last);
     void refreshLogLines();
     void execute(const std::string& command);
     void updatePrompt();

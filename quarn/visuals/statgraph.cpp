@@ -10,6 +10,12 @@ namespace quarn::visuals {
 
 using quarn::graphics::DisplayBuffer;
 
+void StatGraph::setSampleCount(std::int32_t count)
+{
+    m_sampleCount = count;
+    raiseFlag(FLAG_MESH_DIRTY | FLAG_VERTICES_DIRTY);
+}
+
 void StatGraph::setWidth(float width)
 {
     m_width = width;

@@ -22,6 +22,8 @@ public:
     Visual* clone() const override { return new StatGraph(*this); }
 
     std::int32_t getSampleCount() const { return m_sampleCount; }
+    // The vertex count follows, so the mesh is rebuilt.
+    void setSampleCount(std::int32_t count);
     float getWidth() const { return m_width; }
     void setWidth(float width);
     float getHeight() const { return m_height; }

@@ -11,6 +11,9 @@
 #include "quarn/input/inputmanager.h"
 #include "quarn/logic/actionqueue.h"
 #include "quarn/reflect/value.h"
+#include "quarn/visuals/statbar.h"
+#include "quarn/visuals/statgraph.h"
+#include "tests/support/recordingdisplay.h"
 
 namespace quarn::framework {
 namespace {
@@ -228,6 +231,81 @@ TEST(ConsoleStatTest, StatisticsReachTheirLineThroughTheChain)
     } catch (const quarn::core::StatNotFoundException& e) {
         EXPECT_EQ(e.getMessage(), "Stat not found: testgroup.missing");
     }
+}
+
+// Runs before anything in this binary publishes the frame rate.
+TEST(ConsoleStatTest, GraphAndBarAreFedByTheirStatistics)
+{
+    quarn::core::Statistics& statistics = quarn::core::Statistics::instance();
+    ASSERT_EQ(statistics.findStat("display", "fps"), nullptr);
+    ConsoleRefPtr console = new Console;
+    console->viewportChanged(800, 600);
+    const std::size_t placed = console->getChildren()[0]->getChildren().size();
+    try {
+        console->addStatGraph(40, 3.0f);
+        FAIL() << "no exception";
+    } catch (const quarn::core::StatNotFoundException& e) {
+        EXPECT_EQ(e.getMessage(), "Stat not found: display.fps");
+    }
+    EXPECT_EQ(console->getChildren()[0]->getChildren().size(), placed) << "a refused graph places nothing";
+
+    quarn::core::Stat& fps = statistics.getStat("display", "fps");
+    quarn::core::RefPtr<DoubleAbove> chain = new DoubleAbove(1.5f);
+    Console::TextLine* line = console->addStatGraph(40, 3.9f, chain.get());
+    auto* graph = dynamic_cast<quarn::visuals::StatGraph*>(line->visual.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(line->node->getVisual(), graph);
+    EXPECT_EQ(line->x, 0);
+    EXPECT_EQ(line->y, 40);
+    EXPECT_FLOAT_EQ(line->node->getTranslation().y, 1.0f - 80.0f / 600.0f);
+    EXPECT_FLOAT_EQ(graph->getWidth(), 3.9f);
+    EXPECT_FLOAT_EQ(graph->getHeight(), 100.0f);
+    EXPECT_EQ(graph->getSampleCount(), 3);
+    for (float v : {5.0f, 1.0f, 2.0f, 3.0f})
+        fps.setValue(v);
+    EXPECT_EQ(graph->values(), (std::vector<float>{10.0f, 4.0f, 6.0f})) << "the filter dropped 1";
+    EXPECT_FLOAT_EQ(graph->getMaximum(), 10.0f);
+    fps.setValue(4.0f);
+    EXPECT_EQ(graph->values(), (std::vector<float>{4.0f, 6.0f, 8.0f})) << "the window is 3 samples";
+
+    EXPECT_EQ(statistics.findStat("profiler", "barleft"), nullptr);
+    line = console->addStatBar("barleft", "barright", 50.0f);
+    auto* bar = dynamic_cast<quarn::visuals::StatBar*>(line->visual.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(line->x, 0);
+    EXPECT_EQ(line->y, 8);
+    EXPECT_FLOAT_EQ(bar->getWidth(), 50.0f);
+    EXPECT_FLOAT_EQ(bar->getHeight(), 8.0f);
+    quarn::core::Stat* left = statistics.findStat("profiler", "barleft");
+    quarn::core::Stat* right = statistics.findStat("profiler", "barright");
+    ASSERT_NE(left, nullptr) << "missing bar statistics are created";
+    ASSERT_NE(right, nullptr);
+    left->setValue(5.0f);
+    right->setValue(7.0f);
+    left->setValue(9.0f);
+    EXPECT_EQ(bar->values(), (std::vector<float>{9.0f, 7.0f})) << "each segment shows its newest value";
+}
+
+TEST(ConsoleDisplayTest, ResizesReplaceTheLinesUntilTheConsoleIsGone)
+{
+    using quarn::graphics::Display;
+    Display::destroyDisplay();
+    auto* display = new quarn::test::RecordingDisplay;
+    Display::setInstance(display);
+    display->open(quarn::graphics::DisplayMode(320, 200, quarn::graphics::PixelFormat::RGBA8888));
+    ConsoleRefPtr console = new Console;
+    Console::TextLine* line = console->addText(160, 50, "text");
+    EXPECT_FLOAT_EQ(line->node->getTranslation().x, 0.0f) << "placed on the display's size";
+    display->resize(640, 400);
+    EXPECT_FLOAT_EQ(line->node->getTranslation().x, -0.5f);
+    EXPECT_FLOAT_EQ(line->node->getTranslation().y, 0.75f);
+    EXPECT_FLOAT_EQ(line->node->getScale().x, 2.0f / 640.0f);
+    const quarn::graphics::DisplayListener* gone = console.get();
+    console = nullptr;
+    for (const auto* listener : display->getListeners())
+        EXPECT_NE(listener, gone);
+    display->resize(100, 100); // would reach the deleted console
+    Display::destroyDisplay();
 }
 
 } // namespace
