@@ -83,7 +83,7 @@ function(quarn_finish_links)
 endfunction()
 
 function(quarn_add_tests target kind)
-  set(options)
+  set(options SERIAL)
   set(multi SOURCES LIBS LABELS)
   cmake_parse_arguments(T "${options}" "" "${multi}" ${ARGN})
   if(NOT T_SOURCES)
@@ -98,15 +98,21 @@ function(quarn_add_tests target kind)
     QUARN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QUARN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Tests that move the X pointer or need the focus run alone: windows other
+  # tests open on the shared server would take them.
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABELS}")
+    PROPERTIES LABELS "${T_LABELS}" RUN_SERIAL ${serial})
 endfunction()
 
 function(quarn_module name)
-  cmake_parse_arguments(M "" "TARGET" "DEPENDS;LIBS;TEST_LIBS;TEST_MODULES" ${ARGN})
+  cmake_parse_arguments(M "SERIAL_GL_TESTS" "TARGET" "DEPENDS;LIBS;TEST_LIBS;TEST_MODULES" ${ARGN})
   if(M_TARGET)
     set(target ${M_TARGET})
   else()
@@ -129,7 +135,11 @@ function(quarn_module name)
     if(TARGET ${target}_tests)
       quarn_link_modules(${target}_tests PRIVATE ${target} ${M_TEST_MODULES})
     endif()
-    quarn_add_tests(${target}_gltests gl SOURCES ${gltests} LIBS ${M_TEST_LIBS} LABELS gl)
+    set(serial)
+    if(M_SERIAL_GL_TESTS)
+      set(serial SERIAL)
+    endif()
+    quarn_add_tests(${target}_gltests gl ${serial} SOURCES ${gltests} LIBS ${M_TEST_LIBS} LABELS gl)
     if(TARGET ${target}_gltests)
       quarn_link_modules(${target}_gltests PRIVATE ${target} ${M_TEST_MODULES})
     endif()

@@ -61,9 +61,11 @@ void AssetManager::dropAllProviders()
         return;
     manager->m_groups.clear();
     manager->m_root = nullptr;
-    // Builders may be in an unknown state after a crash; they are not run again.
+    // Builders may be in an unknown state after a crash: they are neither run
+    // nor destroyed again, only kept where they can still be found.
+    static auto* abandoned = new std::vector<std::unique_ptr<AssetBuilder>>;
     for (std::unique_ptr<AssetBuilder>& builder : manager->m_builders)
-        builder.release();
+        abandoned->push_back(std::move(builder));
     manager->m_builders.clear();
 }
 

@@ -68,6 +68,16 @@ Importer::Importer() : m_progressTask(std::make_unique<quarn::threads::HeavyTask
 
 Importer::~Importer() = default;
 
+bool Importer::hasImporterFor(const std::string& extension)
+{
+    ImporterList importers;
+    createImporters(importers);
+    for (const std::unique_ptr<Importer>& importer : importers)
+        if (importer->supportsExtension(extension))
+            return true;
+    return false;
+}
+
 void Importer::import(std::istream& stream, quarn::core::RefCounted* target, const std::string& extension)
 {
     const std::streampos start = StreamRewinder::remember(stream);

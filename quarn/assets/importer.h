@@ -24,6 +24,8 @@ public:
     // Fills the target with the first registered importer that succeeds,
     // those listing the extension first; UnknownFileFormatException otherwise.
     static void import(std::istream& stream, quarn::core::RefCounted* target, const std::string& extension);
+    // Whether a registered importer claims the extension.
+    static bool hasImporterFor(const std::string& extension);
     static void importFromAsset(Asset* asset, quarn::core::RefCounted* target);
     static void importFile(const std::string& fileName, quarn::core::RefCounted* target);
     // With this importer only: no search and no checks.

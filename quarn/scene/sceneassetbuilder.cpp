@@ -43,6 +43,11 @@ void SceneAssetBuilder::setVisitor(quarn::objects::Visitor* visitor)
         m_visitor = visitor;
 }
 
+bool SceneAssetBuilder::acceptsSource(quarn::assets::Asset& source) const
+{
+    return AssetBuilder::acceptsSource(source) && quarn::assets::Importer::hasImporterFor(source.getExtension());
+}
+
 void SceneAssetBuilder::build(quarn::assets::Asset& source, quarn::assets::Asset& target)
 {
     SceneRefPtr scene(new Scene);

@@ -16,6 +16,9 @@ public:
     std::vector<std::string> getSourceExtensions() const override { return {"ma"}; }
     std::string getTargetExtension() const override { return "scene"; }
     void build(quarn::assets::Asset& source, quarn::assets::Asset& target) override;
+    // Only sources some importer reads: until one reads Maya scenes, a
+    // ".ma" asset is handed out as it is (Maya references read it so).
+    bool acceptsSource(quarn::assets::Asset& source) const override;
 
     void setVisitor(quarn::objects::Visitor* visitor);
     quarn::objects::Visitor* getVisitor() const { return m_visitor.get(); }

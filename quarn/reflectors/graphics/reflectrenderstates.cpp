@@ -17,6 +17,7 @@
 #include "quarn/graphics/uniform.h"
 #include "quarn/math/matrix.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/serialize/serializationannotation.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 
@@ -280,8 +281,12 @@ void reflectShaderProgramState()
     using S = ShaderProgramState;
     Reflector<S> r("quarn::graphics::ShaderProgramState");
     r.base<RenderState>()
+        // Programs are made by the materials that use them, never read from
+        // state files, so they are not saved with the state.
         .property("vertexProgram", &S::getVertexProgram, &S::setVertexProgram)
+        .annotateProperty(new quarn::serialize::SerializationAnnotation(true))
         .property("fragmentProgram", &S::getFragmentProgram, &S::setFragmentProgram)
+        .annotateProperty(new quarn::serialize::SerializationAnnotation(true))
         .method("getVertexUniformByName", &S::getVertexUniformByName)
         .method("getFragmentUniformByName", &S::getFragmentUniformByName)
         .method("createProjectionMatrixUniform", &S::createProjectionMatrixUniform)

@@ -17,6 +17,7 @@
 #include "quarn/math/matrix.h"
 #include "quarn/modules/cg/cgcontext.h"
 #include "quarn/modules/cg/cgshaderprogram.h"
+#include "quarn/render/renderjob.h"
 #include "tests/quarn/graphics/texturetestfiles.h"
 #include "tests/quarn/opengl/gltestdisplay.h"
 #include "tests/support/quaddrawing.h"
@@ -55,15 +56,10 @@ protected:
     void SetUp() override
     {
         GLDisplayTest::SetUp();
-        // The display of these tests has no matrix uniforms of its own.
-        SemanticUniforms::add("WORLDVIEWPROJECTION", [] {
-            return UniformRefPtr(new MatrixUniform(quarn::math::Matrix::scaleMatrix(0.5f, 0.5f, 1.0f), ""));
-        });
         SemanticUniforms::add("VIEWINVERSE", [] { return UniformRefPtr(new MatrixUniform()); });
     }
     void TearDown() override
     {
-        SemanticUniforms::remove("WORLDVIEWPROJECTION");
         SemanticUniforms::remove("VIEWINVERSE");
         GLDisplayTest::TearDown();
     }
@@ -93,7 +89,11 @@ TEST_F(CgFXMaterialTest, TheBuiltShaderDraws)
     std::unique_ptr<ShaderProgramCompilation> compilation(programs->getVertexProgram()->createCompilation());
     compilation->setProgram(programs->getVertexProgram().get(), programs->getVertexUniforms());
     compilation->setProgram(programs->getFragmentProgram().get(), programs->getFragmentUniforms());
-    compilation->bind(nullptr);
+    // The display's own model-view-projection uniform reads the drawn job.
+    const quarn::math::Matrix half = quarn::math::Matrix::scaleMatrix(0.5f, 0.5f, 1.0f);
+    quarn::render::RenderJob job;
+    job.modelViewProjectionMatrix = &half;
+    compilation->bind(&job);
     quarn::test::drawQuad();
     compilation->unbind();
     EXPECT_EQ(quarn::test::pixelAt(2, 2), (quarn::test::Pixel{0, 0, 0, quarn::test::pixelAt(2, 2)[3]}));
