@@ -17,6 +17,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
+# llvmpipe renders on the calling thread and Mesa keeps no shader-cache
+# thread: LeakSanitizer's exit scan can crash while worker threads tear down,
+# and the tests draw only small frames.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 
 CTEST=(ctest --test-dir build/test --output-on-failure -j "$JOBS" "$@")
 if [ -n "${DISPLAY:-}" ]; then
