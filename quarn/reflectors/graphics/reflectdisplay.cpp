@@ -15,6 +15,9 @@
 #include "quarn/graphics/shadestate.h"
 #include "quarn/graphics/stencilbufferstate.h"
 #include "quarn/graphics/texturestate.h"
+// compile() takes a vertex buffer: reflecting it with the class incomplete
+// would give the pointer a second, unmergeable type_info.
+#include "quarn/graphics/vertexbuffer.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
 

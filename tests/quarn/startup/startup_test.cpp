@@ -1,6 +1,8 @@
 #include "quarn/startup/startup.h"
 
 #include <algorithm>
+#include <map>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "quarn/io/moduleregistry.h"
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
+#include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/startup/randomseeds.h"
 
@@ -120,6 +123,19 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;
+}
+
+// A class reflected where it is only declared gets pointer type_infos of
+// its own, so values of that pointer would not convert to the real type's.
+TEST(StartupTest, NoTwoTypesShareATypeInfoName)
+{
+    std::map<std::string, const std::type_info*> byName;
+    for (const quarn::reflect::Type* type : quarn::reflect::TypeRegistry::getNamespaceTypes("quarn")) {
+        const std::type_info* info = type->identity().get();
+        auto [at, inserted] = byName.emplace(info->name(), info);
+        EXPECT_TRUE(inserted || at->second == info) << type->name();
+    }
+    EXPECT_GT(byName.size(), 100u);
 }
 
 TEST(StartupTest, InstallsTheDefaultAssertionHandlers)
