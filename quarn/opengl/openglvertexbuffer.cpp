@@ -28,84 +28,19 @@ bool hasExtension(quarn::graphics::Display* display, OpenGLDisplayCaps::Extensio
 } // namespace
 
 OpenGLVertexBuffer::OpenGLVertexBuffer(Usage usage, quarn::graphics::Display* display)
-    : VertexBuffer(usage), m_display(display),
-      m_device(std::make_unique<OpenGLDisplayBuffer>(usage, display, false))
+    : DeviceBackedBuffer(usage, std::make_unique<OpenGLDisplayBuffer>(usage, display, false))
 {
-    shareBytesWithDevice();
 }
 
+// A copy gets a device buffer of its own, compiled when first bound.
 OpenGLVertexBuffer::OpenGLVertexBuffer(const OpenGLVertexBuffer& other)
-    : VertexBuffer(other), m_display(other.m_display),
-      m_device(std::make_unique<OpenGLDisplayBuffer>(other.getUsage(), other.m_display, false))
+    : DeviceBackedBuffer(other, std::make_unique<OpenGLDisplayBuffer>(other.getUsage(), other.m_device->getDisplay(), false))
 {
-    shareBytesWithDevice();
-}
-
-OpenGLVertexBuffer::~OpenGLVertexBuffer()
-{
-    m_device.reset();
-    m_display = nullptr;
 }
 
 quarn::graphics::VertexBuffer* OpenGLVertexBuffer::clone() const
 {
     return new OpenGLVertexBuffer(*this);
-}
-
-// The device buffer reads this buffer's own bytes: the system-memory copy
-// exists once.
-void OpenGLVertexBuffer::shareBytesWithDevice()
-{
-    if (!m_device)
-        return;
-    if (m_device->getData() == getData() && m_device->getSizeInBytes() == getSizeInBytes() &&
-        m_device->getElementSize() == getElementSize())
-        return;
-    m_device->setData(nullptr, 0, false);
-    m_device->setElementSize(getElementSize());
-    m_device->setData(getData(), getSizeInBytes(), false);
-}
-
-void OpenGLVertexBuffer::setSizeInBytes(std::uint32_t size)
-{
-    VertexBuffer::setSizeInBytes(size);
-    shareBytesWithDevice();
-}
-
-void OpenGLVertexBuffer::setElementSize(std::uint32_t size)
-{
-    if (isCompiled())
-        uncompile();
-    if (m_device)
-        m_device->setData(nullptr, 0, false);
-    VertexBuffer::setElementSize(size);
-    shareBytesWithDevice();
-}
-
-void* OpenGLVertexBuffer::lockImpl(int mode, std::uint32_t first, std::uint32_t count)
-{
-    shareBytesWithDevice();
-    return m_device->lock(mode, first, count);
-}
-
-void OpenGLVertexBuffer::unlockImpl()
-{
-    m_device->unlock();
-    VertexBuffer::unlockImpl();
-}
-
-void OpenGLVertexBuffer::compile(const quarn::graphics::VertexBuffer* layout)
-{
-    VertexBuffer::compile(layout);
-    shareBytesWithDevice();
-    m_device->compile(layout);
-}
-
-void OpenGLVertexBuffer::uncompile()
-{
-    if (m_device)
-        m_device->uncompile();
-    VertexBuffer::uncompile();
 }
 
 void OpenGLVertexBuffer::bind(int)
