@@ -8,12 +8,42 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace quarn::test {
 
+// Removes the scratch directories a test made once the test has ended.
+class ScratchDirectoryRemover : public ::testing::EmptyTestEventListener
+{
+public:
+    static ScratchDirectoryRemover& install()
+    {
+        static ScratchDirectoryRemover* remover = [] {
+            auto* made = new ScratchDirectoryRemover;
+            ::testing::UnitTest::GetInstance()->listeners().Append(made);
+            return made;
+        }();
+        return *remover;
+    }
+    void add(const std::filesystem::path& path) { m_paths.push_back(path); }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::error_code ignored;
+        for (const std::filesystem::path& path : m_paths)
+            std::filesystem::remove_all(path, ignored);
+        m_paths.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> m_paths;
+};
+
 // A directory of the current test's own below the system's temporary folder,
-// emptied first so that a crashed earlier run leaves nothing behind. The
-// process id keeps parallel test processes apart.
+// emptied first so that a crashed earlier run leaves nothing behind, and
+// removed when the test ends. The process id keeps parallel test processes
+// apart.
 inline std::filesystem::path freshScratchDirectory(const std::string& prefix)
 {
     std::filesystem::path path = std::filesystem::temp_directory_path() /
@@ -21,6 +51,7 @@ inline std::filesystem::path freshScratchDirectory(const std::string& prefix)
                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
+    ScratchDirectoryRemover::install().add(path);
     return path;
 }
 
