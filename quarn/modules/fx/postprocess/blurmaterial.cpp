@@ -135,7 +135,12 @@ std::string BlurMaterial::fragmentProgram() const
         out << "    sum." << s << " += tex2D(source, texCoord " << sign << direction << ")." << s
             << " * weights[i];\n";
     out << "  }\n";
-    out << "  return sum." << s << ";\n";
+    // A float4 program cannot return fewer channels: with a shorter swizzle
+    // the whole sum goes out, its other channels at their start values.
+    if (s.size() == 4)
+        out << "  return sum." << s << ";\n";
+    else
+        out << "  return sum;\n";
     out << "}\n";
     return out.str();
 }

@@ -83,7 +83,7 @@ const char* const VERTICAL_RGB_KERNEL_7_PROGRAM =
     "    sum.rgb += tex2D(source, texCoord + float2(0, offsets[i])).rgb * weights[i];\n"
     "    sum.rgb += tex2D(source, texCoord - float2(0, offsets[i])).rgb * weights[i];\n"
     "  }\n"
-    "  return sum.rgb;\n"
+    "  return sum;\n"
     "}\n";
 
 TEST(BlurMaterialTest, GeneratesTheFragmentProgramFromTheFilter)
@@ -101,6 +101,7 @@ TEST(BlurMaterialTest, TheCgFrontEndTranslatesBothPrograms)
     BlurMaterial material;
     for (std::int32_t kernel : {1, 5, 7, 12}) {
         material.setKernelSize(kernel);
+        material.setSwizzle(kernel == 7 ? "rgb" : kernel == 12 ? "a" : "rgba");
         quarn::cg::CgTranslator translator;
         EXPECT_NO_THROW(translator.translate(material.fragmentProgram(), "main", quarn::cg::STAGE_FRAGMENT))
             << material.fragmentProgram();

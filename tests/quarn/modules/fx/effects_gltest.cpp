@@ -1,0 +1,154 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/displaymode.h"
+#include "quarn/graphics/lightstate.h"
+#include "quarn/graphics/materialstate.h"
+#include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/texturerendertarget.h"
+#include "quarn/io/moduleregistry.h"
+#include "quarn/modules/fx/blurrenderpass.h"
+#include "quarn/modules/fx/motionblurpass.h"
+#include "quarn/modules/fx/outlinerenderpass.h"
+#include "quarn/objects/box.h"
+#include "quarn/objects/camera.h"
+#include "quarn/objects/node.h"
+#include "quarn/opengl/x11/x11opengldisplay.h"
+#include "quarn/render/passes/defaultrenderpass.h"
+#include "quarn/render/renderer.h"
+
+namespace quarn::fx {
+namespace {
+
+using quarn::graphics::Color;
+using quarn::graphics::Display;
+using quarn::math::Vector;
+using Pixel = std::array<int, 4>;
+
+// A 64 x 64 window with the Cg back end, an empty scene with a camera and a
+// renderer that the tests give their passes.
+class EffectsGLTest : public ::testing::Test
+{
+protected:
+    static constexpr int SIZE = 64;
+
+    void SetUp() override
+    {
+        quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
+        m_display = quarn::opengl::x11::createX11OpenGLDisplay();
+        quarn::graphics::DisplayMode mode(SIZE, SIZE, quarn::graphics::PixelFormat::RGBA8888);
+        mode.depthBits = 24;
+        m_display->open(mode);
+        ASSERT_TRUE(m_display->isOpen());
+        m_display->setViewport(quarn::graphics::Viewport(0, 0, SIZE, SIZE));
+        m_scene = new quarn::objects::Node;
+        m_camera = new quarn::objects::Camera;
+        m_camera->setWidth(1);
+        m_camera->setHeight(1);
+        m_scene->addChild(m_camera.get());
+        m_renderer = new quarn::render::Renderer;
+    }
+
+    void TearDown() override
+    {
+        m_renderer = nullptr;
+        m_scene = nullptr;
+        m_camera = nullptr;
+        // The state cache may hold the last reference to a pass's texture:
+        // let it go while the display can still take the texture's leave.
+        m_display->renderStateCache().invalidate();
+        Display::setInstance(nullptr);
+    }
+
+    // An unlit box of one colour at the position.
+    quarn::objects::Node* addBox(const Vector& position, const Color& color, float size = 2.0f)
+    {
+        quarn::core::RefPtr<quarn::objects::Box> visual = new quarn::objects::Box(size);
+        quarn::graphics::ShaderRefPtr unlit = new quarn::graphics::Shader;
+        unlit->getOrCreateLightState()->setEnabled(false);
+        unlit->getOrCreateMaterialState()->setVertexColor(color);
+        visual->setMaterial(unlit.get());
+        auto* box = new quarn::objects::Node(visual.get());
+        box->setTranslation(position);
+        m_scene->addChild(box);
+        return box;
+    }
+
+    // A pass that clears to the colour and draws the scene.
+    quarn::render::RenderPassRefPtr scenePass(const Color& clear)
+    {
+        quarn::render::RenderPassRefPtr pass = new quarn::render::RenderPass;
+        pass->setClearFlags(Display::CLEAR_FRAME_BUFFER | Display::CLEAR_DEPTH_BUFFER);
+        pass->setClearColor(clear);
+        return pass;
+    }
+
+    void renderFrame() { m_renderer->renderScene(m_scene.get(), m_camera.get()); }
+
+    static std::vector<Pixel> row(int y)
+    {
+        glFinish();
+        std::vector<unsigned char> bytes(SIZE * 4);
+        glReadPixels(0, y, SIZE, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        std::vector<Pixel> pixels(SIZE);
+        for (int x = 0; x < SIZE; ++x)
+            for (int c = 0; c < 4; ++c)
+                pixels[x][c] = bytes[x * 4 + c];
+        return pixels;
+    }
+
+    Display* m_display = nullptr;
+    quarn::objects::NodeRefPtr m_scene;
+    quarn::objects::CameraRefPtr m_camera;
+    quarn::render::RendererRefPtr m_renderer;
+};
+
+// A texture black on its left half and white on its right half, blurred
+// onto the window: the edge becomes a ramp a few texels wide.
+TEST_F(EffectsGLTest, ABlurredEdgeBecomesARamp)
+{
+    quarn::graphics::TextureRenderTargetRefPtr source(
+        quarn::graphics::TextureRenderTarget::createColorTextureRenderTarget(SIZE, SIZE));
+    ASSERT_TRUE(source);
+    source->bind();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(SIZE / 2, 0, SIZE / 2, SIZE);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    source->unbind();
+
+    BlurRenderPassRefPtr blur = new BlurRenderPass;
+    blur->setTexture(source->getColorTexture());
+    blur->setKernelSize(7);
+    blur->setSwizzleOperator("rgb");
+    m_renderer->addPass(blur.get());
+    renderFrame();
+    ASSERT_EQ(blur->getPasses().size(), 2u);
+
+    const std::vector<Pixel> pixels = row(SIZE / 2);
+    EXPECT_NEAR(pixels[2][0], 0, 3);
+    EXPECT_NEAR(pixels[SIZE - 3][0], 255, 3);
+    // Two texels either side of the edge are neither black nor white, and
+    // the ramp rises without a step.
+    for (int x = SIZE / 2 - 2; x <= SIZE / 2 + 1; ++x) {
+        EXPECT_GT(pixels[x][0], 20) << x;
+        EXPECT_LT(pixels[x][0], 235) << x;
+    }
+    for (int x = 1; x < SIZE; ++x)
+        EXPECT_GE(pixels[x][0] + 2, pixels[x - 1][0]) << x;
+    EXPECT_NEAR(pixels[SIZE / 2][0] + pixels[SIZE / 2 - 1][0], 255, 12) << "symmetric about the edge";
+    EXPECT_EQ(pixels[SIZE / 2][0], pixels[SIZE / 2][1]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
+} // namespace quarn::fx
