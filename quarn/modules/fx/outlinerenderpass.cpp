@@ -73,6 +73,7 @@ void OutlineRenderPass::drawImpl(quarn::scene::VisibilitySet&, quarn::render::Re
         const quarn::graphics::Shader* shader = visual->shader();
         if (shader && shader->isTransparent())
             continue;
+        visual->updateMeshIfDirty();
         const Matrix& model = node->matrixAbsolute();
         const Matrix modelView = view * model;
         queue.setModelMatrix(model);

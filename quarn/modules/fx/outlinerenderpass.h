@@ -34,8 +34,9 @@ public:
     quarn::graphics::Shader* getOutlineShader() const { return m_outlineShader.get(); }
 
 private:
-    quarn::graphics::ShaderRefPtr m_outlineShader;
+    // Only the width the shader is made with; nothing changes it later.
     float m_lineWidth = 3.0f;
+    quarn::graphics::ShaderRefPtr m_outlineShader;
     // Not held: a node leaving the scene should not be kept alive by this.
     std::set<quarn::objects::Node*> m_exceptions;
     quarn::render::ImmediateOnlyNotice m_notice;
