@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -147,6 +148,86 @@ TEST_F(EffectsGLTest, ABlurredEdgeBecomesARamp)
         EXPECT_GE(pixels[x][0] + 2, pixels[x - 1][0]) << x;
     EXPECT_NEAR(pixels[SIZE / 2][0] + pixels[SIZE / 2 - 1][0], 255, 12) << "symmetric about the edge";
     EXPECT_EQ(pixels[SIZE / 2][0], pixels[SIZE / 2][1]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The columns of the middle row where a frame of the scene alone is bright.
+std::vector<bool> brightColumns(const std::vector<Pixel>& pixels)
+{
+    std::vector<bool> bright(pixels.size());
+    for (std::size_t x = 0; x < pixels.size(); ++x)
+        bright[x] = pixels[x][0] > 200;
+    return bright;
+}
+
+// A box jumps from the left to the right between two frames: the motion
+// blur draws the stored earlier frame over the new one, so a ghost stays
+// where the box was and the background stays black.
+TEST_F(EffectsGLTest, AMovingBoxLeavesATrail)
+{
+    quarn::objects::Node* box = addBox(Vector(-1.2f, 0.6f, -6, 1), Color(1, 1, 1, 1), 1.0f);
+    m_renderer->addPass(scenePass(Color(0, 0, 0, 1)).get());
+    const int middle = SIZE / 2 + 5; // through the box, which sits above the centre
+    renderFrame();
+    const std::vector<bool> left = brightColumns(row(middle));
+    box->setTranslation(Vector(1.2f, 0.6f, -6, 1));
+    renderFrame();
+    const std::vector<bool> right = brightColumns(row(middle));
+    ASSERT_EQ(std::count(left.begin(), left.end(), true) > 2, true);
+
+    MotionBlurPassRefPtr blur = new MotionBlurPass;
+    blur->setBufferCount(1);
+    blur->setAlpha(0.5f);
+    blur->setFeedback(false);
+    m_renderer->addPass(blur.get());
+    box->setTranslation(Vector(-1.2f, 0.6f, -6, 1));
+    renderFrame();
+    box->setTranslation(Vector(1.2f, 0.6f, -6, 1));
+    renderFrame();
+    const std::vector<Pixel> pixels = row(middle);
+    int ghosts = 0;
+    for (int x = 0; x < SIZE; ++x) {
+        if (left[x] && !right[x]) {
+            EXPECT_NEAR(pixels[x][0], 128, 24) << "the ghost at " << x;
+            ++ghosts;
+        } else if (right[x]) {
+            EXPECT_NEAR(pixels[x][0], 128, 24) << "the box under the stored frame at " << x;
+        } else if (x > 0 && x < SIZE - 1 && !left[x - 1] && !left[x + 1] && !right[x - 1] && !right[x + 1]) {
+            EXPECT_LE(pixels[x][0], 10) << "the background at " << x;
+        }
+    }
+    EXPECT_GT(ghosts, 2);
+    // Mirrored upside down, the ghost would sit below the centre instead.
+    const std::vector<Pixel> below = row(SIZE / 2 - 5);
+    for (int x = 0; x < SIZE; ++x) {
+        if (left[x] && !right[x]) {
+            EXPECT_LE(below[x][0], 10) << x;
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A white box on blue: the outline pass draws a black line along its edge.
+TEST_F(EffectsGLTest, OutlinesAreDrawnAroundABox)
+{
+    addBox(Vector(0, 0, -6, 1), Color(1, 1, 1, 1));
+    m_renderer->addPass(scenePass(Color(0, 0, 1, 1)).get());
+    renderFrame();
+    const std::vector<Pixel> plain = row(SIZE / 2);
+    int edge = 0; // the first column of the box
+    while (edge < SIZE && plain[edge][0] < 128)
+        ++edge;
+    ASSERT_GT(edge, 2);
+    ASSERT_LT(edge, SIZE / 2);
+    EXPECT_EQ(plain[edge - 2][2], 255) << "blue beside the box without outlines";
+
+    OutlineRenderPassRefPtr outline = new OutlineRenderPass;
+    m_renderer->addPass(outline.get());
+    renderFrame();
+    const std::vector<Pixel> outlined = row(SIZE / 2);
+    EXPECT_LT(outlined[edge - 1][2], 128) << "the line covers the blue just outside the edge";
+    EXPECT_EQ(outlined[SIZE / 2][0], 255) << "the middle of the box stays white";
+    EXPECT_EQ(outlined[2][2], 255) << "the background far away stays blue";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
