@@ -16,6 +16,14 @@
 #include "quarn/modules/fx/blurrenderpass.h"
 #include "quarn/modules/fx/motionblurpass.h"
 #include "quarn/modules/fx/outlinerenderpass.h"
+#include "quarn/modules/fx/particleoverdrawrenderpass.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/objects/primitivegeometry.h"
+#include "quarn/objects/submesh.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflect/typeregistry.h"
+#include "quarn/render/multipassrenderer.h"
 #include "quarn/objects/box.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
@@ -229,6 +237,89 @@ TEST_F(EffectsGLTest, OutlinesAreDrawnAroundABox)
     EXPECT_EQ(outlined[SIZE / 2][0], 255) << "the middle of the box stays white";
     EXPECT_EQ(outlined[2][2], 255) << "the background far away stays blue";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Sprites as the overdraw programs read them: per corner the centre, the
+// size and angle in the first texture set and the corner in the second.
+// It stands in for the quad sprite crowd under that crowd's registered name.
+class SpriteQuads : public quarn::objects::Visual
+{
+public:
+    explicit SpriteQuads(std::vector<Vector> centres) : m_centres(std::move(centres)) {}
+    void updateMesh() override
+    {
+        quarn::graphics::VertexBuffer* buffer = getOrCreateVertexBuffer(quarn::objects::primitive::USAGE);
+        buffer->setFormatFlags(quarn::graphics::VertexFormat::VF_POSITION |
+                               quarn::graphics::VertexFormat::textureCountFlags(2));
+        const auto count = static_cast<std::uint32_t>(m_centres.size() * 4);
+        buffer->setCount(count);
+        std::vector<std::uint32_t> indices;
+        {
+            quarn::graphics::DisplayBufferLock lock(*buffer, quarn::core::BufferBase::LOCK_WRITE);
+            auto* out = reinterpret_cast<float*>(lock.data());
+            const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (std::size_t i = 0; i < m_centres.size(); ++i) {
+                for (const auto& corner : corners) {
+                    const float vertex[7] = {m_centres[i].x, m_centres[i].y, m_centres[i].z, 4.0f, 0.0f,
+                                             corner[0], corner[1]};
+                    out = std::copy(std::begin(vertex), std::end(vertex), out);
+                }
+                const auto base = static_cast<std::uint32_t>(i * 4);
+                for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                    indices.push_back(base + k);
+            }
+        }
+        clearSubMeshes();
+        quarn::objects::SubMesh* quads = createSubMesh(nullptr, quarn::objects::primitive::USAGE);
+        quarn::objects::primitive::fillIndices(quads->getIndexBuffer(), indices, count,
+                                               quarn::graphics::PrimitiveTypeContainer::TRIANGLE_LIST);
+    }
+    bool classFlag() const override { return false; }
+    Visual* clone() const override { return new SpriteQuads(*this); }
+
+private:
+    std::vector<Vector> m_centres;
+};
+
+// Two sprites overlapping in the middle, compiled through the overdraw
+// pass: each adds 5 % of its white texture, so the overlap is twice as
+// bright as a single sprite and the rest stays black.
+TEST_F(EffectsGLTest, OverlappingSpritesAddUpTheirOverdraw)
+{
+    auto& registry = quarn::reflect::TypeRegistry::instance();
+    if (registry.getTypeByName("quarn::visuals::QuadSpriteCrowd"))
+        GTEST_SKIP() << "the sprite crowd is registered: the stand-in sprites must not take its name";
+    quarn::reflect::Reflector<SpriteQuads>("quarn::visuals::QuadSpriteCrowd").base<quarn::objects::Visual>();
+
+    quarn::graphics::TextureRenderTargetRefPtr white(
+        quarn::graphics::TextureRenderTarget::createColorTextureRenderTarget(8, 8));
+    ASSERT_TRUE(white);
+    white->bind();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    white->unbind();
+    m_scene->addChild(new quarn::objects::Node(new SpriteQuads({Vector(-0.3f, 0, -5, 1), Vector(0.3f, 0, -5, 1)})));
+    // Not a sprite crowd: the overdraw pass leaves it out.
+    addBox(Vector(0, 0, -5, 1), Color(1, 1, 1, 1), 0.5f);
+
+    quarn::core::RefPtr<quarn::render::passes::ParticleOverdrawRenderPass> pass =
+        new quarn::render::passes::ParticleOverdrawRenderPass(m_camera.get(), m_scene.get());
+    pass->setTexture(white->getColorTexture());
+    pass->setClearFlags(Display::CLEAR_FRAME_BUFFER | Display::CLEAR_DEPTH_BUFFER);
+    pass->setClearColor(Color(0, 0, 0, 1));
+    quarn::render::MultiPassRenderer renderer;
+    renderer.addPass(pass.get());
+    renderer.execute(*m_display);
+
+    const std::vector<Pixel> pixels = row(SIZE / 2);
+    EXPECT_NEAR(pixels[SIZE / 2][0], 26, 4) << "two sprites over the middle";
+    EXPECT_NEAR(pixels[1][0], 0, 1) << "none at the side";
+    int singles = 0;
+    for (const Pixel& pixel : pixels)
+        singles += std::abs(pixel[0] - 13) <= 3;
+    EXPECT_GT(singles, 2) << "one sprite alone on either side of the overlap";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    renderer.removeAllPasses();
 }
 
 } // namespace
