@@ -51,7 +51,6 @@ const Matrix FLIP(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, -
 
 MotionBlurPass::MotionBlurPass()
 {
-    setName("MotionBlurPass");
     // The stored frames are blended by their alpha, which with lighting off
     // comes from the current colour.
     quarn::graphics::AlphaBlendState* blend = quadShader().getOrCreateAlphaBlendState();

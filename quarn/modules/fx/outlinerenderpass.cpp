@@ -20,7 +20,6 @@ using quarn::math::Matrix;
 OutlineRenderPass::OutlineRenderPass()
     : m_outlineShader(createOutlineShader(m_lineWidth, quarn::graphics::Color(0.0f, 0.0f, 0.0f, 1.0f)))
 {
-    setName("OutlineRenderPass");
 }
 
 OutlineRenderPass::~OutlineRenderPass()

@@ -124,7 +124,7 @@ TEST_F(EffectPassesTest, MotionBlurIsEnabledAgainWhenTheFeedbackFails)
     quarn::render::backend::CommandList commands;
     pass->compile(commands);
     pass->compile(commands);
-    EXPECT_EQ(log.count("'MotionBlurPass' draws its effect only when drawn directly"), 1u);
+    EXPECT_EQ(log.count("'QuadRenderPass' draws its effect only when drawn directly"), 1u);
 }
 
 // A visual of three sub-meshes, blending or not.
