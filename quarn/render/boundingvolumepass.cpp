@@ -79,10 +79,9 @@ void drawBoundingVolumes(quarn::objects::Camera& camera, const quarn::scene::Vis
     queue.flush(request);
 }
 
-void BoundingVolumePass::Callback::set(RenderQueue* queue, quarn::objects::Camera* camera, quarn::objects::Box* box,
+void BoundingVolumePass::Callback::set(quarn::objects::Camera* camera, quarn::objects::Box* box,
                                        quarn::objects::Sphere* sphere)
 {
-    m_queue = queue;
     m_camera = camera;
     m_box = box;
     m_sphere = sphere;
@@ -91,12 +90,12 @@ void BoundingVolumePass::Callback::set(RenderQueue* queue, quarn::objects::Camer
 void BoundingVolumePass::Callback::run(const backend::Command& command)
 {
     quarn::scene::VisibilitySet* set = command.visibilitySet();
-    if (m_queue && m_camera && set)
-        drawBoundingVolumes(*m_camera, *set, *m_queue, m_box.get(), m_sphere.get());
+    if (m_camera && set)
+        drawBoundingVolumes(*m_camera, *set, m_pass.renderQueue(), m_box.get(), m_sphere.get());
 }
 
 BoundingVolumePass::BoundingVolumePass()
-    : m_box(new quarn::objects::Box(1.0f, 1.0f, 1.0f, 1, 1, 1)), m_sphere(new quarn::objects::Sphere)
+    : m_box(new quarn::objects::Box(1.0f, 1.0f, 1.0f, 1, 1, 1)), m_sphere(new quarn::objects::Sphere), m_callback(*this)
 {
     setName("BoundingVolumePass");
     m_sphere->setSegments(16);
@@ -128,7 +127,7 @@ void BoundingVolumePass::compile(backend::CommandList& commands)
     if (!getCamera() || !getScene())
         return;
     backend::addCullCommand(commands, getScene(), getCamera());
-    m_callback.set(&renderQueue(), getCamera(), m_drawAABBs ? m_box.get() : nullptr,
+    m_callback.set(getCamera(), m_drawAABBs ? m_box.get() : nullptr,
                    m_drawSpheres ? m_sphere.get() : nullptr);
     commands.add(backend::Command::callback(&m_callback));
 }

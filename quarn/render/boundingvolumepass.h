@@ -23,16 +23,17 @@ void drawBoundingVolumes(quarn::objects::Camera& camera, const quarn::scene::Vis
 class BoundingVolumePass : public passes::DefaultRenderPass
 {
 public:
-    // Draws the bounds of the visibility set that a cull command left.
+    // Draws the bounds of the visibility set that a cull command left,
+    // through the queue its pass has when the list runs.
     class Callback : public backend::RenderCallback
     {
     public:
-        void set(RenderQueue* queue, quarn::objects::Camera* camera, quarn::objects::Box* box,
-                 quarn::objects::Sphere* sphere);
+        explicit Callback(RenderPass& pass) : m_pass(pass) {}
+        void set(quarn::objects::Camera* camera, quarn::objects::Box* box, quarn::objects::Sphere* sphere);
         void run(const backend::Command& command) override;
 
     private:
-        RenderQueue* m_queue = nullptr;
+        RenderPass& m_pass;
         quarn::objects::CameraRefPtr m_camera;
         quarn::core::RefPtr<quarn::objects::Box> m_box;
         quarn::core::RefPtr<quarn::objects::Sphere> m_sphere;

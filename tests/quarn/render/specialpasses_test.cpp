@@ -219,8 +219,6 @@ TEST_F(SpecialPassesTest, CompiledBoundingVolumePassesKeepTheirOwnCameraAndVolum
     spheres->setRenderQueue(sphereQueue);
     auto* boxQueue = new RecordingQueue;
     boxes->setRenderQueue(boxQueue);
-    spheres->compile(first);
-    boxes->compile(second);
     backend::prepareCommands(*m_display, first);
     backend::prepareCommands(*m_display, second);
     backend::executeCommands(first, *m_display);
