@@ -239,8 +239,12 @@ private:
         d.line = nameToken.line;
         d.name = identifier();
         d.type = t;
+        bool unsized = false;
         if (accept("[")) {
-            d.type.arraySize = arraySize();
+            // "name[] = { ... }" takes its size from the initializer list.
+            unsized = accept("]");
+            if (!unsized)
+                d.type.arraySize = arraySize();
             if (peek().is("["))
                 fail("arrays of arrays are not supported");
         }
@@ -261,6 +265,11 @@ private:
             } else {
                 d.init = initializer();
             }
+        }
+        if (unsized) {
+            if (!d.init || d.init->kind != Expr::INITLIST)
+                fail("an array without a size needs an initializer list", nameToken);
+            d.type.arraySize = static_cast<int>(d.init->args.size());
         }
     }
 

@@ -17,6 +17,10 @@ quarn::reflect::Type* reflectTangentSpaceVertexFilter();
 void reflectShadows();
 // The cube-map pass and the reflection camera.
 void reflectReflections();
+// The normal and particle-overdraw passes.
+void reflectDebugPasses();
+// Blur, motion blur, outlines, alpha transitions and the script pass.
+void reflectEffects();
 
 // All of the above, in order.
 void reflectFx();

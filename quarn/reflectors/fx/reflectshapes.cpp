@@ -74,6 +74,8 @@ void reflectFx()
     reflectTangentSpaceVertexFilter();
     reflectShadows();
     reflectReflections();
+    reflectDebugPasses();
+    reflectEffects();
 }
 
 } // namespace quarn::fxreflectors

@@ -9,11 +9,15 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/render/passlistaccessors.h"
 #include "quarn/reflectors/render/renderreflectors.h"
+#include "quarn/render/boundingvolumepass.h"
 #include "quarn/render/multipassrenderer.h"
 #include "quarn/render/nonparanoidrenderqueue.h"
+#include "quarn/render/passes/customviewrenderpass.h"
 #include "quarn/render/passes/defaultrenderpass.h"
 #include "quarn/render/passes/orthogonalrenderpass.h"
 #include "quarn/render/passes/singlematerialrenderpass.h"
+#include "quarn/render/passes/skyboxrenderpass.h"
+#include "quarn/render/passes/subsetrenderpass.h"
 #include "quarn/render/quadrenderpass.h"
 #include "quarn/render/renderer.h"
 #include "quarn/render/renderqueue.h"
@@ -116,6 +120,43 @@ void reflectStandardPasses()
         .method("setResolution", &QuadRenderPass::setResolution);
 }
 
+void reflectSpecialPasses()
+{
+    using quarn::render::BoundingVolumePass;
+    using quarn::render::passes::CustomViewRenderPass;
+    using quarn::render::passes::NameSubset;
+    using quarn::render::passes::SkyboxRenderPass;
+    using quarn::render::passes::Subset;
+    using quarn::render::passes::SubsetRenderPass;
+    Reflector<BoundingVolumePass>("quarn::render::BoundingVolumePass")
+        .base<DefaultRenderPass>()
+        .constructor<>()
+        .property("drawAABBs", &BoundingVolumePass::getDrawAABBs, &BoundingVolumePass::setDrawAABBs)
+        .property("drawSpheres", &BoundingVolumePass::getDrawSpheres, &BoundingVolumePass::setDrawSpheres);
+    Reflector<SkyboxRenderPass>("quarn::render::passes::SkyboxRenderPass")
+        .base<RenderPass>()
+        .constructor<>()
+        .property("camera", &SkyboxRenderPass::getCamera, &SkyboxRenderPass::setCamera)
+        .property("visual", &SkyboxRenderPass::getVisual, &SkyboxRenderPass::setVisual);
+    Reflector<Subset>("quarn::render::passes::Subset")
+        .base<quarn::core::RefCounted>()
+        .property("negated", &Subset::isNegated, &Subset::setNegated)
+        .refPtr();
+    Reflector<NameSubset>("quarn::render::passes::NameSubset")
+        .base<Subset>()
+        .constructor<std::string, bool, bool>({"name", "substring", "caseSensitive"});
+    Reflector<SubsetRenderPass>("quarn::render::passes::SubsetRenderPass")
+        .base<RenderPass>()
+        .constructor<>()
+        .constructor<Subset*>({"parameter1"})
+        .property("subset", &SubsetRenderPass::getSubset, &SubsetRenderPass::setSubset);
+    Reflector<CustomViewRenderPass>("quarn::render::passes::CustomViewRenderPass")
+        .base<SeparateRenderPass>()
+        .constructor<>()
+        .property("nearPlane", &CustomViewRenderPass::getNearPlane, &CustomViewRenderPass::setNearPlane)
+        .property("farPlane", &CustomViewRenderPass::getFarPlane, &CustomViewRenderPass::setFarPlane);
+}
+
 void reflectRender()
 {
     reflectRenderQueues();
@@ -123,6 +164,7 @@ void reflectRender()
     reflectRenderer();
     reflectMultiPassRenderer();
     reflectStandardPasses();
+    reflectSpecialPasses();
 }
 
 } // namespace quarn::renderreflectors

@@ -15,6 +15,8 @@ quarn::reflect::Type* reflectRenderer();
 quarn::reflect::Type* reflectMultiPassRenderer();
 // Default, single-material, separate, orthogonal and quad passes.
 void reflectStandardPasses();
+// The bounding-volume, sky-box, subset and custom-view passes.
+void reflectSpecialPasses();
 
 // All of the above, in order.
 void reflectRender();

@@ -175,11 +175,22 @@ TEST(CgTranslator, FaultsAreReportedWithFileAndLine)
         {"float f(float x);\nfloat g(float x) { return f(x); }\nfloat f(float x) { return g(x); }\n"
          "float4 main() : COLOR { return f(1); }",
          "(1) : error: recursive function 'f' is not supported\n"},
+        {"float a[];\nfloat4 main() : COLOR { return a[0]; }",
+         "(1) : error: an array without a size needs an initializer list\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.source), c.listing) << c.source;
     EXPECT_EQ(errorOf("float4 main() : POSITION { clip(1); return 0; }", quarn::cg::STAGE_VERTEX),
               "(1) : error: 'clip' is only available in fragment programs\n");
+}
+
+TEST(CgTranslator, AnArrayWithoutSizeTakesTheLengthOfItsInitializer)
+{
+    const Translation t = translate("const float w[] = { 0.5, 0.25, 0.125, };\n"
+                                    "float4 main() : COLOR { return w[2]; }",
+                                    "main", quarn::cg::STAGE_FRAGMENT);
+    EXPECT_NE(t.glsl.find("[3]"), std::string::npos) << t.glsl;
+    EXPECT_EQ(validate(t.glsl, quarn::cg::STAGE_FRAGMENT), "");
 }
 
 TEST(CgTranslator, NoFreeTextureUnitIsRefused)

@@ -56,6 +56,26 @@ TEST(RenderReflectorsTest, EveryClassIsRegisteredByName)
         quarn::test::namedType(alias);
 }
 
+TEST(RenderReflectorsTest, TheSpecialPassesAreRegisteredByName)
+{
+    quarn::test::expectRegistered({"quarn::render::BoundingVolumePass",
+                                   {"quarn::render::passes::DefaultRenderPass"},
+                                   {},
+                                   {"drawAABBs", "drawSpheres"},
+                                   1});
+    quarn::test::expectRegistered(
+        {"quarn::render::passes::SkyboxRenderPass", {"quarn::render::RenderPass"}, {}, {"camera", "visual"}, 1});
+    quarn::test::expectRegistered({"quarn::render::passes::Subset", {"quarn::core::RefCounted"}, {}, {"negated"}, 0});
+    quarn::test::expectRegistered({"quarn::render::passes::NameSubset", {"quarn::render::passes::Subset"}, {}, {}, 1});
+    quarn::test::expectRegistered(
+        {"quarn::render::passes::SubsetRenderPass", {"quarn::render::RenderPass"}, {}, {"subset"}, 2});
+    quarn::test::expectRegistered({"quarn::render::passes::CustomViewRenderPass",
+                                   {"quarn::render::SeparateRenderPass"},
+                                   {},
+                                   {"nearPlane", "farPlane"},
+                                   1});
+}
+
 TEST(RenderReflectorsTest, PassesAreAddedAndRemovedThroughTheContainers)
 {
     Value made = quarn::test::namedType("quarn::render::passes::DefaultRenderPass")->instantiate();
