@@ -32,10 +32,27 @@ constexpr const char* NULL_DISPLAY_NAME = "quarn::graphics::NullDisplay";
 // Process-wide state: the singleton, the exit-handler flag, the time of the
 // previous update and the capability-log flag.
 Display* s_instance = nullptr;
+// The display being deleted: objects it frees while it goes (through its
+// state cache or its listeners) must still take their leave of it, though
+// it is no longer the singleton.
+Display* s_dying = nullptr;
 bool s_exitHandlerInstalled = false;
 bool s_updateTimeKnown = false;
 double s_previousUpdateTime = 0.0;
 bool s_capabilitiesLogged = false;
+
+void deleteDisplay(Display* display)
+{
+    Display* outer = s_dying;
+    s_dying = display;
+    try {
+        delete display;
+    } catch (...) {
+        s_dying = outer;
+        throw;
+    }
+    s_dying = outer;
+}
 
 // Closes and deletes the singleton at exit; lets no exception out. The
 // display is deleted also when its close failed.
@@ -52,7 +69,7 @@ void exitHandler()
     }
     s_instance = nullptr;
     try {
-        delete display;
+        deleteDisplay(display);
     } catch (const std::exception& e) {
         QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
     } catch (...) {
@@ -278,7 +295,7 @@ void Display::destroyDisplay()
     Display* display = s_instance;
     display->close();
     s_instance = nullptr;
-    delete display;
+    deleteDisplay(display);
 }
 
 bool Display::displayCreated()
@@ -298,7 +315,7 @@ void Display::setInstance(Display* display)
     // display rather than none (which would make a null display).
     s_instance = display;
     if (previous != display)
-        delete previous;
+        deleteDisplay(previous);
 }
 
 bool Display::isDisplayOpen()
@@ -386,6 +403,14 @@ void Display::removeListener(DisplayListener* listener)
     listener->removed();
     std::vector<DisplayListener*>& listeners = m_state->listeners;
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+void Display::forgetListener(DisplayListener* listener)
+{
+    if (s_instance)
+        s_instance->removeListener(listener);
+    if (s_dying && s_dying != s_instance)
+        s_dying->removeListener(listener);
 }
 
 const std::vector<DisplayListener*>& Display::getListeners() const

@@ -220,6 +220,9 @@ public:
     // Null is ignored; otherwise tells the listener `removed` (also when it
     // was never added) and erases every occurrence.
     void removeListener(DisplayListener* listener);
+    // Removes the listener from the singleton and from a display being
+    // deleted: what registered with "the display" leaves through this.
+    static void forgetListener(DisplayListener* listener);
     const std::vector<DisplayListener*>& getListeners() const;
 
     std::uint32_t width() const;

@@ -54,8 +54,8 @@ DisplayBuffer::DisplayBuffer(const DisplayBuffer& other)
 
 DisplayBuffer::~DisplayBuffer()
 {
-    if (Display::displayCreated() && m_impl->m_buffer)
-        Display::instance().removeListener(m_impl.get());
+    if (m_impl->m_buffer)
+        Display::forgetListener(m_impl.get());
 }
 
 void DisplayBuffer::compile(const VertexBuffer* /*layout*/)

@@ -47,8 +47,8 @@ ShaderProgram::ShaderProgram(std::int32_t type) : m_type(type), m_listener(std::
 
 ShaderProgram::~ShaderProgram()
 {
-    if (Display::displayCreated() && m_listener->getProgram() == this)
-        Display::instance().removeListener(m_listener.get());
+    if (m_listener->getProgram() == this)
+        Display::forgetListener(m_listener.get());
 }
 
 void ShaderProgram::print(std::ostream& out) const

@@ -19,8 +19,8 @@ ShaderProgramCompilation::ShaderProgramCompilation() : m_listener(std::make_uniq
 
 ShaderProgramCompilation::~ShaderProgramCompilation()
 {
-    if (Display::displayCreated() && m_listener->getCompilation() == this)
-        Display::instance().removeListener(m_listener.get());
+    if (m_listener->getCompilation() == this)
+        Display::forgetListener(m_listener.get());
 }
 
 void ShaderProgramCompilation::link()

@@ -94,8 +94,8 @@ public:
     }
     void unregisterFromDisplay()
     {
-        if (m_owner && Display::displayCreated())
-            Display::instance().removeListener(this);
+        if (m_owner)
+            Display::forgetListener(this);
         m_owner = nullptr;
     }
 

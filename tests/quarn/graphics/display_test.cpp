@@ -14,6 +14,7 @@
 #include "quarn/core/stats/stat.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/vertexbuffer.h"
 #include "quarn/math/matrix.h"
 #include "quarn/reflect/unreflectedtypeexception.h"
 #include "tests/quarn/graphics/displayfixture.h"
@@ -380,6 +381,29 @@ TEST_F(DisplayOpenTest, DestroyingTheDisplayTellsRemainingListenersRemoved)
     display.addListener(&b);
     Display::destroyDisplay();
     EXPECT_EQ(events(), (Events{"display.close", "display.destroyed", "a.removed", "b.removed"}));
+}
+
+// A buffer freed while its display is deleted as the singleton no longer
+// must still leave that display's listeners, or the display's farewell
+// reaches freed memory.
+TEST_F(DisplayOpenTest, ABufferFreedWhileItsDisplayIsDeletedLeavesItsListeners)
+{
+    struct DropOnClose : DisplayListener {
+        quarn::core::RefPtr<VertexBuffer> buffer;
+        void resized(std::uint32_t width, std::uint32_t height) override
+        {
+            if (width == 0 && height == 0)
+                buffer = nullptr;
+        }
+    } holder;
+    recording().open(mode(64, 64));
+    recording().addListener(&holder);
+    holder.buffer = new VertexBuffer(VertexBuffer::USAGE_STATIC);
+    const std::size_t listeners = recording().getListeners().size();
+    ASSERT_GE(listeners, 2u) << "the buffer registers with the display";
+
+    Display::setInstance(nullptr);
+    EXPECT_EQ(holder.buffer, nullptr);
 }
 
 // ---- modes and capabilities ----
