@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "quarn/modules/cg/cgpreprocessor.h"
@@ -40,7 +41,10 @@ public:
     explicit CgTranslator(CgPreprocessor::IncludeResolver resolver = {});
 
     // Throws CgCompileError; getFileNames() then names the file of its location.
-    Translation translate(const std::string& source, const std::string& entry, CgStage stage);
+    // shadowSamplers: depth-lookup samplers to read as shadow samplers (see
+    // emitGlsl).
+    Translation translate(const std::string& source, const std::string& entry, CgStage stage,
+                          const std::set<std::string>& shadowSamplers = {});
 
     const std::vector<std::string>& getFileNames() const { return m_preprocessor.getFileNames(); }
 
