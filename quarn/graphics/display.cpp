@@ -81,11 +81,7 @@ Display::Display() : m_api(API_OPENGL), m_state(std::make_unique<State>(*this)) 
 Display::~Display()
 {
     closeBase();
-    // By index and from a copy: a listener may remove itself when told.
-    const std::vector<DisplayListener*> listeners = m_state->listeners;
-    m_state->listeners.clear();
-    for (DisplayListener* listener : listeners)
-        listener->removed();
+    dropListeners();
     m_state->frameBuffer = nullptr;
     m_state->caps.reset();
 }
@@ -95,6 +91,15 @@ void Display::close()
     closeBase();
 }
 
+void Display::dropListeners()
+{
+    // From a copy: a listener may remove itself when told.
+    const std::vector<DisplayListener*> listeners = m_state->listeners;
+    m_state->listeners.clear();
+    for (DisplayListener* listener : listeners)
+        listener->removed();
+}
+
 void Display::closeBase()
 {
     if (!isOpen())
@@ -102,6 +107,12 @@ void Display::closeBase()
     QUARN_LOG(LOG_INFO) << "Closing display" << std::endl;
     setViewport(Viewport(0, 0, 0, 0));
     resize(0, 0);
+    // The cached states may hold the last references to listening objects
+    // (programs, buffers), which remove themselves from the singleton when
+    // they go. A display closing as it is replaced no longer is the
+    // singleton, so it lets them go first.
+    if (s_instance != this)
+        dropListeners();
     m_state->renderStateCache.invalidate();
     m_state->frameBuffer = nullptr;
     m_state->caps.reset();
