@@ -21,10 +21,11 @@ namespace quarn::visuals::test {
 // quarter-turn field of view: at z = -10 the view spans -10 to 10.
 class VisualsGLFixture : public ::testing::Test
 {
-protected:
+public:
     static constexpr int SIZE = 64;
     using Pixel = std::array<int, 3>;
 
+protected:
     void SetUp() override
     {
         quarn::graphics::Display* display = quarn::opengl::x11::createX11OpenGLDisplay();
