@@ -29,7 +29,8 @@ namespace quarn::cg {
 // TEXCOORD0-7, PSIZE, FOG; fragment inputs COLOR0/1, TEXCOORD0-7, WPOS (and
 // POSITION), FOG, FACE; fragment outputs COLOR0-3, DEPTH. Samplers take the
 // texture unit of a TEXUNIT0-7 semantic, else the free units in declaration
-// order.
+// order. Samplers asked for as shadow samplers are read with shadow2D and
+// shadow2DProj.
 //
 // Refused with a listing: function-like macros, bitwise operators, switch,
 // goto, typedef, matrix swizzles, sampler arrays, texture lookups with
