@@ -98,11 +98,7 @@ Display::Display() : m_api(API_OPENGL), m_state(std::make_unique<State>(*this)) 
 Display::~Display()
 {
     closeBase();
-    // By index and from a copy: a listener may remove itself when told.
-    const std::vector<DisplayListener*> listeners = m_state->listeners;
-    m_state->listeners.clear();
-    for (DisplayListener* listener : listeners)
-        listener->removed();
+    dropListeners();
     m_state->frameBuffer = nullptr;
     m_state->caps.reset();
 }
@@ -110,6 +106,15 @@ Display::~Display()
 void Display::close()
 {
     closeBase();
+}
+
+void Display::dropListeners()
+{
+    // From a copy: a listener may remove itself when told.
+    const std::vector<DisplayListener*> listeners = m_state->listeners;
+    m_state->listeners.clear();
+    for (DisplayListener* listener : listeners)
+        listener->removed();
 }
 
 void Display::closeBase()

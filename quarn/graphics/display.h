@@ -247,6 +247,8 @@ protected:
 private:
     // The base body of close, which the destructor runs without dispatch.
     void closeBase();
+    // Tells every listener it is removed and forgets them all.
+    void dropListeners();
 
     struct State;
     std::unique_ptr<State> m_state;

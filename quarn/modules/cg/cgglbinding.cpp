@@ -4,7 +4,17 @@
 // until one of them is destroyed. Parameter values live in the runtime and
 // reach a program object whenever it is made current, and at once when it
 // is in use.
+//
+// A Cg lookup with a depth to compare (tex2Dproj with four coordinates,
+// tex2D with three) is a shadow lookup when its texture is a depth texture
+// in compare mode, and a plain one otherwise; GLSL needs a shadow sampler
+// for the first. So whenever programs are made current, the textures on the
+// units of such samplers are looked at, and a program meeting compare-mode
+// depth textures switches to a translation with shadow samplers there,
+// compiled once and kept.
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "quarn/core/logger.h"
 #include "quarn/modules/cg/cgglfunctions.h"
@@ -21,7 +31,13 @@ struct Link
     std::map<const CgParameterObject*, GLint> locations;
 };
 
-using LinkKey = std::pair<CgProgramObject*, CgProgramObject*>;
+// The programs and the shader objects they used when linked.
+using LinkKey = std::tuple<CgProgramObject*, GLuint, CgProgramObject*, GLuint>;
+
+LinkKey linkKey(CgProgramObject* vertex, CgProgramObject* fragment)
+{
+    return {vertex, vertex ? vertex->shader : 0, fragment, fragment ? fragment->shader : 0};
+}
 
 struct BindingState
 {
@@ -29,7 +45,7 @@ struct BindingState
     bool enabled[2] = {false, false};
     std::map<LinkKey, Link> links;
     Link* current = nullptr;
-    LinkKey currentKey{nullptr, nullptr};
+    LinkKey currentKey{nullptr, 0, nullptr, 0};
 };
 
 BindingState& state()
@@ -138,6 +154,87 @@ bool buildLink(Link& link, CgProgramObject* vertex, CgProgramObject* fragment)
     return false;
 }
 
+// A shader object of the text, or 0 with the driver's log.
+GLuint compileShader(const CgProgramObject& program, const std::string& glsl, std::string& log)
+{
+    const CgGLFunctions& gl = cgGL();
+    GLuint shader = gl.createShader(program.profile == CG_PROFILE_GLSLV ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    const GLchar* source = glsl.c_str();
+    gl.shaderSource(shader, 1, &source, nullptr);
+    gl.compileShader(shader);
+    GLint ok = GL_FALSE;
+    gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok)
+        return shader;
+    GLint length = 0;
+    gl.getShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+    gl.getShaderInfoLog(shader, length, nullptr, text.data());
+    log = text.c_str();
+    gl.deleteShader(shader);
+    return 0;
+}
+
+// Whether the 2D texture bound on the unit is a depth texture in compare mode.
+bool comparesDepth(int unit)
+{
+    const CgGLFunctions& gl = cgGL();
+    GLint previous = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &previous);
+    gl.activeTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    GLint texture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    GLint mode = GL_NONE;
+    GLint depthBits = 0;
+    if (texture) {
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &mode);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_DEPTH_SIZE, &depthBits);
+    }
+    gl.activeTexture(static_cast<GLenum>(previous));
+    return mode == GL_COMPARE_R_TO_TEXTURE && depthBits > 0;
+}
+
+// Compiles the program with shadow samplers on the units, once per set.
+GLuint shadowVariant(CgProgramObject& program, unsigned units)
+{
+    auto found = program.shadowVariants.find(units);
+    if (found != program.shadowVariants.end())
+        return found->second;
+    std::set<std::string> samplers;
+    for (const UniformInfo& u : program.translation.uniforms)
+        if (u.depthLookup && ((units >> u.textureUnit) & 1u))
+            samplers.insert(u.name);
+    std::string glsl, log;
+    GLuint shader = 0;
+    if (cgTranslateWithShadowSamplers(program, samplers, glsl))
+        shader = compileShader(program, glsl, log);
+    else
+        log = program.context->listing;
+    if (!shader) {
+        QUARN_LOG(LOG_WARNING) << "Cg program '" << program.entry
+                               << "' keeps plain lookups on depth textures in compare mode: " << log << std::endl;
+        shader = program.shadowVariants.at(0);
+    }
+    program.shadowVariants[units] = shader;
+    return shader;
+}
+
+// Switches the program to the shader whose samplers suit the depth textures
+// now bound on their units.
+void followDepthTextures(CgProgramObject& program)
+{
+    unsigned units = 0;
+    for (const UniformInfo& u : program.translation.uniforms)
+        if (u.depthLookup && u.textureUnit >= 0 && comparesDepth(u.textureUnit))
+            units |= 1u << u.textureUnit;
+    if (units == program.shadowUnits)
+        return;
+    if (program.shadowVariants.empty())
+        program.shadowVariants[0] = program.shader;
+    program.shader = shadowVariant(program, units);
+    program.shadowUnits = units;
+}
+
 // Makes the program object of the enabled, bound programs current.
 void activate()
 {
@@ -151,7 +248,10 @@ void activate()
         s.current = nullptr;
         return;
     }
-    LinkKey key{vertex, fragment};
+    for (CgProgramObject* program : {vertex, fragment})
+        if (program)
+            followDepthTextures(*program);
+    LinkKey key = linkKey(vertex, fragment);
     auto found = s.links.find(key);
     if (found == s.links.end()) {
         found = s.links.emplace(key, Link()).first;
@@ -177,7 +277,7 @@ void programDestroyed(CgProgramObject* program)
 {
     BindingState& s = state();
     for (auto it = s.links.begin(); it != s.links.end();) {
-        if (it->first.first == program || it->first.second == program) {
+        if (std::get<0>(it->first) == program || std::get<2>(it->first) == program) {
             if (s.current == &it->second) {
                 cgGL().useProgram(0);
                 s.current = nullptr;
@@ -191,10 +291,14 @@ void programDestroyed(CgProgramObject* program)
     for (CgProgramObject*& bound : s.bound)
         if (bound == program)
             bound = nullptr;
-    if (program->shader) {
-        cgGL().deleteShader(program->shader);
-        program->shader = 0;
-    }
+    std::set<GLuint> shaders{program->shader};
+    for (const auto& [units, shader] : program->shadowVariants)
+        shaders.insert(shader);
+    for (GLuint shader : shaders)
+        if (shader)
+            cgGL().deleteShader(shader);
+    program->shader = 0;
+    program->shadowVariants.clear();
 }
 
 void parameterChanged(CgParameterObject* parameter)
@@ -202,7 +306,7 @@ void parameterChanged(CgParameterObject* parameter)
     BindingState& s = state();
     if (!s.current || !parameter->program)
         return;
-    if (s.currentKey.first != parameter->program && s.currentKey.second != parameter->program)
+    if (std::get<0>(s.currentKey) != parameter->program && std::get<2>(s.currentKey) != parameter->program)
         return;
     if (linkIsInUse(*s.current))
         upload(*s.current, parameter);
@@ -304,21 +408,10 @@ void cgGLLoadProgram(CGprogram program)
     installHooks();
     if (program->shader)
         return;
-    const CgGLFunctions& gl = cgGL();
-    GLuint shader = gl.createShader(program->profile == CG_PROFILE_GLSLV ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-    const GLchar* text = program->translation.glsl.c_str();
-    gl.shaderSource(shader, 1, &text, nullptr);
-    gl.compileShader(shader);
-    GLint ok = GL_FALSE;
-    gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        gl.getShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-        gl.getShaderInfoLog(shader, length, nullptr, log.data());
-        gl.deleteShader(shader);
-        program->context->listing = "(0) : error: the driver refused the translated program: " +
-                                    std::string(log.c_str()) + "\n";
+    std::string log;
+    GLuint shader = compileShader(*program, program->translation.glsl, log);
+    if (!shader) {
+        program->context->listing = "(0) : error: the driver refused the translated program: " + log + "\n";
         cgSetError(CG_PROGRAM_LOAD_ERROR);
         return;
     }

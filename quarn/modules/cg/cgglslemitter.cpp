@@ -120,7 +120,10 @@ int semanticIndex(const std::string& semantic, const std::string& prefix)
 class Emitter
 {
 public:
-    Emitter(const TranslationUnit& unit, CgStage stage) : m_unit(unit), m_stage(stage) {}
+    Emitter(const TranslationUnit& unit, CgStage stage, const std::set<std::string>& shadowSamplers)
+        : m_unit(unit), m_stage(stage), m_shadowRequested(shadowSamplers)
+    {
+    }
 
     Translation run(const std::string& entryName)
     {
@@ -147,6 +150,9 @@ public:
         }
         body << mainText();
         assignTextureUnits();
+        for (const std::string& name : m_shadowRequested)
+            if (!m_shadowSamplers.count(name))
+                throw CgCompileError(0, 0, "shadow sampler '" + name + "' is not a uniform 2D sampler of the program");
 
         std::ostringstream out;
         out << "#version 120\n";
@@ -265,7 +271,7 @@ private:
             addUniform(d);
             if (d.init && !d.type.isSampler())
                 uniformDefault(d);
-            return "uniform " + declText(d.type, d.name, nullptr) + ";\n";
+            return uniformText(d);
         }
         if (d.type.isSampler())
             fail(d, "sampler '" + d.name + "' must be a uniform");
@@ -323,6 +329,40 @@ private:
         fail(e, "the initial value of a uniform must be constant");
     }
 
+    std::string uniformText(const VarDecl& d)
+    {
+        if (!m_shadowRequested.count(d.name))
+            return "uniform " + declText(d.type, d.name, nullptr) + ";\n";
+        if (d.type.base != BASE_SAMPLER2D && d.type.base != BASE_SAMPLER)
+            fail(d, "'" + d.name + "' of type '" + typeText(d.type) + "' cannot be a shadow sampler");
+        m_shadowSamplers.insert(d.name);
+        return "uniform sampler2DShadow " + glslName(d.name) + ";\n";
+    }
+
+    // A uniform sampler named directly, not hidden by a local of its name.
+    UniformInfo* uniformSampler(const Expr& e)
+    {
+        if (e.kind != Expr::NAME)
+            return nullptr;
+        for (auto s = m_scopes.rbegin(); s != m_scopes.rend(); ++s) {
+            auto found = s->find(e.text);
+            if (found == s->end())
+                continue;
+            if (&*s != &m_scopes.front() || !found->second.isSampler())
+                return nullptr;
+            for (UniformInfo& u : m_result.uniforms)
+                if (u.name == e.text)
+                    return &u;
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    bool isShadowSampler(const Expr& e)
+    {
+        return uniformSampler(e) && m_shadowSamplers.count(e.text);
+    }
+
     void addUniform(const VarDecl& d)
     {
         if (d.type.isSampler() && d.type.isArray())
@@ -336,7 +376,7 @@ private:
         if (depth > 8 || m_result.uniforms.size() > 4096)
             fail(at, "uniform '" + name + "' is too large");
         if (type.base != BASE_STRUCT) {
-            m_result.uniforms.push_back({name, glsl, type, semantic, -1, {}});
+            m_result.uniforms.push_back({name, glsl, type, semantic, -1, {}, false});
             return;
         }
         const StructDecl* s = m_unit.findStruct(type.structName);
@@ -408,7 +448,7 @@ private:
                 if (lookupGlobalUniform(p.name))
                     fail(p, "uniform parameter '" + p.name + "' hides a global of the same name");
                 addUniform(p);
-                out << "uniform " << declText(p.type, p.name, nullptr) << ";\n";
+                out << uniformText(p);
                 m_scopes.front()[p.name] = p.type;
                 continue;
             }
@@ -676,6 +716,8 @@ private:
             const Type* t = lookup(e.text);
             if (!t)
                 fail(e, "undefined variable '" + e.text + "'");
+            if (isShadowSampler(e))
+                fail(e, shadowLookupsOnly(e.text));
             return {glslName(e.text), *t};
         }
         case Expr::UNARY:
@@ -1090,11 +1132,32 @@ private:
         return "cg_fmod(" + a + ", " + b + ")";
     }
 
+    static std::string shadowLookupsOnly(const std::string& name)
+    {
+        return "shadow sampler '" + name + "' can only be read by tex2D with three coordinates or tex2Dproj with four";
+    }
+
+    // A depth-comparing lookup: the third coordinate (the fourth is the
+    // divisor of a projective one) is compared with the stored depth.
+    Value shadowTexture(const Expr& e, bool projective)
+    {
+        Value c = expression(*e.args[1]);
+        const int size = projective ? 4 : 3;
+        const bool tex2D = e.text == "tex2D" || e.text == "tex2Dproj";
+        if (!tex2D || !c.type.isVector() || c.type.isArray() || c.type.size < size)
+            fail(e, shadowLookupsOnly(e.args[0]->text));
+        return {std::string(projective ? "shadow2DProj(" : "shadow2D(") + glslName(e.args[0]->text) + ", " +
+                    convert(c, vectorOf(BASE_FLOAT, size), e) + ")",
+                vectorOf(BASE_FLOAT, 4)};
+    }
+
     Value texture(const Expr& e, const std::string& glsl, BaseType sampler, int coordSize, int projSize)
     {
         if (e.args.size() != 2)
             fail(e, "'" + e.text + "' with " + std::to_string(e.args.size()) +
                         " arguments is not supported");
+        if (isShadowSampler(*e.args[0]))
+            return shadowTexture(e, projSize > 0);
         Value s = expression(*e.args[0]);
         Value c = expression(*e.args[1]);
         bool samplerFits = s.type.base == sampler || (s.type.base == BASE_SAMPLER && sampler == BASE_SAMPLER2D);
@@ -1109,6 +1172,9 @@ private:
             if (c.type.size < projSize)
                 fail(e, "'" + e.text + "' needs at least " + std::to_string(projSize) + " coordinates");
         }
+        if (sampler == BASE_SAMPLER2D && c.type.size >= (projSize ? 4 : 3) && c.type.isVector())
+            if (UniformInfo* u = uniformSampler(*e.args[0]))
+                u->depthLookup = true;
         Type want = size == 1 ? scalarOf(BASE_FLOAT) : vectorOf(BASE_FLOAT, size);
         return {glsl + "(" + s.code + ", " + convert(c, want, e) + ")", vectorOf(BASE_FLOAT, 4)};
     }
@@ -1451,6 +1517,9 @@ private:
     std::vector<std::map<std::string, Type>> m_scopes;
     std::set<std::string> m_helpers;
     std::vector<int> m_colorOutputs;
+    // Uniform samplers asked to be shadow samplers, and those declared so.
+    const std::set<std::string>& m_shadowRequested;
+    std::set<std::string> m_shadowSamplers;
     Translation m_result;
 };
 
@@ -1479,9 +1548,10 @@ std::string glslTypeName(const Type& t)
     return prefix + std::to_string(t.size);
 }
 
-Translation emitGlsl(const TranslationUnit& unit, const std::string& entry, CgStage stage)
+Translation emitGlsl(const TranslationUnit& unit, const std::string& entry, CgStage stage,
+                     const std::set<std::string>& shadowSamplers)
 {
-    return Emitter(unit, stage).run(entry);
+    return Emitter(unit, stage, shadowSamplers).run(entry);
 }
 
 } // namespace quarn::cg

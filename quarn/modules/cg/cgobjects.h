@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,12 @@ struct CgProgramObject
     std::string entry;
     Translation translation;
     std::vector<std::unique_ptr<CgParameterObject>> parameters;
-    unsigned shader = 0;  // the OpenGL shader object once loaded
+    unsigned shader = 0;  // the OpenGL shader object in use once loaded
+    // Texture units whose depth-lookup samplers the shader in use reads as
+    // shadow samplers, and the shaders compiled so far by those units (the
+    // loaded one under 0; a variant the driver refused maps to it too).
+    unsigned shadowUnits = 0;
+    std::map<unsigned, unsigned> shadowVariants;
 };
 
 struct CgPassObject
@@ -114,6 +120,10 @@ CgPreprocessor::IncludeResolver cgIncludeResolver(CGcontext context);
 CGprogram cgMakeProgram(CGcontext context, const std::string& text, CGprofile profile, const std::string& entry);
 // The parameters of a translation, in its uniform order.
 void cgMakeParameters(CgProgramObject& program);
+// The program's GLSL with the named samplers read as shadow samplers; false
+// with the context's listing set when it does not translate.
+bool cgTranslateWithShadowSamplers(CgProgramObject& program, const std::set<std::string>& samplers,
+                                   std::string& glsl);
 
 // Hooks the OpenGL binding installs so the runtime can tell it about
 // destroyed programs and changed values without depending on OpenGL.

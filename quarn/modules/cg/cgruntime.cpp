@@ -264,6 +264,19 @@ CGprogram cgMakeProgram(CGcontext context, const std::string& text, CGprofile pr
     return handle;
 }
 
+bool cgTranslateWithShadowSamplers(CgProgramObject& program, const std::set<std::string>& samplers,
+                                   std::string& glsl)
+{
+    CgTranslator translator(cgIncludeResolver(program.context));
+    try {
+        glsl = translator.translate(program.source, program.entry, stageOf(program.profile), samplers).glsl;
+    } catch (const CgCompileError& error) {
+        program.context->listing = translator.listingLine(error);
+        return false;
+    }
+    return true;
+}
+
 CGprogram cgCreateProgram(CGcontext context, CGenum kind, const char* text, CGprofile profile, const char* entry,
                           const char** args)
 {

@@ -26,6 +26,10 @@ struct UniformInfo
     std::string semantic;
     int textureUnit = -1;  // samplers only
     std::vector<float> defaults;  // the initial value, when one is given
+    // A 2D sampler read by lookups that carry a depth to compare (tex2D with
+    // three coordinates, tex2Dproj with four): on a depth texture in compare
+    // mode these are shadow lookups, which GLSL spells with its own sampler.
+    bool depthLookup = false;
 };
 
 // A generic vertex attribute and the index it must be bound to before linking.

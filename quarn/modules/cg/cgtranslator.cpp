@@ -8,11 +8,12 @@ namespace quarn::cg {
 
 CgTranslator::CgTranslator(CgPreprocessor::IncludeResolver resolver) : m_preprocessor(std::move(resolver)) {}
 
-Translation CgTranslator::translate(const std::string& source, const std::string& entry, CgStage stage)
+Translation CgTranslator::translate(const std::string& source, const std::string& entry, CgStage stage,
+                                   const std::set<std::string>& shadowSamplers)
 {
     TokenList tokens = m_preprocessor.run(source);
     TranslationUnit unit = parseCg(tokens);
-    return emitGlsl(unit, entry, stage);
+    return emitGlsl(unit, entry, stage, shadowSamplers);
 }
 
 std::string CgTranslator::listingLine(const CgCompileError& error) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "quarn/modules/cg/cgpreprocessor.h"
@@ -28,7 +29,8 @@ namespace quarn::cg {
 // TEXCOORD0-7, PSIZE, FOG; fragment inputs COLOR0/1, TEXCOORD0-7, WPOS (and
 // POSITION), FOG, FACE; fragment outputs COLOR0-3, DEPTH. Samplers take the
 // texture unit of a TEXUNIT0-7 semantic, else the free units in declaration
-// order.
+// order. Samplers asked for as shadow samplers are read with shadow2D and
+// shadow2DProj.
 //
 // Refused with a listing: function-like macros, bitwise operators, switch,
 // goto, typedef, matrix swizzles, sampler arrays, texture lookups with
@@ -40,7 +42,10 @@ public:
     explicit CgTranslator(CgPreprocessor::IncludeResolver resolver = {});
 
     // Throws CgCompileError; getFileNames() then names the file of its location.
-    Translation translate(const std::string& source, const std::string& entry, CgStage stage);
+    // shadowSamplers: depth-lookup samplers to read as shadow samplers (see
+    // emitGlsl).
+    Translation translate(const std::string& source, const std::string& entry, CgStage stage,
+                          const std::set<std::string>& shadowSamplers = {});
 
     const std::vector<std::string>& getFileNames() const { return m_preprocessor.getFileNames(); }
 

@@ -14,10 +14,12 @@
 #include "quarn/core/stats/stat.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/math/matrix.h"
 #include "quarn/reflect/unreflectedtypeexception.h"
 #include "tests/quarn/graphics/displayfixture.h"
+#include "tests/support/stubdeviceobjects.h"
 
 namespace quarn::graphics::test {
 
@@ -186,6 +188,25 @@ TEST_F(DisplaySingletonTest, SetInstanceReplacesAndAcceptsNull)
     Display::setInstance(nullptr);
     EXPECT_FALSE(Display::displayCreated());
     EXPECT_EQ(events(), Events{"display.destroyed"});
+}
+
+// A program kept alive only by the render-state cache dies while the display
+// is destroyed, when the display is no longer the singleton: its listener
+// must be let go before, not called afterwards (AddressSanitizer sees it).
+TEST_F(DisplaySingletonTest, DestroyingAnOpenDisplayOutlivesProgramsOnlyItsCacheHeld)
+{
+    RecordingDisplay& display = recording();
+    display.open(mode(64, 64));
+    const std::size_t listenersBefore = display.getListeners().size();
+    {
+        quarn::core::RefPtr<ShaderProgramState> programs(new ShaderProgramState(&display.renderStateCache()));
+        programs->setVertexProgram(quarn::test::stubProgram());
+        EXPECT_EQ(display.getListeners().size(), listenersBefore + 1);
+        EXPECT_TRUE(display.renderStateCache().applyState(programs.get(), RenderState::ID_SHADER_PROGRAM));
+    }
+    EXPECT_EQ(display.getListeners().size(), listenersBefore + 1) << "the cache keeps the program";
+    Display::setInstance(nullptr);
+    EXPECT_FALSE(Display::displayCreated());
 }
 
 // The exit handler closes and deletes the singleton when the process ends.

@@ -11,8 +11,10 @@
 #include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/uniforms.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
+#include "quarn/visuals/statbar.h"
 #include "quarn/visuals/statgraph.h"
 #include "quarn/visuals/statmaterials.h"
+#include "tests/quarn/visuals/visualsglfixture.h"
 
 namespace quarn::visuals::test {
 namespace {
@@ -79,6 +81,38 @@ TEST_F(StatMaterialsGLTest, MaterialsTakeTheAssemblyPrograms)
         EXPECT_FALSE(shader->getOrCreateDepthBufferState()->isEnabled());
     }
     EXPECT_EQ(std::string(statprograms::BAR_FRAGMENT), "!!ARBfp1.0\nMOV result.color, fragment.color.primary;\nEND\n");
+}
+
+using StatBarGLTest = VisualsGLFixture;
+
+// A bar of three segments, 1 : 2 : 1, across the view at z = -10 (x from
+// -10 to 10): white, cyan and magenta by the segment colours, drawn with
+// the assembly programs over a black background.
+TEST_F(StatBarGLTest, SegmentsShowTheirColoursInProportion)
+{
+    quarn::core::RefPtr<StatBar> bar = new StatBar;
+    bar->setWidth(20.0f);
+    bar->setHeight(10.0f);
+    bar->values() = {1.0f, 2.0f, 1.0f};
+    // As an updater does with every sample: the vertices follow lazily.
+    bar->raiseFlag(quarn::objects::Visual::FLAG_VERTICES_DIRTY);
+    add(bar.get(), quarn::math::Vector(-10, -5, -10, 1));
+    draw(quarn::graphics::Color(0, 0, 0, 1));
+
+    struct Case
+    {
+        int x;
+        Pixel colour;
+    };
+    const Case cases[] = {{SIZE / 8, {255, 255, 255}}, {SIZE * 3 / 8, {0, 255, 255}},
+                          {SIZE * 5 / 8, {0, 255, 255}}, {SIZE * 7 / 8, {255, 0, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        expectNear(pixelAt(c.x, SIZE / 2), c.colour);
+    }
+    SCOPED_TRACE("below the bar");
+    expectNear(pixelAt(SIZE / 2, SIZE / 8), {0, 0, 0});
+    bar = nullptr;
 }
 
 } // namespace

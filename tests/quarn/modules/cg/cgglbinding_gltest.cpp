@@ -294,6 +294,69 @@ TEST_F(CgGLBindingTest, SamplersReadTheTextureOfTheirUnit)
     glDeleteTextures(1, &texture);
 }
 
+// tex2Dproj on a depth texture reads the depth while comparison is off, and
+// the comparison's result while it is on: the program switches to a shadow
+// sampler when it meets the compare mode, and back again without it.
+TEST_F(CgGLBindingTest, DepthLookupsCompareWhenTheirTextureIsInCompareMode)
+{
+    CGprogram vertex = load(VERTEX, CG_PROFILE_GLSLV);
+    CGprogram fragment = load("sampler2D depthMap;\n"
+                              "float4 main(float2 uv : TEXCOORD0, uniform float depth) : COLOR\n"
+                              "{ return tex2Dproj(depthMap, float4(uv * 2, depth * 2, 2)); }",
+                              CG_PROFILE_GLSLF);
+    ASSERT_TRUE(vertex && fragment);
+    setIdentity(vertex);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const float stored = 0.5f;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &stored);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_INTENSITY);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    CGparameter sampler = cgGetNamedParameter(fragment, "depthMap");
+    cgGLSetTextureParameter(sampler, texture);
+    cgGLEnableTextureParameter(sampler);
+    CGparameter depth = cgGetNamedParameter(fragment, "depth");
+
+    struct Case
+    {
+        GLint compareMode;
+        float depth;
+        int expected;
+    };
+    const Case cases[] = {
+        {GL_NONE, 0.25f, 128},                // the stored depth
+        {GL_COMPARE_R_TO_TEXTURE, 0.25f, 255}, // nearer than the stored depth: lit
+        {GL_COMPARE_R_TO_TEXTURE, 0.75f, 0},   // behind it: in shadow
+        {GL_NONE, 0.75f, 128},
+    };
+    unsigned plainProgram = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.compareMode == GL_NONE ? "comparison off" : "comparison on");
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, c.compareMode);
+        cgSetParameter1f(depth, c.depth);
+        bind(vertex);
+        bind(fragment);
+        drawQuad();
+        expectNear(pixelAt(SIZE / 2, SIZE / 2), {c.expected, c.expected, c.expected, c.expected});
+        if (c.compareMode == GL_NONE) {
+            // Switching back reuses the plain program object.
+            if (plainProgram) {
+                EXPECT_EQ(cgGLGetActiveProgramObject(), plainProgram);
+            }
+            plainProgram = cgGLGetActiveProgramObject();
+        } else {
+            EXPECT_NE(cgGLGetActiveProgramObject(), plainProgram);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+}
+
 TEST_F(CgGLBindingTest, FragmentProgramWithTheFixedFunctionVertexStage)
 {
     CGprogram fragment = load("float4 main(float4 c : COLOR0) : COLOR { return c.bgra; }", CG_PROFILE_GLSLF);

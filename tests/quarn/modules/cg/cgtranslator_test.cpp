@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "quarn/modules/cg/cgcompileerror.h"
@@ -71,7 +72,8 @@ std::string validate(const std::string& glsl, CgStage stage)
 }
 
 // Each golden program names its entry and stage in its first line:
-// "// entry: main vertex". Setting QUARN_UPDATE_GOLDEN rewrites the expected files.
+// "// entry: main vertex", optionally followed by "shadow: name ..." for the
+// samplers to translate as shadow samplers. Setting QUARN_UPDATE_GOLDEN rewrites the expected files.
 TEST(CgTranslatorGolden, ProgramsTranslateToTheExpectedGlslThatCompiles)
 {
     int count = 0;
@@ -86,7 +88,12 @@ TEST(CgTranslatorGolden, ProgramsTranslateToTheExpectedGlslThatCompiles)
         header >> comment >> label >> entry >> stageName;
         ASSERT_EQ(label, "entry:");
         CgStage stage = stageName == "vertex" ? quarn::cg::STAGE_VERTEX : quarn::cg::STAGE_FRAGMENT;
-        Translation translation = translate(source, entry, stage);
+        std::string shadowLabel, shadowName;
+        std::set<std::string> shadowSamplers;
+        if (header >> shadowLabel && shadowLabel == "shadow:")
+            while (header >> shadowName)
+                shadowSamplers.insert(shadowName);
+        Translation translation = CgTranslator(apiInclude).translate(source, entry, stage, shadowSamplers);
 
         std::filesystem::path expectedFile = item.path();
         expectedFile.replace_extension(".glsl");
@@ -191,6 +198,51 @@ TEST(CgTranslator, AnArrayWithoutSizeTakesTheLengthOfItsInitializer)
                                     "main", quarn::cg::STAGE_FRAGMENT);
     EXPECT_NE(t.glsl.find("[3]"), std::string::npos) << t.glsl;
     EXPECT_EQ(validate(t.glsl, quarn::cg::STAGE_FRAGMENT), "");
+}
+
+// Only uniform 2D samplers read with a depth to compare can become shadow
+// samplers; once one is, nothing but such a lookup may read it.
+TEST(CgTranslator, ShadowSamplersAreTheDepthLookupsAskedFor)
+{
+    Translation t = translate("sampler2D proj4; sampler2D proj3; sampler2D plain3; sampler2D plain2;\n"
+                              "sampler2D passed; sampler3D volume;\n"
+                              "float4 f(sampler2D s, float3 c) { return tex2D(s, c); }\n"
+                              "float4 main(float4 c : TEXCOORD0) : COLOR {\n"
+                              "  return tex2Dproj(proj4, c) + tex2Dproj(proj3, c.xyz) + tex2D(plain3, c.xyz)\n"
+                              "       + tex2D(plain2, c.xy) + f(passed, c.xyz) + tex3D(volume, c.xyz); }",
+                              "main", quarn::cg::STAGE_FRAGMENT);
+    std::set<std::string> depthLookups;
+    for (const auto& u : t.uniforms)
+        if (u.depthLookup)
+            depthLookups.insert(u.name);
+    EXPECT_EQ(depthLookups, (std::set<std::string>{"proj4", "plain3"}));
+
+    struct Case
+    {
+        const char* source;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"sampler2D s;\nfloat4 main(float4 c : TEXCOORD0) : COLOR { return tex2Dproj(s, c) + tex2D(s, c.xy); }",
+         "(2) : error: shadow sampler 's' can only be read by tex2D with three coordinates or tex2Dproj with four\n"},
+        {"sampler2D s;\nfloat4 f(sampler2D t) { return 0; }\n"
+         "float4 main(float4 c : TEXCOORD0) : COLOR { return tex2Dproj(s, c) + f(s); }",
+         "(3) : error: shadow sampler 's' can only be read by tex2D with three coordinates or tex2Dproj with four\n"},
+        {"samplerCUBE s;\nfloat4 main(float3 c : TEXCOORD0) : COLOR { return texCUBE(s, c); }",
+         "(1) : error: 's' of type 'samplerCUBE' cannot be a shadow sampler\n"},
+        {"float4 main(float4 c : TEXCOORD0) : COLOR { return c; }",
+         "(0) : error: shadow sampler 's' is not a uniform 2D sampler of the program\n"},
+    };
+    for (const Case& c : cases) {
+        CgTranslator translator(apiInclude);
+        std::string listing;
+        try {
+            translator.translate(c.source, "main", quarn::cg::STAGE_FRAGMENT, {"s"});
+        } catch (const CgCompileError& error) {
+            listing = translator.listingLine(error);
+        }
+        EXPECT_EQ(listing, c.listing) << c.source;
+    }
 }
 
 TEST(CgTranslator, NoFreeTextureUnitIsRefused)
