@@ -152,11 +152,36 @@ TEST_F(CharacterTest, ANodeGivesTheCharacterABodyAndTakingItAwayRemovesIt)
     EXPECT_EQ(character->getPosition().y, 5.0f);
     EXPECT_EQ(body->position().x, 1.0f);
 
-    node->removeController(character.get());
+    // Moving to another node keeps one capsule and one listener.
+    RefPtr<Node> other = new Node;
+    other->setTranslationXYZ(-3.0f, 1.0f, 0.0f);
+    other->addController(character.get());
+    ASSERT_NE(character->getBody(), nullptr);
+    EXPECT_EQ(character->getBody()->getNode(), other.get());
+    EXPECT_EQ(character->getPosition().x, -3.0f);
+    EXPECT_EQ(space->getBodies().size(), 1u);
+    EXPECT_EQ(space->getListeners().size(), 1u);
+
+    other->removeController(character.get());
     EXPECT_EQ(character->getBody(), nullptr);
     EXPECT_EQ(character->getSpace(), nullptr);
     EXPECT_TRUE(space->getBodies().empty());
     EXPECT_TRUE(space->getListeners().empty());
+}
+
+TEST(CharacterControllerTest, ASpaceDroppedWithItsCharacterTakesEverythingDown)
+{
+    RefPtr<BulletSpace> space = new BulletSpace;
+    RefPtr<Node> node = new Node;
+    RefPtr<CharacterController> character = new CharacterController;
+    character->setSpace(space.get());
+    node->addController(character.get());
+    space->simulate(0.01, 0.01);
+    // The space holds the capsule, the capsule its node, the node the
+    // controller: dropping every other reference must unwind cleanly.
+    character = nullptr;
+    node = nullptr;
+    space = nullptr;
 }
 
 TEST_F(CharacterTest, ANodeBeforeASpaceIsLoggedAndMakesNoBody)
