@@ -335,5 +335,17 @@ TEST_F(CharacterTest, WarpKeepsTheVelocityButDropsStepVelocityAndGround)
     EXPECT_EQ(character->getBody()->position().y, 10.0f);
 }
 
+TEST_F(CharacterTest, WhenNotDrivingItFollowsItsBody)
+{
+    place(Vector(0.0f, 10.0f, 0.0f));
+    character->setDriving(false);
+    run(0.3);
+    const Vector body = character->getBody()->position();
+    EXPECT_LT(body.y, 9.8f) << "Bullet lets the capsule fall";
+    EXPECT_FLOAT_EQ(character->getPosition().y, body.y);
+    EXPECT_LT(character->getStepVelocity().y, -1.0f);
+    EXPECT_EQ(character->getMovementState(), CharacterController::MS_GROUNDED) << "no step of its own";
+}
+
 } // namespace
 } // namespace quarn::bullet::test
