@@ -245,6 +245,8 @@ struct PlainWorld
             self->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
             self->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
             self->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            // A driven capsule stays awake, as the engine's does.
+            self->activate();
         }
     }
 };
@@ -257,6 +259,10 @@ void BM_CharacterSpace(benchmark::State& state)
     for (auto _ : state)
         w.space->simulate(w.time += STEP, STEP);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // Where the first walker ended, to show both sides walked alike.
+    auto* first = static_cast<quarn::physics::CharacterController*>(w.nodes[0]->getControllers()[0]);
+    state.counters["x"] = first->getPosition().x;
+    state.counters["y"] = first->getPosition().y;
 }
 
 void BM_CharacterBullet(benchmark::State& state)
@@ -265,6 +271,8 @@ void BM_CharacterBullet(benchmark::State& state)
     for (auto _ : state)
         w.world.stepSimulation(float(STEP), 1000, 0.01f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["x"] = w.positions[0].x();
+    state.counters["y"] = w.positions[0].y();
 }
 
 } // namespace
