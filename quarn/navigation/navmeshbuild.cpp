@@ -144,6 +144,10 @@ void NavMesh::build(const NodeList& geometry, const RecastConfiguration& configu
     if (!(width >= 0.0 && height >= 0.0 && width <= double(MAX_GRID_SIDE) && height <= double(MAX_GRID_SIDE)) ||
         width * height > double(MAX_GRID_CELLS))
         fail("Navigation grid too large.");
+    // A grid without a cell on some axis holds nothing walkable, and Recast
+    // would clamp triangles to cell -1 of it.
+    if (width < 1.0 || height < 1.0)
+        return;
     cfg.width = int(width);
     cfg.height = int(height);
 

@@ -176,6 +176,15 @@ void Space::addSpaceEventListener(SpaceEventListener* listener)
         m_listeners.emplace_back(listener);
 }
 
+bool Space::removeSpaceEventListener(SpaceEventListener* listener)
+{
+    const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (found == m_listeners.end())
+        return false;
+    m_listeners.erase(found);
+    return true;
+}
+
 void Space::dump(std::ostream& out) const
 {
     out << "Bodies: " << m_bodies.size() << '\n';

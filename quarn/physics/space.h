@@ -147,6 +147,8 @@ public:
     void removeScene(quarn::objects::Node* node);
     void removeAllBodies();
     void addSpaceEventListener(SpaceEventListener* listener);
+    // Answers whether the listener was in the list.
+    bool removeSpaceEventListener(SpaceEventListener* listener);
 
     // ---- accessors ----
     const quarn::math::Vector& getGravity() const { return m_gravity; }

@@ -13,6 +13,7 @@ quarn::reflect::Type* reflectBody();
 quarn::reflect::Type* reflectPhysicsSurface();
 quarn::reflect::Type* reflectJoints();
 quarn::reflect::Type* reflectRigidBodyController();
+quarn::reflect::Type* reflectCharacterController();
 
 // All of the above, in order.
 void reflectPhysics();

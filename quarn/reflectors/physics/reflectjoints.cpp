@@ -1,4 +1,5 @@
 #include "quarn/physics/balljoint.h"
+#include "quarn/physics/charactercontroller.h"
 #include "quarn/physics/fixedjoint.h"
 #include "quarn/physics/hingejoint.h"
 #include "quarn/physics/joint.h"
@@ -43,6 +44,34 @@ quarn::reflect::Type* reflectRigidBodyController()
         .type();
 }
 
+quarn::reflect::Type* reflectCharacterController()
+{
+    using quarn::physics::CharacterController;
+    return quarn::reflect::Reflector<CharacterController>("quarn::physics::CharacterController")
+        .base<RigidBodyController>()
+        .constructor<>()
+        .property("characterHeight", &CharacterController::getCharacterHeight,
+                  &CharacterController::setCharacterHeight)
+        .property("characterWidth", &CharacterController::getCharacterWidth, &CharacterController::setCharacterWidth)
+        .property("maximumRotationSpeed", &CharacterController::getMaximumRotationSpeed,
+                  &CharacterController::setMaximumRotationSpeed)
+        .property("direction", &CharacterController::getDirection, &CharacterController::setDirection)
+        .property("maximumSlope", &CharacterController::getMaximumSlope, &CharacterController::setMaximumSlope)
+        .property("currentRotation", &CharacterController::getCurrentRotation,
+                  &CharacterController::setCurrentRotation)
+        .method("warp", &CharacterController::warp)
+        .method("jump", &CharacterController::jump)
+        .property("run", &CharacterController::getRun, &CharacterController::setRun)
+        .property("strafe", &CharacterController::getStrafe, &CharacterController::setStrafe)
+        .property("movementDirection", &CharacterController::movementDirection)
+        .property("lookDirection", &CharacterController::lookDirection)
+        .property("position", &CharacterController::getPosition)
+        .property("rotationAxis", &CharacterController::getRotationAxis)
+        .property("planarMovement", &CharacterController::planarMovement)
+        .refPtr()
+        .type();
+}
+
 void reflectPhysics()
 {
     reflectSpace();
@@ -50,6 +79,7 @@ void reflectPhysics()
     reflectPhysicsSurface();
     reflectJoints();
     reflectRigidBodyController();
+    reflectCharacterController();
 }
 
 } // namespace quarn::physicsreflectors

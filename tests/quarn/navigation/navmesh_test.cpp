@@ -233,6 +233,18 @@ TEST(NavMeshBuild, OversizedGridThrowsBeforeAllocating)
     }
 }
 
+TEST(NavMeshBuild, GeometryWithoutDepthBuildsNothing)
+{
+    // A wall standing in the plane z = 0: its bounds give a grid no cell deep.
+    auto wall = geometryNode({0.0f, 0.0f, 0.0f, 7.0f, 1.0f, 0.0f, 0.0f, 2.0f, 0.0f}, {0, 1, 2});
+    NavMesh mesh;
+    mesh.build({wall}, coarse());
+    EXPECT_FLOAT_EQ(mesh.maximum.x, 7.0f);
+    EXPECT_TRUE(mesh.nodes.empty());
+    EXPECT_TRUE(mesh.portals.empty());
+    EXPECT_FALSE(mesh.isOnMap(Vector(1.0f, 0.0f, 0.0f)));
+}
+
 TEST(NavMeshDebug, DrawsFanTrianglesAndEdges)
 {
     NavMesh mesh;

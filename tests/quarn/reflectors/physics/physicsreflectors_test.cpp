@@ -2,6 +2,8 @@
 
 #include "quarn/physics/nullspace.h"
 #include "quarn/physics/body.h"
+#include "quarn/physics/charactercontroller.h"
+#include "quarn/reflect/method.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/property.h"
@@ -83,6 +85,34 @@ TEST(PhysicsReflectorsTest, TheStepIntervalPropertyRefusesZero)
     const Value owner(static_cast<quarn::physics::Space*>(space.get()));
     type->findOwnProperty("stepInterval")->setValue(owner, Value(0.0));
     EXPECT_EQ(space->getStepInterval(), 0.009999999776482582);
+}
+
+TEST(PhysicsReflectorsTest, TheCharacterIsSteeredThroughItsReflectedNames)
+{
+    quarn::reflect::Type* type = quarn::test::expectRegistered(
+        {"quarn::physics::CharacterController",
+         {"quarn::physics::RigidBodyController"},
+         {"warp", "jump"},
+         {"characterHeight", "characterWidth", "maximumRotationSpeed", "direction", "maximumSlope", "currentRotation",
+          "run", "strafe", "movementDirection", "lookDirection", "position", "rotationAxis", "planarMovement"},
+         1});
+    ASSERT_NE(type, nullptr);
+    quarn::core::RefPtr<quarn::physics::CharacterController> character = new quarn::physics::CharacterController;
+    const Value owner(character.get());
+    type->findOwnProperty("run")->setValue(owner, Value(3.0f));
+    type->findOwnProperty("strafe")->setValue(owner, Value(0.0f));
+    EXPECT_EQ(character->getRun(), 3.0f);
+    const auto walk = type->findOwnProperty("planarMovement")->getValue(owner).getValue<quarn::math::Vector>();
+    EXPECT_FLOAT_EQ(walk.x, 3.0f);
+
+    const Value arguments[2] = {Value(4.0f), Value(0.5)};
+    Value result;
+    type->findOwnMethod("jump")->invoke(result, owner, arguments, 2);
+    EXPECT_EQ(character->getMovementState(), quarn::physics::CharacterController::MS_RISING);
+    EXPECT_EQ(character->getJumpTimer(), 0.5);
+    const Value target(quarn::math::Vector(1.0f, 2.0f, 3.0f));
+    type->findOwnMethod("warp")->invoke(result, owner, &target, 1);
+    EXPECT_EQ(type->findOwnProperty("position")->getValue(owner).getValue<quarn::math::Vector>().z, 3.0f);
 }
 
 } // namespace
