@@ -26,16 +26,25 @@ public:
     {
         if (inOrder(keys))
             return *this;
+        // The keys travel with their ranks, so every pass reads them in order;
+        // flipping the sign bit makes the unsigned byte order the signed one.
+        std::vector<std::uint32_t> current(m_ranks.size()), moved(m_ranks.size());
+        for (std::size_t i = 0; i < m_ranks.size(); ++i)
+            current[i] = keys[m_ranks[i]] ^ 0x80000000u;
         for (int shift = 0; shift < 32; shift += 8) {
             std::array<std::size_t, 257> offsets{};
-            for (std::uint32_t rank : m_ranks)
-                ++offsets[byteOf(keys[rank], shift) + 1];
+            for (std::uint32_t key : current)
+                ++offsets[((key >> shift) & 0xffu) + 1];
             if (std::find(offsets.begin(), offsets.end(), m_ranks.size()) != offsets.end())
                 continue;
             std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
-            for (std::uint32_t rank : m_ranks)
-                m_scratch[offsets[byteOf(keys[rank], shift)]++] = rank;
+            for (std::size_t i = 0; i < current.size(); ++i) {
+                const std::size_t to = offsets[(current[i] >> shift) & 0xffu]++;
+                m_scratch[to] = m_ranks[i];
+                moved[to] = current[i];
+            }
             m_ranks.swap(m_scratch);
+            current.swap(moved);
         }
         return *this;
     }
@@ -43,9 +52,6 @@ public:
     const std::vector<std::uint32_t>& ranks() const { return m_ranks; }
 
 private:
-    // Flipping the sign bit makes the unsigned byte order the signed order.
-    static std::uint32_t byteOf(std::uint32_t key, int shift) { return ((key ^ 0x80000000u) >> shift) & 0xffu; }
-
     bool inOrder(const std::vector<std::uint32_t>& keys) const
     {
         for (std::size_t i = 1; i < m_ranks.size(); ++i)
@@ -206,10 +212,17 @@ std::uint32_t EdgeStriper::bestStrip(std::uint32_t face)
 {
     const std::uint32_t* v = m_triangles[face].v;
     const std::uint32_t starts[3][2] = {{v[0], v[1]}, {v[0], v[2]}, {v[1], v[2]}};
-    std::vector<std::uint32_t> best, bestFaces;
+    // The buffers are kept between strips; swapping keeps both allocations.
+    std::vector<std::uint32_t>& best = m_bestStrip;
+    std::vector<std::uint32_t>& bestFaces = m_bestFaces;
+    best.clear();
+    bestFaces.clear();
     std::uint32_t bestFirstLength = 0;
     for (std::uint32_t j = 0; j < 3; ++j) {
-        std::vector<std::uint32_t> strip, faces;
+        std::vector<std::uint32_t>& strip = m_trialStrip;
+        std::vector<std::uint32_t>& faces = m_trialFaces;
+        strip.clear();
+        faces.clear();
         const std::uint32_t length = trackPart(face, starts[j][0], starts[j][1], strip, faces);
         // Starting on (V0, V2) walks the first triangle against its winding.
         const std::uint32_t firstLength = length + (j == 1);

@@ -66,6 +66,7 @@ private:
     std::vector<std::uint8_t> m_tags;
     // Triangles tagged while one direction is tried, untagged after it.
     std::vector<std::uint32_t> m_trialTags;
+    std::vector<std::uint32_t> m_trialStrip, m_trialFaces, m_bestStrip, m_bestFaces;
     std::vector<std::uint32_t> m_lengths;
     std::vector<std::uint32_t> m_indices;
     std::vector<std::uint16_t> m_words;
