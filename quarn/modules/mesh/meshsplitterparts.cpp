@@ -130,10 +130,18 @@ float MeshSplitter::computeVolume(std::uint16_t part) const
 bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
 {
     // Seams duplicate vertices at one position, so edges compare welded.
-    std::vector<WeldRecord> records;
+    // One record per vertex: welding compares every record with its
+    // neighbours, and a vertex's corners would all be alike.
+    std::vector<std::uint32_t> vertices;
+    vertices.reserve(3 * (last - first));
     for (std::size_t t = first; t < last; ++t)
-        for (std::uint32_t v : m_triangles[t].v)
-            records.push_back(makeWeldRecord(v));
+        vertices.insert(vertices.end(), m_triangles[t].v, m_triangles[t].v + 3);
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+    std::vector<WeldRecord> records;
+    records.reserve(vertices.size());
+    for (std::uint32_t v : vertices)
+        records.push_back(makeWeldRecord(v));
     weldPositions(records);
     std::vector<std::pair<std::uint64_t, int>> edges;
     for (std::size_t t = first; t < last; ++t) {
