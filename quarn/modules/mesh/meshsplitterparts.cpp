@@ -143,12 +143,17 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     // Seams duplicate vertices at one position, so edges compare welded.
     // One record per vertex: welding compares every record with its
     // neighbours, and a vertex's corners would all be alike.
-    std::vector<std::uint32_t> vertices;
-    vertices.reserve(3 * (last - first));
+    std::uint32_t top = 0;
     for (std::size_t t = first; t < last; ++t)
-        vertices.insert(vertices.end(), m_triangles[t].v, m_triangles[t].v + 3);
-    std::sort(vertices.begin(), vertices.end());
-    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+        top = std::max({top, m_triangles[t].v[0], m_triangles[t].v[1], m_triangles[t].v[2]});
+    std::vector<std::uint8_t> used(std::size_t(top) + 1, 0);
+    for (std::size_t t = first; t < last; ++t)
+        for (std::uint32_t v : m_triangles[t].v)
+            used[v] = 1;
+    std::vector<std::uint32_t> vertices;
+    for (std::uint32_t v = 0; v <= top; ++v)
+        if (used[v])
+            vertices.push_back(v);
     std::vector<WeldRecord> records;
     records.reserve(vertices.size());
     for (std::uint32_t v : vertices)
