@@ -1,10 +1,12 @@
 #include "quarn/modules/lib3ds/stripmodifiers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/modules/lib3ds/nvtristrip.h"
+#include "quarn/modules/mesh/edgestriper.h"
 #include "quarn/modules/mesh/trianglestripper.h"
 
 namespace quarn::lib3ds {
@@ -64,6 +66,34 @@ bool NvTriStripModifier::modifyIndexBuffer(IndexBuffer* indices)
     }
     delete[] groups;
     return done;
+}
+
+bool StriperModifier::modifyIndexBuffer(IndexBuffer* indices)
+{
+    if (!indices || indices->getPrimitiveType() != IndexBuffer::TRIANGLE_LIST)
+        return false;
+    const std::vector<std::uint32_t> values = readIndices(*indices);
+    if (std::any_of(values.begin(), values.end(), [](std::uint32_t v) { return v > 0xffffu; }))
+        return false;
+    const std::vector<std::uint16_t> narrow(values.begin(), values.end());
+    quarn::mesh::EdgeStriper::CreateInfo info;
+    info.faceCount = std::uint32_t(narrow.size() / 3);
+    info.indices16 = narrow.data();
+    info.askForWords = true;
+    info.oneSided = true;
+    info.sortedStarts = true;
+    info.connectAllStrips = true;
+    quarn::mesh::EdgeStriper striper;
+    quarn::mesh::EdgeStriper::Result result;
+    if (!striper.init(info) || !striper.compute(result) || result.stripCount != 1 || result.stripLengths[0] == 0)
+        return false;
+    IndexBuffer* target = addSubMesh();
+    if (!target)
+        return false;
+    target->setElementSize(2);
+    writeOutput(*target, IndexBuffer::TRIANGLE_STRIP, static_cast<const std::uint16_t*>(result.stripIndices),
+                result.stripLengths[0]);
+    return true;
 }
 
 bool TriStripperModifier::modifyIndexBuffer(IndexBuffer* indices)

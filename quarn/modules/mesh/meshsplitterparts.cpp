@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
@@ -38,13 +39,23 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
         records.push_back(makeWeldRecord(v));
     weldPositions(records);
 
-    // (triangle, representative corner) pairs, sorted by representative.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> corners;
-    for (std::size_t t = 0; t < m_triangles.size(); ++t)
-        if (m_triangles[t].part == part)
-            for (std::uint32_t v : m_triangles[t].v)
-                corners.emplace_back(std::uint32_t(t), records[v].representative);
-    std::stable_sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    // The part's triangles grouped by the representatives of their corners,
+    // in triangle order: those of representative r are
+    // cornerTriangles[firstCorner[r]] up to cornerTriangles[firstCorner[r + 1]].
+    std::vector<std::uint32_t> firstCorner(std::size_t(vertexCount) + 1, 0);
+    for (const Triangle& triangle : m_triangles)
+        if (triangle.part == part)
+            for (std::uint32_t v : triangle.v)
+                ++firstCorner[records[v].representative + 1];
+    std::partial_sum(firstCorner.begin(), firstCorner.end(), firstCorner.begin());
+    std::vector<std::uint32_t> cornerTriangles(firstCorner.back());
+    {
+        std::vector<std::uint32_t> fill(firstCorner.begin(), firstCorner.end() - 1);
+        for (std::size_t t = 0; t < m_triangles.size(); ++t)
+            if (m_triangles[t].part == part)
+                for (std::uint32_t v : m_triangles[t].v)
+                    cornerTriangles[fill[records[v].representative]++] = std::uint32_t(t);
+    }
 
     std::vector<std::uint32_t> piece(m_triangles.size(), 0);
     std::uint32_t next = firstId;
@@ -60,12 +71,10 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
             work.pop_back();
             for (std::uint32_t v : m_triangles[current].v) {
                 const std::uint32_t key = records[v].representative;
-                auto it = std::lower_bound(corners.begin(), corners.end(), key,
-                                           [](const auto& pair, std::uint32_t k) { return pair.second < k; });
-                for (; it != corners.end() && it->second == key; ++it)
-                    if (piece[it->first] == 0) {
-                        piece[it->first] = next;
-                        work.push_back(it->first);
+                for (std::uint32_t c = firstCorner[key]; c < firstCorner[key + 1]; ++c)
+                    if (piece[cornerTriangles[c]] == 0) {
+                        piece[cornerTriangles[c]] = next;
+                        work.push_back(cornerTriangles[c]);
                     }
             }
         }
@@ -129,21 +138,35 @@ float MeshSplitter::computeVolume(std::uint16_t part) const
 
 bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
 {
+    if (first == last)
+        return false;
     // Seams duplicate vertices at one position, so edges compare welded.
-    std::vector<WeldRecord> records;
+    // One record per vertex: welding compares every record with its
+    // neighbours, and a vertex's corners would all be alike.
+    std::uint32_t top = 0;
+    for (std::size_t t = first; t < last; ++t)
+        top = std::max({top, m_triangles[t].v[0], m_triangles[t].v[1], m_triangles[t].v[2]});
+    std::vector<std::uint8_t> used(std::size_t(top) + 1, 0);
     for (std::size_t t = first; t < last; ++t)
         for (std::uint32_t v : m_triangles[t].v)
-            records.push_back(makeWeldRecord(v));
+            used[v] = 1;
+    std::vector<std::uint32_t> vertices;
+    for (std::uint32_t v = 0; v <= top; ++v)
+        if (used[v])
+            vertices.push_back(v);
+    std::vector<WeldRecord> records;
+    records.reserve(vertices.size());
+    for (std::uint32_t v : vertices)
+        records.push_back(makeWeldRecord(v));
     weldPositions(records);
+    std::vector<std::uint32_t> representative(std::size_t(vertices.back()) + 1);
+    for (const WeldRecord& record : records)
+        representative[record.vertex] = record.representative;
     std::vector<std::pair<std::uint64_t, int>> edges;
     for (std::size_t t = first; t < last; ++t) {
         std::uint32_t r[3];
-        for (int i = 0; i < 3; ++i) {
-            const std::uint32_t v = m_triangles[t].v[i];
-            r[i] = std::lower_bound(records.begin(), records.end(), v,
-                                    [](const WeldRecord& w, std::uint32_t k) { return w.vertex < k; })
-                       ->representative;
-        }
+        for (int i = 0; i < 3; ++i)
+            r[i] = representative[m_triangles[t].v[i]];
         for (int i = 0; i < 3; ++i) {
             const std::uint32_t from = r[i], to = r[(i + 1) % 3];
             if (from == to)

@@ -18,6 +18,15 @@ quarn::reflect::Type* reflectNvTriStripModifier()
         .type();
 }
 
+quarn::reflect::Type* reflectStriperModifier()
+{
+    return Reflector<quarn::lib3ds::StriperModifier>("quarn::lib3ds::StriperModifier")
+        .base<TopologyModifier>()
+        .constructor<>()
+        .refPtr()
+        .type();
+}
+
 quarn::reflect::Type* reflectTriStripperModifier()
 {
     return Reflector<quarn::lib3ds::TriStripperModifier>("quarn::lib3ds::TriStripperModifier")
@@ -30,6 +39,7 @@ quarn::reflect::Type* reflectTriStripperModifier()
 void reflectLib3ds()
 {
     reflectNvTriStripModifier();
+    reflectStriperModifier();
     reflectTriStripperModifier();
 }
 

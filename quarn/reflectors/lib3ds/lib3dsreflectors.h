@@ -7,6 +7,7 @@ class Type;
 namespace quarn::lib3dsreflectors {
 
 quarn::reflect::Type* reflectNvTriStripModifier();
+quarn::reflect::Type* reflectStriperModifier();
 quarn::reflect::Type* reflectTriStripperModifier();
 
 // Registers every type of the 3DS module.

@@ -58,23 +58,32 @@ protected:
     }
 };
 
+enum Which { WHICH_KIT, WHICH_STRIPER, WHICH_TRISTRIPPER, WHICH_COUNT };
+
+quarn::visuals::TopologyModifierRefPtr modifier(int which)
+{
+    if (which == WHICH_KIT)
+        return new NvTriStripModifier;
+    if (which == WHICH_STRIPER)
+        return new StriperModifier;
+    return new TriStripperModifier;
+}
+
 TEST_F(StripModifiersTest, StripsKeepEveryTriangleAndItsWinding)
 {
-    for (int which = 0; which < 2; ++which) {
+    for (int which = 0; which < WHICH_COUNT; ++which) {
         quarn::objects::MeshRefPtr mesh = sphere();
         const std::multiset<Tri> before = drawn(*mesh);
-        quarn::visuals::TopologyModifierRefPtr modifier;
-        if (which == 0)
-            modifier = new NvTriStripModifier;
-        else
-            modifier = new TriStripperModifier;
-        modifier->apply(*mesh);
+        modifier(which)->apply(*mesh);
         EXPECT_EQ(drawn(*mesh), before) << which;
         ASSERT_FALSE(mesh->getSubMeshes().empty());
         EXPECT_EQ(mesh->getSubMeshes()[0]->getIndexBuffer()->getPrimitiveType(), IndexBuffer::TRIANGLE_STRIP);
-        if (which == 0) {
+        if (which == WHICH_KIT) {
             // One stitched strip, and a list only for leftovers.
             EXPECT_LE(mesh->getSubMeshes().size(), 2u);
+        } else if (which == WHICH_STRIPER) {
+            ASSERT_EQ(mesh->getSubMeshes().size(), 1u);
+            EXPECT_EQ(mesh->getSubMeshes()[0]->getIndexBuffer()->getElementSize(), 2u);
         } else {
             for (const auto& subMesh : mesh->getSubMeshes())
                 if (subMesh->getIndexBuffer()->getPrimitiveType() == IndexBuffer::TRIANGLE_STRIP) {
@@ -88,25 +97,27 @@ TEST_F(StripModifiersTest, DeclinedSourcesStayAsTheyWere)
 {
     const struct {
         const char* name;
+        std::vector<std::uint32_t> list;
         IndexBuffer::Type type;
         std::uint32_t size;
-        bool nvChanges, stripperChanges;
+        std::array<bool, WHICH_COUNT> changes;
     } cases[] = {
-        {"strip", IndexBuffer::TRIANGLE_STRIP, 2, false, false},
-        {"32-bit list", IndexBuffer::TRIANGLE_LIST, 4, false, true},
+        {"strip", {}, IndexBuffer::TRIANGLE_STRIP, 2, {false, false, false}},
+        {"32-bit list", {}, IndexBuffer::TRIANGLE_LIST, 4, {false, true, true}},
+        {"edge of three triangles", {0, 1, 2, 1, 0, 3, 0, 1, 4}, IndexBuffer::TRIANGLE_LIST, 2, {true, false, true}},
+        {"index past 16 bits", {0, 1, 2, 2, 1, 70000}, IndexBuffer::TRIANGLE_LIST, 4, {false, false, true}},
     };
     for (const auto& c : cases) {
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < WHICH_COUNT; ++which) {
             quarn::objects::MeshRefPtr mesh = sphere(c.type, c.size);
+            if (!c.list.empty()) {
+                mesh->clearSubMeshes();
+                mesh->addSubMesh(new quarn::objects::SubMesh(makeIndices(c.list, c.type, c.size).get(), nullptr));
+            }
             IndexBuffer* source = mesh->getSubMeshes()[0]->getIndexBuffer();
-            quarn::visuals::TopologyModifierRefPtr modifier;
-            if (which == 0)
-                modifier = new NvTriStripModifier;
-            else
-                modifier = new TriStripperModifier;
-            modifier->apply(*mesh);
+            modifier(which)->apply(*mesh);
             const bool changed = mesh->getSubMeshes().size() != 1 || mesh->getSubMeshes()[0]->getIndexBuffer() != source;
-            EXPECT_EQ(changed, which == 0 ? c.nvChanges : c.stripperChanges) << c.name << " " << which;
+            EXPECT_EQ(changed, c.changes[which]) << c.name << " " << which;
         }
     }
 }
@@ -114,8 +125,7 @@ TEST_F(StripModifiersTest, DeclinedSourcesStayAsTheyWere)
 TEST_F(StripModifiersTest, TooShortListsDisappearUnderTheTriangleStripper)
 {
     quarn::objects::MeshRefPtr mesh = makeMesh(VertexFormat(VertexFormat::VF_POSITION), std::vector<float>(9, 0.0f), {{0, 1}});
-    quarn::visuals::TopologyModifierRefPtr modifier = new TriStripperModifier;
-    modifier->apply(*mesh);
+    modifier(WHICH_TRISTRIPPER)->apply(*mesh);
     EXPECT_TRUE(mesh->getSubMeshes().empty());
 }
 

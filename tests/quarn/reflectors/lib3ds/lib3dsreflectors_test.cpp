@@ -11,7 +11,8 @@ TEST(Lib3dsRegistrationTest, StripModifiersAreTopologyModifiersFoundByName)
     auto& registry = quarn::reflect::TypeRegistry::instance();
     quarn::reflect::Type* base = registry.getTypeByName("quarn::visuals::TopologyModifier");
     ASSERT_NE(base, nullptr);
-    for (const char* name : {"quarn::lib3ds::NvTriStripModifier", "quarn::lib3ds::TriStripperModifier"}) {
+    for (const char* name :
+         {"quarn::lib3ds::NvTriStripModifier", "quarn::lib3ds::StriperModifier", "quarn::lib3ds::TriStripperModifier"}) {
         ASSERT_NE(registry.getTypeByName(name), nullptr) << name;
         EXPECT_TRUE(registry.getTypeByName(name)->isDerivedFrom(base)) << name;
     }
