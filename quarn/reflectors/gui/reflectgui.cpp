@@ -11,6 +11,8 @@
 #include "quarn/modules/gui/view/checkbox.h"
 #include "quarn/modules/gui/view/frame.h"
 #include "quarn/modules/gui/view/guitext.h"
+#include "quarn/modules/gui/view/scrollbar.h"
+#include "quarn/modules/gui/view/scrolledwindow.h"
 #include "quarn/modules/gui/view/slider.h"
 #include "quarn/modules/gui/view/statictext.h"
 #include "quarn/modules/gui/view/window.h"
@@ -283,6 +285,19 @@ void reflectGuiView()
         .property("clippingHeight", &GuiText::getClippingHeight, &GuiText::setClippingHeight)
         .refPtr();
     Reflector<Slider>("quarn::gui::Slider").base<Window>().refPtr();
+    // Scroll events travel boxed by value and are not looked up by name.
+    Reflector<ScrollBar>("quarn::gui::ScrollBar")
+        .base<Window>()
+        .constructor<>()
+        .method("buttonUpHandler", &ScrollBar::buttonUpHandler)
+        .method("buttonDownHandler", &ScrollBar::buttonDownHandler)
+        .refPtr();
+    Reflector<ScrolledWindow>("quarn::gui::ScrolledWindow")
+        .base<Window>()
+        .constructor<>()
+        .method("verticalScrollingHandler", &ScrolledWindow::verticalScrollingHandler)
+        .method("horizontalScrollingHandler", &ScrolledWindow::horizontalScrollingHandler)
+        .refPtr();
     Reflector<StaticText>("quarn::gui::StaticText")
         .base<Window>()
         .property("text", &StaticText::getText, &StaticText::setText)
