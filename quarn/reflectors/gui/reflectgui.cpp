@@ -15,6 +15,7 @@
 #include "quarn/modules/gui/view/scrolledwindow.h"
 #include "quarn/modules/gui/view/slider.h"
 #include "quarn/modules/gui/view/statictext.h"
+#include "quarn/modules/gui/view/textedit.h"
 #include "quarn/modules/gui/view/window.h"
 #include "quarn/modules/gui/view/windowrectangle.h"
 #include "quarn/objects/node.h"
@@ -297,6 +298,16 @@ void reflectGuiView()
         .constructor<>()
         .method("verticalScrollingHandler", &ScrolledWindow::verticalScrollingHandler)
         .method("horizontalScrollingHandler", &ScrolledWindow::horizontalScrollingHandler)
+        .refPtr();
+    Reflector<TextEdit>("quarn::gui::TextEdit")
+        .base<Window>()
+        .constructor<>()
+        .property("text", &TextEdit::getText, &TextEdit::setText)
+        .property("cursorIndex", &TextEdit::getCursorIndex, &TextEdit::setCursorIndex)
+        .property("multiline", &TextEdit::isMultiline, &TextEdit::setMultiline)
+        .property("readOnly", &TextEdit::isReadOnly, &TextEdit::setReadOnly)
+        .method("verticalScrollingHandler", &TextEdit::verticalScrollingHandler)
+        .method("horizontalScrollingHandler", &TextEdit::horizontalScrollingHandler)
         .refPtr();
     Reflector<StaticText>("quarn::gui::StaticText")
         .base<Window>()
