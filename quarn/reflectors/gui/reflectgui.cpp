@@ -9,6 +9,8 @@
 #include "quarn/modules/gui/view/boxsizer.h"
 #include "quarn/modules/gui/view/button.h"
 #include "quarn/modules/gui/view/checkbox.h"
+#include "quarn/modules/gui/view/choice.h"
+#include "quarn/modules/gui/view/choiceselectionwindow.h"
 #include "quarn/modules/gui/view/frame.h"
 #include "quarn/modules/gui/view/guitext.h"
 #include "quarn/modules/gui/view/scrollbar.h"
@@ -270,6 +272,13 @@ void reflectGuiView()
         .constructor<>()
         .property("checked", &CheckBox::isChecked, &CheckBox::setChecked)
         .refPtr();
+    Reflector<Choice>("quarn::gui::Choice")
+        .base<Window>()
+        .constructor<>()
+        .method("addChoice", &Choice::addChoice)
+        .refPtr();
+    Reflector<ChoiceSelectionWindow>("quarn::gui::ChoiceSelectionWindow")
+        .method("verticalScrollingHandler", &ChoiceSelectionWindow::verticalScrollingHandler);
     Reflector<Frame>("quarn::gui::Frame")
         .base<Window>()
         .constructor<>()
