@@ -13,6 +13,8 @@
 #include "quarn/modules/gui/view/choiceselectionwindow.h"
 #include "quarn/modules/gui/view/frame.h"
 #include "quarn/modules/gui/view/guitext.h"
+#include "quarn/modules/gui/view/menu.h"
+#include "quarn/modules/gui/view/menubar.h"
 #include "quarn/modules/gui/view/scrollbar.h"
 #include "quarn/modules/gui/view/scrolledwindow.h"
 #include "quarn/modules/gui/view/slider.h"
@@ -294,6 +296,22 @@ void reflectGuiView()
         .property("clippingWidth", &GuiText::getClippingWidth, &GuiText::setClippingWidth)
         .property("clippingHeight", &GuiText::getClippingHeight, &GuiText::setClippingHeight)
         .refPtr();
+    Reflector<Menu>("quarn::gui::Menu")
+        .base<Window>()
+        .constructor<>()
+        .constructor<Window::Style>({"style"})
+        .constructor<std::string, Window::Style>({"name", "style"})
+        .method("addMenuItem", &Menu::addMenuItem)
+        .method("menuButtonClicked", &Menu::menuButtonClicked)
+        .refPtr();
+    Reflector<MenuBar>("quarn::gui::MenuBar")
+        .base<Window>()
+        .constructor<>()
+        .constructor<Window::Style>({"style"})
+        .method("addMenu", &MenuBar::addMenu)
+        .method("menuButtonClicked", &MenuBar::menuButtonClicked)
+        .refPtr();
+    Reflector<MenuItem>("quarn::gui::MenuItem").base<Button>().constructor<>().refPtr();
     Reflector<Slider>("quarn::gui::Slider").base<Window>().refPtr();
     // Scroll events travel boxed by value and are not looked up by name.
     Reflector<ScrollBar>("quarn::gui::ScrollBar")
