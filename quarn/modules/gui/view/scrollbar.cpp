@@ -92,10 +92,12 @@ void ScrollBar::layout()
     else
         m_downButton->setTranslationXYZ(0.0f, -(l - BREADTH), z);
     const float thumbLength = std::max(m_visible / m_total * (l - 2.0f * BREADTH), BREADTH);
-    if (isHorizontal())
-        m_thumb->setSize(thumbLength, BREADTH);
-    else
-        m_thumb->setSize(BREADTH, thumbLength);
+    const float thumbWidth = isHorizontal() ? thumbLength : BREADTH;
+    const float thumbHeight = isHorizontal() ? BREADTH : thumbLength;
+    // Resizing rebuilds the thumb's mesh: only on a change.
+    const WindowModel* thumb = m_thumb->getWindowModel();
+    if (thumb->getWidth() != thumbWidth || thumb->getHeight() != thumbHeight)
+        m_thumb->setSize(thumbWidth, thumbHeight);
     layoutThumb();
 }
 

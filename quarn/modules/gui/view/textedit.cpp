@@ -17,6 +17,22 @@ constexpr char16_t LINE_FEED = u'\n';
 // The share of the room the offset takes; no room means the start.
 float share(float offset, float room) { return room > 0.0f ? std::clamp(offset / room, 0.0f, 1.0f) : 0.0f; }
 
+// Resizing rebuilds a rectangle's mesh: only on a change.
+void resize(WindowRectangle& rectangle, float width, float height)
+{
+    if (rectangle.getWidth() != width)
+        rectangle.setWidth(width);
+    if (rectangle.getHeight() != height)
+        rectangle.setHeight(height);
+}
+
+void resize(Window& window, float width, float height)
+{
+    const WindowModel* model = window.getWindowModel();
+    if (model && (model->getWidth() != width || model->getHeight() != height))
+        window.setSize(width, height);
+}
+
 bool isLetter(std::int32_t key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 
 } // namespace
@@ -288,8 +304,11 @@ void TextEdit::updateLayout()
     updateScrollBars();
     const float w = m_rectangle->getWidth();
     const float h = m_rectangle->getHeight();
-    m_text->setClippingWidth(w);
-    m_text->setClippingHeight(h);
+    // A new clipping size remakes the text's material: only on a change.
+    if (m_text->getClippingWidth() != w)
+        m_text->setClippingWidth(w);
+    if (m_text->getClippingHeight() != h)
+        m_text->setClippingHeight(h);
     const float textHeight = m_text->textHeight(shown());
     if (h + m_text->getClippingPositionY() > textHeight)
         m_text->setClippingPositionY(textHeight - h);
@@ -314,27 +333,30 @@ void TextEdit::updateScrollBars()
     bool needV = false;
     bool needH = false;
     // A bar narrows the field the other way, which may then need its bar.
+    float width = m_rectangle->getWidth();
+    float height = m_rectangle->getHeight();
     if (t > mh) {
-        m_rectangle->setWidth(mw - vw);
+        width = mw - vw;
         needV = true;
-        if (w > m_rectangle->getWidth()) {
-            m_rectangle->setHeight(mh - hh);
+        if (w > width) {
+            height = mh - hh;
             needH = true;
         }
     }
     if (w > mw) {
-        m_rectangle->setHeight(mh - hh);
+        height = mh - hh;
         needH = true;
-        if (t > m_rectangle->getHeight()) {
-            m_rectangle->setWidth(mw - vw);
+        if (t > height) {
+            width = mw - vw;
             needV = true;
         }
     }
+    resize(*m_rectangle, width, height);
     m_rectangle->updateMeshIfDirty();
     if (needV) {
         addChild(m_verticalBar.get());
         m_verticalBar->setTranslationXYZ(mw - vw, 0.0f, 0.0f);
-        m_verticalBar->setSize(ScrollBar::BREADTH, mh - (needH ? hh : 0.0f));
+        resize(*m_verticalBar, ScrollBar::BREADTH, mh - (needH ? hh : 0.0f));
         m_verticalBar->setTotal(t);
         m_verticalBar->setVisible(m_rectangle->getHeight());
         m_verticalBar->layout();
@@ -344,7 +366,7 @@ void TextEdit::updateScrollBars()
     if (needH) {
         addChild(m_horizontalBar.get());
         m_horizontalBar->setTranslationXYZ(0.0f, -(mh - hh), 0.0f);
-        m_horizontalBar->setSize(mw - (needV ? vw : 0.0f), ScrollBar::BREADTH);
+        resize(*m_horizontalBar, mw - (needV ? vw : 0.0f), ScrollBar::BREADTH);
         m_horizontalBar->setTotal(w);
         m_horizontalBar->setVisible(m_rectangle->getWidth());
         m_horizontalBar->layout();
