@@ -301,7 +301,8 @@ void TextEdit::updateLayout()
     if (!m_text || !m_rectangle)
         return;
     updateCursorNode();
-    updateScrollBars();
+    const Extent extent = measure();
+    updateScrollBars(extent);
     const float w = m_rectangle->getWidth();
     const float h = m_rectangle->getHeight();
     // A new clipping size remakes the text's material: only on a change.
@@ -309,23 +310,40 @@ void TextEdit::updateLayout()
         m_text->setClippingWidth(w);
     if (m_text->getClippingHeight() != h)
         m_text->setClippingHeight(h);
-    const float textHeight = m_text->textHeight(shown());
+    const float textHeight = extent.height;
     if (h + m_text->getClippingPositionY() > textHeight)
         m_text->setClippingPositionY(textHeight - h);
     m_verticalBar->setPosition(share(m_text->getClippingPositionY(), textHeight - h));
-    const float textWidth = float(m_text->textWidth(shown()));
+    const float textWidth = extent.width;
     if (w + m_text->getClippingPositionX() > textWidth)
         m_text->setClippingPositionX(textWidth - w);
     m_horizontalBar->setPosition(share(m_text->getClippingPositionX(), textWidth - w));
 }
 
+TextEdit::Extent TextEdit::measure()
+{
+    // Measuring walks the whole text; a key runs several layouts.
+    if (!m_measured || m_measuredText != shown()) {
+        m_measuredText = shown();
+        m_extent = {float(m_text->textWidth(m_measuredText)), m_text->textHeight(m_measuredText)};
+        m_measured = true;
+    }
+    return m_extent;
+}
+
 void TextEdit::updateScrollBars()
+{
+    if (m_text)
+        updateScrollBars(measure());
+}
+
+void TextEdit::updateScrollBars(const Extent& extent)
 {
     const WindowModel* model = getWindowModel();
     if (!m_text || !m_rectangle || !model || !m_verticalBar)
         return;
-    const float t = m_text->textHeight(shown());
-    const float w = float(m_text->textWidth(shown()));
+    const float t = extent.height;
+    const float w = extent.width;
     const float mw = model->getWidth();
     const float mh = model->getHeight();
     const float vw = m_verticalBar->getWindowModel()->getWidth();
@@ -379,7 +397,7 @@ void TextEdit::verticalScrollingHandler(const ScrollEvent& event)
 {
     if (!m_text || !m_rectangle)
         return;
-    m_text->setClippingPositionY(event.getPosition() * (m_text->textHeight(shown()) - m_rectangle->getHeight()));
+    m_text->setClippingPositionY(event.getPosition() * (measure().height - m_rectangle->getHeight()));
     updateCursorNode();
 }
 
@@ -387,7 +405,7 @@ void TextEdit::horizontalScrollingHandler(const ScrollEvent& event)
 {
     if (!m_text || !m_rectangle)
         return;
-    m_text->setClippingPositionX(event.getPosition() * (float(m_text->textWidth(shown())) - m_rectangle->getWidth()));
+    m_text->setClippingPositionX(event.getPosition() * (measure().width - m_rectangle->getWidth()));
     updateCursorNode();
 }
 

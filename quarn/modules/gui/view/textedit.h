@@ -77,6 +77,14 @@ public:
     ScrollBar* getHorizontalScrollBar() const { return m_horizontalBar.get(); }
 
 private:
+    // The shown text's size in pixels.
+    struct Extent
+    {
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    Extent measure();
+    void updateScrollBars(const Extent& extent);
     // Puts the character in at the cursor; the cursor follows when accepted.
     void insert(char16_t c);
     // Moves right up to the column, stopping before a line feed.
@@ -94,6 +102,9 @@ private:
     std::int32_t m_column = 0;
     bool m_multiline = true;
     bool m_readOnly = false;
+    bool m_measured = false;
+    std::u16string m_measuredText;
+    Extent m_extent;
 };
 
 using TextEditRefPtr = quarn::core::RefPtr<TextEdit>;
