@@ -211,6 +211,13 @@ TEST_F(TextEditTest, AValidatorRefusalKeepsTheShownTextAndFiresNothing)
     EXPECT_FALSE(edit->setText(u"x2"));
     EXPECT_TRUE(edit->setText(u"42"));
     EXPECT_EQ(shown(), u"42");
+    // A data editor writing the label shows it unchecked, cursor at the start.
+    edit->getWindowModel()->setLabel(u"x7");
+    edit->updateLabel();
+    EXPECT_EQ(shown(), u"x7");
+    EXPECT_EQ(edit->getCursorIndex(), 0);
+    drainQueue();
+    EXPECT_EQ(texts->received.size(), 2u);
 }
 
 TEST_F(TextEditTest, ScrollBarsWhileTheTextOutgrowsTheField)
