@@ -9,7 +9,13 @@
 // - a mouse move picking among 1,000 and 10,000 windows against 10 (the
 //   goal is under 100 µs at 1,000);
 // - a console's log-line refresh after a million logged lines against after
-//   ten (the goal is equal times).
+//   ten (the goal is equal times);
+// - a key typed at the end of a 10k-character multi-line text edit (and
+//   taken back with Backspace, so the text keeps its size) against the same
+//   in a 100-character one (the goal is at most 20 times for 100 times the
+//   text);
+// - a scrolled window's layout over a client of 1,000 rows against 100 rows
+//   (linear when the ratio stays near 10).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,6 +35,8 @@
 #include "quarn/modules/gui/guimanager.h"
 #include "quarn/modules/gui/view/boxsizer.h"
 #include "quarn/modules/gui/view/guitext.h"
+#include "quarn/modules/gui/view/scrolledwindow.h"
+#include "quarn/modules/gui/view/textedit.h"
 #include "quarn/modules/gui/view/window.h"
 
 namespace {
@@ -242,6 +250,55 @@ void consoleRefresh(benchmark::State& state, int logged)
 void BM_AnchorConsoleRefresh10(benchmark::State& state) { consoleRefresh(state, 10); }
 void BM_ConsoleRefreshMillion(benchmark::State& state) { consoleRefresh(state, 1000000); }
 
+// Lines of 50 characters; the cursor at the end, the field focused.
+void typeAtEnd(benchmark::State& state, int characters)
+{
+    installDisplay();
+    std::u16string text;
+    for (int i = 0; i < characters; ++i)
+        text.push_back(i % 51 == 50 ? u'\n' : char16_t(u'a' + i % 26));
+    TextEditRefPtr edit = new TextEdit;
+    edit->setWindowModel(WindowModel::create("edit", text, 400, 300, 0, 0));
+    edit->setCursorIndex(std::int32_t(text.size()));
+    GuiManager& manager = GuiManager::getInstance();
+    manager.setFocusWindow(edit.get());
+    for (auto _ : state) {
+        manager.keyDown('x');
+        edit->getGuiText()->updateMeshIfDirty();
+        manager.keyDown(TextEdit::KEY_BACKSPACE);
+        edit->getGuiText()->updateMeshIfDirty();
+    }
+    manager.setFocusWindow(nullptr);
+}
+
+void BM_AnchorTypeInto100(benchmark::State& state) { typeAtEnd(state, 100); }
+void BM_TypeInto10k(benchmark::State& state) { typeAtEnd(state, 10000); }
+
+// Rows of 180 × 20 under the client of a 200 × 300 scrolled window, the
+// client scrolled halfway.
+void scrolledLayout(benchmark::State& state, int rows)
+{
+    installDisplay();
+    ScrolledWindowRefPtr scrolled = new ScrolledWindow;
+    scrolled->setWindowModel(WindowModel::create("scrolled", u"", 200, 300, 0, 0));
+    Window* client = scrolled->getClientWindow();
+    for (int i = 0; i < rows; ++i) {
+        quarn::core::RefPtr<Window> row = window("row", 180, 20);
+        row->setTranslationXYZ(0, -20.0f * float(i), 1);
+        client->addChild(row.get());
+    }
+    client->setSize(180, 20.0f * float(rows));
+    scrolled->layout();
+    ScrollEvent halfway;
+    halfway.setPosition(0.5f);
+    scrolled->verticalScrollingHandler(halfway);
+    for (auto _ : state)
+        scrolled->layout();
+}
+
+void BM_AnchorScrolledLayout100(benchmark::State& state) { scrolledLayout(state, 100); }
+void BM_ScrolledLayout1000(benchmark::State& state) { scrolledLayout(state, 1000); }
+
 BENCHMARK(BM_AnchorLayout1000);
 BENCHMARK(BM_Layout10000);
 BENCHMARK(BM_AnchorScheduleTenActions);
@@ -253,6 +310,10 @@ BENCHMARK(BM_MouseMove1000);
 BENCHMARK(BM_MouseMove10000);
 BENCHMARK(BM_AnchorConsoleRefresh10);
 BENCHMARK(BM_ConsoleRefreshMillion);
+BENCHMARK(BM_AnchorTypeInto100);
+BENCHMARK(BM_TypeInto10k);
+BENCHMARK(BM_AnchorScrolledLayout100);
+BENCHMARK(BM_ScrolledLayout1000);
 
 } // namespace
 
@@ -264,7 +325,9 @@ int main(int argc, char** argv)
                                         {"BM_ClippedTenThousand", "BM_AnchorTwentyLines"},
                                         {"BM_MouseMove1000", "BM_AnchorMouseMove10"},
                                         {"BM_MouseMove10000", "BM_AnchorMouseMove10"},
-                                        {"BM_ConsoleRefreshMillion", "BM_AnchorConsoleRefresh10"}});
+                                        {"BM_ConsoleRefreshMillion", "BM_AnchorConsoleRefresh10"},
+                                        {"BM_TypeInto10k", "BM_AnchorTypeInto100"},
+                                        {"BM_ScrolledLayout1000", "BM_AnchorScrolledLayout100"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -65,4 +65,18 @@ class CloseEvent : public Event
 {
 };
 
+// What a scroll bar reports: its new position (0 to 1) and how far it moved.
+class ScrollEvent : public Event
+{
+public:
+    float getPosition() const { return m_position; }
+    void setPosition(float position) { m_position = position; }
+    float getDelta() const { return m_delta; }
+    void setDelta(float delta) { m_delta = delta; }
+
+private:
+    float m_position = 0.0f;
+    float m_delta = 0.0f;
+};
+
 } // namespace quarn::gui

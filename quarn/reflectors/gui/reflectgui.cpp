@@ -9,10 +9,17 @@
 #include "quarn/modules/gui/view/boxsizer.h"
 #include "quarn/modules/gui/view/button.h"
 #include "quarn/modules/gui/view/checkbox.h"
+#include "quarn/modules/gui/view/choice.h"
+#include "quarn/modules/gui/view/choiceselectionwindow.h"
 #include "quarn/modules/gui/view/frame.h"
 #include "quarn/modules/gui/view/guitext.h"
+#include "quarn/modules/gui/view/menu.h"
+#include "quarn/modules/gui/view/menubar.h"
+#include "quarn/modules/gui/view/scrollbar.h"
+#include "quarn/modules/gui/view/scrolledwindow.h"
 #include "quarn/modules/gui/view/slider.h"
 #include "quarn/modules/gui/view/statictext.h"
+#include "quarn/modules/gui/view/textedit.h"
 #include "quarn/modules/gui/view/window.h"
 #include "quarn/modules/gui/view/windowrectangle.h"
 #include "quarn/objects/node.h"
@@ -267,6 +274,13 @@ void reflectGuiView()
         .constructor<>()
         .property("checked", &CheckBox::isChecked, &CheckBox::setChecked)
         .refPtr();
+    Reflector<Choice>("quarn::gui::Choice")
+        .base<Window>()
+        .constructor<>()
+        .method("addChoice", &Choice::addChoice)
+        .refPtr();
+    Reflector<ChoiceSelectionWindow>("quarn::gui::ChoiceSelectionWindow")
+        .method("verticalScrollingHandler", &ChoiceSelectionWindow::verticalScrollingHandler);
     Reflector<Frame>("quarn::gui::Frame")
         .base<Window>()
         .constructor<>()
@@ -282,7 +296,46 @@ void reflectGuiView()
         .property("clippingWidth", &GuiText::getClippingWidth, &GuiText::setClippingWidth)
         .property("clippingHeight", &GuiText::getClippingHeight, &GuiText::setClippingHeight)
         .refPtr();
+    Reflector<Menu>("quarn::gui::Menu")
+        .base<Window>()
+        .constructor<>()
+        .constructor<Window::Style>({"style"})
+        .constructor<std::string, Window::Style>({"name", "style"})
+        .method("addMenuItem", &Menu::addMenuItem)
+        .method("menuButtonClicked", &Menu::menuButtonClicked)
+        .refPtr();
+    Reflector<MenuBar>("quarn::gui::MenuBar")
+        .base<Window>()
+        .constructor<>()
+        .constructor<Window::Style>({"style"})
+        .method("addMenu", &MenuBar::addMenu)
+        .method("menuButtonClicked", &MenuBar::menuButtonClicked)
+        .refPtr();
+    Reflector<MenuItem>("quarn::gui::MenuItem").base<Button>().constructor<>().refPtr();
     Reflector<Slider>("quarn::gui::Slider").base<Window>().refPtr();
+    // Scroll events travel boxed by value and are not looked up by name.
+    Reflector<ScrollBar>("quarn::gui::ScrollBar")
+        .base<Window>()
+        .constructor<>()
+        .method("buttonUpHandler", &ScrollBar::buttonUpHandler)
+        .method("buttonDownHandler", &ScrollBar::buttonDownHandler)
+        .refPtr();
+    Reflector<ScrolledWindow>("quarn::gui::ScrolledWindow")
+        .base<Window>()
+        .constructor<>()
+        .method("verticalScrollingHandler", &ScrolledWindow::verticalScrollingHandler)
+        .method("horizontalScrollingHandler", &ScrolledWindow::horizontalScrollingHandler)
+        .refPtr();
+    Reflector<TextEdit>("quarn::gui::TextEdit")
+        .base<Window>()
+        .constructor<>()
+        .property("text", &TextEdit::getText, &TextEdit::setText)
+        .property("cursorIndex", &TextEdit::getCursorIndex, &TextEdit::setCursorIndex)
+        .property("multiline", &TextEdit::isMultiline, &TextEdit::setMultiline)
+        .property("readOnly", &TextEdit::isReadOnly, &TextEdit::setReadOnly)
+        .method("verticalScrollingHandler", &TextEdit::verticalScrollingHandler)
+        .method("horizontalScrollingHandler", &TextEdit::horizontalScrollingHandler)
+        .refPtr();
     Reflector<StaticText>("quarn::gui::StaticText")
         .base<Window>()
         .property("text", &StaticText::getText, &StaticText::setText)

@@ -3,6 +3,7 @@
 #include "quarn/modules/gui/eventtypes.h"
 #include "quarn/modules/gui/guimanager.h"
 #include "quarn/modules/gui/view/frame.h"
+#include "quarn/modules/gui/view/scrollbar.h"
 #include "quarn/modules/gui/view/slider.h"
 
 namespace quarn::gui {
@@ -34,6 +35,15 @@ void DragableWindow::dragFrameGrip(DragableWindow& grip, const Vector& point, co
     const Vector origin = frame->translationAbsolute();
     const float h = frame->getStatusBarHeight();
     frame->setSize(point.x + offset.x + h - origin.x, origin.y - (point.y + offset.y) + h + 2.0f);
+}
+
+void DragableWindow::dragScrollBarThumb(DragableWindow& thumb, const Vector& point, const Vector& offset)
+{
+    auto* bar = dynamic_cast<ScrollBar*>(thumb.getParent());
+    if (!bar)
+        return;
+    const Vector origin = bar->translationAbsolute();
+    bar->setThumbPosition(bar->isHorizontal() ? point.x + offset.x - origin.x : point.y + offset.y - origin.y);
 }
 
 void DragableWindow::dragSliderThumb(DragableWindow& thumb, const Vector& point, const Vector& offset)

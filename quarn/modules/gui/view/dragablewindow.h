@@ -24,6 +24,8 @@ public:
     // The toolkit's drag functions; a parent of another kind makes them do
     // nothing.
     static void dragFrameGrip(DragableWindow& grip, const quarn::math::Vector& point, const quarn::math::Vector& offset);
+    static void dragScrollBarThumb(DragableWindow& thumb, const quarn::math::Vector& point,
+                                   const quarn::math::Vector& offset);
     static void dragSliderThumb(DragableWindow& thumb, const quarn::math::Vector& point,
                                 const quarn::math::Vector& offset);
 

@@ -92,7 +92,13 @@ public:
     void setTexture(quarn::graphics::Texture* texture);
     // Only text edits use one.
     Validator* getValidator() const { return m_validator.get(); }
-    void setValidator(Validator* validator) { m_validator = validator; }
+    // The validator learns which window it checks.
+    void setValidator(Validator* validator)
+    {
+        m_validator = validator;
+        if (validator)
+            validator->setWindow(this);
+    }
 
     // ---- enabled state ----
     bool isEnabled() const { return m_disabledFlags == 0; }

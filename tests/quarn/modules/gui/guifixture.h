@@ -63,13 +63,26 @@ struct Received
     std::string widgetPath;
     std::int32_t integer = 0;
     Window* window = nullptr;
+    std::u16string string;
+    float position = 0.0f;
+    float delta = 0.0f;
 };
 
 // A reflected target for call actions that writes down every event.
 class Recorder : public quarn::core::RefCounted
 {
 public:
-    void onCommand(const CommandEvent& event) { add("command", event, event.getInteger()); }
+    void onCommand(const CommandEvent& event)
+    {
+        add("command", event, event.getInteger());
+        received.back().string = event.getString();
+    }
+    void onScroll(const ScrollEvent& event)
+    {
+        add("scroll", event, 0);
+        received.back().position = event.getPosition();
+        received.back().delta = event.getDelta();
+    }
     void onMouse(const MouseEvent& event) { add("mouse", event, 0); }
     void onClose(const CloseEvent& event) { add("close", event, 0); }
 
@@ -79,7 +92,8 @@ public:
             quarn::reflect::Reflector<Recorder>("quarn::gui::test::Recorder")
                 .method("onCommand", &Recorder::onCommand)
                 .method("onMouse", &Recorder::onMouse)
-                .method("onClose", &Recorder::onClose);
+                .method("onClose", &Recorder::onClose)
+                .method("onScroll", &Recorder::onScroll);
             return true;
         }();
         (void)done;
@@ -97,7 +111,12 @@ public:
 private:
     void add(const std::string& kind, const Event& event, std::int32_t integer)
     {
-        received.push_back({kind, event.getWidgetPath(), integer, event.getWindow()});
+        Received entry;
+        entry.kind = kind;
+        entry.widgetPath = event.getWidgetPath();
+        entry.integer = integer;
+        entry.window = event.getWindow();
+        received.push_back(entry);
     }
 };
 
@@ -124,8 +143,49 @@ protected:
     }
     static std::size_t queued() { return quarn::logic::ActionQueue::instance().size(); }
     static void runQueue() { quarn::logic::ActionQueue::instance().process(); }
+    // Until handlers stop scheduling further handlers.
+    static void drainQueue()
+    {
+        while (queued() > 0)
+            runQueue();
+    }
 
     BufferDisplay* m_display = nullptr;
+};
+
+// A GUI scene seen by an 800 × 600 pixel camera, driven by pixels as the
+// input controller does: a window placed at (x, -y) covers pixel (x, y).
+class PointerTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        scene = new quarn::objects::Node;
+        manager().createGuiCamera(800, 600);
+        manager().setGuiScene(scene.get());
+    }
+    void TearDown() override
+    {
+        manager().setLeftMouseButton(false);
+        manager().setGuiScene(nullptr);
+        manager().setGuiCamera(nullptr);
+        GuiTest::TearDown();
+    }
+    static GuiManager& manager() { return GuiManager::getInstance(); }
+    static void move(int x, int y) { manager().handleMouseMove(x, y, 800, 600); }
+    static void press() { manager().setLeftMouseButton(true); }
+    static void release() { manager().setLeftMouseButton(false); }
+    // Press and release at the pixel, then run the handlers.
+    static void click(int x, int y)
+    {
+        move(x, y);
+        press();
+        release();
+        drainQueue();
+    }
+
+    quarn::objects::NodeRefPtr scene;
 };
 
 // A window of that name and size, built.

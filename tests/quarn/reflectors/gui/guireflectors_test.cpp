@@ -44,6 +44,15 @@ TEST(GuiReflectorsTest, TheToolkitsNamesAreRegistered)
         {"quarn::gui::GuiText", {"scaleFactor", "clippingPositionX", "clippingHeight"}, {}},
         {"quarn::gui::StaticText", {"text"}, {}},
         {"quarn::gui::Slider", {}, {}},
+        {"quarn::gui::ScrollBar", {}, {"buttonUpHandler", "buttonDownHandler"}},
+        {"quarn::gui::ScrolledWindow", {}, {"verticalScrollingHandler", "horizontalScrollingHandler"}},
+        {"quarn::gui::TextEdit", {"text", "cursorIndex", "multiline", "readOnly"},
+         {"verticalScrollingHandler", "horizontalScrollingHandler"}},
+        {"quarn::gui::Choice", {}, {"addChoice"}},
+        {"quarn::gui::ChoiceSelectionWindow", {}, {"verticalScrollingHandler"}},
+        {"quarn::gui::Menu", {}, {"addMenuItem", "menuButtonClicked"}},
+        {"quarn::gui::MenuBar", {}, {"addMenu", "menuButtonClicked"}},
+        {"quarn::gui::MenuItem", {}, {}},
     };
     for (const Case& c : cases) {
         quarn::reflect::Type* type = TypeRegistry::instance().getTypeByName(c.type);
