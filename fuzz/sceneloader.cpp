@@ -10,6 +10,7 @@
 #include "fuzz/importfuzz.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/resourceloader.h"
+#include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/nulldisplay.h"
@@ -34,6 +35,9 @@ public:
 
 bool setUp()
 {
+    // Broken files are refused with a logged line each; the log would only
+    // slow the search.
+    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
     quarn::graphics::Display::setInstance(new BufferDisplay());
     // A scene may name a source file to import; with no providers every such
     // name is answered as missing, and nothing outside the input is read.
