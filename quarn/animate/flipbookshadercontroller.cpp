@@ -24,6 +24,7 @@ void FlipBookShaderController::evaluate(double, double deltaTime)
     if (!shader)
         return;
     quarn::graphics::TextureState* state = shader->getOrCreateTextureState();
+    state->markChanged();
     if (!state->textureUnit(0).getTexture())
         state->setTexture(0, quarn::graphics::TextureRefPtr(new quarn::graphics::Texture));
     for (std::size_t i = 0; i < m_animations.size(); ++i) {

@@ -39,9 +39,10 @@ void TileSheetAnimationController::evaluate(double, double deltaTime)
         if (!animation->isActive())
             continue;
         const quarn::math::Matrix matrix = animation->advance(deltaTime, m_tilesX, m_tilesY);
-        if (m_textureMatrixUniform)
+        if (m_textureMatrixUniform) {
             m_textureMatrixUniform->set(matrix);
-        else
+            m_textureMatrixUniform->setChanged(true);
+        } else
             shader->getTextureState()->setMatrix(0, matrix);
     }
 }

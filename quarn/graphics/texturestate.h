@@ -32,6 +32,10 @@ public:
     TextureUnit& textureUnit(std::uint32_t index);
     const TextureUnit& textureUnit(std::uint32_t index) const;
 
+    // Runs the change protocol without a new value: after the contents of a
+    // bound texture were replaced, the display applies the state again.
+    void markChanged() { changed(); }
+
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { change(m_enabled, enabled); }
     // How many units the state uses.

@@ -41,7 +41,9 @@ public:
     ColorUniform(float r, float g, float b, const std::string& name);
 };
 
-// Sixteen floats, column by column; the identity by default.
+// Sixteen floats, column by column; the identity by default. Whoever
+// replaces the matrix from outside the drawing marks it changed, so that the
+// back end knows to upload it again.
 class MatrixUniform
     : public AtomicUniform<quarn::math::Matrix, const quarn::math::Matrix&, Uniform::TYPE_MATRIX, false>
 {
@@ -49,6 +51,12 @@ public:
     MatrixUniform();
     MatrixUniform(const MatrixUniform& other) = default;
     MatrixUniform(const quarn::math::Matrix& value, const std::string& name);
+
+    bool isChanged() const { return m_changed; }
+    void setChanged(bool changed) { m_changed = changed; }
+
+private:
+    bool m_changed = false;
 };
 
 // Vectors of four floats each.

@@ -19,8 +19,9 @@ public:
     Scene* clone() const override;
     void dump(std::ostream& out) const override;
 
-    // Imports a file of any format a registered importer accepts; the caller
-    // takes the reference.
+    // Imports a file of any format a registered importer accepts, or loads
+    // the scene file the asset manager builds from it; the caller takes the
+    // reference.
     static Scene* loadFromFile(const std::string& fileName);
 
     const std::string& getImportFilename() const { return m_importFilename; }

@@ -74,9 +74,11 @@ void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const
         // Writing may queue further values and move the queue.
         Value value = m_queue[m_written++];
         std::unique_ptr<Serializer> serializer(Serializer::createSerializer(value.effectiveType()->identity()));
+        // The id is the place in the queue: looking the value up again would
+        // queue anew a plain value that cannot be compared, without end.
         Chunk::Attribute attributes[] = {
             {"type", serializer->typeName(value)},
-            {"id", getId(value)},
+            {"id", static_cast<unsigned>(m_written)},
         };
         Chunk chunk = openChunk(attributes, 2, *this, out, "value");
         serializer->serializeImpl(out, value, *this, chunk);

@@ -3,6 +3,7 @@
 #include "quarn/animate/animationcontroller.h"
 #include "quarn/animate/flipbookshadercontroller.h"
 #include "quarn/animate/keyframer.h"
+#include "quarn/reflect/linkannotation.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerrefptr.h"
 
@@ -48,7 +49,9 @@ void reflectKeyframers()
 {
     Reflector<Keyframer>("quarn::animate::Keyframer")
         .base<quarn::core::Controller>()
-        .property("spline", &Keyframer::getSpline, &Keyframer::setSpline);
+        .property("spline", &Keyframer::getSpline, &Keyframer::setSpline)
+        // The setter copies the spline: a loader destroys the one it made.
+        .annotateProperty(new quarn::reflect::LinkAnnotation(true));
     Reflector<NodeKeyframer>("quarn::animate::NodeKeyframer").base<Keyframer>();
     Reflector<NodeTranslationKeyframer>("quarn::animate::NodeTranslationKeyframer")
         .base<NodeKeyframer>()

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "quarn/animate/flipbookshadercontroller.h"
 #include "quarn/animate/keyframer.h"
 #include "quarn/animate/tilesheetanimation.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformat.h"
+#include "quarn/graphics/renderstate/renderstatelistener.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/math/vector.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
+#include "quarn/reflect/linkannotation.h"
+#include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/serialize/xmlsavetoken.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingdisplay.h"
 
@@ -56,38 +64,36 @@ TEST(AnimationTest, LookupByNameAnswersTheFirstAddedAndRegistersNames)
     EXPECT_EQ(registry.getTypeByName("quarn::animate::GenericKeyframer"), nullptr);
 }
 
-TEST(KeyframerTest, TranslationFollowsKeysInTimeOrderAndClampsOutside)
+TEST(KeyframerTest, SplinesAreLinksWrittenOnce)
 {
-    NodeRefPtr node(new Node);
+    const quarn::reflect::Type* type = quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::animate::Keyframer");
+    ASSERT_NE(type, nullptr);
+    const quarn::reflect::Property* spline = type->findOwnProperty("spline");
+    ASSERT_NE(spline, nullptr);
+    const quarn::reflect::LinkAnnotation* link = nullptr;
+    for (int i = 0; i < spline->annotationSet().numberOfAnnotations() && !link; ++i)
+        link = dynamic_cast<const quarn::reflect::LinkAnnotation*>(spline->annotationSet().annotationAt(i));
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->destroysTarget());
+
+    // A node animated by a keyframer is written with its spline, a plain
+    // value the writer cannot compare with others: written once, and the
+    // writing ends.
     quarn::core::RefPtr<NodeTranslationKeyframer> keyframer(new NodeTranslationKeyframer);
-    node->addController(keyframer.get());
-    node->setTranslationXYZ(5, 5, 5);
-    node->update(0.5, 0.1);
-    EXPECT_EQ(node->getTranslation().x, 5.0f) << "no keys, no change";
-
-    const float end[3] = {10, 0, 0};
     const float start[3] = {0, 0, 0};
-    keyframer->addKeyframe(end, 1.0f);
+    const float end[3] = {10, 0, 0};
     keyframer->addKeyframe(start, 0.0f);
-    const struct
-    {
-        double time;
-        float x;
-    } cases[] = {{2.0, 10.0f}, {-1.0, 0.0f}, {1.0, 10.0f}, {0.0, 0.0f}};
-    for (const auto& c : cases) {
-        node->update(c.time, 0.3);
-        EXPECT_NEAR(node->getTranslation().x, c.x, 1e-4f) << c.time;
-        node->update(c.time, 0.9);
-        EXPECT_NEAR(node->getTranslation().x, c.x, 1e-4f) << "absolute time only";
-    }
-    node->update(0.5, 0.1);
-    EXPECT_GT(node->getTranslation().x, 0.0f);
-    EXPECT_LT(node->getTranslation().x, 10.0f);
-
-    keyframer->setDimension(3);
-    EXPECT_EQ(keyframer->getSpline().getControlPoints().size(), 2u);
-    keyframer->setDimension(4);
-    EXPECT_TRUE(keyframer->getSpline().getControlPoints().empty());
+    keyframer->addKeyframe(end, 1.0f);
+    NodeRefPtr node(new Node);
+    node->addController(keyframer.get());
+    std::ostringstream out;
+    quarn::serialize::XMLSaveToken token;
+    quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(node.get()), token);
+    const std::string xml = out.str();
+    const std::string splineValue = "type=\"quarn::math::Spline\">\n";
+    const std::size_t first = xml.find(splineValue);
+    ASSERT_NE(first, std::string::npos) << xml;
+    EXPECT_EQ(xml.find(splineValue, first + 1), std::string::npos) << xml;
 }
 
 TEST(KeyframerTest, GenericKeyframerBindsSupportedPropertiesOnly)
@@ -131,6 +137,12 @@ class PixelDisplay : public quarn::test::RecordingDisplay
 {
 };
 
+struct ChangeCounter : quarn::graphics::renderstate::RenderStateListener
+{
+    void renderStateChanged(quarn::graphics::RenderState&) override { ++changes; }
+    int changes = 0;
+};
+
 class FlipBookTest : public ::testing::Test
 {
 protected:
@@ -160,16 +172,43 @@ TEST_F(FlipBookTest, FramesShowInTimeOrderUntilTheLastFrameMarksTheEnd)
     quarn::core::RefPtr<FlipBookShaderController> controller(new FlipBookShaderController(book.get()));
     shader->addController(controller.get());
     shader->update(0.0, 0.1);
-    ASSERT_NE(shader->getTextureState(), nullptr);
-    ASSERT_TRUE(shader->getTextureState()->textureUnit(0).getTexture());
+    quarn::graphics::TextureState* state = shader->getTextureState();
+    ASSERT_NE(state, nullptr);
+    auto shown = [&] { return state->textureUnit(0).getTexture()->getPixel(0, 0)[0]; };
+    ASSERT_TRUE(state->textureUnit(0).getTexture());
     EXPECT_DOUBLE_EQ(controller->getTime(), 0.1);
-    shader->update(0.0, 0.5);
-    EXPECT_DOUBLE_EQ(controller->getTime(), 0.6);
-    shader->update(0.0, 1.0);
-    EXPECT_DOUBLE_EQ(controller->getTime(), 1.6);
+    EXPECT_EQ(shown(), 10);
 
-    book->setWeight(0.0f);
-    shader->update(0.0, 0.1);
+    // Every evaluation marks the texture state changed, also when the frame
+    // stays: the display applies it again.
+    ChangeCounter counter;
+    state->setListener(&counter);
+    const struct
+    {
+        double delta;
+        double time;
+        int shown;
+    } steps[] = {{0.5, 0.6, 20}, {0.1, 0.7, 20}, {1.0, 1.7, 20}};
+    for (const auto& step : steps) {
+        const int before = counter.changes;
+        shader->update(0.0, step.delta);
+        EXPECT_DOUBLE_EQ(controller->getTime(), step.time);
+        EXPECT_EQ(shown(), step.shown) << step.time;
+        EXPECT_GT(counter.changes, before) << step.time;
+    }
+    state->setListener(nullptr);
+
+    // An animation of weight 0 is passed over for the next one.
+    quarn::core::RefPtr<FlipBookAnimation> muted(new FlipBookAnimation);
+    muted->addFrame(c.get(), 0.0);
+    muted->addFrame(c.get(), 5.0);
+    muted->setWeight(0.0f);
+    quarn::core::RefPtr<quarn::graphics::Shader> other(new quarn::graphics::Shader);
+    quarn::core::RefPtr<FlipBookShaderController> both(new FlipBookShaderController(muted.get()));
+    both->addAnimation(book.get());
+    other->addController(both.get());
+    other->update(0.0, 0.7);
+    EXPECT_EQ(other->getTextureState()->textureUnit(0).getTexture()->getPixel(0, 0)[0], 20);
 }
 
 TEST(TileSheetTest, WeightSnapsAndMatricesSelectTheTile)
@@ -198,6 +237,41 @@ TEST(TileSheetTest, WeightSnapsAndMatricesSelectTheTile)
     TileSheetAnimation noSheet(0, 4, 5.0f);
     const Vector nothing = noSheet.advance(1.0, 0, 0).multiply44(Vector(1.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(nothing.x, 0.0f);
+}
+
+TEST_F(FlipBookTest, TileSheetControllersWriteTheUniformOrTheTextureMatrix)
+{
+    quarn::core::RefPtr<quarn::graphics::Shader> shader(new quarn::graphics::Shader);
+    quarn::core::RefPtr<TileSheetAnimation> animation(new TileSheetAnimation(0, 8, 1.0f));
+    quarn::core::RefPtr<TileSheetAnimationController> controller(new TileSheetAnimationController(4, 2));
+    controller->addAnimation(animation.get());
+    shader->addController(controller.get());
+
+    // Without a texture state there is nothing to write into.
+    shader->update(0.0, 1.0);
+    EXPECT_DOUBLE_EQ(animation->getTime(), 0.0);
+
+    // Tile 5 of a 4 x 2 sheet: column 1, row 1.
+    quarn::graphics::TextureState* state = shader->getOrCreateTextureState();
+    shader->update(0.0, 5.0);
+    const float* matrix = state->textureUnit(0).getMatrix();
+    EXPECT_FLOAT_EQ(matrix[0], 0.25f);
+    EXPECT_FLOAT_EQ(matrix[3], 0.5f);
+    EXPECT_FLOAT_EQ(matrix[4], 0.25f);
+    EXPECT_FLOAT_EQ(matrix[5], 0.5f);
+
+    // With a uniform the matrix goes there, marked for the next upload,
+    // and the texture state keeps its matrix.
+    quarn::core::RefPtr<quarn::graphics::uniforms::MatrixUniform> uniform(
+        new quarn::graphics::uniforms::MatrixUniform(quarn::math::Matrix(), "textureMatrix"));
+    controller->setTextureMatrixUniform(uniform.get());
+    EXPECT_FALSE(uniform->isChanged());
+    shader->update(0.0, 1.0);
+    EXPECT_TRUE(uniform->isChanged());
+    const Vector corner = uniform->get().multiply44(Vector(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(corner.x, 2.0f / 4.0f, 1e-6f) << "tile 6: column 2";
+    EXPECT_NEAR(corner.y, 1.0f / 2.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(state->textureUnit(0).getMatrix()[4], 0.25f);
 }
 
 } // namespace

@@ -44,9 +44,22 @@ public:
         std::string line;
         if (!std::getline(stream, line) || line != "STUBMA")
             return false;
-        while (std::getline(stream, line))
-            if (!line.empty())
+        while (std::getline(stream, line)) {
+            if (line.empty())
+                continue;
+            // "+name": the node carries a mesh of a unit box.
+            if (line[0] != '+') {
                 Node::createChild(line, &scene, nullptr);
+                continue;
+            }
+            quarn::core::RefPtr<quarn::objects::Box> box = new quarn::objects::Box(1.0f);
+            box->updateMeshIfDirty();
+            quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
+            mesh->loadVisual(box.get());
+            mesh->setMaterial(nullptr);
+            mesh->getSubMeshes()[0]->setMaterial(nullptr);
+            Node::createChild(line.substr(1), &scene, mesh.get());
+        }
         return true;
     }
     const char* extension(unsigned index) const override { return index == 0 ? "ma" : nullptr; }
@@ -235,10 +248,6 @@ TEST_F(SceneFilesTest, MeshesAndSubMeshesStoreExactlyTheirGeometryProperties)
     SceneRefPtr scene(new Scene);
     Node::createChild("holder", scene.get(), mesh.get());
 
-    // A build writes meshes through the mesh serializer.
-    write("level.ma", "STUBMA\n");
-    SceneAssetBuilder builder;
-    builder.setVisitor(nullptr);
     const std::string xml = [&] {
         std::ostringstream out;
         quarn::serialize::XMLSaveToken token;
@@ -284,10 +293,7 @@ TEST_F(SceneFilesTest, LoadsAndBuildsLeaveTheSerializerRegistryAsTheyFoundIt)
 
     auto build = [&](const char* name) {
         quarn::assets::AssetRefPtr source = manager().openAsset(name);
-        std::ostringstream sink;
-        quarn::assets::AssetRefPtr target = manager().openAsset("level.ma");
         SceneAssetBuilder builder;
-        std::stringbuf buffer;
         // The builder writes into whatever stream the target hands out.
         quarn::test::writeFile(m_dir / "out.scene", "");
         quarn::assets::AssetRefPtr out = manager().openFile((m_dir / "out.scene").string());
@@ -316,6 +322,31 @@ TEST_F(SceneFilesTest, LoadsAndBuildsLeaveTheSerializerRegistryAsTheyFoundIt)
     delete Serializer::unregisterSerializer(meshType);
     delete Serializer::unregisterSerializer(vertexType);
 
+}
+
+TEST_F(SceneFilesTest, BuiltSceneFilesLoadBackWithTheImportedNodes)
+{
+    write("level.ma", "STUBMA\nrock\n+tree\n");
+    manager().registerProvider(new quarn::assets::providers::FileSystemProvider(m_dir.string()));
+    manager().addAssetBuilder(new SceneAssetBuilder);
+    for (int pass = 0; pass < 2; ++pass) {
+        // The first load builds "level.scene"; the second finds it up to date.
+        quarn::assets::ResourceRefPtr resource = quarn::assets::ResourceLoader::loadResourceFromFile("level.ma");
+        ASSERT_TRUE(resource) << pass;
+        auto* scene = dynamic_cast<Scene*>(resource->data());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->getChildren().size(), 2u) << pass;
+        EXPECT_EQ(scene->getChildren()[0]->getName(), "rock");
+        EXPECT_EQ(scene->getChildren()[1]->getName(), "tree");
+        quarn::objects::Visual* visual = scene->getChildren()[1]->getVisual();
+        ASSERT_NE(visual, nullptr);
+        ASSERT_NE(visual->getVertexBuffer(), nullptr);
+        EXPECT_EQ(visual->getVertexBuffer()->getVertexCount(), 24u);
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "level.scene"));
+    SceneRefPtr imported(Scene::loadFromFile("level.ma"));
+    EXPECT_EQ(imported->getImportFilename(), "level.ma");
+    ASSERT_EQ(imported->getChildren().size(), 2u);
 }
 
 TEST_F(SceneFilesTest, ResourcesShareScenesAndDumpsCountGeometry)
