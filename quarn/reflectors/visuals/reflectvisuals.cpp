@@ -100,6 +100,8 @@ void reflectVisuals()
     reflectMeshNormalizer();
     reflectMeshBaker();
     reflectBSPTreeVisual();
+    reflectMeshSeeders();
+    reflectCrowds();
     reflectMeshSerializers();
 }
 

@@ -20,6 +20,9 @@ quarn::reflect::Type* reflectTopologyModifier();
 quarn::reflect::Type* reflectMeshNormalizer();
 quarn::reflect::Type* reflectMeshBaker();
 quarn::reflect::Type* reflectBSPTreeVisual();
+void reflectMeshSeeders();
+// Crowd controller, crowd and instance crowd.
+quarn::reflect::Type* reflectCrowds();
 // The mesh and sub-mesh serializers; binds the latter to sub-meshes.
 void reflectMeshSerializers();
 
