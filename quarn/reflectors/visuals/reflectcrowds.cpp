@@ -5,6 +5,8 @@
 #include "quarn/scene/terrain/terrain.h"
 #include "quarn/visuals/crowd.h"
 #include "quarn/visuals/meshseeder.h"
+#include "quarn/visuals/quadspritecrowd.h"
+#include "quarn/visuals/spritecrowds.h"
 
 namespace quarn::visualsreflectors {
 
@@ -43,6 +45,23 @@ quarn::reflect::Type* reflectCrowds()
         .property("visual", &InstanceCrowd::getVisual, &InstanceCrowd::setVisual)
         .refPtr()
         .type();
+}
+
+void reflectSpriteCrowds()
+{
+    Reflector<BillboardCrowd>("quarn::visuals::BillboardCrowd")
+        .base<InstanceCrowd>()
+        .constructor<>()
+        .constructor<const BillboardCrowd&>({"other"})
+        .refPtr();
+    Reflector<PointSpriteCrowd>("quarn::visuals::PointSpriteCrowd")
+        .base<Crowd>()
+        .constructor<>()
+        .property("vertexFormat", &PointSpriteCrowd::getVertexFormat, &PointSpriteCrowd::setVertexFormat)
+        .property("pointSize", &PointSpriteCrowd::getPointSize, &PointSpriteCrowd::setPointSize)
+        .method("setDistanceAttenuation", &PointSpriteCrowd::setDistanceAttenuation)
+        .refPtr();
+    Reflector<QuadSpriteCrowd>("quarn::visuals::QuadSpriteCrowd").base<Crowd>().constructor<>().refPtr();
 }
 
 } // namespace quarn::visualsreflectors

@@ -102,6 +102,7 @@ void reflectVisuals()
     reflectBSPTreeVisual();
     reflectMeshSeeders();
     reflectCrowds();
+    reflectSpriteCrowds();
     reflectMeshSerializers();
 }
 
