@@ -128,7 +128,7 @@ void QuadSpriteCrowd::expand(std::uint32_t count)
     const float(*corners)[2] = CORNERS[m_flipped ? 1 : 0];
 
     DisplayBufferLock in(*instances, BufferBase::LOCK_READ);
-    DisplayBufferLock out(*quads, BufferBase::LOCK_READ_WRITE);
+    DisplayBufferLock out(*quads, BufferBase::LOCK_WRITE);
     const std::uint8_t* record = in.as<std::uint8_t>();
     std::uint8_t* vertex = out.as<std::uint8_t>();
     for (std::uint32_t i = 0; i < count; ++i, record += source.getStride()) {
