@@ -74,6 +74,7 @@ void reflectFx()
     reflectTangentSpaceVertexFilter();
     reflectShadows();
     reflectReflections();
+    reflectVegetation();
 }
 
 } // namespace quarn::fxreflectors
