@@ -6,7 +6,10 @@
 #include <limits>
 #include <numbers>
 
+#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/graphics/image.h"
+#include "quarn/graphics/pixelformat.h"
 #include "quarn/math/axisalignedbox.h"
 #include "quarn/math/frustum.h"
 #include "quarn/math/random.h"
@@ -96,6 +99,54 @@ void VegetationBSPTree::addInstances(const quarn::objects::Terrain& terrain, flo
     }
     QUARN_LOG(LOG_INFO) << "Added " << placed << " instances" << std::endl;
     buildTree();
+}
+
+void VegetationBSPTree::addInstancesFromMap(const quarn::objects::Terrain& terrain,
+    const quarn::graphics::PixelBuffer& map, float lift)
+{
+    if (map.getWidth() == 0 || map.getHeight() == 0)
+        throw quarn::core::Exception("Density map for vegetation is empty");
+    // Whatever the map's own layout, its pixels are read as red, green, blue bytes.
+    quarn::graphics::Image rgb;
+    rgb.copyFrom(map);
+    if (!(rgb.getPixelFormat() == quarn::graphics::PixelFormat::RGB888))
+        rgb.setPixelFormat(quarn::graphics::PixelFormat::RGB888);
+    quarn::math::Random random(quarn::visuals::MeshSeeder::seedSource().getState());
+    quarn::visuals::MeshSeeder::seedSource().next();
+    const float sizeX = terrain.getExtentX();
+    const float sizeZ = terrain.getExtentY();
+    const float cellWidth = sizeX / static_cast<float>(rgb.getWidth());
+    const float cellHeight = sizeZ / static_cast<float>(rgb.getHeight());
+    const auto jitter = [&random](float range) { return static_cast<float>(random.next() * 2.0 - 1.0) * range; };
+    unsigned placed = 0;
+    {
+        quarn::graphics::PixelBuffer::ReadLock lock(rgb);
+        const std::uint8_t* pixel = lock.bytes();
+        float z = sizeZ / 2;
+        for (std::uint32_t row = 0; row < rgb.getHeight(); ++row, z -= cellHeight) {
+            float x = -sizeX / 2;
+            for (std::uint32_t column = 0; column < rgb.getWidth(); ++column, x += cellWidth, pixel += 3) {
+                const float luminance = (0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2]) / 255.0f;
+                if (luminance <= 0.3f)
+                    continue;
+                const float px = std::clamp(x + jitter(cellWidth), -sizeX / 2, sizeX / 2);
+                const float pz = std::clamp(z + jitter(cellHeight), -sizeZ / 2, sizeZ / 2);
+                addInstance(Vector(px, terrain.getHeight(px, pz) + luminance * lift, pz, 1.0f), luminance,
+                    static_cast<float>(random.next()) * 2.0f * std::numbers::pi_v<float>);
+                ++placed;
+            }
+        }
+    }
+    QUARN_LOG(LOG_INFO) << "Added " << placed << " instances" << std::endl;
+    if (auto* vegetation = dynamic_cast<Vegetation*>(getVisual()))
+        vegetation->reserveForInstances(static_cast<std::uint32_t>(m_items.size()));
+    buildTree();
+}
+
+void VegetationBSPTree::addInstancesFromImage(const quarn::objects::Terrain& terrain,
+    const quarn::graphics::Image& map, float lift)
+{
+    addInstancesFromMap(terrain, map, lift);
 }
 
 void VegetationBSPTree::buildTree()

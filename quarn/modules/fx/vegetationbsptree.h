@@ -7,6 +7,11 @@
 #include "quarn/math/vector.h"
 #include "quarn/objects/node.h"
 
+namespace quarn::graphics {
+class Image;
+class PixelBuffer;
+}
+
 namespace quarn::objects {
 class Terrain;
 }
@@ -41,6 +46,12 @@ public:
     void addInstance(const quarn::math::Vector& position, float scale, float angle);
     // Scatters count plants over the flatter parts of the terrain.
     void addInstances(const quarn::objects::Terrain& terrain, float heightOffset, unsigned count);
+    // One plant for every pixel brighter than 0.3, jittered within its
+    // cell, scaled and lifted by the brightness. An empty map is refused.
+    void addInstancesFromMap(const quarn::objects::Terrain& terrain, const quarn::graphics::PixelBuffer& map,
+        float lift);
+    // The form scripts call, with a loaded image.
+    void addInstancesFromImage(const quarn::objects::Terrain& terrain, const quarn::graphics::Image& map, float lift);
     void buildTree();
 
     // Every item of every leaf whose side of the splits overlaps the box.

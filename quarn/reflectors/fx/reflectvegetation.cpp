@@ -1,3 +1,4 @@
+#include "quarn/graphics/image.h"
 #include "quarn/modules/fx/vegetation.h"
 #include "quarn/modules/fx/vegetationbsptree.h"
 #include "quarn/reflect/reflector.h"
@@ -20,6 +21,7 @@ void reflectVegetation()
         .constructor<>()
         .method("addInstance", &quarn::fx::VegetationBSPTree::addInstance)
         .method("addInstances", &quarn::fx::VegetationBSPTree::addInstances)
+        .method("addInstancesFromMap", &quarn::fx::VegetationBSPTree::addInstancesFromImage)
         .refPtr();
 }
 

@@ -5,7 +5,9 @@
 #include <set>
 #include <vector>
 
+#include "quarn/graphics/image.h"
 #include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/pixelformat.h"
 #include "quarn/math/random.h"
 #include "quarn/modules/fx/vegetation.h"
 #include "quarn/modules/fx/vegetationbsptree.h"
@@ -150,6 +152,31 @@ TEST_F(VegetationTest, PlacementFollowsTheSlopeLimit)
     }
 }
 
+// A grey density map: dark pixels place nothing, bright ones one plant each,
+// scaled and lifted by their brightness; an empty map is refused.
+TEST_F(VegetationTest, DensityMapsPlaceOnePlantPerBrightPixel)
+{
+    quarn::startup::RandomSeeds::setFixedSeed(5);
+    quarn::objects::TerrainRefPtr terrain(new quarn::objects::Terrain);
+    terrain->resize(32, 32, 33, 33);
+    // Grey bytes, converted to colour before reading: 2 bright of 4.
+    const std::uint8_t grey[4] = {255, 76, 0, 204};
+    quarn::graphics::Image map(grey, 2, 2, quarn::graphics::PixelFormat::GRAYSCALE);
+    VegetationBSPTree tree;
+    tree.addInstancesFromMap(*terrain, map, 10.0f);
+    ASSERT_EQ(tree.getItems().size(), 2u);
+    EXPECT_NEAR(tree.getItems()[0].scale, 1.0f, 1e-3f);
+    EXPECT_NEAR(tree.getItems()[0].y, 10.0f, 1e-2f);
+    EXPECT_NEAR(tree.getItems()[1].scale, 0.8f, 1e-2f);
+    for (const VegetationItem& item : tree.getItems()) {
+        EXPECT_GE(item.x, -16.0f);
+        EXPECT_LE(item.z, 16.0f);
+    }
+
+    quarn::graphics::Image empty;
+    EXPECT_THROW(tree.addInstancesFromMap(*terrain, empty, 1.0f), quarn::core::Exception);
+}
+
 // 100 plants take three batches of 40, 40 and 20; each batch job draws the
 // four quads of each of its instances and carries its placements.
 TEST_F(VegetationTest, BatchesOfFortyDrawFourQuadsPerInstance)
@@ -192,6 +219,7 @@ TEST_F(VegetationTest, ScriptsFindBothClassesByName)
     quarn::reflect::Type* tree = registry.getTypeByName("quarn::fx::VegetationBSPTree");
     ASSERT_NE(tree, nullptr);
     EXPECT_NE(tree->findOwnMethod("addInstances"), nullptr);
+    EXPECT_NE(tree->findOwnMethod("addInstancesFromMap"), nullptr);
     quarn::reflect::Type* vegetation = registry.getTypeByName("quarn::fx::Vegetation");
     ASSERT_NE(vegetation, nullptr);
     EXPECT_TRUE(vegetation->isDerivedFrom(registry.getTypeByName("quarn::visuals::InstanceCrowd")));
