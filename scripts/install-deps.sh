@@ -14,7 +14,7 @@ PACKAGES=(
   # tests, benchmarks and fixtures
   xvfb xauth libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   libglm-dev librttr-dev libcereal-dev libpixman-1-dev p7zip-full zip python3
-  libspng-dev fonts-dejavu-core libmeshoptimizer-dev libgif-dev libdeflate-dev
+  libspng-dev fonts-dejavu-core libmeshoptimizer-dev libnanoflann-dev libgif-dev libdeflate-dev
 )
 
 missing=()

@@ -35,6 +35,7 @@ public:
     // The form the reflected property writes, matching its getter.
     void setLineSmooth(bool smooth) { change(m_lineSmooth, smooth); }
     bool getPointSprites() const { return m_pointSprites; }
+    void setPointSprites(bool on) { change(m_pointSprites, on); }
 
     void merge(const RenderState& other) override;
 

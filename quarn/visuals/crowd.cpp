@@ -42,7 +42,8 @@ void Crowd::addToRenderQueue(quarn::render::RenderRequest& request)
     auto& matrices = request.pools->matrices;
     request.modelMatrix = matrices.take(Matrix::IDENTITY);
     request.modelViewMatrix = matrices.take(*request.viewMatrix);
-    request.modelViewProjectionMatrix = matrices.take(*request.projectionMatrix * *request.viewMatrix);
+    // The full product: the projection is not affine.
+    request.modelViewProjectionMatrix = matrices.take(request.projectionMatrix->multiply(*request.viewMatrix));
 }
 
 void InstanceCrowd::setVisual(quarn::objects::Visual* visual)

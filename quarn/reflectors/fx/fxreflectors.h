@@ -15,6 +15,8 @@ quarn::reflect::Type* reflectTangentSpaceMeshModifier();
 quarn::reflect::Type* reflectTangentSpaceVertexFilter();
 // Shadow maps, stencil shadows and the shadow material.
 void reflectShadows();
+// The vegetation visual and the tree node that feeds it.
+void reflectVegetation();
 // The cube-map pass and the reflection camera.
 void reflectReflections();
 // The normal and particle-overdraw passes.

@@ -76,6 +76,7 @@ void reflectFx()
     reflectReflections();
     reflectDebugPasses();
     reflectEffects();
+    reflectVegetation();
 }
 
 } // namespace quarn::fxreflectors

@@ -96,6 +96,7 @@ void reflectTextures()
     reflectDepthTexture();
     reflectBumpMap();
     reflectCubeMap();
+    reflectTerrainBaseTexture();
     reflectShaderProgram();
     reflectUniforms();
     reflectFont();

@@ -13,6 +13,8 @@ quarn::reflect::Type* reflectDynamicTexture();
 quarn::reflect::Type* reflectDepthTexture();
 quarn::reflect::Type* reflectBumpMap();
 quarn::reflect::Type* reflectCubeMap();
+// The composed terrain texture and its layers.
+quarn::reflect::Type* reflectTerrainBaseTexture();
 quarn::reflect::Type* reflectShaderProgram();
 quarn::reflect::Type* reflectUniforms();
 quarn::reflect::Type* reflectFont();

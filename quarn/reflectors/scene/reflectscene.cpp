@@ -50,6 +50,8 @@ void reflectScene()
     reflectSpatialGraphs();
     reflectInfinitude();
     reflectSpriteNode();
+    reflectTerrainPatch();
+    reflectTerrain();
     reflectSceneUniforms();
     reflectSceneType();
     reflectSceneResource();

@@ -12,6 +12,9 @@ quarn::reflect::Type* reflectIntersector();
 void reflectSpatialGraphs();
 quarn::reflect::Type* reflectInfinitude();
 quarn::reflect::Type* reflectSpriteNode();
+// The terrain node, its patches and the brushes its influences name.
+quarn::reflect::Type* reflectTerrainPatch();
+quarn::reflect::Type* reflectTerrain();
 // The scene uniforms, and their makers in the effect-semantic table.
 void reflectSceneUniforms();
 

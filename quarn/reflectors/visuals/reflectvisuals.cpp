@@ -100,6 +100,9 @@ void reflectVisuals()
     reflectMeshNormalizer();
     reflectMeshBaker();
     reflectBSPTreeVisual();
+    reflectMeshSeeders();
+    reflectCrowds();
+    reflectSpriteCrowds();
     reflectMeshSerializers();
 }
 

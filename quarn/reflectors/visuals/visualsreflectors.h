@@ -20,6 +20,11 @@ quarn::reflect::Type* reflectTopologyModifier();
 quarn::reflect::Type* reflectMeshNormalizer();
 quarn::reflect::Type* reflectMeshBaker();
 quarn::reflect::Type* reflectBSPTreeVisual();
+void reflectMeshSeeders();
+// Crowd controller, crowd and instance crowd.
+quarn::reflect::Type* reflectCrowds();
+// Billboard, point-sprite and quad-sprite crowds.
+void reflectSpriteCrowds();
 // The mesh and sub-mesh serializers; binds the latter to sub-meshes.
 void reflectMeshSerializers();
 

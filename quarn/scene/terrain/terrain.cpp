@@ -7,6 +7,10 @@
 
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/image.h"
+#include "quarn/graphics/pixelformat.h"
+#include "quarn/graphics/terrainbasetexture.h"
+#include "quarn/core/logger.h"
 #include "quarn/objects/visitor.h"
 #include "quarn/scene/terrain/terrainexception.h"
 
@@ -150,6 +154,51 @@ void Terrain::createPatches()
     m_quadTree = std::make_unique<TerrainQuadTree>();
     const float hx = getExtentX() / 2, hz = getExtentY() / 2;
     m_quadTree->build({-hx, -hz, hx, hz}, getChildren());
+}
+
+void Terrain::importHeightMap(const std::string& filename, float scale)
+{
+    importHeightImage(*quarn::graphics::Image::loadFromFile(filename), scale);
+}
+
+void Terrain::importHeightImage(const quarn::graphics::PixelBuffer& source, float scale)
+{
+    quarn::graphics::Image grey;
+    source.toGrayscale(grey);
+    const auto width = static_cast<std::uint32_t>(HeightMap::getWidth());
+    const auto height = static_cast<std::uint32_t>(HeightMap::getHeight());
+    if (grey.getWidth() != width || grey.getHeight() != height) {
+        QUARN_LOG(LOG_WARNING) << "Height-map does not fit terrain resolution, resizing from " << grey.getWidth()
+                               << "x" << grey.getHeight() << " to " << width << "x" << height << "!" << std::endl;
+        grey.scale(width, height);
+    }
+    std::vector<float> heights(std::size_t(width) * height);
+    {
+        quarn::graphics::PixelBuffer::ReadLock lock(grey);
+        const std::uint8_t* bytes = lock.bytes();
+        // Image rows run top-down; heixel rows grow with z.
+        for (std::uint32_t row = 0; row < height; ++row)
+            for (std::uint32_t column = 0; column < width; ++column)
+                heights[std::size_t(row) * width + column] =
+                    float(bytes[std::size_t(height - 1 - row) * width + column]) * scale * 0.00390625f;
+    }
+    setHeights(heights.data());
+}
+
+bool Terrain::importBaseTexture(const std::string& filename)
+{
+    quarn::graphics::TerrainBaseTextureRefPtr texture(new quarn::graphics::TerrainBaseTexture);
+    quarn::graphics::TerrainBaseTextureComponent component;
+    component.filename = filename;
+    component.image = quarn::graphics::Image::loadFromFile(filename);
+    QUARN_LOG(LOG_DEBUG) << "Imported terrain base texture (" << component.image->getPixelFormat().toString() << ")"
+                         << std::endl;
+    texture->components() = {component};
+    texture->create(static_cast<std::int32_t>(component.image->getWidth()),
+        static_cast<std::int32_t>(component.image->getHeight()), quarn::graphics::PixelFormat::RGBA8888, 0);
+    texture->compose(this);
+    setBaseTexture(texture.get());
+    return true;
 }
 
 void Terrain::reset()

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quarn/core/refptr.h"
 #include "quarn/graphics/heightmap.h"
 #include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/pixelbuffer.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/math/vector.h"
 #include "quarn/objects/node.h"
@@ -38,6 +40,13 @@ public:
     void resize(float sizeX, float sizeZ, unsigned width, unsigned height);
     void reset();
     virtual void setHeights(const float* heights);
+    // Heights from a grey image: byte * scale / 256, the image's top row
+    // at the far edge; an image of another size is rescaled.
+    void importHeightMap(const std::string& filename, float scale);
+    // Composes a base texture from the one image and lays it over the terrain.
+    bool importBaseTexture(const std::string& filename);
+    // The same from an image already loaded.
+    void importHeightImage(const quarn::graphics::PixelBuffer& image, float scale);
 
     float getHeight(float x, float z) const;
     quarn::math::Vector getPoint(float x, float z) const;
