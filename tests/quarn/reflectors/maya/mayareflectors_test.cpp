@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "quarn/assets/importer.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/io/ioexception.h"
 #include "quarn/modules/maya/lambertmaterial.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
@@ -38,6 +40,35 @@ TEST(MayaRegistrationTest, LambertTextureNameMarksTheMaterialChanged)
     EXPECT_FLOAT_EQ(material->getParameters().color[3], 1.0f);
     material->setColorTextureFilename("rock.png");
     EXPECT_TRUE(material->isDirty());
+}
+
+TEST(MayaRegistrationTest, TextureNamesFromScenesStayInsideTheAssets)
+{
+    // Found by the bare name first; the stored name is tried only when it is
+    // a plain asset name, never an absolute or climbing path.
+    struct Case
+    {
+        const char* stored;
+        const char* lastTried;
+    };
+    const Case cases[] = {
+        {"textures/rock.png", "textures/rock.png"},
+        {"C:/textures/rock.png", "rock.png"},
+        {"/etc/textures/rock.png", "rock.png"},
+        {"../../rock.png", "rock.png"},
+        {"a/../../rock.png", "rock.png"},
+    };
+    for (const Case& c : cases) {
+        quarn::maya::LambertMaterialRefPtr material = new quarn::maya::LambertMaterial;
+        material->setColorTextureFilename(c.stored);
+        quarn::core::RefPtr<quarn::graphics::Shader> shader = new quarn::graphics::Shader;
+        try {
+            material->buildShader(*shader);
+            ADD_FAILURE() << c.stored << " loaded";
+        } catch (const quarn::io::FileNotFoundException& error) {
+            EXPECT_EQ(error.getFileName(), c.lastTried) << c.stored;
+        }
+    }
 }
 
 } // namespace
