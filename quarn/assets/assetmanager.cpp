@@ -109,6 +109,19 @@ AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group
     return openAndBuild(asset, name, mode);
 }
 
+AssetRefPtr AssetManager::openSourceAsset(const std::string& name, OpenMode mode)
+{
+    if (!isServableName(name)) {
+        QUARN_LOG(LOG_ERROR) << "Refusing asset name '" << name
+                             << "': only relative paths without '..' are served" << std::endl;
+        return nullptr;
+    }
+    AssetRefPtr asset = searchProviders(name, 0);
+    if (!asset)
+        asset = findBelowRoot(name);
+    return openAndBuild(asset, name, mode, false);
+}
+
 AssetRefPtr AssetManager::openFile(const std::string& path)
 {
     // Paths the program makes may be absolute; they are not looked up below
@@ -232,7 +245,7 @@ AssetRefPtr AssetManager::findBelowRoot(const std::string& name)
     return asset;
 }
 
-AssetRefPtr AssetManager::openAndBuild(AssetRefPtr asset, const std::string& name, int mode)
+AssetRefPtr AssetManager::openAndBuild(AssetRefPtr asset, const std::string& name, int mode, bool build)
 {
     if (asset) {
         try {
@@ -246,7 +259,7 @@ AssetRefPtr AssetManager::openAndBuild(AssetRefPtr asset, const std::string& nam
     // The first builder that serves the extension and answers with an asset
     // replaces what was found; a builder is asked once, whichever of its
     // extensions matched.
-    bool built = false;
+    bool built = !build;
     for (auto builder = m_builders.begin(); builder != m_builders.end() && !built; ++builder) {
         for (const std::string& accepted : (*builder)->getSourceExtensions()) {
             if (accepted.empty())

@@ -52,6 +52,9 @@ public:
     // An open asset recorded in the manifest, or null. Absolute and climbing
     // names are refused with an error in the log.
     AssetRefPtr openAsset(const std::string& name, std::uint64_t group = 0, OpenMode mode = OPENMODE_BINARY);
+    // The same without asking the builders: the source as it is, for readers
+    // of the source format itself (a Maya scene reading its references).
+    AssetRefPtr openSourceAsset(const std::string& name, OpenMode mode = OPENMODE_BINARY);
     // For paths the program makes itself (settings, profiles, tools): the
     // providers first, else the file on disk, not yet opened, with a warning.
     AssetRefPtr openFile(const std::string& path);
@@ -83,7 +86,7 @@ private:
     AssetProviderComposite* findComposite(std::uint64_t group) const;
     AssetRefPtr searchProviders(const std::string& name, std::uint64_t group);
     AssetRefPtr findBelowRoot(const std::string& name);
-    AssetRefPtr openAndBuild(AssetRefPtr asset, const std::string& name, int mode);
+    AssetRefPtr openAndBuild(AssetRefPtr asset, const std::string& name, int mode, bool build = true);
 
     AssetManifest m_manifest;
     std::vector<std::unique_ptr<AssetBuilder>> m_builders;

@@ -1,12 +1,48 @@
 #include "quarn/reflectors/maya/mayareflectors.h"
 
 #include "quarn/modules/maya/knownattribute.h"
+#include "quarn/modules/maya/lambertmaterial.h"
+#include "quarn/modules/maya/mayaimporter.h"
+#include "quarn/reflect/reflector.h"
 
 namespace quarn::mayareflectors {
+
+using quarn::reflect::Reflector;
+
+quarn::reflect::Type* reflectMayaImporter()
+{
+    return Reflector<quarn::maya::MayaImporter>("quarn::maya::MayaImporter")
+        .base<quarn::scene::SceneImporter>()
+        .constructor<>()
+        .type();
+}
+
+quarn::reflect::Type* reflectMayaMaterial()
+{
+    return Reflector<quarn::maya::MayaMaterial>("quarn::maya::MayaMaterial")
+        .base<quarn::graphics::Material>()
+        .refPtr()
+        .type();
+}
+
+quarn::reflect::Type* reflectLambertMaterial()
+{
+    using quarn::maya::LambertMaterial;
+    return Reflector<LambertMaterial>("quarn::maya::LambertMaterial")
+        .base<quarn::maya::MayaMaterial>()
+        .constructor<>()
+        .property("colorTextureFilename", &LambertMaterial::getColorTextureFilename,
+                  &LambertMaterial::setColorTextureFilename)
+        .refPtr()
+        .type();
+}
 
 void reflectMaya()
 {
     quarn::maya::KnownAttribute::table();
+    reflectMayaImporter();
+    reflectMayaMaterial();
+    reflectLambertMaterial();
 }
 
 } // namespace quarn::mayareflectors

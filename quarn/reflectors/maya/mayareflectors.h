@@ -1,9 +1,18 @@
 #pragma once
 
+namespace quarn::reflect {
+class Type;
+}
+
 namespace quarn::mayareflectors {
 
+quarn::reflect::Type* reflectMayaImporter();
+quarn::reflect::Type* reflectMayaMaterial();
+quarn::reflect::Type* reflectLambertMaterial();
+
 // Builds the table of attributes every new Maya node starts with, so that no
-// import pays for it and no thread races to build it.
+// import pays for it and no thread races to build it, and registers the
+// Maya importer and materials.
 void reflectMaya();
 
 } // namespace quarn::mayareflectors

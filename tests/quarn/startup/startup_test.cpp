@@ -120,6 +120,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::cg::CgFXMaterial",
         "quarn::navigation::NavMesh",
         "quarn::lib3ds::TriStripperModifier",
+        "quarn::maya::MayaImporter",
     };
     for (const char* name : names)
         EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName(name), nullptr) << name;

@@ -28,12 +28,14 @@ AssetRefPtr openReference(const std::string& path)
 {
     AssetManager& manager = AssetManager::instanceMutable();
     if (quarn::assets::isServableName(path))
-        if (AssetRefPtr asset = manager.openAsset(path))
+        if (AssetRefPtr asset = manager.openSourceAsset(path))
             return asset;
     std::string fileName = quarn::io::FilePath::getFilename(quarn::io::FilePath::normalize(path));
     if (fileName.empty() || !quarn::assets::isServableName(fileName))
         return nullptr;
-    return manager.openAsset(fileName);
+    // The scene text itself: the scene builder would hand out the binary
+    // scene built from it.
+    return manager.openSourceAsset(fileName);
 }
 
 void interpretReferenceWithoutCache(MELCommandList& commands, quarn::assets::Asset& asset,

@@ -1,0 +1,200 @@
+#include "quarn/modules/maya/mayamesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/modules/maya/attributes/mayamultiattribute.h"
+#include "quarn/modules/maya/attributes/polyfacesattribute.h"
+#include "quarn/modules/maya/mayanode.h"
+#include "quarn/objects/mesh.h"
+#include "tests/quarn/modules/maya/mayascenes.h"
+#include "tests/support/logcapture.h"
+
+namespace quarn::maya::test {
+namespace {
+
+using quarn::visuals::test::NORMAL;
+using quarn::visuals::test::POSITION;
+using V3 = std::array<double, 3>;
+
+V3 sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+V3 cross(const V3& a, const V3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+V3 unit(V3 a)
+{
+    const double l = std::sqrt(dot(a, a));
+    return {a[0] / l, a[1] / l, a[2] / l};
+}
+
+class MayaMeshTest : public MayaSceneTest
+{
+protected:
+    quarn::objects::Mesh* mesh(const std::string& name)
+    {
+        ConvertedNode* record = converted(name);
+        return record ? dynamic_cast<quarn::objects::Mesh*>(record->visual.get()) : nullptr;
+    }
+
+    // Position and normal of every output vertex.
+    static std::vector<std::pair<V3, V3>> vertices(quarn::objects::Mesh& m)
+    {
+        std::vector<std::pair<V3, V3>> out;
+        quarn::graphics::VertexBuffer& buffer = *m.getVertexBuffer();
+        for (std::uint32_t v = 0; v < buffer.getVertexCount(); ++v) {
+            const auto p = attribute(buffer, v, POSITION);
+            const auto n = attribute(buffer, v, NORMAL);
+            out.push_back({V3{p[0], p[1], p[2]}, V3{n[0], n[1], n[2]}});
+        }
+        return out;
+    }
+
+    // By brute force: per vertex of the Maya node, every face corner at it
+    // weighted by its triangle's area times its angle.
+    std::map<std::array<float, 3>, V3> softReference(const std::string& name)
+    {
+        const MayaNode* node = context.findNode(MayaNode::TYPE_MESH, name);
+        const auto& vt = static_cast<Float3MultiAttribute*>(node->findAttribute("vt"))->elements;
+        const auto& ed = static_cast<Long3MultiAttribute*>(node->findAttribute("ed"))->elements;
+        const auto& fc = static_cast<PolyFacesAttribute*>(node->findAttribute("fc"))->faces;
+        std::map<std::array<float, 3>, V3> sums;
+        for (const auto& face : fc) {
+            std::vector<int> corners;
+            for (int e : face.edges)
+                corners.push_back(e >= 0 ? ed[std::size_t(e)][0] : ed[std::size_t(-1 - e)][1]);
+            const std::size_t n = corners.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                auto pos = [&](std::size_t k) {
+                    const auto& p = vt[std::size_t(corners[k % n])];
+                    return V3{p[0], p[1], p[2]};
+                };
+                const V3 P = pos(i + n - 1), V = pos(i), N = pos(i + 1);
+                const V3 c = cross(sub(V, N), sub(N, P));
+                const double area = 0.5 * std::sqrt(dot(c, c));
+                const double angle = std::acos(dot(unit(sub(P, V)), unit(sub(N, V))));
+                V3& sum = sums[vt[std::size_t(corners[i])]];
+                const V3 u = unit(c);
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += u[k] * area * angle;
+            }
+        }
+        for (auto& entry : sums)
+            entry.second = unit(entry.second);
+        return sums;
+    }
+};
+
+void expectNear(const V3& a, const V3& b, const char* what)
+{
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(a[k], b[k], 1e-5) << what << " component " << k;
+}
+
+TEST_F(MayaMeshTest, HardCubeHasFaceNormals)
+{
+    readAndConvert("createNode transform -n \"box\";\n" + cubeShape("boxShape", "box", 0));
+    quarn::objects::Mesh* m = mesh("boxShape");
+    ASSERT_NE(m, nullptr);
+    const auto all = vertices(*m);
+    // Four corners on each of six sides, none shared after merging.
+    ASSERT_EQ(all.size(), 24u);
+    for (const auto& [p, n] : all) {
+        // The face normal is the axis the position reaches 0.5 along and
+        // that the normal points along.
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(n[k]) > std::fabs(n[axis]))
+                axis = k;
+        V3 expected{0, 0, 0};
+        expected[axis] = p[axis] > 0 ? 1.0 : -1.0;
+        expectNear(n, expected, "hard normal");
+    }
+}
+
+TEST_F(MayaMeshTest, SoftCubeAveragesByAreaAndAngle)
+{
+    // One corner pulled out, so the faces at it weigh differently.
+    const std::string positions = "-0.5 -0.5 0.5 0.5 -0.5 0.5 -0.5 0.5 0.5 0.9 0.7 0.6 "
+                                  "-0.5 0.5 -0.5 0.5 0.5 -0.5 -0.5 -0.5 -0.5 0.5 -0.5 -0.5";
+    readAndConvert("createNode transform -n \"box\";\n" + cubeShape("boxShape", "box", 1, positions));
+    quarn::objects::Mesh* m = mesh("boxShape");
+    ASSERT_NE(m, nullptr);
+    const auto reference = softReference("boxShape");
+    const auto all = vertices(*m);
+    ASSERT_EQ(all.size(), 8u);
+    for (const auto& [p, n] : all) {
+        auto found = reference.find({float(p[0]), float(p[1]), float(p[2])});
+        ASSERT_NE(found, reference.end());
+        expectNear(n, found->second, "soft normal");
+    }
+}
+
+TEST_F(MayaMeshTest, FewerTweaksThanVerticesMoveOnlyTheFirst)
+{
+    readAndConvert("createNode transform -n \"box\";\n" + cubeShape("boxShape", "box", 0) +
+                   "setAttr \".pt[0:1]\" 0 0 1 0 0 2;\n");
+    quarn::objects::Mesh* m = mesh("boxShape");
+    ASSERT_NE(m, nullptr);
+    std::set<std::array<double, 3>> positions;
+    for (const auto& vertex : vertices(*m))
+        positions.insert(vertex.first);
+    EXPECT_EQ(positions.size(), 8u);
+    EXPECT_TRUE(positions.count({-0.5, -0.5, 1.5}));
+    EXPECT_TRUE(positions.count({0.5, -0.5, 2.5}));
+    EXPECT_TRUE(positions.count({-0.5, 0.5, 0.5}));
+}
+
+TEST_F(MayaMeshTest, ProblemsAreReportedOrThrown)
+{
+    struct Case
+    {
+        const char* name;
+        std::string extra;
+        std::string failure;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"edge index past the edges", "setAttr \".fc[5]\" -type \"polyFaces\" f 4 10 4 6 12;\n",
+         "Index 12 out of bounds [0:12]!", ""},
+        {"backward edge past the edges", "setAttr \".fc[5]\" -type \"polyFaces\" f 4 10 4 6 -14;\n",
+         "Index 13 out of bounds [0:12]!", ""},
+        {"edge vertex past the vertices", "setAttr \".ed[3]\" 6 8 0;\n", "Index 8 out of bounds [0:8]!", ""},
+        {"negative edge vertex", "setAttr \".ed[3]\" -1 7 0;\n", "Index -1 out of bounds [0:8]!", ""},
+        {"third face on an edge", "setAttr -s 7 \".fc[6]\" -type \"polyFaces\" f 3 0 5 7;\n", "no failure",
+         "Mesh 'boxShape': Edge shared by more than two faces"},
+        {"nine UV sets",
+         [] {
+             std::string sets;
+             for (int s = 0; s < 9; ++s)
+                 sets += "setAttr \".uvst[" + std::to_string(s) + "].uvsp[0:0]\" 0 0;\n";
+             return sets;
+         }(),
+         "no failure", "Too many UV sets"},
+        {"no faces", "createNode mesh -n \"emptyShape\" -p \"box\";\nsetAttr -s 3 \".vt[0:2]\" 0 0 0 1 0 0 0 1 0;\n",
+         "no failure", "Empty mesh: emptyShape"},
+    };
+    for (const Case& c : cases) {
+        MayaImportContext local;
+        MayaConversion state;
+        LogCapture log;
+        std::istringstream stream(HEADER + ("createNode transform -n \"box\";\n" + cubeShape("boxShape", "box", 0) + c.extra));
+        const std::string result = failureOf([&] {
+            ASSERT_TRUE(local.interpretStream(stream));
+            local.convertMayaNodes(*root, state);
+        });
+        EXPECT_EQ(result, c.failure) << c.name;
+        if (!c.warning.empty()) {
+            EXPECT_TRUE(log.contains(c.warning)) << c.name << ":\n" << log.text();
+        }
+        state.converted.clear();
+    }
+}
+
+} // namespace
+} // namespace quarn::maya::test
