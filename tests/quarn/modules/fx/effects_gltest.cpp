@@ -23,6 +23,7 @@
 #include "quarn/objects/submesh.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/visuals/quadspritecrowd.h"
 #include "quarn/render/multipassrenderer.h"
 #include "quarn/objects/box.h"
 #include "quarn/objects/camera.h"
@@ -240,12 +241,30 @@ TEST_F(EffectsGLTest, OutlinesAreDrawnAroundABox)
 }
 
 // Sprites as the overdraw programs read them: per corner the centre, the
-// size and angle in the first texture set and the corner in the second.
-// It stands in for the quad sprite crowd under that crowd's registered name.
-class SpriteQuads : public quarn::objects::Visual
+// size and angle in the first texture set and the corner in the second. A
+// quad sprite crowd that draws, bounds and picks these corners as a plain
+// visual does, so the pass finds it by its class and the pixels show only
+// what the pass's programs make of them.
+class SpriteQuads : public quarn::visuals::QuadSpriteCrowd
 {
 public:
     explicit SpriteQuads(std::vector<Vector> centres) : m_centres(std::move(centres)) {}
+    void updateCrowd() override {}
+    void addToRenderQueue(quarn::render::RenderRequest& request) override
+    {
+        quarn::objects::Visual::addToRenderQueue(request);
+    }
+    float boundingSphereRadius() override { return quarn::objects::Visual::boundingSphereRadius(); }
+    Vector boundingSphereCenter() override { return quarn::objects::Visual::boundingSphereCenter(); }
+    void getExtent(Vector& minimum, Vector& maximum) override
+    {
+        quarn::objects::Visual::getExtent(minimum, maximum);
+    }
+    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray,
+                                                            quarn::objects::Node* node) override
+    {
+        return quarn::objects::Visual::intersect(ray, node);
+    }
     void updateMesh() override
     {
         quarn::graphics::VertexBuffer* buffer = getOrCreateVertexBuffer(quarn::objects::primitive::USAGE);
@@ -286,10 +305,8 @@ private:
 // bright as a single sprite and the rest stays black.
 TEST_F(EffectsGLTest, OverlappingSpritesAddUpTheirOverdraw)
 {
-    auto& registry = quarn::reflect::TypeRegistry::instance();
-    if (registry.getTypeByName("quarn::visuals::QuadSpriteCrowd"))
-        GTEST_SKIP() << "the sprite crowd is registered: the stand-in sprites must not take its name";
-    quarn::reflect::Reflector<SpriteQuads>("quarn::visuals::QuadSpriteCrowd").base<quarn::objects::Visual>();
+    if (!quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::fx::SpriteQuads"))
+        quarn::reflect::Reflector<SpriteQuads>("quarn::fx::SpriteQuads").base<quarn::visuals::QuadSpriteCrowd>();
 
     quarn::graphics::TextureRenderTargetRefPtr white(
         quarn::graphics::TextureRenderTarget::createColorTextureRenderTarget(8, 8));
