@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "quarn/ai/fuzzy/expressions.h"
@@ -275,4 +277,72 @@ TEST(FuzzyCenterOfMass, BisectsTheArea)
         RefPtr<Term> term(polyline(c.points));
         EXPECT_EQ(funcs::CenterOfMass::apply(term.get()), c.expected);
     }
+}
+
+namespace {
+
+// Records what an entity hands over: 'p' point, 't' term, 'v' variable,
+// 'e' expression, '0' null.
+class Recorder : public FuzzyVisitor
+{
+public:
+    void visit(FuzzyEntity* entity) override
+    {
+        if (!entity)
+            seen += '0';
+        else if (dynamic_cast<Point*>(entity))
+            seen += 'p';
+        else if (dynamic_cast<Term*>(entity))
+            seen += 't';
+        else if (dynamic_cast<Variable*>(entity))
+            seen += 'v';
+        else
+            seen += 'e';
+    }
+    int result() override { return int(seen.size()); }
+    std::string seen;
+};
+
+} // namespace
+
+TEST(FuzzyEntities, AcceptHandsOverHeldEntitiesInOrder)
+{
+    RefPtr<Term> term(new PeakTerm(0, 1, 2));
+    RefPtr<Variable> variable(new Variable);
+    RefPtr<exprs::Expression> expression(new exprs::Expression(term.get()));
+    RefPtr<exprs::And> both(new exprs::And(nullptr, expression.get()));
+    RefPtr<Rule> rule(new Rule(nullptr, term.get()));
+
+    struct Case
+    {
+        FuzzyEntity* entity;
+        const char* expected;
+    } cases[] = {
+        {term.get(), "ppp0"}, {both.get(), "e"}, {expression.get(), "t"}, {rule.get(), "0t"},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        EXPECT_EQ(c.entity->accept(recorder), int(std::string(c.expected).size()));
+        EXPECT_EQ(recorder.seen, c.expected);
+    }
+    variable->addTerm(term.get());
+    Recorder recorder;
+    variable->accept(recorder);
+    EXPECT_EQ(recorder.seen, "t");
+    term->setVariable(nullptr);
+}
+
+TEST(FuzzyEntities, DumpWritesTheExpressionTree)
+{
+    RefPtr<exprs::Expression> bare(new exprs::Expression);
+    RefPtr<exprs::Or> either(new exprs::Or(bare.get(), RefPtr<exprs::Not>(new exprs::Not(bare.get())).get()));
+    testing::internal::CaptureStdout();
+    either->dump();
+    const std::string nullPointer = [] {
+        std::ostringstream out;
+        out << static_cast<const void*>(nullptr);
+        return out.str();
+    }();
+    const std::string line = " Expression " + nullPointer + "\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " Or  (\n" + line + " ,\n" + line + ")\n");
 }
