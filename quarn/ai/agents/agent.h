@@ -24,6 +24,8 @@ public:
 
     // Negative when this component runs before the other one.
     virtual int compare(const AgentComponent* other) const = 0;
+    // Declared here so that scripts reach it through the component's type.
+    void update(double time, double deltaTime) override = 0;
 
     Agent* agent() const;
     void setAgent(Agent* agent);

@@ -121,3 +121,41 @@ TEST(AiReflectors, ScriptBuildsAndRunsARuleSet)
             term->setVariable(nullptr);
     }
 }
+
+namespace {
+
+class CountingComponent : public quarn::ai::agents::AgentComponent
+{
+public:
+    int compare(const AgentComponent*) const override { return 0; }
+    void update(double, double) override { ++updates; }
+    int updates = 0;
+};
+
+} // namespace
+
+TEST(AiReflectors, ScriptUpdatesAgentsAndComponents)
+{
+    using quarn::ai::agents::Agent;
+    using quarn::ai::agents::AgentComponent;
+    const Value made = make("quarn::ai::agents::Agent", {}, {});
+    RefPtr<Agent> agent = made.getValue<RefPtr<Agent>>();
+    ASSERT_TRUE(agent);
+    RefPtr<CountingComponent> component(new CountingComponent);
+    addElement("quarn::ai::agents::Agent", "components", made,
+               Value(quarn::ai::AgentComponentRefPtr(component.get())));
+    ASSERT_EQ(agent->components().size(), 1u);
+
+    Value arguments[] = {Value(1.0), Value(0.5)};
+    Value result;
+    const Value agentValue(agent.get());
+    namedType("quarn::ai::agents::Agent")->getMethod(agentValue, "update")->invoke(result, agentValue, arguments, 2);
+    const Value componentValue(static_cast<AgentComponent*>(component.get()));
+    namedType("quarn::ai::agents::AgentComponent")
+        ->getMethod(componentValue, "update")
+        ->invoke(result, componentValue, arguments, 2);
+    EXPECT_EQ(component->updates, 2);
+
+    component->setAgent(nullptr);
+    agent->clearComponents();
+}
