@@ -20,7 +20,9 @@ void AgentComponent::setAgent(Agent* agent)
 
 Agent::Agent() = default;
 
-Agent::Agent(const Agent& other) : Controller(other), m_components(other.m_components), m_node(other.m_node) {}
+Agent::Agent(const Agent& other) : Controller(other), m_components(other.m_components), m_node(other.m_node)
+{
+}
 
 Agent::~Agent() = default;
 
@@ -37,8 +39,9 @@ void Agent::addComponent(AgentComponent* component)
     if (!component)
         return;
     m_components.emplace_back(component);
-    std::sort(m_components.begin(), m_components.end(),
-              [](const AgentComponentRefPtr& a, const AgentComponentRefPtr& b) { return a->compare(b.get()) < 0; });
+    std::sort(
+        m_components.begin(), m_components.end(),
+        [](const AgentComponentRefPtr& a, const AgentComponentRefPtr& b) { return a->compare(b.get()) < 0; });
     component->setAgent(this);
 }
 

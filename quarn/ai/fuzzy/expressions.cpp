@@ -31,7 +31,8 @@ int Expression::accept(FuzzyVisitor& visitor)
 bool Expression::acceptsOperand(Expression* operand) const
 {
     if (operand && operand->reaches(this)) {
-        QUARN_LOG(LOG_WARNING) << "Fuzzy expression not linked: it would become its own operand." << std::endl;
+        QUARN_LOG(LOG_WARNING) << "Fuzzy expression not linked: it would become its own operand."
+                               << std::endl;
         return false;
     }
     return true;
@@ -62,7 +63,8 @@ void BinaryExpression::setOperand2(Expression* operand)
 
 bool BinaryExpression::reaches(const Expression* other) const
 {
-    return other == this || (m_operand1 && m_operand1->reaches(other)) || (m_operand2 && m_operand2->reaches(other));
+    return other == this || (m_operand1 && m_operand1->reaches(other)) ||
+           (m_operand2 && m_operand2->reaches(other));
 }
 
 int BinaryExpression::accept(FuzzyVisitor& visitor)

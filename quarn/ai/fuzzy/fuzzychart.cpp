@@ -26,7 +26,8 @@ using quarn::graphics::VertexFormat;
 namespace {
 
 // Position and colour.
-constexpr std::uint32_t FORMAT_FLAGS = VertexFormat::VF_POSITION | VertexFormat::VF_COLOR | VertexFormat::VF_COLOR_ALPHA;
+constexpr std::uint32_t FORMAT_FLAGS =
+    VertexFormat::VF_POSITION | VertexFormat::VF_COLOR | VertexFormat::VF_COLOR_ALPHA;
 
 struct Rgba
 {
@@ -40,7 +41,8 @@ constexpr Rgba DIVIDER{0.0f, 0.0f, 1.0f, 1.0f};
 class QuadWriter
 {
 public:
-    QuadWriter(std::uint8_t* vertices, const VertexFormat& format, std::uint8_t* indices, std::uint32_t indexSize)
+    QuadWriter(std::uint8_t* vertices, const VertexFormat& format, std::uint8_t* indices,
+               std::uint32_t indexSize)
         : m_vertices(vertices), m_format(format), m_indices(indices), m_indexSize(indexSize)
     {
     }

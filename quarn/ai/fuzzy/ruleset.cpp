@@ -73,7 +73,8 @@ double CenterOfMass::apply(const Term* term)
 
 void BaseRuleSet::removeRule(Rule* rule)
 {
-    auto it = std::find_if(m_rules.begin(), m_rules.end(), [&](const RuleRefPtr& entry) { return entry.get() == rule; });
+    auto it = std::find_if(m_rules.begin(), m_rules.end(),
+                           [&](const RuleRefPtr& entry) { return entry.get() == rule; });
     if (it != m_rules.end())
         m_rules.erase(it);
 }

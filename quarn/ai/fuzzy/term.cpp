@@ -15,8 +15,8 @@ constexpr double EPSILON = 1.1920928955078125e-07;
 } // namespace
 
 Term::Term(const Term& other)
-    : quarn::core::RefCounted(other), FuzzyEntity(other), m_points(other.m_points), m_variable(other.m_variable),
-      m_name(other.m_name)
+    : quarn::core::RefCounted(other), FuzzyEntity(other), m_points(other.m_points),
+      m_variable(other.m_variable), m_name(other.m_name)
 {
 }
 

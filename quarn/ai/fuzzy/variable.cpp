@@ -14,7 +14,8 @@ void Variable::addTerm(Term* term)
 
 void Variable::removeTerm(Term* term)
 {
-    auto it = std::find_if(m_terms.begin(), m_terms.end(), [&](const TermPtr& entry) { return entry.get() == term; });
+    auto it = std::find_if(m_terms.begin(), m_terms.end(),
+                           [&](const TermPtr& entry) { return entry.get() == term; });
     if (it != m_terms.end())
         m_terms.erase(it);
 }

@@ -123,11 +123,11 @@ void reflectFuzzyRules()
         .method("resultTerm", &BaseRuleSet::resultTerm)
         .method("execute", &BaseRuleSet::execute);
     base.property("rules", &BaseRuleSet::rules);
-    makeContainer<BaseRuleSet, RuleRefPtr>(base.lastProperty(),
-                                           {[](BaseRuleSet& owner) { return owner.rules(); },
-                                            [](BaseRuleSet& owner, const RuleRefPtr& r) { owner.addRule(r.get()); },
-                                            [](BaseRuleSet& owner, const RuleRefPtr& r) { owner.removeRule(r.get()); },
-                                            [](BaseRuleSet& owner) { owner.clearRules(); }});
+    makeContainer<BaseRuleSet, RuleRefPtr>(
+        base.lastProperty(), {[](BaseRuleSet& owner) { return owner.rules(); },
+                              [](BaseRuleSet& owner, const RuleRefPtr& r) { owner.addRule(r.get()); },
+                              [](BaseRuleSet& owner, const RuleRefPtr& r) { owner.removeRule(r.get()); },
+                              [](BaseRuleSet& owner) { owner.clearRules(); }});
     quarn::reflect::registerRefPtr<BaseRuleSet>("quarn::ai::fuzzy::BaseRuleSetPtr");
 
     Reflector<DefaultRuleSet>("quarn::ai::fuzzy::DefaultRuleSet")

@@ -60,12 +60,25 @@ TEST(FuzzyTerm, MembershipOfShapesAndPolylines)
         const Term* term;
         double x, expected;
     } cases[] = {
-        {peak.get(), 0, 0},       {peak.get(), 0.5, 0.5},   {peak.get(), 1, 1},         {peak.get(), 1.5, 0.5},
-        {peak.get(), 2, 0},       {peak.get(), 3, 0},       {peak.get(), -1, 0},        {right.get(), 2, 1},
-        {right.get(), 2.00005, 1}, {right.get(), 2.0001, 0}, {left.get(), -0.00005, 1}, {left.get(), 0, 1},
-        {left.get(), 1.5, 0.5},   {left.get(), 2, 0},       {empty.get(), 0, 0},        {single.get(), 0, 0},
+        {peak.get(), 0, 0},
+        {peak.get(), 0.5, 0.5},
+        {peak.get(), 1, 1},
+        {peak.get(), 1.5, 0.5},
+        {peak.get(), 2, 0},
+        {peak.get(), 3, 0},
+        {peak.get(), -1, 0},
+        {right.get(), 2, 1},
+        {right.get(), 2.00005, 1},
+        {right.get(), 2.0001, 0},
+        {left.get(), -0.00005, 1},
+        {left.get(), 0, 1},
+        {left.get(), 1.5, 0.5},
+        {left.get(), 2, 0},
+        {empty.get(), 0, 0},
+        {single.get(), 0, 0},
         // Only the left-to-right pair (0,1)-(1,0) counts until sorted.
-        {backwards.get(), 0.5, 0.5}, {backwards.get(), 1.5, 0},
+        {backwards.get(), 0.5, 0.5},
+        {backwards.get(), 1.5, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.term->membership(c.x), c.expected, 1e-12) << "x = " << c.x;
@@ -209,7 +222,8 @@ TEST(FuzzyRuleSet, ExecuteCutsUnitesAndDefuzzifies)
         f.add(new PeakTerm(0, 1, 2), 1);
         f.add(new PeakTerm(2, 3, 4), 0.5);
         f.rules->execute();
-        expectPoints(*f.rules->resultTerm(), {{0, 0}, {1, 1}, {2, 0}, {2.5, 0.5}, {3, 0.5}, {3.5, 0.5}, {4, 0}});
+        expectPoints(*f.rules->resultTerm(),
+                     {{0, 0}, {1, 1}, {2, 0}, {2.5, 0.5}, {3, 0.5}, {3.5, 0.5}, {4, 0}});
         EXPECT_EQ(f.output->value(), 1.5);
     }
     {
@@ -318,7 +332,10 @@ TEST(FuzzyEntities, AcceptHandsOverHeldEntitiesInOrder)
         FuzzyEntity* entity;
         const char* expected;
     } cases[] = {
-        {term.get(), "ppp0"}, {both.get(), "e"}, {expression.get(), "t"}, {rule.get(), "0t"},
+        {term.get(), "ppp0"},
+        {both.get(), "e"},
+        {expression.get(), "t"},
+        {rule.get(), "0t"},
     };
     for (const Case& c : cases) {
         Recorder recorder;

@@ -74,7 +74,8 @@ protected:
     }
 };
 
-void expectCorners(const std::vector<Corner>& actual, std::size_t first, const std::vector<std::array<float, 3>>& expected)
+void expectCorners(const std::vector<Corner>& actual, std::size_t first,
+                   const std::vector<std::array<float, 3>>& expected)
 {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(actual[first + i].x, expected[i][0], 1e-6f) << "vertex " << first + i;
@@ -105,8 +106,10 @@ TEST_F(FuzzyChartTest, PeakTermMakesItsOwnBuffersAndDrawsPanelBandsAndBar)
 
     const std::vector<std::uint32_t> i = indices(*chart);
     ASSERT_EQ(i.size(), 24u);
-    EXPECT_EQ(std::vector<std::uint32_t>(i.begin(), i.begin() + 6), (std::vector<std::uint32_t>{0, 1, 2, 1, 3, 2}));
-    EXPECT_EQ(std::vector<std::uint32_t>(i.end() - 6, i.end()), (std::vector<std::uint32_t>{12, 13, 14, 13, 15, 14}));
+    EXPECT_EQ(std::vector<std::uint32_t>(i.begin(), i.begin() + 6),
+              (std::vector<std::uint32_t>{0, 1, 2, 1, 3, 2}));
+    EXPECT_EQ(std::vector<std::uint32_t>(i.end() - 6, i.end()),
+              (std::vector<std::uint32_t>{12, 13, 14, 13, 15, 14}));
     EXPECT_EQ(chart->indexBuffer()->getElementSize(), 2u);
     EXPECT_EQ(chart->indexBuffer()->getPrimitiveType(), IndexBuffer::TRIANGLE_LIST);
 
@@ -119,7 +122,8 @@ TEST_F(FuzzyChartTest, PeakTermMakesItsOwnBuffersAndDrawsPanelBandsAndBar)
     // The divider goes where it is told, even outside the term's range.
     chart->setDivider(5);
     chart->updateMesh();
-    expectCorners(corners(*chart), 12, {{4.99f, 0, 0.02f}, {4.99f, 1, 0.02f}, {5.01f, 0, 0.02f}, {5.01f, 1, 0.02f}});
+    expectCorners(corners(*chart), 12,
+                  {{4.99f, 0, 0.02f}, {4.99f, 1, 0.02f}, {5.01f, 0, 0.02f}, {5.01f, 1, 0.02f}});
 }
 
 TEST_F(FuzzyChartTest, NoTermOrTooFewPointsDrawNothing)

@@ -58,32 +58,49 @@ void addElement(const char* typeName, const char* property, const Value& owner, 
 TEST(AiReflectors, TypesCarryTheirNamesMembersAndConstructors)
 {
     expectRegistered({"quarn::ai::fuzzy::Point", {}, {}, {"x", "y"}, 3});
-    expectRegistered({"quarn::ai::fuzzy::Term", {"quarn::core::RefCounted"}, {"addPoint", "sortPoints"},
-                      {"name", "variable", "points"}, 2});
+    expectRegistered({"quarn::ai::fuzzy::Term",
+                      {"quarn::core::RefCounted"},
+                      {"addPoint", "sortPoints"},
+                      {"name", "variable", "points"},
+                      2});
     for (const char* shape : {"quarn::ai::fuzzy::PeakTerm", "quarn::ai::fuzzy::LeftShoulderTerm",
                               "quarn::ai::fuzzy::RightShoulderTerm"})
         expectRegistered({shape, {"quarn::ai::fuzzy::Term"}, {}, {}, 3});
-    expectRegistered({"quarn::ai::fuzzy::Variable", {"quarn::core::RefCounted"}, {}, {"name", "value", "terms"}, 3});
+    expectRegistered(
+        {"quarn::ai::fuzzy::Variable", {"quarn::core::RefCounted"}, {}, {"name", "value", "terms"}, 3});
     expectRegistered({"quarn::ai::fuzzy::exprs::Expression", {"quarn::core::RefCounted"}, {}, {"term"}, 2});
-    expectRegistered({"quarn::ai::fuzzy::exprs::And", {"quarn::ai::fuzzy::exprs::Expression"}, {},
-                      {"operand1", "operand2"}, 3});
-    expectRegistered({"quarn::ai::fuzzy::exprs::Or", {"quarn::ai::fuzzy::exprs::Expression"}, {},
-                      {"operand1", "operand2"}, 3});
-    expectRegistered({"quarn::ai::fuzzy::exprs::Not", {"quarn::ai::fuzzy::exprs::Expression"}, {}, {"operand"}, 2});
+    expectRegistered({"quarn::ai::fuzzy::exprs::And",
+                      {"quarn::ai::fuzzy::exprs::Expression"},
+                      {},
+                      {"operand1", "operand2"},
+                      3});
+    expectRegistered({"quarn::ai::fuzzy::exprs::Or",
+                      {"quarn::ai::fuzzy::exprs::Expression"},
+                      {},
+                      {"operand1", "operand2"},
+                      3});
+    expectRegistered(
+        {"quarn::ai::fuzzy::exprs::Not", {"quarn::ai::fuzzy::exprs::Expression"}, {}, {"operand"}, 2});
     expectRegistered({"quarn::ai::fuzzy::Rule", {"quarn::core::RefCounted"}, {}, {"term", "operation"}, 3});
-    expectRegistered({"quarn::ai::fuzzy::BaseRuleSet", {"quarn::core::RefCounted"}, {"resultTerm", "execute"},
-                      {"variable", "rules"}, 0});
+    expectRegistered({"quarn::ai::fuzzy::BaseRuleSet",
+                      {"quarn::core::RefCounted"},
+                      {"resultTerm", "execute"},
+                      {"variable", "rules"},
+                      0});
     expectRegistered({"quarn::ai::fuzzy::DefaultRuleSet", {"quarn::ai::fuzzy::BaseRuleSet"}, {}, {}, 2});
-    expectRegistered({"quarn::ai::fuzzy::FuzzyChart", {"quarn::objects::Visual"}, {}, {"term", "divider"}, 2});
+    expectRegistered(
+        {"quarn::ai::fuzzy::FuzzyChart", {"quarn::objects::Visual"}, {}, {"term", "divider"}, 2});
     expectRegistered({"quarn::ai::fsm::FSMState", {"quarn::core::RefCounted"}, {}, {}, 2});
-    expectRegistered({"quarn::ai::agents::Agent", {"quarn::core::Controller"}, {"update"}, {"node", "components"}, 2});
+    expectRegistered(
+        {"quarn::ai::agents::Agent", {"quarn::core::Controller"}, {"update"}, {"node", "components"}, 2});
     expectRegistered({"quarn::ai::agents::AgentComponent", {"quarn::core::RefCounted"}, {"update"}, {}, 0});
     EXPECT_TRUE(namedType("quarn::ai::agents::AgentComponent")->isAbstract());
 
     EXPECT_EQ(quarn::reflect::typeOf<TermPtr>()->name(), "quarn::ai::fuzzy::TermPtr");
     EXPECT_EQ(quarn::reflect::typeOf<RuleRefPtr>()->name(), "quarn::ai::fuzzy::RuleRefPtr");
     EXPECT_EQ(quarn::reflect::typeOf<BaseRuleSetPtr>()->name(), "quarn::ai::fuzzy::BaseRuleSetPtr");
-    EXPECT_EQ(quarn::reflect::typeOf<quarn::ai::AgentComponentRefPtr>()->name(), "quarn::ai::AgentComponentRefPtr");
+    EXPECT_EQ(quarn::reflect::typeOf<quarn::ai::AgentComponentRefPtr>()->name(),
+              "quarn::ai::AgentComponentRefPtr");
 }
 
 TEST(AiReflectors, ScriptBuildsAndRunsARuleSet)
@@ -103,10 +120,12 @@ TEST(AiReflectors, ScriptBuildsAndRunsARuleSet)
     ASSERT_EQ(in->terms().size(), 1u);
     in->setValue(2.0);
 
-    const Value condition = make("quarn::ai::fuzzy::exprs::Expression", {Value(in->terms()[0].get())}, {"term"});
-    const Value rule = make("quarn::ai::fuzzy::Rule",
-                            {Value(condition.getValue<RefPtr<exprs::Expression>>().get()), Value(out->terms()[0].get())},
-                            {"expr", "term"});
+    const Value condition =
+        make("quarn::ai::fuzzy::exprs::Expression", {Value(in->terms()[0].get())}, {"term"});
+    const Value rule =
+        make("quarn::ai::fuzzy::Rule",
+             {Value(condition.getValue<RefPtr<exprs::Expression>>().get()), Value(out->terms()[0].get())},
+             {"expr", "term"});
     const Value rules = make("quarn::ai::fuzzy::DefaultRuleSet", {Value(out)}, {"variable"});
     addElement("quarn::ai::fuzzy::BaseRuleSet", "rules", rules, rule);
     RefPtr<BaseRuleSet> set = rules.getValue<RefPtr<DefaultRuleSet>>();
@@ -149,7 +168,9 @@ TEST(AiReflectors, ScriptUpdatesAgentsAndComponents)
     Value arguments[] = {Value(1.0), Value(0.5)};
     Value result;
     const Value agentValue(agent.get());
-    namedType("quarn::ai::agents::Agent")->getMethod(agentValue, "update")->invoke(result, agentValue, arguments, 2);
+    namedType("quarn::ai::agents::Agent")
+        ->getMethod(agentValue, "update")
+        ->invoke(result, agentValue, arguments, 2);
     const Value componentValue(static_cast<AgentComponent*>(component.get()));
     namedType("quarn::ai::agents::AgentComponent")
         ->getMethod(componentValue, "update")
