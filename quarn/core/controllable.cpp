@@ -12,8 +12,10 @@ namespace {
 
 void runController(Controller& controller, double time, double deltaTime)
 {
-    // A disabled controller still updates its own controllers.
-    controller.Controllable::update(time, deltaTime);
+    // A disabled controller still runs its update: by default that updates
+    // its own controllers; a controller may override it (an agent runs its
+    // components instead).
+    controller.update(time, deltaTime);
     if (controller.isEnabled())
         controller.evaluate(time, deltaTime);
 }

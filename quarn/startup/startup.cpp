@@ -6,6 +6,7 @@
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/reflectors/ai/aireflectors.h"
 #include "quarn/reflectors/animate/animatereflectors.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/audio/audioreflectors.h"
@@ -115,6 +116,14 @@ void registerObjects()
     quarn::objectsreflectors::reflectPrimitives();
 }
 
+// The ray testers' generator, then the fuzzy logic, state machine and agent
+// types scripts build AI from.
+void registerAi()
+{
+    RandomSeeds::seedRayTester();
+    quarn::aireflectors::reflectAi();
+}
+
 void registerTrueType()
 {
     quarn::truetypereflectors::reflectTrueTypeFontImporter();
@@ -153,7 +162,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"system", &registerSystem},
         {"physics", &quarn::physicsreflectors::reflectPhysics},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
-        {"ai", &RandomSeeds::seedRayTester},
+        {"ai", &registerAi},
         {"logic", &quarn::logicreflectors::reflectLogic},
         {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
         {"math", &quarn::mathreflectors::reflectMath},
