@@ -15,6 +15,8 @@
 #include "quarn/logic/message/messagetopicsubscriber.h"
 #include "quarn/logic/message/messagetype.h"
 #include "quarn/logic/message/messagetyperegistry.h"
+#include "quarn/reflectors/logic/logicreflectors.h"
+#include "quarn/reflectors/math/mathreflectors.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ struct Setup
 {
     Setup()
     {
+        // Only the registrations the wire form needs.
+        quarn::mathreflectors::reflectMath();
+        quarn::logicreflectors::reflectMessages();
+        quarn::logicreflectors::reflectTopics();
         MessageTypeRegistry::instance().getMessageType("fuzz.news")->addTopicByName("/fuzz/news");
         MessageTypeRegistry::instance().getMessageType("fuzz.other")->addTopicByName("/fuzz");
         hub->registerTopic("/fuzz");
