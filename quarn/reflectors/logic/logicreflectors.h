@@ -10,6 +10,7 @@ namespace quarn::logicreflectors {
 
 void reflectMessages();
 void reflectTopics();
+void reflectMessageHub();
 void reflectActions();
 void reflectScripts();
 void reflectEntities();

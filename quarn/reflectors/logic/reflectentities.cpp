@@ -44,6 +44,7 @@ void reflectLogic()
 {
     reflectMessages();
     reflectTopics();
+    reflectMessageHub();
     reflectActions();
     reflectScripts();
     reflectEntities();

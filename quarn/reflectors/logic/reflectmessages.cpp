@@ -1,4 +1,7 @@
+#include "quarn/io/net/peer.h"
 #include "quarn/logic/message/genericmessage.h"
+#include "quarn/logic/message/genericmessageserializer.h"
+#include "quarn/logic/message/messagehub.h"
 #include "quarn/logic/message/messagetopic.h"
 #include "quarn/logic/message/messagetopicsubscriber.h"
 #include "quarn/logic/message/messagetype.h"
@@ -13,7 +16,9 @@
 #include "quarn/reflectors/io/inaccessibledestructor.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/logic/valuecontaineraccessors.h"
+#include "quarn/reflect/typeinfoptr.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/serialize/serializer.h"
 
 namespace quarn::logicreflectors {
 
@@ -57,6 +62,9 @@ void reflectGenericMessage()
         .method("parameter", &GenericMessage::parameter)
         .method("setParameter", &GenericMessage::setParameter)
         .refPtr();
+    // The wire form of the message hub: the type name and plain parameters.
+    quarn::serialize::Serializer::registerSerializer(quarn::reflect::TypeInfoPtr::of<GenericMessage>(),
+                                                     new GenericMessageSerializer);
     quarn::reflect::addMapProperty(reflector, "parameters",
                                    new quarn::reflect::STLContainerElementCounter<Parameters>(parameters),
                                    new quarn::reflect::StdMapElementIterator<Parameters>(parameters),
@@ -123,6 +131,15 @@ void reflectTopics()
     Reflector<MessageTopicSubscriber>("quarn::logic::message::MessageTopicSubscriber")
         .method("registerTopic", &MessageTopicSubscriber::registerTopic);
     Reflector<MessageTopicRegistry>("quarn::logic::message::MessageTopicRegistry");
+}
+
+void reflectMessageHub()
+{
+    Reflector<MessageHub>("quarn::logic::message::MessageHub")
+        .base<quarn::io::net::Peer>()
+        .base<MessageTopicSubscriber>()
+        .constructor<>()
+        .refPtr();
 }
 
 } // namespace quarn::logicreflectors

@@ -56,6 +56,9 @@ TEST(LogicReflectors, EveryClassIsFoundByItsName)
         {"quarn::logic::message::MessageType", "typeName", false},
         {"quarn::logic::message::MessageType", "addTopicByName", true},
         {"quarn::logic::message::MessageTopicSubscriber", "registerTopic", true},
+        {"quarn::logic::message::MessageHub", "registerTopic", true},
+        {"quarn::logic::message::MessageHub", "connectTo", true},
+        {"quarn::logic::message::MessageHub", "update", true},
         {"quarn::logic::Action", "execute", true},
         {"quarn::logic::Action", "preAction", false},
         {"quarn::logic::ActionQueue", "process", true},
@@ -85,6 +88,11 @@ TEST(LogicReflectors, EveryClassIsFoundByItsName)
                              "quarn::logic::model::Attribute::Type"})
         quarn::test::namedType(name);
 
+    Type* hub = quarn::test::namedType("quarn::logic::message::MessageHub");
+    EXPECT_TRUE(hub->isDerivedFrom(quarn::test::namedType("quarn::io::net::Peer")));
+    EXPECT_TRUE(hub->isDerivedFrom(quarn::test::namedType("quarn::logic::message::MessageTopicSubscriber")));
+    ASSERT_EQ(1u, hub->constructors().size());
+    EXPECT_TRUE(hub->constructors()[0]->parameters().empty());
     EXPECT_TRUE(quarn::test::namedType("quarn::logic::ScriptAction")->isDerivedFrom(quarn::test::namedType("quarn::logic::Action")));
     const auto& timed = quarn::test::namedType("quarn::logic::controllers::TimeTriggeredActionController")->constructors();
     ASSERT_EQ(1u, timed.size());
