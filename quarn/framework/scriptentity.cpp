@@ -94,7 +94,8 @@ int ScriptEntity::initialize()
 void ScriptEntity::shutdown()
 {
     // The script may drop the last outside reference to this entity.
-    quarn::core::RefPtr<ScriptEntity> self = this;
+    // (An entity nobody counts is left uncounted.)
+    quarn::core::RefPtr<ScriptEntity> self(getReferenceCount() > 0 ? this : nullptr);
     if (m_initScriptPath.empty())
         return;
     ScriptRefPtr script = Script::loadFromFile(m_initScriptPath);
