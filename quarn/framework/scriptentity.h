@@ -40,6 +40,9 @@ public:
     virtual int initialize();
     virtual void shutdown();
     virtual void finish() {}
+    // Hooks for tracing tools; nothing to do here.
+    void beginEntityTrace() {}
+    void endEntityTrace() {}
     virtual ScriptEntity* clone() const = 0;
 
     // Runs the update script only; the controllers are not updated here.
