@@ -8,8 +8,8 @@ namespace quarn::framework {
 
 using quarn::logic::Script;
 using quarn::logic::ScriptRefPtr;
-using quarn::reflect::Value;
 using quarn::reflect::typeOf;
+using quarn::reflect::Value;
 
 namespace {
 
@@ -29,9 +29,15 @@ bool isNumber(const Value& value)
     return !value.empty() && (value.type() == typeOf<int>() || value.type() == typeOf<double>());
 }
 
-bool isBool(const Value& value) { return !value.empty() && value.type() == typeOf<bool>(); }
+bool isBool(const Value& value)
+{
+    return !value.empty() && value.type() == typeOf<bool>();
+}
 
-bool isText(const Value& value) { return !value.empty() && value.type() == typeOf<std::string>(); }
+bool isText(const Value& value)
+{
+    return !value.empty() && value.type() == typeOf<std::string>();
+}
 
 } // namespace
 
@@ -40,7 +46,8 @@ ScriptEntity::InitializationException::InitializationException(const ScriptEntit
 {
 }
 
-ScriptEntity::InitializationException::InitializationException(const std::string& text, const ScriptEntity& entity)
+ScriptEntity::InitializationException::InitializationException(const std::string& text,
+                                                               const ScriptEntity& entity)
     : std::runtime_error(entityMessage("initialization", text, entity))
 {
 }

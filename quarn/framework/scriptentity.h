@@ -14,7 +14,9 @@ namespace quarn::framework {
 // A named, updateable object set up and torn down by the "init" and
 // "shutdown" functions of its init script and updated every frame by the
 // "update" function of its update script.
-class ScriptEntity : public quarn::core::RefCounted, public quarn::core::Controllable, public quarn::core::Named
+class ScriptEntity : public quarn::core::RefCounted,
+                     public quarn::core::Controllable,
+                     public quarn::core::Named
 {
 public:
     class InitializationException : public std::runtime_error

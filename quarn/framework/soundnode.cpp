@@ -6,14 +6,20 @@ namespace quarn::framework {
 
 SoundNode::SoundNode() : SoundNode(new quarn::audio::Sound) {}
 
-SoundNode::SoundNode(quarn::audio::Sound* sound) : m_sound(sound) { hide(true, true); }
+SoundNode::SoundNode(quarn::audio::Sound* sound) : m_sound(sound)
+{
+    hide(true, true);
+}
 
 SoundNode::SoundNode(const std::string& fileName, bool buffered)
     : SoundNode(quarn::audio::Sound::loadFromFile(fileName, buffered))
 {
 }
 
-SoundNode::SoundNode(const SoundNode& other) : Node(other), m_sound(other.m_sound) { hide(true, true); }
+SoundNode::SoundNode(const SoundNode& other) : Node(other), m_sound(other.m_sound)
+{
+    hide(true, true);
+}
 
 void SoundNode::update(double time, double deltaTime)
 {

@@ -48,7 +48,10 @@ void reflectLevel()
 
 // The pointer as a value, a reference and a const reference, all comparable
 // and cast to and from level pointers.
-void reflectLevelRefPtr() { quarn::reflect::registerRefPtr<quarn::framework::Level>("quarn::framework::LevelRefPtr"); }
+void reflectLevelRefPtr()
+{
+    quarn::reflect::registerRefPtr<quarn::framework::Level>("quarn::framework::LevelRefPtr");
+}
 
 void reflectHighScore()
 {

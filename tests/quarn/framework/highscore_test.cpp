@@ -47,7 +47,10 @@ protected:
     HighScoreRefPtr table;
 };
 
-bool operator==(const Row& a, const Row& b) { return a.score == b.score && a.name == b.name; }
+bool operator==(const Row& a, const Row& b)
+{
+    return a.score == b.score && a.name == b.name;
+}
 
 TEST_F(HighScoreTest, EmptyTableTakesNothingAndRanksNothing)
 {
@@ -68,8 +71,11 @@ TEST_F(HighScoreTest, SubmissionsStaySortedWithLaterTiesBelow)
     const std::vector<Case> cases = {
         {"sorted from the best", {{10, "a"}, {20, "b"}, {15, "c"}}, {{20, "b"}, {15, "c"}, {10, "a"}}},
         {"equal to the lowest is refused", {{5, "a"}, {0, "b"}}, {{5, "a"}, {0, "nobody"}, {0, "nobody"}}},
-        {"later tie stands below", {{7, "first"}, {7, "second"}}, {{7, "first"}, {7, "second"}, {0, "nobody"}}},
-        {"full table drops the lowest", {{3, "a"}, {4, "b"}, {5, "c"}, {6, "d"}, {1, "e"}},
+        {"later tie stands below",
+         {{7, "first"}, {7, "second"}},
+         {{7, "first"}, {7, "second"}, {0, "nobody"}}},
+        {"full table drops the lowest",
+         {{3, "a"}, {4, "b"}, {5, "c"}, {6, "d"}, {1, "e"}},
          {{6, "d"}, {5, "c"}, {4, "b"}}},
     };
     for (const Case& c : cases) {
@@ -87,7 +93,8 @@ TEST_F(HighScoreTest, RankIsTheRowAScoreWouldTake)
     table->submit(20, "a");
     table->submit(10, "b");
     // Rows: 20, 10, 0.
-    const std::vector<std::pair<int, int>> cases = {{25, 1}, {20, 2}, {15, 2}, {10, 3}, {5, 3}, {0, 0}, {-1, 0}};
+    const std::vector<std::pair<int, int>> cases = {{25, 1}, {20, 2}, {15, 2}, {10, 3},
+                                                    {5, 3},  {0, 0},  {-1, 0}};
     for (auto [score, rank] : cases)
         EXPECT_EQ(table->getRank(score), rank) << score;
 }

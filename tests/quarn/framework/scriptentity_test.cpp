@@ -7,7 +7,10 @@
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/virtualassetprovider.h"
 #include "quarn/core/exception.h"
+#include "quarn/framework/highscore.h"
 #include "quarn/framework/level.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/nulldisplay.h"
 #include "tests/support/logcapture.h"
 
 namespace quarn::framework {
@@ -34,11 +37,13 @@ protected:
         entity = new TestEntity;
         entity->setName("hero");
     }
-    void TearDown() override { quarn::assets::AssetManager::instanceMutable().unregisterProvider(m_assets.get()); }
+    void TearDown() override
+    {
+        quarn::assets::AssetManager::instanceMutable().unregisterProvider(m_assets.get());
+    }
 
     // The message of the exception the call throws; empty when none.
-    template <class F>
-    static std::string failure(F call)
+    template <class F> static std::string failure(F call)
     {
         try {
             call();
@@ -60,11 +65,13 @@ private:
         {"text.lua", "function init(e) return 'no map' end\nfunction shutdown(e) return 'stuck' end"},
         {"empty.lua", "function init(e) return '' end"},
         {"other.lua", "function init(e) return {} end\nfunction shutdown(e) return {} end"},
-        {"update.lua", "calls = {}\nfunction update(e, step, time) calls[#calls + 1] = {e, step, time} end\n"
-                       "function count() return #calls end\n"
-                       "function stepOf(i) return calls[i][2] end\nfunction timeOf(i) return calls[i][3] end\n"
-                       "function sameEntity(i) return calls[i][1] == calls[1][1] end"},
+        {"update.lua",
+         "calls = {}\nfunction update(e, step, time) calls[#calls + 1] = {e, step, time} end\n"
+         "function count() return #calls end\n"
+         "function stepOf(i) return calls[i][2] end\nfunction timeOf(i) return calls[i][3] end\n"
+         "function sameEntity(i) return calls[i][1] == calls[1][1] end"},
         {"noupdate.lua", "x = 1"},
+        {"table.lua", "function init(e) e.entryCount = 2; e:submit(7, 'zed'); return e:getRank(7) end"},
     };
     quarn::core::RefPtr<quarn::assets::providers::VirtualAssetProvider> m_assets;
 };
@@ -123,8 +130,8 @@ TEST_F(ScriptEntityTest, ShutdownResultsDecideSuccessOrFailure)
 {
     const std::string prefix = "Error during deinitialization of entity 'hero'";
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"zero.lua", ""},        {"yes.lua", ""},
-        {"other.lua", ""},       {"three.lua", prefix + ": Error #2"},
+        {"zero.lua", ""},         {"yes.lua", ""},
+        {"other.lua", ""},        {"three.lua", prefix + ": Error #2"},
         {"no.lua", prefix + "!"}, {"text.lua", prefix + ": stuck"},
     };
     for (const auto& [script, error] : cases) {
@@ -212,6 +219,21 @@ TEST_F(ScriptEntityTest, LevelShutdownDropsScenesAndClonesShareThem)
     EXPECT_EQ(level->getRoot(), root.get());
     EXPECT_EQ(level->getWelcomeScene(), welcome.get());
     EXPECT_EQ(level->getBindings(), bindings);
+}
+
+TEST_F(ScriptEntityTest, InitScriptSeesTheDerivedEntity)
+{
+    auto* display = new quarn::graphics::NullDisplay;
+    quarn::graphics::Display::setInstance(display);
+    display->setViewport(quarn::graphics::Viewport(0, 0, 640, 480));
+    HighScoreRefPtr table = new HighScore;
+    table->setInitScriptPath("table.lua");
+    // Rows 7 and 0: a second 7 would stand below the first.
+    EXPECT_EQ(table->initialize(), 2);
+    ASSERT_EQ(table->getEntryCount(), 2);
+    EXPECT_EQ(table->getEntries()[0].name, "zed");
+    table = nullptr;
+    quarn::graphics::Display::setInstance(nullptr);
 }
 
 } // namespace

@@ -89,7 +89,10 @@ protected:
         parent->addChild(node.get());
         return node;
     }
-    ProbeChannel& channel(const SoundNode& node) { return static_cast<ProbeChannel&>(*node.getSound()->getChannel()); }
+    ProbeChannel& channel(const SoundNode& node)
+    {
+        return static_cast<ProbeChannel&>(*node.getSound()->getChannel());
+    }
 
     ProbeDevice* device = nullptr;
 };

@@ -15,7 +15,8 @@ TEST(RemoveNodeActionTest, RemovesTheNodeFromItsParentAfterTheDelay)
     NodeRefPtr parent = new Node;
     NodeRefPtr child = new Node;
     parent->addChild(child.get());
-    child->addController(new controllers::TimeTriggeredActionController(new RemoveNodeAction(child.get()), 0.5));
+    child->addController(
+        new controllers::TimeTriggeredActionController(new RemoveNodeAction(child.get()), 0.5));
     parent->update(0.0, 0.25);
     ActionQueue::instance().process();
     EXPECT_EQ(child->getParent(), parent.get());

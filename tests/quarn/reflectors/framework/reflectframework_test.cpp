@@ -37,8 +37,11 @@ TEST(FrameworkReflectorsTest, TheConsoleAndItsPointerAreNamed)
     Type* console = quarn::test::namedType("quarn::framework::Console");
     for (const char* method : {"addText", "removeText", "processKey"})
         EXPECT_NE(console->findOwnMethod(method), nullptr) << method;
-    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::objects::ConsoleRefPtr"), nullptr);
-    EXPECT_NE(quarn::test::namedType("quarn::framework::MaterialBuilder")->findOwnMethod("createTextureState"), nullptr);
+    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::objects::ConsoleRefPtr"),
+              nullptr);
+    EXPECT_NE(
+        quarn::test::namedType("quarn::framework::MaterialBuilder")->findOwnMethod("createTextureState"),
+        nullptr);
 }
 
 // A script makes a table, sizes it, submits and asks for a rank.
@@ -72,9 +75,11 @@ TEST(FrameworkReflectorsTest, EntitiesLevelsAndSoundsAreNamed)
     for (const char* property : {"initScriptPath", "initScript", "updateScriptPath", "updateScript"})
         EXPECT_NE(entity->findOwnProperty(property), nullptr) << property;
     Type* level = quarn::test::namedType("quarn::framework::Level");
-    for (const char* property : {"path", "root", "timer", "welcomeScene", "failureScene", "successScene", "bindings"})
+    for (const char* property :
+         {"path", "root", "timer", "welcomeScene", "failureScene", "successScene", "bindings"})
         EXPECT_NE(level->findOwnProperty(property), nullptr) << property;
-    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::framework::LevelRefPtr"), nullptr);
+    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::framework::LevelRefPtr"),
+              nullptr);
     Type* sound = quarn::test::namedType("quarn::framework::SoundNode");
     for (const char* property : {"sourceStream", "loop", "volume", "duration"})
         EXPECT_NE(sound->findOwnProperty(property), nullptr) << property;
