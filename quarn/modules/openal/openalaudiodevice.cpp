@@ -158,7 +158,13 @@ void OpenALAudioDevice::updateImpl(double, double)
         open(nullptr);
     if (!m_open)
         return;
-    alListener3f(AL_POSITION, m_listenerPosition.x, m_listenerPosition.y, m_listenerPosition.z);
+    // The game writes the position under the mutex from the main thread.
+    quarn::math::Vector listener;
+    {
+        quarn::threads::Lock lock(m_mutex);
+        listener = m_listenerPosition;
+    }
+    alListener3f(AL_POSITION, listener.x, listener.y, listener.z);
     const ALfloat orientation[6] = {
         m_listenerDirection.x, m_listenerDirection.y, m_listenerDirection.z, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);

@@ -4,6 +4,12 @@ namespace quarn::frameworkreflectors {
 
 void reflectGlobalPropertyMap();
 void reflectMaterialBuilder();
+void reflectScriptEntity();
+void reflectLevel();
+void reflectLevelRefPtr();
+void reflectHighScore();
+void reflectSoundNode();
+void reflectAudioDeviceListenerUpdater();
 void reflectFramework();
 
 } // namespace quarn::frameworkreflectors

@@ -51,6 +51,12 @@ void reflectFramework()
     reflectConsole();
     reflectGlobalPropertyMap();
     reflectMaterialBuilder();
+    reflectScriptEntity();
+    reflectLevel();
+    reflectLevelRefPtr();
+    reflectHighScore();
+    reflectSoundNode();
+    reflectAudioDeviceListenerUpdater();
 }
 
 } // namespace quarn::frameworkreflectors

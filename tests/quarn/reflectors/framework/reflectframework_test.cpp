@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "quarn/framework/highscore.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/nulldisplay.h"
 #include "quarn/reflect/method.h"
+#include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
@@ -33,8 +37,53 @@ TEST(FrameworkReflectorsTest, TheConsoleAndItsPointerAreNamed)
     Type* console = quarn::test::namedType("quarn::framework::Console");
     for (const char* method : {"addText", "removeText", "processKey"})
         EXPECT_NE(console->findOwnMethod(method), nullptr) << method;
-    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::objects::ConsoleRefPtr"), nullptr);
-    EXPECT_NE(quarn::test::namedType("quarn::framework::MaterialBuilder")->findOwnMethod("createTextureState"), nullptr);
+    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::objects::ConsoleRefPtr"),
+              nullptr);
+    EXPECT_NE(
+        quarn::test::namedType("quarn::framework::MaterialBuilder")->findOwnMethod("createTextureState"),
+        nullptr);
+}
+
+// A script makes a table, sizes it, submits and asks for a rank.
+TEST(FrameworkReflectorsTest, ScriptsDriveTheHighScoreTable)
+{
+    auto* display = new quarn::graphics::NullDisplay;
+    quarn::graphics::Display::setInstance(display);
+    display->setViewport(quarn::graphics::Viewport(0, 0, 640, 480));
+    Type* type = quarn::test::namedType("quarn::framework::HighScore");
+    EXPECT_EQ(type->findOwnProperty("entryCount") != nullptr, true);
+    Value table = type->instantiate();
+    quarn::core::RefPtr<quarn::framework::HighScore> keep = table.getPointer<quarn::framework::HighScore>();
+    type->getProperty(table, "entryCount")->setValue(table, Value(2));
+    Value ignored;
+    const Value submitted[] = {Value(40), Value(std::string("ann"))};
+    type->findOwnMethod("submit")->invoke(ignored, table, submitted, 2);
+    const Value asked[] = {Value(40)};
+    Value rank;
+    type->findOwnMethod("getRank")->invoke(rank, table, asked, 1);
+    EXPECT_EQ(rank.getValue<int>(), 2);
+    EXPECT_EQ(keep->getEntries().front().name, "ann");
+    keep = nullptr;
+    quarn::graphics::Display::setInstance(nullptr);
+}
+
+TEST(FrameworkReflectorsTest, EntitiesLevelsAndSoundsAreNamed)
+{
+    Type* entity = quarn::test::namedType("quarn::framework::ScriptEntity");
+    for (const char* method : {"initialize", "shutdown", "finish", "beginEntityTrace", "endEntityTrace"})
+        EXPECT_NE(entity->findOwnMethod(method), nullptr) << method;
+    for (const char* property : {"initScriptPath", "initScript", "updateScriptPath", "updateScript"})
+        EXPECT_NE(entity->findOwnProperty(property), nullptr) << property;
+    Type* level = quarn::test::namedType("quarn::framework::Level");
+    for (const char* property :
+         {"path", "root", "timer", "welcomeScene", "failureScene", "successScene", "bindings"})
+        EXPECT_NE(level->findOwnProperty(property), nullptr) << property;
+    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::framework::LevelRefPtr"),
+              nullptr);
+    Type* sound = quarn::test::namedType("quarn::framework::SoundNode");
+    for (const char* property : {"sourceStream", "loop", "volume", "duration"})
+        EXPECT_NE(sound->findOwnProperty(property), nullptr) << property;
+    EXPECT_NE(quarn::test::namedType("quarn::framework::AudioDeviceListenerUpdater"), nullptr);
 }
 
 } // namespace
