@@ -4,6 +4,7 @@ namespace quarn::frameworkreflectors {
 
 void reflectGlobalPropertyMap();
 void reflectMaterialBuilder();
+void reflectNodeInputBindings();
 void reflectFramework();
 
 } // namespace quarn::frameworkreflectors

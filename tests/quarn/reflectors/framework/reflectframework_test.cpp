@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "quarn/framework/nodeinputbinding.h"
 #include "quarn/reflect/method.h"
+#include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
@@ -35,6 +37,26 @@ TEST(FrameworkReflectorsTest, TheConsoleAndItsPointerAreNamed)
         EXPECT_NE(console->findOwnMethod(method), nullptr) << method;
     EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::objects::ConsoleRefPtr"), nullptr);
     EXPECT_NE(quarn::test::namedType("quarn::framework::MaterialBuilder")->findOwnMethod("createTextureState"), nullptr);
+}
+
+TEST(FrameworkReflectorsTest, NodeInputBindingsAreMadeByName)
+{
+    Type* base = quarn::test::namedType("quarn::framework::NodeInputBinding");
+    EXPECT_NE(base->findOwnProperty("node"), nullptr);
+    EXPECT_NE(base->findOwnProperty("camera"), nullptr);
+    for (const char* name : {"quarn::framework::MoveNodeInputBinding", "quarn::framework::RotateNodeInputBinding",
+                             "quarn::framework::FirstPersonInputBinding", "quarn::framework::ScriptNodeInputBinding"})
+    {
+        // The made object comes with no reference held.
+        quarn::framework::NodeInputBindingRefPtr made =
+            quarn::test::namedType(name)->instantiate().getPointer<quarn::framework::NodeInputBinding>();
+        EXPECT_NE(made, nullptr) << name;
+    }
+    EXPECT_NE(quarn::test::namedType("quarn::framework::ScriptNodeInputBinding")->findOwnProperty("script"), nullptr);
+    Type* freeCamera = quarn::test::namedType("quarn::framework::FreeCameraInputBinding");
+    Value binding = freeCamera->instantiate();
+    quarn::framework::NodeInputBindingRefPtr owner = binding.getPointer<quarn::framework::NodeInputBinding>();
+    EXPECT_FLOAT_EQ(freeCamera->findOwnProperty("speed")->getValue(binding).getValue<float>(), 1.0f);
 }
 
 } // namespace
