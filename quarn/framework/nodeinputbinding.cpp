@@ -152,8 +152,7 @@ void FreeCameraInputBinding::onKeyDown(int key)
 
 void ScriptNodeInputBinding::onMouseMove(int x, int y)
 {
-    stepMouse(x, y);
-    if (!m_node || !m_script)
+    if (!stepMouse(x, y) || !m_node || !m_script)
         return;
     m_script->call("onMouseMove", {x, y, m_node.get()});
 }

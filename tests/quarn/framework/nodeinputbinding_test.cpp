@@ -144,7 +144,9 @@ TEST_F(NodeInputBindingTest, ScriptCallbacksAndDeadNodes)
     binding->update(0.0, 0.1);
     frame();
     binding->update(0.0, 0.1);
+    binding->onMouseMove(1, 1); // the first position is only recorded
     binding->onMouseMove(3, 4);
+    binding->onMouseMove(3, 4); // no step, no call
     binding->onJoystickMove(0.5, -1.0);
     binding->onJoystickButtonDown(2);
     EXPECT_EQ(script->calls, (std::vector<std::string>{"onMouseButtonDown 97", "onMouseButtonDown 97",

@@ -23,6 +23,7 @@ TEST_F(LuaFixture, AScriptNodeBindingCallsTheScriptsFunctions)
     quarn::core::RefPtr<quarn::framework::ScriptNodeInputBinding> binding = new quarn::framework::ScriptNodeInputBinding;
     binding->setScript(script.get());
     binding->setNode(node.get());
+    binding->onMouseMove(1, 1); // the first position is only recorded
     binding->onMouseMove(3, 4);
     binding->onKeyDown(97);
     binding->onJoystickMove(0.5, -1.0);
