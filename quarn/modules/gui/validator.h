@@ -12,12 +12,16 @@ class Window;
 class Validator : public quarn::core::RefCounted
 {
 public:
+    Validator() = default;
+    // The window is not owned: it is normally the field the validator is attached to.
+    explicit Validator(Window* window) : m_window(window) {}
+
     // False when the window's value cannot be read.
-    virtual bool transferFromWindow() { return true; }
+    virtual bool readFromWindow() { return true; }
     // True when the value is acceptable.
     virtual bool validate() { return true; }
     // Writes the value back into the window; answers its validity.
-    virtual bool transferToWindow() { return m_valid; }
+    virtual bool writeToWindow() { return m_valid; }
 
     Window* getWindow() const { return m_window; }
     void setWindow(Window* window) { m_window = window; }

@@ -10,6 +10,7 @@ void reflectLevelRefPtr();
 void reflectHighScore();
 void reflectSoundNode();
 void reflectAudioDeviceListenerUpdater();
+void reflectNodeInputBindings();
 void reflectFramework();
 
 } // namespace quarn::frameworkreflectors

@@ -1,6 +1,7 @@
 #include "quarn/framework/console.h"
 #include "quarn/framework/globalpropertymap.h"
 #include "quarn/framework/materialbuilder.h"
+#include "quarn/framework/nodeinputbinding.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerrefptr.h"
 #include "quarn/reflectors/framework/frameworkreflectors.h"
@@ -46,9 +47,36 @@ void reflectConsole()
     quarn::reflect::registerRefPtr<Console>("quarn::objects::ConsoleRefPtr");
 }
 
+void reflectNodeInputBindings()
+{
+    using namespace quarn::framework;
+    Reflector<NodeInputBinding>("quarn::framework::NodeInputBinding")
+        .base<quarn::input::InputBinding>()
+        .property("node", &NodeInputBinding::getNode, &NodeInputBinding::setNode)
+        .property("camera", &NodeInputBinding::getCamera, &NodeInputBinding::setCamera);
+    Reflector<MoveNodeInputBinding>("quarn::framework::MoveNodeInputBinding")
+        .base<NodeInputBinding>()
+        .constructor<>();
+    Reflector<RotateNodeInputBinding>("quarn::framework::RotateNodeInputBinding")
+        .base<NodeInputBinding>()
+        .constructor<>();
+    Reflector<FirstPersonInputBinding>("quarn::framework::FirstPersonInputBinding")
+        .base<NodeInputBinding>()
+        .constructor<>();
+    Reflector<FreeCameraInputBinding>("quarn::framework::FreeCameraInputBinding")
+        .base<NodeInputBinding>()
+        .constructor<>()
+        .property("speed", &FreeCameraInputBinding::getSpeed, &FreeCameraInputBinding::setSpeed);
+    Reflector<ScriptNodeInputBinding>("quarn::framework::ScriptNodeInputBinding")
+        .base<NodeInputBinding>()
+        .constructor<>()
+        .property("script", &ScriptNodeInputBinding::getScript, &ScriptNodeInputBinding::setScript);
+}
+
 void reflectFramework()
 {
     reflectConsole();
+    reflectNodeInputBindings();
     reflectGlobalPropertyMap();
     reflectMaterialBuilder();
     reflectScriptEntity();

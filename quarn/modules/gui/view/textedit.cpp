@@ -113,10 +113,10 @@ bool TextEdit::setText(const std::u16string& text)
     model->setLabel(text);
     if (Validator* validator = getValidator()) {
         validator->setValid(true);
-        if (!validator->transferFromWindow())
+        if (!validator->readFromWindow())
             return false;
         validator->setValid(validator->validate());
-        if (!validator->transferToWindow())
+        if (!validator->writeToWindow())
             return false;
     }
     if (!m_text)

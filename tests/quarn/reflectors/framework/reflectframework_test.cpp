@@ -5,6 +5,7 @@
 #include "quarn/framework/highscore.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/nulldisplay.h"
+#include "quarn/framework/nodeinputbinding.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -84,6 +85,26 @@ TEST(FrameworkReflectorsTest, EntitiesLevelsAndSoundsAreNamed)
     for (const char* property : {"sourceStream", "loop", "volume", "duration"})
         EXPECT_NE(sound->findOwnProperty(property), nullptr) << property;
     EXPECT_NE(quarn::test::namedType("quarn::framework::AudioDeviceListenerUpdater"), nullptr);
+}
+
+TEST(FrameworkReflectorsTest, NodeInputBindingsAreMadeByName)
+{
+    Type* base = quarn::test::namedType("quarn::framework::NodeInputBinding");
+    EXPECT_NE(base->findOwnProperty("node"), nullptr);
+    EXPECT_NE(base->findOwnProperty("camera"), nullptr);
+    for (const char* name : {"quarn::framework::MoveNodeInputBinding", "quarn::framework::RotateNodeInputBinding",
+                             "quarn::framework::FirstPersonInputBinding", "quarn::framework::ScriptNodeInputBinding"})
+    {
+        // The made object comes with no reference held.
+        quarn::framework::NodeInputBindingRefPtr made =
+            quarn::test::namedType(name)->instantiate().getPointer<quarn::framework::NodeInputBinding>();
+        EXPECT_NE(made, nullptr) << name;
+    }
+    EXPECT_NE(quarn::test::namedType("quarn::framework::ScriptNodeInputBinding")->findOwnProperty("script"), nullptr);
+    Type* freeCamera = quarn::test::namedType("quarn::framework::FreeCameraInputBinding");
+    Value binding = freeCamera->instantiate();
+    quarn::framework::NodeInputBindingRefPtr owner = binding.getPointer<quarn::framework::NodeInputBinding>();
+    EXPECT_FLOAT_EQ(freeCamera->findOwnProperty("speed")->getValue(binding).getValue<float>(), 1.0f);
 }
 
 } // namespace

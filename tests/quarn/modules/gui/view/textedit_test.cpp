@@ -17,7 +17,7 @@ using test::Recorder;
 class DigitsValidator : public Validator
 {
 public:
-    bool transferFromWindow() override
+    bool readFromWindow() override
     {
         value = getWindow()->getWindowModel()->getLabel();
         return true;
