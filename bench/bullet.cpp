@@ -13,6 +13,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/meshfixtures.h"
 #include "bench/ratioreporter.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -27,6 +28,9 @@
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/objects/visual.h"
 #include "quarn/physics/rayintersector.h"
+
+using quarn::bench::BufferDisplay;
+using quarn::bench::TriangleMeshVisual;
 
 namespace {
 
@@ -48,52 +52,7 @@ void repeatHull()
     quarn::math::convexHullRandom().setState(12345);
 }
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
-
-class MeshVisual : public quarn::objects::Visual
-{
-public:
-    MeshVisual(std::vector<float> positions, std::vector<std::uint32_t> indices)
-        : m_positions(std::move(positions)), m_indices(std::move(indices))
-    {
-    }
-    void updateMesh() override
-    {
-        using quarn::graphics::DisplayBuffer;
-        auto* vertices = getOrCreateVertexBuffer(DisplayBuffer::USAGE_STATIC_DRAW);
-        vertices->setFormatFlags(quarn::graphics::VertexFormat::VF_POSITION);
-        vertices->setCount(std::uint32_t(m_positions.size() / 3));
-        {
-            quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
-            std::copy(m_positions.begin(), m_positions.end(), lock.as<float>());
-        }
-        clearSubMeshes();
-        auto* indices = createSubMesh(nullptr, DisplayBuffer::USAGE_STATIC_DRAW)->getIndexBuffer();
-        indices->setPrimitiveType(quarn::graphics::IndexBuffer::TRIANGLE_LIST);
-        indices->setElementSize(4);
-        indices->setCount(std::uint32_t(m_indices.size()));
-        quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
-        std::copy(m_indices.begin(), m_indices.end(), lock.as<std::uint32_t>());
-    }
-    bool classFlag() const override { return false; }
-    Visual* clone() const override { return new MeshVisual(*this); }
-
-    std::vector<float> m_positions;
-    std::vector<std::uint32_t> m_indices;
-};
-
-RefPtr<MeshVisual> floorMesh()
+RefPtr<TriangleMeshVisual> floorMesh()
 {
     std::vector<float> p;
     std::vector<std::uint32_t> indices;
@@ -106,18 +65,18 @@ RefPtr<MeshVisual> floorMesh()
         for (int x = 0; x < FLOOR_CELLS; ++x)
             indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1),
                                            at(x + 1, z + 1)});
-    RefPtr<MeshVisual> visual = new MeshVisual(p, indices);
+    RefPtr<TriangleMeshVisual> visual = new TriangleMeshVisual(p, indices);
     visual->updateMeshIfDirty();
     return visual;
 }
 
-RefPtr<MeshVisual> pieceMesh()
+RefPtr<TriangleMeshVisual> pieceMesh()
 {
     std::vector<float> p;
     for (int i = 0; i < 8; ++i)
         p.insert(p.end(), {i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
-    RefPtr<MeshVisual> visual =
-        new MeshVisual(p, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+    RefPtr<TriangleMeshVisual> visual =
+        new TriangleMeshVisual(p, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
     visual->updateMeshIfDirty();
     return visual;
@@ -137,12 +96,12 @@ struct EngineWorld
 
     explicit EngineWorld(int pieces)
     {
-        RefPtr<MeshVisual> floor = floorMesh();
+        RefPtr<TriangleMeshVisual> floor = floorMesh();
         RefPtr<quarn::physics::Body> ground = space->createBody();
         ground->createMeshShape(floor.get());
         ground->build();
         space->addBody(ground.get());
-        RefPtr<MeshVisual> piece = pieceMesh();
+        RefPtr<TriangleMeshVisual> piece = pieceMesh();
         for (int i = 0; i < pieces; ++i) {
             RefPtr<quarn::physics::Body> body = space->createBody();
             repeatHull();
@@ -177,9 +136,9 @@ struct PlainWorld
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world.getSolverInfo().m_numIterations = 4;
         world.getSolverInfo().m_solverMode = 260;
-        RefPtr<MeshVisual> visual = floorMesh();
-        const std::vector<float>& p = visual->m_positions;
-        const std::vector<std::uint32_t>& ix = visual->m_indices;
+        RefPtr<TriangleMeshVisual> visual = floorMesh();
+        const std::vector<float>& p = visual->positions;
+        const std::vector<std::uint32_t>& ix = visual->indices;
         for (std::size_t t = 0; t < ix.size(); t += 3) {
             auto corner = [&](std::uint32_t i) { return btVector3(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]); };
             mesh.addTriangle(corner(ix[t]), corner(ix[t + 1]), corner(ix[t + 2]), false);
@@ -191,7 +150,7 @@ struct PlainWorld
         floor.setFriction(1.0f);
         // The hulls the engine makes.
         RefPtr<quarn::bullet::BulletBody> model = new quarn::bullet::BulletBody;
-        RefPtr<MeshVisual> piece = pieceMesh();
+        RefPtr<TriangleMeshVisual> piece = pieceMesh();
         for (int i = 0; i < pieces; ++i) {
             repeatHull();
             model->createConvexHullShape(piece.get());

@@ -15,6 +15,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/meshfixtures.h"
 #include "bench/ratioreporter.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -26,6 +27,9 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/visual.h"
 #include "quarn/physics/charactercontroller.h"
+
+using quarn::bench::BufferDisplay;
+using quarn::bench::TriangleMeshVisual;
 
 namespace {
 
@@ -41,24 +45,11 @@ constexpr float SPEED = 1.5f;
 
 bool smoke() { return std::getenv("QUARN_BENCH_SMOKE") != nullptr; }
 
-class BufferDisplay : public quarn::graphics::NullDisplay
+RefPtr<TriangleMeshVisual> floorVisual()
 {
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
-
-class FloorVisual : public quarn::objects::Visual
-{
-public:
-    FloorVisual()
-    {
+    RefPtr<TriangleMeshVisual> floor = new TriangleMeshVisual;
+    std::vector<float>& positions = floor->positions;
+    std::vector<std::uint32_t>& indices = floor->indices;
         const float step = 2.0f * FLOOR_HALF / float(FLOOR_CELLS);
         for (int z = 0; z <= FLOOR_CELLS; ++z)
             for (int x = 0; x <= FLOOR_CELLS; ++x)
@@ -68,31 +59,8 @@ public:
             for (int x = 0; x < FLOOR_CELLS; ++x)
                 indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1),
                                                at(x + 1, z + 1)});
-    }
-    void updateMesh() override
-    {
-        using quarn::graphics::DisplayBuffer;
-        auto* vertices = getOrCreateVertexBuffer(DisplayBuffer::USAGE_STATIC_DRAW);
-        vertices->setFormatFlags(quarn::graphics::VertexFormat::VF_POSITION);
-        vertices->setCount(std::uint32_t(positions.size() / 3));
-        {
-            quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
-            std::copy(positions.begin(), positions.end(), lock.as<float>());
-        }
-        clearSubMeshes();
-        auto* list = createSubMesh(nullptr, DisplayBuffer::USAGE_STATIC_DRAW)->getIndexBuffer();
-        list->setPrimitiveType(quarn::graphics::IndexBuffer::TRIANGLE_LIST);
-        list->setElementSize(4);
-        list->setCount(std::uint32_t(indices.size()));
-        quarn::graphics::DisplayBufferLock lock(*list, quarn::core::BufferBase::LOCK_WRITE);
-        std::copy(indices.begin(), indices.end(), lock.as<std::uint32_t>());
-    }
-    bool classFlag() const override { return false; }
-    Visual* clone() const override { return new FloorVisual(*this); }
-
-    std::vector<float> positions;
-    std::vector<std::uint32_t> indices;
-};
+    return floor;
+}
 
 // Characters stand on a grid 2 apart, their feet 5 mm into the floor.
 btVector3 standingAt(int i, int count)
@@ -110,7 +78,7 @@ struct EngineWorld
 
     explicit EngineWorld(int characters)
     {
-        RefPtr<FloorVisual> floor = new FloorVisual;
+        RefPtr<TriangleMeshVisual> floor = floorVisual();
         floor->updateMeshIfDirty();
         RefPtr<quarn::physics::Body> ground = space->createBody();
         ground->createMeshShape(floor.get());
@@ -180,10 +148,10 @@ struct PlainWorld
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world.getSolverInfo().m_numIterations = 4;
         world.getSolverInfo().m_solverMode = 260;
-        FloorVisual visual;
+        RefPtr<TriangleMeshVisual> visual = floorVisual();
         for (std::size_t t = 0; t < visual.indices.size(); t += 3) {
             auto corner = [&](std::uint32_t i) {
-                return btVector3(visual.positions[i * 3], visual.positions[i * 3 + 1], visual.positions[i * 3 + 2]);
+                return btVector3(visual->positions[i * 3], visual->positions[i * 3 + 1], visual->positions[i * 3 + 2]);
             };
             mesh.addTriangle(corner(visual.indices[t]), corner(visual.indices[t + 1]), corner(visual.indices[t + 2]),
                              false);

@@ -19,6 +19,7 @@
 #include <DetourNavMeshQuery.h>
 #endif
 
+#include "bench/meshfixtures.h"
 #include "bench/ratioreporter.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -31,6 +32,9 @@
 #include "quarn/navigation/route.h"
 #include "quarn/objects/node.h"
 #include "quarn/objects/visual.h"
+
+using quarn::bench::BufferDisplay;
+using quarn::bench::TriangleMeshVisual;
 
 namespace {
 
@@ -47,61 +51,25 @@ constexpr int ROUTES = 64;
 
 bool smoke() { return std::getenv("QUARN_BENCH_SMOKE") != nullptr; }
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
-
 // Gently rolling ground.
-class GroundVisual : public quarn::objects::Visual
+RefPtr<TriangleMeshVisual> groundVisual()
 {
-public:
-    GroundVisual()
-    {
+    RefPtr<TriangleMeshVisual> ground = new TriangleMeshVisual;
+    std::vector<float>& positions = ground->positions;
+    std::vector<std::uint32_t>& indices = ground->indices;
         const float step = GROUND_SIDE / float(GROUND_CELLS);
         for (int z = 0; z <= GROUND_CELLS; ++z)
             for (int x = 0; x <= GROUND_CELLS; ++x) {
                 const float px = step * float(x), pz = step * float(z);
                 positions.insert(positions.end(), {px, 0.6f * std::sin(px * 0.3f) * std::cos(pz * 0.25f), pz});
             }
-        const auto at = [](int x, int z) { return int(z * (GROUND_CELLS + 1) + x); };
+        const auto at = [](int x, int z) { return std::uint32_t(z * (GROUND_CELLS + 1) + x); };
         for (int z = 0; z < GROUND_CELLS; ++z)
             for (int x = 0; x < GROUND_CELLS; ++x)
                 indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1),
                                                at(x + 1, z + 1)});
-    }
-    void updateMesh() override
-    {
-        using quarn::graphics::DisplayBuffer;
-        auto* vertices = getOrCreateVertexBuffer(DisplayBuffer::USAGE_STATIC_DRAW);
-        vertices->setFormatFlags(quarn::graphics::VertexFormat::VF_POSITION);
-        vertices->setCount(std::uint32_t(positions.size() / 3));
-        {
-            quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
-            std::copy(positions.begin(), positions.end(), lock.as<float>());
-        }
-        clearSubMeshes();
-        auto* list = createSubMesh(nullptr, DisplayBuffer::USAGE_STATIC_DRAW)->getIndexBuffer();
-        list->setPrimitiveType(quarn::graphics::IndexBuffer::TRIANGLE_LIST);
-        list->setElementSize(4);
-        list->setCount(std::uint32_t(indices.size()));
-        quarn::graphics::DisplayBufferLock lock(*list, quarn::core::BufferBase::LOCK_WRITE);
-        std::copy(indices.begin(), indices.end(), lock.as<std::uint32_t>());
-    }
-    bool classFlag() const override { return false; }
-    Visual* clone() const override { return new GroundVisual(*this); }
-
-    std::vector<float> positions;
-    std::vector<int> indices;
-};
+    return ground;
+}
 
 RecastConfiguration settings()
 {
@@ -114,7 +82,7 @@ RecastConfiguration settings()
 
 void BM_NavMeshBuild(benchmark::State& state)
 {
-    RefPtr<GroundVisual> ground = new GroundVisual;
+    RefPtr<TriangleMeshVisual> ground = groundVisual();
     ground->updateMeshIfDirty();
     const NavMesh::NodeList geometry = {new quarn::objects::Node(ground.get())};
     std::size_t polygons = 0;
@@ -137,7 +105,9 @@ template <typename T> using Owned = std::unique_ptr<T, Freer<T>>;
 // triangles (the node's matrix is the identity).
 void BM_RecastBuild(benchmark::State& state)
 {
-    GroundVisual ground;
+    RefPtr<TriangleMeshVisual> ground = groundVisual();
+    // Recast reads its triangles as ints.
+    const std::vector<int> triangles(ground->indices.begin(), ground->indices.end());
     const RecastConfiguration c = settings();
     rcConfig cfg{};
     cfg.cs = c.rcCs;
@@ -151,9 +121,9 @@ void BM_RecastBuild(benchmark::State& state)
     const float mergeSide = 25.0f / (cfg.cs * cfg.cs);
     cfg.mergeRegionArea = int(mergeSide * mergeSide);
     cfg.maxVertsPerPoly = 30;
-    const int vertexCount = int(ground.positions.size() / 3);
-    const int triangleCount = int(ground.indices.size() / 3);
-    rcCalcBounds(ground.positions.data(), vertexCount, cfg.bmin, cfg.bmax);
+    const int vertexCount = int(ground->positions.size() / 3);
+    const int triangleCount = int(ground->indices.size() / 3);
+    rcCalcBounds(ground->positions.data(), vertexCount, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     rcContext context(true);
     int polygons = 0;
@@ -161,9 +131,9 @@ void BM_RecastBuild(benchmark::State& state)
         Owned<rcHeightfield> solid(rcAllocHeightfield());
         rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
         std::vector<unsigned char> areas(std::size_t(triangleCount), 0);
-        rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, ground.positions.data(), vertexCount,
-                                ground.indices.data(), triangleCount, areas.data());
-        rcRasterizeTriangles(&context, ground.positions.data(), vertexCount, ground.indices.data(), areas.data(),
+        rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, ground->positions.data(), vertexCount,
+                                triangles.data(), triangleCount, areas.data());
+        rcRasterizeTriangles(&context, ground->positions.data(), vertexCount, triangles.data(), areas.data(),
                              triangleCount, *solid, cfg.walkableClimb);
         rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
         rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
