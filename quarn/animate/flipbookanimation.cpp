@@ -8,8 +8,11 @@ namespace quarn::animate {
 
 void FlipBookAnimation::addFrame(quarn::graphics::PixelBuffer* image, double time)
 {
-    m_frames.push_back({quarn::graphics::PixelBufferRefPtr(image), time});
-    std::sort(m_frames.begin(), m_frames.end(), [](const Frame& a, const Frame& b) { return a.time < b.time; });
+    // After the frames of the same time, so that frames added in order
+    // (an imported GIF with zero delays) keep that order.
+    auto place = std::upper_bound(m_frames.begin(), m_frames.end(), time,
+                                  [](double t, const Frame& frame) { return t < frame.time; });
+    m_frames.insert(place, {quarn::graphics::PixelBufferRefPtr(image), time});
     m_duration = m_frames.back().time;
 }
 

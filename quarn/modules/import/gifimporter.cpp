@@ -323,12 +323,16 @@ public:
             if ((m_frames.size() + 2) * pixels > GIFImporter::MAX_ANIMATION_PIXELS)
                 throw quarn::io::ContentException("GIF animation too large", QUARN_SOURCE_POSITION);
             m_frames.push_back({m_time, m_current});
-            m_time += m_delay;
+            m_time += m_currentDelay;
             m_current = new Image(*m_current);
         }
+        // A delay says how long its own image stays; an image without a
+        // graphic control extension has none.
+        m_currentDelay = m_pendingDelay;
+        m_pendingDelay = 0.0;
         return m_current.get();
     }
-    void setDelay(std::uint16_t delay) override { m_delay = delay * 0.01; }
+    void setDelay(std::uint16_t delay) override { m_pendingDelay = delay * 0.01; }
 
     // The image drawn last is a frame as well.
     void finish()
@@ -337,13 +341,25 @@ public:
             m_frames.push_back({m_time, m_current});
         m_current = nullptr;
     }
+    // When the last image has shown for its delay.
+    double endTime() const { return m_time + m_currentDelay; }
 
 private:
     std::vector<GIFImporter::Frame>& m_frames;
     ImageRefPtr m_current;
     double m_time = 0.0;
-    double m_delay = 0.0;
+    double m_currentDelay = 0.0;
+    double m_pendingDelay = 0.0;
 };
+
+quarn::assets::AssetRefPtr openGif(const std::string& fileName)
+{
+    quarn::assets::AssetRefPtr asset =
+        quarn::assets::AssetManager::instanceMutable().openAsset(fileName, 0, quarn::assets::AssetManager::OPENMODE_BINARY);
+    if (!asset || !asset->getStream())
+        throw quarn::io::FileNotFoundException(fileName, QUARN_SOURCE_POSITION);
+    return asset;
+}
 
 } // namespace
 
@@ -364,12 +380,32 @@ bool GIFImporter::importAnimation(std::istream& stream, std::vector<Frame>& fram
 
 bool GIFImporter::importAnimationFromFile(const std::string& fileName, std::vector<Frame>& frames)
 {
-    quarn::assets::AssetRefPtr asset =
-        quarn::assets::AssetManager::instanceMutable().openAsset(fileName, 0, quarn::assets::AssetManager::OPENMODE_BINARY);
-    if (!asset || !asset->getStream())
-        throw quarn::io::FileNotFoundException(fileName, QUARN_SOURCE_POSITION);
+    quarn::assets::AssetRefPtr asset = openGif(fileName);
     std::istream stream(asset->getStream());
     return importAnimation(stream, frames);
+}
+
+bool GIFImporter::importAnimation(std::istream& stream, quarn::animate::FlipBookAnimation& animation)
+{
+    std::vector<Frame> frames;
+    GIFAnimationParser parser(frames);
+    if (!parser.parseStream(stream))
+        return false;
+    parser.finish();
+    // Added only once the whole file has been read: a damaged GIF leaves
+    // the flip-book as it was.
+    for (const Frame& frame : frames)
+        animation.addFrame(frame.image.get(), frame.time);
+    if (!frames.empty())
+        animation.addFrame(frames.back().image.get(), parser.endTime());
+    return true;
+}
+
+bool GIFImporter::importAnimationFromFile(const std::string& fileName, quarn::animate::FlipBookAnimation& animation)
+{
+    quarn::assets::AssetRefPtr asset = openGif(fileName);
+    std::istream stream(asset->getStream());
+    return importAnimation(stream, animation);
 }
 
 } // namespace quarn::import

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/animate/flipbookanimation.h"
 #include "quarn/graphics/imageimporter.h"
 
 namespace quarn::import {
@@ -36,13 +37,20 @@ public:
     bool importStream(std::istream& stream, quarn::graphics::Image& image) override;
 
     // Every image of the stream as a frame, each drawn over the one before;
-    // frame k appears after the delays of the images before it. False when
-    // the stream is no GIF. ContentException "GIF animation too large" beyond
-    // MAX_ANIMATION_PIXELS.
+    // frame k appears after the delays of the images before it (the delay of
+    // an image is the one of the graphic control extension preceding it).
+    // False when the stream is no GIF. ContentException "GIF animation too
+    // large" beyond MAX_ANIMATION_PIXELS.
     static bool importAnimation(std::istream& stream, std::vector<Frame>& frames);
     // The same through the asset manager; FileNotFoundException when no asset
     // has that name.
     static bool importAnimationFromFile(const std::string& fileName, std::vector<Frame>& frames);
+
+    // Fills a flip-book with the frames and one closing record, the last
+    // image again at the end of its delay: a flip-book's last record only
+    // marks its end, so without it the last image would never show.
+    static bool importAnimation(std::istream& stream, quarn::animate::FlipBookAnimation& animation);
+    static bool importAnimationFromFile(const std::string& fileName, quarn::animate::FlipBookAnimation& animation);
 };
 
 } // namespace quarn::import

@@ -38,7 +38,14 @@ quarn::reflect::Type* reflectPNGImporter()
 
 quarn::reflect::Type* reflectGIFImporter()
 {
-    return reflectImageImporter<quarn::import::GIFImporter>("quarn::import::GIFImporter");
+    using quarn::import::GIFImporter;
+    return quarn::reflect::Reflector<GIFImporter>("quarn::import::GIFImporter")
+        .base<quarn::graphics::ImageImporter>()
+        .constructor<>()
+        .method("importAnimationFromFile",
+                static_cast<bool (*)(const std::string&, quarn::animate::FlipBookAnimation&)>(
+                    &GIFImporter::importAnimationFromFile))
+        .type();
 }
 
 quarn::reflect::Type* reflectBMPImporter()

@@ -168,6 +168,17 @@ TEST_F(FlipBookTest, FramesShowInTimeOrderUntilTheLastFrameMarksTheEnd)
     EXPECT_FLOAT_EQ(book->getDuration(), 1.0f);
     EXPECT_EQ(book->getFrames()[0].image.get(), a.get());
 
+    // Frames of the same time stay in the order they were added in (an
+    // imported animation without delays), also in long lists.
+    FlipBookAnimation same;
+    std::vector<quarn::core::RefPtr<quarn::graphics::Image>> images;
+    for (int i = 0; i < 40; ++i) {
+        images.emplace_back(new quarn::graphics::Image(aRgb, 1, 1, quarn::graphics::PixelFormat::RGB888));
+        same.addFrame(images.back().get(), i < 20 ? 0.0 : 0.25);
+    }
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(same.getFrames()[std::size_t(i)].image.get(), images[std::size_t(i)].get()) << i;
+
     quarn::core::RefPtr<quarn::graphics::Shader> shader(new quarn::graphics::Shader);
     quarn::core::RefPtr<FlipBookShaderController> controller(new FlipBookShaderController(book.get()));
     shader->addController(controller.get());

@@ -4,8 +4,14 @@
 
 #include <sstream>
 
+#include "quarn/assets/assetmanager.h"
 #include "quarn/io/binaryioexception.h"
+#include "quarn/io/ioexception.h"
+#include "quarn/reflect/method.h"
+#include "quarn/reflect/value.h"
 #include "tests/support/giffixtures.h"
+#include "tests/support/reflectedtypes.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace {
 
@@ -197,3 +203,116 @@ TEST(GIFImporter, OutputStopsAtTheImageSize)
 }
 
 } // namespace
+
+namespace {
+
+using quarn::animate::FlipBookAnimation;
+
+// Three images, each a different full picture, with different delays.
+std::vector<GifImage> threeImagesWithDelays(const std::vector<int>& delays)
+{
+    std::vector<GifImage> images;
+    for (std::size_t i = 0; i < delays.size(); ++i) {
+        images.push_back(fullImage(4, 4, std::uint8_t(i)));
+        images.back().delay = delays[i];
+    }
+    return images;
+}
+
+} // namespace
+
+TEST(GIFImporter, EachImageShowsForItsOwnDelay)
+{
+    // Delays belong to the image their graphic control extension precedes;
+    // an image without one stays for no time.
+    struct Case
+    {
+        std::vector<int> delays;
+        std::vector<double> times;
+    };
+    const Case cases[] = {
+        {{10, 10, 10}, {0.0, 0.1, 0.2}},
+        {{5, 20, 40}, {0.0, 0.05, 0.25}},
+        {{30, -1, 7}, {0.0, 0.3, 0.3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<GIFImporter::Frame> frames;
+        std::istringstream stream(writeGif(4, 4, GLOBAL, threeImagesWithDelays(c.delays)));
+        ASSERT_TRUE(GIFImporter::importAnimation(stream, frames));
+        ASSERT_EQ(c.times.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_DOUBLE_EQ(c.times[i], frames[i].time) << c.delays[1] << " frame " << i;
+    }
+}
+
+TEST(GIFImporter, AnAnimatedGifFillsAFlipBookWithItsImagesInOrder)
+{
+    const std::vector<GifImage> images = threeImagesWithDelays({5, 20, 40});
+    FlipBookAnimation book;
+    std::istringstream stream(writeGif(4, 4, GLOBAL, images));
+    ASSERT_TRUE(GIFImporter::importAnimation(stream, book));
+
+    // Every image at its start, then the last again once its delay is over:
+    // the flip-book's last record only marks the end.
+    const auto& frames = book.getFrames();
+    ASSERT_EQ(4u, frames.size());
+    const double times[] = {0.0, 0.05, 0.25, 0.65};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_DOUBLE_EQ(times[i], frames[i].time) << i;
+        auto* image = dynamic_cast<Image*>(frames[i].image.get());
+        ASSERT_NE(nullptr, image) << i;
+        EXPECT_EQ(quarn::graphics::PixelFormat::PALETTE8, image->getPixelFormat());
+        const GifImage& source = images[std::min<std::size_t>(i, 2)];
+        for (std::uint32_t p = 0; p < 16; ++p)
+            ASSERT_EQ(source.pixels[p], indexAt(*image, p % 4, p / 4)) << i << " pixel " << p;
+        EXPECT_EQ((Image::Pixel{255, 0, 0, 255}), image->getPalette().getEntry(1));
+    }
+    EXPECT_NE(frames[0].image, frames[1].image);
+    EXPECT_EQ(frames[2].image, frames[3].image);
+    EXPECT_FLOAT_EQ(0.65f, book.getDuration());
+
+    // Zero delays keep the images in file order.
+    FlipBookAnimation still;
+    std::istringstream noDelays(writeGif(4, 4, GLOBAL, threeImagesWithDelays({-1, -1, -1})));
+    ASSERT_TRUE(GIFImporter::importAnimation(noDelays, still));
+    ASSERT_EQ(4u, still.getFrames().size());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(images[i].pixels[5], indexAt(*dynamic_cast<Image*>(still.getFrames()[i].image.get()), 1, 1)) << i;
+}
+
+TEST(GIFImporter, FlipBooksAreLeftAloneByFilesThatAreNoneOrDamaged)
+{
+    FlipBookAnimation book;
+    std::istringstream notGif("PNG and more");
+    EXPECT_FALSE(GIFImporter::importAnimation(notGif, book));
+
+    std::string bytes = writeGif(4, 4, GLOBAL, threeImagesWithDelays({10, 10, 10}));
+    std::istringstream cut(bytes.substr(0, bytes.size() - 1));
+    EXPECT_THROW(GIFImporter::importAnimation(cut, book), quarn::io::FileReadException);
+    EXPECT_TRUE(book.getFrames().empty());
+    EXPECT_FLOAT_EQ(0.0f, book.getDuration());
+}
+
+TEST(GIFImporter, TheReflectedImporterReadsAFlipBookThroughTheAssetManager)
+{
+    const std::filesystem::path dir = quarn::test::freshScratchDirectory("gifanimation");
+    quarn::test::writeFile(dir / "anim.gif", writeGif(4, 4, GLOBAL, threeImagesWithDelays({10, 10, 10})));
+    quarn::assets::AssetManager& manager = quarn::assets::AssetManager::instanceMutable();
+    manager.setRootDirectory(dir.string());
+
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::import::GIFImporter");
+    ASSERT_NE(nullptr, type);
+    quarn::reflect::Method* method = type->findOwnMethod("importAnimationFromFile");
+    ASSERT_NE(nullptr, method);
+    quarn::core::RefPtr<FlipBookAnimation> book(new FlipBookAnimation);
+    quarn::reflect::Value arguments[] = {quarn::reflect::Value(std::string("anim.gif")),
+                                         quarn::reflect::Value::fromReference(*book)};
+    quarn::reflect::Value result;
+    method->invoke(result, quarn::reflect::Value(), arguments, 2);
+    EXPECT_TRUE(result.getValue<bool>());
+    EXPECT_EQ(4u, book->getFrames().size());
+
+    EXPECT_THROW(GIFImporter::importAnimationFromFile("missing.gif", *book), quarn::io::FileNotFoundException);
+    EXPECT_EQ(4u, book->getFrames().size());
+    manager.setRootDirectory(".");
+}
