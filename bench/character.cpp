@@ -149,11 +149,11 @@ struct PlainWorld
         world.getSolverInfo().m_numIterations = 4;
         world.getSolverInfo().m_solverMode = 260;
         RefPtr<TriangleMeshVisual> visual = floorVisual();
-        for (std::size_t t = 0; t < visual.indices.size(); t += 3) {
+        for (std::size_t t = 0; t < visual->indices.size(); t += 3) {
             auto corner = [&](std::uint32_t i) {
                 return btVector3(visual->positions[i * 3], visual->positions[i * 3 + 1], visual->positions[i * 3 + 2]);
             };
-            mesh.addTriangle(corner(visual.indices[t]), corner(visual.indices[t + 1]), corner(visual.indices[t + 2]),
+            mesh.addTriangle(corner(visual->indices[t]), corner(visual->indices[t + 1]), corner(visual->indices[t + 2]),
                              false);
         }
         floorShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true, true);
