@@ -170,12 +170,12 @@ void PropertyPanel::addTypedPropertyEditor(Property* property)
         editor = new VectorDataEditor(proxy);
         height = label + line + 5.0f;
     } else {
-        QUARN_LOG(LOG_WARNING) << "datatype: " << name << "\n";
+        QUARN_LOG(LOG_WARNING) << "datatype: " << name << std::endl;
         editor = new LinkDataEditor(proxy, this);
         height = (line + 1.0f) * 2.0f;
     }
     if (!editor) {
-        QUARN_LOG(LOG_WARNING) << "Cannot create DataEditor for datatype: " << name << "\n";
+        QUARN_LOG(LOG_WARNING) << "Cannot create DataEditor for datatype: " << name << std::endl;
         return;
     }
     addEditor(editor.get(), property, height, property->isReadOnly());

@@ -55,13 +55,20 @@ struct Loose
     int id = 0;
 };
 
+struct Bare
+{
+    int hidden = 0;
+};
+
 struct Shelf : quarn::core::RefCounted
 {
     std::vector<Loose*> items;
+    std::vector<Bare*> bares;
 };
 
 using GadgetParts = quarn::reflect::MemberContainerGetter<Gadget, std::vector<Part*>>;
 using ShelfItems = quarn::reflect::MemberContainerGetter<Shelf, std::vector<Loose*>>;
+using ShelfBares = quarn::reflect::MemberContainerGetter<Shelf, std::vector<Bare*>>;
 const float VERSION = 1.0f;
 
 void reflectGadget()
@@ -98,6 +105,11 @@ void reflectGadget()
         quarn::reflect::addContainerProperty(shelf, "items",
                                              new quarn::reflect::STLContainerElementIterator<ShelfItems>(items),
                                              new quarn::reflect::STLContainerElementCounter<ShelfItems>(items));
+        Reflector<Bare>("quarn::gui::paneltest::Bare");
+        ShelfBares bares{&Shelf::bares};
+        quarn::reflect::addContainerProperty(shelf, "bares",
+                                             new quarn::reflect::STLContainerElementIterator<ShelfBares>(bares),
+                                             new quarn::reflect::STLContainerElementCounter<ShelfBares>(bares));
         return true;
     }();
     (void)done;
@@ -157,9 +169,223 @@ TEST_F(PropertyPanelTest, RowsFollowNamesThenBasesAndTheTypeTable)
     quarn::core::RefPtr<Gadget> gadget = new Gadget;
     quarn::test::LogCapture log;
     panel->setObject(Value(gadget.get()), false);
-    for (const std::string& name : rowNames())
-        std::printf("%s\n", name.c_str());
-    std::printf("%s", log.text().c_str());
+    // Own properties by name, the base's after them; no row for the static
+    // VERSION nor for the unsigned long long.
+    const std::vector<std::string> expected = {
+        "NavigationWindow", "ColorDataEditor",  "LabelDataEditor",  "LevelDataEditor",       "LinkDataEditor",
+        "LockedDataEditor", "Locked modeDataEditor", "ModeDataEditor", "OnDataEditor",     "PartsDataEditor",
+        "PlaceDataEditor",  "SizeDataEditor",   "StockDataEditor",  "TurnDataEditor",  "WeightDataEditor",
+        "NameDataEditor"};
+    EXPECT_EQ(rowNames(), expected);
+    EXPECT_TRUE(log.contains("Cannot create DataEditor for datatype: Unsigned long long int\n"));
+    EXPECT_TRUE(log.contains("datatype: Part\n"));
+
+    EXPECT_NE(editor<ColorDataEditor>("ColorDataEditor"), nullptr);
+    EXPECT_NE(editor<LinkDataEditor>("LinkDataEditor"), nullptr);
+    EXPECT_NE(editor<EnumDataEditor>("ModeDataEditor"), nullptr);
+    EXPECT_NE(editor<BoolDataEditor>("OnDataEditor"), nullptr);
+    EXPECT_NE(editor<ContainerDataEditor>("PartsDataEditor"), nullptr);
+    EXPECT_NE(editor<VectorDataEditor>("PlaceDataEditor"), nullptr);
+    EXPECT_NE(editor<FloatDataEditor>("SizeDataEditor"), nullptr);
+    EXPECT_NE(editor<FloatDataEditor>("WeightDataEditor"), nullptr);
+    EXPECT_NE(editor<QuaternionDataEditor>("TurnDataEditor"), nullptr);
+    EXPECT_EQ(typeid(*editor<StringDataEditor>("LabelDataEditor")), typeid(StringDataEditor));
+    ASSERT_NE(editor<IntDataEditor>("LevelDataEditor"), nullptr);
+    EXPECT_FALSE(editor<IntDataEditor>("LevelDataEditor")->isUnsigned());
+    ASSERT_NE(editor<IntDataEditor>("StockDataEditor"), nullptr);
+    EXPECT_TRUE(editor<IntDataEditor>("StockDataEditor")->isUnsigned());
+
+    // Read-only editors are disabled with their fields, a read-only
+    // enumeration included; the writable ones and containers are not.
+    FloatDataEditor* locked = editor<FloatDataEditor>("LockedDataEditor");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->isEnabled());
+    EXPECT_FALSE(locked->getTextEdit()->isEnabled());
+    EXPECT_FALSE(editor<EnumDataEditor>("Locked modeDataEditor")->isEnabled());
+    EXPECT_TRUE(editor<EnumDataEditor>("ModeDataEditor")->isEnabled());
+    EXPECT_TRUE(editor<ContainerDataEditor>("PartsDataEditor")->isEnabled());
+
+    // Heights from the property label font and the default font.
+    const float label = PropertyPanel::labelLineHeight();
+    const float line = PropertyPanel::defaultLineHeight();
+    EXPECT_EQ(locked->getWindowModel()->getHeight(), label + line);
+    EXPECT_EQ(editor<Window>("ColorDataEditor")->getWindowModel()->getHeight(), label + 4 * line + 6);
+    EXPECT_EQ(editor<Window>("PlaceDataEditor")->getWindowModel()->getHeight(), label + line + 5);
+    EXPECT_EQ(editor<Window>("LinkDataEditor")->getWindowModel()->getHeight(), (line + 1) * 2);
+    EXPECT_EQ(editor<Window>("OnDataEditor")->getWindowModel()->getHeight(), std::max(line, 12.0f));
+}
+
+TEST_F(PropertyPanelTest, AnEmptyValueShowsOnlyTheNavigationRow)
+{
+    panel->setObject(Value(), true);
+    EXPECT_EQ(rowNames(), std::vector<std::string>{"NavigationWindow"});
+    // The panel's initial empty value was remembered.
+    EXPECT_EQ(panel->getBackHistory().size(), 1u);
+    EXPECT_TRUE(panel->getBackButton()->isEnabled());
+}
+
+TEST_F(PropertyPanelTest, BackAndForwardWalkTheHistories)
+{
+    quarn::core::RefPtr<Part> a = new Part, b = new Part, c = new Part, d = new Part;
+    panel->setObject(ref(a.get()), false);
+    panel->setObject(ref(b.get()), true);
+    panel->setObject(ref(c.get()), true);
+    struct Step
+    {
+        const char* action;
+        Part* shown;
+        bool back, forward;
+    };
+    const Step steps[] = {{"back", b.get(), true, true},
+                          {"back", a.get(), false, true},
+                          {"forward", b.get(), true, true},
+                          {"show d", d.get(), true, false}};
+    for (const Step& step : steps) {
+        const std::string action = step.action;
+        if (action == "back")
+            panel->backHandler(command(0));
+        else if (action == "forward")
+            panel->forwardHandler(command(0));
+        else
+            panel->setObject(ref(d.get()), true);
+        EXPECT_EQ(panel->getCurrentObject().getAddress(), step.shown) << action;
+        EXPECT_EQ(panel->getBackButton()->isEnabled(), step.back) << action;
+        EXPECT_EQ(panel->getForwardButton()->isEnabled(), step.forward) << action;
+    }
+    EXPECT_EQ(panel->getBackHistory().size(), 2u);
+
+    // A null current object is not remembered, but the forward history goes.
+    panel->backHandler(command(0));
+    Part* none = nullptr;
+    panel->setObject(Value(none), false);
+    const std::size_t remembered = panel->getBackHistory().size();
+    panel->setObject(ref(a.get()), true);
+    EXPECT_EQ(panel->getBackHistory().size(), remembered);
+    EXPECT_TRUE(panel->getForwardHistory().empty());
+}
+
+TEST_F(PropertyPanelTest, RememberedObjectsStayAlive)
+{
+    quarn::core::RefPtr<Part> first = new Part;
+    first->name = "first";
+    panel->setObject(ref(first.get()), false);
+    panel->setObject(ref(new Part), true);
+    first = nullptr;
+    panel->backHandler(command(0));
+    StringDataEditor* name = editor<StringDataEditor>("NameDataEditor");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getTextEdit()->getText(), u"first");
+}
+
+TEST_F(PropertyPanelTest, EditorsWriteThroughTheirProxies)
+{
+    quarn::core::RefPtr<Gadget> gadget = new Gadget;
+    panel->setObject(Value(gadget.get()), false);
+    editor<FloatDataEditor>("WeightDataEditor")->textEnterHandler(command(0, u"2.5"));
+    EXPECT_DOUBLE_EQ(gadget->weight, 2.5);
+    editor<IntDataEditor>("LevelDataEditor")->textEnterHandler(command(0, u"-3"));
+    EXPECT_EQ(gadget->level, -3);
+    editor<IntDataEditor>("StockDataEditor")->textEnterHandler(command(0, u"4000000000"));
+    EXPECT_EQ(gadget->stock, 4000000000u);
+    editor<StringDataEditor>("LabelDataEditor")->textEnterHandler(command(0, u"renamed"));
+    EXPECT_EQ(gadget->label, "renamed");
+    editor<BoolDataEditor>("OnDataEditor")->checkBoxHandler(command(0));
+    EXPECT_FALSE(gadget->on);
+    // Enumerators are listed by value, B before A.
+    EnumDataEditor* mode = editor<EnumDataEditor>("ModeDataEditor");
+    EXPECT_EQ(mode->getChoice()->getEntries(), (std::vector<std::u16string>{u"MODE_B", u"MODE_A"}));
+    EXPECT_EQ(mode->getChoice()->getSelection(), 1);
+    mode->choiceHandler(command(0, u"MODE_B"));
+    EXPECT_EQ(gadget->mode, Gadget::MODE_B);
+}
+
+TEST_F(PropertyPanelTest, ShowingAColourWritesNothingUntilASliderMoves)
+{
+    quarn::core::RefPtr<Gadget> gadget = new Gadget;
+    panel->setObject(Value(gadget.get()), false);
+    EXPECT_EQ(queued(), 0u);
+    ColorDataEditor* color = editor<ColorDataEditor>("ColorDataEditor");
+    const std::int32_t expected[4] = {127, 63, 255, 255};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(color->getSlider(i)->getValue(), expected[i]);
+        EXPECT_EQ(color->getValueText(i)->getText(), toU16(std::to_string(expected[i])));
+    }
+    EXPECT_EQ(gadget->color.r, 0.5f);
+
+    color->sliderHandler(command(0));
+    EXPECT_EQ(gadget->color.r, 127.0f * (1.0f / 255.0f));
+    EXPECT_EQ(gadget->color.g, 63.0f * (1.0f / 255.0f));
+    EXPECT_EQ(gadget->color.a, 1.0f);
+}
+
+TEST_F(PropertyPanelTest, ComponentFieldsHoldTextsTheFloatFieldAccepts)
+{
+    quarn::core::RefPtr<Gadget> gadget = new Gadget;
+    panel->setObject(Value(gadget.get()), false);
+    // 0.00001 and 10000000 have exponent forms; they must survive the next
+    // Enter rather than become 0.
+    QuaternionDataEditor* turn = editor<QuaternionDataEditor>("TurnDataEditor");
+    turn->textEnterHandler(command(0));
+    EXPECT_FLOAT_EQ(gadget->turn.x, 0.00001f);
+    EXPECT_FLOAT_EQ(gadget->turn.y, 0.5f);
+    EXPECT_FLOAT_EQ(gadget->turn.w, 1.0f);
+
+    gadget->place.w = 7.0f;
+    VectorDataEditor* place = editor<VectorDataEditor>("PlaceDataEditor");
+    place->getField(0)->setText(u"1.50");
+    place->textEnterHandler(command(0));
+    EXPECT_FLOAT_EQ(gadget->place.x, 1.5f);
+    EXPECT_FLOAT_EQ(gadget->place.y, 10000000.0f);
+    EXPECT_FLOAT_EQ(gadget->place.w, 1.0f);
+}
+
+TEST_F(PropertyPanelTest, ContainerEntriesStandForTheirElements)
+{
+    Loose first, second;
+    Bare bare;
+    quarn::core::RefPtr<Shelf> shelf = new Shelf;
+    shelf->items = {&first, &second};
+    shelf->bares = {&bare};
+    panel->setObject(Value(shelf.get()), false);
+
+    // Equal labels keep their own entries.
+    ContainerDataEditor* items = editor<ContainerDataEditor>("ItemsDataEditor");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->getChoice()->getEntries(), (std::vector<std::u16string>{u"Loose id:0", u"Loose id:0"}));
+    // Without a name or id the label shows the address as a pointer.
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<void*>(&bare));
+    EXPECT_EQ(editor<ContainerDataEditor>("BaresDataEditor")->getChoice()->getEntries(),
+              std::vector<std::u16string>{toU16(std::string("Bare ") + address)});
+
+    // Picking runs later from the queue: the editor must not be released
+    // under its own handler.
+    items->choiceHandler(command(1));
+    EXPECT_EQ(panel->getCurrentObject().getAddress(), shelf.get());
+    drainQueue();
+    EXPECT_EQ(panel->getCurrentObject().getAddress(), &second);
+    ASSERT_EQ(panel->getBackHistory().size(), 1u);
+    EXPECT_EQ(panel->getBackHistory().back().value.getAddress(), shelf.get());
+}
+
+TEST_F(PropertyPanelTest, LinksShowTheirObjectFromTheQueue)
+{
+    quarn::core::RefPtr<Gadget> gadget = new Gadget;
+    panel->setObject(Value(gadget.get()), false);
+    LinkDataEditor* link = editor<LinkDataEditor>("LinkDataEditor");
+    EXPECT_EQ(link->getHyperlink()->getWindowModel()->getLabel(), u"None");
+    link->clickHandler(command(0));
+    EXPECT_EQ(queued(), 0u);
+
+    quarn::core::RefPtr<Part> part = new Part;
+    gadget->link = part.get();
+    panel->setObject(Value(gadget.get()), false);
+    link = editor<LinkDataEditor>("LinkDataEditor");
+    EXPECT_EQ(link->getHyperlink()->getWindowModel()->getLabel(), u"Part");
+    link->clickHandler(command(0));
+    drainQueue();
+    EXPECT_EQ(panel->getCurrentObject().getAddress(), part.get());
+    EXPECT_TRUE(panel->getBackButton()->isEnabled());
 }
 
 } // namespace
