@@ -388,5 +388,22 @@ TEST_F(PropertyPanelTest, LinksShowTheirObjectFromTheQueue)
     EXPECT_TRUE(panel->getBackButton()->isEnabled());
 }
 
+TEST_F(PropertyPanelTest, ScrollingMovesTheRowsUpToTheLastOne)
+{
+    quarn::core::RefPtr<Gadget> gadget = new Gadget;
+    panel->setObject(Value(gadget.get()), false);
+    auto* sizer = dynamic_cast<BoxSizer*>(panel->getClientWindow()->getSizer());
+    ASSERT_NE(sizer, nullptr);
+    const float overflow = -sizer->getExtent() - panel->viewHeight();
+    ASSERT_GT(overflow, 0.0f);
+    ScrollEvent event;
+    event.setPosition(1.0f);
+    panel->scrollingHandler(event);
+    EXPECT_FLOAT_EQ(sizer->getOffset(), overflow);
+    event.setPosition(0.0f);
+    panel->scrollingHandler(event);
+    EXPECT_FLOAT_EQ(sizer->getOffset(), 0.0f);
+}
+
 } // namespace
 } // namespace quarn::gui
