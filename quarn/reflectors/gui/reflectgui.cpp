@@ -6,6 +6,11 @@
 #include "quarn/modules/gui/model/framemodel.h"
 #include "quarn/modules/gui/model/windowmodel.h"
 #include "quarn/modules/gui/sizer.h"
+#include "quarn/modules/gui/propertypanel/choicedataeditors.h"
+#include "quarn/modules/gui/propertypanel/componentdataeditors.h"
+#include "quarn/modules/gui/propertypanel/linkdataeditor.h"
+#include "quarn/modules/gui/propertypanel/propertypanel.h"
+#include "quarn/modules/gui/propertypanel/stringdataeditor.h"
 #include "quarn/modules/gui/view/boxsizer.h"
 #include "quarn/modules/gui/view/button.h"
 #include "quarn/modules/gui/view/checkbox.h"
@@ -340,6 +345,44 @@ void reflectGuiView()
         .base<Window>()
         .property("text", &StaticText::getText, &StaticText::setText)
         .refPtr();
+    Reflector<PropertyPanel>("quarn::gui::PropertyPanel")
+        .base<ScrolledWindow>()
+        .method("backHandler", &PropertyPanel::backHandler)
+        .method("forwardHandler", &PropertyPanel::forwardHandler)
+        .method("scrollingHandler", &PropertyPanel::scrollingHandler)
+        .refPtr();
+    // The float and int editors are reached through the string editor's
+    // handlers, which are virtual.
+    Reflector<DataEditor>("quarn::gui::DataEditor").base<Window>().refPtr();
+    Reflector<BoolDataEditor>("quarn::gui::BoolDataEditor")
+        .base<DataEditor>()
+        .method("checkBoxHandler", &BoolDataEditor::checkBoxHandler);
+    Reflector<ColorDataEditor>("quarn::gui::ColorDataEditor")
+        .base<DataEditor>()
+        .method("sliderHandler", &ColorDataEditor::sliderHandler);
+    Reflector<ContainerDataEditor>("quarn::gui::ContainerDataEditor")
+        .base<DataEditor>()
+        .method("choiceHandler", &ContainerDataEditor::choiceHandler);
+    Reflector<EnumDataEditor>("quarn::gui::EnumDataEditor")
+        .base<DataEditor>()
+        .method("choiceHandler", &EnumDataEditor::choiceHandler);
+    Reflector<LinkDataEditor>("quarn::gui::LinkDataEditor")
+        .base<DataEditor>()
+        .method("clickHandler", &LinkDataEditor::clickHandler)
+        .method("createButtonHandler", &LinkDataEditor::createButtonHandler)
+        .method("deleteButtonHandler", &LinkDataEditor::deleteButtonHandler);
+    Reflector<QuaternionDataEditor>("quarn::gui::QuaternionDataEditor")
+        .base<DataEditor>()
+        .method("textHandler", &QuaternionDataEditor::textHandler)
+        .method("textEnterHandler", &QuaternionDataEditor::textEnterHandler);
+    Reflector<StringDataEditor>("quarn::gui::StringDataEditor")
+        .base<DataEditor>()
+        .method("textHandler", &StringDataEditor::textHandler)
+        .method("textEnterHandler", &StringDataEditor::textEnterHandler);
+    Reflector<VectorDataEditor>("quarn::gui::VectorDataEditor")
+        .base<DataEditor>()
+        .method("textHandler", &VectorDataEditor::textHandler)
+        .method("textEnterHandler", &VectorDataEditor::textEnterHandler);
 }
 
 void reflectGui()

@@ -37,6 +37,9 @@ public:
 
     // Appends the entry unless an equal one is there; nothing is refreshed.
     void addChoice(const std::u16string& text);
+    // Appends the entry even when an equal one is present, so entries can
+    // stand for items one to one.
+    void appendChoice(const std::u16string& text) { m_entries.push_back(text); }
     const std::vector<std::u16string>& getEntries() const { return m_entries; }
     // An index past the entries keeps the selection, which is still shown
     // and, unless silent, fired.
