@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <ostream>
 
 #include "quarn/core/logger.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -134,7 +135,7 @@ void CompositeEmitter::removeEmitter(Emitter* emitter)
             return;
         }
     }
-    QUARN_LOG(LOG_WARNING) << " Emitter doesnt belongs to this CompositeEmitter" << '\n';
+    QUARN_LOG(LOG_WARNING) << " Emitter doesnt belongs to this CompositeEmitter" << std::endl;
 }
 
 } // namespace quarn::physics::particlesystem

@@ -34,7 +34,11 @@ void ParticleSystem::update(double, double deltaTime)
             ++dead;
             continue;
         }
-        p.color += p.colorDelta * dt;
+        // All four channels: the colour's own operators leave alpha alone.
+        p.color.r += p.colorDelta.r * dt;
+        p.color.g += p.colorDelta.g * dt;
+        p.color.b += p.colorDelta.b * dt;
+        p.color.a += p.colorDelta.a * dt;
         p.velocity += m_gravity * dt;
         p.position += p.velocity * dt;
         p.rotation += m_rotationSpeed * dt;
