@@ -1,6 +1,9 @@
 #include "quarn/physics/particlesystem/particlecrowdcontroller.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "quarn/graphics/displaybufferlock.h"
 
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexbuffer.h"
@@ -10,6 +13,7 @@ namespace quarn::physics::particlesystem {
 
 using quarn::graphics::VertexAttribute;
 using quarn::graphics::VertexFormat;
+using quarn::graphics::VertexIterator;
 
 namespace {
 
@@ -22,6 +26,21 @@ void writeScalar(std::uint8_t* vertex, const VertexAttribute* attribute, float v
     out[0] = value;
     for (std::uint32_t i = 1; i < attribute->getSize(); ++i)
         out[i] = 0.0f;
+}
+
+// Bytes scaled to 0..255 for byte colours, the floats otherwise.
+void writeColor(std::uint8_t* vertex, const VertexAttribute& attribute, const quarn::graphics::Color& c, float alpha)
+{
+    const std::uint32_t components = std::min<std::uint32_t>(attribute.getSize(), 4);
+    std::uint8_t* out = vertex + attribute.getOffset();
+    if (attribute.getType() == VertexAttribute::TYPE_UNSIGNED_BYTE) {
+        const std::uint8_t bytes[4] = {VertexIterator::colorByte(c.r), VertexIterator::colorByte(c.g),
+            VertexIterator::colorByte(c.b), VertexIterator::colorByte(alpha)};
+        std::memcpy(out, bytes, components);
+    } else if (attribute.getType() == VertexAttribute::TYPE_FLOAT) {
+        const float floats[4] = {c.r, c.g, c.b, alpha};
+        std::memcpy(out, floats, components * sizeof(float));
+    }
 }
 
 } // namespace
@@ -73,18 +92,32 @@ void ParticleCrowdController::writeVertices(quarn::visuals::Crowd& crowd)
     const VertexFormat& format = vertices->getFormat();
     const VertexAttribute* size = format.findAttribute(SIZE_ATTRIBUTE);
     const VertexAttribute* rotation = format.findAttribute(ROTATION_ATTRIBUTE);
+    const VertexAttribute* position = format.findAttribute(quarn::graphics::vertexattributeids::POSITION);
+    const VertexAttribute* texture = format.findAttribute(quarn::graphics::vertexattributeids::TEXTURE_COORD[0]);
+    const VertexAttribute* color =
+        format.hasFlag(VertexFormat::VF_COLOR) ? format.findAttribute(quarn::graphics::vertexattributeids::COLOR) : nullptr;
     const bool colorAlpha = format.hasFlag(VertexFormat::VF_COLOR_ALPHA);
+    const std::uint32_t stride = format.getStride();
+    // Never more bytes than an attribute holds.
+    const std::uint32_t positionBytes = position ? std::min<std::uint32_t>(position->byteSize(), 12) : 0;
+    const std::uint32_t textureBytes = texture ? std::min<std::uint32_t>(texture->byteSize(), 8) : 0;
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(particles.size(), vertices->getVertexCount()));
     if (count > 0) {
-        quarn::graphics::VertexIterator it(*vertices, quarn::core::BufferBase::LOCK_READ_WRITE);
-        for (std::uint32_t i = 0; i < count; ++i, it.next()) {
-            const Particle& p = particles[i];
-            writeScalar(&*it, size, p.scale);
-            writeScalar(&*it, rotation, p.rotation);
-            it.setPosition(p.position.x, p.position.y, p.position.z);
-            it.setTextureCoord(0, p.scale, p.rotation);
-            if (format.hasFlag(VertexFormat::VF_COLOR))
-                it.setColor(p.color.r, p.color.g, p.color.b, colorAlpha ? p.color.a : 1.0f);
+        quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ_WRITE);
+        std::uint8_t* vertex = lock.data();
+        auto particle = particles.begin();
+        for (std::uint32_t i = 0; i < count; ++i, ++particle, vertex += stride) {
+            const Particle& p = *particle;
+            writeScalar(vertex, size, p.scale);
+            writeScalar(vertex, rotation, p.rotation);
+            const float xyz[3] = {p.position.x, p.position.y, p.position.z};
+            if (position)
+                std::memcpy(vertex + position->getOffset(), xyz, positionBytes);
+            const float uv[2] = {p.scale, p.rotation};
+            if (texture)
+                std::memcpy(vertex + texture->getOffset(), uv, textureBytes);
+            if (color)
+                writeColor(vertex, *color, p.color, colorAlpha ? p.color.a : 1.0f);
         }
     }
     if (indices)
