@@ -6,6 +6,7 @@
 #include "quarn/math/random.h"
 #include "quarn/visuals/meshseeder.h"
 #include "quarn/modules/ai/raytester.h"
+#include "quarn/physics/particlesystem/emitter.h"
 
 namespace quarn::startup {
 
@@ -43,11 +44,17 @@ void RandomSeeds::seedRayTester()
     quarn::modules::ai::rayTesterRandom().setState(seed());
 }
 
+void RandomSeeds::seedParticleEmitters()
+{
+    quarn::physics::particlesystem::emitterSeedSource().setState(seed());
+}
+
 void RandomSeeds::seedAll()
 {
     seedConvexHull();
     quarn::visuals::MeshSeeder::seedSource().setState(seed());
     seedRayTester();
+    seedParticleEmitters();
 }
 
 } // namespace quarn::startup

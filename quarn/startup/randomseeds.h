@@ -21,6 +21,8 @@ public:
 
     static void seedConvexHull();
     static void seedRayTester();
+    // The source the clock-seeded particle emitters take their state from.
+    static void seedParticleEmitters();
     // Every generator the list seeds, again.
     static void seedAll();
 

@@ -116,6 +116,13 @@ void registerObjects()
     quarn::objectsreflectors::reflectPrimitives();
 }
 
+// The particle emitters' seed source, then the physics types.
+void registerPhysics()
+{
+    RandomSeeds::seedParticleEmitters();
+    quarn::physicsreflectors::reflectPhysics();
+}
+
 // The ray testers' generator, then the fuzzy logic, state machine and agent
 // types scripts build AI from.
 void registerAi()
@@ -160,7 +167,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
         {"system", &registerSystem},
-        {"physics", &quarn::physicsreflectors::reflectPhysics},
+        {"physics", &registerPhysics},
         {"assets", &registerAssets}, // its two random seeds join when the module has them
         {"ai", &registerAi},
         {"logic", &quarn::logicreflectors::reflectLogic},

@@ -14,6 +14,8 @@ quarn::reflect::Type* reflectPhysicsSurface();
 quarn::reflect::Type* reflectJoints();
 quarn::reflect::Type* reflectRigidBodyController();
 quarn::reflect::Type* reflectCharacterController();
+// Particle systems, their emitters and the crowd controller.
+quarn::reflect::Type* reflectParticleSystems();
 
 // All of the above, in order.
 void reflectPhysics();

@@ -80,6 +80,7 @@ void reflectPhysics()
     reflectJoints();
     reflectRigidBodyController();
     reflectCharacterController();
+    reflectParticleSystems();
 }
 
 } // namespace quarn::physicsreflectors

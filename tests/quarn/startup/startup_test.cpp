@@ -14,6 +14,7 @@
 #include "quarn/io/moduleregistry.h"
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
+#include "quarn/physics/particlesystem/emitter.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/startup/randomseeds.h"
@@ -157,6 +158,11 @@ TEST(StartupTest, SeedsAreSettableForTests)
     const double first = quarn::math::convexHullRandom().next();
     RandomSeeds::seedAll();
     EXPECT_EQ(quarn::math::convexHullRandom().next(), first) << "the same seed repeats the sequence";
+    // Clock-seeded particle emitters take their states from the seeded source.
+    EXPECT_EQ(quarn::physics::particlesystem::emitterSeedSource().getState(), 1234u);
+    quarn::core::RefPtr<quarn::physics::particlesystem::CompositeEmitter> emitter =
+        new quarn::physics::particlesystem::CompositeEmitter;
+    EXPECT_EQ(emitter->random().getState(), 1234u);
 
     RandomSeeds::clearFixedSeed();
     EXPECT_NE(RandomSeeds::seed(), 1234u) << "back to the calendar time";

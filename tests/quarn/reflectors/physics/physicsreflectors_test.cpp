@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "quarn/physics/nullspace.h"
 #include "quarn/physics/body.h"
 #include "quarn/physics/charactercontroller.h"
+#include "quarn/objects/node.h"
+#include "quarn/physics/particlesystem/emitter.h"
+#include "quarn/physics/particlesystem/particlecrowdcontroller.h"
+#include "quarn/physics/particlesystem/particlesystem.h"
+#include "quarn/reflect/constructor.h"
+#include "quarn/reflect/parameter.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/elementaccessors.h"
@@ -113,6 +123,72 @@ TEST(PhysicsReflectorsTest, TheCharacterIsSteeredThroughItsReflectedNames)
     const Value target(quarn::math::Vector(1.0f, 2.0f, 3.0f));
     type->findOwnMethod("warp")->invoke(result, owner, &target, 1);
     EXPECT_EQ(type->findOwnProperty("position")->getValue(owner).getValue<quarn::math::Vector>().z, 3.0f);
+}
+
+} // namespace
+
+namespace {
+
+using quarn::core::RefPtr;
+using namespace quarn::physics::particlesystem;
+
+Value makeByName(const char* typeName, std::vector<Value> arguments, const std::vector<std::string>& parameters)
+{
+    quarn::reflect::Type* type = quarn::test::namedType(typeName);
+    if (!type)
+        return Value();
+    quarn::reflect::Constructor* constructor = type->findConstructor(arguments.data(), static_cast<int>(arguments.size()));
+    EXPECT_NE(constructor, nullptr) << typeName;
+    if (!constructor)
+        return Value();
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        EXPECT_EQ(constructor->parameters()[i].name(), parameters[i]) << typeName;
+    Value made;
+    constructor->invoke(made, arguments.data(), static_cast<int>(arguments.size()));
+    return made;
+}
+
+TEST(PhysicsReflectorsTest, ScriptsBuildParticleSystemsByName)
+{
+    quarn::test::expectRegistered({"quarn::physics::particlesystem::Emitter",
+                                   {"quarn::core::RefCounted"}, {}, {"offset", "position", "rotation"}, 0});
+    quarn::test::expectRegistered({"quarn::physics::particlesystem::ParticleSystem",
+                                   {"quarn::core::RefCounted", "quarn::core::Updateable"},
+                                   {"setScale", "setRotation"},
+                                   {"maxParticleCount", "gravity", "velocity", "velocityRange", "lifetime", "output",
+                                    "emitter", "alphaInFading", "alphaOutFading", "rotationSpeed", "scaleDelta",
+                                    "colorDelta", "color"},
+                                   1});
+    quarn::test::expectRegistered(
+        {"quarn::physics::particlesystem::PointEmitter", {"quarn::physics::particlesystem::Emitter"}, {}, {"radius"}, 1});
+    quarn::test::expectRegistered({"quarn::physics::particlesystem::VertexEmitter",
+                                   {"quarn::physics::particlesystem::Emitter"}, {"emitVisual"}, {}, 2});
+    quarn::test::expectRegistered(
+        {"quarn::physics::particlesystem::TriangleEmitter", {"quarn::physics::particlesystem::Emitter"}, {}, {}, 1});
+    quarn::test::expectRegistered({"quarn::physics::particlesystem::ParticleCrowdController",
+                                   {"quarn::visuals::CrowdController"}, {}, {}, 1});
+
+    const Value box = makeByName("quarn::physics::particlesystem::BoxEmitter", {Value(2.0f), Value(2.0f), Value(2.0f)},
+        {"parameter1", "parameter2", "parameter3"});
+    const Value system = makeByName("quarn::physics::particlesystem::ParticleSystem", {}, {});
+    RefPtr<ParticleSystem> particles = system.getValue<RefPtr<ParticleSystem>>();
+    ASSERT_TRUE(particles);
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::physics::particlesystem::ParticleSystem");
+    const Value owner(particles.get());
+    type->findOwnProperty("output")->setValue(owner, Value(40.0f));
+    type->findOwnProperty("emitter")->setValue(owner, Value(static_cast<Emitter*>(box.getValue<RefPtr<BoxEmitter>>().get())));
+    Value arguments[] = {Value(3.0f), Value(3.0f)};
+    Value result;
+    type->findOwnMethod("setScale")->invoke(result, owner, arguments, 2);
+    particles->update(0.0, 0.5);
+    ASSERT_EQ(particles->getParticles().size(), 20u);
+    EXPECT_EQ(particles->getParticles().front().scale, 3.0f);
+    EXPECT_LE(std::abs(particles->getParticles().front().position.x), 1.0f);
+
+    quarn::core::RefPtr<quarn::objects::Node> node(new quarn::objects::Node);
+    const Value controller = makeByName("quarn::physics::particlesystem::ParticleCrowdController",
+        {Value(particles.get()), Value(node.get())}, {"system", "node"});
+    EXPECT_EQ(controller.getValue<RefPtr<ParticleCrowdController>>()->getSystem(), particles.get());
 }
 
 } // namespace
