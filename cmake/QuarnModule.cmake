@@ -104,11 +104,18 @@ function(quarn_add_tests target kind)
   if(T_SERIAL)
     set(serial TRUE)
   endif()
+  # LeakSanitizer's exit scan crashes now and then in processes that ran
+  # Mesa ("Tracer caught signal 11"), failing tests that passed: the OpenGL
+  # tests run without the leak check, the headless ones keep it.
+  set(environment "")
+  if(kind STREQUAL "gl")
+    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_checks=1")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABELS}" RUN_SERIAL ${serial})
+    PROPERTIES LABELS "${T_LABELS}" RUN_SERIAL ${serial} ${environment})
 endfunction()
 
 function(quarn_module name)

@@ -20,12 +20,14 @@ void Peer::listen(unsigned port, const IPAddress& localAddress)
     const IPAddress key(0, 0, 0, 0, port);
     if (m_connections.count(key))
         QUARN_THROW(quarn::core::Exception, "Peer already listen to port.");
-    SocketRefPtr& socket = m_sockets[port];
+    // A port that cannot be opened leaves no empty socket entry behind.
+    auto found = m_sockets.find(port);
+    SocketRefPtr socket = found != m_sockets.end() ? found->second : SocketRefPtr();
     if (!socket) {
-        SocketRefPtr opened(new Socket);
+        socket = new Socket;
         Socket::initSockets();
-        opened->open(port, localAddress);
-        socket = opened;
+        socket->open(port, localAddress);
+        m_sockets[port] = socket;
     }
     ConnectionRefPtr connection = makeConnection(socket);
     connection->listen();

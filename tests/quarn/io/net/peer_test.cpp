@@ -8,6 +8,7 @@
 #include "quarn/io/net/peer.h"
 #include "quarn/io/net/reliableconnection.h"
 #include "quarn/io/net/socket.h"
+#include "quarn/io/net/socketexception.h"
 #include "tests/support/logcapture.h"
 
 namespace quarn::io::net {
@@ -38,6 +39,22 @@ unsigned freePort()
     return probe.getPort();
 }
 
+// Listens on a port free right now. Another test process may take a probed
+// port before the listen, so a refused port is replaced by a fresh one.
+unsigned listenOnFreePort(Peer& peer)
+{
+    for (int attempt = 0;; ++attempt) {
+        const unsigned port = freePort();
+        try {
+            peer.listen(port);
+            return port;
+        } catch (const quarn::io::net::SocketException&) {
+            if (attempt == 20)
+                throw;
+        }
+    }
+}
+
 Connection& onlyConnection(Peer& peer)
 {
     return *peer.getConnections().begin()->second;
@@ -51,10 +68,10 @@ void send(Peer& peer, const std::string& text)
 TEST(PeerTest, ServerHandsEachPacketOnceAndRelaysItToTheOtherClients)
 {
     RecordingPeer server;
-    const unsigned ports[] = {freePort(), freePort(), freePort()};
+    unsigned ports[3];
     std::vector<RecordingPeer> clients(3);
     for (int i = 0; i < 3; ++i) {
-        server.listen(ports[i]);
+        ports[i] = listenOnFreePort(server);
         clients[i].connectTo(IPAddress::loopback(ports[i]));
     }
     quarn::test::LogCapture log;
@@ -83,8 +100,7 @@ TEST(PeerTest, ServerHandsEachPacketOnceAndRelaysItToTheOtherClients)
 TEST(PeerTest, ListeningOrConnectingTwiceIsRefused)
 {
     Peer peer;
-    const unsigned port = freePort();
-    peer.listen(port);
+    const unsigned port = listenOnFreePort(peer);
     try {
         peer.listen(port);
         FAIL() << "listened twice";
@@ -121,8 +137,7 @@ TEST(PeerTest, JunkAndFailingHandlersLeaveThePeersWorking)
 {
     RecordingPeer server;
     RecordingPeer client;
-    const unsigned port = freePort();
-    server.listen(port);
+    const unsigned port = listenOnFreePort(server);
     client.connectTo(IPAddress::loopback(port));
     server.failOn = "poison";
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/io/net/socketexception.h"
 #include "quarn/io/net/packet.h"
 #include "quarn/io/net/peer.h"
 #include "quarn/io/net/socket.h"
@@ -66,6 +67,22 @@ unsigned freePort()
     return probe.getPort();
 }
 
+// Listens on a port free right now. Another test process may take a probed
+// port before the listen, so a refused port is replaced by a fresh one.
+unsigned listenOnFreePort(quarn::io::net::Peer& peer)
+{
+    for (int attempt = 0;; ++attempt) {
+        const unsigned port = freePort();
+        try {
+            peer.listen(port);
+            return port;
+        } catch (const quarn::io::net::SocketException&) {
+            if (attempt == 20)
+                throw;
+        }
+    }
+}
+
 MessageType* newsType()
 {
     MessageType* type = MessageTypeRegistry::instance().getMessageType("HubTest.News");
@@ -101,8 +118,7 @@ struct Wire
 
     Wire()
     {
-        const unsigned port = freePort();
-        hub->listen(port);
+        const unsigned port = listenOnFreePort(*hub);
         raw.connectTo(IPAddress::loopback(port));
         // The hub adopts its client with the client's first packet; this
         // one has no end mark and is dropped.
@@ -241,9 +257,7 @@ TEST(MessageHub, HubsOnLoopbackRelayEachMessageOnce)
 {
     MessageHubRefPtr server(new MessageHub), first(new MessageHub), second(new MessageHub);
     MessageHub* hubs[] = {server.get(), first.get(), second.get()};
-    const unsigned ports[] = {freePort(), freePort()};
-    server->listen(ports[0]);
-    server->listen(ports[1]);
+    const unsigned ports[] = {listenOnFreePort(*server), listenOnFreePort(*server)};
     first->connectTo(IPAddress::loopback(ports[0]));
     second->connectTo(IPAddress::loopback(ports[1]));
     std::vector<std::string> journal;
