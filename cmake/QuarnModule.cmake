@@ -33,13 +33,23 @@ endif()
 # adds them with every module they depend on, once all modules are declared.
 function(quarn_link_modules target scope)
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "STATIC_LIBRARY")
+  if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "SHARED_LIBRARY")
     target_link_libraries(${target} ${scope} ${ARGN})
   else()
     set_property(TARGET ${target} APPEND PROPERTY QUARN_WHOLE_MODULES ${ARGN})
     set_property(GLOBAL APPEND PROPERTY QUARN_WHOLE_LINKED ${target})
   endif()
 endfunction()
+
+# Shared modules keep the test tree small: with static ones every test program
+# carries the whole engine (hundreds of MB each under the sanitizers). A
+# shared library keeps all its objects, so registrations survive either way.
+option(QUARN_SHARED_MODULES "Build the modules as shared libraries" OFF)
+if(QUARN_SHARED_MODULES)
+  set(QUARN_MODULE_LIBRARY_TYPE SHARED)
+else()
+  set(QUARN_MODULE_LIBRARY_TYPE STATIC)
+endif()
 
 function(quarn_module_closure out)
   set(result)
@@ -128,7 +138,7 @@ function(quarn_module name)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${target} STATIC ${sources})
+  add_library(${target} ${QUARN_MODULE_LIBRARY_TYPE} ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${M_LIBS})
   target_link_libraries(${target} PUBLIC ${M_DEPENDS})
