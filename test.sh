@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them; OpenGL tests run against Mesa under Xvfb, sound goes to OpenAL Soft's
-# null output.
+# null output. The modules are shared libraries here, so that the test
+# programs do not each carry the whole engine.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -10,7 +11,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 JOBS=$(nproc)
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-  -DQUARN_SANITIZE=ON -DQUARN_BUILD_TESTS=ON >/dev/null
+  -DQUARN_SANITIZE=ON -DQUARN_BUILD_TESTS=ON -DQUARN_SHARED_MODULES=ON >/dev/null
 cmake --build build/test -j "$JOBS"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1

@@ -9,11 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "bench/meshfixtures.h"
+#include "bench/plainbulletworld.h"
 #include "bench/ratioreporter.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -117,36 +116,12 @@ struct EngineWorld
 };
 
 // The same world on Bullet alone.
-struct PlainWorld
+struct PlainWorld : quarn::bench::PlainBulletWorld
 {
-    btAxisSweep3 broadphase{btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 8096};
-    btSoftBodyRigidBodyCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btSequentialImpulseConstraintSolver solver;
-    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btTriangleMesh mesh;
-    std::unique_ptr<btBvhTriangleMeshShape> floorShape;
-    btCollisionObject floor;
     std::vector<std::unique_ptr<btConvexHullShape>> hulls;
-    std::vector<std::unique_ptr<btDefaultMotionState>> states;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    explicit PlainWorld(int pieces)
+    explicit PlainWorld(int pieces) : PlainBulletWorld(*floorMesh())
     {
-        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-        world.getSolverInfo().m_numIterations = 4;
-        world.getSolverInfo().m_solverMode = 260;
-        RefPtr<TriangleMeshVisual> visual = floorMesh();
-        const std::vector<float>& p = visual->positions;
-        const std::vector<std::uint32_t>& ix = visual->indices;
-        for (std::size_t t = 0; t < ix.size(); t += 3) {
-            auto corner = [&](std::uint32_t i) { return btVector3(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]); };
-            mesh.addTriangle(corner(ix[t]), corner(ix[t + 1]), corner(ix[t + 2]), false);
-        }
-        floorShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true, true);
-        floor.setCollisionShape(floorShape.get());
-        floor.forceActivationState(DISABLE_SIMULATION);
-        world.addCollisionObject(&floor, 2, 1);
         floor.setFriction(1.0f);
         // The hulls the engine makes.
         RefPtr<quarn::bullet::BulletBody> model = new quarn::bullet::BulletBody;
@@ -160,23 +135,11 @@ struct PlainWorld
             for (int k = 0; k < engineHull->getNumPoints(); ++k)
                 hull.addPoint(engineHull->getUnscaledPoints()[k], false);
             hull.recalcLocalAabb();
-            btVector3 inertia;
-            hull.calculateLocalInertia(1.0f, inertia);
-            states.push_back(std::make_unique<btDefaultMotionState>(
-                btTransform(btQuaternion::getIdentity(), piecePosition(i, pieces))));
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, states.back().get(), &hull, inertia);
-            info.m_friction = 1.0f;
-            bodies.push_back(std::make_unique<btRigidBody>(info));
-            world.addRigidBody(bodies.back().get(), 1, 3);
+            addBody(1.0f, hull, piecePosition(i, pieces), 1.0f);
         }
     }
 
-    ~PlainWorld()
-    {
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
-        world.removeCollisionObject(&floor);
-    }
+    ~PlainWorld() { removeBodies(); }
 };
 
 int steps() { return smoke() ? 2 : 240; }

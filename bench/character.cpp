@@ -11,11 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "bench/meshfixtures.h"
+#include "bench/plainbulletworld.h"
 #include "bench/ratioreporter.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -127,58 +126,23 @@ struct ProbeContacts : btCollisionWorld::ContactResultCallback
     }
 };
 
-struct PlainWorld
+struct PlainWorld : quarn::bench::PlainBulletWorld
 {
-    btAxisSweep3 broadphase{btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 8096};
-    btSoftBodyRigidBodyCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btSequentialImpulseConstraintSolver solver;
-    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btTriangleMesh mesh;
-    std::unique_ptr<btBvhTriangleMeshShape> floorShape;
-    btCollisionObject floor;
     btCapsuleShape capsule{RADIUS, CYLINDER};
     btSphereShape sphere{RADIUS};
-    std::vector<std::unique_ptr<btDefaultMotionState>> states;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<btVector3> positions;
 
-    explicit PlainWorld(int characters)
+    explicit PlainWorld(int characters) : PlainBulletWorld(*floorVisual())
     {
-        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-        world.getSolverInfo().m_numIterations = 4;
-        world.getSolverInfo().m_solverMode = 260;
-        RefPtr<TriangleMeshVisual> visual = floorVisual();
-        for (std::size_t t = 0; t < visual->indices.size(); t += 3) {
-            auto corner = [&](std::uint32_t i) {
-                return btVector3(visual->positions[i * 3], visual->positions[i * 3 + 1], visual->positions[i * 3 + 2]);
-            };
-            mesh.addTriangle(corner(visual->indices[t]), corner(visual->indices[t + 1]), corner(visual->indices[t + 2]),
-                             false);
-        }
-        floorShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true, true);
-        floor.setCollisionShape(floorShape.get());
-        floor.forceActivationState(DISABLE_SIMULATION);
-        world.addCollisionObject(&floor, 2, 1);
-        btVector3 inertia;
-        capsule.calculateLocalInertia(100.0f, inertia);
         for (int i = 0; i < characters; ++i) {
             positions.push_back(standingAt(i, characters));
-            states.push_back(
-                std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), positions.back())));
-            btRigidBody::btRigidBodyConstructionInfo info(100.0f, states.back().get(), &capsule, inertia);
-            bodies.push_back(std::make_unique<btRigidBody>(info));
-            world.addRigidBody(bodies.back().get(), 1, 3);
+            // Bullet's default friction, as the engine's bodies have.
+            addBody(100.0f, capsule, positions.back(), 0.5f);
         }
         world.setInternalTickCallback(&PlainWorld::tick, this, false);
     }
 
-    ~PlainWorld()
-    {
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
-        world.removeCollisionObject(&floor);
-    }
+    ~PlainWorld() { removeBodies(); }
 
     ProbeContacts probe(btCollisionShape& shape, const btVector3& at, const btCollisionObject* self)
     {

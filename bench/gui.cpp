@@ -38,24 +38,14 @@
 #include "quarn/modules/gui/view/scrolledwindow.h"
 #include "quarn/modules/gui/view/textedit.h"
 #include "quarn/modules/gui/view/window.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
 using namespace quarn::gui;
 
 // Plain memory buffers, so that visuals really build.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 void installDisplay()
 {

@@ -12,23 +12,13 @@
 #include "quarn/graphics/vertexformat.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace quarn::bench {
 
 // A display without a device that still hands out system-memory buffers, so
 // visuals build their meshes.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 // A visual drawing one triangle list: three floats a position, 32-bit indices.
 class TriangleMeshVisual : public quarn::objects::Visual

@@ -23,6 +23,7 @@
 #include "quarn/math/plane.h"
 #include "quarn/modules/mesh/meshsplitter.h"
 #include "quarn/objects/mesh.h"
+#include "tests/support/bufferdisplay.h"
 
 #ifdef QUARN_BENCH_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -44,12 +45,7 @@ using quarn::mesh::MeshSplitter;
 // The smoke run of the test suite (QUARN_BENCH_SMOKE set) uses a tiny mesh.
 const bool SMOKE = std::getenv("QUARN_BENCH_SMOKE") != nullptr;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    VertexBuffer* createVertexBuffer(Usage usage) override { return new VertexBuffer(usage); }
-    IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_setUp = [] {
     quarn::graphics::Display::setInstance(new BufferDisplay);

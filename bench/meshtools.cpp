@@ -24,6 +24,7 @@
 #include "quarn/visuals/meshbaker.h"
 #include "quarn/visuals/meshbuilder.h"
 #include "quarn/visuals/meshnormalizer.h"
+#include "tests/support/bufferdisplay.h"
 
 #ifdef QUARN_BENCH_MESHOPTIMIZER
 #include <meshoptimizer.h>
@@ -38,12 +39,7 @@ using quarn::graphics::VertexBuffer;
 // The smoke run of the test suite (QUARN_BENCH_SMOKE set) uses a tiny grid.
 const std::uint32_t QUADS = std::getenv("QUARN_BENCH_SMOKE") ? 8 : 408;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    VertexBuffer* createVertexBuffer(Usage usage) override { return new VertexBuffer(usage); }
-    IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_setUp = [] {
     quarn::graphics::Display::setInstance(new BufferDisplay);

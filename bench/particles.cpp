@@ -18,6 +18,7 @@
 #include "quarn/objects/submesh.h"
 #include "quarn/physics/particlesystem/particlecrowdcontroller.h"
 #include "quarn/visuals/crowd.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ using namespace quarn::physics::particlesystem;
 
 constexpr float DT = 1.0f / 60.0f;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    VertexBuffer* createVertexBuffer(Usage usage) override { return new VertexBuffer(usage); }
-    IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_setUp = [] {
     quarn::graphics::Display::setInstance(new BufferDisplay);

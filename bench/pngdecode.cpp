@@ -31,47 +31,13 @@ using namespace quarnbench;
 
 const std::uint32_t SIZE = std::getenv("QUARN_BENCH_SMOKE") ? 32 : 1024;
 
-void pngRead(png_structp png, png_bytep data, size_t length)
-{
-    auto* in = static_cast<std::istringstream*>(png_get_io_ptr(png));
-    in->read(reinterpret_cast<char*>(data), std::streamsize(length));
-}
-
-// Every PNG as 8-bit RGBA, as the engine's decoder gives it.
-bool rawLibpng(png_structp png, png_infop info, std::istringstream& in, std::vector<png_byte>& pixels)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_read_fn(png, &in, pngRead);
-    png_read_info(png, info);
-    png_set_strip_16(png);
-    png_set_expand(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    const std::uint32_t height = png_get_image_height(png, info);
-    pixels.resize(rowBytes * height);
-    std::vector<png_bytep> rows(height);
-    for (std::uint32_t y = 0; y < height; ++y)
-        rows[y] = pixels.data() + y * rowBytes;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    return true;
-}
-
 void PngLibpng(benchmark::State& state)
 {
     const std::string& file = png(Kind(state.range(0)));
     for (auto _ : state) {
         std::vector<png_byte> pixels;
-        std::istringstream in(file);
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (!rawLibpng(png, info, in, pixels))
+        if (!decodeWithLibpng(file, pixels))
             state.SkipWithError("not decoded");
-        png_destroy_read_struct(&png, &info, nullptr);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,41 @@ inline const std::string& png(Kind kind)
     static const std::string files[] = {makePng(KIND_RGB, size), makePng(KIND_RGBA, size),
                                         makePng(KIND_PALETTE, size), makePng(KIND_INTERLACED, size)};
     return files[kind];
+}
+
+// The anchor decode: libpng straight from memory, every PNG as 8-bit RGBA as
+// the engine's decoders give it. False when libpng refuses the file.
+inline bool decodeWithLibpng(const std::string& file, std::vector<png_byte>& pixels)
+{
+    std::istringstream in(file);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    // Locals changed after setjmp would be indeterminate after the longjmp.
+    volatile bool decoded = false;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_set_read_fn(png, &in, [](png_structp p, png_bytep data, size_t length) {
+            static_cast<std::istringstream*>(png_get_io_ptr(p))->read(reinterpret_cast<char*>(data),
+                                                                       std::streamsize(length));
+        });
+        png_read_info(png, info);
+        png_set_strip_16(png);
+        png_set_expand(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        const std::size_t rowBytes = png_get_rowbytes(png, info);
+        const std::uint32_t height = png_get_image_height(png, info);
+        pixels.resize(rowBytes * height);
+        std::vector<png_bytep> rows(height);
+        for (std::uint32_t y = 0; y < height; ++y)
+            rows[y] = pixels.data() + y * rowBytes;
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+        decoded = true;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return decoded;
 }
 
 } // namespace quarnbench

@@ -12,24 +12,14 @@
 #include "quarn/modules/gui/model/windowmodel.h"
 #include "quarn/modules/gui/propertypanel/propertypanel.h"
 #include "quarn/reflect/reflector.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
 using namespace quarn::gui;
 
 // Plain memory buffers, so that visuals really build.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 // Many property names sharing four members, one of each kind per group.
 template <int N>

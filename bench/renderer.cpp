@@ -19,6 +19,7 @@
 #include "quarn/render/passes/defaultrenderpass.h"
 #include "quarn/render/renderer.h"
 #include "quarn/scene/visibilityset.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -30,18 +31,7 @@ constexpr int NODES = 10000;
 
 // The null display with its buffers in system memory, so that visuals keep
 // their geometry and bounds.
-class BenchDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::NullVertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BenchDisplay = quarn::test::BufferDisplay<quarn::graphics::NullVertexBuffer>;
 
 // 10k boxes sharing one visual, all in front of the camera.
 struct Frame

@@ -29,6 +29,7 @@
 #include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/serialize/xmlsavetoken.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -42,18 +43,7 @@ const int LEAVES_PER_GROUP = GROUPS;
 const std::uint32_t GRID_POINTS = 10;
 
 // Keeps buffers in memory, as a display does before uploading them.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_setUp = [] {
     quarn::graphics::Display::setInstance(new BufferDisplay);

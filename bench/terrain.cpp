@@ -21,6 +21,7 @@
 #include "quarn/math/random.h"
 #include "quarn/math/ray.h"
 #include "quarn/scene/terrain/terrain.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -31,18 +32,7 @@ const bool SMOKE = std::getenv("QUARN_BENCH_SMOKE") != nullptr;
 const unsigned RESOLUTION = SMOKE ? 65 : 1025;
 constexpr int RAYS = 256;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_setUp = [] {
     quarn::graphics::Display::setInstance(new BufferDisplay);

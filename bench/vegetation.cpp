@@ -18,6 +18,7 @@
 #include "quarn/math/random.h"
 #include "quarn/modules/fx/vegetationbsptree.h"
 #include "quarn/visuals/quadspritecrowd.h"
+#include "tests/support/bufferdisplay.h"
 
 #ifdef QUARN_BENCH_NANOFLANN
 #include <nanoflann.hpp>
@@ -35,12 +36,7 @@ const bool SMOKE = std::getenv("QUARN_BENCH_SMOKE") != nullptr;
 const unsigned ITEMS = SMOKE ? 1000 : 100000;
 const unsigned SPRITES = SMOKE ? 100 : 10000;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    VertexBuffer* createVertexBuffer(Usage usage) override { return new VertexBuffer(usage); }
-    IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_setUp = [] {
     quarn::graphics::Display::setInstance(new BufferDisplay);

@@ -1,8 +1,8 @@
 if(QUARN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # Every test program links the whole engine: with its debug information the
-  # test tree outgrew the disk (70 GB even compressed). The programs keep their
+  # With static modules every test program links the whole engine: with its
+  # debug information the test tree outgrew the disk (70 GB even compressed). The programs keep their
   # symbols, so sanitizer reports still name the functions; for file and line,
   # configure with QUARN_LINK_DEBUG_INFO=ON (the objects keep their -g).
   option(QUARN_LINK_DEBUG_INFO "Keep debug information in sanitizer builds' programs" OFF)

@@ -24,6 +24,7 @@
 #include "quarn/modules/bullet/bulletbody.h"
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/objects/visual.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ using quarn::graphics::DisplayBuffer;
 using quarn::graphics::DisplayBufferLock;
 using quarn::graphics::IndexBuffer;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_display = (quarn::graphics::Display::setInstance(new BufferDisplay), true);
 

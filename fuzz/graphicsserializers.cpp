@@ -12,22 +12,12 @@
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/nullvertexbuffer.h"
 #include "quarn/serialize/binaryloadtoken.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
 // Keeps buffers in memory, so their blocks are really read.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::NullVertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<quarn::graphics::NullVertexBuffer>;
 
 bool setUp()
 {

@@ -19,22 +19,12 @@
 #include "quarn/modules/maya/mayaconversion.h"
 #include "quarn/modules/maya/mayaimportcontext.h"
 #include "quarn/objects/node.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
 // Keeps buffers in memory, so the converted meshes are really written.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 bool setUp()
 {

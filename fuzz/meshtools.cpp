@@ -17,6 +17,7 @@
 #include "quarn/visuals/geometry/meshcleaner.h"
 #include "quarn/visuals/meshbuilder.h"
 #include "quarn/visuals/meshnormalizer.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ using quarn::graphics::VertexFormat;
 const bool g_stackTracesOff = (quarn::core::debug::StackTrace::enabled = false, true);
 
 // The display that draws nothing, with buffers in memory.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    VertexBuffer* createVertexBuffer(Usage usage) override { return new VertexBuffer(usage); }
-    IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_display = (quarn::graphics::Display::setInstance(new BufferDisplay), true);
 

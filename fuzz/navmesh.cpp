@@ -21,6 +21,7 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -31,15 +32,7 @@ using quarn::graphics::DisplayBufferLock;
 using quarn::graphics::IndexBuffer;
 using quarn::math::Vector;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 const bool g_display = (quarn::graphics::Display::setInstance(new BufferDisplay), true);
 

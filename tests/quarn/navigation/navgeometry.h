@@ -14,22 +14,12 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace quarn::navigation::test {
 
 // A display whose buffers live in memory, so visuals can hold geometry.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 class BufferDisplayEnvironment : public ::testing::Environment
 {

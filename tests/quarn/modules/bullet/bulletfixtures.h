@@ -15,6 +15,7 @@
 #include "quarn/modules/bullet/bulletbody.h"
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/objects/visual.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace quarn::bullet::test {
 
@@ -23,18 +24,7 @@ using quarn::math::Vector;
 
 // A display without a device whose buffers live in memory, so visuals can
 // build their meshes.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 class BufferDisplayEnvironment : public ::testing::Environment
 {
