@@ -11,6 +11,7 @@ void reflectHighScore();
 void reflectSoundNode();
 void reflectAudioDeviceListenerUpdater();
 void reflectNodeInputBindings();
+void reflectKeyBindings();
 void reflectFramework();
 
 } // namespace quarn::frameworkreflectors

@@ -77,6 +77,7 @@ void reflectFramework()
 {
     reflectConsole();
     reflectNodeInputBindings();
+    reflectKeyBindings();
     reflectGlobalPropertyMap();
     reflectMaterialBuilder();
     reflectScriptEntity();
