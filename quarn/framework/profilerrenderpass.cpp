@@ -55,7 +55,7 @@ void ProfilerRenderPass::setupImpl()
         small = quarn::graphics::Font::loadFromFile("consolas.wnft", 32);
         big = quarn::graphics::Font::loadFromFile("consolas_big.wnft", 32);
     } catch (const std::exception& e) {
-        QUARN_LOG(LOG_WARNING) << e.what();
+        QUARN_LOG(LOG_WARNING) << e.what() << std::endl;
     }
 
     ConsoleRefPtr console = new Console;

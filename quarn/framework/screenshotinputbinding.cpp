@@ -27,8 +27,8 @@ void ScreenshotInputBinding::onKeyPressed()
         target = quarn::graphics::Display::instance().getFrameBuffer();
     if (!target)
         QUARN_THROW(quarn::core::Exception, "No valid render target to capture!");
-    if (m_exporter) {
-        quarn::graphics::saveScreenshot(nullptr, *m_exporter, *target);
+    if (quarn::graphics::ImageExporterRefPtr exporter = m_exporter) {
+        quarn::graphics::saveScreenshot(nullptr, *exporter, *target);
         return;
     }
     quarn::graphics::TGAExporter tga;

@@ -7,9 +7,8 @@
 
 namespace quarn::framework {
 
-// Saves a screenshot once per press of its key. The target is counted, so a
-// script that drops its own reference leaves none dangling; exporters carry
-// no count, so the exporter must outlive the binding.
+// Saves a screenshot once per press of its key. Target and exporter are
+// counted, so a script that drops its own references leaves none dangling.
 class ScreenshotInputBinding : public quarn::input::AbstractKeyInputBinding
 {
 public:
@@ -22,12 +21,12 @@ public:
 
     quarn::graphics::RenderTarget* getRenderTarget() const { return m_renderTarget.get(); }
     void setRenderTarget(quarn::graphics::RenderTarget* target) { m_renderTarget = target; }
-    quarn::graphics::ImageExporter* getExporter() const { return m_exporter; }
+    quarn::graphics::ImageExporter* getExporter() const { return m_exporter.get(); }
     void setExporter(quarn::graphics::ImageExporter* exporter) { m_exporter = exporter; }
 
 private:
     quarn::core::RefPtr<quarn::graphics::RenderTarget> m_renderTarget;
-    quarn::graphics::ImageExporter* m_exporter = nullptr;
+    quarn::graphics::ImageExporterRefPtr m_exporter;
 };
 
 } // namespace quarn::framework

@@ -14,7 +14,7 @@ namespace {
 void logState(const quarn::render::RenderPass& pass)
 {
     QUARN_LOG(LOG_INFO) << (pass.isEnabled() ? "Enabled" : "Disabled") << " render pass '" << pass.getName()
-                        << "'";
+                        << "'" << std::endl;
 }
 
 } // namespace

@@ -40,11 +40,11 @@ void UniformInputBinding::update(double, double)
     const quarn::input::InputState& state = *m_device->state();
     if (state.triggered(m_decrementEventName, true)) {
         uniform->set(uniform->get() - m_step);
-        QUARN_LOG(LOG_INFO) << uniform->getName() << " -= " << m_step << " -> " << uniform->get();
+        QUARN_LOG(LOG_INFO) << uniform->getName() << " -= " << m_step << " -> " << uniform->get() << std::endl;
     }
     if (state.triggered(m_incrementEventName, true)) {
         uniform->set(uniform->get() + m_step);
-        QUARN_LOG(LOG_INFO) << uniform->getName() << " += " << m_step << " -> " << uniform->get();
+        QUARN_LOG(LOG_INFO) << uniform->getName() << " += " << m_step << " -> " << uniform->get() << std::endl;
     }
 }
 

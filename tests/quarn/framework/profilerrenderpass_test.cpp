@@ -121,21 +121,12 @@ protected:
         return Statistics::instance().getStat(group, name);
     }
 
-    // The statistics outlive every test and their graph updaters point at
-    // the graph plainly, so the overlays stay alive to the end.
-    static std::vector<RefPtr<Pass>>& kept()
-    {
-        static std::vector<RefPtr<Pass>> passes;
-        return passes;
-    }
-
     quarn::test::RecordingDisplay* display = nullptr;
 };
 
 TEST_F(ProfilerRenderPassTest, SetupLaysOutTheRowsAndKeepsCourierWithoutFonts)
 {
     RefPtr<Pass> pass = new Pass;
-    kept().push_back(pass);
     EXPECT_EQ(pass->getName(), "ProfilePass");
     EXPECT_TRUE(pass->rows().empty());
     quarn::test::LogCapture log;
@@ -166,14 +157,12 @@ TEST_F(ProfilerRenderPassTest, OptionalRowsAppearOnlyForExistingStatistics)
 {
     ASSERT_EQ(Statistics::instance().findStat("bullet", "bodies"), nullptr);
     RefPtr<Pass> without = new Pass;
-    kept().push_back(without);
     without->setup();
     EXPECT_EQ(without->rows()[Pass::ROW_BODY], nullptr);
     EXPECT_EQ(without->rows()[Pass::ROW_CAMDIST], nullptr);
 
     stat("camera", "distance").setValue(12.0f);
     RefPtr<Pass> with = new Pass;
-    kept().push_back(with);
     with->setup();
     ASSERT_NE(with->rows()[Pass::ROW_CAMDIST], nullptr);
     EXPECT_EQ(with->rows()[Pass::ROW_CAMDIST]->y, 184);
@@ -185,7 +174,6 @@ TEST_F(ProfilerRenderPassTest, OptionalRowsAppearOnlyForExistingStatistics)
 TEST_F(ProfilerRenderPassTest, RowsShowFilteredValues)
 {
     RefPtr<Pass> pass = new Pass;
-    kept().push_back(pass);
     pass->setup();
     const auto& rows = pass->rows();
     Statistics& statistics = Statistics::instance();
@@ -219,7 +207,6 @@ TEST_F(ProfilerRenderPassTest, RowsShowFilteredValues)
 TEST_F(ProfilerRenderPassTest, TheMaskShowsTheFirstRowOrEverything)
 {
     RefPtr<Pass> pass = new Pass;
-    kept().push_back(pass);
     pass->setup();
     const auto& rows = pass->rows();
     auto visible = [&](Pass::Row row) { return !rows[row]->node->isHidden(); };
@@ -247,7 +234,6 @@ TEST_F(ProfilerRenderPassTest, TheMaskShowsTheFirstRowOrEverything)
 TEST_F(ProfilerRenderPassTest, CompiledPassCallsBackBeforeDrawing)
 {
     RefPtr<Pass> pass = new Pass;
-    kept().push_back(pass);
     pass->setup();
     quarn::render::backend::CommandList commands;
     pass->compile(commands);

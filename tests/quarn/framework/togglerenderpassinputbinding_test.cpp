@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "quarn/graphics/display.h"
 #include "quarn/framework/screenshotinputbinding.h"
 #include "quarn/framework/togglerenderpassinputbinding.h"
+#include "quarn/graphics/imageexporter.h"
+#include "quarn/graphics/pixelbuffer.h"
 #include "quarn/input/keytable.h"
 #include "tests/quarn/input/inputfixture.h"
 #include "tests/support/logcapture.h"
@@ -147,6 +150,67 @@ TEST_F(KeyBindingTest, ScreenshotWithoutAnyTargetThrows)
     EXPECT_FALSE(binding->getRepeatEvent());
     ASSERT_FALSE(quarn::graphics::Display::displayCreated());
     EXPECT_THROW(press(*binding), quarn::core::Exception);
+}
+
+// A target that hands out a 2 x 2 picture and counts its captures.
+class PictureTarget : public quarn::graphics::RenderTarget
+{
+public:
+    void bind() override {}
+    void unbind() override {}
+    void clear(std::uint32_t, const quarn::graphics::Color&, float) override {}
+    void readPixels(quarn::graphics::PixelBuffer& destination) override
+    {
+        destination.create(2, 2, quarn::graphics::PixelFormat::RGBA8888);
+        ++*captures;
+    }
+    int* captures;
+    explicit PictureTarget(int* count) : captures(count) {}
+};
+
+// Writes a fixed text and counts its files.
+class CountingExporter : public quarn::graphics::ImageExporter
+{
+public:
+    explicit CountingExporter(int* count) : m_count(count) {}
+    const char* extension(unsigned) const override { return "shot"; }
+    bool exportStream(std::ostream& stream, quarn::graphics::Image&) override
+    {
+        stream << "picture";
+        ++*m_count;
+        return true;
+    }
+
+private:
+    int* m_count;
+};
+
+// Scripts hand their target and exporter over and drop them: the binding's
+// own references keep both alive for the next press.
+TEST_F(KeyBindingTest, ScreenshotKeepsTargetAndExporterAliveAndWritesOncePerPress)
+{
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "quarn_screenshot_key_test";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+
+    int captures = 0;
+    int written = 0;
+    RefPtr<ScreenshotInputBinding> binding = new ScreenshotInputBinding(key);
+    binding->setRenderTarget(new PictureTarget(&captures));
+    binding->setExporter(new CountingExporter(&written));
+    press(*binding, 3);
+    EXPECT_EQ(captures, 1);
+    EXPECT_EQ(written, 1);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".shot");
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(directory);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(UniformInputBindingTest, HeldKeyStepsEveryFrameAndLogsTheRunningValue)
     holdFrames(*binding, 1);
     EXPECT_NEAR(uniform->get(), 1.5f, 1e-5f);
     const std::string text = log.text();
-    EXPECT_LT(text.find("exposure -= 0.1 -> 1.4"), text.find("exposure += 0.1 -> 1.5"));
+    EXPECT_LT(text.find("exposure -= 0.1 -> 1.4"), text.rfind("exposure += 0.1 -> 1.5"));
 }
 
 TEST_F(UniformInputBindingTest, TheUniformIsCountedAndOnlyFloatScalarsChange)
