@@ -12,6 +12,7 @@ void reflectSoundNode();
 void reflectAudioDeviceListenerUpdater();
 void reflectNodeInputBindings();
 void reflectKeyBindings();
+void reflectApplication();
 void reflectFramework();
 
 } // namespace quarn::frameworkreflectors

@@ -83,6 +83,7 @@ void reflectFramework()
     reflectScriptEntity();
     reflectLevel();
     reflectLevelRefPtr();
+    reflectApplication();
     reflectHighScore();
     reflectSoundNode();
     reflectAudioDeviceListenerUpdater();
