@@ -295,7 +295,10 @@ void Application::mainLoop()
     while (!isFinished() && display.isOpen()) {
         const double time = m_timer->getTime();
         pacemaker.tick(time);
-        // The manager polls its devices as part of its update.
+        // Scripts may replace the manager or the audio device while the
+        // loop runs; the current ones are taken each frame. The manager
+        // polls its devices as part of its update.
+        m_inputManager = &quarn::input::InputManager::getOrCreateInstance();
         m_inputManager->update(time, pacemaker.getDeltaTime());
         handleKeys(m_keyboard.get(), m_mouse.get());
         if (m_frameCount % FRAME_RATE_INTERVAL == 0)
@@ -309,6 +312,7 @@ void Application::mainLoop()
         render();
         postRender(time);
         ++m_frameCount;
+        m_audioDevice = quarn::audio::AudioDevice::hasInstance() ? &quarn::audio::AudioDevice::instance() : nullptr;
         if (m_audioDevice)
             m_audioDevice->update(0.0, 0.0);
     }
