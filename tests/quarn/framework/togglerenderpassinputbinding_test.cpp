@@ -10,7 +10,10 @@
 #include "quarn/framework/togglerenderpassinputbinding.h"
 #include "quarn/graphics/imageexporter.h"
 #include "quarn/graphics/pixelbuffer.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/providers/virtualassetprovider.h"
 #include "quarn/input/keytable.h"
+#include "quarn/logic/script.h"
 #include "tests/quarn/input/inputfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -150,6 +153,36 @@ TEST_F(KeyBindingTest, ScreenshotWithoutAnyTargetThrows)
     EXPECT_FALSE(binding->getRepeatEvent());
     ASSERT_FALSE(quarn::graphics::Display::displayCreated());
     EXPECT_THROW(press(*binding), quarn::core::Exception);
+}
+
+// A script makes a binding, keeps it in a global and lets go of its pass;
+// then the whole state goes: the binding still holds what it switches.
+TEST_F(KeyBindingTest, ScriptMadeBindingsOutliveTheScriptsReferences)
+{
+    const std::string code = "function make()\n"
+                             "  local pass = quarn.render.RenderPass()\n"
+                             "  pass.enabled = true\n"
+                             "  toggle = quarn.framework.ToggleRenderPassInputBinding(" +
+                             std::to_string(key) +
+                             ", pass)\n"
+                             "  pass = nil\n"
+                             "  collectgarbage('collect')\n"
+                             "  return toggle\n"
+                             "end\n";
+    RefPtr<quarn::assets::providers::VirtualAssetProvider> assets = new quarn::assets::providers::VirtualAssetProvider;
+    assets->addBuffer("keys.lua", code.data(), static_cast<std::uint32_t>(code.size()));
+    quarn::assets::AssetManager::instanceMutable().registerProvider(assets);
+    RefPtr<ToggleRenderPassInputBinding> binding;
+    {
+        quarn::logic::ScriptRefPtr script = quarn::logic::Script::loadFromFile("keys.lua");
+        script->run();
+        binding = script->call("make", {}).getValue<RefPtr<ToggleRenderPassInputBinding>>();
+    }
+    quarn::assets::AssetManager::instanceMutable().unregisterProvider(assets.get());
+    ASSERT_NE(binding, nullptr);
+    ASSERT_NE(binding->getRenderPass(), nullptr);
+    press(*binding);
+    EXPECT_FALSE(binding->getRenderPass()->isEnabled());
 }
 
 // A target that hands out a 2 x 2 picture and counts its captures.
