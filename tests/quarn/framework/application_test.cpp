@@ -184,6 +184,7 @@ TEST_F(ApplicationTest, LogOptionsSetTheVerbosityOrOpenAFile)
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("into the file"), std::string::npos) << text;
+    std::filesystem::remove(file);
 }
 
 TEST_F(ApplicationTest, InitCollectsArgumentsOpensTheDevicesAndRunsTheScript)

@@ -225,7 +225,13 @@ TEST_F(KeyBindingTest, ScreenshotKeepsTargetAndExporterAliveAndWritesOncePerPres
     const std::filesystem::path directory = std::filesystem::temp_directory_path() / "quarn_screenshot_key_test";
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
-    const std::filesystem::path previous = std::filesystem::current_path();
+    // Screenshots go to the working directory; it is restored however the
+    // test ends.
+    struct WorkingDirectory
+    {
+        std::filesystem::path previous = std::filesystem::current_path();
+        ~WorkingDirectory() { std::filesystem::current_path(previous); }
+    } restore;
     std::filesystem::current_path(directory);
 
     int captures = 0;
@@ -242,7 +248,7 @@ TEST_F(KeyBindingTest, ScreenshotKeepsTargetAndExporterAliveAndWritesOncePerPres
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].extension(), ".shot");
 
-    std::filesystem::current_path(previous);
+    std::filesystem::current_path(restore.previous);
     std::filesystem::remove_all(directory);
 }
 
