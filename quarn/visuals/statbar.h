@@ -41,7 +41,8 @@ private:
     std::vector<float> m_values;
 };
 
-// Feeds one segment of a bar with the mean of its recorder's window.
+// Feeds one segment of a bar with the mean of its recorder's window. The
+// bar is counted, as the statistic may outlive the scene that shows it.
 class StatBarUpdater : public quarn::core::StatRecorder
 {
 public:
@@ -50,7 +51,7 @@ public:
     void record(const quarn::core::StatValue& value, quarn::core::Stat& stat) override;
 
 private:
-    StatBar* m_bar;
+    quarn::core::RefPtr<StatBar> m_bar;
     std::uint32_t m_index;
 };
 

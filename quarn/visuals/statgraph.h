@@ -46,7 +46,9 @@ private:
     std::vector<float> m_values;
 };
 
-// Copies the recorder's recent samples and maximum into a graph.
+// Copies the recorder's recent samples and maximum into a graph. The graph
+// is counted: the statistic keeps its listeners for good, long after the
+// scene that showed the graph is gone.
 class StatGraphUpdater : public quarn::core::StatRecorder
 {
 public:
@@ -55,7 +57,7 @@ public:
     void record(const quarn::core::StatValue& value, quarn::core::Stat& stat) override;
 
 private:
-    StatGraph* m_graph;
+    quarn::core::RefPtr<StatGraph> m_graph;
 };
 
 } // namespace quarn::visuals

@@ -11,6 +11,8 @@ void reflectHighScore();
 void reflectSoundNode();
 void reflectAudioDeviceListenerUpdater();
 void reflectNodeInputBindings();
+void reflectKeyBindings();
+void reflectApplication();
 void reflectFramework();
 
 } // namespace quarn::frameworkreflectors

@@ -77,11 +77,13 @@ void reflectFramework()
 {
     reflectConsole();
     reflectNodeInputBindings();
+    reflectKeyBindings();
     reflectGlobalPropertyMap();
     reflectMaterialBuilder();
     reflectScriptEntity();
     reflectLevel();
     reflectLevelRefPtr();
+    reflectApplication();
     reflectHighScore();
     reflectSoundNode();
     reflectAudioDeviceListenerUpdater();

@@ -118,7 +118,7 @@ quarn::reflect::Type* reflectImageImporters()
 
 quarn::reflect::Type* reflectImageExporter()
 {
-    return Reflector<ImageExporter>("quarn::graphics::ImageExporter").type();
+    return Reflector<ImageExporter>("quarn::graphics::ImageExporter").base<quarn::core::RefCounted>().type();
 }
 
 void reflectPixels()

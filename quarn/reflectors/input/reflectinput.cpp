@@ -163,7 +163,10 @@ void reflectManagers()
 
 void reflectBindings()
 {
+    // Counted, so that scripts share bindings with the input manager instead
+    // of owning them.
     Reflector<InputBinding>("quarn::input::InputBinding")
+        .base<quarn::core::RefCounted>()
         .base<quarn::core::Updateable>()
         .property("device", &InputBinding::getDevice, &InputBinding::setDevice)
         .refPtr();

@@ -12,6 +12,7 @@
 #include "quarn/opengl/openglframebufferobject.h"
 #include "quarn/opengl/openglrenderstates.h"
 #include "quarn/opengl/opengltexturestate.h"
+#include "quarn/opengl/x11/x11defaultdisplay.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 #include "quarn/reflect/reflector.h"
 
@@ -35,6 +36,10 @@ void reflectX11OpenGLDisplay()
 {
     quarn::reflect::Reflector<quarn::opengl::x11::X11OpenGLDisplay>("quarn::opengl::x11::X11OpenGLDisplay")
         .base<quarn::opengl::OpenGLDisplay>()
+        .constructor();
+    // The generic application's default display name reaches X11.
+    quarn::reflect::Reflector<quarn::opengl::x11::X11DefaultDisplay>("quarn::sdl::SDLDisplay")
+        .base<quarn::opengl::x11::X11OpenGLDisplay>()
         .constructor();
 }
 

@@ -110,26 +110,27 @@ TEST_F(StatVisualsTest, ColourByteRules)
 
 TEST_F(StatVisualsTest, BarUpdaterStoresTheWindowMean)
 {
-    StatBar bar;
-    bar.values() = {0.0f, 0.0f};
-    auto* updater = new StatBarUpdater(&bar, 1);
+    quarn::core::RefPtr<StatBar> bar = new StatBar;
+    bar->values() = {0.0f, 0.0f};
+    auto* updater = new StatBarUpdater(bar.get(), 1);
     updater->setWindowSize(2);
     m_stat.addListener(updater);
     for (float value : {1.0f, 3.0f, 5.0f})
         m_stat.setValue(value);
-    EXPECT_FLOAT_EQ(bar.values()[1], 4.0f);
-    EXPECT_EQ(bar.values()[0], 0.0f);
-    EXPECT_TRUE(bar.flag(quarn::objects::Visual::FLAG_VERTICES_DIRTY));
+    EXPECT_FLOAT_EQ(bar->values()[1], 4.0f);
+    EXPECT_EQ(bar->values()[0], 0.0f);
+    EXPECT_TRUE(bar->flag(quarn::objects::Visual::FLAG_VERTICES_DIRTY));
 
-    quarn::core::RefPtr<StatBarUpdater> outside(new StatBarUpdater(&bar, 5));
+    quarn::core::RefPtr<StatBarUpdater> outside(new StatBarUpdater(bar.get(), 5));
     outside->record(quarn::core::StatValue{1.0f}, m_stat);
-    EXPECT_EQ(bar.values().size(), 2u) << "an index past the values is ignored";
+    EXPECT_EQ(bar->values().size(), 2u) << "an index past the values is ignored";
 }
 
 TEST_F(StatVisualsTest, GraphFillsTheAreaUnderTheRecentSamples)
 {
-    StatGraph graph;
-    m_stat.addListener(new StatGraphUpdater(&graph));
+    quarn::core::RefPtr<StatGraph> owned = new StatGraph;
+    StatGraph& graph = *owned;
+    m_stat.addListener(new StatGraphUpdater(owned.get()));
     for (float value : {2.0f, 4.0f, 1.0f})
         m_stat.setValue(value);
     EXPECT_EQ(graph.getMaximum(), 4.0f);
@@ -149,6 +150,24 @@ TEST_F(StatVisualsTest, GraphFillsTheAreaUnderTheRecentSamples)
     graph.setHeight(2.0f);
     graph.updateMeshIfDirty();
     EXPECT_EQ(floatAt(graph, 2, 1), 0.0f) << "a zero maximum draws a flat strip";
+}
+
+// The statistics keep their listeners for good, so a graph or bar whose
+// scene is gone must still be safe to feed.
+TEST_F(StatVisualsTest, UpdatersKeepTheirVisualsAlive)
+{
+    quarn::core::RefPtr<StatGraph> graph = new StatGraph;
+    quarn::core::RefPtr<StatBar> bar = new StatBar;
+    bar->values() = {0.0f};
+    m_stat.addListener(new StatGraphUpdater(graph.get()));
+    m_stat.addListener(new StatBarUpdater(bar.get(), 0));
+    StatGraph* rawGraph = graph.get();
+    StatBar* rawBar = bar.get();
+    graph = nullptr;
+    bar = nullptr;
+    m_stat.setValue(6.0f);
+    EXPECT_EQ(rawGraph->getMaximum(), 6.0f);
+    EXPECT_FLOAT_EQ(rawBar->values()[0], 6.0f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "quarn/framework/highscore.h"
 #include "quarn/graphics/display.h"
@@ -105,6 +106,40 @@ TEST(FrameworkReflectorsTest, NodeInputBindingsAreMadeByName)
     Value binding = freeCamera->instantiate();
     quarn::framework::NodeInputBindingRefPtr owner = binding.getPointer<quarn::framework::NodeInputBinding>();
     EXPECT_FLOAT_EQ(freeCamera->findOwnProperty("speed")->getValue(binding).getValue<float>(), 1.0f);
+}
+
+// Scripts build the developer keys, the overlay and the application by name.
+TEST(FrameworkReflectorsTest, KeysOverlayAndApplicationAreNamedWithTheirMembers)
+{
+    struct Expected
+    {
+        const char* name;
+        const char* base;
+        std::size_t constructors;
+        std::vector<const char*> members;
+    };
+    const Expected types[] = {
+        {"quarn::framework::ScreenshotInputBinding", "quarn::input::AbstractKeyInputBinding", 2,
+         {"renderTarget", "exporter"}},
+        {"quarn::framework::ToggleRenderPassInputBinding", "quarn::input::AbstractKeyInputBinding", 2, {"renderPass"}},
+        {"quarn::framework::ToggleMultiRenderPassInputBinding", "quarn::input::AbstractKeyInputBinding", 2,
+         {"addRenderPass", "removeRenderPass", "clearRenderPasses"}},
+        {"quarn::framework::ToggleProfilerRenderPassInputBinding", "quarn::framework::ToggleRenderPassInputBinding", 1,
+         {}},
+        {"quarn::framework::UniformInputBinding", "quarn::input::InputBinding", 2,
+         {"uniform", "decrementEventName", "incrementEventName"}},
+        {"quarn::framework::ProfilerRenderPass", "quarn::render::passes::OrthogonalRenderPass", 1, {}},
+        {"quarn::framework::Application", "quarn::framework::ScriptEntity", 1,
+         {"initLevels", "camera", "console", "root", "hud", "keyboard", "mouse", "audioDevice", "renderer", "timer",
+          "levels", "clearColor"}},
+    };
+    for (const Expected& expected : types) {
+        Type* type = quarn::test::namedType(expected.name);
+        EXPECT_TRUE(type->isDerivedFrom(quarn::test::namedType(expected.base))) << expected.name;
+        EXPECT_EQ(type->constructors().size(), expected.constructors) << expected.name;
+        for (const char* member : expected.members)
+            EXPECT_TRUE(type->findOwnMethod(member) || type->findOwnProperty(member)) << expected.name << " " << member;
+    }
 }
 
 } // namespace
