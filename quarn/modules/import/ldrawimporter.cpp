@@ -367,7 +367,7 @@ std::unique_ptr<LDrawCommand> LDrawImporter::parseReferencedFile(LDrawTokenizer&
     const float x = v[0], y = v[1], z = v[2];
     const float a = v[3], b = v[4], c = v[5], d = v[6], e = v[7], f = v[8], g = v[9], h = v[10], i = v[11];
     // The file's placement in the same (-x, -y, z) frame as its points.
-    reference->matrix = quarn::math::Matrix(a, d, -g, 0.0f, b, e, -h, 0.0f, -c, -f, i, 0.0f, -x, -y, z, 1.0f);
+    reference->matrix = quarn::math::Matrix(a, b, -c, -x, d, e, -f, -y, -g, -h, i, z, 0.0f, 0.0f, 0.0f, 1.0f);
     tokens.skipSpaces();
     std::string name = toLower(tokens.readRestOfLine());
     const std::size_t backslash = name.find('\\');
