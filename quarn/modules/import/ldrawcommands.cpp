@@ -197,6 +197,7 @@ void LDrawLineCommand::execute(LDrawContext& context)
 {
     if (vertices.size() < 2)
         return;
+    context.importer->gather(2);
     LDrawGeometry& geometry = (*context.edges)[effectiveColor(context)];
     geometry.positions.push_back(transformed(context.matrix, vertices[0]));
     geometry.positions.push_back(transformed(context.matrix, vertices[1]));
@@ -216,6 +217,7 @@ void LDrawTriangleCommand::execute(LDrawContext& context)
         return;
     normal = Vector(normal.x / length, normal.y / length, normal.z / length, 1.0f);
     const Vector flipped(-normal.x, -normal.y, -normal.z, 1.0f);
+    context.importer->gather(context.winding == LDrawContext::WINDING_NONE ? 6 : 3);
     LDrawGeometry& geometry = (*context.faces)[effectiveColor(context)];
     if (context.winding != LDrawContext::WINDING_REVERSED)
         appendTriangle(geometry, p0, p1, p2, normal);
@@ -259,6 +261,7 @@ void LDrawQuadrilateralCommand::execute(LDrawContext& context)
         return;
     normal = Vector(normal.x / length, normal.y / length, normal.z / length, 1.0f);
     const Vector flipped(-normal.x, -normal.y, -normal.z, 1.0f);
+    context.importer->gather(context.winding == LDrawContext::WINDING_NONE ? 12 : 6);
     LDrawGeometry& geometry = (*context.faces)[effectiveColor(context)];
     if (context.winding != LDrawContext::WINDING_REVERSED) {
         appendTriangle(geometry, q0, q1, q2, normal);

@@ -169,6 +169,7 @@ bool LDrawImporter::importStream(std::istream& stream, quarn::scene::Scene& scen
     m_parsing.clear();
     m_executing.clear();
     m_executed = 0;
+    m_gathered = 0;
     try {
         loadConfig();
         // Every import starts from the configured colours; its own
@@ -194,9 +195,11 @@ bool LDrawImporter::importStream(std::istream& stream, quarn::scene::Scene& scen
     } catch (const std::exception& error) {
         QUARN_LOG(LOG_WARNING) << "LDrawImporter Error: " << error.what() << std::endl;
         m_sections.clear();
+        m_discarded.commands.clear();
         return false;
     }
     m_sections.clear();
+    m_discarded.commands.clear();
     m_importMainColors.clear();
     m_importEdgeColors.clear();
     return true;
@@ -225,6 +228,7 @@ void LDrawImporter::loadConfig()
     context.edges = &edges;
     executeCommands(*cached, context);
     m_executed = 0;
+    m_gathered = 0;
 }
 
 void LDrawImporter::parseFile(std::istream& stream, LDrawFile& file, const std::string& name)
@@ -423,6 +427,14 @@ void LDrawImporter::executeCommands(const LDrawFile& file, LDrawContext& context
     for (const std::unique_ptr<LDrawCommand>& command : file.commands)
         if (command->isExecutable())
             command->execute(context);
+}
+
+void LDrawImporter::gather(std::uint32_t vertices)
+{
+    m_gathered += vertices;
+    if (m_gathered > MAX_GATHERED_VERTICES)
+        QUARN_THROW(quarn::core::Exception, "LDraw model expands to more than " +
+                                                std::to_string(MAX_GATHERED_VERTICES) + " vertices");
 }
 
 void LDrawImporter::executeReference(const std::string& fileName, LDrawContext& context)

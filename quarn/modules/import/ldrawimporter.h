@@ -70,6 +70,8 @@ public:
     // Commands one import may execute; references multiply a file's commands,
     // so a small file can otherwise ask for unbounded geometry.
     static constexpr std::uint64_t MAX_EXECUTED_COMMANDS = std::uint64_t(1) << 22;
+    // Vertices one import may gather, for the same reason.
+    static constexpr std::uint64_t MAX_GATHERED_VERTICES = std::uint64_t(1) << 23;
 
     LDrawImporter();
     ~LDrawImporter() override;
@@ -87,6 +89,8 @@ public:
     void toggleInvert() { m_invert = !m_invert; }
     bool isInverted() const { return m_invert; }
     float getScale() const { return m_scale; }
+    // Counts vertices about to be gathered; throws past the bound.
+    void gather(std::uint32_t vertices);
     // Executes the file of a reference in the sub-context; cycles and too
     // deep nesting are skipped with a warning.
     void executeReference(const std::string& fileName, LDrawContext& context);
@@ -121,6 +125,7 @@ private:
     std::vector<std::string> m_parsing;
     std::vector<const LDrawFile*> m_executing;
     std::uint64_t m_executed = 0;
+    std::uint64_t m_gathered = 0;
     LDrawFile m_discarded;
 };
 
