@@ -313,7 +313,11 @@ void LWOImporter::readImageBlock(ChunkReader& reader, std::size_t end, Surface& 
         if (id == tag("IMAG")) {
             const std::uint32_t clip = reader.readVX();
             auto found = m_clips.find(clip);
-            if (clip != 0 && found != m_clips.end()) {
+            // Only the last part of a clip's path is kept, so a name can
+            // climb no further than "..", which names no image.
+            const bool named = found != m_clips.end() && !found->second.empty() && found->second != "." &&
+                               found->second != "..";
+            if (clip != 0 && named) {
                 auto texture = quarn::graphics::Texture::loadFromFileWithFlags(found->second, 0);
                 quarn::graphics::TextureState* state = surface.shader->getOrCreateTextureState();
                 state->setTexture(0, texture);

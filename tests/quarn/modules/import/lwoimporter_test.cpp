@@ -8,6 +8,7 @@
 #include "quarn/graphics/cullstate.h"
 #include "quarn/graphics/materialstate.h"
 #include "quarn/graphics/shader.h"
+#include "quarn/graphics/texturestate.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/modules/import/lwoimporter.h"
@@ -215,6 +216,30 @@ TEST_F(LWOImporterTest, ClipNamesKeepTheirLastSlashPartButBackslashPathsWhole)
     EXPECT_EQ(m_importer.getClipName(1), "granite.png");
     EXPECT_EQ(m_importer.getClipName(2), "textures\\moss.png");
     EXPECT_EQ(m_importer.getClipName(3), "");
+}
+
+TEST_F(LWOImporterTest, ImageBlocksTextureTheSurfaceWithTheirClip)
+{
+    // A one-pixel BMP, served under the last part of the clip's path.
+    std::string bmp = "BM";
+    for (std::uint32_t value : {58u, 0u, 54u, 40u, 1u, 1u})
+        for (int byte = 0; byte < 4; ++byte)
+            bmp += char((value >> (8 * byte)) & 0xFF);
+    bmp += std::string("\1\0\x18\0", 4) + std::string(24, '\0') + std::string("\x10\x20\x30\0", 4);
+    addFile("rock.bmp", bmp);
+
+    IffBytes block;
+    block.sub("IMAP", IffBytes().str("")).sub("TMAP", IffBytes().u32(0)).sub("IMAG", IffBytes().vx(1));
+    IffBytes surface;
+    surface.str("Rock").str("").sub("BLOK", block);
+    IffBytes chunks;
+    chunks.chunk("TAGS", tags({"Rock"}))
+        .chunk("CLIP", IffBytes().u32(1).sub("STIL", IffBytes().str("maps/rock.bmp")))
+        .chunk("SURF", surface);
+    MeshRefPtr mesh = import(IffBytes::form("LWO2", chunks));
+    auto* shader = dynamic_cast<quarn::graphics::Shader*>(mesh->getSubMeshes()[0]->getMaterial());
+    ASSERT_NE(shader->getTextureState(), nullptr);
+    EXPECT_NE(shader->getTextureState()->textureUnit(0).getTexture().get(), nullptr);
 }
 
 TEST_F(LWOImporterTest, LargeObjectsKeepFourByteIndices)
