@@ -103,9 +103,17 @@ const std::string& object()
         surface.f32(0.5f);
         surface.f32(0.4f);
         surface.u16(0);
+        // Readers that build a node per layer want one.
+        Bytes layer;
+        layer.u16(0);
+        layer.u16(0);
+        for (int axis = 0; axis < 3; ++axis)
+            layer.f32(0.0f);
+        layer.m_text.append("\0\0", 2);
         Bytes form;
         form.tag("LWO2");
         form.chunk("TAGS", tags);
+        form.chunk("LAYR", layer);
         form.chunk("PNTS", points);
         form.chunk("POLS", polygons);
         form.chunk("PTAG", polygonTags);
