@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quarn/assets/unknownfileformatexception.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/meshimporter.h"
 #include "quarn/reflect/implementationnotfoundexception.h"
@@ -48,7 +49,14 @@ void MeshSceneImporter::collectExtensions() const
 bool MeshSceneImporter::importStream(std::istream& stream, quarn::scene::Scene& scene)
 {
     quarn::core::RefPtr<quarn::objects::Mesh> mesh(new quarn::objects::Mesh);
-    quarn::assets::Importer::import(stream, mesh.get(), std::string());
+    try {
+        quarn::assets::Importer::import(stream, mesh.get(), std::string());
+    } catch (const quarn::assets::UnknownFileFormatException&) {
+        // No mesh format: a refusal, since the resource search stops at the
+        // first loader that throws and the formats after this one would never
+        // be tried.
+        return false;
+    }
     scene.setVisual(mesh.get());
     return true;
 }

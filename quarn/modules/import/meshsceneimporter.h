@@ -15,6 +15,7 @@ public:
     // Index 0 gathers the extensions of every registered mesh importer anew.
     const char* extension(unsigned index) const override;
     const char* formatName() const override { return "Mesh-based file formats"; }
+    // False when no mesh importer reads the stream.
     bool importStream(std::istream& stream, quarn::scene::Scene& scene) override;
 
 private:

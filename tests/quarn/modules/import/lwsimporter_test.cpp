@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "quarn/animate/keyframer.h"
-#include "quarn/assets/unknownfileformatexception.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/io/lexer.h"
@@ -210,7 +209,9 @@ TEST_F(MeshSceneImporterTest, ImportsAMeshFileAsTheScenesVisual)
     EXPECT_EQ(positions(*mesh), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
 
     std::istringstream junk("no mesh at all");
-    EXPECT_THROW(importer.importStream(junk, *scene), quarn::assets::UnknownFileFormatException);
+    SceneRefPtr other(new Scene);
+    EXPECT_FALSE(importer.importStream(junk, *other));
+    EXPECT_EQ(other->getVisual(), nullptr);
 }
 
 } // namespace quarn::import::test
