@@ -137,6 +137,12 @@ Lexer::Token Lexer::eatToken()
     return m_tokens[m_current++];
 }
 
+const Lexer::Token& Lexer::peekToken() const
+{
+    static const Token end{TOKEN_END, 0, std::string(), 0.0, 0};
+    return m_current < m_tokens.size() ? m_tokens[m_current] : end;
+}
+
 std::string Lexer::expectName()
 {
     const Token& token = m_tokens.at(m_current);

@@ -50,6 +50,8 @@ public:
     void tokenize(std::istream& stream);
 
     Token eatToken();
+    // The next token without taking it: the end token once all are taken.
+    const Token& peekToken() const;
     std::string expectName();
     double readNumber();
     int readInteger();

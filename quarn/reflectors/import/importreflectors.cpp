@@ -65,6 +65,8 @@ void reflectImport()
     reflectGIFImporter();
     reflectBMPImporter();
     reflectPSDImporter();
+    reflectLDrawImporter();
+    reflectLightWave();
 }
 
 } // namespace quarn::importreflectors

@@ -12,6 +12,12 @@ quarn::reflect::Type* reflectPNGImporter();
 quarn::reflect::Type* reflectGIFImporter();
 quarn::reflect::Type* reflectBMPImporter();
 quarn::reflect::Type* reflectPSDImporter();
+quarn::reflect::Type* reflectLDrawImporter();
+quarn::reflect::Type* reflectLWOImporter();
+quarn::reflect::Type* reflectLWSImporter();
+quarn::reflect::Type* reflectMeshSceneImporter();
+// The three LightWave importers, in order.
+void reflectLightWave();
 
 // All of the above, in order.
 void reflectImport();

@@ -88,7 +88,12 @@ TEST(Lexer, ConsumingOperations)
     EXPECT_EQ(4, lexer.readInteger());
     EXPECT_EQ(-1, lexer.readInteger());
     EXPECT_EQ("a=1", lexer.restOfLine());
+    // Peeking takes nothing: the same token comes twice, then from eatToken.
+    EXPECT_EQ("next", lexer.peekToken().text);
+    EXPECT_EQ(2, lexer.peekToken().line);
     EXPECT_EQ("next", lexer.eatToken().text);
+    EXPECT_EQ(Lexer::TOKEN_END, lexer.peekToken().type);
+    EXPECT_EQ(Lexer::TOKEN_END, Lexer().peekToken().type);
     try {
         lexer.eatToken();
         FAIL() << "eatToken passed the end";
