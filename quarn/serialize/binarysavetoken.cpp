@@ -81,6 +81,11 @@ void BinarySaveToken::openChunkImpl(std::ostream& out, const Chunk& chunk)
     append<std::uint64_t>(m_scratch, quarn::core::Identifier(chunk.name).code());
     append<std::uint32_t>(m_scratch, 0);
     m_scratch += attributes;
+    if (inMemory(out)) {
+        m_positions.push_back(static_cast<std::streamoff>(m_buffer.tell() + 8));
+        m_buffer.append(m_scratch.data(), m_scratch.size());
+        return;
+    }
     const std::streamoff start = out.tellp();
     m_positions.push_back(start < 0 ? start : start + 8);
     writeBytes(out, m_scratch);
@@ -90,7 +95,7 @@ void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
 {
     if (m_positions.empty())
         QUARN_THROW(quarn::core::Exception, "Chunk '" + std::string(chunk.name) + "' closed but never opened!");
-    const std::streamoff end = out.tellp();
+    const std::streamoff end = inMemory(out) ? static_cast<std::streamoff>(m_buffer.tell()) : std::streamoff(out.tellp());
     const std::streamoff position = m_positions.back();
     m_positions.pop_back();
     m_scratch.clear();
@@ -101,9 +106,25 @@ void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
     appendChunkAttributes(m_current, chunk);
     if (m_current != written)
         m_scratch += m_current;
+    if (inMemory(out) && (m_current == written || m_current.size() == written.size())) {
+        m_buffer.patch(static_cast<std::size_t>(position), m_scratch.data(), m_scratch.size());
+        return;
+    }
     out.seekp(position);
     writeBytes(out, m_scratch);
     out.seekp(end);
+}
+
+void BinarySaveToken::saveThroughMemory(std::ostream& out, Serializer& rootSerializer,
+                                        const quarn::reflect::Value& root)
+{
+    m_buffer.clear();
+    m_memory.clear();
+    save(m_memory, rootSerializer, root);
+    out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+    if (!out)
+        throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
 }
 
 } // namespace quarn::serialize
