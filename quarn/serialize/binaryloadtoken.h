@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 #include "quarn/core/identifier.h"
 #include "quarn/serialize/chunk.h"
@@ -66,7 +68,22 @@ private:
     void readThrough(std::istream& in, quarn::reflect::ValueReader& reader, const quarn::reflect::Type* type,
                      quarn::reflect::Value& value);
 
+    // Lookups by name repeat for every value and property of a file, so
+    // the ones that found something are kept for the token's life.
+    quarn::reflect::Type* findType(const std::string& typeName);
+    quarn::reflect::Property* findProperty(const quarn::reflect::Value& object, const std::string& propertyName);
+
+    struct TypeProperties
+    {
+        // Properties a reflection extension adds depend on the object; such
+        // types are not cached.
+        bool extended = false;
+        std::unordered_map<std::string, quarn::reflect::Property*> byName;
+    };
+
     quarn::core::Identifier::CStringCache m_names;
+    std::unordered_map<std::string, quarn::reflect::Type*> m_types;
+    std::unordered_map<const quarn::reflect::Type*, TypeProperties> m_properties;
     // The memory being parsed while a load runs.
     MemoryWindow* m_window = nullptr;
     // The end of the chunk being read; no read may pass it.

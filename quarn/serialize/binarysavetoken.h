@@ -31,6 +31,9 @@ private:
     std::vector<std::streamoff> m_positions;
     // The attribute bytes each open chunk was written with, by depth.
     std::vector<std::string> m_openAttributes;
+    // The attributes themselves, by depth, so that an unchanged list is
+    // recognised at closing without encoding it again.
+    std::vector<std::vector<Chunk::Attribute>> m_openLists;
     // Reused byte buffers, so writing a chunk allocates nothing.
     std::string m_scratch;
     std::string m_current;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 #include <ios>
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 namespace quarn::serialize {
 
@@ -24,7 +24,7 @@ public:
         moveTo(0);
     }
 
-    const char* data() const { return m_bytes.data(); }
+    const char* data() const { return m_bytes.get(); }
     std::size_t size() const { return std::max(m_end, tell()); }
     std::size_t tell() const { return static_cast<std::size_t>(pptr() - pbase()); }
 
@@ -38,7 +38,7 @@ public:
     // Overwrites bytes written before.
     void patch(std::size_t at, const void* bytes, std::size_t count)
     {
-        std::memcpy(m_bytes.data() + at, bytes, count);
+        std::memcpy(m_bytes.get() + at, bytes, count);
     }
 
 protected:
@@ -85,18 +85,24 @@ private:
     void reserveFor(std::size_t count)
     {
         const std::size_t at = tell();
-        if (m_bytes.size() - at >= count)
+        if (m_capacity - at >= count)
             return;
         m_end = size();
-        m_bytes.resize(std::max(at + count, m_bytes.size() * 2 + 256));
+        // Grown without filling: every byte up to the end is written before it is read.
+        const std::size_t capacity = std::max(at + count, m_capacity * 2 + 4096);
+        std::unique_ptr<char[]> bytes(new char[capacity]);
+        if (m_end != 0)
+            std::memcpy(bytes.get(), m_bytes.get(), m_end);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
         moveTo(at);
     }
 
     // The put area always spans the whole block; only its position moves.
     void moveTo(std::size_t at)
     {
-        char* begin = m_bytes.data();
-        setp(begin, begin + m_bytes.size());
+        char* begin = m_bytes.get();
+        setp(begin, begin + m_capacity);
         std::size_t left = at;
         while (left > 0) {
             const int step = left > 0x40000000u ? 0x40000000 : static_cast<int>(left);
@@ -105,7 +111,8 @@ private:
         }
     }
 
-    std::vector<char> m_bytes;
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_capacity = 0;
     // The furthest byte written, remembered while the position is moved back.
     std::size_t m_end = 0;
 };
