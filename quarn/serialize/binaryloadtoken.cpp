@@ -4,7 +4,6 @@
 
 #include "quarn/core/logger.h"
 #include "quarn/io/binaryio.h"
-#include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/propertywriteexception.h"
 #include "quarn/reflect/type.h"
@@ -238,7 +237,7 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
         QUARN_THROW(Chunk::MissingAttributeException, "value", "type");
     if (id < 1 || id > values.size())
         QUARN_THROW(ContentException, "Invalid ID");
-    Type* type = findType(typeName);
+    Type* type = m_lookups.findType(typeName, true);
     if (!type)
         // An unknown name is refused like any type a file may not create.
         QUARN_THROW(ContentException, "Type '" + typeName + "' may not be created from a file!");
@@ -279,56 +278,6 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
     storeValue(values, id, value, std::to_string(id));
 }
 
-Type* BinaryLoadToken::findType(const std::string& typeName)
-{
-    auto found = m_types.find(typeName);
-    if (found != m_types.end())
-        return found->second;
-    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
-    Type* type = registry.getTypeByName(typeName);
-    if (!type) {
-        quarn::io::ModuleRegistry::instance().hasModuleForType(typeName);
-        type = registry.getTypeByName(typeName);
-    }
-    if (type)
-        m_types.emplace(typeName, type);
-    return type;
-}
-
-namespace {
-
-bool hasReflectionExtension(const Type* type)
-{
-    if (type->annotationSet().reflectionExtension())
-        return true;
-    for (const Type* base : type->bases())
-        if (hasReflectionExtension(base))
-            return true;
-    return false;
-}
-
-} // namespace
-
-Property* BinaryLoadToken::findProperty(const Value& object, const std::string& propertyName)
-{
-    Type* type = object.effectiveType();
-    auto known = m_properties.find(type);
-    if (known == m_properties.end()) {
-        known = m_properties.emplace(type, TypeProperties()).first;
-        known->second.extended = hasReflectionExtension(type);
-    }
-    TypeProperties& properties = known->second;
-    if (properties.extended)
-        return type->getProperty(object, propertyName);
-    auto found = properties.byName.find(propertyName);
-    if (found != properties.byName.end())
-        return found->second;
-    Property* property = type->getProperty(object, propertyName);
-    if (property)
-        properties.byName.emplace(propertyName, property);
-    return property;
-}
-
 void BinaryLoadToken::loadProperty(std::istream& in, const Value& object, std::uint64_t end)
 {
     Chunk chunk("property");
@@ -340,7 +289,7 @@ void BinaryLoadToken::loadProperty(std::istream& in, const Value& object, std::u
     if (propertyName.empty())
         QUARN_THROW(Chunk::MissingAttributeException, "property", "name");
     Type* type = object.effectiveType();
-    Property* property = findProperty(object, propertyName);
+    Property* property = m_lookups.findProperty(object, propertyName);
     if (!property) {
         QUARN_LOG(LOG_WARNING) << "Property '" << propertyName << "' not found in type '" << type->name()
                                << "', skipping!" << std::endl;

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
-#include <unordered_map>
 
 #include "quarn/core/identifier.h"
 #include "quarn/serialize/chunk.h"
 #include "quarn/serialize/loadtoken.h"
+#include "quarn/serialize/lookupcache.h"
 #include "quarn/serialize/memorywindow.h"
 
 namespace quarn::reflect {
@@ -68,22 +67,8 @@ private:
     void readThrough(std::istream& in, quarn::reflect::ValueReader& reader, const quarn::reflect::Type* type,
                      quarn::reflect::Value& value);
 
-    // Lookups by name repeat for every value and property of a file, so
-    // the ones that found something are kept for the token's life.
-    quarn::reflect::Type* findType(const std::string& typeName);
-    quarn::reflect::Property* findProperty(const quarn::reflect::Value& object, const std::string& propertyName);
-
-    struct TypeProperties
-    {
-        // Properties a reflection extension adds depend on the object; such
-        // types are not cached.
-        bool extended = false;
-        std::unordered_map<std::string, quarn::reflect::Property*> byName;
-    };
-
     quarn::core::Identifier::CStringCache m_names;
-    std::unordered_map<std::string, quarn::reflect::Type*> m_types;
-    std::unordered_map<const quarn::reflect::Type*, TypeProperties> m_properties;
+    LookupCache m_lookups;
     // The memory being parsed while a load runs.
     MemoryWindow* m_window = nullptr;
     // The end of the chunk being read; no read may pass it.
