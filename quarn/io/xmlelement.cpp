@@ -6,29 +6,31 @@ namespace {
 
 // Attribute values are escaped so that any text, a map key with "&" or a
 // quote for instance, reads back as it was written.
+const char* entityOf(char c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&apos;";
+    default: return nullptr;
+    }
+}
+
+// Runs of plain characters go out in one write.
 void writeAttributeValue(std::ostream& out, const std::string& value)
 {
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out << "&amp;";
-            break;
-        case '<':
-            out << "&lt;";
-            break;
-        case '>':
-            out << "&gt;";
-            break;
-        case '"':
-            out << "&quot;";
-            break;
-        case '\'':
-            out << "&apos;";
-            break;
-        default:
-            out << c;
-        }
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char* entity = entityOf(value[i]);
+        if (!entity)
+            continue;
+        out.write(value.data() + plain, static_cast<std::streamsize>(i - plain));
+        out << entity;
+        plain = i + 1;
     }
+    out.write(value.data() + plain, static_cast<std::streamsize>(value.size() - plain));
 }
 
 } // namespace
@@ -83,7 +85,6 @@ void XMLElement::write(std::ostream& out, const std::string& indent) const
         out << indent;
     }
     out << "</" << name << ">\n";
-    out.flush();
 }
 
 } // namespace quarn::io

@@ -3,6 +3,7 @@
 #include "quarn/reflect/genericvaluereader.h"
 #include "quarn/reflect/genericvaluewriter.h"
 #include "quarn/reflect/implicitconstructorcaster.h"
+#include "quarn/reflect/numericstep.h"
 #include "quarn/reflect/registercaster.h"
 #include "quarn/reflect/registervariants.h"
 #include "quarn/reflect/staticcaster.h"
@@ -33,10 +34,17 @@ void registerVoid(TypeRegistry& registry)
     registerCaster<ImplicitConstructorCaster<const void*, Value>>();
 }
 
+template <class From, class To>
+void registerNumericCaster()
+{
+    registerCaster<StaticCaster<From, To>>();
+    addNumericStep(typeid(StaticCaster<From, To>), numericStepOf<From, To>());
+}
+
 template <class From, class... To>
 void registerNumericCasters()
 {
-    (registerCaster<StaticCaster<From, To>>(), ...);
+    (registerNumericCaster<From, To>(), ...);
 }
 
 } // namespace

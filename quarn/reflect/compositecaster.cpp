@@ -1,13 +1,42 @@
 #include "quarn/reflect/compositecaster.h"
 
+#include <cstddef>
+
+#include "quarn/reflect/numericstep.h"
+#include "quarn/reflect/type.h"
 #include "quarn/reflect/value.h"
 
 namespace quarn::reflect {
+
+CompositeCaster::CompositeCaster(std::vector<const ValueCaster*> chain)
+    : ValueCaster(CAST_IMPLICIT), m_chain(std::move(chain))
+{
+    for (const ValueCaster* step : m_chain) {
+        const NumericStep* numeric = findNumericStep(*step);
+        if (!numeric) {
+            m_numeric.clear();
+            break;
+        }
+        m_numeric.push_back(numeric);
+    }
+}
 
 Value& CompositeCaster::cast(Value& result, const Value& source) const
 {
     if (m_chain.empty()) {
         result = source;
+        return result;
+    }
+    const void* number = m_numeric.empty() ? nullptr : source.getAddress();
+    if (number && source.type()->identity() == m_numeric.front()->source) {
+        // Intermediate numbers go between two slots wide enough for any
+        // arithmetic type; only the result is boxed.
+        alignas(std::max_align_t) unsigned char slots[2][sizeof(long double)];
+        for (std::size_t i = 0; i + 1 < m_numeric.size(); ++i) {
+            m_numeric[i]->convert(number, slots[i % 2]);
+            number = slots[i % 2];
+        }
+        m_numeric.back()->box(result, number);
         return result;
     }
     // Each step reads the previous result; the source itself is not copied.

@@ -6,15 +6,14 @@
 
 namespace quarn::reflect {
 
+struct NumericStep;
+
 // Casters applied one after the other. The steps belong to the caster
 // tables of their source types; the composite owns only its list.
 class CompositeCaster : public ValueCaster
 {
 public:
-    explicit CompositeCaster(std::vector<const ValueCaster*> chain)
-        : ValueCaster(CAST_IMPLICIT), m_chain(std::move(chain))
-    {
-    }
+    explicit CompositeCaster(std::vector<const ValueCaster*> chain);
 
     Value& cast(Value& result, const Value& source) const override;
     TypeInfoPtr getSourceType() const override;
@@ -27,6 +26,9 @@ public:
 
 private:
     std::vector<const ValueCaster*> m_chain;
+    // The steps on raw numbers when every caster of the chain is a built-in
+    // numeric one; empty otherwise.
+    std::vector<const NumericStep*> m_numeric;
 };
 
 } // namespace quarn::reflect

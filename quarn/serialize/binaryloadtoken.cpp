@@ -4,7 +4,6 @@
 
 #include "quarn/core/logger.h"
 #include "quarn/io/binaryio.h"
-#include "quarn/io/moduleregistry.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/propertywriteexception.h"
 #include "quarn/reflect/type.h"
@@ -62,20 +61,20 @@ const char* BinaryLoadToken::name(quarn::core::Identifier::Code code)
 
 void BinaryLoadToken::readChunkAttributes(std::istream& in, Chunk& chunk, std::uint64_t limit)
 {
-    const std::uint32_t count = readValue<std::uint32_t>(in);
-    const std::uint64_t at = position(in);
+    const std::uint32_t count = take<std::uint32_t>(in);
+    const std::uint64_t at = tell(in);
     if (at > limit || count > (limit - at) / MIN_ATTRIBUTE)
         QUARN_THROW(ContentException, "Invalid chunk attribute count " + std::to_string(count), offset(at - 4));
     chunk.attributes.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const char* attributeName = name(readValue<std::uint64_t>(in));
-        const std::uint64_t kindAt = position(in);
-        const std::uint8_t kind = readValue<std::uint8_t>(in);
+        const char* attributeName = name(take<std::uint64_t>(in));
+        const std::uint64_t kindAt = tell(in);
+        const std::uint8_t kind = take<std::uint8_t>(in);
         if (kind == Chunk::Attribute::KIND_NUMBER) {
-            chunk.attributes.emplace_back(attributeName, readValue<std::uint32_t>(in));
+            chunk.attributes.emplace_back(attributeName, take<std::uint32_t>(in));
         } else if (kind == Chunk::Attribute::KIND_TEXT) {
             std::string text;
-            readBinaryString(in, text, limit);
+            readText(in, text, limit);
             chunk.attributes.emplace_back(attributeName, text);
         } else {
             QUARN_THROW(ContentException,
@@ -83,7 +82,7 @@ void BinaryLoadToken::readChunkAttributes(std::istream& in, Chunk& chunk, std::u
                         offset(kindAt));
         }
     }
-    if (position(in) > limit)
+    if (tell(in) > limit)
         QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(at));
 }
 
@@ -98,8 +97,8 @@ bool BinaryLoadToken::readRootChunk(std::istream& in, RootInfo& info)
     if (code != quarn::core::Identifier("quarn").code())
         return false;
     const std::uint64_t limit = streamEnd(in);
-    const std::uint32_t size = readValue<std::uint32_t>(in);
-    const std::uint64_t start = position(in);
+    const std::uint32_t size = take<std::uint32_t>(in);
+    const std::uint64_t start = tell(in);
     info.end = start + size;
     if (info.end > limit)
         QUARN_THROW(ContentException, "Invalid root chunk size", offset(start - 4));
@@ -127,12 +126,79 @@ std::string BinaryLoadToken::readRootType(std::istream& in)
     return readRootChunk(in, info) ? info.rootType : std::string();
 }
 
+template <class T>
+T BinaryLoadToken::take(std::istream& in)
+{
+    if (!inWindow(in))
+        return readValue<T>(in);
+    const char* at = m_window->at();
+    if (static_cast<std::size_t>(m_window->end() - at) < sizeof(T)) {
+        m_window->moveTo(m_window->end());
+        in.setstate(std::ios::failbit | std::ios::eofbit);
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
+    T value = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;)
+        value = static_cast<T>((value << 8) | bytes[i]);
+    m_window->moveTo(at + sizeof(T));
+    return value;
+}
+
+std::uint64_t BinaryLoadToken::tell(std::istream& in) const
+{
+    if (!inWindow(in))
+        return position(in);
+    if (in.fail())
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    return m_window->position();
+}
+
+void BinaryLoadToken::readText(std::istream& in, std::string& text, std::uint64_t limit)
+{
+    if (!inWindow(in)) {
+        readBinaryString(in, text, limit);
+        return;
+    }
+    const std::uint32_t length = take<std::uint32_t>(in);
+    const std::uint64_t at = m_window->position();
+    if (at + length > limit)
+        QUARN_THROW(ContentException, "Invalid string length " + std::to_string(length), offset(at - 4));
+    const char* from = m_window->at();
+    if (static_cast<std::uint64_t>(m_window->end() - from) < length) {
+        m_window->moveTo(m_window->end());
+        in.setstate(std::ios::failbit | std::ios::eofbit);
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    }
+    text.assign(from, length);
+    m_window->moveTo(from + length);
+}
+
+// The file is parsed from memory: the rest of the stream is read at once and
+// every read after that is a pointer compared with the window's end.
 unsigned BinaryLoadToken::loadImpl(std::istream& in, std::vector<Value>& values)
+{
+    MemoryWindow window;
+    if (!window.fill(in))
+        return loadFrom(in, values);
+    std::istream memory(&window);
+    struct Detach
+    {
+        MemoryWindow*& window;
+        ~Detach() { window = nullptr; }
+    } detach{m_window};
+    m_window = &window;
+    const unsigned rootId = loadFrom(memory, values);
+    in.seekg(static_cast<std::streamoff>(window.position()));
+    return rootId;
+}
+
+unsigned BinaryLoadToken::loadFrom(std::istream& in, std::vector<Value>& values)
 {
     RootInfo info;
     if (!readRootChunk(in, info))
         return 0;
-    std::uint64_t at = position(in);
+    std::uint64_t at = tell(in);
     if (static_cast<std::int32_t>(info.numValues) <= 0)
         QUARN_THROW(ContentException, "No values found in file!");
     if (info.numValues > (info.end - at) / MIN_VALUE_CHUNK)
@@ -141,9 +207,9 @@ unsigned BinaryLoadToken::loadImpl(std::istream& in, std::vector<Value>& values)
     while (at < info.end) {
         if (info.end - at < CHUNK_HEAD)
             QUARN_THROW(ContentException, "Truncated chunk", offset(at));
-        const char* chunkName = name(readValue<std::uint64_t>(in));
-        const std::uint32_t size = readValue<std::uint32_t>(in);
-        const std::uint64_t start = position(in);
+        const char* chunkName = name(take<std::uint64_t>(in));
+        const std::uint32_t size = take<std::uint32_t>(in);
+        const std::uint64_t start = tell(in);
         if (size > info.end - start)
             QUARN_THROW(ContentException, "Invalid chunk size", offset(start - 4));
         if (std::string_view(chunkName) == "value")
@@ -171,12 +237,7 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
         QUARN_THROW(Chunk::MissingAttributeException, "value", "type");
     if (id < 1 || id > values.size())
         QUARN_THROW(ContentException, "Invalid ID");
-    quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
-    Type* type = registry.getTypeByName(typeName);
-    if (!type) {
-        quarn::io::ModuleRegistry::instance().hasModuleForType(typeName);
-        type = registry.getTypeByName(typeName);
-    }
+    Type* type = m_lookups.findType(typeName, true);
     if (!type)
         // An unknown name is refused like any type a file may not create.
         QUARN_THROW(ContentException, "Type '" + typeName + "' may not be created from a file!");
@@ -189,13 +250,13 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
     addPostLoad(value, owned.release());
 
     const char* previous = "";
-    std::uint64_t at = position(in);
+    std::uint64_t at = tell(in);
     while (at < end) {
         if (end - at < CHUNK_HEAD)
             QUARN_THROW(ContentException, "Truncated chunk", offset(at));
-        const char* chunkName = name(readValue<std::uint64_t>(in));
-        const std::uint32_t size = readValue<std::uint32_t>(in);
-        const std::uint64_t start = position(in);
+        const char* chunkName = name(take<std::uint64_t>(in));
+        const std::uint32_t size = take<std::uint32_t>(in);
+        const std::uint64_t start = tell(in);
         if (size > end - start)
             QUARN_THROW(ContentException, "Invalid chunk size, previous chunk ID was '" + std::string(previous) + "'",
                         offset(start - 4));
@@ -228,7 +289,7 @@ void BinaryLoadToken::loadProperty(std::istream& in, const Value& object, std::u
     if (propertyName.empty())
         QUARN_THROW(Chunk::MissingAttributeException, "property", "name");
     Type* type = object.effectiveType();
-    Property* property = type->getProperty(object, propertyName);
+    Property* property = m_lookups.findProperty(object, propertyName);
     if (!property) {
         QUARN_LOG(LOG_WARNING) << "Property '" << propertyName << "' not found in type '" << type->name()
                                << "', skipping!" << std::endl;
@@ -242,17 +303,17 @@ void BinaryLoadToken::loadProperty(std::istream& in, const Value& object, std::u
     Type* item = itemType(*property, access);
     const bool atomic = SerializationAnnotation::isAtomicType(item);
     do {
-        const std::uint64_t before = position(in);
+        const std::uint64_t before = tell(in);
         if (atomic)
             loadText(in, item, access, *property, object);
         else
             readLink(in, object, *property);
-        const std::uint64_t after = position(in);
+        const std::uint64_t after = tell(in);
         if (after > end)
             QUARN_THROW(ContentException, "Property '" + propertyName + "' reaches past its chunk", offset(before));
         if (after == before)
             QUARN_THROW(ContentException, "Unreadable item in property '" + propertyName + "'", offset(before));
-    } while (access.annotation && position(in) < end);
+    } while (access.annotation && tell(in) < end);
 }
 
 Value BinaryLoadToken::readItem(std::istream& in, const Type* type)
@@ -260,7 +321,7 @@ Value BinaryLoadToken::readItem(std::istream& in, const Type* type)
     Value value;
     if (type == quarn::reflect::typeOf<std::string>()) {
         std::string text;
-        readBinaryString(in, text, m_limit);
+        readText(in, text, m_limit);
         return Value(std::move(text));
     }
     quarn::reflect::ValueReader* reader = type->getReader();
@@ -275,13 +336,13 @@ Value BinaryLoadToken::readItem(std::istream& in, const Type* type)
 void BinaryLoadToken::readThrough(std::istream& in, quarn::reflect::ValueReader& reader, const Type* type,
                                   Value& value)
 {
-    const std::uint64_t at = position(in);
+    const std::uint64_t at = tell(in);
     try {
         reader.readBinary(in, value);
     } catch (const quarn::core::Exception&) {
         QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
     }
-    if (in.fail() || in.bad() || position(in) > m_limit)
+    if (in.fail() || in.bad() || tell(in) > m_limit)
         QUARN_THROW(ContentException, "Could not read a value of type '" + type->name() + "'", offset(at));
 }
 
@@ -296,10 +357,10 @@ void BinaryLoadToken::loadText(std::istream& in, const Type* type, const Contain
 
 void BinaryLoadToken::readLink(std::istream& in, const Value& object, const Property& property, const Value* key)
 {
-    const std::uint64_t at = position(in);
+    const std::uint64_t at = tell(in);
     if (m_limit < at + 4)
         QUARN_THROW(ContentException, "Could not read ID from link property!");
-    const std::uint32_t id = readValue<std::uint32_t>(in);
+    const std::uint32_t id = take<std::uint32_t>(in);
     if (id != 0)
         addLink(object, property.name().c_str(), id, key);
 }
@@ -311,13 +372,13 @@ void BinaryLoadToken::loadMap(std::istream& in, const ContainerAccess& access, c
 {
     Type* valueType = itemType(property, access);
     const bool atomic = SerializationAnnotation::isAtomicType(valueType);
-    std::uint64_t at = position(in);
+    std::uint64_t at = tell(in);
     while (at < end) {
         if (end - at < CHUNK_HEAD)
             QUARN_THROW(ContentException, "Truncated chunk", offset(at));
-        const char* chunkName = name(readValue<std::uint64_t>(in));
-        const std::uint32_t size = readValue<std::uint32_t>(in);
-        const std::uint64_t start = position(in);
+        const char* chunkName = name(take<std::uint64_t>(in));
+        const std::uint32_t size = take<std::uint32_t>(in);
+        const std::uint64_t start = tell(in);
         if (size > end - start)
             QUARN_THROW(ContentException, "Invalid chunk size in map property '" + property.name() + "'",
                         offset(start - 4));
@@ -372,7 +433,7 @@ void BinaryLoadToken::read(std::istream& in, Value& value)
 void BinaryLoadToken::readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout)
 {
     const std::uint64_t size = static_cast<std::uint64_t>(count) * getPODSize(layout);
-    const std::uint64_t at = position(in);
+    const std::uint64_t at = tell(in);
     if (at + size > m_limit)
         QUARN_THROW(ContentException, "Block of " + std::to_string(size) + " bytes reaches past its chunk",
                     offset(at));
@@ -384,7 +445,7 @@ void BinaryLoadToken::readPOD(std::istream& in, void* data, unsigned count, cons
 std::uint64_t BinaryLoadToken::podCapacity(std::istream& in, const PODLayout& layout)
 {
     const unsigned size = getPODSize(layout);
-    const std::uint64_t at = position(in);
+    const std::uint64_t at = tell(in);
     const std::uint64_t left = at < m_limit ? m_limit - at : 0;
     return size == 0 ? std::numeric_limits<std::uint64_t>::max() : left / size;
 }

@@ -6,6 +6,8 @@
 #include "quarn/core/identifier.h"
 #include "quarn/serialize/chunk.h"
 #include "quarn/serialize/loadtoken.h"
+#include "quarn/serialize/lookupcache.h"
+#include "quarn/serialize/memorywindow.h"
 
 namespace quarn::reflect {
 class Property;
@@ -39,6 +41,14 @@ private:
         std::uint32_t numLinks = 0;
     };
 
+    unsigned loadFrom(std::istream& in, std::vector<quarn::reflect::Value>& values);
+    bool inWindow(const std::istream& in) const { return m_window && in.rdbuf() == m_window; }
+    // Reads of the token's own fields: from the window by pointer, from any
+    // other stream as a stream read.
+    template <class T>
+    T take(std::istream& in);
+    std::uint64_t tell(std::istream& in) const;
+    void readText(std::istream& in, std::string& text, std::uint64_t limit);
     const char* name(quarn::core::Identifier::Code code);
     void readChunkAttributes(std::istream& in, Chunk& chunk, std::uint64_t limit);
     bool readRootChunk(std::istream& in, RootInfo& info);
@@ -58,6 +68,9 @@ private:
                      quarn::reflect::Value& value);
 
     quarn::core::Identifier::CStringCache m_names;
+    LookupCache m_lookups;
+    // The memory being parsed while a load runs.
+    MemoryWindow* m_window = nullptr;
     // The end of the chunk being read; no read may pass it.
     std::uint64_t m_limit = std::numeric_limits<std::uint64_t>::max();
 };

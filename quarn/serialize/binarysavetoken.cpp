@@ -1,5 +1,7 @@
 #include "quarn/serialize/binarysavetoken.h"
 
+#include <algorithm>
+
 #include "quarn/core/identifier.h"
 #include "quarn/io/binaryio.h"
 #include "quarn/reflect/type.h"
@@ -9,26 +11,54 @@ namespace quarn::serialize {
 
 namespace {
 
+// Least significant byte first, whatever the machine's order.
+template <class T>
+char* put(char* at, T value)
+{
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return at + sizeof(T);
+}
+
 template <class T>
 void append(std::string& into, T value)
 {
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        into.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    char bytes[sizeof(T)];
+    put<T>(bytes, value);
+    into.append(bytes, sizeof(T));
 }
 
+// Sized first, so the block grows once and its bytes are stored in place.
 void appendChunkAttributes(std::string& into, const Chunk& chunk)
 {
-    append<std::uint32_t>(into, static_cast<std::uint32_t>(chunk.attributes.size()));
+    std::size_t size = 4;
+    for (const Chunk::Attribute& attribute : chunk.attributes)
+        size += 13 + (attribute.kind == Chunk::Attribute::KIND_NUMBER ? 0 : attribute.text.size());
+    const std::size_t start = into.size();
+    into.resize(start + size);
+    char* at = into.data() + start;
+    at = put<std::uint32_t>(at, static_cast<std::uint32_t>(chunk.attributes.size()));
     for (const Chunk::Attribute& attribute : chunk.attributes) {
-        append<std::uint64_t>(into, quarn::core::Identifier(attribute.name).code());
-        append<std::uint8_t>(into, attribute.kind);
+        at = put<std::uint64_t>(at, quarn::core::Identifier(attribute.name).code());
+        at = put<std::uint8_t>(at, attribute.kind);
         if (attribute.kind == Chunk::Attribute::KIND_NUMBER) {
-            append<std::uint32_t>(into, attribute.number);
+            at = put<std::uint32_t>(at, attribute.number);
         } else {
-            append<std::uint32_t>(into, static_cast<std::uint32_t>(attribute.text.size()));
-            into += attribute.text;
+            at = put<std::uint32_t>(at, static_cast<std::uint32_t>(attribute.text.size()));
+            at = std::copy(attribute.text.begin(), attribute.text.end(), at);
         }
     }
+}
+
+// Equal names (by address), kinds, numbers and texts give equal bytes.
+bool sameAttributes(const std::vector<Chunk::Attribute>& a, const std::vector<Chunk::Attribute>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].kind != b[i].kind || a[i].number != b[i].number || a[i].text != b[i].text)
+            return false;
+    return true;
 }
 
 void writeBytes(std::ostream& out, const std::string& bytes)
@@ -76,11 +106,22 @@ void BinarySaveToken::openChunkImpl(std::ostream& out, const Chunk& chunk)
     std::string& attributes = m_openAttributes[depth];
     attributes.clear();
     appendChunkAttributes(attributes, chunk);
+    if (m_openLists.size() <= depth)
+        m_openLists.resize(depth + 1);
+    // Assigned element by element, so the texts reuse their memory.
+    std::vector<Chunk::Attribute>& list = m_openLists[depth];
+    list.resize(chunk.attributes.size(), Chunk::Attribute("", 0u));
+    std::copy(chunk.attributes.begin(), chunk.attributes.end(), list.begin());
 
     m_scratch.clear();
     append<std::uint64_t>(m_scratch, quarn::core::Identifier(chunk.name).code());
     append<std::uint32_t>(m_scratch, 0);
     m_scratch += attributes;
+    if (inMemory(out)) {
+        m_positions.push_back(static_cast<std::streamoff>(m_buffer.tell() + 8));
+        m_buffer.append(m_scratch.data(), m_scratch.size());
+        return;
+    }
     const std::streamoff start = out.tellp();
     m_positions.push_back(start < 0 ? start : start + 8);
     writeBytes(out, m_scratch);
@@ -90,20 +131,41 @@ void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
 {
     if (m_positions.empty())
         QUARN_THROW(quarn::core::Exception, "Chunk '" + std::string(chunk.name) + "' closed but never opened!");
-    const std::streamoff end = out.tellp();
+    const std::streamoff end =
+        inMemory(out) ? static_cast<std::streamoff>(m_buffer.tell()) : std::streamoff(out.tellp());
     const std::streamoff position = m_positions.back();
     m_positions.pop_back();
     m_scratch.clear();
     append<std::uint32_t>(m_scratch, static_cast<std::uint32_t>(end - position - 4));
     // Attributes set while the chunk was open replace the ones written first.
     const std::string& written = m_openAttributes[m_positions.size()];
-    m_current.clear();
-    appendChunkAttributes(m_current, chunk);
-    if (m_current != written)
-        m_scratch += m_current;
+    bool sameLength = true;
+    if (!sameAttributes(m_openLists[m_positions.size()], chunk.attributes)) {
+        m_current.clear();
+        appendChunkAttributes(m_current, chunk);
+        if (m_current != written)
+            m_scratch += m_current;
+        sameLength = m_current.size() == written.size();
+    }
+    if (inMemory(out) && sameLength) {
+        m_buffer.patch(static_cast<std::size_t>(position), m_scratch.data(), m_scratch.size());
+        return;
+    }
     out.seekp(position);
     writeBytes(out, m_scratch);
     out.seekp(end);
+}
+
+void BinarySaveToken::saveThroughMemory(std::ostream& out, Serializer& rootSerializer,
+                                        const quarn::reflect::Value& root)
+{
+    m_buffer.clear();
+    m_memory.clear();
+    save(m_memory, rootSerializer, root);
+    out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+    if (!out)
+        throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
 }
 
 } // namespace quarn::serialize

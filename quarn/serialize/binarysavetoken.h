@@ -1,8 +1,10 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "quarn/serialize/memoryoutputbuffer.h"
 #include "quarn/serialize/savetoken.h"
 
 namespace quarn::serialize {
@@ -16,11 +18,22 @@ public:
     void openChunkImpl(std::ostream& out, const Chunk& chunk) override;
     void closeChunk(std::ostream& out, const Chunk& chunk) override;
 
+    // Saves the file into memory, where sizes are patched in place without a
+    // seek, and hands it to the stream in one write.
+    void saveThroughMemory(std::ostream& out, Serializer& rootSerializer, const quarn::reflect::Value& root);
+
 private:
+    bool inMemory(const std::ostream& out) const { return out.rdbuf() == &m_buffer; }
+
+    MemoryOutputBuffer m_buffer;
+    std::ostream m_memory{&m_buffer};
     // Where the size field of each open chunk begins.
     std::vector<std::streamoff> m_positions;
     // The attribute bytes each open chunk was written with, by depth.
     std::vector<std::string> m_openAttributes;
+    // The attributes themselves, by depth, so that an unchanged list is
+    // recognised at closing without encoding it again.
+    std::vector<std::vector<Chunk::Attribute>> m_openLists;
     // Reused byte buffers, so writing a chunk allocates nothing.
     std::string m_scratch;
     std::string m_current;

@@ -31,6 +31,28 @@ const quarn::reflect::DefaultValueAnnotation* findDefault(const Property& proper
     return nullptr;
 }
 
+// What decides by the object: a value equal to its default, or an empty container, is left out.
+bool shouldSerializeValue(const Property& property, const Value& object)
+{
+    const quarn::reflect::ContainerAnnotation* own = property.getContainerAnnotation();
+    if (const quarn::reflect::DefaultValueAnnotation* defaults = findDefault(property)) {
+        Value current = property.getValue(object);
+        const Value& initial = defaults->value();
+        if (current.isNullPointer() && (initial.empty() || initial.isNullPointer()))
+            return false;
+        if (!current.empty() && !initial.empty() && current.equals(initial))
+            return false;
+    }
+    if (own) {
+        if (own->elementCounter())
+            return own->elementCounter()->count(object) != 0;
+        if (own->elementIterator()) {
+            std::unique_ptr<quarn::reflect::ElementIterator> iterator(own->elementIterator()->clone());
+            return iterator->hasNext(object);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -77,38 +99,14 @@ void DefaultSerializer::serializeImpl(std::ostream& out, const Value& value, Sav
     Type* type = value.effectiveType();
     if (type->isAtomic())
         QUARN_THROW(quarn::io::IOException, "The root object for serialization cannot be atomic!", std::string());
-    for (Property* property : type->getAllProperties(value))
-        if (shouldSerialize(*property, value))
+    for (Property* property : token.savedProperties(type))
+        if (shouldSerializeValue(*property, value))
             saveProperty(out, value, *property, token);
 }
 
 bool DefaultSerializer::shouldSerialize(const Property& property, const Value& object)
 {
-    const quarn::reflect::ContainerAnnotation* own = property.getContainerAnnotation();
-    if (property.isReadOnly() && !(own && !own->isReadOnly()))
-        return false;
-    if (property.isStatic())
-        return false;
-    const SerializationAnnotation* annotation = SerializationAnnotation::find(property.annotationSet());
-    if (annotation && annotation->isTransient())
-        return false;
-    if (const quarn::reflect::DefaultValueAnnotation* defaults = findDefault(property)) {
-        Value current = property.getValue(object);
-        const Value& initial = defaults->value();
-        if (current.isNullPointer() && (initial.empty() || initial.isNullPointer()))
-            return false;
-        if (!current.empty() && !initial.empty() && current.equals(initial))
-            return false;
-    }
-    if (own) {
-        if (own->elementCounter())
-            return own->elementCounter()->count(object) != 0;
-        if (own->elementIterator()) {
-            std::unique_ptr<quarn::reflect::ElementIterator> iterator(own->elementIterator()->clone());
-            return iterator->hasNext(object);
-        }
-    }
-    return true;
+    return isSavableProperty(property) && shouldSerializeValue(property, object);
 }
 
 void DefaultSerializer::saveProperty(std::ostream& out, const Value& object, const Property& property,

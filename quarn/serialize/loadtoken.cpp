@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "quarn/core/logger.h"
 #include "quarn/core/refcounted.h"
@@ -16,6 +17,7 @@
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflect/unreflectedtypeexception.h"
 #include "quarn/serialize/containeraccess.h"
+#include "quarn/serialize/defaultserializer.h"
 #include "quarn/serialize/serializationannotation.h"
 #include "quarn/serialize/serializer.h"
 
@@ -116,9 +118,13 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
                         std::to_string(link.id) + " (while restoring link '" + link.propertyName + "' of type " +
                         sourceName + ")");
     }
+    // The default serializer keeps no state between links, so one serves
+    // every link whose type has no serializer of its own.
+    std::unordered_map<const Type*, Serializer*> prototypes;
+    std::unique_ptr<Serializer> defaultSerializer;
     for (const Link& link : failed ? std::vector<Link>() : m_links) {
         Type* sourceType = link.object.effectiveType();
-        const std::string sourceName = sourceType->name();
+        const std::string& sourceName = sourceType->name();
         try {
             if (link.id < 1 || link.id > values.size())
                 QUARN_THROW(ContentException, "Link could not be resolved: " + sourceName + " -> " +
@@ -128,7 +134,15 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
                 QUARN_THROW(ContentException, "Link target #" + std::to_string(link.id) + " is missing!");
             QUARN_LOG(LOG_TRACE) << "Resolving link '" << link.propertyName << "' from " << sourceName << " to "
                                  << target.type()->name() << " #" << link.id << std::endl;
-            std::unique_ptr<Serializer> serializer(Serializer::createSerializer(sourceType->identity()));
+            auto prototype = prototypes.find(sourceType);
+            if (prototype == prototypes.end())
+                prototype = prototypes.emplace(sourceType, Serializer::getSerializer(sourceType->identity())).first;
+            std::unique_ptr<Serializer> clone;
+            if (prototype->second)
+                clone.reset(prototype->second->clone());
+            else if (!defaultSerializer)
+                defaultSerializer = std::make_unique<DefaultSerializer>();
+            Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
             serializer->resolveLink(link.propertyName, link.object, target, link.key);
             m_resolved.emplace_back(link, target);
             const quarn::reflect::Property* property = sourceType->getProperty(link.object, link.propertyName);

@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
+#include "quarn/serialize/defaultserializer.h"
+#include "quarn/serialize/serializationannotation.h"
 #include "quarn/serialize/serializer.h"
 
 namespace quarn::serialize {
@@ -16,6 +20,42 @@ Chunk openChunk(const Chunk::Attribute* attributes, unsigned count, SaveToken& t
     chunk.attributes.assign(attributes, attributes + count);
     token.openChunkImpl(out, chunk);
     return chunk;
+}
+
+bool isSavableProperty(const quarn::reflect::Property& property)
+{
+    const quarn::reflect::ContainerAnnotation* own = property.getContainerAnnotation();
+    if (property.isReadOnly() && !(own && !own->isReadOnly()))
+        return false;
+    if (property.isStatic())
+        return false;
+    const SerializationAnnotation* annotation = SerializationAnnotation::find(property.annotationSet());
+    return !(annotation && annotation->isTransient());
+}
+
+const std::vector<quarn::reflect::Property*>& SaveToken::savedProperties(const quarn::reflect::Type* type)
+{
+    auto found = m_savedProperties.find(type);
+    if (found != m_savedProperties.end())
+        return found->second;
+    std::vector<quarn::reflect::Property*> properties = type->getAllProperties(Value());
+    std::erase_if(properties, [](const quarn::reflect::Property* property) { return !isSavableProperty(*property); });
+    return m_savedProperties.emplace(type, std::move(properties)).first->second;
+}
+
+Serializer& SaveToken::serializerFor(quarn::reflect::Type* type, std::unique_ptr<Serializer>& clone)
+{
+    auto found = m_prototypes.find(type);
+    if (found == m_prototypes.end())
+        found = m_prototypes.emplace(type, Serializer::getSerializer(type->identity())).first;
+    if (found->second) {
+        clone.reset(found->second->clone());
+        return *clone;
+    }
+    // The default serializer keeps no state between values, so one serves all.
+    if (!m_defaultSerializer)
+        m_defaultSerializer = std::make_shared<DefaultSerializer>();
+    return *m_defaultSerializer;
 }
 
 unsigned SaveToken::getId(const Value& value)
@@ -73,7 +113,8 @@ void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const
     while (m_written < m_queue.size()) {
         // Writing may queue further values and move the queue.
         Value value = m_queue[m_written++];
-        std::unique_ptr<Serializer> serializer(Serializer::createSerializer(value.effectiveType()->identity()));
+        std::unique_ptr<Serializer> clone;
+        Serializer* serializer = &serializerFor(value.effectiveType(), clone);
         // The id is the place in the queue: looking the value up again would
         // queue anew a plain value that cannot be compared, without end.
         Chunk::Attribute attributes[] = {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -10,6 +12,11 @@
 #include "quarn/serialize/chunk.h"
 #include "quarn/serialize/podlayout.h"
 #include "quarn/serialize/serializationtoken.h"
+
+namespace quarn::reflect {
+class Property;
+class Type;
+}
 
 namespace quarn::serialize {
 
@@ -33,14 +40,39 @@ public:
     unsigned writtenCount() const { return m_written; }
     unsigned linkCount() const { return m_links; }
 
+    // The properties of the type that DefaultSerializer may write, in the
+    // order it writes them: those it never writes (read-only, static,
+    // transient) are left out once per type and file.
+    const std::vector<quarn::reflect::Property*>& savedProperties(const quarn::reflect::Type* type);
+
 private:
+    struct IdentityHash
+    {
+        std::size_t operator()(const std::pair<const void*, const quarn::reflect::Type*>& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31u + std::hash<const void*>()(key.second);
+        }
+    };
+
+    // The serializer that writes values of the type: a clone of its
+    // registered prototype, or the shared default one.
+    Serializer& serializerFor(quarn::reflect::Type* type, std::unique_ptr<Serializer>& clone);
+
     unsigned m_written = 0;
     unsigned m_links = 0;
-    std::map<std::pair<const void*, const quarn::reflect::Type*>, unsigned> m_identities;
+    std::unordered_map<std::pair<const void*, const quarn::reflect::Type*>, unsigned, IdentityHash> m_identities;
     std::vector<quarn::reflect::Value> m_queue;
+    // Looked up once per type and file.
+    std::unordered_map<const quarn::reflect::Type*, Serializer*> m_prototypes;
+    std::unordered_map<const quarn::reflect::Type*, std::vector<quarn::reflect::Property*>> m_savedProperties;
+    std::shared_ptr<Serializer> m_defaultSerializer;
 };
 
 Chunk openChunk(const Chunk::Attribute* attributes, unsigned count, SaveToken& token, std::ostream& out,
                 const char* name);
+
+// False for a property that is never written whatever its object holds:
+// read-only (unless its container can still be filled), static or transient.
+bool isSavableProperty(const quarn::reflect::Property& property);
 
 } // namespace quarn::serialize

@@ -10,6 +10,7 @@
 #include "quarn/io/ioexception.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/defaultserializer.h"
 #include "quarn/serialize/loadtoken.h"
 #include "quarn/serialize/savetoken.h"
@@ -110,7 +111,10 @@ void Serializer::saveToFile(const std::string& fileName, const Value& value, Sav
 void Serializer::saveToStream(std::ostream& out, const Value& value, SaveToken& token)
 {
     std::unique_ptr<Serializer> serializer(createSerializer(value.effectiveType()->identity()));
-    token.save(out, *serializer, value);
+    if (auto* binary = dynamic_cast<BinarySaveToken*>(&token))
+        binary->saveThroughMemory(out, *serializer, value);
+    else
+        token.save(out, *serializer, value);
 }
 
 Value Serializer::loadFromFile(const std::string& path)

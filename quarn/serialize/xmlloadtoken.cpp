@@ -121,7 +121,7 @@ void XMLLoadToken::loadValue(const XMLElement& element, std::vector<Value>& valu
     const std::uint64_t id = parseNumber(idText);
     if (id < 1 || id > values.size())
         QUARN_THROW(ContentException, "Invalid ID: " + idText);
-    Type* type = quarn::reflect::TypeRegistry::instance().getTypeByName(typeName);
+    Type* type = m_lookups.findType(typeName, false);
     if (!type)
         // An unknown name is refused like any type a file may not create.
         QUARN_THROW(ContentException, "Type '" + typeName + "' may not be created from a file!");
@@ -153,7 +153,7 @@ void XMLLoadToken::loadProperty(const XMLElement& element, const Value& object)
 {
     const std::string propertyName = element.getAttribute("name");
     Type* type = object.effectiveType();
-    Property* property = propertyName.empty() ? nullptr : type->getProperty(object, propertyName);
+    Property* property = propertyName.empty() ? nullptr : m_lookups.findProperty(object, propertyName);
     if (!property) {
         QUARN_LOG(LOG_WARNING) << "Property '" << propertyName << "' not found in type '" << type->name()
                                << "', skipping!" << std::endl;

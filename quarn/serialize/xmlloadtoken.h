@@ -2,6 +2,7 @@
 
 #include "quarn/io/xmldocument.h"
 #include "quarn/serialize/loadtoken.h"
+#include "quarn/serialize/lookupcache.h"
 
 namespace quarn::reflect {
 class Property;
@@ -35,6 +36,7 @@ private:
                   const quarn::reflect::Value* key = nullptr);
 
     quarn::io::XMLDocumentRefPtr m_document;
+    LookupCache m_lookups;
 };
 
 } // namespace quarn::serialize

@@ -344,6 +344,45 @@ TEST_F(SerializerTest, CorruptInputIsRefusedWithAContentError)
     }
 }
 
+// Files may sit inside a larger stream: a save goes where the stream stands,
+// a load reads from there, and error offsets count from the stream's start.
+TEST_F(SerializerTest, BinaryFileInsideALargerStream)
+{
+    const std::string prefix = "head:";
+    Leaf leaf;
+    leaf.n = 7;
+    std::ostringstream out;
+    out << prefix;
+    BinarySaveToken token;
+    Serializer::saveToStream(out, Value(&leaf), token);
+    const std::string file = readFile(QUARN_TEST_DATA_DIR "/serialize/leaf.quarn");
+    ASSERT_EQ(out.str(), prefix + file);
+
+    std::istringstream in(out.str() + "tail");
+    in.seekg(static_cast<std::streamoff>(prefix.size()));
+    std::unique_ptr<Leaf> back(Serializer::loadFromStream(in).getPointer<Leaf>());
+    EXPECT_EQ(back->n, 7);
+    std::string rest;
+    in >> rest;
+    EXPECT_EQ(rest, "tail");
+
+    // The length of the value chunk's type name, made too long for its chunk.
+    const std::string typeName = "quarn::serializetest::Leaf";
+    const std::size_t length = file.find(typeName, file.find(typeName) + 1) - 4;
+    std::string corrupt = prefix + file;
+    corrupt.replace(prefix.size() + length, 4, std::string("\xff\xff\xff\x0f", 4));
+    std::istringstream bad(corrupt);
+    bad.seekg(static_cast<std::streamoff>(prefix.size()));
+    try {
+        Serializer::loadFromStream(bad);
+        ADD_FAILURE() << "corrupt file loaded";
+    } catch (const quarn::io::ContentException& error) {
+        EXPECT_EQ(error.getMessage().find("Invalid string length"), 0u) << error.getMessage();
+        ASSERT_TRUE(error.hasOffset());
+        EXPECT_EQ(error.getOffset(), static_cast<std::int32_t>(prefix.size() + length));
+    }
+}
+
 TEST_F(SerializerTest, ObjectsMadeBeforeAFailureAreFreed)
 {
     // Two linked nodes, then a link that cannot be resolved.

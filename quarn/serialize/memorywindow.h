@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <ios>
+#include <istream>
+#include <streambuf>
+#include <vector>
+
+namespace quarn::serialize {
+
+// The rest of an input stream held in memory and read through a stream,
+// with its read position open to the owner, who parses by pointer. Stream
+// positions count from the start of the original stream, so offsets in
+// error messages stay those of the file.
+class MemoryWindow : public std::streambuf
+{
+public:
+    // Takes the stream's bytes from its position to its end; false, with
+    // the stream left where it was, when the stream cannot tell its size.
+    bool fill(std::istream& in)
+    {
+        const std::streamoff start = in.tellg();
+        if (start < 0)
+            return false;
+        in.seekg(0, std::ios::end);
+        const std::streamoff end = in.tellg();
+        in.seekg(start);
+        if (end < start || !in)
+            return false;
+        m_bytes.resize(static_cast<std::size_t>(end - start));
+        in.read(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
+        m_bytes.resize(static_cast<std::size_t>(in.gcount()));
+        in.clear();
+        m_base = static_cast<std::uint64_t>(start);
+        char* begin = m_bytes.data();
+        setg(begin, begin, begin + m_bytes.size());
+        return true;
+    }
+
+    const char* at() const { return gptr(); }
+    const char* end() const { return egptr(); }
+    std::uint64_t position() const { return m_base + static_cast<std::uint64_t>(gptr() - eback()); }
+    std::uint64_t positionOf(const char* at) const { return m_base + static_cast<std::uint64_t>(at - eback()); }
+    void moveTo(const char* at) { setg(eback(), const_cast<char*>(at), egptr()); }
+    // The pointer at a stream position, clamped to the window.
+    const char* pointerAt(std::uint64_t position) const
+    {
+        if (position < m_base)
+            return eback();
+        const std::uint64_t offset = position - m_base;
+        return offset >= static_cast<std::uint64_t>(egptr() - eback()) ? egptr() : eback() + offset;
+    }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode mode) override
+    {
+        off_type base = 0;
+        if (direction == std::ios_base::cur)
+            base = static_cast<off_type>(position());
+        else if (direction == std::ios_base::end)
+            base = static_cast<off_type>(positionOf(egptr()));
+        return seekTo(base + offset, mode);
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode mode) override
+    {
+        return seekTo(off_type(position), mode);
+    }
+
+private:
+    pos_type seekTo(off_type target, std::ios_base::openmode mode)
+    {
+        const off_type first = static_cast<off_type>(m_base);
+        if (!(mode & std::ios_base::in) || target < first || target > first + (egptr() - eback()))
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + (target - first), egptr());
+        return pos_type(target);
+    }
+
+    std::vector<char> m_bytes;
+    std::uint64_t m_base = 0;
+};
+
+} // namespace quarn::serialize
