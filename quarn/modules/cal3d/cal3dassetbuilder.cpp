@@ -18,6 +18,7 @@
 #include "quarn/io/binaryioexception.h"
 #include "quarn/modules/cal3d/cal3dbuffer.h"
 #include "quarn/modules/cal3d/cal3dexception.h"
+#include "quarn/modules/cal3d/cal3dmodelguard.h"
 
 namespace quarn::cal3d {
 
@@ -88,9 +89,12 @@ void Cal3DAssetBuilder::build(quarn::assets::Asset& source, quarn::assets::Asset
 
 bool Cal3DAnimationAssetBuilder::convert(const std::string& sourcePath, const std::string& targetPath, bool& saved)
 {
-    return convertWith<CalCoreAnimationPtr>(
-        sourcePath, targetPath, saved, [](const std::string& path) { return CalLoader::loadCoreAnimation(path); },
-        [](const std::string& path, CalCoreAnimation* animation) { return CalSaver::saveCoreAnimation(path, animation); });
+    CalCoreAnimationPtr animation = CalLoader::loadCoreAnimation(sourcePath);
+    if (!animation)
+        return false;
+    saved = CalSaver::saveCoreAnimation(targetPath, animation.get());
+    freeTracks(*animation);
+    return true;
 }
 
 bool Cal3DMaterialAssetBuilder::convert(const std::string& sourcePath, const std::string& targetPath, bool& saved)

@@ -161,9 +161,9 @@ private:
             CalCoreAnimationPtr animation = CalLoader::loadCoreAnimation(part, nullptr);
             if (!animation)
                 throwPartError(value, __LINE__);
+            m_core.addCoreAnimation(animation.get());
             animation->setName(partName(value));
             animation->setFilename(value);
-            m_core.addCoreAnimation(animation.get());
         } else if (key == "mesh") {
             QUARN_LOG(LOG_INFO) << "Loading mesh '" << value << "'..." << std::endl;
             std::istringstream part(loadFileToBuffer(value));
@@ -299,7 +299,7 @@ bool Cal3DImporter::importStream(std::istream& stream, quarn::scene::Scene& scen
 {
     const bool hardware = hardwareSkinning();
     quarn::objects::MeshRefPtr mesh(new quarn::objects::Mesh);
-    auto core = std::make_unique<CalCoreModel>("model");
+    std::unique_ptr<CalCoreModel, void (*)(CalCoreModel*)> core(new CalCoreModel("model"), &deleteCoreModel);
     ConfigurationReader reader(*core, hardware ? LOADING_MODE_HARDWARE : LOADING_MODE_SOFTWARE);
     reader.read(stream);
 
@@ -311,7 +311,7 @@ bool Cal3DImporter::importStream(std::istream& stream, quarn::scene::Scene& scen
     try {
         guard = new Cal3DModelGuard(new CalModel(shared));
     } catch (...) {
-        delete shared;
+        deleteCoreModel(shared);
         throw;
     }
     const float scale = reader.getScale();

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include <cal3d/coreanimation.h>
 #include <cal3d/coremodel.h>
+#include <cal3d/coretrack.h>
 #include <cal3d/model.h>
 #include <cal3d/physique.h>
 
@@ -16,6 +18,24 @@ void setSharedCount(CalCoreModel* coreModel, long count)
 }
 
 } // namespace
+
+void freeTracks(CalCoreAnimation& animation)
+{
+    for (CalCoreTrack* track : animation.getListCoreTrack()) {
+        track->destroy();
+        delete track;
+    }
+    animation.getListCoreTrack().clear();
+}
+
+void deleteCoreModel(CalCoreModel* coreModel)
+{
+    if (!coreModel)
+        return;
+    for (int i = 0; i < coreModel->getCoreAnimationCount(); ++i)
+        freeTracks(*coreModel->getCoreAnimation(i));
+    delete coreModel;
+}
 
 long Cal3DModelGuard::sharedCount(CalCoreModel* coreModel)
 {
@@ -37,7 +57,7 @@ Cal3DModelGuard::~Cal3DModelGuard()
         return;
     const long count = sharedCount(core);
     if (count <= 1)
-        delete core;
+        deleteCoreModel(core);
     else
         setSharedCount(core, count - 1);
 }

@@ -3,10 +3,17 @@
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 
+class CalCoreAnimation;
 class CalCoreModel;
 class CalModel;
 
 namespace quarn::cal3d {
+
+// Cal3D's core animations do not free their tracks: whoever drops the last
+// reference to one frees them first.
+void freeTracks(CalCoreAnimation& animation);
+// Deletes the core model and the tracks of its animations.
+void deleteCoreModel(CalCoreModel* coreModel);
 
 class Cal3DModelGuard;
 using Cal3DModelGuardRefPtr = quarn::core::RefPtr<Cal3DModelGuard>;
