@@ -34,6 +34,7 @@
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/io/parseexception.h"
+#include "quarn/modules/cal3d/cal3dbinarycheck.h"
 #include "quarn/modules/cal3d/cal3dbuffer.h"
 #include "quarn/modules/cal3d/cal3dcontroller.h"
 #include "quarn/modules/cal3d/cal3dexception.h"
@@ -71,6 +72,14 @@ bool hardwareSkinning()
 std::string partName(const std::string& value)
 {
     return value.substr(0, value.find('.'));
+}
+
+// The part's bytes, walked before Cal3D reads them.
+std::istringstream readPart(const std::string& name, Cal3DPartKind kind)
+{
+    std::string bytes = loadFileToBuffer(name);
+    checkBinaryPart(bytes, kind, name);
+    return std::istringstream(std::move(bytes));
 }
 
 bool isBlank(char c)
@@ -149,7 +158,7 @@ private:
             m_scale = std::strtof(value.c_str(), nullptr);
         } else if (key == "skeleton") {
             QUARN_LOG(LOG_INFO) << "Loading skeleton '" << value << "'..." << std::endl;
-            std::istringstream part(loadFileToBuffer(value));
+            std::istringstream part = readPart(value, PART_SKELETON);
             CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(part);
             if (!skeleton)
                 throwPartError(value, __LINE__);
@@ -157,7 +166,7 @@ private:
             m_skeletonFile = value;
         } else if (key == "animation") {
             QUARN_LOG(LOG_INFO) << "Loading animation '" << value << "'..." << std::endl;
-            std::istringstream part(loadFileToBuffer(value));
+            std::istringstream part = readPart(value, PART_ANIMATION);
             CalCoreAnimationPtr animation = CalLoader::loadCoreAnimation(part, nullptr);
             if (!animation)
                 throwPartError(value, __LINE__);
@@ -166,7 +175,7 @@ private:
             animation->setFilename(value);
         } else if (key == "mesh") {
             QUARN_LOG(LOG_INFO) << "Loading mesh '" << value << "'..." << std::endl;
-            std::istringstream part(loadFileToBuffer(value));
+            std::istringstream part = readPart(value, PART_MESH);
             CalLoader::setLoadingMode(m_loadingMode);
             CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(part);
             if (!mesh)
@@ -176,7 +185,7 @@ private:
             m_core.addCoreMesh(mesh.get());
         } else if (key == "material") {
             QUARN_LOG(LOG_INFO) << "Loading material '" << value << "'..." << std::endl;
-            std::istringstream part(loadFileToBuffer(value));
+            std::istringstream part = readPart(value, PART_MATERIAL);
             CalCoreMaterialPtr material = CalLoader::loadCoreMaterial(part);
             if (!material)
                 throwPartError(value, __LINE__);

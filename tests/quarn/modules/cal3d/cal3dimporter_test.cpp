@@ -176,11 +176,25 @@ TEST_F(Cal3DImporterTest, BrokenPartsNameTheirFile)
         mesh->getCoreSubmesh(0)->getVectorFace()[0].vertexId[2] = 3;
         return mesh;
     }().get());
+    // Counts and indices Cal3D's loaders would trust, patched into saved parts.
+    const auto patch = [this](const std::string& from, const std::string& to, std::size_t offset, std::int32_t value) {
+        std::string bytes = read(from);
+        std::memcpy(&bytes[offset], &value, sizeof value);
+        write(to, bytes);
+    };
+    patch("body.cmf", "huge.cmf", 0x10, 0x7fffffff);
+    patch("body.cmf", "truncated.cmf", 0x10, 5);
+    patch("character.csf", "child.csf", 0x55, 2);
+    patch("wave.caf", "keyless.caf", 0x14, 0);
     const struct {
         std::string text;
         std::string fileName;
     } cases[] = {
         {"skeleton = character.csf\nmesh = broken.cmf\n", "broken.cmf"},
+        {"skeleton = character.csf\nmesh = huge.cmf\n", "huge.cmf"},
+        {"skeleton = character.csf\nmesh = truncated.cmf\n", "truncated.cmf"},
+        {"skeleton = child.csf\n", "child.csf"},
+        {"skeleton = character.csf\nanimation = keyless.caf\n", "keyless.caf"},
         {"skeleton = broken.csf\n", "broken.csf"},
         {"skeleton = character.csf\nmesh = stray.cmf\n", "stray.cmf"},
         {"skeleton = character.csf\nmesh = faces.cmf\n", "faces.cmf"},
