@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "quarn/core/sourcelocation.h"
 #include "quarn/io/binaryioexception.h"
@@ -68,7 +70,14 @@ public:
             reject("Invalid index.");
     }
 
-    void text() { skip(static_cast<std::size_t>(count(1))); }
+    // Cal3D takes strings up to their first zero, which must be inside.
+    void text()
+    {
+        const std::size_t length = static_cast<std::size_t>(count(1));
+        if (!std::memchr(m_bytes.data() + m_position, '\0', length))
+            reject("Invalid string.");
+        m_position += length;
+    }
 
 private:
     std::size_t remaining() const { return m_bytes.size() - m_position; }
@@ -87,20 +96,35 @@ constexpr std::size_t FLOAT = 4;
 constexpr std::size_t INT = 4;
 constexpr std::size_t VECTOR = 3 * FLOAT;
 constexpr std::size_t QUATERNION = 4 * FLOAT;
+constexpr std::int32_t MAX_TEXTURE_SETS = 15;
 
 void walkSkeleton(PartWalker& in)
 {
     in.header("CSF");
     // Name length, transforms, parent and child count.
     const std::int32_t bones = in.count(INT + 2 * (VECTOR + QUATERNION) + 2 * INT);
+    std::vector<std::int32_t> parents;
+    std::vector<std::pair<std::int32_t, std::int32_t>> links;
     for (std::int32_t bone = 0; bone < bones; ++bone) {
         in.text();
         in.skip(2 * (VECTOR + QUATERNION));
-        in.index(in.integer(), -1, bones);
+        const std::int32_t parent = in.integer();
+        in.index(parent, -1, bones);
+        if (parent == bone)
+            in.reject("Invalid index.");
+        parents.push_back(parent);
         const std::int32_t children = in.count(INT);
-        for (std::int32_t child = 0; child < children; ++child)
-            in.index(in.integer(), 0, bones);
+        for (std::int32_t child = 0; child < children; ++child) {
+            const std::int32_t id = in.integer();
+            in.index(id, 0, bones);
+            links.emplace_back(bone, id);
+        }
     }
+    // Cal3D walks the child lists from the roots at once: each child must
+    // name its lister as parent, so the walk is a tree and ends.
+    for (const auto& [bone, child] : links)
+        if (parents[std::size_t(child)] != bone)
+            in.reject("Invalid index.");
 }
 
 void walkAnimation(PartWalker& in)
@@ -126,7 +150,9 @@ void walkSubmesh(PartWalker& in)
     const std::int32_t lods = in.integer();
     const std::int32_t springs = in.integer();
     const std::int32_t textureSets = in.integer();
-    if (vertices < 0 || faces < 0 || lods < 0 || springs < 0 || textureSets < 0)
+    // Cal3D reserves per texture set even without vertices; no vertex
+    // format holds more than MAX_TEXTURE_SETS of them.
+    if (vertices < 0 || faces < 0 || lods < 0 || springs < 0 || textureSets < 0 || textureSets > MAX_TEXTURE_SETS)
         in.reject("Invalid count.");
     const std::size_t vertexSize = 2 * VECTOR + 2 * INT + std::size_t(textureSets) * 2 * FLOAT + INT;
     // Counts must fit before anything is read, as Cal3D reserves them first.
