@@ -20,6 +20,7 @@
 #include <cal3d/coretrack.h>
 #include <cal3d/mixer.h>
 #include <cal3d/model.h>
+#include <cal3d/physique.h>
 #include <cal3d/renderer.h>
 
 #include "bench/meshfixtures.h"
@@ -151,6 +152,8 @@ void BM_Cal3DBare(benchmark::State& state)
     CalModel* model = guard->getModel();
     model->attachMesh(0);
     model->setMaterialSet(0);
+    // As the importer sets the model up.
+    model->getPhysique()->setNormalization(false);
     model->getMixer()->blendCycle(0, 1.0f, 0.0f);
     std::vector<float> vertices(std::size_t(SUBMESHES) * VERTICES_EACH * FLOATS_PER_VERTEX);
     for (auto _ : state) {
