@@ -13,6 +13,8 @@ public:
     Mode getMode() const { return m_mode; }
     void setMode(Mode mode) { change(m_mode, mode); }
     bool getNormalizeNormals() const { return m_normalizeNormals; }
+    // For geometry drawn scaled, whose normals the back end must renormalise.
+    void setNormalizeNormals(bool normalize) { change(m_normalizeNormals, normalize); }
 
     void merge(const RenderState& other) override;
 

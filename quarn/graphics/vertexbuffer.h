@@ -54,6 +54,13 @@ public:
     const quarn::math::Vector& getBoxMax() const { return m_boxMax; }
     bool isSphereStale() const { return m_sphereStale; }
     bool isBoxStale() const { return m_boxStale; }
+    // Keeps the bounds as they are after a write: skinned meshes rewrite
+    // their vertices every frame yet keep the bounds of their first pose.
+    void markBoundsCurrent()
+    {
+        m_sphereStale = false;
+        m_boxStale = false;
+    }
 
     // Copies one vertex: the target's current vertex takes its values from
     // the source vertex offset vertices after the source's current one.

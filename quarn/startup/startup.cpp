@@ -11,6 +11,7 @@
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/audio/audioreflectors.h"
 #include "quarn/reflectors/bullet/bulletreflectors.h"
+#include "quarn/reflectors/cal3d/cal3dreflectors.h"
 #include "quarn/reflectors/cg/cgreflectors.h"
 #include "quarn/reflectors/core/corereflectors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
@@ -201,6 +202,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"import", &quarn::importreflectors::reflectImport},
         {"dds", &quarn::ddsreflectors::reflectDDS},
         {"lib3ds", &quarn::lib3dsreflectors::reflectLib3ds},
+        {"cal3d", &quarn::cal3dreflectors::reflectCal3D},
         {"fx", &quarn::fxreflectors::reflectFx},
         {"bullet", &quarn::bulletreflectors::reflectBullet},
         {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},

@@ -73,6 +73,7 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "import",
         "dds",
         "lib3ds",
+        "cal3d",
         "fx",
         "bullet",
         "pebblewick",
@@ -121,6 +122,7 @@ TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)
         "quarn::cg::CgFXMaterial",
         "quarn::navigation::NavMesh",
         "quarn::lib3ds::TriStripperModifier",
+        "quarn::cal3d::Cal3DImporter",
         "quarn::maya::MayaImporter",
     };
     for (const char* name : names)
