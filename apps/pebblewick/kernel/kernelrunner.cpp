@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/debuggingcomponent.h"
 #include "apps/pebblewick/kernel/errormessage.h"
@@ -51,6 +52,7 @@ void addGameComponents(Kernel& kernel)
     kernel.addComponent(new Audio());
     kernel.addComponent(new Graphics());
     kernel.addComponent(new Input());
+    kernel.addComponent(new AssetsComponent());
     kernel.addComponent(new TestRunner());
 }
 
