@@ -34,8 +34,10 @@ protected:
         write("assets/scripts/preloader.lua",
               "function preload(provider)\n"
               "  quarn.pebblewick.kernel.Settings.registryMutable():setValue('test.preloaded', 'yes')\n"
+              "  provider:registerFileResource('scripts.preloader', 'preloader.lua')\n"
               "end\n");
         write("assets/levels/episode1/level.txt", "");
+        write("assets/scripts/pebblewick.lua", "");
         registry().pushLayer("test");
         setFlags(false, false, false, false);
     }
@@ -96,6 +98,10 @@ TEST_F(AssetsComponentTest, InstallsTheBuildersInOrderAndSkyboxCrossesBecomeCube
     ASSERT_TRUE(m_component.initImpl(m_kernel));
     EXPECT_EQ(AssetsComponent::instance(), &m_component);
     EXPECT_EQ(registry().getValue("test.preloaded"), "yes");
+    auto* global = dynamic_cast<quarn::assets::providers::DefaultResourceProvider*>(
+        AssetsComponent::instance()->getGlobalResourceProvider());
+    ASSERT_NE(global, nullptr);
+    EXPECT_NE(global->DefaultResourceProvider::getResource("scripts.preloader"), nullptr);
 
     const auto& builders = manager().getAssetBuilders();
     ASSERT_EQ(builders.size(), earlier + 3);
