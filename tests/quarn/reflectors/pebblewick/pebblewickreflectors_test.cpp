@@ -19,7 +19,8 @@ namespace {
 
 using Expected = quarn::test::ExpectedType;
 
-// Scripts reach the kernel and the settings by these names.
+// Scripts reach the kernel, the settings and the game's resources by these
+// names.
 const std::vector<Expected> GAME_TYPES = {
     {"quarn::pebblewick::Kernel", {}, {"instance", "closeApp"}, {}, 0},
     {"quarn::pebblewick::settings::SettingsRegistry",
@@ -28,6 +29,23 @@ const std::vector<Expected> GAME_TYPES = {
      {},
      0},
     {"quarn::pebblewick::kernel::Settings", {}, {"registryMutable"}, {}, 0},
+    {"quarn::pebblewick::kernel::AssetsComponent", {}, {"instance"}, {"globalResourceProvider"}, 0},
+    {"quarn::pebblewick::LevelResourceProvider",
+     {"quarn::assets::providers::DefaultResourceProvider"},
+     {"registerFileResource", "registerObjectResource"},
+     {},
+     1},
+    {"quarn::pebblewick::TestingResourceProvider", {"quarn::pebblewick::LevelResourceProvider"}, {}, {}, 1},
+    {"quarn::pebblewick::BakingResourceProvider", {"quarn::pebblewick::TestingResourceProvider"}, {}, {}, 1},
+    {"quarn::pebblewick::LazyLoadingResourceProvider", {"quarn::pebblewick::LevelResourceProvider"}, {}, {}, 1},
+    {"quarn::pebblewick::AssetResource", {"quarn::assets::DefaultResource"}, {}, {}, 1},
+    {"quarn::pebblewick::LuaScriptResource", {"quarn::pebblewick::AssetResource"}, {"luaScript"}, {}, 1},
+    {"quarn::pebblewick::LuaFunctionResource",
+     {"quarn::pebblewick::LuaScriptResource"},
+     {"wrapFunction", "callFunction"},
+     {},
+     1},
+    {"quarn::pebblewick::LanguageTableTestHelper", {}, {"addText", "clear"}, {}, 0},
 };
 
 TEST(PebblewickReflectorsTest, TheKernelAndSettingsAreFoundByNameWithTheirMembers)
