@@ -1,5 +1,6 @@
 #include "apps/pebblewick/localization/languagetable.h"
 
+#include <cctype>
 #include <cstdio>
 #include <locale>
 #include <streambuf>
@@ -209,12 +210,13 @@ int readToken(std::wstring& cell, std::istream& in, TokenPosition* position)
 
 std::uint32_t hashText(const std::string& text)
 {
-    const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
+    // The C library's table of the global locale (std::locale::global sets
+    // it too): no locale copy and no virtual call per text.
     std::uint32_t key = 0;
     for (char character : text) {
         if (character == '\n' || character == ' ')
             continue;
-        const auto upper = static_cast<std::int8_t>(facet.toupper(character));
+        const auto upper = static_cast<std::int8_t>(std::toupper(static_cast<unsigned char>(character)));
         key = static_cast<std::uint32_t>(static_cast<std::int32_t>(upper)) + key * 33u + 720u;
     }
     return key;
