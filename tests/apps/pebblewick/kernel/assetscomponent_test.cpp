@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/levelserialization.h"
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/kernel/settings.h"
@@ -13,7 +14,15 @@
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/graphics/display.h"
 #include "quarn/graphics/image.h"
+#include "quarn/graphics/texture.h"
+#include "quarn/io/ioexception.h"
+#include "quarn/io/parseexception.h"
+#include "quarn/objects/mesh.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/visuals/meshserializer.h"
+#include "tests/support/logcapture.h"
 #include "quarn/graphics/tgaexporter.h"
 #include "quarn/modules/dds/ddsassetbuilder.h"
 #include "quarn/modules/dds/ddsimporter.h"
@@ -196,6 +205,34 @@ TEST_F(AssetsComponentTest, ShutdownEmptiesBothManagers)
     EXPECT_EQ(std::find(providers.begin(), providers.end(), provider), providers.end());
     EXPECT_TRUE(manager().getProviderComposite().getProviders().empty());
     EXPECT_TRUE(manager().getAssetBuilders().empty());
+}
+
+TEST_F(AssetsComponentTest, AMissingFileIsReportedWithTheAssetProviders)
+{
+    ASSERT_TRUE(m_component.initImpl(m_kernel));
+    quarn::test::LogCapture log;
+    quarn::io::ParseExceptionHandler::instance().notify(
+        quarn::io::FileNotFoundException("cutscene.lua", "unit.cpp", 1, "load"));
+    EXPECT_TRUE(log.contains("Couldn't find 'cutscene.lua'! Here's the AssetManager: ")) << log.text();
+    EXPECT_TRUE(log.contains("  assets/scripts")) << log.text();
+    // Other exceptions are not its business.
+    quarn::test::LogCapture quiet;
+    quarn::io::ParseExceptionHandler::instance().notify(std::runtime_error("something else"));
+    EXPECT_EQ(quiet.text(), "");
+}
+
+TEST_F(AssetsComponentTest, TheLevelCacheSerializersComeAndGo)
+{
+    const auto mesh = quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>();
+    quarn::pebblewick::LevelSerialization::registerMeshSerializer();
+    EXPECT_NE(dynamic_cast<quarn::visuals::MeshSerializer*>(quarn::serialize::Serializer::getSerializer(mesh)),
+              nullptr);
+    EXPECT_NE(quarn::serialize::Serializer::getSerializer(quarn::reflect::TypeInfoPtr::of<quarn::graphics::Texture>()),
+              nullptr);
+    quarn::pebblewick::LevelSerialization::unregisterMeshSerializer();
+    EXPECT_EQ(dynamic_cast<quarn::visuals::MeshSerializer*>(quarn::serialize::Serializer::getSerializer(mesh)),
+              nullptr);
+    quarn::graphics::Display::destroyDisplay();
 }
 
 TEST_F(AssetsComponentTest, TheGameProviderHoldsTheFoldersThatExist)
