@@ -17,6 +17,10 @@
 #include "quarn/graphics/material.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/io/ioexception.h"
+#include "quarn/objects/mesh.h"
+#include "quarn/objects/node.h"
+#include "quarn/objects/submesh.h"
+#include "quarn/scene/scene.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/oggencoder.h"
 #include "tests/support/scratchdirectory.h"
@@ -153,6 +157,28 @@ TEST_F(GameResourcesTest, ObjectResourcesWrapAnythingButResources)
     EXPECT_FALSE(material->isDirty());
     wrapped->prepare();
     EXPECT_EQ(material->builds, 1);
+}
+
+TEST_F(GameResourcesTest, PreparingASceneBuildsTheShadersOfDirtyMaterials)
+{
+    quarn::core::RefPtr<CountingMaterial> visualMaterial(new CountingMaterial());
+    quarn::core::RefPtr<CountingMaterial> subMeshMaterial(new CountingMaterial());
+    quarn::core::RefPtr<CountingMaterial> clean(new CountingMaterial());
+    clean->shader();
+    quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
+    mesh->setMaterial(visualMaterial.get());
+    mesh->addSubMesh(new quarn::objects::SubMesh(nullptr, subMeshMaterial.get()));
+    mesh->addSubMesh(new quarn::objects::SubMesh(nullptr, clean.get()));
+    quarn::core::RefPtr<quarn::scene::Scene> scene(new quarn::scene::Scene());
+    scene->addChild(new quarn::objects::Node(mesh.get()));
+
+    AssetResourceRefPtr resource(new AssetResource());
+    resource->setData(scene.get(), 0);
+    resource->prepare();
+    EXPECT_EQ(visualMaterial->builds, 1);
+    EXPECT_EQ(subMeshMaterial->builds, 1);
+    EXPECT_EQ(clean->builds, 1);
+    EXPECT_FALSE(visualMaterial->isDirty() || subMeshMaterial->isDirty());
 }
 
 TEST_F(GameResourcesTest, ProvidersLoadLateResourcesEachTheirWay)
