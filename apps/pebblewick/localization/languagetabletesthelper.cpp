@@ -18,7 +18,7 @@ std::vector<LanguageTableTestHelper::Entry>& texts()
 
 } // namespace
 
-void LanguageTableTestHelper::addText(const std::string& text) { texts().emplace_back(currentFile(), text); }
+void LanguageTableTestHelper::addText(const std::string& text) { texts().emplace_back(text, currentFile()); }
 
 void LanguageTableTestHelper::clear() { texts().clear(); }
 

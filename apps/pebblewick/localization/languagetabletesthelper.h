@@ -12,7 +12,7 @@ namespace quarn::pebblewick {
 class LanguageTableTestHelper
 {
 public:
-    using Entry = std::pair<std::string, std::string>; // script file, text
+    using Entry = std::pair<std::string, std::string>; // text, script file
 
     static void addText(const std::string& text);
     static void clear();

@@ -7,6 +7,8 @@
 
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/localization/languagetabletesthelper.h"
+#include "quarn/modules/lua/luascript.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/reflect/enumerationannotation.h"
 #include "quarn/reflect/method.h"
@@ -99,3 +101,17 @@ TEST(PebblewickReflectorsTest, TheRegistryIsWrittenAsTextThroughReflection)
 }
 
 } // namespace
+
+TEST(PebblewickReflectorsTest, ScriptsRecordTextsForTheLocalizationTests)
+{
+    using quarn::pebblewick::LanguageTableTestHelper;
+    LanguageTableTestHelper::clear();
+    LanguageTableTestHelper::setCurrentFile("levels/episode1/cutscenes/intro.lua");
+    quarn::lua::LuaScriptRefPtr script(new quarn::lua::LuaScript());
+    script->loadString("quarn.pebblewick.LanguageTableTestHelper.addText('Watch out!')", "intro.lua");
+    script->run();
+    EXPECT_EQ(LanguageTableTestHelper::getTexts(),
+              (std::vector<LanguageTableTestHelper::Entry>{{"Watch out!", "levels/episode1/cutscenes/intro.lua"}}));
+    LanguageTableTestHelper::clear();
+    EXPECT_TRUE(LanguageTableTestHelper::getTexts().empty());
+}
