@@ -72,6 +72,8 @@ public:
 
     void addAssetBuilder(AssetBuilder* builder);
     void deleteAssetBuilders();
+    // In the order they were added, which is the order they are asked in.
+    const std::vector<std::unique_ptr<AssetBuilder>>& getAssetBuilders() const { return m_builders; }
 
     void dumpProviders(std::ostream& out) const;
 

@@ -63,9 +63,19 @@ void ParseExceptionHandler::notify(const std::exception&) {}
 
 bool ParseExceptionHandler::handle(const ParseException& exception) { throw ParseException(exception); }
 
+namespace {
+
+ParseExceptionHandler* activeHandler = nullptr;
+
+} // namespace
+
+void ParseExceptionHandler::setInstance(ParseExceptionHandler* handler) { activeHandler = handler; }
+
 ParseExceptionHandler& ParseExceptionHandler::instance()
 {
     static ParseExceptionHandler handler;
+    if (activeHandler)
+        return *activeHandler;
     return handler;
 }
 

@@ -34,7 +34,10 @@ public:
     // True when the reader shall reload its source and try again.
     virtual bool handle(const ParseException& exception);
 
+    // The active handler: the one set last, else the default one.
     static ParseExceptionHandler& instance();
+    // Null makes the default handler active again; the handler is not owned.
+    static void setInstance(ParseExceptionHandler* handler);
 };
 
 } // namespace quarn::io

@@ -16,7 +16,8 @@ public:
     enum State { COMPONENT_CREATED = 0, COMPONENT_FAILED = 1, COMPONENT_STARTED = 2, COMPONENT_STOPPED = 3 };
 
     void handleOption(const char* name, int type, const void* value, quarn::framework::OptionMap& options) override;
-    // Closes the current kernel instead of ending the process.
+    // Closes the current kernel instead of ending the process; the kernel
+    // keeps the code for the program's exit status.
     void requestExit(int code) override;
 
     // False, or an exception, when the component could not start.

@@ -71,6 +71,9 @@ public:
 
     void setState(KernelState state);
     KernelState getState() const { return m_state; }
+    // What a component asked the process to end with; 0 unless one did.
+    void setExitCode(int code) { m_exitCode = code; }
+    int getExitCode() const { return m_exitCode; }
     static std::string stateName(int state);
 
     // Not owned; null when there is no display.
@@ -92,6 +95,7 @@ private:
     std::vector<kernel::KernelHook*> m_hooks;
     KernelState m_state = KERNEL_UNINITIALIZED;
     kernel::KernelDisplay* m_display = nullptr;
+    int m_exitCode = 0;
     Clock m_clock;
     core::Stat* m_pacemakerStat = nullptr;
     core::Stat* m_renderStat = nullptr;

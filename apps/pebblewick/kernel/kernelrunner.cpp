@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/debuggingcomponent.h"
 #include "apps/pebblewick/kernel/errormessage.h"
@@ -9,6 +10,7 @@
 #include "apps/pebblewick/kernel/input.h"
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/kernelhook.h"
+#include "apps/pebblewick/kernel/testrunner.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 
@@ -50,6 +52,8 @@ void addGameComponents(Kernel& kernel)
     kernel.addComponent(new Audio());
     kernel.addComponent(new Graphics());
     kernel.addComponent(new Input());
+    kernel.addComponent(new AssetsComponent());
+    kernel.addComponent(new TestRunner());
 }
 
 int runKernel(Kernel& kernel)
@@ -77,11 +81,20 @@ int runGameKernel()
     if (kernel.init()) {
         // The stage manager reads its stage list here; the list may close
         // the application before the first frame.
-        if (kernel.getState() == Kernel::KERNEL_INITIALIZED)
+        if (kernel.getState() == Kernel::KERNEL_INITIALIZED) {
             exitCode = runKernel(kernel);
+            if (exitCode == 0)
+                exitCode = kernel.getExitCode();
+        }
     }
     kernel.destroy();
     return exitCode;
+}
+
+int runSelfTests()
+{
+    TestRunner runner;
+    return exitCodeForFailures(runner.runTests());
 }
 
 bool runDialogKernel()

@@ -16,6 +16,8 @@ int runGameKernel();
 // The start kernel that shows the start dialog; true when the player chose
 // to start the game.
 bool runDialogKernel();
+// Runs the registered self tests: the exit status, 1 when any test failed.
+int runSelfTests();
 // The frame loop of a started kernel; an exception leaving it is logged,
 // shown, and the kernel shut down safely (result 1).
 int runKernel(Kernel& kernel);

@@ -30,6 +30,10 @@ int main(int argc, char** argv)
         kernel::Settings& settings = kernel::Settings::instance();
         settings.parse(argc, argv);
         quarn::pebblewick::settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
+        // The self tests print their failure count; the status only says
+        // whether there were any, since a count of 256 would read as 0.
+        if (registry.getBoolValue("game.runTests"))
+            return kernel::runSelfTests();
         application = kernel::filesystem::applicationName();
         kernel::startLogFile(logger, application);
 

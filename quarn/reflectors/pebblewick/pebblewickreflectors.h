@@ -12,6 +12,10 @@ quarn::reflect::Type* reflectSettings();
 quarn::reflect::Type* reflectRenderPassManager();
 quarn::reflect::Type* reflectRenderTargetManager();
 quarn::reflect::Type* reflectUniformManager();
+void reflectAssetsComponent();
+void reflectResourceProviders();
+void reflectGameResources();
+void reflectLanguageTableTestHelper();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -43,6 +43,10 @@ void reflectPebblewick()
     reflectRenderPassManager();
     reflectRenderTargetManager();
     reflectUniformManager();
+    reflectResourceProviders();
+    reflectGameResources();
+    reflectAssetsComponent();
+    reflectLanguageTableTestHelper();
 }
 
 } // namespace quarn::pebblewickreflectors

@@ -74,6 +74,9 @@ protected:
 
 TEST_F(ComponentTest, TheGameKernelRunsOnNullDevices)
 {
+    // The least the assets component needs of an installation.
+    quarn::test::writeFile(work / "assets/scripts/preloader.lua", "function preload(provider) end\n");
+    std::filesystem::create_directories(work / "assets/levels/episode1");
     parse({});
     kernel::addGameComponents(m_kernel);
     ASSERT_TRUE(m_kernel.init());

@@ -7,6 +7,8 @@
 
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/localization/languagetabletesthelper.h"
+#include "quarn/modules/lua/luascript.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/reflect/enumerationannotation.h"
 #include "quarn/reflect/method.h"
@@ -19,7 +21,8 @@ namespace {
 
 using Expected = quarn::test::ExpectedType;
 
-// Scripts reach the kernel and the settings by these names.
+// Scripts reach the kernel, the settings and the game's resources by these
+// names.
 const std::vector<Expected> GAME_TYPES = {
     {"quarn::pebblewick::Kernel", {}, {"instance", "closeApp"}, {}, 0},
     {"quarn::pebblewick::settings::SettingsRegistry",
@@ -28,6 +31,23 @@ const std::vector<Expected> GAME_TYPES = {
      {},
      0},
     {"quarn::pebblewick::kernel::Settings", {}, {"registryMutable"}, {}, 0},
+    {"quarn::pebblewick::kernel::AssetsComponent", {}, {"instance"}, {"globalResourceProvider"}, 0},
+    {"quarn::pebblewick::LevelResourceProvider",
+     {"quarn::assets::providers::DefaultResourceProvider"},
+     {"registerFileResource", "registerObjectResource"},
+     {},
+     1},
+    {"quarn::pebblewick::TestingResourceProvider", {"quarn::pebblewick::LevelResourceProvider"}, {}, {}, 1},
+    {"quarn::pebblewick::BakingResourceProvider", {"quarn::pebblewick::TestingResourceProvider"}, {}, {}, 1},
+    {"quarn::pebblewick::LazyLoadingResourceProvider", {"quarn::pebblewick::LevelResourceProvider"}, {}, {}, 1},
+    {"quarn::pebblewick::AssetResource", {"quarn::assets::DefaultResource"}, {}, {}, 1},
+    {"quarn::pebblewick::LuaScriptResource", {"quarn::pebblewick::AssetResource"}, {"luaScript"}, {}, 1},
+    {"quarn::pebblewick::LuaFunctionResource",
+     {"quarn::pebblewick::LuaScriptResource"},
+     {"wrapFunction", "callFunction"},
+     {},
+     1},
+    {"quarn::pebblewick::LanguageTableTestHelper", {}, {"addText", "clear"}, {}, 0},
 };
 
 TEST(PebblewickReflectorsTest, TheKernelAndSettingsAreFoundByNameWithTheirMembers)
@@ -81,3 +101,17 @@ TEST(PebblewickReflectorsTest, TheRegistryIsWrittenAsTextThroughReflection)
 }
 
 } // namespace
+
+TEST(PebblewickReflectorsTest, ScriptsRecordTextsForTheLocalizationTests)
+{
+    using quarn::pebblewick::LanguageTableTestHelper;
+    LanguageTableTestHelper::clear();
+    LanguageTableTestHelper::setCurrentFile("levels/episode1/cutscenes/intro.lua");
+    quarn::lua::LuaScriptRefPtr script(new quarn::lua::LuaScript());
+    script->loadString("quarn.pebblewick.LanguageTableTestHelper.addText('Watch out!')", "intro.lua");
+    script->run();
+    EXPECT_EQ(LanguageTableTestHelper::getTexts(),
+              (std::vector<LanguageTableTestHelper::Entry>{{"Watch out!", "levels/episode1/cutscenes/intro.lua"}}));
+    LanguageTableTestHelper::clear();
+    EXPECT_TRUE(LanguageTableTestHelper::getTexts().empty());
+}

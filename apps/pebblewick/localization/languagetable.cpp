@@ -1,0 +1,300 @@
+#include "apps/pebblewick/localization/languagetable.h"
+
+#include <cctype>
+#include <cstdio>
+#include <locale>
+#include <streambuf>
+
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/core/logger.h"
+#include "quarn/core/stringutils.h"
+
+namespace quarn::pebblewick {
+
+namespace {
+
+constexpr int END_OF_INPUT = -1;
+constexpr wchar_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr wchar_t RIGHT_SINGLE_QUOTATION_MARK = 0x2019;
+
+std::string hexByte(int byte)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte & 0xFF);
+    return text;
+}
+
+void reportBadSequence(const TokenPosition& position, int lead, const char* what)
+{
+    QUARN_LOG(LOG_WARNING) << position.source << "(" << position.line << "): " << what << " " << hexByte(lead) << " read as U+FFFD" << std::endl;
+}
+
+// Takes the next byte when it continues a UTF-8 sequence; anything else is
+// left in the input, so a line end after a broken sequence still ends the row.
+bool takeContinuation(std::streambuf& in, int& value)
+{
+    const int next = in.sgetc();
+    if (next == std::char_traits<char>::eof() || (next & 0xC0) != 0x80)
+        return false;
+    in.sbumpc();
+    value = (value << 6) | (next & 0x3F);
+    return true;
+}
+
+bool takeContinuations(std::streambuf& in, int& value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!takeContinuation(in, value))
+            return false;
+    return true;
+}
+
+int decodeMultiByte(std::streambuf& in, int lead, TokenPosition& position)
+{
+    if (lead < 0xC2 || lead > 0xF4) {
+        reportBadSequence(position, lead, "invalid UTF-8 byte");
+        return REPLACEMENT_CHARACTER;
+    }
+    if (lead < 0xE0) {
+        int value = lead & 0x1F;
+        if (!takeContinuations(in, value, 1)) {
+            reportBadSequence(position, lead, "broken UTF-8 sequence at byte");
+            return REPLACEMENT_CHARACTER;
+        }
+        return value;
+    }
+    if (lead < 0xF0) {
+        int value = lead & 0x0F;
+        if (!takeContinuations(in, value, 2) || value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)) {
+            reportBadSequence(position, lead, "broken UTF-8 sequence at byte");
+            return REPLACEMENT_CHARACTER;
+        }
+        // Word processors turn apostrophes into this mark; the code types the plain one.
+        if (value == RIGHT_SINGLE_QUOTATION_MARK)
+            return '\'';
+        QUARN_LOG(LOG_DEBUG) << "firstToken: " << lead << " secondToken: " << (0x80 | ((value >> 6) & 0x3F))
+                             << " thirdToken: " << (0x80 | (value & 0x3F)) << std::endl;
+        return value;
+    }
+    int value = lead & 0x07;
+    if (!takeContinuations(in, value, 3)) {
+        reportBadSequence(position, lead, "broken UTF-8 sequence at byte");
+        return REPLACEMENT_CHARACTER;
+    }
+    // The tables hold 16-bit texts, the fonts no characters beyond them.
+    reportBadSequence(position, lead, "character beyond U+FFFF at byte");
+    return REPLACEMENT_CHARACTER;
+}
+
+int nextCharacter(std::streambuf& in, TokenPosition& position)
+{
+    const int byte = in.sbumpc();
+    if (byte == std::char_traits<char>::eof())
+        return END_OF_INPUT;
+    if (byte == '\n')
+        ++position.line;
+    if (byte < 0x80)
+        return byte;
+    return decodeMultiByte(in, byte, position);
+}
+
+void reportUnclosedQuote(const TokenPosition& position, int line)
+{
+    QUARN_LOG(LOG_WARNING) << position.source << "(" << line << "): quote not closed before the end of the file"
+                           << std::endl;
+}
+
+// The rest of a "//" line; quotes still count, so a quoted line feed does
+// not end the comment.
+void skipComment(std::streambuf& in, TokenPosition& position, bool quoted, int quoteLine)
+{
+    bool afterBackslash = false;
+    for (;;) {
+        const int character = nextCharacter(in, position);
+        if (character == END_OF_INPUT) {
+            if (quoted)
+                reportUnclosedQuote(position, quoteLine);
+            return;
+        }
+        if (character == '"' && !afterBackslash) {
+            quoted = !quoted;
+            quoteLine = position.line;
+        } else if (character == '\n' && !quoted) {
+            return;
+        }
+        afterBackslash = character == '\\';
+    }
+}
+
+void appendUtf8(std::string& out, wchar_t character)
+{
+    const auto value = static_cast<std::uint32_t>(character);
+    if (value < 0x80) {
+        out += static_cast<char>(value);
+    } else if (value < 0x800) {
+        out += static_cast<char>(0xC0 | (value >> 6));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | ((value >> 12) & 0x0F));
+        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    }
+}
+
+std::string toUtf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t character : text)
+        appendUtf8(out, character);
+    return out;
+}
+
+bool isUtf16(const std::string& firstLine)
+{
+    if (firstLine.size() >= 2) {
+        const auto first = static_cast<unsigned char>(firstLine[0]);
+        const auto second = static_cast<unsigned char>(firstLine[1]);
+        if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))
+            return true;
+    }
+    return firstLine.find('\0') != std::string::npos;
+}
+
+} // namespace
+
+int readToken(std::wstring& cell, std::istream& in, TokenPosition* position)
+{
+    cell.clear();
+    TokenPosition local;
+    TokenPosition& where = position ? *position : local;
+    std::streambuf* buffer = in.rdbuf();
+    if (!in.good() || !buffer || buffer->sgetc() == std::char_traits<char>::eof()) {
+        in.setstate(std::ios::eofbit);
+        return TOKEN_END_OF_FILE;
+    }
+    bool quoted = false;
+    bool afterBackslash = false;
+    int quoteLine = 0;
+    for (;;) {
+        const int character = nextCharacter(*buffer, where);
+        if (character == END_OF_INPUT) {
+            if (quoted)
+                reportUnclosedQuote(where, quoteLine);
+            in.setstate(std::ios::eofbit);
+            return TOKEN_CELL;
+        }
+        // Files saved with CR LF line ends read like LF ones.
+        if (character == '\r' && buffer->sgetc() == '\n')
+            continue;
+        if (character == '"' && !afterBackslash) {
+            quoted = !quoted;
+            quoteLine = where.line;
+            continue;
+        }
+        if (!quoted) {
+            if (character == '\n')
+                return TOKEN_ROW;
+            if (character == ',' || character == '"')
+                return TOKEN_CELL;
+        }
+        cell.push_back(static_cast<wchar_t>(character));
+        if (cell.size() >= 2 && cell[0] == L'/' && cell[1] == L'/') {
+            skipComment(*buffer, where, quoted, quoteLine);
+            return TOKEN_COMMENT;
+        }
+        afterBackslash = character == '\\';
+    }
+}
+
+std::uint32_t hashText(const std::string& text)
+{
+    // The C library's table of the global locale (std::locale::global sets
+    // it too): no locale copy and no virtual call per text.
+    std::uint32_t key = 0;
+    for (char character : text) {
+        if (character == '\n' || character == ' ')
+            continue;
+        const auto upper = static_cast<std::int8_t>(std::toupper(static_cast<unsigned char>(character)));
+        key = static_cast<std::uint32_t>(static_cast<std::int32_t>(upper)) + key * 33u + 720u;
+    }
+    return key;
+}
+
+std::wstring translate(const LanguageTable& table, const std::string& english)
+{
+    auto found = table.find(hashText(english));
+    if (found != table.end())
+        return found->second;
+    return quarn::core::widen(english);
+}
+
+void parseLanguageTable(std::istream& in, LanguageTable& table, const std::string& language,
+                        const std::string& source)
+{
+    TokenPosition position{source, 1};
+    std::string firstLine;
+    std::getline(in, firstLine);
+    if (isUtf16(firstLine)) {
+        QUARN_LOG(LOG_ERROR) << "Language table '" << source << "' is UTF-16 text; save it as UTF-8" << std::endl;
+        return;
+    }
+    if (!in)
+        return;
+    position.line = 2;
+
+    std::wstring cell;
+    std::size_t column = 0;
+    std::size_t languageColumn = 0;
+    std::size_t englishColumn = 0;
+    int result = TOKEN_CELL;
+    while (result == TOKEN_CELL || result == TOKEN_COMMENT) {
+        result = readToken(cell, in, &position);
+        if (result == TOKEN_END_OF_FILE || result == TOKEN_COMMENT)
+            continue;
+        const std::string name = quarn::core::toLower(quarn::core::narrow(cell));
+        if (name == language)
+            languageColumn = column;
+        if (name == "en")
+            englishColumn = column;
+        ++column;
+    }
+
+    column = 0;
+    std::uint32_t key = 0;
+    bool keyed = false;
+    while ((result = readToken(cell, in, &position)) != TOKEN_END_OF_FILE) {
+        if (result == TOKEN_COMMENT)
+            continue;
+        if (column == englishColumn) {
+            // An empty English cell (a blank line) names no text.
+            keyed = !cell.empty();
+            key = hashText(quarn::core::narrow(cell));
+        }
+        if (column == languageColumn && keyed) {
+            auto inserted = table.emplace(key, cell);
+            if (!inserted.second)
+                QUARN_LOG(LOG_WARNING) << source << "(" << position.line << "): currentSection: " << toUtf8(cell)
+                                       << " found section: " << toUtf8(inserted.first->second) << std::endl;
+        }
+        ++column;
+        if (result == TOKEN_ROW)
+            column = 0;
+    }
+}
+
+void parseLanguageTable(const std::string& path, LanguageTable& table)
+{
+    const settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
+    if (registry.getValue("game.name") != "episode1")
+        return;
+    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openAsset(path);
+    if (!asset || !asset->getStream())
+        return;
+    std::istream in(asset->getStream());
+    parseLanguageTable(in, table, quarn::core::toLower(registry.getValue("game.language")), path);
+    asset->close();
+}
+
+} // namespace quarn::pebblewick
