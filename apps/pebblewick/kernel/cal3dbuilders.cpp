@@ -1,16 +1,16 @@
 #include "apps/pebblewick/kernel/cal3dbuilders.h"
 
 #include "quarn/assets/assetmanager.h"
+#include "quarn/modules/cal3d/cal3dassetbuilder.h"
 
 namespace quarn::pebblewick::kernel {
 
-void addCal3DBuilders(quarn::assets::AssetManager&)
+void addCal3DBuilders(quarn::assets::AssetManager& manager)
 {
-    // With quarn/modules/cal3d's builders, in this order:
-    //   manager.addAssetBuilder(new quarn::cal3d::Cal3DAnimationAssetBuilder());
-    //   manager.addAssetBuilder(new quarn::cal3d::Cal3DMaterialAssetBuilder());
-    //   manager.addAssetBuilder(new quarn::cal3d::Cal3DMeshAssetBuilder());
-    //   manager.addAssetBuilder(new quarn::cal3d::Cal3DSkeletonAssetBuilder());
+    manager.addAssetBuilder(new quarn::cal3d::Cal3DAnimationAssetBuilder());
+    manager.addAssetBuilder(new quarn::cal3d::Cal3DMaterialAssetBuilder());
+    manager.addAssetBuilder(new quarn::cal3d::Cal3DMeshAssetBuilder());
+    manager.addAssetBuilder(new quarn::cal3d::Cal3DSkeletonAssetBuilder());
 }
 
 } // namespace quarn::pebblewick::kernel

@@ -8,7 +8,7 @@ namespace quarn::pebblewick::kernel {
 
 // The builders that turn Cal3D's XML files into its binary ones ("caf",
 // "crf", "cmf", "csf"), in that order, between the DDS builders and the
-// scene builder. Adds nothing while the Cal3D module has no builders.
+// scene builder.
 void addCal3DBuilders(quarn::assets::AssetManager& manager);
 
 } // namespace quarn::pebblewick::kernel

@@ -113,10 +113,14 @@ TEST_F(AssetsComponentTest, InstallsTheBuildersInOrderAndSkyboxCrossesBecomeCube
     EXPECT_NE(global->DefaultResourceProvider::getResource("scripts.preloader"), nullptr);
 
     const auto& builders = manager().getAssetBuilders();
-    ASSERT_EQ(builders.size(), earlier + 3);
+    ASSERT_EQ(builders.size(), earlier + 7);
     EXPECT_NE(dynamic_cast<quarn::dds::DDSCubeMapAssetBuilder*>(builders[earlier].get()), nullptr);
     EXPECT_EQ(typeid(*builders[earlier + 1]), typeid(quarn::dds::DDSAssetBuilder));
     EXPECT_EQ(builders[earlier + 1]->getSpaceReplacement(), '_');
+    // Cal3D's XML parts become its binary ones, animations first.
+    const char* cal3d[] = {"caf", "crf", "cmf", "csf"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(builders[earlier + 2 + i]->getTargetExtension(), cal3d[i]);
     EXPECT_NE(dynamic_cast<quarn::scene::SceneAssetBuilder*>(builders.back().get()), nullptr);
     for (const auto& builder : builders) {
         EXPECT_EQ(builder->getTargetDirectory(), "assets/bin/" + builder->getTargetExtension());
