@@ -65,6 +65,8 @@ void reflectImport()
     reflectGIFImporter();
     reflectBMPImporter();
     reflectPSDImporter();
+    reflectColladaImporter();
+    reflectOBJImporter();
 }
 
 } // namespace quarn::importreflectors

@@ -12,6 +12,8 @@ quarn::reflect::Type* reflectPNGImporter();
 quarn::reflect::Type* reflectGIFImporter();
 quarn::reflect::Type* reflectBMPImporter();
 quarn::reflect::Type* reflectPSDImporter();
+quarn::reflect::Type* reflectColladaImporter();
+quarn::reflect::Type* reflectOBJImporter();
 
 // All of the above, in order.
 void reflectImport();

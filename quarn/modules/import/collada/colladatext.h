@@ -1,0 +1,62 @@
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+namespace quarn::import::collada {
+
+// Number lists of COLLADA elements: whitespace-separated numbers read until
+// the first text that is not one. These stand in for stream extraction,
+// which is several times slower on the large arrays of real documents.
+class NumberReader
+{
+public:
+    explicit NumberReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    bool next(float& value)
+    {
+        skipSpace();
+        if (m_at != m_end && *m_at == '+')
+            ++m_at;
+        const auto [end, error] = std::from_chars(m_at, m_end, value);
+        if (error != std::errc())
+            return false;
+        m_at = end;
+        return true;
+    }
+
+    bool next(std::uint32_t& value)
+    {
+        skipSpace();
+        if (m_at != m_end && *m_at == '+')
+            ++m_at;
+        const auto [end, error] = std::from_chars(m_at, m_end, value);
+        if (error != std::errc())
+            return false;
+        m_at = end;
+        return true;
+    }
+
+    // Skips one character of any kind; false at the end.
+    bool skip()
+    {
+        if (m_at == m_end)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\t' || *m_at == '\r' || *m_at == '\f' ||
+                                 *m_at == '\v'))
+            ++m_at;
+    }
+
+    const char* m_at;
+    const char* m_end;
+};
+
+} // namespace quarn::import::collada
