@@ -251,7 +251,7 @@ void OBJImporter::readFace(std::string_view rest, Face& face, const ParseState& 
             afterSlash = false;
             component = 0;
             const char next = at + 1 < rest.size() ? rest[at + 1] : '\0';
-            if ((next >= '0' && next <= '9') || next == '-')
+            if ((next >= '0' && next <= '9') || next == '-' || next == '/')
                 ++vertex;
         } else if (c == '\n' || c == '\r') {
             break;

@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
-#include <string_view>
+#include <string>
+#include <utility>
 
 namespace quarn::import::collada {
 
@@ -12,7 +13,13 @@ namespace quarn::import::collada {
 class NumberReader
 {
 public:
-    explicit NumberReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+    // Keeps the text, which is mostly an element's temporary copy.
+    explicit NumberReader(std::string text)
+        : m_text(std::move(text)), m_at(m_text.data()), m_end(m_text.data() + m_text.size())
+    {
+    }
+    NumberReader(const NumberReader&) = delete;
+    NumberReader& operator=(const NumberReader&) = delete;
 
     bool next(float& value)
     {
@@ -55,6 +62,7 @@ private:
             ++m_at;
     }
 
+    std::string m_text;
     const char* m_at;
     const char* m_end;
 };
