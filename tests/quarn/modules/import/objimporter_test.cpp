@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quarn/assets/assetmanager.h"
+#include "quarn/assets/importer.h"
 #include "quarn/assets/providers/virtualassetprovider.h"
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
@@ -168,6 +169,11 @@ TEST_F(OBJImporterTest, GroupsBecomeNodes)
     EXPECT_EQ(6u, corners(*mesh(*scene, 1)).size());
 
     import("# nothing but a comment\nvt 0 0\n", false);
+    // The registered importer is found by the extension.
+    SceneRefPtr registered(new quarn::scene::Scene);
+    std::istringstream in("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    quarn::assets::Importer::import(in, registered.get(), "obj");
+    EXPECT_EQ(1u, registered->getChildren().size());
     // The importer forgets one file before the next.
     SceneRefPtr next = import("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     ASSERT_EQ(1u, next->getChildren().size());
