@@ -56,7 +56,7 @@ std::string makeOBJ(int n)
 {
     std::string text;
     text.reserve(std::size_t(n + 1) * (n + 1) * 80 + std::size_t(n) * n * 80);
-    char line[128];
+    char line[256];
     for (int y = 0; y <= n; ++y)
         for (int x = 0; x <= n; ++x) {
             std::snprintf(line, sizeof(line), "v %.4f %.4f %.4f\n", x * 0.01, 0.001 * ((x * 7 + y * 3) % 11), y * 0.01);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/importfuzz.h"
+#include "quarn/core/logger.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/virtualassetprovider.h"
 #include "quarn/modules/import/objimporter.h"
@@ -18,6 +19,9 @@ const char SEPARATOR[] = "\n#mtl\n";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Warnings for broken input come by the thousand and only slow the search.
+    static const int quiet = quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
+    (void)quiet;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t split = bytes.find(SEPARATOR);
     const std::string obj = bytes.substr(0, split);
