@@ -205,6 +205,7 @@ void OBJImporter::readFace(std::string_view rest, Face& face, const ParseState& 
     std::uint32_t vertex = 0, component = 0;
     std::uint64_t pending = 0;
     bool digits = false, negative = false, afterSlash = false;
+    bool positioned[4] = {false, false, false, false};
 
     auto fail = [&](const std::string& what) {
         throw quarn::io::ContentException(what + " in line " + std::to_string(state.line), QUARN_FILE, __LINE__,
@@ -228,6 +229,8 @@ void OBJImporter::readFace(std::string_view rest, Face& face, const ParseState& 
                 index = std::uint32_t(negative ? count - pending : pending - 1);
             }
             face.indices[vertex - 1][component] = index;
+            if (component == 0)
+                positioned[vertex - 1] = true;
         }
         pending = 0;
         digits = negative = false;
@@ -258,6 +261,12 @@ void OBJImporter::readFace(std::string_view rest, Face& face, const ParseState& 
         }
     }
     store();
+    // A corner begun by a sign alone stored nothing, not even its position.
+    if (vertex > 4)
+        fail("Face with more than four corners or three components");
+    for (std::uint32_t v = 0; v < vertex; ++v)
+        if (!positioned[v])
+            fail("Corner without position");
     face.vertexCount = vertex;
 }
 

@@ -152,6 +152,8 @@ TEST_F(OBJImporterTest, MalformedFacesThrowWithTheirLine)
         {"f 1 2 -5", "Invalid index -5 in line 13"},
         {"f 1/5 2 3", "Invalid index 5 in line 13"},
         {"f /1 2 3", "Corner without position in line 13"},
+        {"f 1 2 3 -", "Corner without position in line 13"},
+        {"f 1 2 3 4 -", "Face with more than four corners or three components in line 13"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, contentFailure(VALUES + c.face + "\n")) << c.face;
