@@ -15,7 +15,42 @@ const XMLElement* firstChildElement(const XMLNode& node)
 
 } // namespace
 
-bool XMLHandler::acceptDocument(const XMLDocument& document)
+XMLHandler::ElementHandler::InvalidElementException::InvalidElementException(const XMLElement& element)
+    : std::runtime_error("Invalid XML element '" + element.getName() + "'!")
+{
+}
+
+XMLHandler::ElementHandler::InvalidElementException::InvalidElementException(const XMLElement& element,
+                                                                             const std::string& reason)
+    : std::runtime_error("Invalid XML element '" + element.getName() + "': " + reason)
+{
+}
+
+std::string XMLHandler::ElementHandler::getRequiredAttribute(const XMLElement& element, const std::string& name) const
+{
+    const XMLElement::Attributes& attributes = element.getAttributes();
+    auto found = attributes.find(name);
+    if (found == attributes.end())
+        throw InvalidElementException(element, "Required attribute '" + name + "' missing!");
+    return found->second;
+}
+
+XMLElementRefPtr XMLHandler::ElementHandler::getRequiredChild(const XMLElement& element, const std::string& name) const
+{
+    XMLElementRefPtr child = element.findElement(name);
+    if (!child)
+        throw InvalidElementException(element, "Required child element '" + name + "' missing!");
+    return child;
+}
+
+void XMLHandler::ElementHandler::storeHandler(ElementHandler* handler, const std::string& name)
+{
+    std::shared_ptr<ElementHandler>& slot = m_handlers[name];
+    if (slot.get() != handler)
+        slot.reset(handler);
+}
+
+bool XMLHandler::acceptsDocument(const XMLDocument& document)
 {
     return firstChildElement(document) != nullptr;
 }
@@ -27,31 +62,39 @@ void XMLHandler::parse(std::istream& in)
     if (!document->parse(in))
         throw InvalidDocumentException(document->getName());
     const XMLElement* root = firstChildElement(*document);
-    if (!acceptDocument(*document) || !root)
+    if (!acceptsDocument(*document) || !root)
         throw InvalidDocumentException(document->getName());
     beginDocument();
-    dispatch(*root, m_handlers);
+    ElementHandler::Handlers& handlers = m_root.getHandlers();
+    auto found = handlers.find(root->getName());
+    if (found != handlers.end())
+        visit(*root, *found->second, true);
+    else
+        visit(*root, m_root, false);
     endDocument();
 }
 
-// Elements without a handler are walked through with the map they were looked
-// up in, so handlers of deeper elements are still reached.
-void XMLHandler::dispatch(const XMLElement& element, ElementHandler::Handlers& handlers)
+// A passive visit walks the element's children with the handler it was
+// looked up with, so handlers of deeper elements are still reached.
+void XMLHandler::visit(const XMLElement& element, ElementHandler& handler, bool active)
 {
-    ElementHandler* handler = nullptr;
-    auto found = handlers.find(element.getName());
-    if (found != handlers.end())
-        handler = found->second.get();
-    ElementHandler::Handlers& childHandlers = handler ? handler->getHandlers() : handlers;
-    if (handler) {
-        handler->beginElement();
-        handler->handleElement(element);
+    if (active) {
+        handler.beginElement();
+        handler.handleElement(element);
     }
-    for (const XMLNodeRefPtr& child : element.getChildren())
-        if (const auto* childElement = dynamic_cast<const XMLElement*>(child.get()))
-            dispatch(*childElement, childHandlers);
-    if (handler)
-        handler->endElement();
+    ElementHandler::Handlers& handlers = handler.getHandlers();
+    for (const XMLNodeRefPtr& child : element.getChildren()) {
+        const auto* childElement = dynamic_cast<const XMLElement*>(child.get());
+        if (!childElement)
+            continue;
+        auto found = handlers.empty() ? handlers.end() : handlers.find(childElement->getName());
+        if (found != handlers.end())
+            visit(*childElement, *found->second, true);
+        else
+            visit(*childElement, handler, false);
+    }
+    if (active)
+        handler.endElement();
 }
 
 } // namespace quarn::io

@@ -67,6 +67,8 @@ void reflectImport()
     reflectPSDImporter();
     reflectLDrawImporter();
     reflectLightWave();
+    reflectColladaImporter();
+    reflectOBJImporter();
 }
 
 } // namespace quarn::importreflectors

@@ -18,6 +18,8 @@ quarn::reflect::Type* reflectLWSImporter();
 quarn::reflect::Type* reflectMeshSceneImporter();
 // The three LightWave importers, in order.
 void reflectLightWave();
+quarn::reflect::Type* reflectColladaImporter();
+quarn::reflect::Type* reflectOBJImporter();
 
 // All of the above, in order.
 void reflectImport();

@@ -35,7 +35,7 @@ private:
 class RefusingHandler : public XMLHandler
 {
 protected:
-    bool acceptDocument(const quarn::io::XMLDocument&) override { return false; }
+    bool acceptsDocument(const quarn::io::XMLDocument&) override { return false; }
 };
 
 void parse(XMLHandler& handler, const std::string& text)
@@ -85,6 +85,96 @@ TEST(XMLHandler, RefusedDocuments)
     }
 
     EXPECT_THROW(parse(handler, "this is not <xml"), quarn::io::ContentException);
+}
+
+// Counts its own destruction.
+class CountedHandler : public XMLHandler::ElementHandler
+{
+public:
+    explicit CountedHandler(int& destroyed) : m_destroyed(destroyed) {}
+    ~CountedHandler() override { ++m_destroyed; }
+
+private:
+    int& m_destroyed;
+};
+
+TEST(XMLHandler, AddHandlerOwnsReplacesAndChains)
+{
+    int destroyed = 0;
+    {
+        XMLHandler handler;
+        XMLHandler::ElementHandler* root = &handler.getRootHandler();
+        auto* first = XMLHandler::ElementHandler::addHandler(new CountedHandler(destroyed), root, "a");
+        EXPECT_EQ(first, XMLHandler::ElementHandler::addHandler(first, root, "a"));
+        EXPECT_EQ(0, destroyed);
+        // Replacing destroys the earlier handler with its whole subtree.
+        XMLHandler::ElementHandler::addHandler(new CountedHandler(destroyed), first, "b");
+        auto* second = XMLHandler::ElementHandler::addHandler(new CountedHandler(destroyed), root, "a");
+        EXPECT_EQ(2, destroyed);
+        // Chained: a plain handler under "lib", the counted one under "item" in it.
+        XMLHandler::ElementHandler::addHandler(
+            new CountedHandler(destroyed),
+            XMLHandler::ElementHandler::addHandler(new XMLHandler::ElementHandler, second, "lib"), "item");
+        EXPECT_EQ(1u, second->getHandlers().at("lib")->getHandlers().count("item"));
+    }
+    EXPECT_EQ(4, destroyed);
+}
+
+class Owner
+{
+public:
+    void take(const XMLElement& element) { taken.push_back(element.getAttribute("id")); }
+    void look(const XMLElement& element) const { looked.push_back(element.getAttribute("id")); }
+    std::vector<std::string> taken;
+    mutable std::vector<std::string> looked;
+};
+
+TEST(XMLHandler, WrappersCallTheirOwnerAndEmptyHandlersHideSubtrees)
+{
+    Owner owner;
+    XMLHandler handler;
+    using Handler = XMLHandler::ElementHandler;
+    Handler::addHandler(new XMLHandler::HandlerWrapper<Owner>(&owner, &Owner::take), &handler.getRootHandler(), "a");
+    Handler::addHandler(new XMLHandler::HandlerWrapper<Owner>(static_cast<const Owner*>(&owner), &Owner::look),
+                        &handler.getRootHandler(), "b");
+    Handler::addHandler(new Handler, &handler.getRootHandler(), "hidden");
+    parse(handler, "<root><a id=\"1\"/><x><b id=\"2\"/></x><hidden><a id=\"3\"/></hidden><a id=\"4\"/></root>");
+    EXPECT_EQ((std::vector<std::string>{"1", "4"}), owner.taken);
+    EXPECT_EQ((std::vector<std::string>{"2"}), owner.looked);
+}
+
+// Keeps the element handed to it for the lookups.
+class KeepingHandler : public XMLHandler::ElementHandler
+{
+public:
+    void handleElement(const XMLElement& element) override { kept = const_cast<XMLElement*>(&element); }
+    quarn::io::XMLElementRefPtr kept;
+};
+
+TEST(XMLHandler, RequiredAttributesAndChildren)
+{
+    XMLHandler handler;
+    auto* keeping = XMLHandler::ElementHandler::addHandler(new KeepingHandler, &handler.getRootHandler(), "e");
+    parse(handler, "<e empty=\"\" full=\"x\"><a><deep id=\"1\"/></a><deep id=\"2\"/></e>");
+    ASSERT_TRUE(keeping->kept);
+    const XMLElement& e = *keeping->kept;
+    EXPECT_EQ("", keeping->getRequiredAttribute(e, "empty"));
+    EXPECT_EQ("x", keeping->getRequiredAttribute(e, "full"));
+    // Depth first: the nested one comes before the later direct child.
+    EXPECT_EQ("1", keeping->getRequiredChild(e, "deep")->getAttribute("id"));
+    try {
+        keeping->getRequiredAttribute(e, "id");
+        FAIL();
+    } catch (const XMLHandler::ElementHandler::InvalidElementException& error) {
+        EXPECT_STREQ("Invalid XML element 'e': Required attribute 'id' missing!", error.what());
+    }
+    try {
+        keeping->getRequiredChild(e, "color");
+        FAIL();
+    } catch (const XMLHandler::ElementHandler::InvalidElementException& error) {
+        EXPECT_STREQ("Invalid XML element 'e': Required child element 'color' missing!", error.what());
+    }
+    EXPECT_STREQ("Invalid XML element 'e'!", XMLHandler::ElementHandler::InvalidElementException(e).what());
 }
 
 } // namespace

@@ -1,0 +1,11 @@
+quarn_bench(textscenes_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/textscenes.cpp
+  MODULES quarn_import quarn_startup)
+target_include_directories(textscenes_bench PRIVATE ${PROJECT_SOURCE_DIR})
+if(QUARN_BENCH_HEAVY_ANCHORS)
+  find_path(TINYOBJLOADER_INCLUDE_DIR tiny_obj_loader.h REQUIRED)
+  find_library(TINYOBJLOADER_LIBRARY tinyobjloader REQUIRED)
+  find_package(assimp REQUIRED)
+  target_include_directories(textscenes_bench PRIVATE ${TINYOBJLOADER_INCLUDE_DIR})
+  target_link_libraries(textscenes_bench PRIVATE ${TINYOBJLOADER_LIBRARY} assimp::assimp)
+  target_compile_definitions(textscenes_bench PRIVATE QUARN_BENCH_TEXT_SCENE_ANCHORS=1)
+endif()
