@@ -65,6 +65,7 @@ void reflectImport()
     reflectGIFImporter();
     reflectBMPImporter();
     reflectPSDImporter();
+    reflectB3DImporter();
 }
 
 } // namespace quarn::importreflectors

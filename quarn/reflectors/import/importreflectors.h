@@ -12,6 +12,7 @@ quarn::reflect::Type* reflectPNGImporter();
 quarn::reflect::Type* reflectGIFImporter();
 quarn::reflect::Type* reflectBMPImporter();
 quarn::reflect::Type* reflectPSDImporter();
+quarn::reflect::Type* reflectB3DImporter();
 
 // All of the above, in order.
 void reflectImport();
