@@ -15,7 +15,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   libglm-dev librttr-dev libcereal-dev libpixman-1-dev p7zip-full zip python3
   libspng-dev fonts-dejavu-core libmeshoptimizer-dev libnanoflann-dev libgif-dev libdeflate-dev
-  libtinyobjloader-dev
+  libtinyobjloader-dev libassimp-dev
 )
 
 missing=()
