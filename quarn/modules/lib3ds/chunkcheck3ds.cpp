@@ -1,5 +1,7 @@
 #include "quarn/modules/lib3ds/chunkcheck3ds.h"
 
+#include <algorithm>
+
 namespace quarn::lib3ds {
 
 namespace {
@@ -104,6 +106,15 @@ std::size_t keyValueBytes(std::uint16_t id)
     }
 }
 
+// What a triangle object has declared so far: lib3ds computes face normals
+// from the points while it reads, so every face must name an existing point.
+struct MeshState
+{
+    std::uint32_t points = 0;
+    // One more than the largest point index a face named, 0 for none.
+    std::uint32_t named = 0;
+};
+
 class Walker
 {
 public:
@@ -116,7 +127,8 @@ public:
     }
 
     // Sub-chunks from p to end, all of which must fit.
-    bool children(const std::uint8_t* p, const std::uint8_t* end, int depth, std::uint32_t faces)
+    bool children(const std::uint8_t* p, const std::uint8_t* end, int depth, std::uint32_t faces,
+                  MeshState* mesh = nullptr)
     {
         if (depth > MAX_DEPTH)
             return fail("chunks nested too deeply");
@@ -126,7 +138,7 @@ public:
             const std::uint32_t length = dword(p + 2);
             if (length < HEADER || length > std::size_t(end - p))
                 return fail("chunk length outside its parent");
-            if (!chunk(word(p), p + HEADER, p + length, depth, faces))
+            if (!chunk(word(p), p + HEADER, p + length, depth, faces, mesh))
                 return false;
             p += length;
         }
@@ -134,17 +146,20 @@ public:
     }
 
 private:
-    bool chunk(std::uint16_t id, const std::uint8_t* p, const std::uint8_t* end, int depth, std::uint32_t faces)
+    bool chunk(std::uint16_t id, const std::uint8_t* p, const std::uint8_t* end, int depth, std::uint32_t faces,
+               MeshState* mesh)
     {
         const std::size_t size = std::size_t(end - p);
         const ChunkRule rule = ruleOf(id);
         switch (rule.layout) {
         case LAYOUT_LEAF:
             return true;
-        case LAYOUT_CONTAINER:
+        case LAYOUT_CONTAINER: {
             if (size < rule.fixed)
                 return fail("chunk shorter than its data");
-            return children(p + rule.fixed, end, depth + 1, faces);
+            MeshState triangles;
+            return children(p + rule.fixed, end, depth + 1, faces, id == 0x4100 ? &triangles : mesh);
+        }
         case LAYOUT_NAMED: {
             const std::size_t text = textLength(p, end);
             if (text == 0)
@@ -152,7 +167,14 @@ private:
             return children(p + text, end, depth + 1, faces);
         }
         case LAYOUT_POINTS:
-            return counted(p, end, 12);
+            if (!counted(p, end, 12))
+                return false;
+            if (mesh) {
+                mesh->points = word(p);
+                if (mesh->named > mesh->points)
+                    return fail("face names a point that does not exist");
+            }
+            return true;
         case LAYOUT_POINT_FLAGS:
             return counted(p, end, 2);
         case LAYOUT_TEXELS:
@@ -161,6 +183,13 @@ private:
             if (!counted(p, end, 8))
                 return false;
             const std::uint32_t count = word(p);
+            if (mesh) {
+                for (std::uint32_t f = 0; f < count; ++f)
+                    for (int k = 0; k < 3; ++k)
+                        mesh->named = std::max<std::uint32_t>(mesh->named, word(p + 2 + 8 * f + 2 * k) + 1u);
+                if (mesh->named > mesh->points)
+                    return fail("face names a point that does not exist");
+            }
             return children(p + 2 + std::size_t(count) * 8, end, depth + 1, count);
         }
         case LAYOUT_MATERIAL_GROUP: {

@@ -115,14 +115,6 @@ void inverseMeshMatrix(const Lib3dsMesh& mesh, Lib3dsMatrix inverse)
     }
 }
 
-void checkFaces(const Lib3dsMesh& mesh)
-{
-    for (Lib3dsDword f = 0; f < mesh.faces; ++f)
-        for (const Lib3dsWord point : mesh.faceL[f].points)
-            if (point >= mesh.points)
-                QUARN_THROW(quarn::io::ContentException, "3DS: face names a vertex that does not exist!");
-}
-
 void normalise(float* n)
 {
     const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -303,7 +295,6 @@ NodeRefPtr Lib3dsImporter::createMeshNode(Lib3dsFile& file, Lib3dsNode& source)
     Lib3dsMesh* mesh = lib3ds_file_mesh_by_name(&file, source.name);
     if (!mesh)
         return nullptr;
-    checkFaces(*mesh);
     NodeRefPtr node = new Node;
     node->setName(std::string(source.name, strnlen(source.name, sizeof source.name)));
     quarn::core::RefPtr<quarn::objects::Mesh> visual = new quarn::objects::Mesh;

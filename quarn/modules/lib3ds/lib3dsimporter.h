@@ -30,8 +30,8 @@ public:
     const char* extension(unsigned) const override { return "3ds"; }
     const char* formatName() const override { return "3DS"; }
 
-    // False when the stream is no sound 3DS file; ContentException when a
-    // face names a vertex that does not exist.
+    // False when the stream is no 3DS file or one whose chunks lib3ds could
+    // not read safely (lengths, counts, face indices), with a warning.
     bool importStream(std::istream& stream, quarn::scene::Scene& scene) override;
 
 private:

@@ -304,14 +304,6 @@ TEST_F(Lib3dsImporterTest, SingularMatrixKeepsVerticesFinite)
     EXPECT_EQ(vertices[2], -2.0f);
 }
 
-TEST_F(Lib3dsImporterTest, FaceIndexBeyondPointsFails)
-{
-    Writer3ds w;
-    w.mesh("bad", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 3}});
-    w.objectNode("bad", 0);
-    EXPECT_THROW(import(w.bytes()), quarn::io::ContentException);
-}
-
 // The chunk tree is checked before lib3ds reads anything.
 TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
 {
@@ -334,6 +326,9 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
             bytes[at + std::size_t(k)] = char(value >> (8 * k));
         return bytes;
     };
+    Writer3ds bad;
+    bad.mesh("bad", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 3}});
+    bad.objectNode("bad", 0);
     const std::size_t points = find(0x4110);
     const std::size_t group = find(0x4130);
     const std::size_t track = find(0xB020);
@@ -352,6 +347,7 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
         {patched(points + 6, 0xFFFF).substr(0, good.size()), "array longer than its chunk"},
         {patched(group + 6 + 2, 0x00010001), "material group names a face that does not exist"},
         {patched(track + 6 + 10, 1000), "track keys past their chunk"},
+        {bad.bytes(), "face names a point that does not exist"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(quarn::lib3ds::checkChunks3ds(data(c.bytes), c.bytes.size()), c.problem) << c.problem;
