@@ -346,6 +346,10 @@ void B3DImporter::readVRTS(const Chunk& chunk, quarn::objects::Mesh& mesh)
     using quarn::graphics::VertexAttribute;
     using quarn::graphics::VertexFormat;
 
+    // New vertices under triangles already read could leave their indices
+    // pointing past the vertices.
+    if (!mesh.getSubMeshes().empty())
+        QUARN_THROW(BinaryIOException, "B3D: VRTS chunk after TRIS chunk!");
     const std::uint32_t flags = std::uint32_t(readInt());
     const std::uint32_t sets = std::uint32_t(readInt());
     const std::uint32_t setSize = std::uint32_t(readInt());

@@ -292,6 +292,8 @@ TEST_F(B3DImporterTest, MalformedFilesFail)
         {meshFile([&](B3DWriter& w) { triangle(w), w.triangles(-1, {0, 1, 3}); }), "B3D: invalid vertex index!"},
         {meshFile([&](B3DWriter& w) { triangle(w), w.triangles(-1, {0, -1, 2}); }), "B3D: invalid vertex index!"},
         {meshFile([&](B3DWriter& w) { w.triangles(-1, {0, 1, 2}); }), "B3D: invalid vertex index!"},
+        {meshFile([&](B3DWriter& w) { triangle(w), w.triangles(-1, {0, 1, 2}), w.positions({0, 0, 0}); }),
+         "B3D: VRTS chunk after TRIS chunk!"},
         {B3DWriter().begin("BRUS").i(1).s("b").fs({1, 1, 1, 1, 0}).is({0, 0, 0}).end().file(),
          "B3D: invalid texture index!"},
         {B3DWriter().begin("TEXS").s("t").is({0, 0}).fs({0, 0, 1, 1}).end().raw(padding).file(),
