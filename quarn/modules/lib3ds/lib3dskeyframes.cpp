@@ -113,8 +113,10 @@ void attachRotation(quarn::objects::Node& node, const Lib3dsQuatTrack& track)
                 for (float& a : axis)
                     a = -a;
             }
-            while (angle > 2.0f * PI)
-                angle -= 2.0f * PI;
+            // Whole turns dropped at once: subtracting them one by one never
+            // ends for the huge angles a broken file may hold.
+            if (angle > 2.0f * PI)
+                angle = std::fmod(angle, 2.0f * PI);
             if (std::fabs(angle) > PI)
                 angle -= 2.0f * PI;
             if (angle < 0.0f) {

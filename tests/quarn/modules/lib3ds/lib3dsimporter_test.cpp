@@ -289,6 +289,19 @@ TEST_F(Lib3dsImporterTest, RotationKeysTakeTheShortWayBetweenNeighbouringFrames)
     }
 }
 
+// Whole turns of a huge angle are dropped at once instead of one by one.
+TEST_F(Lib3dsImporterTest, HugeRotationAngleImports)
+{
+    Writer3ds w;
+    Lib3dsNode* node = w.objectNode("$$$DUMMY", 0);
+    Writer3ds::addKey(node->data.object.rot_track, 0, 0, 0, 1, 0);
+    Writer3ds::addKey(node->data.object.rot_track, 1, 0, 0, 1, 1e30f);
+    ASSERT_TRUE(import(w.bytes()));
+    const auto& keyframer = dynamic_cast<quarn::animate::Keyframer&>(*child(0).getControllers().front());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(std::isfinite(keyframer.getSpline().getControlPoints()[1].values[i]));
+}
+
 TEST_F(Lib3dsImporterTest, SingularMatrixKeepsVerticesFinite)
 {
     Writer3ds w;
