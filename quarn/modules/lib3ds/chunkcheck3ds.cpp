@@ -158,7 +158,9 @@ private:
             if (size < rule.fixed)
                 return fail("chunk shorter than its data");
             MeshState triangles;
-            return children(p + rule.fixed, end, depth + 1, faces, id == 0x4100 ? &triangles : mesh);
+            if (!children(p + rule.fixed, end, depth + 1, faces, id == 0x4100 ? &triangles : mesh))
+                return false;
+            return id < 0xB001 || id > 0xB007 || keyframerNode(p, end);
         }
         case LAYOUT_NAMED: {
             const std::size_t text = textLength(p, end);
@@ -212,6 +214,34 @@ private:
         case LAYOUT_TRACK:
             return track(id, p, end);
         }
+        return true;
+    }
+
+    // lib3ds files a node under its parent by id while it reads, and loops
+    // forever on a node that is its own parent; a node without an id of its
+    // own may not name a parent at all. The sub-chunks are known to fit.
+    bool keyframerNode(const std::uint8_t* p, const std::uint8_t* end)
+    {
+        bool hasId = false;
+        std::uint16_t id = 0;
+        std::uint16_t parent = 0xFFFF;
+        while (p < end) {
+            const std::uint16_t child = word(p);
+            const std::uint32_t length = dword(p + 2);
+            const std::uint8_t* content = p + HEADER;
+            if (child == 0xB030 && length >= HEADER + 2) {
+                hasId = true;
+                id = word(content);
+            } else if (child == 0xB010) {
+                const std::size_t text = textLength(content, p + length);
+                if (text == 0 || text + 6 > length - HEADER)
+                    return fail("node header shorter than its data");
+                parent = word(content + text + 4);
+            }
+            p += length;
+        }
+        if (parent != 0xFFFF && (!hasId || id == parent))
+            return fail("node is its own parent");
         return true;
     }
 

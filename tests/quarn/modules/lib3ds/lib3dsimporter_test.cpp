@@ -342,6 +342,9 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
     Writer3ds bad;
     bad.mesh("bad", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 3}});
     bad.objectNode("bad", 0);
+    Writer3ds ownParent;
+    ownParent.objectNode("$$$DUMMY", 1);
+    ownParent.file().nodes->parent_id = 1; // after insertion: lib3ds itself would loop
     const std::size_t points = find(0x4110);
     const std::size_t group = find(0x4130);
     const std::size_t track = find(0xB020);
@@ -361,6 +364,7 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
         {patched(group + 6 + 2, 0x00010001), "material group names a face that does not exist"},
         {patched(track + 6 + 10, 1000), "track keys past their chunk"},
         {bad.bytes(), "face names a point that does not exist"},
+        {ownParent.bytes(), "node is its own parent"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(quarn::lib3ds::checkChunks3ds(data(c.bytes), c.bytes.size()), c.problem) << c.problem;
