@@ -219,12 +219,14 @@ private:
 
     // lib3ds files a node under its parent by id while it reads, and loops
     // forever on a node that is its own parent; a node without an id of its
-    // own may not name a parent at all. The sub-chunks are known to fit.
+    // own may not have a parent at all. The sub-chunks are known to fit.
     bool keyframerNode(const std::uint8_t* p, const std::uint8_t* end)
     {
+        // lib3ds numbers a node without an id by its place in the file and
+        // gives a node without a header parent 0.
         bool hasId = false;
         std::uint16_t id = 0;
-        std::uint16_t parent = 0xFFFF;
+        std::uint16_t parent = 0;
         while (p < end) {
             const std::uint16_t child = word(p);
             const std::uint32_t length = dword(p + 2);
