@@ -227,8 +227,9 @@ bool Lib3dsImporter::importStream(std::istream& stream, quarn::scene::Scene& sce
         if (!io || !lib3ds_file_read(file.get(), io.get()))
             return false;
     }
-    for (Lib3dsNode* node = file->nodes; node; node = node->next)
-        lib3ds_node_eval(node, 0.0f);
+    // lib3ds' own evaluation of the tracks is not called: nothing here reads
+    // its results, and it dereferences null on some key lists of broken
+    // files. The keyframers below evaluate the tracks instead.
 
     m_materialCache.clear();
     NodeMap nodes;
