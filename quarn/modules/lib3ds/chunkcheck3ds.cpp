@@ -42,13 +42,22 @@ enum Layout {
     LAYOUT_FACES,
     LAYOUT_MATERIAL_GROUP,
     LAYOUT_SMOOTHING,
-    LAYOUT_TRACK
+    LAYOUT_TRACK,
+    // Fixed bytes, then a text that must end within its buffer in lib3ds.
+    LAYOUT_TEXT
 };
+
+// lib3ds keeps names in buffers of 64 bytes, the keyframer header's in 13;
+// a longer name fails its read halfway and leaves lib3ds' reader state
+// unbalanced for every later file.
+constexpr std::size_t NAME_BUFFER = 64;
+constexpr std::size_t HEADER_NAME_BUFFER = 13;
 
 struct ChunkRule
 {
     Layout layout;
     std::size_t fixed;
+    std::size_t textBuffer = NAME_BUFFER;
 };
 
 ChunkRule ruleOf(std::uint16_t id)
@@ -71,6 +80,14 @@ ChunkRule ruleOf(std::uint16_t id)
     case 0x4600: return {LAYOUT_CONTAINER, 12}; // light
     case 0x4610: return {LAYOUT_CONTAINER, 20}; // spotlight
     case 0x4700: return {LAYOUT_CONTAINER, 32}; // camera
+    case 0xA000: // material name
+    case 0xA300: // map file name
+    case 0xB011: // instance name
+    case 0x1100: // background bitmap
+    case 0x4625: // light exclusion
+    case 0x4659: // spotlight projector
+        return {LAYOUT_TEXT, 0};
+    case 0xB00A: return {LAYOUT_TEXT, 2, HEADER_NAME_BUFFER}; // keyframer header
     case 0x4110: return {LAYOUT_POINTS, 0};
     case 0x4111: return {LAYOUT_POINT_FLAGS, 0};
     case 0x4140: return {LAYOUT_TEXELS, 0};
@@ -162,9 +179,17 @@ private:
                 return false;
             return id < 0xB001 || id > 0xB007 || keyframerNode(p, end);
         }
+        case LAYOUT_TEXT: {
+            if (size < rule.fixed)
+                return fail("chunk shorter than its data");
+            const std::size_t text = textLength(p + rule.fixed, end);
+            if (text == 0 || text > rule.textBuffer)
+                return fail("name without end");
+            return true;
+        }
         case LAYOUT_NAMED: {
             const std::size_t text = textLength(p, end);
-            if (text == 0)
+            if (text == 0 || text > NAME_BUFFER)
                 return fail("name without end");
             return children(p + text, end, depth + 1, faces);
         }
@@ -196,7 +221,7 @@ private:
         }
         case LAYOUT_MATERIAL_GROUP: {
             const std::size_t text = textLength(p, end);
-            if (text == 0)
+            if (text == 0 || text > NAME_BUFFER)
                 return fail("name without end");
             p += text;
             if (!counted(p, end, 2))
@@ -236,7 +261,7 @@ private:
                 id = word(content);
             } else if (child == 0xB010) {
                 const std::size_t text = textLength(content, p + length);
-                if (text == 0 || text + 6 > length - HEADER)
+                if (text == 0 || text > NAME_BUFFER || text + 6 > length - HEADER)
                     return fail("node header shorter than its data");
                 parent = word(content + text + 4);
             }
@@ -277,7 +302,7 @@ private:
             p += bytes;
             if (id == 0xB026) {
                 const std::size_t text = textLength(p, end);
-                if (text == 0 || text > 64)
+                if (text == 0 || text > NAME_BUFFER)
                     return fail("morph name without end");
                 p += text;
             }

@@ -345,6 +345,11 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
     Writer3ds ownParent;
     ownParent.objectNode("$$$DUMMY", 1);
     ownParent.file().nodes->parent_id = 1; // after insertion: lib3ds itself would loop
+    // The keyframer header's name ("LIB3DS") runs on past lib3ds' 13 bytes.
+    const std::size_t header = find(0xB00A);
+    ASSERT_NE(header, std::string::npos);
+    std::string longHeaderName = good;
+    longHeaderName.replace(header + 6 + 2 + 6, 5, "XXXXX");
     const std::size_t points = find(0x4110);
     const std::size_t group = find(0x4130);
     const std::size_t track = find(0xB020);
@@ -365,6 +370,7 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
         {patched(track + 6 + 10, 1000), "track keys past their chunk"},
         {bad.bytes(), "face names a point that does not exist"},
         {ownParent.bytes(), "node is its own parent"},
+        {longHeaderName, "name without end"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(quarn::lib3ds::checkChunks3ds(data(c.bytes), c.bytes.size()), c.problem) << c.problem;
