@@ -242,13 +242,12 @@ private:
         return true;
     }
 
-    // lib3ds files a node under its parent by id while it reads, and loops
-    // forever on a node that is its own parent; a node without an id of its
-    // own may not have a parent at all. The sub-chunks are known to fit.
+    // lib3ds files a node under its parent by id while it reads, and recurses
+    // without end on a node that is its own parent. The sub-chunks are known
+    // to fit.
     bool keyframerNode(const std::uint8_t* p, const std::uint8_t* end)
     {
-        // lib3ds numbers a node without an id by its place in the file and
-        // gives a node without a header parent 0.
+        // lib3ds gives a node without a header parent 0.
         bool hasId = false;
         std::uint16_t id = 0;
         std::uint16_t parent = 0;
@@ -267,7 +266,11 @@ private:
             }
             p += length;
         }
-        if (parent != 0xFFFF && (!hasId || id == parent))
+        // Without an id lib3ds numbers the node itself, in ways that can
+        // make a parent of the node's own.
+        if (!hasId)
+            return fail("node without an id");
+        if (parent != 0xFFFF && id == parent)
             return fail("node is its own parent");
         return true;
     }

@@ -350,6 +350,9 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
     ASSERT_NE(header, std::string::npos);
     std::string longHeaderName = good;
     longHeaderName.replace(header + 6 + 2 + 6, 5, "XXXXX");
+    std::string withoutId = good;
+    ASSERT_NE(find(0xB030), std::string::npos);
+    withoutId[find(0xB030) + 1] = char(0xB1); // an unknown chunk in place of the id
     const std::size_t points = find(0x4110);
     const std::size_t group = find(0x4130);
     const std::size_t track = find(0xB020);
@@ -371,6 +374,7 @@ TEST_F(Lib3dsImporterTest, BrokenChunkTreesAreRefused)
         {bad.bytes(), "face names a point that does not exist"},
         {ownParent.bytes(), "node is its own parent"},
         {longHeaderName, "name without end"},
+        {withoutId, "node without an id"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(quarn::lib3ds::checkChunks3ds(data(c.bytes), c.bytes.size()), c.problem) << c.problem;
