@@ -24,7 +24,6 @@
 #include "quarn/graphics/texturestate.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/graphics/vertexformat.h"
-#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/math/matrix.h"
 #include "quarn/modules/lib3ds/chunkcheck3ds.h"

@@ -18,7 +18,6 @@
 #include "quarn/graphics/shadestate.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/graphics/vertexbuffer.h"
-#include "quarn/io/binaryioexception.h"
 #include "quarn/modules/lib3ds/chunkcheck3ds.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/light.h"
