@@ -69,6 +69,7 @@ void reflectImport()
     reflectLightWave();
     reflectColladaImporter();
     reflectOBJImporter();
+    reflectB3DImporter();
 }
 
 } // namespace quarn::importreflectors

@@ -20,6 +20,7 @@ quarn::reflect::Type* reflectMeshSceneImporter();
 void reflectLightWave();
 quarn::reflect::Type* reflectColladaImporter();
 quarn::reflect::Type* reflectOBJImporter();
+quarn::reflect::Type* reflectB3DImporter();
 
 // All of the above, in order.
 void reflectImport();

@@ -1,5 +1,6 @@
 #include "quarn/reflectors/lib3ds/lib3dsreflectors.h"
 
+#include "quarn/modules/lib3ds/lib3dsimporter.h"
 #include "quarn/modules/lib3ds/stripmodifiers.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/visuals/topologymodifier.h"
@@ -36,8 +37,17 @@ quarn::reflect::Type* reflectTriStripperModifier()
         .type();
 }
 
+quarn::reflect::Type* reflectLib3dsImporter()
+{
+    return Reflector<quarn::lib3ds::Lib3dsImporter>("quarn::lib3ds::Lib3dsImporter")
+        .base<quarn::scene::SceneImporter>()
+        .constructor<>()
+        .type();
+}
+
 void reflectLib3ds()
 {
+    reflectLib3dsImporter();
     reflectNvTriStripModifier();
     reflectStriperModifier();
     reflectTriStripperModifier();

@@ -1,0 +1,61 @@
+// Imports arbitrary bytes as 3DS scenes through the chunk check and lib3ds.
+// Broken files must be refused by false or by exception; crashes, hangs and
+// leaks are findings, and so is a file that passes the chunk check but that
+// lib3ds fails to read: lib3ds leaves its reader state unbalanced after a
+// failed read, and enough of them overrun it.
+#include "fuzz/importfuzz.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/core/logger.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/nulldisplay.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/modules/lib3ds/chunkcheck3ds.h"
+#include "quarn/modules/lib3ds/lib3dsimporter.h"
+#include "quarn/scene/scene.h"
+
+namespace {
+
+// Keeps buffers in memory, so meshes are really written.
+class BufferDisplay : public quarn::graphics::NullDisplay
+{
+public:
+    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::VertexBuffer(usage);
+    }
+    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::IndexBuffer(usage);
+    }
+};
+
+bool setUp()
+{
+    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
+    quarn::graphics::Display::setInstance(new BufferDisplay());
+    // Texture names in the file are answered as missing: nothing outside the
+    // input is read.
+    quarn::assets::AssetManager::instanceMutable().unregisterAllProviders();
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool ready = setUp();
+    (void)ready;
+    quarn::core::RefPtr<quarn::scene::Scene> scene = new quarn::scene::Scene;
+    quarn::lib3ds::Lib3dsImporter importer;
+    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    bool imported = false;
+    try {
+        imported = importer.importStream(input, *scene);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (!imported && *quarn::lib3ds::checkChunks3ds(data, size) == 0)
+        __builtin_trap();
+    return 0;
+}

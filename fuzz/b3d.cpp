@@ -1,0 +1,49 @@
+// Imports arbitrary bytes as Blitz3D meshes. Broken files must be
+// refused by false or by exception; crashes, hangs and leaks are findings.
+#include "fuzz/importfuzz.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/core/logger.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/nulldisplay.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/modules/import/b3dimporter.h"
+#include "quarn/scene/scene.h"
+
+namespace {
+
+// Keeps buffers in memory, so meshes are really written.
+class BufferDisplay : public quarn::graphics::NullDisplay
+{
+public:
+    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::VertexBuffer(usage);
+    }
+    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
+    {
+        return new quarn::graphics::IndexBuffer(usage);
+    }
+};
+
+bool setUp()
+{
+    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
+    quarn::graphics::Display::setInstance(new BufferDisplay());
+    // Texture names in the file are answered as missing: nothing outside the
+    // input is read.
+    quarn::assets::AssetManager::instanceMutable().unregisterAllProviders();
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool ready = setUp();
+    (void)ready;
+    quarn::core::RefPtr<quarn::scene::Scene> scene = new quarn::scene::Scene;
+    quarn::import::B3DImporter importer;
+    quarn::fuzz::importBytes(data, size, importer, *scene);
+    return 0;
+}
