@@ -3,9 +3,12 @@
 #include "quarn/animate/animationcontroller.h"
 #include "quarn/animate/flipbookshadercontroller.h"
 #include "quarn/animate/keyframer.h"
+#include "quarn/animate/splineserializer.h"
+#include "quarn/math/spline.h"
 #include "quarn/reflect/linkannotation.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerrefptr.h"
+#include "quarn/serialize/serializer.h"
 
 namespace quarn::animatereflectors {
 
@@ -61,6 +64,25 @@ void reflectKeyframers()
         .base<NodeKeyframer>()
         .constructor<>()
         .refPtr();
+    // Named too, so that scenes carrying them can be saved and loaded again.
+    Reflector<NodeScaleKeyframer>("quarn::animate::NodeScaleKeyframer")
+        .base<NodeKeyframer>()
+        .constructor<>()
+        .refPtr();
+    Reflector<GenericKeyframer>("quarn::animate::GenericKeyframer")
+        .base<Keyframer>()
+        .constructor<>()
+        .property("propertyName", &GenericKeyframer::getPropertyName, &GenericKeyframer::setPropertyName)
+        .refPtr();
+    Reflector<SplineSerializer>("quarn::animate::SplineSerializer")
+        .base<quarn::serialize::DefaultSerializer>()
+        .constructor<>();
+    // Keyframers travel in scene files with the nodes they drive, each with
+    // its spline's keys.
+    quarn::serialize::Serializer::registerSerializer(quarn::reflect::TypeInfoPtr::of<Keyframer>(),
+                                                     new quarn::serialize::DefaultSerializer);
+    quarn::serialize::Serializer::registerSerializer(quarn::reflect::TypeInfoPtr::of<quarn::math::Spline>(),
+                                                     new SplineSerializer);
 }
 
 } // namespace
