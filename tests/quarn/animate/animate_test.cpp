@@ -66,7 +66,7 @@ TEST(AnimationTest, LookupByNameAnswersTheFirstAddedAndRegistersNames)
         EXPECT_NE(registry.getTypeByName(name), nullptr) << name;
 }
 
-TEST(KeyframerTest, SplinesAreLinksWrittenOnce)
+TEST(KeyframerTest, SplinesAreLinksWhoseKeysAreWrittenWithTheKeyframer)
 {
     const quarn::reflect::Type* type = quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::animate::Keyframer");
     ASSERT_NE(type, nullptr);
@@ -78,9 +78,9 @@ TEST(KeyframerTest, SplinesAreLinksWrittenOnce)
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->destroysTarget());
 
-    // A node animated by a keyframer is written with its spline, a plain
-    // value the writer cannot compare with others: written once, and the
-    // writing ends.
+    // The writing of a node animated by a keyframer ends, with the keys
+    // once, inside the keyframer: no spline is a value of its own that a file
+    // could make apart from its keyframer.
     quarn::core::RefPtr<NodeTranslationKeyframer> keyframer(new NodeTranslationKeyframer);
     const float start[3] = {0, 0, 0};
     const float end[3] = {10, 0, 0};
@@ -92,10 +92,10 @@ TEST(KeyframerTest, SplinesAreLinksWrittenOnce)
     quarn::serialize::XMLSaveToken token;
     quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(node.get()), token);
     const std::string xml = out.str();
-    const std::string splineValue = "type=\"quarn::math::Spline\">\n";
-    const std::size_t first = xml.find(splineValue);
+    EXPECT_EQ(xml.find("quarn::math::Spline\""), std::string::npos) << xml;
+    const std::size_t first = xml.find("<keys count=\"2\" dimension=\"3\" loop=\"0\">");
     ASSERT_NE(first, std::string::npos) << xml;
-    EXPECT_EQ(xml.find(splineValue, first + 1), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<keys", first + 1), std::string::npos) << xml;
 }
 
 std::string saveNode(Node* node, bool binary)
@@ -202,17 +202,22 @@ TEST(KeyframerTest, DamagedKeyBlocksAreRefused)
     keyframer->addKeyframe(key, 0.0f);
     root->addController(keyframer.get());
     const std::string xml = saveNode(root.get(), false);
-    auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string text = xml;
+    auto replacedIn = [](const std::string& source, const std::string& from, const std::string& to) {
+        std::string text = source;
         const std::size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << xml;
+        EXPECT_NE(at, std::string::npos) << source;
         return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
+    auto replaced = [&](const std::string& from, const std::string& to) { return replacedIn(xml, from, to); };
     // More keys than the block holds, a dimension no key has room for, a key
-    // time that is no number.
+    // time that is no number, a loop mode that does not exist, and a spline
+    // as a value of its own.
+    const std::string spline = "<value id=\"3\" type=\"quarn::math::Spline\"></value></quarn>";
     for (const std::string& bad : {replaced("count=\"1\"", "count=\"100000\""),
                                    replaced("dimension=\"3\"", "dimension=\"9\""),
-                                   replaced("CDATA[0 1 2 3", "CDATA[nan 1 2 3")}) {
+                                   replaced("CDATA[0 1 2 3", "CDATA[nan 1 2 3"),
+                                   replaced("loop=\"0\"", "loop=\"3\""),
+                                   replacedIn(replaced("numvalues=\"2\"", "numvalues=\"3\""), "</quarn>", spline)}) {
         std::istringstream in(bad);
         EXPECT_THROW(quarn::serialize::Serializer::loadFromStream(in), quarn::core::Exception) << bad;
     }

@@ -4,16 +4,17 @@
 
 namespace quarn::animate {
 
-// Stores a spline with its keys: the keys are no reflected properties, so
-// the default serializer alone would bring back an empty curve.
-class SplineSerializer : public quarn::serialize::DefaultSerializer
+// Stores a keyframer with the keys of its spline in a chunk of its own. The
+// keys are no reflected properties, and a spline written as a value of its
+// own would be an object files could create apart from any keyframer.
+class KeyframerSerializer : public quarn::serialize::DefaultSerializer
 {
 public:
     void serializeImpl(std::ostream& out, const quarn::reflect::Value& value, quarn::serialize::SaveToken& token,
                        quarn::serialize::Chunk& valueChunk) override;
     void loadChunk(std::istream& in, quarn::reflect::Value& value, quarn::serialize::LoadToken& token,
                    const quarn::serialize::Chunk& chunk) override;
-    Serializer* clone() const override { return new SplineSerializer; }
+    Serializer* clone() const override { return new KeyframerSerializer; }
 };
 
 } // namespace quarn::animate

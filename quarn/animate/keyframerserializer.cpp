@@ -1,4 +1,4 @@
-#include "quarn/animate/splineserializer.h"
+#include "quarn/animate/keyframerserializer.h"
 
 #include <cmath>
 #include <string_view>
@@ -6,6 +6,7 @@
 
 #include "quarn/graphics/graphicsserializers.h"
 #include "quarn/io/binaryioexception.h"
+#include "quarn/animate/keyframer.h"
 #include "quarn/math/spline.h"
 #include "quarn/serialize/loadtoken.h"
 #include "quarn/serialize/podlayout.h"
@@ -82,49 +83,54 @@ void addKey(Spline& spline, const KeyRecord& record)
 
 } // namespace
 
-void SplineSerializer::serializeImpl(std::ostream& out, const quarn::reflect::Value& value,
-                                     quarn::serialize::SaveToken& token, quarn::serialize::Chunk& valueChunk)
+void KeyframerSerializer::serializeImpl(std::ostream& out, const quarn::reflect::Value& value,
+                                        quarn::serialize::SaveToken& token, quarn::serialize::Chunk& valueChunk)
 {
     DefaultSerializer::serializeImpl(out, value, token, valueChunk);
-    const Spline* spline = value.getPointer<const Spline>();
-    if (!spline)
+    const Keyframer* keyframer = value.getPointer<const Keyframer>();
+    if (!keyframer)
         return;
+    const Spline& spline = keyframer->getSpline();
     std::vector<KeyRecord> records;
-    records.reserve(spline->getControlPoints().size());
-    for (const ControlPoint& point : spline->getControlPoints())
+    records.reserve(spline.getControlPoints().size());
+    for (const ControlPoint& point : spline.getControlPoints())
         records.push_back(recordOf(point));
     const quarn::serialize::Chunk::Attribute attributes[] = {
         {"count", static_cast<std::uint32_t>(records.size())},
-        {"dimension", static_cast<std::uint32_t>(spline->getDimension())},
+        {"dimension", static_cast<std::uint32_t>(spline.getDimension())},
+        {"loop", static_cast<std::uint32_t>(spline.getLoop())},
     };
-    quarn::serialize::Chunk chunk = quarn::serialize::openChunk(attributes, 2, token, out, KEYS);
+    quarn::serialize::Chunk chunk = quarn::serialize::openChunk(attributes, 3, token, out, KEYS);
     const KeyRecord none{};
     token.writePOD(out, records.empty() ? &none : records.data(), static_cast<unsigned>(records.size()),
                    keyLayout());
     token.closeChunk(out, chunk);
 }
 
-void SplineSerializer::loadChunk(std::istream& in, quarn::reflect::Value& value, quarn::serialize::LoadToken& token,
-                                 const quarn::serialize::Chunk& chunk)
+void KeyframerSerializer::loadChunk(std::istream& in, quarn::reflect::Value& value,
+                                    quarn::serialize::LoadToken& token, const quarn::serialize::Chunk& chunk)
 {
     if (std::string_view(chunk.name) != KEYS)
         return;
-    Spline* target = value.getPointer<Spline>();
+    Keyframer* target = value.getPointer<Keyframer>();
     if (!target)
         return;
     const std::uint32_t dimension = quarn::graphics::serializers::readCountAttribute(chunk, "dimension");
     if (dimension < 1 || dimension > ControlPoint::MAX_DIMENSION)
         QUARN_THROW(quarn::io::ContentException, "Spline of dimension " + std::to_string(dimension));
+    const std::uint32_t loop = quarn::graphics::serializers::readCountAttribute(chunk, "loop");
+    if (loop > Spline::LOOP_CONTINUOUS)
+        QUARN_THROW(quarn::io::ContentException, "Spline loop mode " + std::to_string(loop));
     const std::uint32_t count = quarn::graphics::serializers::readCountAttribute(chunk, "count");
     quarn::graphics::serializers::checkBlock(in, token, count, keyLayout());
     std::vector<KeyRecord> records(count);
     if (count != 0)
         token.readPOD(in, records.data(), count, keyLayout());
     Spline spline(static_cast<int>(dimension));
-    spline.setLoop(target->getLoop());
+    spline.setLoop(static_cast<Spline::Loop>(loop));
     for (const KeyRecord& record : records)
         addKey(spline, record);
-    *target = spline;
+    target->setSpline(spline);
 }
 
 } // namespace quarn::animate
