@@ -130,6 +130,13 @@ void GenericKeyframer::controllableChanged(quarn::core::Controllable* controllab
     m_property = property;
 }
 
+void GenericKeyframer::setPropertyName(const std::string& propertyName)
+{
+    m_propertyName = propertyName;
+    if (getControllable())
+        controllableChanged(getControllable());
+}
+
 void GenericKeyframer::evaluate(double time, double)
 {
     if (!m_property || m_spline.getControlPoints().empty())

@@ -85,6 +85,8 @@ public:
     Controller* clone() const override { return new GenericKeyframer(*this); }
 
     const std::string& getPropertyName() const { return m_propertyName; }
+    // Binds the new name at once when the keyframer is attached already.
+    void setPropertyName(const std::string& propertyName);
     quarn::reflect::Property* getProperty() const { return m_property; }
 
 protected:

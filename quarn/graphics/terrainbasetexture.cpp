@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "quarn/core/assert.h"
 #include "quarn/core/logger.h"
+#include "quarn/graphics/filters/combinefilter.h"
 #include "quarn/graphics/heightmap.h"
 #include "quarn/graphics/pixelformat.h"
 
@@ -65,6 +68,91 @@ float weightOf(const TerrainBaseTextureComponent& c, float h, const quarn::math:
     return w;
 }
 
+// Where the light map is lit from.
+const quarn::math::Vector LIGHT(100.0f, 100.0f, 100.0f);
+constexpr float AMBIENT = 0.2f;
+
+// The ground under a world position, in the map's heixel coordinates as the
+// terrain samples its heights.
+struct Ground
+{
+    float height;
+    quarn::math::Vector normal;
+};
+
+class GroundSampler
+{
+public:
+    explicit GroundSampler(const HeightMap& map)
+        : m_map(map), m_sizeX(map.getExtentX()), m_sizeZ(map.getExtentY()),
+          m_cellX(map.getWidth() > 1 ? m_sizeX / float(map.getWidth() - 1) : 1.0f),
+          m_cellZ(map.getHeight() > 1 ? m_sizeZ / float(map.getHeight() - 1) : 1.0f)
+    {
+    }
+
+    float height(float wx, float wz) const { return m_map.getInterpolatedHeight(column(wx), row(wz)); }
+    Ground at(float wx, float wz) const
+    {
+        return {m_map.getInterpolatedHeight(column(wx), row(wz)), m_map.getNormal(column(wx), row(wz))};
+    }
+    bool inside(float wx, float wz) const { return std::abs(wx) <= m_sizeX / 2 && std::abs(wz) <= m_sizeZ / 2; }
+    float sizeX() const { return m_sizeX; }
+    float sizeZ() const { return m_sizeZ; }
+
+private:
+    float column(float wx) const { return (wx + m_sizeX / 2) / m_cellX; }
+    float row(float wz) const { return (wz + m_sizeZ / 2) / m_cellZ; }
+
+    const HeightMap& m_map;
+    float m_sizeX, m_sizeZ, m_cellX, m_cellZ;
+};
+
+// Light falling on the ground: the cosine towards the light plus ambient.
+float directLight(const Ground& ground, float wx, float wz)
+{
+    const quarn::math::Vector d(LIGHT.x - wx, LIGHT.y - ground.height, LIGHT.z - wz);
+    const float length = d.length();
+    if (length <= 0.0f)
+        return 1.0f;
+    const quarn::math::Vector& n = ground.normal;
+    const float v = n.x * d.x / length + n.y * d.y / length + n.z * d.z / length + AMBIENT;
+    return std::clamp(v, AMBIENT, 1.0f);
+}
+
+// Whether the terrain rises above the straight line from the ground point to
+// the light, walked in steps of one unit of horizontal distance.
+bool inShadow(const GroundSampler& ground, float wx, float h, float wz)
+{
+    const float dx = LIGHT.x - wx, dz = LIGHT.z - wz;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (distance <= 0.0f)
+        return false;
+    for (float step = 1.0f; step <= distance; step += 1.0f) {
+        const float px = wx + dx * step / distance, pz = wz + dz * step / distance;
+        if (!ground.inside(px, pz))
+            return false;
+        if (ground.height(px, pz) > h + (LIGHT.y - h) * step / distance)
+            return true;
+    }
+    return false;
+}
+
+// Brighter where the ground falls away towards the light.
+float slopeLight(const GroundSampler& ground, float wx, float h, float wz)
+{
+    const float dx = LIGHT.x - wx, dz = LIGHT.z - wz;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    const float further = distance > 0.0f ? ground.height(wx + dx / distance, wz + dz / distance) : h;
+    return std::clamp(1.0f - (further - h), AMBIENT, 1.0f);
+}
+
+void writeGrey(std::uint8_t* out, float v)
+{
+    const auto grey = std::uint8_t(std::lround(v * 255.0f));
+    out[0] = out[1] = out[2] = grey;
+    out[3] = 255;
+}
+
 } // namespace
 
 bool TerrainBaseTextureComponent::operator==(const TerrainBaseTextureComponent& o) const
@@ -75,16 +163,32 @@ bool TerrainBaseTextureComponent::operator==(const TerrainBaseTextureComponent& 
            useSlope == o.useSlope && shift == o.shift && shiftAngle == o.shiftAngle;
 }
 
+TerrainBaseTextureComponent& TerrainBaseTexture::addComponent(const TerrainBaseTextureComponent& component)
+{
+    return m_components.emplace_back(component);
+}
+
+void TerrainBaseTexture::removeComponent(const TerrainBaseTextureComponent* component)
+{
+    m_components.remove_if([component](const TerrainBaseTextureComponent& stored) { return &stored == component; });
+}
+
 void TerrainBaseTexture::setLightPosition(const quarn::math::Vector& position)
 {
     if (position.x != m_lightPosition.x || position.y != m_lightPosition.y || position.z != m_lightPosition.z)
         m_lightPosition = position;
 }
 
-bool TerrainBaseTexture::progress()
+bool TerrainBaseTexture::created() const
 {
-    const float fraction = m_total ? std::clamp(float(m_done) / float(m_total), 0.0f, 1.0f) : 1.0f;
-    return m_listener ? m_listener(fraction) : fraction < 1.0f;
+    const PixelBuffer* storage = getPixelBuffer();
+    return storage && storage->created();
+}
+
+bool TerrainBaseTexture::rowDone()
+{
+    setProgressDone(getProgressDone() + 1);
+    return getProgressDone() <= getProgressTotal() && progress();
 }
 
 void TerrainBaseTexture::loadDefaultTexture()
@@ -106,32 +210,37 @@ void TerrainBaseTexture::loadDefaultTexture()
 
 void TerrainBaseTexture::compose(const HeightMap* map)
 {
-    PixelBuffer* storage = getPixelBuffer();
-    if (!storage || !storage->created()) {
-        QUARN_LOG(LOG_ERROR) << "created()" << std::endl;
+    if (!created()) {
+        QUARN_ASSERT(created());
         return;
     }
-    m_total = 0;
-    m_done = 0;
-    std::vector<const TerrainBaseTextureComponent*> layers;
-    for (const TerrainBaseTextureComponent& component : m_components)
-        if (usable(component))
-            layers.push_back(&component);
+    setProgressTotal(0);
+    setProgressDone(0);
+    if (m_lighting != LIGHT_NONE)
+        setProgressTotal(getPixelBuffer()->getHeight());
     if (m_components.empty()) {
         loadDefaultTexture();
         return;
     }
-    const std::uint32_t width = storage->getWidth(), height = storage->getHeight();
+    std::vector<const TerrainBaseTextureComponent*> layers;
+    for (const TerrainBaseTextureComponent& component : m_components)
+        if (usable(component))
+            layers.push_back(&component);
+    const std::uint32_t width = getPixelBuffer()->getWidth(), height = getPixelBuffer()->getHeight();
     if (m_components.size() == 1 && layers.size() == 1 && layers[0]->scale == 1.0f) {
+        // A single image laid once over the terrain is taken as it is.
         m_image = new Image;
         m_image->copyFrom(*layers[0]->image);
         m_image->scale(width, height);
-    } else {
-        m_image = new Image(width, height, PixelFormat::RGBA8888);
-        if (map) {
-            m_total += height;
-            composeTexels(*map, width, height);
-        }
+        upload();
+        return;
+    }
+    m_image = new Image(width, height, PixelFormat::RGBA8888);
+    if (map) {
+        setProgressTotal(getProgressTotal() + height);
+        composeTexels(*map, width, height);
+        if (m_lighting != LIGHT_NONE && buildLightMap(*map, width, height))
+            applyLightMap(width, height);
     }
     upload();
 }
@@ -143,19 +252,17 @@ void TerrainBaseTexture::composeTexels(const HeightMap& map, std::uint32_t width
         if (component.image && component.image->getWidth() >= 2 && component.image->getHeight() >= 2 &&
             component.scale > 0.0f)
             layers.push_back(&component);
-    const float sizeX = map.getExtentX(), sizeZ = map.getExtentY();
-    const float cellX = map.getWidth() > 1 ? sizeX / float(map.getWidth() - 1) : 1.0f;
-    const float cellZ = map.getHeight() > 1 ? sizeZ / float(map.getHeight() - 1) : 1.0f;
+    const GroundSampler ground(map);
     PixelBuffer::WriteLock lock(*m_image, quarn::core::BufferBase::LOCK_WRITE);
+    // Rows a stop leaves unwritten are empty, not whatever the memory held.
+    std::fill_n(lock.bytes(), std::size_t(width) * height * 4, std::uint8_t(0));
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const float u = float(x) / float(width), v = float(y) / float(height);
-            const float column = (u * sizeX) / cellX, row = (v * sizeZ) / cellZ;
-            const float h = map.getInterpolatedHeight(column, row);
-            const quarn::math::Vector n = map.getNormal(column, row);
+            const Ground g = ground.at(u * ground.sizeX() - ground.sizeX() / 2, v * ground.sizeZ() - ground.sizeZ() / 2);
             float sum[3] = {0, 0, 0}, total = 0.0f;
             for (const TerrainBaseTextureComponent* layer : layers) {
-                const float w = weightOf(*layer, h, n);
+                const float w = weightOf(*layer, g.height, g.normal);
                 if (w <= 0.0f)
                     continue;
                 const float iw = float(layer->image->getWidth()), ih = float(layer->image->getHeight());
@@ -170,14 +277,59 @@ void TerrainBaseTexture::composeTexels(const HeightMap& map, std::uint32_t width
                 out[c] = total > 0.0f ? std::uint8_t(std::lround(std::clamp(sum[c] / total, 0.0f, 1.0f) * 255)) : 0;
             out[3] = total > 0.0f ? 255 : 0;
         }
-        ++m_done;
-        if (m_done > m_total || !progress())
+        // A stop keeps the rows written so far.
+        if (!rowDone())
             return;
     }
 }
 
+bool TerrainBaseTexture::buildLightMap(const HeightMap& map, std::uint32_t width, std::uint32_t height)
+{
+    const bool fits = m_lightMap && m_lightMap->getWidth() == width && m_lightMap->getHeight() == height;
+    // A global light map is made elsewhere and only applied here.
+    if (m_lighting == LIGHT_GLOBAL)
+        return fits;
+    if (!fits)
+        m_lightMap = new Image(width, height, PixelFormat::RGBA8888);
+    const GroundSampler ground(map);
+    const bool counted = m_lighting == LIGHT_DIRECT || m_lighting == LIGHT_SHADOW;
+    // Held here, so that dropping an unfinished map cannot end it under the lock.
+    const ImageRefPtr lightMap = m_lightMap;
+    PixelBuffer::WriteLock lock(*lightMap, quarn::core::BufferBase::LOCK_WRITE);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const float wx = (float(x) / float(width) - 0.5f) * ground.sizeX();
+            const float wz = (float(y) / float(height) - 0.5f) * ground.sizeZ();
+            const Ground g = ground.at(wx, wz);
+            float v = AMBIENT;
+            if (m_lighting == LIGHT_SLOPE)
+                v = slopeLight(ground, wx, g.height, wz);
+            else if (m_lighting == LIGHT_DIRECT || !inShadow(ground, wx, g.height, wz))
+                v = directLight(g, wx, wz);
+            writeGrey(lock.bytes() + 4 * (std::size_t(y) * width + x), v);
+        }
+        // Stopped before the last row, the map is incomplete and not used.
+        if (counted && !rowDone() && y + 1 < height) {
+            m_lightMap = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TerrainBaseTexture::applyLightMap(std::uint32_t width, std::uint32_t height)
+{
+    quarn::core::RefPtr<filters::CombineFilter> filter(
+        new filters::CombineFilter(m_image, m_lightMap, filters::CombineFilter::OPERATION_MULTIPLY));
+    ImageRefPtr lit(new Image(width, height, PixelFormat::RGBA8888));
+    filter->apply(*lit);
+    m_image->copyFrom(*lit);
+}
+
 void TerrainBaseTexture::upload()
 {
+    // Loading the storage gives the texture a new serial and makes the
+    // display bind its textures again.
     copyFrom(*m_image, getPixelBuffer()->getFlags());
 }
 

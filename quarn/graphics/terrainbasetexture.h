@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <list>
 #include <string>
-#include <vector>
 
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/math/vector.h"
+#include "quarn/threads/task.h"
 
 namespace quarn::graphics {
 
@@ -39,14 +39,15 @@ struct TerrainBaseTextureComponent
 };
 
 // A texture stretched over a whole terrain, composed from its layers by the
-// height and slope of the ground under every texel. Composing reports its
-// progress per row and can be stopped.
-class TerrainBaseTexture : public Texture
+// height and slope of the ground under every texel and optionally lit.
+// Composing reports its progress per row and can be stopped.
+class TerrainBaseTexture : public Texture, public quarn::threads::HeavyTask
 {
 public:
     enum Lighting : std::int32_t { LIGHT_NONE = -1, LIGHT_DIRECT = 0, LIGHT_SLOPE = 1, LIGHT_SHADOW = 2, LIGHT_GLOBAL = 3 };
-    // Told the fraction done; answers whether to go on.
-    using ProgressListener = std::function<bool(float)>;
+    // A list, so that an element handed out stays where it is while others
+    // are added or removed.
+    using ComponentList = std::list<TerrainBaseTextureComponent>;
 
     TerrainBaseTexture() = default;
     TerrainBaseTexture(const TerrainBaseTexture& other) = default;
@@ -55,28 +56,38 @@ public:
     // A 16 x 16 green frame.
     void loadDefaultTexture();
 
-    std::vector<TerrainBaseTextureComponent>& components() { return m_components; }
-    const std::vector<TerrainBaseTextureComponent>& getComponents() const { return m_components; }
+    ComponentList& components() { return m_components; }
+    const ComponentList& getComponents() const { return m_components; }
+    // Appends a copy; answers the stored element.
+    TerrainBaseTextureComponent& addComponent(const TerrainBaseTextureComponent& component);
+    // Removes the element stored at that address; others are left alone.
+    void removeComponent(const TerrainBaseTextureComponent* component);
+    void clearComponents() { m_components.clear(); }
+
     Image* getImage() const { return m_image.get(); }
+    // The grey lighting image of the last lit compose; null before one.
+    Image* getLightMap() const { return m_lightMap.get(); }
     Lighting getLighting() const { return m_lighting; }
     void setLighting(Lighting lighting) { m_lighting = lighting; }
+    // Kept for scripts; the light map is lit from a fixed point.
     const quarn::math::Vector& getLightPosition() const { return m_lightPosition; }
     void setLightPosition(const quarn::math::Vector& position);
-    void setProgressListener(ProgressListener listener) { m_listener = std::move(listener); }
 
 private:
-    bool progress();
+    bool created() const;
+    // One more row done; false when the work should stop.
+    bool rowDone();
     void composeTexels(const HeightMap& map, std::uint32_t width, std::uint32_t height);
+    // False when stopped or when there is nothing to light with.
+    bool buildLightMap(const HeightMap& map, std::uint32_t width, std::uint32_t height);
+    void applyLightMap(std::uint32_t width, std::uint32_t height);
     void upload();
 
     quarn::core::RefPtr<Image> m_image{new Image};
-    std::vector<TerrainBaseTextureComponent> m_components;
+    ComponentList m_components;
     quarn::core::RefPtr<Image> m_lightMap;
     Lighting m_lighting = LIGHT_NONE;
     quarn::math::Vector m_lightPosition{0.0f, 0.0f, 0.0f, 1.0f};
-    std::uint32_t m_total = 0;
-    std::uint32_t m_done = 0;
-    ProgressListener m_listener;
 };
 
 using TerrainBaseTextureRefPtr = quarn::core::RefPtr<TerrainBaseTexture>;

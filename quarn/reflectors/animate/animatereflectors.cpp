@@ -3,9 +3,12 @@
 #include "quarn/animate/animationcontroller.h"
 #include "quarn/animate/flipbookshadercontroller.h"
 #include "quarn/animate/keyframer.h"
+#include "quarn/animate/keyframerserializer.h"
 #include "quarn/reflect/linkannotation.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerrefptr.h"
+#include "quarn/serialize/serializationannotation.h"
+#include "quarn/serialize/serializer.h"
 
 namespace quarn::animatereflectors {
 
@@ -51,7 +54,9 @@ void reflectKeyframers()
         .base<quarn::core::Controller>()
         .property("spline", &Keyframer::getSpline, &Keyframer::setSpline)
         // The setter copies the spline: a loader destroys the one it made.
-        .annotateProperty(new quarn::reflect::LinkAnnotation(true));
+        .annotateProperty(new quarn::reflect::LinkAnnotation(true))
+        // Files carry the keys with the keyframer instead.
+        .annotateProperty(new quarn::serialize::SerializationAnnotation(true));
     Reflector<NodeKeyframer>("quarn::animate::NodeKeyframer").base<Keyframer>();
     Reflector<NodeTranslationKeyframer>("quarn::animate::NodeTranslationKeyframer")
         .base<NodeKeyframer>()
@@ -61,6 +66,23 @@ void reflectKeyframers()
         .base<NodeKeyframer>()
         .constructor<>()
         .refPtr();
+    // Named too, so that scenes carrying them can be saved and loaded again.
+    Reflector<NodeScaleKeyframer>("quarn::animate::NodeScaleKeyframer")
+        .base<NodeKeyframer>()
+        .constructor<>()
+        .refPtr();
+    Reflector<GenericKeyframer>("quarn::animate::GenericKeyframer")
+        .base<Keyframer>()
+        .constructor<>()
+        .property("propertyName", &GenericKeyframer::getPropertyName, &GenericKeyframer::setPropertyName)
+        .refPtr();
+    Reflector<KeyframerSerializer>("quarn::animate::KeyframerSerializer")
+        .base<quarn::serialize::DefaultSerializer>()
+        .constructor<>();
+    // Keyframers travel in scene files with the nodes they drive, each with
+    // its spline's keys.
+    quarn::serialize::Serializer::registerSerializer(quarn::reflect::TypeInfoPtr::of<Keyframer>(),
+                                                     new KeyframerSerializer);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/graphics/terrainbasetexture.h"
+#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/objects/visitor.h"
 #include "quarn/scene/terrain/terrainexception.h"
@@ -190,7 +191,12 @@ bool Terrain::importBaseTexture(const std::string& filename)
     quarn::graphics::TerrainBaseTextureRefPtr texture(new quarn::graphics::TerrainBaseTexture);
     quarn::graphics::TerrainBaseTextureComponent component;
     component.filename = filename;
-    component.image = quarn::graphics::Image::loadFromFile(filename);
+    try {
+        component.image = quarn::graphics::Image::loadFromFile(filename);
+    } catch (quarn::core::Exception& e) {
+        e.setThrowLocation("quarn::objects::Terrain::importBaseTexture", "quarn/scene/terrain/terrain", __LINE__);
+        throw;
+    }
     QUARN_LOG(LOG_DEBUG) << "Imported terrain base texture (" << component.image->getPixelFormat().toString() << ")"
                          << std::endl;
     texture->components() = {component};

@@ -17,6 +17,8 @@
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/io/binaryioexception.h"
+#include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/serialize/xmlsavetoken.h"
 #include "tests/support/logcapture.h"
@@ -59,12 +61,12 @@ TEST(AnimationTest, LookupByNameAnswersTheFirstAddedAndRegistersNames)
     auto& registry = quarn::reflect::TypeRegistry::instance();
     for (const char* name : {"quarn::animate::Animation", "quarn::animate::AnimationRefPtr",
                              "quarn::animate::BaseAnimationControllerPtr", "quarn::animate::FlipBookShaderController",
-                             "quarn::animate::NodeTranslationKeyframer", "quarn::animate::NodeRotationKeyframer"})
+                             "quarn::animate::NodeTranslationKeyframer", "quarn::animate::NodeRotationKeyframer",
+                             "quarn::animate::NodeScaleKeyframer", "quarn::animate::GenericKeyframer"})
         EXPECT_NE(registry.getTypeByName(name), nullptr) << name;
-    EXPECT_EQ(registry.getTypeByName("quarn::animate::GenericKeyframer"), nullptr);
 }
 
-TEST(KeyframerTest, SplinesAreLinksWrittenOnce)
+TEST(KeyframerTest, SplinesAreLinksWhoseKeysAreWrittenWithTheKeyframer)
 {
     const quarn::reflect::Type* type = quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::animate::Keyframer");
     ASSERT_NE(type, nullptr);
@@ -76,9 +78,9 @@ TEST(KeyframerTest, SplinesAreLinksWrittenOnce)
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->destroysTarget());
 
-    // A node animated by a keyframer is written with its spline, a plain
-    // value the writer cannot compare with others: written once, and the
-    // writing ends.
+    // The writing of a node animated by a keyframer ends, with the keys
+    // once, inside the keyframer: no spline is a value of its own that a file
+    // could make apart from its keyframer.
     quarn::core::RefPtr<NodeTranslationKeyframer> keyframer(new NodeTranslationKeyframer);
     const float start[3] = {0, 0, 0};
     const float end[3] = {10, 0, 0};
@@ -90,10 +92,135 @@ TEST(KeyframerTest, SplinesAreLinksWrittenOnce)
     quarn::serialize::XMLSaveToken token;
     quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(node.get()), token);
     const std::string xml = out.str();
-    const std::string splineValue = "type=\"quarn::math::Spline\">\n";
-    const std::size_t first = xml.find(splineValue);
+    EXPECT_EQ(xml.find("quarn::math::Spline\""), std::string::npos) << xml;
+    const std::size_t first = xml.find("<keys count=\"2\" dimension=\"3\" loop=\"0\">");
     ASSERT_NE(first, std::string::npos) << xml;
-    EXPECT_EQ(xml.find(splineValue, first + 1), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<keys", first + 1), std::string::npos) << xml;
+}
+
+std::string saveNode(Node* node, bool binary)
+{
+    std::ostringstream out;
+    quarn::serialize::BinarySaveToken binaryToken;
+    quarn::serialize::XMLSaveToken xmlToken;
+    quarn::serialize::SaveToken& token =
+        binary ? static_cast<quarn::serialize::SaveToken&>(binaryToken) : static_cast<quarn::serialize::SaveToken&>(xmlToken);
+    quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(node), token);
+    return out.str();
+}
+
+NodeRefPtr loadNode(const std::string& bytes)
+{
+    std::istringstream in(bytes);
+    return NodeRefPtr(quarn::serialize::Serializer::loadFromStream(in).getPointer<Node>());
+}
+
+// Each keyframer kind on a child of its own, with shape parameters, rotation
+// keys of eight values and a looping spline among them.
+NodeRefPtr animatedTree()
+{
+    NodeRefPtr root(new Node);
+    root->setName("root");
+    auto child = [&](const char* name, Keyframer* keyframer) {
+        NodeRefPtr node(new Node);
+        node->setName(name);
+        root->addChild(node.get());
+        node->addController(keyframer);
+        return keyframer;
+    };
+    Keyframer* translation = child("translation", new NodeTranslationKeyframer);
+    const float t[4][3] = {{0, 0, 0}, {10, 2, -1}, {4, 8, 3}, {-3, 1, 7}};
+    for (int i = 0; i < 4; ++i)
+        translation->addKeyframe(t[i], 0.7f * static_cast<float>(i), 0.3f, -0.2f, 0.1f, 0.25f, 0.5f);
+    translation->spline().setLoop(quarn::math::Spline::LOOP_REPEAT);
+
+    Keyframer* rotation = child("rotation", new NodeRotationKeyframer);
+    for (int i = 0; i < 4; ++i) {
+        const float angle = 1.1f * static_cast<float>(i);
+        rotation->addRotationKeyframe(quarn::math::Quaternion(Vector(0.3f, 1, 0.2f), angle), 0.5f * static_cast<float>(i),
+                                      angle);
+    }
+    Keyframer* scale = child("scale", new NodeScaleKeyframer);
+    const float s[3][3] = {{1, 1, 1}, {2, 0.5f, 1}, {3, 3, 0.25f}};
+    for (int i = 2; i >= 0; --i)
+        scale->addKeyframe(s[i], static_cast<float>(i), 0, 0.4f);
+    // Bound before its keys, since binding sets the dimension.
+    Keyframer* generic = child("generic", new GenericKeyframer("translation"));
+    const float g[2][3] = {{5, 5, 5}, {-5, 0, 2}};
+    generic->addKeyframe(g[0], 0.0f);
+    generic->addKeyframe(g[1], 2.0f);
+    return root;
+}
+
+TEST(KeyframerTest, ScenesWithEveryKeyframerKindRoundTrip)
+{
+    NodeRefPtr original = animatedTree();
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "xml");
+        NodeRefPtr loaded = loadNode(saveNode(original.get(), binary));
+        ASSERT_TRUE(loaded);
+        for (const char* name : {"translation", "rotation", "scale", "generic"}) {
+            SCOPED_TRACE(name);
+            Node* before = original->findChild(name);
+            Node* after = loaded->findChild(name);
+            ASSERT_NE(after, nullptr);
+            ASSERT_EQ(after->getControllers().size(), 1u);
+            auto* keyframer = dynamic_cast<Keyframer*>(after->getControllers()[0]);
+            ASSERT_NE(keyframer, nullptr);
+            const auto* source = dynamic_cast<Keyframer*>(before->getControllers()[0]);
+            EXPECT_EQ(typeid(*keyframer), typeid(*source));
+            EXPECT_EQ(keyframer->getSpline().getDimension(), source->getSpline().getDimension());
+            EXPECT_EQ(keyframer->getSpline().getLoop(), source->getSpline().getLoop());
+            ASSERT_EQ(keyframer->getSpline().getControlPoints().size(), source->getSpline().getControlPoints().size());
+            for (double time : {-0.5, 0.0, 0.3, 0.9, 1.45, 2.2, 3.7}) {
+                before->update(time, 0.0);
+                after->update(time, 0.0);
+                const Vector bt = before->getTranslation(), at = after->getTranslation();
+                const Vector bs = before->getScale(), as = after->getScale();
+                const quarn::math::Quaternion br = before->getRotation(), ar = after->getRotation();
+                EXPECT_FLOAT_EQ(at.x, bt.x) << time;
+                EXPECT_FLOAT_EQ(at.y, bt.y) << time;
+                EXPECT_FLOAT_EQ(at.z, bt.z) << time;
+                EXPECT_FLOAT_EQ(as.x, bs.x) << time;
+                EXPECT_FLOAT_EQ(as.z, bs.z) << time;
+                EXPECT_FLOAT_EQ(ar.x, br.x) << time;
+                EXPECT_FLOAT_EQ(ar.w, br.w) << time;
+            }
+        }
+        auto* generic = dynamic_cast<GenericKeyframer*>(loaded->findChild("generic")->getControllers()[0]);
+        EXPECT_EQ(generic->getPropertyName(), "translation");
+        EXPECT_NE(generic->getProperty(), nullptr);
+    }
+}
+
+TEST(KeyframerTest, DamagedKeyBlocksAreRefused)
+{
+    NodeRefPtr root(new Node);
+    root->setName("root");
+    quarn::core::RefPtr<NodeTranslationKeyframer> keyframer(new NodeTranslationKeyframer);
+    const float key[3] = {1, 2, 3};
+    keyframer->addKeyframe(key, 0.0f);
+    root->addController(keyframer.get());
+    const std::string xml = saveNode(root.get(), false);
+    auto replacedIn = [](const std::string& source, const std::string& from, const std::string& to) {
+        std::string text = source;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << source;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) { return replacedIn(xml, from, to); };
+    // More keys than the block holds, a dimension no key has room for, a key
+    // time that is no number, a loop mode that does not exist, and a spline
+    // as a value of its own.
+    const std::string spline = "<value id=\"3\" type=\"quarn::math::Spline\"></value></quarn>";
+    for (const std::string& bad : {replaced("count=\"1\"", "count=\"100000\""),
+                                   replaced("dimension=\"3\"", "dimension=\"9\""),
+                                   replaced("CDATA[0 1 2 3", "CDATA[nan 1 2 3"),
+                                   replaced("loop=\"0\"", "loop=\"3\""),
+                                   replacedIn(replaced("numvalues=\"2\"", "numvalues=\"3\""), "</quarn>", spline)}) {
+        std::istringstream in(bad);
+        EXPECT_THROW(quarn::serialize::Serializer::loadFromStream(in), quarn::core::Exception) << bad;
+    }
 }
 
 TEST(KeyframerTest, GenericKeyframerBindsSupportedPropertiesOnly)

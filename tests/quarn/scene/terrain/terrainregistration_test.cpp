@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "quarn/core/debug/stacktrace.h"
+#include "quarn/core/exception.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/reflect/method.h"
@@ -68,6 +70,25 @@ TEST(TerrainImportTest, HeightImagesAreFlippedAndScaled)
     ASSERT_NE(base, nullptr);
     EXPECT_NE(base->findOwnMethod("compose"), nullptr);
     EXPECT_NE(base->findOwnProperty("components"), nullptr);
+}
+
+// A base texture that cannot be loaded fails the import with the loader's
+// exception, which names the import as where it was thrown.
+TEST(TerrainImportTest, BaseTextureLoadErrorsNameTheImport)
+{
+    TerrainRefPtr terrain(new Terrain);
+    terrain->resize(32.0f, 32.0f, 33, 33);
+    try {
+        terrain->importBaseTexture("no-such-base-texture.png");
+        ADD_FAILURE() << "a missing image was imported";
+    } catch (const quarn::core::Exception& e) {
+        ASSERT_NE(e.getStackTrace(), nullptr);
+        ASSERT_FALSE(e.getStackTrace()->getFrames().empty());
+        const auto& outermost = e.getStackTrace()->getFrames().front();
+        EXPECT_EQ(outermost.description, "quarn::objects::Terrain::importBaseTexture") << e.getStackTraceString();
+        EXPECT_EQ(outermost.file, "quarn/scene/terrain/terrain");
+    }
+    EXPECT_EQ(terrain->getBaseTexture(), nullptr);
 }
 
 } // namespace
