@@ -101,9 +101,11 @@ TEST_F(MayaSceneTest, LevelOrderPrunesBeforeConverting)
     EXPECT_NE(context.findNode(MayaNode::TYPE_CAMERA, "cam1Shape"), nullptr);
     context.convertMayaNodes(*root, conversion);
     ASSERT_EQ(conversion.converted.size(), context.nodes.size());
-    for (std::size_t i = 0; i < conversion.converted.size(); ++i)
-        if (conversion.converted[i])
+    for (std::size_t i = 0; i < conversion.converted.size(); ++i) {
+        if (conversion.converted[i]) {
             EXPECT_EQ(conversion.converted[i]->mayaNode, context.nodes[i]);
+        }
+    }
     EXPECT_EQ(childNames(*root), (std::vector<std::string>{"pCube1", "orphan", "cam1", "loose"}));
 }
 
