@@ -47,6 +47,15 @@ struct SubMeshFaces
     std::vector<FaceTriangle> triangles;
 };
 
+// A float attribute with values: its bytes are copied straight from the
+// source into the vertex.
+struct FloatCopy
+{
+    const AttributeSource* source = nullptr;
+    std::uint32_t offset = 0;
+    std::uint32_t bytes = 0;
+};
+
 // Gives an attribute source another value table for a scope.
 class SourceSwap
 {
@@ -255,6 +264,12 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
         std::erase_if(subMesh.faces,
             [&](Face& face) { return !face.validate(m_sources.front(), m_minimumFaceArea); });
         subMesh.triangles.clear();
+        // Triangles are large: growing the list step by step would copy a
+        // big mesh's triangles several times over.
+        std::size_t fanTriangles = 0;
+        for (const Face& face : subMesh.faces)
+            fanTriangles += face.m_corners.size() - 2;
+        subMesh.triangles.reserve(fanTriangles);
         for (Face& face : subMesh.faces)
             face.triangulate(m_sources.front(), 0.0, subMesh.triangles);
         triangleCount += subMesh.triangles.size();
@@ -298,6 +313,15 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
 
     const std::uint32_t stride = m_format.getStride();
     const std::uint32_t indexSize = indexSizeForVertexCount(vertexCount);
+    // What each attribute copies, looked up once rather than per corner.
+    std::vector<FloatCopy> floatCopies(m_sources.size());
+    for (std::size_t a = 0; a < m_sources.size(); ++a) {
+        const VertexAttribute& attribute = m_format.getAttributeAt(std::uint32_t(a));
+        const AttributeSource& source = m_sources[a];
+        if (source.hasValues() && attribute.getType() == VertexAttribute::TYPE_FLOAT)
+            floatCopies[a] = {&source, attribute.getOffset(),
+                              std::min<std::uint32_t>(source.components, attribute.getSize()) * 4u};
+    }
     quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
     std::uint8_t* out = lock.data();
     std::uint32_t written = 0;
@@ -309,8 +333,14 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
             for (const FaceCorner& corner : triangle.m_corners) {
                 std::uint8_t* vertex = out + std::size_t(written) * stride;
                 for (std::size_t a = 0; a < m_sources.size(); ++a) {
+                    const FloatCopy& copy = floatCopies[a];
+                    const std::uint32_t index = corner.valueIndex(a);
+                    if (copy.source && index < copy.source->count) {
+                        std::memcpy(vertex + copy.offset, copy.source->value(index), copy.bytes);
+                        continue;
+                    }
                     const VertexAttribute& attribute = m_format.getAttributeAt(std::uint32_t(a));
-                    copyVertexAttribute(corner.valueIndex(a), m_sources[a], attribute, vertex + attribute.getOffset());
+                    copyVertexAttribute(index, m_sources[a], attribute, vertex + attribute.getOffset());
                 }
                 ++written;
             }
@@ -355,15 +385,20 @@ void MeshBuilder::addVertexAttribute(const float* values, std::uint32_t count, q
 void MeshBuilder::addPolygon(std::uint32_t vertexCount, Material* key)
 {
     QUARN_ASSERT(vertexCount >= 3);
-    auto [entry, added] = m_impl->m_keyIndex.try_emplace(key, m_impl->m_subMeshes.size());
-    if (added)
-        m_impl->m_subMeshes.push_back(SubMeshFaces{key, {}, {}});
-    SubMeshFaces& subMesh = m_impl->m_subMeshes[entry->second];
+    // Polygons mostly follow others of the same key: that needs no look-up.
+    std::int64_t current = m_impl->m_currentSubMesh;
+    if (current < 0 || m_impl->m_subMeshes[std::size_t(current)].key != key) {
+        auto [entry, added] = m_impl->m_keyIndex.try_emplace(key, m_impl->m_subMeshes.size());
+        if (added)
+            m_impl->m_subMeshes.push_back(SubMeshFaces{key, {}, {}});
+        current = std::int64_t(entry->second);
+    }
+    SubMeshFaces& subMesh = m_impl->m_subMeshes[std::size_t(current)];
     Face& face = subMesh.faces.emplace_back();
     face.m_key = key;
     // The count comes from a file; room for a sane polygon only.
     face.m_corners.reserve(std::min<std::uint32_t>(vertexCount, 64));
-    m_impl->m_currentSubMesh = std::int64_t(entry->second);
+    m_impl->m_currentSubMesh = current;
     m_impl->m_cornerCount += vertexCount;
 }
 

@@ -72,7 +72,16 @@ struct VertexKeys
     {
         const std::uint8_t* p = at(a);
         const std::uint8_t* q = at(b);
-        for (std::uint32_t offset = 8; offset < stride; offset += 4) {
+        std::uint32_t offset = 8;
+        // Whole words first, without the padding check.
+        for (; offset + 4 <= stride; offset += 4) {
+            std::uint32_t x, y;
+            std::memcpy(&x, p + offset, 4);
+            std::memcpy(&y, q + offset, 4);
+            if (x != y)
+                return x < y;
+        }
+        for (; offset < stride; offset += 4) {
             const std::uint32_t x = loadWord(p, offset, stride);
             const std::uint32_t y = loadWord(q, offset, stride);
             if (x != y)
@@ -80,21 +89,28 @@ struct VertexKeys
         }
         return false;
     }
-    std::uint32_t hash(std::uint32_t v) const
+    // Only places vertices in the hash table: the merged result does not
+    // depend on it.
+    std::uint64_t hash(std::uint32_t v) const
     {
-        const std::uint32_t m = 0x5bd1e995;
+        const std::uint64_t m = 0x9E3779B97F4A7C15ull;
         const std::uint8_t* p = at(v);
-        std::uint32_t h = stride;
-        for (std::uint32_t offset = 0; offset < stride; offset += 4) {
-            std::uint32_t k = loadWord(p, offset, stride);
-            k *= m;
-            k ^= k >> 24;
-            k *= m;
-            h = h * m ^ k;
+        std::uint64_t h = stride;
+        std::uint32_t offset = 0;
+        for (; offset + 8 <= stride; offset += 8) {
+            std::uint64_t k;
+            std::memcpy(&k, p + offset, 8);
+            h = (h ^ k) * m;
+            h ^= h >> 29;
         }
-        h ^= h >> 13;
+        if (offset < stride) {
+            std::uint64_t k = 0;
+            std::memcpy(&k, p + offset, stride - offset);
+            h = (h ^ k) * m;
+            h ^= h >> 29;
+        }
         h *= m;
-        return h ^ (h >> 15);
+        return h ^ (h >> 32);
     }
 };
 

@@ -112,13 +112,28 @@ OBJImporter::Group& OBJImporter::newGroup(ParseState& state)
     return *state.group;
 }
 
+// The statements that make up nearly every line of a large file, told
+// apart without a table look-up; -1 for any other word.
+int OBJImporter::frequentStatement(std::string_view keyword)
+{
+    if (keyword.size() == 1)
+        return keyword[0] == 'v' ? STATEMENT_V : keyword[0] == 'f' ? STATEMENT_F : -1;
+    if (keyword.size() == 2 && keyword[0] == 'v')
+        return keyword[1] == 'n' ? STATEMENT_VN : keyword[1] == 't' ? STATEMENT_VT : -1;
+    return -1;
+}
+
 void OBJImporter::parseLine(std::string_view rest, ParseState& state)
 {
     const std::string_view keyword = nextWord(rest);
-    auto found = m_keywords.find(keyword);
-    if (found == m_keywords.end())
-        return;
-    switch (found->second) {
+    int statement = frequentStatement(keyword);
+    if (statement < 0) {
+        auto found = m_keywords.find(keyword);
+        if (found == m_keywords.end())
+            return;
+        statement = found->second;
+    }
+    switch (statement) {
     case STATEMENT_V: readValues(rest, m_positions.emplace_back(0.0f, 0.0f, 0.0f, 1.0f)); break;
     case STATEMENT_VN: readValues(rest, m_normals.emplace_back(0.0f, 0.0f, 0.0f, 1.0f)); break;
     case STATEMENT_VT: readValues(rest, m_textureCoordinates.emplace_back(0.0f, 0.0f, 0.0f, 1.0f)); break;
@@ -151,7 +166,7 @@ void OBJImporter::parseLine(std::string_view rest, ParseState& state)
         state.material = shader;
         break;
     }
-    default: readMaterialStatement(found->second, rest, state); break;
+    default: readMaterialStatement(statement, rest, state); break;
     }
 }
 

@@ -89,6 +89,7 @@ private:
 
     void parseStream(std::istream& stream);
     void parseLine(std::string_view line, ParseState& state);
+    static int frequentStatement(std::string_view keyword);
     void readMaterialStatement(int statement, std::string_view rest, ParseState& state) const;
     void readFace(std::string_view rest, Face& face, const ParseState& state) const;
     static void readValues(std::string_view rest, quarn::math::Vector& vector);

@@ -1,5 +1,6 @@
 #include "quarn/modules/tinyxml/tinyxmldocument.h"
 
+#include <algorithm>
 #include <iterator>
 #include <tinyxml.h>
 
@@ -50,7 +51,20 @@ quarn::io::XMLElementRefPtr TinyXmlDocument::createElement(const std::string& na
 
 bool TinyXmlDocument::load(std::istream& in)
 {
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a character at a time costs more than the parse
+    // of a large document.
+    std::string text;
+    if (std::streambuf* buffer = in.rdbuf()) {
+        constexpr std::size_t BLOCK = 1 << 16;
+        for (;;) {
+            const std::size_t size = text.size();
+            text.resize(size + BLOCK);
+            const std::streamsize got = buffer->sgetn(text.data() + size, std::streamsize(BLOCK));
+            text.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
+            if (got < std::streamsize(BLOCK))
+                break;
+        }
+    }
     // TinyXML steps over a whole UTF-8 sequence even when the text ends inside
     // it, landing up to three bytes past the terminator; zeros there keep it in
     // the buffer and stop it.

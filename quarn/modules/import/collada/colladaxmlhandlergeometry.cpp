@@ -234,16 +234,19 @@ bool GeometryHandler::PolygonsHandler::isComplete(const Polygon& polygon) const
 void GeometryHandler::PolygonsHandler::checkIndices() const
 {
     const std::size_t inputs = m_inputs.size();
+    // Each input's count of values, worked out once for all corners.
+    std::vector<std::size_t> limits(inputs);
+    for (std::size_t i = 0; i < inputs; ++i)
+        limits[i] = m_inputs[i].source->values.size() / m_inputs[i].stride;
     for (const Polygon& polygon : m_polygons) {
         if (!isComplete(polygon))
             continue;
-        for (std::size_t n = 0; n < polygon.indexCount; ++n) {
-            const Input& input = m_inputs[n % inputs];
-            const std::uint32_t index = m_indices[polygon.first + n];
-            if (index >= input.source->values.size() / input.stride)
-                throw InvalidElement(*m_element, "Index " + std::to_string(index) + " past the end of source '" +
-                                                     input.source->id + "'!");
-        }
+        const std::uint32_t* group = m_indices.data() + polygon.first;
+        for (std::size_t n = 0; n < polygon.indexCount; n += inputs, group += inputs)
+            for (std::size_t i = 0; i < inputs; ++i)
+                if (group[i] >= limits[i])
+                    throw InvalidElement(*m_element, "Index " + std::to_string(group[i]) +
+                                                         " past the end of source '" + m_inputs[i].source->id + "'!");
     }
 }
 
