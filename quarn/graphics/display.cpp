@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <unordered_map>
 
 #include "quarn/assets/resource.h"
 #include "quarn/assets/resourcemanager.h"
@@ -87,11 +88,53 @@ struct Display::State
     std::unique_ptr<DisplayCaps> caps;
     std::vector<DisplayMode> modes;
     RenderStateCache renderStateCache;
+    // Registration order, with null holes where listeners left: every
+    // display buffer registers, so adding and removing must not walk the
+    // list. Holes are squeezed out when they outnumber the listeners, but
+    // never while the listeners are being told (that would shift indices
+    // under the loop).
     std::vector<DisplayListener*> listeners;
+    std::unordered_map<DisplayListener*, std::size_t> slotOf;
+    std::size_t holes = 0;
+    int notifying = 0;
+
+    void compact();
     RenderTargetRefPtr frameBuffer;
     DisplayStatistics statistics;
     bool active = true;
 };
+
+void Display::State::compact()
+{
+    if (holes == 0 || notifying != 0)
+        return;
+    std::size_t kept = 0;
+    for (DisplayListener* listener : listeners) {
+        if (!listener)
+            continue;
+        slotOf[listener] = kept;
+        listeners[kept++] = listener;
+    }
+    listeners.resize(kept);
+    holes = 0;
+}
+
+namespace {
+
+// Counts a notification pass so removals during it leave holes in place.
+class NotifyingScope
+{
+public:
+    explicit NotifyingScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~NotifyingScope() { --m_depth; }
+    NotifyingScope(const NotifyingScope&) = delete;
+    NotifyingScope& operator=(const NotifyingScope&) = delete;
+
+private:
+    int& m_depth;
+};
+
+} // namespace
 
 Display::Display() : m_api(API_OPENGL), m_state(std::make_unique<State>(*this)) {}
 
@@ -111,10 +154,13 @@ void Display::close()
 void Display::dropListeners()
 {
     // From a copy: a listener may remove itself when told.
-    const std::vector<DisplayListener*> listeners = m_state->listeners;
-    m_state->listeners.clear();
+    std::vector<DisplayListener*> listeners;
+    listeners.swap(m_state->listeners);
+    m_state->slotOf.clear();
+    m_state->holes = 0;
     for (DisplayListener* listener : listeners)
-        listener->removed();
+        if (listener)
+            listener->removed();
 }
 
 void Display::closeBase()
@@ -215,16 +261,26 @@ void Display::resize(std::uint32_t width, std::uint32_t height)
     DisplayMode& mode = m_state->mode;
     if (mode.width == width && mode.height == height)
         return;
-    // By index: a listener may add listeners while it is told.
-    for (std::size_t i = 0; i < m_state->listeners.size(); ++i)
-        m_state->listeners[i]->resized(width, height);
+    // By index: a listener may add or remove listeners while it is told.
+    {
+        NotifyingScope scope(m_state->notifying);
+        for (std::size_t i = 0; i < m_state->listeners.size(); ++i)
+            if (DisplayListener* listener = m_state->listeners[i])
+                listener->resized(width, height);
+    }
+    m_state->compact();
     m_state->mode = mode.resized(width, height);
 }
 
 void Display::setActive(bool active)
 {
-    for (std::size_t i = 0; i < m_state->listeners.size(); ++i)
-        m_state->listeners[i]->activated(active);
+    {
+        NotifyingScope scope(m_state->notifying);
+        for (std::size_t i = 0; i < m_state->listeners.size(); ++i)
+            if (DisplayListener* listener = m_state->listeners[i])
+                listener->activated(active);
+    }
+    m_state->compact();
     m_state->active = active;
 }
 
@@ -396,9 +452,9 @@ void Display::addListener(DisplayListener* listener)
 {
     if (!listener)
         return;
-    std::vector<DisplayListener*>& listeners = m_state->listeners;
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back(listener);
+    State& state = *m_state;
+    if (state.slotOf.emplace(listener, state.listeners.size()).second)
+        state.listeners.push_back(listener);
 }
 
 void Display::removeListener(DisplayListener* listener)
@@ -406,8 +462,15 @@ void Display::removeListener(DisplayListener* listener)
     if (!listener)
         return;
     listener->removed();
-    std::vector<DisplayListener*>& listeners = m_state->listeners;
-    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+    State& state = *m_state;
+    const auto found = state.slotOf.find(listener);
+    if (found == state.slotOf.end())
+        return;
+    state.listeners[found->second] = nullptr;
+    state.slotOf.erase(found);
+    ++state.holes;
+    if (state.holes > state.slotOf.size())
+        state.compact();
 }
 
 void Display::forgetListener(DisplayListener* listener)
@@ -420,6 +483,8 @@ void Display::forgetListener(DisplayListener* listener)
 
 const std::vector<DisplayListener*>& Display::getListeners() const
 {
+    // Callers see the listeners only, without holes.
+    m_state->compact();
     return m_state->listeners;
 }
 

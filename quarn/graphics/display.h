@@ -223,6 +223,8 @@ public:
     // Removes the listener from the singleton and from a display being
     // deleted: what registered with "the display" leaves through this.
     static void forgetListener(DisplayListener* listener);
+    // In registration order. Called from a listener while the listeners are
+    // being told, it may hold nulls where listeners left meanwhile.
     const std::vector<DisplayListener*>& getListeners() const;
 
     std::uint32_t width() const;

@@ -1,6 +1,7 @@
 #include "quarn/graphics/vertexattribute.h"
 
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 
 #include "quarn/core/exception.h"
 #include "quarn/core/isvalidid.h"
@@ -30,6 +31,18 @@ struct TypeEntry
 // By type code 0 to 8.
 constexpr TypeEntry TYPES[] = {{"", 0},  {"f", 4},  {"d", 8},  {"b", 1}, {"s", 2},
                                {"i", 4}, {"ub", 1}, {"us", 2}, {"ui", 4}};
+
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::size_t skipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    return at;
+}
 
 [[noreturn]] void invalidAttribute(const std::string& text)
 {
@@ -83,10 +96,27 @@ VertexAttribute VertexAttribute::fromString(const std::string& text)
     const std::string::size_type close = text.rfind(')');
     if (open == 0 || !quarn::core::isValidID(name.c_str()) || close == std::string::npos || close < open)
         invalidAttribute(text);
-    std::istringstream inside(text.substr(open + 1, close - open - 1));
+    // A decimal count, optionally signed, then the type word; white space
+    // may stand around both. Parsed by hand: every vertex buffer a scene
+    // file loads comes through here.
+    const std::string_view inside = std::string_view(text).substr(open + 1, close - open - 1);
+    std::size_t at = skipSpace(inside, 0);
+    bool negative = false;
+    if (at < inside.size() && (inside[at] == '+' || inside[at] == '-'))
+        negative = inside[at++] == '-';
     long count = 0;
-    std::string word;
-    inside >> count >> word;
+    const std::size_t digits = at;
+    for (; at < inside.size() && inside[at] >= '0' && inside[at] <= '9'; ++at)
+        count = std::min(count * 10 + (inside[at] - '0'), 256L);
+    if (at == digits)
+        invalidAttribute(text);
+    if (negative)
+        count = -count;
+    at = skipSpace(inside, at);
+    std::size_t end = at;
+    while (end < inside.size() && !isSpace(inside[end]))
+        ++end;
+    const std::string word(inside.substr(at, end - at));
     // The count is stored in one byte; anything outside it is refused rather
     // than wrapped into another count.
     if (count <= 0 || count > 255 || word.empty())

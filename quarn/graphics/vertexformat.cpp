@@ -1,7 +1,6 @@
 #include "quarn/graphics/vertexformat.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "quarn/core/exception.h"
 #include "quarn/core/sourcelocation.h"
@@ -12,6 +11,11 @@ namespace quarn::graphics {
 namespace ids = vertexattributeids;
 
 namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 [[noreturn]] void throwFromString(const std::string& message)
 {
@@ -192,15 +196,22 @@ VertexFormat VertexFormat::fromString(const std::string& text)
     // Trailing white space would otherwise read as one more, empty, token.
     const std::string trimmed = text.substr(0, text.find_last_not_of(" \t\r\n\f\v") + 1);
     VertexFormat format;
-    std::istringstream in(trimmed);
+    // Tokens split at white space by hand rather than through a stream:
+    // every vertex buffer a scene file loads comes through here.
+    std::size_t at = 0;
     do {
-        std::string token;
-        in >> token;
+        while (at < trimmed.size() && isSpace(trimmed[at]))
+            ++at;
+        std::size_t end = at;
+        while (end < trimmed.size() && !isSpace(trimmed[end]))
+            ++end;
+        const std::string token = trimmed.substr(at, end - at);
+        at = end;
         const VertexAttribute attribute = VertexAttribute::fromString(token);
         if (!attribute.isValid())
             throwFromString("Invalid vertex attribute string: " + token);
         format.addAttribute(attribute);
-    } while (!in.eof());
+    } while (at < trimmed.size());
     if (!format.isValid())
         throwFromString("Invalid vertex format string: " + text);
     return format;

@@ -393,6 +393,55 @@ TEST_F(DisplayOpenTest, RemoveListenerTellsItRemovedEvenWhenNeverAdded)
     EXPECT_TRUE(display.getListeners().empty());
 }
 
+// Many listeners come and go (one per display buffer): the rest keep their
+// registration order, a returning one goes last, and a listener leaving
+// while the listeners are told costs no other listener its turn.
+TEST_F(DisplayOpenTest, ListenersKeepTheirOrderAcrossRemovalsAndRemovalsWhileTold)
+{
+    RecordingDisplay& display = recording();
+    std::vector<RecordingListener*> many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back(&listener("l" + std::to_string(i)));
+        display.addListener(many.back());
+    }
+    for (int i = 0; i < 40; ++i)
+        if (i % 4 != 0)
+            display.removeListener(many[static_cast<std::size_t>(i)]); // squeezes the list on the way
+    display.addListener(many[1]);
+    display.addListener(many[8]); // present: stays where it is
+    const std::vector<DisplayListener*> expected = {many[0],  many[4],  many[8],  many[12], many[16], many[20],
+                                                    many[24], many[28], many[32], many[36], many[1]};
+    EXPECT_EQ(display.getListeners(), expected);
+
+    struct Leaver : DisplayListener {
+        Display* display = nullptr;
+        DisplayListener* goes = nullptr;
+        void activated(bool) override { display->removeListener(goes); }
+    };
+    Leaver self;
+    Leaver other;
+    RecordingListener& a = listener("a");
+    RecordingListener& b = listener("b");
+    RecordingListener& c = listener("c");
+    self.display = other.display = &display;
+    self.goes = &self;
+    other.goes = &c;
+    for (DisplayListener* each : expected)
+        display.removeListener(each);
+    display.addListener(&self);
+    display.addListener(&a);
+    display.addListener(&other);
+    display.addListener(&b);
+    display.addListener(&c);
+    events().clear();
+    display.setActive(true);
+    EXPECT_EQ(events(), (Events{"a.activated true", "c.removed", "b.activated true"}));
+    EXPECT_EQ(display.getListeners(), (std::vector<DisplayListener*>{&a, &other, &b}));
+    display.removeListener(&a);
+    display.removeListener(&b);
+    display.removeListener(&other);
+}
+
 TEST_F(DisplayOpenTest, DestroyingTheDisplayTellsRemainingListenersRemoved)
 {
     RecordingDisplay& display = recording();

@@ -61,6 +61,7 @@ TEST(VertexAttributeTest, ParsesAndPrintsTable)
         {"color", "color(4ub)", 4, VertexAttribute::TYPE_UNSIGNED_BYTE, 4},
         {"fogcoord", "fogcoord(1f)", 1, VertexAttribute::TYPE_FLOAT, 4},
         {"texcoord3(2f)trailing", "texcoord3(2f)", 2, VertexAttribute::TYPE_FLOAT, 8},
+        {"texcoord1( +2 f )", "texcoord1(2f)", 2, VertexAttribute::TYPE_FLOAT, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,7 +78,8 @@ TEST(VertexAttributeTest, ParsesAndPrintsTable)
 TEST(VertexAttributeTest, RefusesMalformedTexts)
 {
     for (const char* text : {"(3f)", "texcoord0", "tangent", "3d(3f)", "position(3f", "position)3f(", "position(f)",
-                             "position(0f)", "position(3)", "position(256f)", "position(-1f)", "name_x(3f)",
+                             "position(0f)", "position(3)", "position(256f)", "position(-1f)", "position(- 3f)",
+                             "position(99999999999999999999f)", "name_x(3f)",
                              "averylongname(3f)"}) {
         SCOPED_TRACE(text);
         try {
