@@ -51,6 +51,22 @@ Value& CompositeCaster::cast(Value& result, const Value& source) const
     return result;
 }
 
+bool CompositeCaster::castNumber(const void* source, void* target) const
+{
+    if (m_numeric.empty())
+        return false;
+    // Same steps as the numeric path of cast(), with the result written
+    // out instead of boxed.
+    alignas(std::max_align_t) unsigned char slots[2][sizeof(long double)];
+    const void* number = source;
+    for (std::size_t i = 0; i + 1 < m_numeric.size(); ++i) {
+        m_numeric[i]->convert(number, slots[i % 2]);
+        number = slots[i % 2];
+    }
+    m_numeric.back()->convert(number, target);
+    return true;
+}
+
 bool CompositeCaster::canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const
 {
     if (!m_chain.empty())

@@ -21,6 +21,8 @@ public:
     // An empty chain hands the source on unchanged (the source type already
     // binds to the request), so the source stands in for its target.
     bool canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const override;
+    // Runs the steps on raw numbers when every step can.
+    bool castNumber(const void* source, void* target) const override;
     bool isComposite() const override { return true; }
     const std::vector<const ValueCaster*>& chain() const { return m_chain; }
 

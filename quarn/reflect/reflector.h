@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "quarn/core/refcounted.h"
 #include "quarn/reflect/dynamiccaster.h"
 #include "quarn/reflect/functiontraits.h"
 #include "quarn/reflect/generictypedestructor.h"
@@ -85,6 +86,7 @@ public:
         registerCaster<StaticCaster<const T*, const B*>>();
         registerCaster<StaticCaster<T&, B&>>();
         registerCaster<StaticCaster<const T&, const B&>>();
+        storeRefCountedCast<B>();
         if constexpr (std::is_polymorphic_v<B>) {
             registerCaster<DynamicCaster<B*, T*>>();
             registerCaster<DynamicCaster<const B*, const T*>>();
@@ -201,6 +203,20 @@ public:
     Property* lastProperty() const { return m_property; }
 
 private:
+    // Finding the counted base of a loaded object is frequent; once the base
+    // B is known to be counted (it is the counted class, or its own counted
+    // up-cast is registered), the type remembers its direct up-cast.
+    template <class B>
+    void storeRefCountedCast()
+    {
+        using quarn::core::RefCounted;
+        if constexpr (std::is_base_of_v<RefCounted, B> && requires(T* object) { static_cast<RefCounted*>(object); }) {
+            if (std::is_same_v<B, RefCounted> || typeOf<B>()->refCountedCast())
+                type()->setRefCountedCast(
+                    [](void* object) -> RefCounted* { return static_cast<RefCounted*>(static_cast<T*>(object)); });
+        }
+    }
+
     std::string m_name;
     Property* m_property = nullptr;
 };

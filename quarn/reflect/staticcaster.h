@@ -32,6 +32,16 @@ public:
         }
         return result;
     }
+
+    bool castNumber(const void* source, void* target) const override
+    {
+        if constexpr (std::is_arithmetic_v<From> && std::is_arithmetic_v<To>) {
+            *static_cast<To*>(target) = detail::numericCast<To>(*static_cast<const From*>(source));
+            return true;
+        } else {
+            return ValueCaster::castNumber(source, target);
+        }
+    }
 };
 
 } // namespace quarn::reflect

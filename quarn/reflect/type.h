@@ -13,6 +13,10 @@
 #include "quarn/reflect/symbol.h"
 #include "quarn/reflect/typeinfoptr.h"
 
+namespace quarn::core {
+class RefCounted;
+}
+
 namespace quarn::reflect {
 
 class Constructor;
@@ -164,6 +168,12 @@ public:
     bool isRegistered() const { return m_registered; }
     void setRegistered() { m_registered = true; }
 
+    // The up-cast of an object of this type to its counted base, known when
+    // that base is registered; null otherwise.
+    using RefCountedCast = quarn::core::RefCounted* (*)(void* object);
+    RefCountedCast refCountedCast() const { return m_refCountedCast; }
+    void setRefCountedCast(RefCountedCast cast) { m_refCountedCast = cast; }
+
     bool isStringType() const;
     bool isIntType() const;
     bool isUnsignedIntType() const;
@@ -178,6 +188,7 @@ private:
     Type* m_constReferenceType = nullptr;
     float m_priority = 0.0f;
     bool m_registered = false;
+    RefCountedCast m_refCountedCast = nullptr;
 
     std::unique_ptr<ValueReader> m_reader;
     std::unique_ptr<ValueWriter> m_writer;

@@ -64,6 +64,8 @@ Type* TypeRegistry::createType(const TypeInfoPtr& identity)
     m_index.emplace(identity, type);
     if (!identity.isReference() && !identity.isConst())
         m_plainIndex.emplace(identity.get(), type);
+    m_mangledIndex.emplace(identity.get()->name(), type);
+    dropNameIndex();
     if (*identity.get() == typeid(void) && !identity.isConst() && !m_voidType)
         m_voidType = type;
     return type;
@@ -77,6 +79,7 @@ Type* TypeRegistry::getType(const TypeInfoPtr& identity, const std::string& name
         return type;
     type->setName(name);
     type->setRegistered();
+    dropNameIndex();
     std::size_t separator = name.rfind("::");
     m_namespaces.insert(separator == std::string::npos ? std::string() : name.substr(0, separator));
     for (Listener* listener : m_listeners)
@@ -92,8 +95,10 @@ Type* TypeRegistry::findType(const TypeInfoPtr& identity) const
 
 void TypeRegistry::checkDuplicate(const TypeInfoPtr& identity) const
 {
-    for (const auto& [key, type] : m_types) {
-        if (key.get() == identity.get() || std::string_view(key.get()->name()) != identity.get()->name())
+    auto [first, last] = m_mangledIndex.equal_range(identity.get()->name());
+    for (auto it = first; it != last; ++it) {
+        Type* type = it->second;
+        if (type->identity().get() == identity.get())
             continue;
         QUARN_LOG(LOG_WARNING) << "Found two types with same type_info name " << demangle(*identity.get()) << ": "
                                << identity << " and " << type->toString() << std::endl;
@@ -102,12 +107,37 @@ void TypeRegistry::checkDuplicate(const TypeInfoPtr& identity) const
     }
 }
 
-Type* TypeRegistry::getTypeByName(std::string_view name) const
+Type* TypeRegistry::scanTypeByName(std::string_view name) const
 {
     for (const auto& [key, type] : m_types)
         if (!isVariant(type) && type->name() == name)
             return type;
     return nullptr;
+}
+
+void TypeRegistry::rebuildNameIndex() const
+{
+    m_nameIndex.clear();
+    // Key order decides between types of one name: the first one stays.
+    for (const auto& [key, type] : m_types)
+        if (!isVariant(type))
+            m_nameIndex.emplace(type->name(), type);
+}
+
+Type* TypeRegistry::getTypeByName(std::string_view name) const
+{
+    if (!m_nameIndexValid.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(m_nameIndexMutex);
+        if (!m_nameIndexValid.load(std::memory_order_relaxed)) {
+            rebuildNameIndex();
+            m_nameIndexValid.store(true, std::memory_order_release);
+        }
+    }
+    auto found = m_nameIndex.find(name);
+    if (found != m_nameIndex.end() && !isVariant(found->second) && found->second->name() == name)
+        return found->second;
+    // A name given to a type behind the registry's back is still found.
+    return scanTypeByName(name);
 }
 
 std::vector<Type*> TypeRegistry::getNamespaceTypes(const std::string& prefix)
@@ -163,6 +193,8 @@ void TypeRegistry::clear()
     types.swap(m_types);
     m_index.clear();
     m_plainIndex.clear();
+    m_mangledIndex.clear();
+    dropNameIndex();
     m_voidType = nullptr;
     for (auto& [key, type] : types) {
         type->~Type();

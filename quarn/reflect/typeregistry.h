@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -100,12 +101,21 @@ private:
         }
     };
 
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+
     TypeRegistry();
     ~TypeRegistry();
     static TypeRegistry& create();
     static void destroy();
     void checkDuplicate(const TypeInfoPtr& identity) const;
     Type* createType(const TypeInfoPtr& identity);
+    Type* scanTypeByName(std::string_view name) const;
+    void rebuildNameIndex() const;
+    void dropNameIndex() { m_nameIndexValid.store(false, std::memory_order_release); }
 
     static std::atomic<TypeRegistry*> s_instance;
 
@@ -113,6 +123,15 @@ private:
     // Lookup by identity is the hottest operation of the reflection system.
     std::unordered_map<TypeInfoPtr, Type*, IdentityHash> m_index;
     std::unordered_map<const std::type_info*, Type*> m_plainIndex;
+    // Types by their compiler-given name: two entries under one name are
+    // the same class seen through two type_info objects.
+    std::unordered_multimap<std::string_view, Type*> m_mangledIndex;
+    // Loading finds a type by name per object. Names may be given after a
+    // type is made, so the index is rebuilt on the next look-up after any
+    // naming, and a hit is checked against the type's current name.
+    mutable std::unordered_map<std::string, Type*, NameHash, std::equal_to<>> m_nameIndex;
+    mutable std::atomic<bool> m_nameIndexValid{false};
+    mutable std::mutex m_nameIndexMutex;
     std::vector<Listener*> m_listeners;
     std::set<std::string> m_namespaces;
     Type* m_voidType = nullptr;

@@ -88,6 +88,20 @@ Value Value::conversion(const TypeInfoPtr& target) const
     return result;
 }
 
+bool Value::convertNumber(const TypeInfoPtr& target, void* out) const
+{
+    if (!m_storage || !target.isPlain())
+        return false;
+    const TypeInfoPtr& source = m_staticType->identity();
+    if (!source.isPlain() || source == target)
+        return false;
+    ValueCaster* caster = findCaster(target, m_staticType, dynamicType());
+    if (!caster || !caster->canCast(source, target) || caster->getSourceType() != source)
+        return false;
+    const void* address = m_storage->getAddress();
+    return address && caster->castNumber(address, out);
+}
+
 Value& Value::convert(const TypeInfoPtr& target)
 {
     if (!m_storage)
@@ -205,6 +219,9 @@ quarn::core::RefCounted* Value::getRefCounted() const
     if (!m_storage || isNullPointer())
         return nullptr;
     const Type* plain = m_staticType->referencedType() ? m_staticType->referencedType() : m_staticType;
+    // The address is that of the static type's object in every storage shape.
+    if (Type::RefCountedCast upcast = plain->refCountedCast())
+        return upcast(m_storage->getAddress());
     if (!plain->isDerivedFrom(TypeInfoPtr::of<quarn::core::RefCounted>()))
         return nullptr;
     return getPointer<quarn::core::RefCounted>();

@@ -111,6 +111,11 @@ public:
     const BoxedValueStorage* storage() const { return m_storage; }
 
     Value conversion(const TypeInfoPtr& target) const;
+    // The conversion of a plain number into the plain arithmetic target,
+    // written to `out` without boxing. False when the value is no plain
+    // number or its caster works only on boxes; conversion() then gives
+    // the answer, or the error, as always.
+    bool convertNumber(const TypeInfoPtr& target, void* out) const;
     Value& convert(const TypeInfoPtr& target);
 
     ValueReader* getReader() const;
@@ -223,6 +228,11 @@ struct ValueGetter
             if (!object)
                 throwTypedNullPointerException(value.type());
             return *object;
+        }
+        if constexpr (std::is_arithmetic_v<T>) {
+            T number;
+            if (value.convertNumber(TypeInfoPtr::of<T>(), &number))
+                return number;
         }
         Value converted = value.conversion(TypeInfoPtr::of<T>());
         if (!findDirect<const T>(converted.storage(), object))

@@ -27,6 +27,16 @@ public:
     // request, and a plain source never becomes a pointer or reference.
     virtual bool canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const;
 
+    // Converts a raw number of the source type at `source` into one of the
+    // target type at `target`, exactly as cast() would, without boxing
+    // either. False when the caster does not work on plain numbers.
+    virtual bool castNumber(const void* source, void* target) const
+    {
+        (void)source;
+        (void)target;
+        return false;
+    }
+
     Kind kind() const { return m_kind; }
     virtual bool isComposite() const { return false; }
 

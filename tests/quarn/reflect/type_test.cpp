@@ -98,6 +98,28 @@ TEST_F(TypeTest, LooksUpByNameAndNamespace)
     EXPECT_TRUE(TypeRegistry::getNamespaceTypes("").empty());
 }
 
+TEST_F(TypeTest, NameLookupFollowsNamesGivenLater)
+{
+    TypeRegistry& registry = TypeRegistry::instance();
+    struct Renamed
+    {
+    };
+    Type* type = registry.getTypeByInfo(TypeInfoPtr::of<Renamed>());
+    std::string made = type->name();
+    ASSERT_EQ(registry.getTypeByName(made), type);
+
+    registry.getType(TypeInfoPtr::of<Renamed>(), "quarn::reflecttest::Renamed");
+    EXPECT_EQ(registry.getTypeByName("quarn::reflecttest::Renamed"), type);
+    EXPECT_EQ(registry.getTypeByName(made), nullptr) << "the old name is gone";
+
+    // Named on the type itself, without the registry hearing of it.
+    type->setName("quarn::reflecttest::RenamedByHand");
+    EXPECT_EQ(registry.getTypeByName("quarn::reflecttest::RenamedByHand"), type);
+    EXPECT_EQ(registry.getTypeByName("quarn::reflecttest::Renamed"), nullptr);
+    EXPECT_EQ(registry.getTypeByName(std::string_view("quarn::reflecttest::RenamedByHandX", 33)), type)
+        << "a view that is no whole string";
+}
+
 TEST_F(TypeTest, ImplementationOfAnUnknownIdentityIsNull)
 {
     struct NeverAsked

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "quarn/reflect/reflector.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeconversionexception.h"
 
@@ -211,6 +212,50 @@ TEST_F(ValueTest, UpcastsThroughRegisteredBases)
     Value base(static_cast<Shape*>(&circle));
     EXPECT_EQ(base.getPointer<Circle>(), &circle);
     EXPECT_THROW(base.getPointer<Square>(), TypeConversionException);
+}
+
+// The counted part sits behind another base, so the counted object's
+// address differs from the object's own.
+struct Tagged
+{
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class Mixed : public Tagged, public quarn::core::RefCounted
+{
+};
+class MixedChild : public Mixed
+{
+};
+class Unregistered : public Tagged, public quarn::core::RefCounted
+{
+};
+
+TEST_F(ValueTest, FindsTheCountedObjectBehindOtherBases)
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Reflector<Mixed>("quarn::reflecttest::Mixed").base<quarn::core::RefCounted>();
+        Reflector<MixedChild>("quarn::reflecttest::MixedChild").base<Mixed>();
+        Reflector<Unregistered>("quarn::reflecttest::Unregistered");
+    }
+    EXPECT_NE(typeOf<MixedChild>()->refCountedCast(), nullptr) << "inherited through a counted base";
+    EXPECT_EQ(typeOf<Unregistered>()->refCountedCast(), nullptr) << "no counted base registered";
+
+    Mixed mixed;
+    MixedChild child;
+    Unregistered unregistered;
+    quarn::core::RefCounted* counted = &mixed;
+    ASSERT_NE(static_cast<void*>(counted), static_cast<void*>(&mixed));
+    EXPECT_EQ(Value(&mixed).getRefCounted(), counted);
+    EXPECT_EQ(Value(static_cast<const Mixed*>(&mixed)).getRefCounted(), counted);
+    EXPECT_EQ(Value::fromReference(mixed).getRefCounted(), counted);
+    EXPECT_EQ(Value(&child).getRefCounted(), static_cast<quarn::core::RefCounted*>(&child));
+    EXPECT_EQ(Value(static_cast<Mixed*>(&child)).getRefCounted(), static_cast<quarn::core::RefCounted*>(&child));
+    EXPECT_EQ(Value(static_cast<Mixed*>(nullptr)).getRefCounted(), nullptr);
+    EXPECT_EQ(Value(&unregistered).getRefCounted(), nullptr) << "a counted base unknown to reflection stays unknown";
+    EXPECT_EQ(Value(42).getRefCounted(), nullptr);
 }
 
 TEST_F(ValueTest, RefPtrBoxesHoldAReference)
