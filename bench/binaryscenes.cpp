@@ -21,6 +21,7 @@
 #include "quarn/scene/scene.h"
 #include "tests/quarn/modules/import/b3dwriter.h"
 #include "tests/quarn/modules/lib3ds/writer3ds.h"
+#include "tests/support/bufferdisplay.h"
 
 #ifdef QUARN_BENCH_ASSIMP
 #include <assimp/Importer.hpp>
@@ -34,18 +35,7 @@ using quarn::lib3ds::test::Writer3ds;
 
 bool smoke() { return std::getenv("QUARN_BENCH_SMOKE") != nullptr; }
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 // Reads bytes in place, so neither side pays for a copy of the file.
 class MemoryBuffer : public std::streambuf

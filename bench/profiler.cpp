@@ -16,24 +16,14 @@
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
 using quarn::core::Statistics;
 
 // Plain memory buffers, so that the rows' visuals really build.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 // Every statistic the overlay shows, with what one frame reports to it.
 constexpr std::pair<const char*, const char*> STATS[] = {

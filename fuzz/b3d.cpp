@@ -1,6 +1,7 @@
 // Imports arbitrary bytes as Blitz3D meshes. Broken files must be
 // refused by false or by exception; crashes, hangs and leaks are findings.
 #include "fuzz/importfuzz.h"
+#include "fuzz/isolatedimports.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
@@ -12,27 +13,9 @@
 
 namespace {
 
-// Keeps buffers in memory, so meshes are really written.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
-
 bool setUp()
 {
-    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
-    quarn::graphics::Display::setInstance(new BufferDisplay());
-    // Texture names in the file are answered as missing: nothing outside the
-    // input is read.
-    quarn::assets::AssetManager::instanceMutable().unregisterAllProviders();
+    quarn::fuzz::isolateImports();
     return true;
 }
 

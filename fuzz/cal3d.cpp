@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/importfuzz.h"
+#include "fuzz/isolatedimports.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/virtualassetprovider.h"
 #include "quarn/core/logger.h"
@@ -24,27 +25,11 @@
 
 namespace {
 
-// Keeps buffers in memory, so the skinned vertices are really written.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
-
 const char* const PART_NAMES[] = {"s.csf", "m.cmf", "a.caf", "r.crf"};
 
 bool setUp()
 {
-    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
-    quarn::graphics::Display::setInstance(new BufferDisplay());
-    quarn::assets::AssetManager::instanceMutable().unregisterAllProviders();
+    quarn::fuzz::isolateImports();
     quarn::assets::AssetManager::instanceMutable().setUniqueNameCheckEnabled(false);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/importfuzz.h"
+#include "fuzz/isolatedimports.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
@@ -19,23 +20,15 @@
 #include "quarn/modules/maya/mayaconversion.h"
 #include "quarn/modules/maya/mayaimportcontext.h"
 #include "quarn/objects/node.h"
-#include "tests/support/bufferdisplay.h"
 
 namespace {
 
-// Keeps buffers in memory, so the converted meshes are really written.
-using BufferDisplay = quarn::test::BufferDisplay<>;
-
 bool setUp()
 {
-    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
     // Counts stay small so that one input cannot ask for more memory than
     // the fuzzer allows.
     quarn::maya::setMaxElementCount(1 << 12);
-    quarn::graphics::Display::setInstance(new BufferDisplay());
-    // References and textures are answered as missing: nothing outside the
-    // input is read.
-    quarn::assets::AssetManager::instanceMutable().unregisterAllProviders();
+    quarn::fuzz::isolateImports();
     return true;
 }
 

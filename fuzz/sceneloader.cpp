@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/importfuzz.h"
+#include "fuzz/isolatedimports.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/resourceloader.h"
 #include "quarn/core/logger.h"
@@ -16,22 +17,13 @@
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/nullvertexbuffer.h"
 #include "quarn/scene/sceneloader.h"
-#include "tests/support/bufferdisplay.h"
 
 namespace {
 
-// Keeps buffers in memory, so the meshes of a scene are really read.
-using BufferDisplay = quarn::test::BufferDisplay<quarn::graphics::NullVertexBuffer>;
-
 bool setUp()
 {
-    // Broken files are refused with a logged line each; the log would only
-    // slow the search.
-    quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
-    quarn::graphics::Display::setInstance(new BufferDisplay());
-    // A scene may name a source file to import; with no providers every such
-    // name is answered as missing, and nothing outside the input is read.
-    quarn::assets::AssetManager::instanceMutable().unregisterAllProviders();
+    // A scene may name a source file to import: it is answered as missing.
+    quarn::fuzz::isolateImports<quarn::graphics::NullVertexBuffer>();
     return true;
 }
 

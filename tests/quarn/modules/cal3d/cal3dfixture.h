@@ -15,22 +15,12 @@
 #include "quarn/scene/scene.h"
 #include "tests/quarn/assets/managerfixture.h"
 #include "tests/quarn/modules/cal3d/cal3dcharacter.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace quarn::cal3d::test {
 
 // A display without a device whose buffers live in memory.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::IndexBuffer(usage);
-    }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 class BufferDisplayEnvironment : public ::testing::Environment
 {

@@ -22,6 +22,7 @@
 #include "quarn/objects/submesh.h"
 #include "quarn/scene/scene.h"
 #include "tests/quarn/modules/import/b3dwriter.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -31,15 +32,7 @@ using quarn::import::test::B3DWriter;
 using quarn::objects::Node;
 
 // Buffers in memory, so that imported meshes hold their data.
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    quarn::graphics::IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 class B3DImporterTest : public ::testing::Test
 {

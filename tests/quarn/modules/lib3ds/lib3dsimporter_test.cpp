@@ -25,6 +25,7 @@
 #include "quarn/objects/submesh.h"
 #include "quarn/scene/scene.h"
 #include "tests/quarn/modules/lib3ds/writer3ds.h"
+#include "tests/support/bufferdisplay.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ using quarn::objects::Node;
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-class BufferDisplay : public quarn::graphics::NullDisplay
-{
-public:
-    quarn::graphics::VertexBuffer* createVertexBuffer(Usage usage) override
-    {
-        return new quarn::graphics::VertexBuffer(usage);
-    }
-    IndexBuffer* createIndexBuffer(Usage usage) override { return new IndexBuffer(usage); }
-};
+using BufferDisplay = quarn::test::BufferDisplay<>;
 
 class Lib3dsImporterTest : public ::testing::Test
 {
