@@ -1,3 +1,4 @@
+#include "quarn/graphics/referencedtexture.h"
 #include "quarn/modules/import/b3dimporter.h"
 
 #include <algorithm>
@@ -53,22 +54,6 @@ float littleEndianFloat(const std::uint8_t* bytes)
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-// Texture names come from the file: only names the asset manager serves
-// below its folders are looked up, never a path of the machine.
-quarn::graphics::TextureRefPtr loadTexture(const std::string& name)
-{
-    try {
-        if (!quarn::assets::isServableName(name))
-            QUARN_THROW(quarn::io::FileNotFoundException, name);
-        return quarn::graphics::Texture::loadFromFileWithFlags(name, 0);
-    } catch (const quarn::io::FileNotFoundException& error) {
-        QUARN_LOG(LOG_WARNING) << error.what() << std::endl;
-    } catch (const quarn::assets::UnknownFileFormatException& error) {
-        QUARN_LOG(LOG_WARNING) << error.what() << std::endl;
-    }
-    return nullptr;
 }
 
 // The file's texture placement: V runs downwards in the file, so the
@@ -204,7 +189,7 @@ void B3DImporter::readTEXS(const Chunk& chunk)
     while (*m_stream && position() < chunk.end) {
         const std::string name = readString(chunk.end);
         TextureEntry entry;
-        entry.unit.setTexture(loadTexture(name));
+        entry.unit.setTexture(quarn::graphics::loadReferencedTexture(name));
         entry.flags = std::uint32_t(readInt());
         entry.blend = readInt();
         const float x = readFloat();

@@ -1,3 +1,4 @@
+#include "quarn/graphics/referencedtexture.h"
 #include "quarn/modules/lib3ds/lib3dsimporter.h"
 
 #include <cmath>
@@ -172,28 +173,12 @@ void fillVertices(Lib3dsMesh& mesh, const Lib3dsMatrix inverse, const float* piv
     }
 }
 
-// Texture names come from the file: only names the asset manager serves
-// below its folders are looked up, never a path of the machine.
-quarn::graphics::TextureRefPtr loadTexture(const std::string& name)
-{
-    try {
-        if (!quarn::assets::isServableName(name))
-            QUARN_THROW(quarn::io::FileNotFoundException, name);
-        return quarn::graphics::Texture::loadFromFileWithFlags(name, 0);
-    } catch (const quarn::io::FileNotFoundException& error) {
-        QUARN_LOG(LOG_WARNING) << error.what() << std::endl;
-    } catch (const quarn::assets::UnknownFileFormatException& error) {
-        QUARN_LOG(LOG_WARNING) << error.what() << std::endl;
-    }
-    return nullptr;
-}
-
 void applyTextureMap(quarn::graphics::Shader& shader, std::uint32_t unit, const Lib3dsTextureMap& map)
 {
     quarn::graphics::TextureState* textures = shader.getOrCreateTextureState();
     const std::string name(map.name, strnlen(map.name, sizeof map.name));
     if (!name.empty()) {
-        const quarn::graphics::TextureRefPtr texture = loadTexture(name);
+        const quarn::graphics::TextureRefPtr texture = quarn::graphics::loadReferencedTexture(name);
         textures->setTexture(unit, texture);
         if (texture && texture->getPixelBuffer() && texture->getPixelBuffer()->getPixelFormat().hasAlpha()) {
             AlphaBlendState* blend = shader.getOrCreateAlphaBlendState();
