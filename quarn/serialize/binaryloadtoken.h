@@ -1,15 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "quarn/core/identifier.h"
 #include "quarn/serialize/chunk.h"
+#include "quarn/serialize/containeraccess.h"
 #include "quarn/serialize/loadtoken.h"
 #include "quarn/serialize/lookupcache.h"
 #include "quarn/serialize/memorywindow.h"
 
 namespace quarn::reflect {
+class ContainerAnnotation;
 class Property;
 class Type;
 class ValueReader;
@@ -17,7 +25,7 @@ class ValueReader;
 
 namespace quarn::serialize {
 
-struct ContainerAccess;
+class Serializer;
 
 // Reads binary chunk files. Every size and count in the file is checked
 // against the bytes of its chunk before anything is allocated or skipped.
@@ -41,6 +49,56 @@ private:
         std::uint32_t numLinks = 0;
     };
 
+    // One chunk attribute as read. A text points into the file held in
+    // memory, or into m_streamTexts when the file is read as a stream.
+    struct Attribute
+    {
+        quarn::core::Identifier::Code name;
+        std::uint8_t kind;
+        std::uint32_t number;
+        std::string_view text;
+    };
+
+    // How the items of a property are read and stored; worked out once per
+    // property and file, and for every object when the type's properties
+    // depend on the object.
+    struct PropertyPlan
+    {
+        quarn::reflect::Property* property = nullptr;
+        quarn::reflect::ContainerAnnotation* annotation = nullptr;
+        // A container of the property's value rather than of the object.
+        bool valueContainer = false;
+        bool map = false;
+        bool atomic = false;
+        quarn::reflect::Type* item = nullptr;
+        quarn::reflect::ValueReader* reader = nullptr;
+        // A plain number read straight from memory, or null: Value(bytes).
+        quarn::reflect::Value (*number)(const char* bytes) = nullptr;
+        unsigned numberSize = 0;
+        bool text = false;
+
+        ContainerAccess access(const quarn::reflect::Value& object) const;
+    };
+
+    struct StringHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using PlanMap = std::unordered_map<std::string, PropertyPlan, StringHash, std::equal_to<>>;
+
+    // What a value chunk of one type name needs.
+    struct TypePlan
+    {
+        quarn::reflect::Type* type = nullptr;
+        bool serializable = false;
+        // The registered serializer, or null when the default one serves.
+        Serializer* prototype = nullptr;
+        // Properties a reflection extension adds depend on the object.
+        bool extended = false;
+        PlanMap properties;
+    };
+
     unsigned loadFrom(std::istream& in, std::vector<quarn::reflect::Value>& values);
     bool inWindow(const std::istream& in) const { return m_window && in.rdbuf() == m_window; }
     // Reads of the token's own fields: from the window by pointer, from any
@@ -48,27 +106,38 @@ private:
     template <class T>
     T take(std::istream& in);
     std::uint64_t tell(std::istream& in) const;
-    void readText(std::istream& in, std::string& text, std::uint64_t limit);
+    void moveTo(std::istream& in, std::uint64_t position);
+    void readText(std::istream& in, std::string_view& text, std::string& storage, std::uint64_t limit);
     const char* name(quarn::core::Identifier::Code code);
-    void readChunkAttributes(std::istream& in, Chunk& chunk, std::uint64_t limit);
+    void readAttributes(std::istream& in, std::uint64_t limit);
+    Chunk attributeChunk(const char* chunkName);
     bool readRootChunk(std::istream& in, RootInfo& info);
+    TypePlan& typePlan(std::string_view typeName);
+    const PropertyPlan* propertyPlan(TypePlan& plan, const quarn::reflect::Value& object, std::string_view name);
+    PropertyPlan makePlan(quarn::reflect::Property& property, const quarn::reflect::Value& object) const;
     void loadValue(std::istream& in, std::vector<quarn::reflect::Value>& values, std::uint64_t end);
-    void loadProperty(std::istream& in, const quarn::reflect::Value& object, std::uint64_t end);
-    void loadText(std::istream& in, const quarn::reflect::Type* type, const ContainerAccess& access,
-                  const quarn::reflect::Property& property, const quarn::reflect::Value& object);
+    void loadProperty(std::istream& in, TypePlan& typePlan, const quarn::reflect::Value& object, std::uint64_t end);
+    void loadItem(std::istream& in, const PropertyPlan& plan, const ContainerAccess& access,
+                  const quarn::reflect::Value& object);
     void readLink(std::istream& in, const quarn::reflect::Value& object, const quarn::reflect::Property& property,
                   const quarn::reflect::Value* key = nullptr);
-    void loadMap(std::istream& in, const ContainerAccess& access, const quarn::reflect::Property& property,
+    void loadMap(std::istream& in, const PropertyPlan& plan, const ContainerAccess& access,
                  const quarn::reflect::Value& object, std::uint64_t end);
-    void loadMapEntry(std::istream& in, const ContainerAccess& access, const quarn::reflect::Property& property,
-                      const quarn::reflect::Value& object, quarn::reflect::Type* valueType, bool atomic,
-                      std::uint64_t end);
+    void loadMapEntry(std::istream& in, const PropertyPlan& plan, const ContainerAccess& access,
+                      const quarn::reflect::Value& object, std::uint64_t end);
+    quarn::reflect::Value readItem(std::istream& in, const PropertyPlan& plan);
     quarn::reflect::Value readItem(std::istream& in, const quarn::reflect::Type* type);
     void readThrough(std::istream& in, quarn::reflect::ValueReader& reader, const quarn::reflect::Type* type,
                      quarn::reflect::Value& value);
 
     quarn::core::Identifier::CStringCache m_names;
     LookupCache m_lookups;
+    std::unordered_map<std::string, std::unique_ptr<TypePlan>, StringHash, std::equal_to<>> m_typePlans;
+    // Serves every type without a serializer of its own: it keeps no state.
+    std::unique_ptr<Serializer> m_defaultSerializer;
+    // The attributes of the chunk read last, kept to spare an allocation per chunk.
+    std::vector<Attribute> m_attributes;
+    std::deque<std::string> m_streamTexts;
     // The memory being parsed while a load runs.
     MemoryWindow* m_window = nullptr;
     // The end of the chunk being read; no read may pass it.

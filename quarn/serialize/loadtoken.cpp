@@ -27,6 +27,20 @@ using quarn::io::ContentException;
 using quarn::reflect::Type;
 using quarn::reflect::Value;
 
+namespace {
+
+const quarn::reflect::LinkAnnotation* findLinkAnnotation(const quarn::reflect::Property* property)
+{
+    const quarn::reflect::LinkAnnotation* annotation = nullptr;
+    if (property)
+        for (int i = 0; i < property->annotationSet().numberOfAnnotations() && !annotation; ++i)
+            annotation =
+                dynamic_cast<const quarn::reflect::LinkAnnotation*>(property->annotationSet().annotationAt(i));
+    return annotation;
+}
+
+} // namespace
+
 bool isSerializableType(const Type* type)
 {
     if (!type)
@@ -122,6 +136,7 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
     // every link whose type has no serializer of its own.
     std::unordered_map<const Type*, Serializer*> prototypes;
     std::unique_ptr<Serializer> defaultSerializer;
+    std::unordered_map<const quarn::reflect::Property*, const quarn::reflect::LinkAnnotation*> linkAnnotations;
     for (const Link& link : failed ? std::vector<Link>() : m_links) {
         Type* sourceType = link.object.effectiveType();
         const std::string& sourceName = sourceType->name();
@@ -140,17 +155,21 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
             std::unique_ptr<Serializer> clone;
             if (prototype->second)
                 clone.reset(prototype->second->clone());
-            else if (!defaultSerializer)
+            else if (!defaultSerializer && !link.property)
                 defaultSerializer = std::make_unique<DefaultSerializer>();
-            Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
-            serializer->resolveLink(link.propertyName, link.object, target, link.key);
+            if (link.property && !prototype->second) {
+                DefaultSerializer::resolveLink(*link.property, link.propertyName, link.object, target, link.key);
+            } else {
+                Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
+                serializer->resolveLink(link.propertyName, link.object, target, link.key);
+            }
             m_resolved.emplace_back(link, target);
-            const quarn::reflect::Property* property = sourceType->getProperty(link.object, link.propertyName);
-            const quarn::reflect::LinkAnnotation* annotation = nullptr;
-            if (property)
-                for (int i = 0; i < property->annotationSet().numberOfAnnotations() && !annotation; ++i)
-                    annotation = dynamic_cast<const quarn::reflect::LinkAnnotation*>(
-                        property->annotationSet().annotationAt(i));
+            const quarn::reflect::Property* property =
+                link.property ? link.property : sourceType->getProperty(link.object, link.propertyName);
+            auto known = linkAnnotations.find(property);
+            if (known == linkAnnotations.end())
+                known = linkAnnotations.emplace(property, findLinkAnnotation(property)).first;
+            const quarn::reflect::LinkAnnotation* annotation = known->second;
             // The setter kept a copy; the target goes once every link that
             // shares it has been set.
             if (annotation && annotation->destroysTarget() && !target.getRefCounted() &&
@@ -249,6 +268,12 @@ void LoadToken::addLink(const Value& object, const char* propertyName, std::uint
     m_links.push_back(Link{object, id, propertyName, key ? *key : Value()});
 }
 
+void LoadToken::addLink(const Value& object, const quarn::reflect::Property& property, std::uint32_t id,
+                        const Value* key)
+{
+    m_links.push_back(Link{object, id, property.name().c_str(), key ? *key : Value(), &property});
+}
+
 void LoadToken::addPostLoad(const Value& value, Serializer* serializer)
 {
     m_postLoad.emplace_back(serializer, value);
@@ -266,7 +291,14 @@ Value LoadToken::createValue(const Type* type, std::unique_ptr<Serializer>& seri
     if (!isSerializableType(type))
         QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
     serializer.reset(Serializer::createSerializer(type->identity()));
-    Value value = serializer->createInstance(*type);
+    return createValue(type, true, *serializer);
+}
+
+Value LoadToken::createValue(const Type* type, bool serializable, Serializer& serializer)
+{
+    if (!serializable)
+        QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
+    Value value = serializer.createInstance(*type);
     m_created.push_back(value);
     if (quarn::core::RefCounted* object = value.getRefCounted())
         object->addReference();

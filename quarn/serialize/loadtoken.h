@@ -11,6 +11,8 @@
 #include "quarn/serialize/serializationtoken.h"
 
 namespace quarn::reflect {
+class LinkAnnotation;
+class Property;
 class Type;
 }
 
@@ -40,6 +42,10 @@ public:
 
     void addLink(const quarn::reflect::Value& object, const char* propertyName, std::uint32_t id,
                  const quarn::reflect::Value* key = nullptr);
+    // A link whose property is known already, so resolving it needs no
+    // look-up by name. The property must be the object's own.
+    void addLink(const quarn::reflect::Value& object, const quarn::reflect::Property& property, std::uint32_t id,
+                 const quarn::reflect::Value* key = nullptr);
     void addPostLoad(const quarn::reflect::Value& value, Serializer* serializer);
     void clearLinks()
     {
@@ -52,6 +58,9 @@ protected:
     // A new object for a value chunk of the named type. Only types marked
     // serializable are made; the object is freed again if the load fails.
     quarn::reflect::Value createValue(const quarn::reflect::Type* type, std::unique_ptr<Serializer>& serializer);
+    // The same with what was found out about the type before: whether it is
+    // serializable, and the serializer that makes the object.
+    quarn::reflect::Value createValue(const quarn::reflect::Type* type, bool serializable, Serializer& serializer);
     // Stores a value at its id; an id outside the table or used twice is refused.
     static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, const quarn::reflect::Value& value,
                            const std::string& idText);
@@ -63,6 +72,7 @@ private:
         std::uint32_t id;
         const char* propertyName;
         quarn::reflect::Value key;
+        const quarn::reflect::Property* property = nullptr;
     };
 
     void resolveLinks(const std::vector<quarn::reflect::Value>& values);

@@ -37,6 +37,7 @@ public:
         return true;
     }
 
+    const char* begin() const { return eback(); }
     const char* at() const { return gptr(); }
     const char* end() const { return egptr(); }
     std::uint64_t position() const { return m_base + static_cast<std::uint64_t>(gptr() - eback()); }
