@@ -1,5 +1,6 @@
 #include "quarn/serialize/binaryloadtoken.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -26,6 +27,8 @@ using quarn::io::readValue;
 using quarn::reflect::Property;
 using quarn::reflect::Type;
 using quarn::reflect::Value;
+
+static_assert(std::endian::native == std::endian::little, "binary files are read as little-endian memory");
 
 namespace {
 
@@ -145,26 +148,25 @@ T BinaryLoadToken::take(std::istream& in)
     if (!inWindow(in))
         return readValue<T>(in);
     const char* at = m_window->at();
-    if (static_cast<std::size_t>(m_window->end() - at) < sizeof(T)) {
-        m_window->moveTo(m_window->end());
-        in.setstate(std::ios::failbit | std::ios::eofbit);
-        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
-    T value = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;)
-        value = static_cast<T>((value << 8) | bytes[i]);
+    if (static_cast<std::size_t>(m_window->end() - at) < sizeof(T))
+        pastWindow(in);
+    // Files are little-endian, like this host.
+    T value;
+    std::memcpy(&value, at, sizeof(T));
     m_window->moveTo(at + sizeof(T));
     return value;
 }
 
-std::uint64_t BinaryLoadToken::tell(std::istream& in) const
+void BinaryLoadToken::pastWindow(std::istream& in)
 {
-    if (!inWindow(in))
-        return position(in);
-    if (in.fail())
-        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
-    return m_window->position();
+    m_window->moveTo(m_window->end());
+    in.setstate(std::ios::failbit | std::ios::eofbit);
+    throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+}
+
+std::uint64_t BinaryLoadToken::streamPosition(std::istream& in)
+{
+    return position(in);
 }
 
 // Clears the stream's state, as the next chunk is read whatever a reader left.
@@ -190,11 +192,8 @@ void BinaryLoadToken::readText(std::istream& in, std::string_view& text, std::st
     if (at + length > limit)
         QUARN_THROW(ContentException, "Invalid string length " + std::to_string(length), offset(at - 4));
     const char* from = m_window->at();
-    if (static_cast<std::uint64_t>(m_window->end() - from) < length) {
-        m_window->moveTo(m_window->end());
-        in.setstate(std::ios::failbit | std::ios::eofbit);
-        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
-    }
+    if (static_cast<std::uint64_t>(m_window->end() - from) < length)
+        pastWindow(in);
     text = std::string_view(from, length);
     m_window->moveTo(from + length);
 }
@@ -325,20 +324,23 @@ unsigned BinaryLoadToken::loadFrom(std::istream& in, std::vector<Value>& values)
 
 BinaryLoadToken::TypePlan& BinaryLoadToken::typePlan(std::string_view typeName)
 {
+    if (m_lastType && m_lastType->name == typeName)
+        return *m_lastType;
     auto known = m_typePlans.find(typeName);
     if (known != m_typePlans.end())
-        return *known->second;
+        return *(m_lastType = known->second.get());
     const std::string text(typeName);
     Type* type = m_lookups.findType(text, true);
     if (!type)
         // An unknown name is refused like any type a file may not create.
         QUARN_THROW(ContentException, "Type '" + text + "' may not be created from a file!");
     auto plan = std::make_unique<TypePlan>();
+    plan->name = text;
     plan->type = type;
     plan->serializable = isSerializableType(type);
     plan->prototype = Serializer::getSerializer(type->identity());
     plan->extended = LookupCache::dependsOnObject(type);
-    return *m_typePlans.emplace(text, std::move(plan)).first->second;
+    return *(m_lastType = m_typePlans.emplace(text, std::move(plan)).first->second.get());
 }
 
 void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, std::uint64_t end)
@@ -456,15 +458,22 @@ BinaryLoadToken::PropertyPlan BinaryLoadToken::makePlan(Property& property, cons
 const BinaryLoadToken::PropertyPlan* BinaryLoadToken::propertyPlan(TypePlan& typePlan, const Value& object,
                                                                     std::string_view propertyName)
 {
-    auto known = typePlan.properties.find(propertyName);
-    if (known != typePlan.properties.end())
-        return &known->second;
+    const std::size_t count = typePlan.properties.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = (typePlan.next + i) % count;
+        if (typePlan.properties[index]->name == propertyName) {
+            typePlan.next = index + 1;
+            return &typePlan.properties[index]->plan;
+        }
+    }
     // Names found nowhere are not kept: they are asked again, like the cache's.
     const std::string text(propertyName);
     Property* property = m_lookups.findProperty(object, text);
     if (!property)
         return nullptr;
-    return &typePlan.properties.emplace(text, makePlan(*property, object)).first->second;
+    typePlan.properties.push_back(std::make_unique<NamedPlan>(NamedPlan{text, makePlan(*property, object)}));
+    typePlan.next = count + 1;
+    return &typePlan.properties.back()->plan;
 }
 
 void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, const Value& object, std::uint64_t end)

@@ -85,18 +85,27 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    using PlanMap = std::unordered_map<std::string, PropertyPlan, StringHash, std::equal_to<>>;
+
+    struct NamedPlan
+    {
+        std::string name;
+        PropertyPlan plan;
+    };
 
     // What a value chunk of one type name needs.
     struct TypePlan
     {
+        std::string name;
         quarn::reflect::Type* type = nullptr;
         bool serializable = false;
         // The registered serializer, or null when the default one serves.
         Serializer* prototype = nullptr;
         // Properties a reflection extension adds depend on the object.
         bool extended = false;
-        PlanMap properties;
+        // In the order first met; a file names them in the same order for
+        // every object, so the search starts after the last one found.
+        std::vector<std::unique_ptr<NamedPlan>> properties;
+        std::size_t next = 0;
     };
 
     unsigned loadFrom(std::istream& in, std::vector<quarn::reflect::Value>& values);
@@ -105,7 +114,16 @@ private:
     // other stream as a stream read.
     template <class T>
     T take(std::istream& in);
-    std::uint64_t tell(std::istream& in) const;
+    [[noreturn]] void pastWindow(std::istream& in);
+    std::uint64_t tell(std::istream& in) const
+    {
+        if (!inWindow(in))
+            return streamPosition(in);
+        if (in.fail())
+            throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+        return m_window->position();
+    }
+    static std::uint64_t streamPosition(std::istream& in);
     void moveTo(std::istream& in, std::uint64_t position);
     void readText(std::istream& in, std::string_view& text, std::string& storage, std::uint64_t limit);
     const char* name(quarn::core::Identifier::Code code);
@@ -133,6 +151,7 @@ private:
     quarn::core::Identifier::CStringCache m_names;
     LookupCache m_lookups;
     std::unordered_map<std::string, std::unique_ptr<TypePlan>, StringHash, std::equal_to<>> m_typePlans;
+    TypePlan* m_lastType = nullptr;
     // Serves every type without a serializer of its own: it keeps no state.
     std::unique_ptr<Serializer> m_defaultSerializer;
     // The attributes of the chunk read last, kept to spare an allocation per chunk.

@@ -110,8 +110,8 @@ Value LoadToken::load(std::istream& in)
         return root;
     } catch (...) {
         clearPostLoad();
+        breakResolvedLinks(values);
         values.clear();
-        breakResolvedLinks();
         destroyCreated();
         throw;
     }
@@ -137,7 +137,9 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
     std::unordered_map<const Type*, Serializer*> prototypes;
     std::unique_ptr<Serializer> defaultSerializer;
     std::unordered_map<const quarn::reflect::Property*, const quarn::reflect::LinkAnnotation*> linkAnnotations;
-    for (const Link& link : failed ? std::vector<Link>() : m_links) {
+    const std::size_t count = failed ? 0 : m_links.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        const Link& link = m_links[index];
         Type* sourceType = link.object.effectiveType();
         const std::string& sourceName = sourceType->name();
         try {
@@ -163,7 +165,7 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
                 Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
                 serializer->resolveLink(link.propertyName, link.object, target, link.key);
             }
-            m_resolved.emplace_back(link, target);
+            m_resolved.push_back(index);
             const quarn::reflect::Property* property =
                 link.property ? link.property : sourceType->getProperty(link.object, link.propertyName);
             auto known = linkAnnotations.find(property);
@@ -201,11 +203,11 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
 
 // Objects that link each other in a cycle would keep each other alive after
 // the holds are dropped, so every link the load set is taken back first.
-void LoadToken::breakResolvedLinks()
+void LoadToken::breakResolvedLinks(const std::vector<Value>& values)
 {
     for (auto entry = m_resolved.rbegin(); entry != m_resolved.rend(); ++entry) {
-        const Link& link = entry->first;
-        const Value& target = entry->second;
+        const Link& link = m_links[*entry];
+        const Value& target = values[link.id - 1];
         try {
             Type* type = link.object.effectiveType();
             const quarn::reflect::Property* property = type->getProperty(link.object, link.propertyName);

@@ -76,13 +76,14 @@ private:
     };
 
     void resolveLinks(const std::vector<quarn::reflect::Value>& values);
-    void breakResolvedLinks();
+    void breakResolvedLinks(const std::vector<quarn::reflect::Value>& values);
     void destroyCreated();
     void releaseUnheld(const quarn::reflect::Value& root);
 
     std::vector<Link> m_links;
-    // Links set so far, with their targets, so a failed load can undo them.
-    std::vector<std::pair<Link, quarn::reflect::Value>> m_resolved;
+    // The links set so far, by their place in m_links, so a failed load can
+    // undo them.
+    std::vector<std::size_t> m_resolved;
     std::vector<std::pair<Serializer*, quarn::reflect::Value>> m_postLoad;
     std::vector<quarn::reflect::Value> m_created;
     std::vector<quarn::reflect::Value> m_destroyAfterLinks;
