@@ -1,5 +1,6 @@
 #include "quarn/serialize/binaryloadtoken.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -201,6 +202,10 @@ void BinaryLoadToken::readText(std::istream& in, std::string_view& text, std::st
 void BinaryLoadToken::readAttributes(std::istream& in, std::uint64_t limit)
 {
     m_attributes.clear();
+    if (inWindow(in)) {
+        readAttributesInWindow(in, limit);
+        return;
+    }
     m_streamTexts.clear();
     const std::uint32_t count = take<std::uint32_t>(in);
     const std::uint64_t at = tell(in);
@@ -225,6 +230,52 @@ void BinaryLoadToken::readAttributes(std::istream& in, std::uint64_t limit)
     }
     if (tell(in) > limit)
         QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(at));
+}
+
+// The same reads and checks by pointer, with the window moved once.
+void BinaryLoadToken::readAttributesInWindow(std::istream& in, std::uint64_t limit)
+{
+    const char* at = m_window->at();
+    const char* const end = m_window->end();
+    auto need = [&](std::size_t size) {
+        if (static_cast<std::size_t>(end - at) < size)
+            pastWindow(in);
+    };
+    auto load = [&]<class T>(T value) {
+        need(sizeof(T));
+        std::memcpy(&value, at, sizeof(T));
+        at += sizeof(T);
+        return value;
+    };
+    const std::uint32_t count = load(std::uint32_t());
+    if (in.fail())
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    const std::uint64_t first = m_window->positionOf(at);
+    if (first > limit || count > (limit - first) / MIN_ATTRIBUTE)
+        QUARN_THROW(ContentException, "Invalid chunk attribute count " + std::to_string(count), offset(first - 4));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Identifier::Code attributeName = load(Identifier::Code());
+        const std::uint64_t kindAt = m_window->positionOf(at);
+        const std::uint8_t kind = load(std::uint8_t());
+        if (kind == Chunk::Attribute::KIND_NUMBER) {
+            m_attributes.push_back(Attribute{attributeName, kind, load(std::uint32_t()), {}});
+        } else if (kind == Chunk::Attribute::KIND_TEXT) {
+            const std::uint32_t length = load(std::uint32_t());
+            const std::uint64_t textAt = m_window->positionOf(at);
+            if (textAt + length > limit)
+                QUARN_THROW(ContentException, "Invalid string length " + std::to_string(length), offset(textAt - 4));
+            need(length);
+            m_attributes.push_back(Attribute{attributeName, kind, 0, std::string_view(at, length)});
+            at += length;
+        } else {
+            QUARN_THROW(ContentException,
+                        "Invalid chunk attribute type in attribute '" + std::string(name(attributeName)) + "'",
+                        offset(kindAt));
+        }
+    }
+    m_window->moveTo(at);
+    if (m_window->positionOf(at) > limit)
+        QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(first));
 }
 
 Chunk BinaryLoadToken::attributeChunk(const char* chunkName)
@@ -306,6 +357,9 @@ unsigned BinaryLoadToken::loadFrom(std::istream& in, std::vector<Value>& values)
     if (info.numValues > (info.end - at) / MIN_VALUE_CHUNK)
         QUARN_THROW(ContentException, "Invalid number of values " + std::to_string(info.numValues));
     values.assign(info.numValues, Value());
+    // A link takes at least four bytes; one per value chunk is the most
+    // reserved, so a false count cannot claim much more than the file's size.
+    reserve(info.numValues, std::min<std::uint64_t>(info.numLinks, (info.end - at) / MIN_VALUE_CHUNK));
     while (at < info.end) {
         if (info.end - at < CHUNK_HEAD)
             QUARN_THROW(ContentException, "Truncated chunk", offset(at));
@@ -322,25 +376,24 @@ unsigned BinaryLoadToken::loadFrom(std::istream& in, std::vector<Value>& values)
     return info.rootId;
 }
 
-BinaryLoadToken::TypePlan& BinaryLoadToken::typePlan(std::string_view typeName)
+BinaryLoadToken::TypePlan* BinaryLoadToken::typePlan(std::string_view typeName)
 {
     if (m_lastType && m_lastType->name == typeName)
-        return *m_lastType;
+        return m_lastType;
     auto known = m_typePlans.find(typeName);
     if (known != m_typePlans.end())
-        return *(m_lastType = known->second.get());
+        return m_lastType = known->second.get();
     const std::string text(typeName);
     Type* type = m_lookups.findType(text, true);
     if (!type)
-        // An unknown name is refused like any type a file may not create.
-        QUARN_THROW(ContentException, "Type '" + text + "' may not be created from a file!");
+        return nullptr;
     auto plan = std::make_unique<TypePlan>();
     plan->name = text;
     plan->type = type;
     plan->serializable = isSerializableType(type);
     plan->prototype = Serializer::getSerializer(type->identity());
     plan->extended = LookupCache::dependsOnObject(type);
-    return *(m_lastType = m_typePlans.emplace(text, std::move(plan)).first->second.get());
+    return m_lastType = m_typePlans.emplace(text, std::move(plan)).first->second.get();
 }
 
 void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, std::uint64_t end)
@@ -371,7 +424,11 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
         QUARN_THROW(Chunk::MissingAttributeException, "value", "type");
     if (id < 1 || id > values.size())
         QUARN_THROW(ContentException, "Invalid ID");
-    TypePlan& plan = typePlan(typeName);
+    TypePlan* found = typePlan(typeName);
+    if (!found)
+        // An unknown name is refused like any type a file may not create.
+        QUARN_THROW(ContentException, "Type '" + std::string(typeName) + "' may not be created from a file!");
+    TypePlan& plan = *found;
 
     // Types without a serializer of their own share the default one, which
     // reads nothing from a chunk and does nothing after the load.

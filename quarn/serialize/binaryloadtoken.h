@@ -128,9 +128,11 @@ private:
     void readText(std::istream& in, std::string_view& text, std::string& storage, std::uint64_t limit);
     const char* name(quarn::core::Identifier::Code code);
     void readAttributes(std::istream& in, std::uint64_t limit);
+    void readAttributesInWindow(std::istream& in, std::uint64_t limit);
     Chunk attributeChunk(const char* chunkName);
     bool readRootChunk(std::istream& in, RootInfo& info);
-    TypePlan& typePlan(std::string_view typeName);
+    // Null when no type has the name.
+    TypePlan* typePlan(std::string_view typeName);
     const PropertyPlan* propertyPlan(TypePlan& plan, const quarn::reflect::Value& object, std::string_view name);
     PropertyPlan makePlan(quarn::reflect::Property& property, const quarn::reflect::Value& object) const;
     void loadValue(std::istream& in, std::vector<quarn::reflect::Value>& values, std::uint64_t end);

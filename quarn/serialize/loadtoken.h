@@ -61,6 +61,13 @@ protected:
     // The same with what was found out about the type before: whether it is
     // serializable, and the serializer that makes the object.
     quarn::reflect::Value createValue(const quarn::reflect::Type* type, bool serializable, Serializer& serializer);
+    // Room for the objects and links a file says it holds, to spare the
+    // copies of growing; only a hint, so the token bounds it first.
+    void reserve(std::size_t values, std::size_t links)
+    {
+        m_created.reserve(values);
+        m_links.reserve(links);
+    }
     // Stores a value at its id; an id outside the table or used twice is refused.
     static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, const quarn::reflect::Value& value,
                            const std::string& idText);

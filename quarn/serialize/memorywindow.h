@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <ios>
 #include <istream>
+#include <sstream>
+#include <string_view>
 #include <streambuf>
 #include <vector>
 
 namespace quarn::serialize {
 
-// The rest of an input stream held in memory and read through a stream,
+// The rest of an input stream held in memory (a string stream's own bytes,
+// any other stream's copied) and read through a stream,
 // with its read position open to the owner, who parses by pointer. Stream
 // positions count from the start of the original stream, so offsets in
 // error messages stay those of the file.
@@ -22,6 +25,18 @@ public:
         const std::streamoff start = in.tellg();
         if (start < 0)
             return false;
+        // A string stream's bytes are in memory already and stay unchanged
+        // while they are parsed: they are read where they are.
+        if (auto* strings = dynamic_cast<std::stringbuf*>(in.rdbuf())) {
+            const std::string_view all = strings->view();
+            if (static_cast<std::uint64_t>(start) > all.size())
+                return false;
+            m_bytes.clear();
+            m_base = static_cast<std::uint64_t>(start);
+            char* begin = const_cast<char*>(all.data());
+            setg(begin + start, begin + start, begin + all.size());
+            return true;
+        }
         in.seekg(0, std::ios::end);
         const std::streamoff end = in.tellg();
         in.seekg(start);
