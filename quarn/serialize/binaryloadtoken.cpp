@@ -473,7 +473,7 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
         at = subEnd;
         m_limit = end;
     }
-    storeValue(values, id, value, std::to_string(id));
+    storeValue(values, id, std::move(value));
 }
 
 ContainerAccess BinaryLoadToken::PropertyPlan::access(const Value& object) const

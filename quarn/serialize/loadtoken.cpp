@@ -185,7 +185,10 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
         }
     }
     for (const Value& target : m_destroyAfterLinks) {
-        std::erase_if(m_created, [&](const Value& made) { return made.getAddress() == target.getAddress(); });
+        // Only uncounted objects are destroyed here, and only those keep their value.
+        std::erase_if(m_created, [&](const Created& made) {
+            return !made.counted && made.value.getAddress() == target.getAddress();
+        });
         if (quarn::reflect::TypeDestructor* destructor = target.effectiveType()->destructor())
             destructor->destroy(target);
     }
@@ -231,12 +234,12 @@ void LoadToken::destroyCreated()
     // Every counted object has been held since it was made, so setters that
     // replaced links could not free it; dropping the holds frees each once.
     std::vector<quarn::core::RefCounted*> counted;
-    for (const Value& made : m_created) {
-        if (quarn::core::RefCounted* object = made.getRefCounted()) {
-            counted.push_back(object);
-        } else if (quarn::reflect::TypeDestructor* destructor = made.effectiveType()->destructor()) {
+    for (const Created& made : m_created) {
+        if (made.counted) {
+            counted.push_back(made.counted);
+        } else if (quarn::reflect::TypeDestructor* destructor = made.value.effectiveType()->destructor()) {
             try {
-                destructor->destroy(made);
+                destructor->destroy(made.value);
             } catch (const std::exception& e) {
                 QUARN_LOG(LOG_WARNING) << "Could not free a loaded object: " << e.what() << std::endl;
             }
@@ -252,9 +255,10 @@ void LoadToken::releaseUnheld(const Value& root)
     // Counted objects that nothing holds now would be lost; they go here.
     // The root stays even when only such an object held it.
     std::vector<quarn::core::RefCounted*> counted;
-    for (const Value& made : m_created)
-        if (quarn::core::RefCounted* object = made.getRefCounted())
-            counted.push_back(object);
+    counted.reserve(m_created.size());
+    for (const Created& made : m_created)
+        if (made.counted)
+            counted.push_back(made.counted);
     m_created.clear();
     quarn::core::RefCounted* kept = root.getRefCounted();
     if (kept)
@@ -301,10 +305,19 @@ Value LoadToken::createValue(const Type* type, bool serializable, Serializer& se
     if (!serializable)
         QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
     Value value = serializer.createInstance(*type);
-    m_created.push_back(value);
-    if (quarn::core::RefCounted* object = value.getRefCounted())
-        object->addReference();
+    quarn::core::RefCounted* counted = value.getRefCounted();
+    m_created.push_back(Created{counted, counted ? Value() : value});
+    if (counted)
+        counted->addReference();
     return value;
+}
+
+void LoadToken::storeValue(std::vector<Value>& values, unsigned id, Value&& value)
+{
+    if (id < 1 || id > values.size() || !values[id - 1].empty())
+        storeValue(values, id, value, std::to_string(id));
+    else
+        values[id - 1] = std::move(value);
 }
 
 void LoadToken::storeValue(std::vector<Value>& values, unsigned id, const Value& value, const std::string& idText)

@@ -10,6 +10,10 @@
 #include "quarn/serialize/podlayout.h"
 #include "quarn/serialize/serializationtoken.h"
 
+namespace quarn::core {
+class RefCounted;
+}
+
 namespace quarn::reflect {
 class LinkAnnotation;
 class Property;
@@ -71,6 +75,8 @@ protected:
     // Stores a value at its id; an id outside the table or used twice is refused.
     static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, const quarn::reflect::Value& value,
                            const std::string& idText);
+    // The same, with the id as its text in the messages.
+    static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, quarn::reflect::Value&& value);
 
 private:
     struct Link
@@ -92,7 +98,14 @@ private:
     // undo them.
     std::vector<std::size_t> m_resolved;
     std::vector<std::pair<Serializer*, quarn::reflect::Value>> m_postLoad;
-    std::vector<quarn::reflect::Value> m_created;
+    // Every object the load made: a counted one by its counted base, which
+    // the load holds, any other by its value.
+    struct Created
+    {
+        quarn::core::RefCounted* counted;
+        quarn::reflect::Value value;
+    };
+    std::vector<Created> m_created;
     std::vector<quarn::reflect::Value> m_destroyAfterLinks;
 };
 
