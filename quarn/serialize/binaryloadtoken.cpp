@@ -438,6 +438,7 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
     else if (!m_defaultSerializer)
         m_defaultSerializer = std::make_unique<DefaultSerializer>();
     Serializer* serializer = owned ? owned.get() : m_defaultSerializer.get();
+    const bool ownSerializer = owned != nullptr;
     Value value = createValue(plan.type, plan.serializable, *serializer);
     HeldObject hold(value);
     if (owned) {
@@ -445,6 +446,14 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
         addPostLoad(value, owned.release());
     }
 
+    // The shared default serializer never replaces the object, so its links
+    // can name it by id; a serializer of its own might.
+    m_ownerId = ownSerializer ? 0 : id;
+    struct OwnerReset
+    {
+        std::uint32_t& id;
+        ~OwnerReset() { id = 0; }
+    } resetOwner{m_ownerId};
     bool hasPrevious = false;
     Identifier::Code previous = 0;
     std::uint64_t at = tell(in);
@@ -652,7 +661,9 @@ void BinaryLoadToken::readLink(std::istream& in, const Value& object, const Prop
     if (m_limit < at + 4)
         QUARN_THROW(ContentException, "Could not read ID from link property!");
     const std::uint32_t id = take<std::uint32_t>(in);
-    if (id != 0)
+    if (id != 0 && m_ownerId)
+        addLink(m_ownerId, property, id, key);
+    else if (id != 0)
         addLink(object, property, id, key);
 }
 

@@ -159,6 +159,8 @@ private:
     // The attributes of the chunk read last, kept to spare an allocation per chunk.
     std::vector<Attribute> m_attributes;
     std::deque<std::string> m_streamTexts;
+    // The id of the value being read when its links may name it by id, or 0.
+    std::uint32_t m_ownerId = 0;
     // The memory being parsed while a load runs.
     MemoryWindow* m_window = nullptr;
     // The end of the chunk being read; no read may pass it.

@@ -126,7 +126,7 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
     for (const Link& link : m_links) {
         if (link.id >= 1 && link.id <= values.size() && !values[link.id - 1].empty())
             continue;
-        const std::string sourceName = link.object.effectiveType()->name();
+        const std::string sourceName = objectOf(link, values).effectiveType()->name();
         ++failed;
         failures.insert("Link could not be resolved: " + sourceName + " -> " + link.propertyName + " #" +
                         std::to_string(link.id) + " (while restoring link '" + link.propertyName + "' of type " +
@@ -140,7 +140,8 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
     const std::size_t count = failed ? 0 : m_links.size();
     for (std::size_t index = 0; index < count; ++index) {
         const Link& link = m_links[index];
-        Type* sourceType = link.object.effectiveType();
+        const Value& object = objectOf(link, values);
+        Type* sourceType = object.effectiveType();
         const std::string& sourceName = sourceType->name();
         try {
             if (link.id < 1 || link.id > values.size())
@@ -160,14 +161,14 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
             else if (!defaultSerializer && !link.property)
                 defaultSerializer = std::make_unique<DefaultSerializer>();
             if (link.property && !prototype->second) {
-                DefaultSerializer::resolveLink(*link.property, link.propertyName, link.object, target, link.key);
+                DefaultSerializer::resolveLink(*link.property, link.propertyName, object, target, link.key);
             } else {
                 Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
-                serializer->resolveLink(link.propertyName, link.object, target, link.key);
+                serializer->resolveLink(link.propertyName, object, target, link.key);
             }
             m_resolved.push_back(index);
             const quarn::reflect::Property* property =
-                link.property ? link.property : sourceType->getProperty(link.object, link.propertyName);
+                link.property ? link.property : sourceType->getProperty(object, link.propertyName);
             auto known = linkAnnotations.find(property);
             if (known == linkAnnotations.end())
                 known = linkAnnotations.emplace(property, findLinkAnnotation(property)).first;
@@ -210,15 +211,16 @@ void LoadToken::breakResolvedLinks(const std::vector<Value>& values)
 {
     for (auto entry = m_resolved.rbegin(); entry != m_resolved.rend(); ++entry) {
         const Link& link = m_links[*entry];
+        const Value& object = objectOf(link, values);
         const Value& target = values[link.id - 1];
         try {
-            Type* type = link.object.effectiveType();
-            const quarn::reflect::Property* property = type->getProperty(link.object, link.propertyName);
+            Type* type = object.effectiveType();
+            const quarn::reflect::Property* property = type->getProperty(object, link.propertyName);
             if (!property)
                 continue;
-            ContainerAccess access = ContainerAccess::find(*property, link.object);
+            ContainerAccess access = ContainerAccess::find(*property, object);
             if (!access.annotation)
-                property->setValue(link.object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
+                property->setValue(object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
             else if (quarn::reflect::ElementRemover* remover = access.annotation->elementRemover())
                 access.isMap() && !link.key.empty() ? remover->remove(access.target, link.key)
                                                     : remover->remove(access.target, target);
@@ -278,6 +280,17 @@ void LoadToken::addLink(const Value& object, const quarn::reflect::Property& pro
                         const Value* key)
 {
     m_links.push_back(Link{object, id, property.name().c_str(), key ? *key : Value(), &property});
+}
+
+void LoadToken::addLink(std::uint32_t ownerId, const quarn::reflect::Property& property, std::uint32_t id,
+                        const Value* key)
+{
+    m_links.push_back(Link{Value(), id, property.name().c_str(), key ? *key : Value(), &property, ownerId});
+}
+
+const Value& LoadToken::objectOf(const Link& link, const std::vector<Value>& values)
+{
+    return link.ownerId ? values[link.ownerId - 1] : link.object;
 }
 
 void LoadToken::addPostLoad(const Value& value, Serializer* serializer)

@@ -62,6 +62,10 @@ protected:
     // A new object for a value chunk of the named type. Only types marked
     // serializable are made; the object is freed again if the load fails.
     quarn::reflect::Value createValue(const quarn::reflect::Type* type, std::unique_ptr<Serializer>& serializer);
+    // A link from the value stored under `ownerId` once the load ends;
+    // only for values that nothing replaces before then.
+    void addLink(std::uint32_t ownerId, const quarn::reflect::Property& property, std::uint32_t id,
+                 const quarn::reflect::Value* key = nullptr);
     // The same with what was found out about the type before: whether it is
     // serializable, and the serializer that makes the object.
     quarn::reflect::Value createValue(const quarn::reflect::Type* type, bool serializable, Serializer& serializer);
@@ -86,7 +90,12 @@ private:
         const char* propertyName;
         quarn::reflect::Value key;
         const quarn::reflect::Property* property = nullptr;
+        // The object's id when the link names it by its place in the table
+        // of values instead of holding a copy of it.
+        std::uint32_t ownerId = 0;
     };
+
+    static const quarn::reflect::Value& objectOf(const Link& link, const std::vector<quarn::reflect::Value>& values);
 
     void resolveLinks(const std::vector<quarn::reflect::Value>& values);
     void breakResolvedLinks(const std::vector<quarn::reflect::Value>& values);
