@@ -138,6 +138,9 @@ bool plainNumber(const Type* item, const quarn::reflect::ValueReader* reader, Va
 
 } // namespace
 
+BinaryLoadToken::BinaryLoadToken() = default;
+BinaryLoadToken::~BinaryLoadToken() = default;
+
 const char* BinaryLoadToken::name(Identifier::Code code)
 {
     return Identifier::toCString(m_names, code);

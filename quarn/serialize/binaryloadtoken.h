@@ -32,6 +32,9 @@ class Serializer;
 class BinaryLoadToken : public LoadToken
 {
 public:
+    BinaryLoadToken();
+    ~BinaryLoadToken() override;
+
     void read(std::istream& in, quarn::reflect::Value& value) override;
     void readPOD(std::istream& in, void* data, unsigned count, const PODLayout& layout) override;
     // By the bytes left in the current chunk.
