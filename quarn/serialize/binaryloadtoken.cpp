@@ -240,6 +240,10 @@ void BinaryLoadToken::readAttributesInWindow(std::istream& in, std::uint64_t lim
 {
     const char* at = m_window->at();
     const char* const end = m_window->end();
+    // Stream positions by pointer arithmetic on locals.
+    const char* const origin = at;
+    const std::uint64_t originPosition = m_window->position();
+    auto positionOf = [&](const char* pointer) { return originPosition + static_cast<std::uint64_t>(pointer - origin); };
     auto need = [&](std::size_t size) {
         if (static_cast<std::size_t>(end - at) < size)
             pastWindow(in);
@@ -253,18 +257,18 @@ void BinaryLoadToken::readAttributesInWindow(std::istream& in, std::uint64_t lim
     const std::uint32_t count = load(std::uint32_t());
     if (in.fail())
         throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
-    const std::uint64_t first = m_window->positionOf(at);
+    const std::uint64_t first = positionOf(at);
     if (first > limit || count > (limit - first) / MIN_ATTRIBUTE)
         QUARN_THROW(ContentException, "Invalid chunk attribute count " + std::to_string(count), offset(first - 4));
     for (std::uint32_t i = 0; i < count; ++i) {
         const Identifier::Code attributeName = load(Identifier::Code());
-        const std::uint64_t kindAt = m_window->positionOf(at);
+        const std::uint64_t kindAt = positionOf(at);
         const std::uint8_t kind = load(std::uint8_t());
         if (kind == Chunk::Attribute::KIND_NUMBER) {
             m_attributes.push_back(Attribute{attributeName, kind, load(std::uint32_t()), {}});
         } else if (kind == Chunk::Attribute::KIND_TEXT) {
             const std::uint32_t length = load(std::uint32_t());
-            const std::uint64_t textAt = m_window->positionOf(at);
+            const std::uint64_t textAt = positionOf(at);
             if (textAt + length > limit)
                 QUARN_THROW(ContentException, "Invalid string length " + std::to_string(length), offset(textAt - 4));
             need(length);
@@ -277,7 +281,7 @@ void BinaryLoadToken::readAttributesInWindow(std::istream& in, std::uint64_t lim
         }
     }
     m_window->moveTo(at);
-    if (m_window->positionOf(at) > limit)
+    if (positionOf(at) > limit)
         QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(first));
 }
 
@@ -457,6 +461,9 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
         std::uint32_t& id;
         ~OwnerReset() { id = 0; }
     } resetOwner{m_ownerId};
+    // A type whose properties depend on the object, or an object of another
+    // type than its chunk names, has its properties looked up every time.
+    bool planned = !plan.extended && value.effectiveType() == plan.type;
     bool hasPrevious = false;
     Identifier::Code previous = 0;
     std::uint64_t at = tell(in);
@@ -474,10 +481,12 @@ void BinaryLoadToken::loadValue(std::istream& in, std::vector<Value>& values, st
         const std::uint64_t subEnd = start + size;
         m_limit = subEnd;
         if (NAME_PROPERTY.matches(chunkName)) {
-            loadProperty(in, plan, value, subEnd);
+            loadProperty(in, plan, planned, value, subEnd);
         } else {
             readAttributes(in, subEnd);
             serializer->loadChunk(in, value, *this, attributeChunk(name(chunkName)));
+            // A serializer may replace the object.
+            planned = !plan.extended && value.effectiveType() == plan.type;
         }
         moveTo(in, subEnd);
         hasPrevious = true;
@@ -545,7 +554,8 @@ const BinaryLoadToken::PropertyPlan* BinaryLoadToken::propertyPlan(TypePlan& typ
     return &typePlan.properties.back()->plan;
 }
 
-void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, const Value& object, std::uint64_t end)
+void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, bool planned, const Value& object,
+                                   std::uint64_t end)
 {
     readAttributes(in, end);
     std::string_view propertyName;
@@ -562,14 +572,11 @@ void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, const V
     }
     if (propertyName.empty())
         QUARN_THROW(Chunk::MissingAttributeException, "property", "name");
-    Type* type = object.effectiveType();
     PropertyPlan unplanned;
     const PropertyPlan* plan = nullptr;
-    if (type == typePlan.type && !typePlan.extended) {
+    if (planned) {
         plan = propertyPlan(typePlan, object, propertyName);
     } else if (Property* property = m_lookups.findProperty(object, std::string(propertyName))) {
-        // A type whose properties depend on the object, or an object of
-        // another type than its chunk names, is planned every time.
         unplanned = makePlan(*property, object);
         plan = &unplanned;
     }

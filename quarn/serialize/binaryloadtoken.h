@@ -139,7 +139,9 @@ private:
     const PropertyPlan* propertyPlan(TypePlan& plan, const quarn::reflect::Value& object, std::string_view name);
     PropertyPlan makePlan(quarn::reflect::Property& property, const quarn::reflect::Value& object) const;
     void loadValue(std::istream& in, std::vector<quarn::reflect::Value>& values, std::uint64_t end);
-    void loadProperty(std::istream& in, TypePlan& typePlan, const quarn::reflect::Value& object, std::uint64_t end);
+    // `planned`: the object's properties are those of the plan's type.
+    void loadProperty(std::istream& in, TypePlan& typePlan, bool planned, const quarn::reflect::Value& object,
+                      std::uint64_t end);
     void loadItem(std::istream& in, const PropertyPlan& plan, const ContainerAccess& access,
                   const quarn::reflect::Value& object);
     void readLink(std::istream& in, const quarn::reflect::Value& object, const quarn::reflect::Property& property,
