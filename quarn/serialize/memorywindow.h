@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <ios>
+#include <memory>
 #include <istream>
 #include <sstream>
 #include <string_view>
 #include <streambuf>
-#include <vector>
 
 namespace quarn::serialize {
 
@@ -31,7 +31,7 @@ public:
             const std::string_view all = strings->view();
             if (static_cast<std::uint64_t>(start) > all.size())
                 return false;
-            m_bytes.clear();
+            m_bytes.reset();
             m_base = static_cast<std::uint64_t>(start);
             char* begin = const_cast<char*>(all.data());
             setg(begin + start, begin + start, begin + all.size());
@@ -42,13 +42,14 @@ public:
         in.seekg(start);
         if (end < start || !in)
             return false;
-        m_bytes.resize(static_cast<std::size_t>(end - start));
-        in.read(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
-        m_bytes.resize(static_cast<std::size_t>(in.gcount()));
+        // Left uninitialised: only the bytes read are ever looked at.
+        m_bytes.reset(new char[static_cast<std::size_t>(end - start)]);
+        in.read(m_bytes.get(), static_cast<std::streamsize>(end - start));
+        const std::streamsize read = in.gcount();
         in.clear();
         m_base = static_cast<std::uint64_t>(start);
-        char* begin = m_bytes.data();
-        setg(begin, begin, begin + m_bytes.size());
+        char* begin = m_bytes.get();
+        setg(begin, begin, begin + read);
         return true;
     }
 
@@ -93,7 +94,7 @@ private:
         return pos_type(target);
     }
 
-    std::vector<char> m_bytes;
+    std::unique_ptr<char[]> m_bytes;
     std::uint64_t m_base = 0;
 };
 
