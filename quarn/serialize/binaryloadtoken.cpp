@@ -60,9 +60,13 @@ public:
             m_scale = powerOfBase(Identifier::MAX_LENGTH - length - 1);
     }
 
+    // The name's code has zeros after its end, so the codes that decode to
+    // it are the m_scale codes from it on.
     bool matches(Identifier::Code code) const
     {
-        return code == m_code || (code % powerOfBase(Identifier::MAX_LENGTH)) / m_scale == m_code / m_scale;
+        constexpr Identifier::Code ALL_DIGITS = powerOfBase(Identifier::MAX_LENGTH);
+        const Identifier::Code digits = code < ALL_DIGITS ? code : code % ALL_DIGITS;
+        return digits - m_code < m_scale;
     }
 
 private:
