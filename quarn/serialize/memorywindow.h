@@ -8,7 +8,22 @@
 #include <string_view>
 #include <streambuf>
 
+#include <sys/mman.h>
+
 namespace quarn::serialize {
+
+// Frees a window's copy of its stream: mapped pages or an array.
+struct WindowBytesRelease
+{
+    std::size_t mapped = 0;
+    void operator()(char* bytes) const
+    {
+        if (mapped)
+            munmap(bytes, mapped);
+        else
+            delete[] bytes;
+    }
+};
 
 // The rest of an input stream held in memory (a string stream's own bytes,
 // any other stream's copied) and read through a stream,
@@ -42,8 +57,7 @@ public:
         in.seekg(start);
         if (end < start || !in)
             return false;
-        // Left uninitialised: only the bytes read are ever looked at.
-        m_bytes.reset(new char[static_cast<std::size_t>(end - start)]);
+        m_bytes.reset(allocate(static_cast<std::size_t>(end - start)));
         in.read(m_bytes.get(), static_cast<std::streamsize>(end - start));
         const std::streamsize read = in.gcount();
         in.clear();
@@ -94,7 +108,27 @@ private:
         return pos_type(target);
     }
 
-    std::unique_ptr<char[]> m_bytes;
+    // A buffer of a few megabytes is asked for in huge pages: faulting a
+    // fresh one in page by page took about a tenth of a large file's load.
+    static constexpr std::size_t HUGE_PAGES_FROM = 4u << 20;
+
+    // Left uninitialised: only the bytes read are ever looked at.
+    char* allocate(std::size_t size)
+    {
+        m_bytes.reset();
+        m_bytes.get_deleter().mapped = 0;
+        if (size >= HUGE_PAGES_FROM) {
+            void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped != MAP_FAILED) {
+                madvise(mapped, size, MADV_HUGEPAGE);
+                m_bytes.get_deleter().mapped = size;
+                return static_cast<char*>(mapped);
+            }
+        }
+        return new char[size];
+    }
+
+    std::unique_ptr<char[], WindowBytesRelease> m_bytes;
     std::uint64_t m_base = 0;
 };
 

@@ -421,6 +421,36 @@ TEST_F(SerializerTest, BinaryFileInsideALargerStream)
     }
 }
 
+// A file stream is copied into memory before it is parsed; files of several
+// megabytes take another kind of buffer than small ones.
+TEST_F(SerializerTest, LargeBinaryFileLoadsFromAFileStream)
+{
+    NodeRefPtr root(new Node), a(new Node), b(new Node);
+    root->m_name = std::string(2 << 20, 'r') + "end of root";
+    a->m_name = std::string(2 << 20, 'a');
+    b->m_name = "b";
+    root->m_children = {a, b};
+    a->m_other = b;
+    const std::filesystem::path path = quarn::test::freshScratchDirectory("serializer") / "large.quarn";
+    BinarySaveToken token;
+    Serializer::saveToFile(path.string(), Value(root.get()), token);
+    const std::string file = readFile(path.string());
+    ASSERT_GT(file.size(), 4u << 20);
+
+    std::ifstream in(path, std::ios::binary);
+    NodeRefPtr loaded(Serializer::loadFromStream(in).getPointer<Node>());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->m_name, root->m_name);
+    ASSERT_EQ(loaded->m_children.size(), 2u);
+    EXPECT_EQ(loaded->m_children[0]->m_name, a->m_name);
+    EXPECT_EQ(loaded->m_children[0]->m_other.get(), loaded->m_children[1].get());
+    EXPECT_EQ(static_cast<std::size_t>(in.tellg()), file.size());
+
+    std::filesystem::resize_file(path, file.size() - 1);
+    std::ifstream truncated(path, std::ios::binary);
+    EXPECT_THROW(Serializer::loadFromStream(truncated), quarn::io::ContentException);
+}
+
 TEST_F(SerializerTest, ObjectsMadeBeforeAFailureAreFreed)
 {
     // Two linked nodes, then a link that cannot be resolved.
