@@ -1,10 +1,12 @@
 #include "quarn/serialize/binarysavetoken.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "quarn/core/identifier.h"
 #include "quarn/io/binaryio.h"
 #include "quarn/reflect/type.h"
+#include "quarn/reflect/typeof.h"
 #include "quarn/reflect/valuewriter.h"
 
 namespace quarn::serialize {
@@ -77,8 +79,39 @@ void writeChunkAttributes(std::ostream& out, const Chunk& chunk)
     writeBytes(out, bytes);
 }
 
+bool BinarySaveToken::writeFast(const quarn::reflect::Value& value)
+{
+    using quarn::reflect::typeOf;
+    const quarn::reflect::Type* type = value.effectiveType();
+    auto raw = [this](const auto& number) { m_buffer.append(&number, sizeof number); };
+    if (type == typeOf<int>()) {
+        raw(value.getReference<const int>());
+    } else if (type == typeOf<unsigned int>()) {
+        raw(value.getReference<const unsigned int>());
+    } else if (type == typeOf<float>()) {
+        raw(value.getReference<const float>());
+    } else if (type == typeOf<double>()) {
+        raw(value.getReference<const double>());
+    } else if (type == typeOf<bool>()) {
+        const char flag = value.getReference<const bool>() ? 1 : 0;
+        raw(flag);
+    } else if (type == typeOf<std::string>()) {
+        const std::string& text = value.getReference<const std::string>();
+        // Longer texts take the general path, which refuses them.
+        if (text.size() > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        raw(static_cast<std::uint32_t>(text.size()));
+        m_buffer.append(text.data(), text.size());
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void BinarySaveToken::write(std::ostream& out, const quarn::reflect::Value& value)
 {
+    if (inMemory(out) && writeFast(value))
+        return;
     quarn::reflect::ValueWriter* writer = value.effectiveType()->getWriter();
     if (!writer)
         QUARN_THROW(quarn::core::Exception,
@@ -90,6 +123,10 @@ void BinarySaveToken::write(std::ostream& out, const quarn::reflect::Value& valu
 
 void BinarySaveToken::writePOD(std::ostream& out, const void* data, unsigned count, const PODLayout& layout)
 {
+    if (inMemory(out)) {
+        m_buffer.append(data, static_cast<std::size_t>(count) * getPODSize(layout));
+        return;
+    }
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(count) * getPODSize(layout));
     if (!out)
         throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
@@ -154,6 +191,36 @@ void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
     out.seekp(position);
     writeBytes(out, m_scratch);
     out.seekp(end);
+}
+
+// A prepared chunk goes out as the bytes made at its first use; as it closes
+// unchanged only its size is patched.
+void BinarySaveToken::openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared)
+{
+    if (!inMemory(out)) {
+        openChunkImpl(out, chunk);
+        return;
+    }
+    if (prepared.empty()) {
+        append<std::uint64_t>(prepared, quarn::core::Identifier(chunk.name).code());
+        append<std::uint32_t>(prepared, 0);
+        appendChunkAttributes(prepared, chunk);
+    }
+    m_positions.push_back(static_cast<std::streamoff>(m_buffer.tell() + 8));
+    m_buffer.append(prepared.data(), prepared.size());
+}
+
+void BinarySaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
+{
+    if (!inMemory(out) || m_positions.empty()) {
+        closeChunk(out, chunk);
+        return;
+    }
+    const std::size_t position = static_cast<std::size_t>(m_positions.back());
+    m_positions.pop_back();
+    char size[4];
+    put<std::uint32_t>(size, static_cast<std::uint32_t>(m_buffer.tell() - position - 4));
+    m_buffer.patch(position, size, sizeof size);
 }
 
 void BinarySaveToken::saveThroughMemory(std::ostream& out, Serializer& rootSerializer,

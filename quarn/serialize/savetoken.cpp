@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/defaultvalueannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/serialize/defaultserializer.h"
@@ -20,6 +21,15 @@ Chunk openChunk(const Chunk::Attribute* attributes, unsigned count, SaveToken& t
     chunk.attributes.assign(attributes, attributes + count);
     token.openChunkImpl(out, chunk);
     return chunk;
+}
+
+const quarn::reflect::DefaultValueAnnotation* findDefaultValue(const quarn::reflect::Property& property)
+{
+    const quarn::reflect::AnnotationSet& set = property.annotationSet();
+    for (int i = 0; i < set.numberOfAnnotations(); ++i)
+        if (auto* found = dynamic_cast<const quarn::reflect::DefaultValueAnnotation*>(set.annotationAt(i)))
+            return found;
+    return nullptr;
 }
 
 bool isSavableProperty(const quarn::reflect::Property& property)
@@ -41,6 +51,34 @@ const std::vector<quarn::reflect::Property*>& SaveToken::savedProperties(const q
     std::vector<quarn::reflect::Property*> properties = type->getAllProperties(Value());
     std::erase_if(properties, [](const quarn::reflect::Property* property) { return !isSavableProperty(*property); });
     return m_savedProperties.emplace(type, std::move(properties)).first->second;
+}
+
+std::vector<PropertyPlan>& SaveToken::savePlan(const quarn::reflect::Type* type)
+{
+    auto found = m_savePlans.find(type);
+    if (found != m_savePlans.end())
+        return found->second;
+    std::vector<PropertyPlan> plan;
+    for (quarn::reflect::Property* property : savedProperties(type)) {
+        const Chunk::Attribute attributes[] = {
+            {"name", property->name()},
+            {"type", property->type()->name()},
+        };
+        Chunk chunk("property");
+        chunk.setAttributes(attributes, 2);
+        plan.push_back({property, findDefaultValue(*property), std::move(chunk), std::string()});
+    }
+    return m_savePlans.emplace(type, std::move(plan)).first->second;
+}
+
+void SaveToken::openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string&)
+{
+    openChunkImpl(out, chunk);
+}
+
+void SaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
+{
+    closeChunk(out, chunk);
 }
 
 Serializer& SaveToken::serializerFor(quarn::reflect::Type* type, std::unique_ptr<Serializer>& clone)

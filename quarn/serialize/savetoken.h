@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "quarn/serialize/serializationtoken.h"
 
 namespace quarn::reflect {
+class ContainerAnnotation;
+class DefaultValueAnnotation;
 class Property;
 class Type;
 }
@@ -21,6 +24,18 @@ class Type;
 namespace quarn::serialize {
 
 class Serializer;
+
+// What writing one property takes that does not depend on the object: found
+// once per type and file.
+struct PropertyPlan
+{
+    quarn::reflect::Property* property;
+    const quarn::reflect::DefaultValueAnnotation* defaults;
+    // The "property" chunk with the property's name and type.
+    Chunk chunk;
+    // The token's own form of the chunk's head, made on first use.
+    std::string prepared;
+};
 
 // The writer of one file: gives every value an id and queues it, and leaves
 // the form of the file to the concrete token.
@@ -31,6 +46,11 @@ public:
     virtual void writePOD(std::ostream& out, const void* data, unsigned count, const PODLayout& layout) = 0;
     virtual void openChunkImpl(std::ostream& out, const Chunk& chunk) = 0;
     virtual void closeChunk(std::ostream& out, const Chunk& chunk) = 0;
+    // A chunk that closes as it was opened: `prepared` keeps what the token
+    // makes of its head once, for every later chunk of the same name and
+    // attributes. By default these are plain chunks.
+    virtual void openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared);
+    virtual void closePreparedChunk(std::ostream& out, const Chunk& chunk);
 
     unsigned getId(const quarn::reflect::Value& value);
     void writeLink(std::ostream& out, const quarn::reflect::Value& value);
@@ -44,6 +64,8 @@ public:
     // order it writes them: those it never writes (read-only, static,
     // transient) are left out once per type and file.
     const std::vector<quarn::reflect::Property*>& savedProperties(const quarn::reflect::Type* type);
+    // The same properties with what writing each needs.
+    std::vector<PropertyPlan>& savePlan(const quarn::reflect::Type* type);
 
 private:
     struct IdentityHash
@@ -65,6 +87,7 @@ private:
     // Looked up once per type and file.
     std::unordered_map<const quarn::reflect::Type*, Serializer*> m_prototypes;
     std::unordered_map<const quarn::reflect::Type*, std::vector<quarn::reflect::Property*>> m_savedProperties;
+    std::unordered_map<const quarn::reflect::Type*, std::vector<PropertyPlan>> m_savePlans;
     std::shared_ptr<Serializer> m_defaultSerializer;
 };
 
@@ -74,5 +97,8 @@ Chunk openChunk(const Chunk::Attribute* attributes, unsigned count, SaveToken& t
 // False for a property that is never written whatever its object holds:
 // read-only (unless its container can still be filled), static or transient.
 bool isSavableProperty(const quarn::reflect::Property& property);
+
+// The property's default value annotation, or null.
+const quarn::reflect::DefaultValueAnnotation* findDefaultValue(const quarn::reflect::Property& property);
 
 } // namespace quarn::serialize

@@ -236,7 +236,7 @@ void XMLSaveToken::appendAttributes(std::string& into, const Chunk& chunk)
     }
 }
 
-void XMLSaveToken::openChunkImpl(std::ostream&, const Chunk& chunk)
+XMLSaveToken::OpenElement& XMLSaveToken::beginElement(const char* name)
 {
     if (m_depth > 0 && !m_open[m_depth - 1].hasChildren) {
         m_open[m_depth - 1].hasChildren = true;
@@ -249,14 +249,29 @@ void XMLSaveToken::openChunkImpl(std::ostream&, const Chunk& chunk)
     element.tagStart = m_out.size() + 2 * m_depth;
     m_out.append(2 * m_depth, ' ');
     m_out += '<';
-    m_out += chunk.name;
+    m_out += name;
     element.nameEnd = m_out.size();
+    ++m_depth;
+    return element;
+}
+
+void XMLSaveToken::openChunkImpl(std::ostream&, const Chunk& chunk)
+{
+    OpenElement& element = beginElement(chunk.name);
     appendAttributes(m_out, chunk);
     element.tagEnd = m_out.size();
     // Assigned element by element, so the texts reuse their memory.
     element.attributes.resize(chunk.attributes.size(), Chunk::Attribute("", 0u));
     std::copy(chunk.attributes.begin(), chunk.attributes.end(), element.attributes.begin());
-    ++m_depth;
+}
+
+void XMLSaveToken::openPreparedChunk(std::ostream&, const Chunk& chunk, std::string& prepared)
+{
+    if (prepared.empty())
+        appendAttributes(prepared, chunk);
+    OpenElement& element = beginElement(chunk.name);
+    m_out += prepared;
+    element.tagEnd = m_out.size();
 }
 
 namespace {
@@ -287,18 +302,19 @@ void XMLSaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
         m_out.replace(element.nameEnd, element.tagEnd - element.nameEnd, m_scratch);
         element.tagEnd = element.nameEnd + m_scratch.size();
     }
-    finishElement(m_depth - 1);
-    --m_depth;
-    if (m_depth == 0) {
-        out.write(PROLOG, sizeof PROLOG - 1);
-        out.write(m_out.data(), static_cast<std::streamsize>(m_out.size()));
-        out.flush();
-        m_out.clear();
-    }
+    finishElement(out);
 }
 
-void XMLSaveToken::finishElement(std::size_t depth)
+void XMLSaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
 {
+    if (m_depth == 0)
+        QUARN_THROW(quarn::core::Exception, "Chunk '" + std::string(chunk.name) + "' closed but never opened!");
+    finishElement(out);
+}
+
+void XMLSaveToken::finishElement(std::ostream& out)
+{
+    const std::size_t depth = m_depth - 1;
     OpenElement& element = m_open[depth];
     m_scratch.assign(m_out, element.tagStart + 1, element.nameEnd - element.tagStart - 1);
     const std::string& name = m_scratch;
@@ -325,6 +341,13 @@ void XMLSaveToken::finishElement(std::size_t depth)
     }
     m_text.clear();
     m_cdata = false;
+    m_depth = depth;
+    if (m_depth == 0) {
+        out.write(PROLOG, sizeof PROLOG - 1);
+        out.write(m_out.data(), static_cast<std::streamsize>(m_out.size()));
+        out.flush();
+        m_out.clear();
+    }
 }
 
 } // namespace quarn::serialize

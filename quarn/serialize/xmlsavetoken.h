@@ -20,6 +20,8 @@ public:
     void writePOD(std::ostream& out, const void* data, unsigned count, const PODLayout& layout) override;
     void openChunkImpl(std::ostream& out, const Chunk& chunk) override;
     void closeChunk(std::ostream& out, const Chunk& chunk) override;
+    void openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared) override;
+    void closePreparedChunk(std::ostream& out, const Chunk& chunk) override;
 
 private:
     // An element whose end tag is still to come.
@@ -38,7 +40,9 @@ private:
     void separate();
     void writeGeneral(const quarn::reflect::Value& value);
     void appendAttributes(std::string& into, const Chunk& chunk);
-    void finishElement(std::size_t depth);
+    // Starts the element's tag up to its attributes.
+    OpenElement& beginElement(const char* name);
+    void finishElement(std::ostream& out);
 
     std::string m_out;
     // Open elements by depth; entries past m_depth keep their memory for reuse.
