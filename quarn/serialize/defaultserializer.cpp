@@ -122,7 +122,12 @@ void DefaultSerializer::savePropertyContent(std::ostream& out, const Value& obje
 {
     ContainerAccess access = ContainerAccess::find(property, object);
     if (!access.annotation) {
-        saveValue(out, property.getValue(object), token);
+        Value value = property.getValue(object);
+        // A linked object is queued as read, without another copy.
+        if (!value.isNullPointer() && !SerializationAnnotation::isAtomicType(value.effectiveType()))
+            token.writeLink(out, std::move(value));
+        else
+            saveValue(out, value, token);
     } else {
         if (!access.annotation->elementIterator())
             QUARN_THROW(quarn::core::Exception, "Container property '" + property.name() +

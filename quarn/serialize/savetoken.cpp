@@ -98,16 +98,26 @@ Serializer& SaveToken::serializerFor(quarn::reflect::Type* type, std::unique_ptr
 
 unsigned SaveToken::getId(const Value& value)
 {
+    return findOrQueue(value, nullptr);
+}
+
+unsigned SaveToken::findOrQueue(const Value& value, Value* owned)
+{
+    auto queue = [&] {
+        if (owned)
+            m_queue.push_back(std::move(*owned));
+        else
+            m_queue.push_back(value);
+        return static_cast<unsigned>(m_queue.size());
+    };
     const quarn::reflect::TypeInfoPtr& identity = value.type()->identity();
     if (identity.isPointer() || identity.isSmartPointer()) {
         auto key = std::make_pair(static_cast<const void*>(value.getAddress()), value.effectiveType());
-        auto found = m_identities.find(key);
-        if (found != m_identities.end())
+        auto [found, added] = m_identities.try_emplace(key, 0u);
+        if (!added)
             return found->second;
-        m_queue.push_back(value);
-        unsigned id = static_cast<unsigned>(m_queue.size());
-        m_identities.emplace(key, id);
-        return id;
+        found->second = queue();
+        return found->second;
     }
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
         const Value& queued = m_queue[i];
@@ -116,13 +126,19 @@ unsigned SaveToken::getId(const Value& value)
         if (!queued.empty() && !value.empty() && queued.type()->identity().isPlain() && queued.equals(value))
             return static_cast<unsigned>(i + 1);
     }
-    m_queue.push_back(value);
-    return static_cast<unsigned>(m_queue.size());
+    return queue();
 }
 
 void SaveToken::writeLink(std::ostream& out, const Value& value)
 {
     std::uint32_t id = getId(value);
+    writePOD(out, &id, 1, linkLayout());
+    ++m_links;
+}
+
+void SaveToken::writeLink(std::ostream& out, Value&& value)
+{
+    std::uint32_t id = findOrQueue(value, &value);
     writePOD(out, &id, 1, linkLayout());
     ++m_links;
 }
@@ -145,21 +161,44 @@ void SaveToken::save(std::ostream& out, Serializer& rootSerializer, const Value&
     closeChunk(out, chunk);
 }
 
+namespace {
+
+void setAttribute(Chunk::Attribute& attribute, const char* name, std::string&& text)
+{
+    attribute.name = name;
+    attribute.kind = Chunk::Attribute::KIND_TEXT;
+    attribute.number = 0;
+    attribute.text = std::move(text);
+}
+
+void setAttribute(Chunk::Attribute& attribute, const char* name, unsigned number)
+{
+    attribute.name = name;
+    attribute.kind = Chunk::Attribute::KIND_NUMBER;
+    attribute.number = number;
+    attribute.text.clear();
+}
+
+} // namespace
+
 void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const Value& root)
 {
     rootSerializer.beginSave(root, *this);
     while (m_written < m_queue.size()) {
-        // Writing may queue further values and move the queue.
-        Value value = m_queue[m_written++];
+        // Writing may queue further values; queued ones never move.
+        const Value& value = m_queue[m_written++];
         std::unique_ptr<Serializer> clone;
         Serializer* serializer = &serializerFor(value.effectiveType(), clone);
         // The id is the place in the queue: looking the value up again would
         // queue anew a plain value that cannot be compared, without end.
-        Chunk::Attribute attributes[] = {
-            {"type", serializer->typeName(value)},
-            {"id", static_cast<unsigned>(m_written)},
-        };
-        Chunk chunk = openChunk(attributes, 2, *this, out, "value");
+        // One chunk serves every value, so its list and texts keep their memory.
+        Chunk& chunk = m_valueChunk;
+        chunk.name = "value";
+        chunk.value = Value();
+        chunk.attributes.resize(2, Chunk::Attribute("", 0u));
+        setAttribute(chunk.attributes[0], "type", serializer->typeName(value));
+        setAttribute(chunk.attributes[1], "id", m_written);
+        openChunkImpl(out, chunk);
         serializer->serializeImpl(out, value, *this, chunk);
         closeChunk(out, chunk);
     }

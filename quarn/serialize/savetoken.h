@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -54,6 +55,8 @@ public:
 
     unsigned getId(const quarn::reflect::Value& value);
     void writeLink(std::ostream& out, const quarn::reflect::Value& value);
+    // The same, keeping the value itself when it is queued.
+    void writeLink(std::ostream& out, quarn::reflect::Value&& value);
     void save(std::ostream& out, Serializer& rootSerializer, const quarn::reflect::Value& root);
     void writeValues(Serializer& rootSerializer, std::ostream& out, const quarn::reflect::Value& root);
 
@@ -83,7 +86,11 @@ private:
     unsigned m_written = 0;
     unsigned m_links = 0;
     std::unordered_map<std::pair<const void*, const quarn::reflect::Type*>, unsigned, IdentityHash> m_identities;
-    std::vector<quarn::reflect::Value> m_queue;
+    unsigned findOrQueue(const quarn::reflect::Value& value, quarn::reflect::Value* owned);
+
+    // A deque, so that the value being written stays put while more are queued.
+    std::deque<quarn::reflect::Value> m_queue;
+    Chunk m_valueChunk;
     // Looked up once per type and file.
     std::unordered_map<const quarn::reflect::Type*, Serializer*> m_prototypes;
     std::unordered_map<const quarn::reflect::Type*, std::vector<quarn::reflect::Property*>> m_savedProperties;
