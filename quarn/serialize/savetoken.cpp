@@ -112,12 +112,10 @@ unsigned SaveToken::findOrQueue(const Value& value, Value* owned)
     };
     const quarn::reflect::TypeInfoPtr& identity = value.type()->identity();
     if (identity.isPointer() || identity.isSmartPointer()) {
-        auto key = std::make_pair(static_cast<const void*>(value.getAddress()), value.effectiveType());
-        auto [found, added] = m_identities.try_emplace(key, 0u);
-        if (!added)
-            return found->second;
-        found->second = queue();
-        return found->second;
+        unsigned& id = m_identities.findOrAdd(value.getAddress(), value.effectiveType());
+        if (id == 0)
+            id = queue();
+        return id;
     }
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
         const Value& queued = m_queue[i];

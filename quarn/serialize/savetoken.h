@@ -12,6 +12,7 @@
 
 #include "quarn/reflect/value.h"
 #include "quarn/serialize/chunk.h"
+#include "quarn/serialize/identitytable.h"
 #include "quarn/serialize/podlayout.h"
 #include "quarn/serialize/serializationtoken.h"
 
@@ -71,21 +72,13 @@ public:
     std::vector<PropertyPlan>& savePlan(const quarn::reflect::Type* type);
 
 private:
-    struct IdentityHash
-    {
-        std::size_t operator()(const std::pair<const void*, const quarn::reflect::Type*>& key) const
-        {
-            return std::hash<const void*>()(key.first) * 31u + std::hash<const void*>()(key.second);
-        }
-    };
-
     // The serializer that writes values of the type: a clone of its
     // registered prototype, or the shared default one.
     Serializer& serializerFor(quarn::reflect::Type* type, std::unique_ptr<Serializer>& clone);
 
     unsigned m_written = 0;
     unsigned m_links = 0;
-    std::unordered_map<std::pair<const void*, const quarn::reflect::Type*>, unsigned, IdentityHash> m_identities;
+    IdentityTable m_identities;
     unsigned findOrQueue(const quarn::reflect::Value& value, quarn::reflect::Value* owned);
 
     // A deque, so that the value being written stays put while more are queued.
