@@ -141,6 +141,15 @@ bool appendFast(std::string& into, const Value& value, const quarn::reflect::Typ
     return false;
 }
 
+// Every use starts from a fresh stream's state, whatever the last writer left.
+void resetStream(std::ostringstream& stream)
+{
+    static const std::ostringstream pristine;
+    stream.str(std::string());
+    stream.clear();
+    stream.copyfmt(pristine);
+}
+
 template <class T>
 void appendNumbers(std::string& into, std::ostringstream& general, const unsigned char* data, unsigned count,
                    std::size_t stride, std::size_t offset, unsigned values)
@@ -151,7 +160,7 @@ void appendNumbers(std::string& into, std::ostringstream& general, const unsigne
             T value;
             std::memcpy(&value, data + element * stride + offset + i * sizeof(T), sizeof(T));
             if (!appendNumber(into, value, precision)) {
-                general.str(std::string());
+                resetStream(general);
                 general.precision(precision);
                 general << value;
                 into += general.str();
@@ -177,11 +186,7 @@ void XMLSaveToken::separate()
 
 void XMLSaveToken::writeGeneral(const Value& value)
 {
-    // Every value starts from a fresh stream's state, whatever the last writer left.
-    static const std::ostringstream pristine;
-    m_general.str(std::string());
-    m_general.clear();
-    m_general.copyfmt(pristine);
+    resetStream(m_general);
     // Enough digits that the text reads back as the same number.
     const quarn::reflect::Type* type = value.effectiveType();
     if (type == quarn::reflect::typeOf<float>())

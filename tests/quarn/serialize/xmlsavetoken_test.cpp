@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -95,6 +97,42 @@ TEST(XmlSaveTokenTest, NumbersReadBackTheSame)
         token.closeChunk(out, root);
         EXPECT_EQ(out.str(), std::string(PROLOG) + "<n>" + test.text + "</n>\n") << test.text;
     }
+}
+
+// Records of mixed components go out component by component, each number
+// followed by a blank.
+TEST(XmlSaveTokenTest, PlainRecordsGiveEveryNumberExactly)
+{
+    struct Record
+    {
+        std::uint8_t byte;
+        std::int8_t small;
+        std::int16_t half;
+        float weight;
+        double ratio;
+    };
+    const PODLayout layout = makePODLayout(
+        {POD_UNSIGNED, 1, 8, POD_SIGNED, 1, 8, POD_SIGNED, 1, 16, POD_FLOAT, 1, 32, POD_FLOAT, 1, 64});
+    unsigned char bytes[2 * 16];
+    const Record records[] = {{200, -5, -300, 0.1f, 1.0 / 3.0},
+                              {0, 0, 0, -std::numeric_limits<float>::infinity(), 1e300}};
+    for (int i = 0; i < 2; ++i) {
+        unsigned char* at = bytes + 16 * i;
+        std::memcpy(at, &records[i].byte, 1);
+        std::memcpy(at + 1, &records[i].small, 1);
+        std::memcpy(at + 2, &records[i].half, 2);
+        std::memcpy(at + 4, &records[i].weight, 4);
+        std::memcpy(at + 8, &records[i].ratio, 8);
+    }
+    std::ostringstream out;
+    XMLSaveToken token;
+    Chunk::Attribute none[1] = {{"unused", 0u}};
+    Chunk root = openChunk(none, 0, token, out, "r");
+    token.writePOD(out, bytes, 2, layout);
+    token.closeChunk(out, root);
+    EXPECT_EQ(out.str(), std::string(PROLOG) +
+                             "<r><![CDATA[200 0 -5 0 -300 0 0.100000001 -inf "
+                             "0.33333333333333331 1.0000000000000001e+300 ]]></r>\n");
 }
 
 TEST(XmlSaveTokenTest, ClosingWhatWasNeverOpenedThrows)
