@@ -124,10 +124,12 @@ void DefaultSerializer::savePropertyContent(std::ostream& out, const Value& obje
     if (!access.annotation) {
         Value value = property.getValue(object);
         // A linked object is queued as read, without another copy.
-        if (!value.isNullPointer() && !SerializationAnnotation::isAtomicType(value.effectiveType()))
-            token.writeLink(out, std::move(value));
-        else
+        if (value.isNullPointer())
             saveValue(out, value, token);
+        else if (SerializationAnnotation::isAtomicType(value.effectiveType()))
+            token.write(out, value);
+        else
+            token.writeLink(out, std::move(value));
     } else {
         if (!access.annotation->elementIterator())
             QUARN_THROW(quarn::core::Exception, "Container property '" + property.name() +
