@@ -55,9 +55,19 @@ const std::vector<quarn::reflect::Property*>& SaveToken::savedProperties(const q
 
 std::vector<PropertyPlan>& SaveToken::savePlan(const quarn::reflect::Type* type)
 {
+    // Values of one type tend to follow each other.
+    if (type == m_lastPlanType)
+        return *m_lastPlan;
     auto found = m_savePlans.find(type);
-    if (found != m_savePlans.end())
-        return found->second;
+    if (found == m_savePlans.end())
+        found = m_savePlans.emplace(type, makePlan(type)).first;
+    m_lastPlanType = type;
+    m_lastPlan = &found->second;
+    return found->second;
+}
+
+std::vector<PropertyPlan> SaveToken::makePlan(const quarn::reflect::Type* type)
+{
     std::vector<PropertyPlan> plan;
     for (quarn::reflect::Property* property : savedProperties(type)) {
         const Chunk::Attribute attributes[] = {
@@ -68,7 +78,7 @@ std::vector<PropertyPlan>& SaveToken::savePlan(const quarn::reflect::Type* type)
         chunk.setAttributes(attributes, 2);
         plan.push_back({property, findDefaultValue(*property), std::move(chunk), std::string()});
     }
-    return m_savePlans.emplace(type, std::move(plan)).first->second;
+    return plan;
 }
 
 void SaveToken::openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string&)
@@ -83,11 +93,15 @@ void SaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
 
 Serializer& SaveToken::serializerFor(quarn::reflect::Type* type, std::unique_ptr<Serializer>& clone)
 {
-    auto found = m_prototypes.find(type);
-    if (found == m_prototypes.end())
-        found = m_prototypes.emplace(type, Serializer::getSerializer(type->identity())).first;
-    if (found->second) {
-        clone.reset(found->second->clone());
+    if (type != m_lastPrototypeType) {
+        auto found = m_prototypes.find(type);
+        if (found == m_prototypes.end())
+            found = m_prototypes.emplace(type, Serializer::getSerializer(type->identity())).first;
+        m_lastPrototypeType = type;
+        m_lastPrototype = found->second;
+    }
+    if (m_lastPrototype) {
+        clone.reset(m_lastPrototype->clone());
         return *clone;
     }
     // The default serializer keeps no state between values, so one serves all.

@@ -79,6 +79,7 @@ private:
     unsigned m_written = 0;
     unsigned m_links = 0;
     IdentityTable m_identities;
+    std::vector<PropertyPlan> makePlan(const quarn::reflect::Type* type);
     unsigned findOrQueue(const quarn::reflect::Value& value, quarn::reflect::Value* owned);
 
     // A deque, so that the value being written stays put while more are queued.
@@ -86,8 +87,12 @@ private:
     Chunk m_valueChunk;
     // Looked up once per type and file.
     std::unordered_map<const quarn::reflect::Type*, Serializer*> m_prototypes;
+    const quarn::reflect::Type* m_lastPrototypeType = nullptr;
+    Serializer* m_lastPrototype = nullptr;
     std::unordered_map<const quarn::reflect::Type*, std::vector<quarn::reflect::Property*>> m_savedProperties;
     std::unordered_map<const quarn::reflect::Type*, std::vector<PropertyPlan>> m_savePlans;
+    const quarn::reflect::Type* m_lastPlanType = nullptr;
+    std::vector<PropertyPlan>* m_lastPlan = nullptr;
     std::shared_ptr<Serializer> m_defaultSerializer;
 };
 
