@@ -17,7 +17,6 @@
 #include "quarn/serialize/serializationtoken.h"
 
 namespace quarn::reflect {
-class ContainerAnnotation;
 class DefaultValueAnnotation;
 class Property;
 class Type;
