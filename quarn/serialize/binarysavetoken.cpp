@@ -245,6 +245,21 @@ void BinarySaveToken::openPreparedChunk(std::ostream& out, const Chunk& chunk, s
     m_buffer.append(prepared.data(), prepared.size());
 }
 
+// The last attribute's number ends the head, so it is patched after the copy.
+void BinarySaveToken::openNumberedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared)
+{
+    if (chunk.attributes.empty() || chunk.attributes.back().kind != Chunk::Attribute::KIND_NUMBER) {
+        openChunkImpl(out, chunk);
+        return;
+    }
+    openPreparedChunk(out, chunk, prepared);
+    if (!inMemory(out))
+        return;
+    char number[4];
+    put<std::uint32_t>(number, chunk.attributes.back().number);
+    m_buffer.patch(m_buffer.tell() - sizeof number, number, sizeof number);
+}
+
 void BinarySaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
 {
     if (!inMemory(out) || m_positions.empty()) {

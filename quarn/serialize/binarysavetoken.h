@@ -19,6 +19,7 @@ public:
     void closeChunk(std::ostream& out, const Chunk& chunk) override;
     void openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared) override;
     void closePreparedChunk(std::ostream& out, const Chunk& chunk) override;
+    void openNumberedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared) override;
 
     // Saves the file into memory, where sizes are patched in place without a
     // seek, and hands it to the stream in one write.

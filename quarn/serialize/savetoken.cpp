@@ -91,6 +91,11 @@ void SaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
     closeChunk(out, chunk);
 }
 
+void SaveToken::openNumberedChunk(std::ostream& out, const Chunk& chunk, std::string&)
+{
+    openChunkImpl(out, chunk);
+}
+
 Serializer& SaveToken::serializerFor(quarn::reflect::Type* type, std::unique_ptr<Serializer>& clone)
 {
     if (type != m_lastPrototypeType) {
@@ -183,6 +188,14 @@ void setAttribute(Chunk::Attribute& attribute, const char* name, std::string&& t
     attribute.text = std::move(text);
 }
 
+void setAttribute(Chunk::Attribute& attribute, const char* name, const std::string& text)
+{
+    attribute.name = name;
+    attribute.kind = Chunk::Attribute::KIND_TEXT;
+    attribute.number = 0;
+    attribute.text = text;
+}
+
 void setAttribute(Chunk::Attribute& attribute, const char* name, unsigned number)
 {
     attribute.name = name;
@@ -208,11 +221,21 @@ void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const
         chunk.name = "value";
         chunk.value = Value();
         chunk.attributes.resize(2, Chunk::Attribute("", 0u));
-        setAttribute(chunk.attributes[0], "type", serializer->typeName(value));
         setAttribute(chunk.attributes[1], "id", m_written);
-        openChunkImpl(out, chunk);
+        if (serializer != m_defaultSerializer.get()) {
+            setAttribute(chunk.attributes[0], "type", serializer->typeName(value));
+            openChunkImpl(out, chunk);
+            serializer->serializeImpl(out, value, *this, chunk);
+            closeChunk(out, chunk);
+            continue;
+        }
+        // The default serializer names the type and leaves the chunk as it is,
+        // so the head is the same for every value of a type but for the id.
+        const quarn::reflect::Type* type = value.effectiveType();
+        setAttribute(chunk.attributes[0], "type", type->name());
+        openNumberedChunk(out, chunk, m_valueHeads[type]);
         serializer->serializeImpl(out, value, *this, chunk);
-        closeChunk(out, chunk);
+        closePreparedChunk(out, chunk);
     }
     rootSerializer.endSave(root, *this);
 }

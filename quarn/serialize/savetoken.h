@@ -52,6 +52,9 @@ public:
     // attributes. By default these are plain chunks.
     virtual void openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared);
     virtual void closePreparedChunk(std::ostream& out, const Chunk& chunk);
+    // The same for a chunk whose head differs from the prepared one only by
+    // its last attribute, a number; it is closed as a prepared chunk.
+    virtual void openNumberedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared);
 
     unsigned getId(const quarn::reflect::Value& value);
     void writeLink(std::ostream& out, const quarn::reflect::Value& value);
@@ -84,6 +87,8 @@ private:
     // A deque, so that the value being written stays put while more are queued.
     std::deque<quarn::reflect::Value> m_queue;
     Chunk m_valueChunk;
+    // The prepared heads of value chunks written by the default serializer, by type.
+    std::unordered_map<const quarn::reflect::Type*, std::string> m_valueHeads;
     // Looked up once per type and file.
     std::unordered_map<const quarn::reflect::Type*, Serializer*> m_prototypes;
     const quarn::reflect::Type* m_lastPrototypeType = nullptr;
