@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,13 +45,17 @@ private:
         unsigned id = 0;
     };
 
+    // Objects made one after another lie near each other and are often saved
+    // in that order: the address's own bits keep them in neighbouring slots,
+    // and the higher bits folded in spread out strides that are powers of two.
     std::size_t indexOf(const void* address, const quarn::reflect::Type* type) const
     {
-        std::uint64_t key = reinterpret_cast<std::uintptr_t>(address) ^
-                            (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull);
-        key ^= key >> 29;
-        key *= 0xBF58476D1CE4E5B9ull;
-        key ^= key >> 32;
+        const int bits = std::countr_zero(m_slots.size());
+        std::uint64_t key = (reinterpret_cast<std::uintptr_t>(address) >> 4) +
+                            (reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull;
+        key ^= key >> bits;
+        if (2 * bits < 64)
+            key ^= key >> (2 * bits);
         return static_cast<std::size_t>(key) & (m_slots.size() - 1);
     }
 
