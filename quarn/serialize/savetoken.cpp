@@ -233,7 +233,11 @@ void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const
         // so the head is the same for every value of a type but for the id.
         const quarn::reflect::Type* type = value.effectiveType();
         setAttribute(chunk.attributes[0], "type", type->name());
-        openNumberedChunk(out, chunk, m_valueHeads[type]);
+        if (type != m_lastHeadType) {
+            m_lastHeadType = type;
+            m_lastHead = &m_valueHeads[type];
+        }
+        openNumberedChunk(out, chunk, *m_lastHead);
         serializer->serializeImpl(out, value, *this, chunk);
         closePreparedChunk(out, chunk);
     }

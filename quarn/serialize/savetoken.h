@@ -89,6 +89,8 @@ private:
     Chunk m_valueChunk;
     // The prepared heads of value chunks written by the default serializer, by type.
     std::unordered_map<const quarn::reflect::Type*, std::string> m_valueHeads;
+    const quarn::reflect::Type* m_lastHeadType = nullptr;
+    std::string* m_lastHead = nullptr;
     // Looked up once per type and file.
     std::unordered_map<const quarn::reflect::Type*, Serializer*> m_prototypes;
     const quarn::reflect::Type* m_lastPrototypeType = nullptr;
