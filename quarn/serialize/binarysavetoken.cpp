@@ -1,10 +1,12 @@
 #include "quarn/serialize/binarysavetoken.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "quarn/core/identifier.h"
 #include "quarn/io/binaryio.h"
 #include "quarn/reflect/type.h"
+#include "quarn/reflect/typeof.h"
 #include "quarn/reflect/valuewriter.h"
 
 namespace quarn::serialize {
@@ -28,15 +30,16 @@ void append(std::string& into, T value)
     into.append(bytes, sizeof(T));
 }
 
-// Sized first, so the block grows once and its bytes are stored in place.
-void appendChunkAttributes(std::string& into, const Chunk& chunk)
+std::size_t attributeBytes(const Chunk& chunk)
 {
     std::size_t size = 4;
     for (const Chunk::Attribute& attribute : chunk.attributes)
         size += 13 + (attribute.kind == Chunk::Attribute::KIND_NUMBER ? 0 : attribute.text.size());
-    const std::size_t start = into.size();
-    into.resize(start + size);
-    char* at = into.data() + start;
+    return size;
+}
+
+char* putChunkAttributes(char* at, const Chunk& chunk)
+{
     at = put<std::uint32_t>(at, static_cast<std::uint32_t>(chunk.attributes.size()));
     for (const Chunk::Attribute& attribute : chunk.attributes) {
         at = put<std::uint64_t>(at, quarn::core::Identifier(attribute.name).code());
@@ -48,6 +51,15 @@ void appendChunkAttributes(std::string& into, const Chunk& chunk)
             at = std::copy(attribute.text.begin(), attribute.text.end(), at);
         }
     }
+    return at;
+}
+
+// Sized first, so the block grows once and its bytes are stored in place.
+void appendChunkAttributes(std::string& into, const Chunk& chunk)
+{
+    const std::size_t start = into.size();
+    into.resize(start + attributeBytes(chunk));
+    putChunkAttributes(into.data() + start, chunk);
 }
 
 // Equal names (by address), kinds, numbers and texts give equal bytes.
@@ -59,6 +71,17 @@ bool sameAttributes(const std::vector<Chunk::Attribute>& a, const std::vector<Ch
         if (a[i].name != b[i].name || a[i].kind != b[i].kind || a[i].number != b[i].number || a[i].text != b[i].text)
             return false;
     return true;
+}
+
+// The block the last save on this thread wrote into, kept for the next one:
+// memory already mapped takes a file without growing and copying, and
+// without faulting in fresh pages. Blocks beyond the bound are let go.
+constexpr std::size_t SPARE_LIMIT = std::size_t(64) << 20;
+
+MemoryOutputBuffer& spareBuffer()
+{
+    thread_local MemoryOutputBuffer spare;
+    return spare;
 }
 
 void writeBytes(std::ostream& out, const std::string& bytes)
@@ -77,8 +100,39 @@ void writeChunkAttributes(std::ostream& out, const Chunk& chunk)
     writeBytes(out, bytes);
 }
 
+bool BinarySaveToken::writeFast(const quarn::reflect::Value& value)
+{
+    using quarn::reflect::typeOf;
+    const quarn::reflect::Type* type = value.effectiveType();
+    auto raw = [this](const auto& number) { m_buffer.append(&number, sizeof number); };
+    if (type == typeOf<int>()) {
+        raw(value.getReference<const int>());
+    } else if (type == typeOf<unsigned int>()) {
+        raw(value.getReference<const unsigned int>());
+    } else if (type == typeOf<float>()) {
+        raw(value.getReference<const float>());
+    } else if (type == typeOf<double>()) {
+        raw(value.getReference<const double>());
+    } else if (type == typeOf<bool>()) {
+        const char flag = value.getReference<const bool>() ? 1 : 0;
+        raw(flag);
+    } else if (type == typeOf<std::string>()) {
+        const std::string& text = value.getReference<const std::string>();
+        // Longer texts take the general path, which refuses them.
+        if (text.size() > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        raw(static_cast<std::uint32_t>(text.size()));
+        m_buffer.append(text.data(), text.size());
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void BinarySaveToken::write(std::ostream& out, const quarn::reflect::Value& value)
 {
+    if (inMemory(out) && writeFast(value))
+        return;
     quarn::reflect::ValueWriter* writer = value.effectiveType()->getWriter();
     if (!writer)
         QUARN_THROW(quarn::core::Exception,
@@ -90,6 +144,10 @@ void BinarySaveToken::write(std::ostream& out, const quarn::reflect::Value& valu
 
 void BinarySaveToken::writePOD(std::ostream& out, const void* data, unsigned count, const PODLayout& layout)
 {
+    if (inMemory(out)) {
+        m_buffer.append(data, static_cast<std::size_t>(count) * getPODSize(layout));
+        return;
+    }
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(count) * getPODSize(layout));
     if (!out)
         throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
@@ -101,17 +159,28 @@ void BinarySaveToken::writePOD(std::ostream& out, const void* data, unsigned cou
 void BinarySaveToken::openChunkImpl(std::ostream& out, const Chunk& chunk)
 {
     const std::size_t depth = m_positions.size();
-    if (m_openAttributes.size() <= depth)
-        m_openAttributes.resize(depth + 1);
-    std::string& attributes = m_openAttributes[depth];
-    attributes.clear();
-    appendChunkAttributes(attributes, chunk);
-    if (m_openLists.size() <= depth)
+    if (m_openLists.size() <= depth) {
         m_openLists.resize(depth + 1);
+        m_openAttributes.resize(depth + 1);
+    }
     // Assigned element by element, so the texts reuse their memory.
     std::vector<Chunk::Attribute>& list = m_openLists[depth];
     list.resize(chunk.attributes.size(), Chunk::Attribute("", 0u));
     std::copy(chunk.attributes.begin(), chunk.attributes.end(), list.begin());
+    std::string& attributes = m_openAttributes[depth];
+    attributes.clear();
+    if (inMemory(out)) {
+        // Encoded in place; at closing the buffer itself holds what was written.
+        const std::size_t size = attributeBytes(chunk);
+        m_positions.push_back(static_cast<std::streamoff>(m_buffer.tell() + 8));
+        char* at = m_buffer.extend(12 + size);
+        at = put<std::uint64_t>(at, quarn::core::Identifier(chunk.name).code());
+        at = put<std::uint32_t>(at, 0);
+        putChunkAttributes(at, chunk);
+        attributes.resize(size);
+        return;
+    }
+    appendChunkAttributes(attributes, chunk);
 
     m_scratch.clear();
     append<std::uint64_t>(m_scratch, quarn::core::Identifier(chunk.name).code());
@@ -138,9 +207,12 @@ void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
     m_scratch.clear();
     append<std::uint32_t>(m_scratch, static_cast<std::uint32_t>(end - position - 4));
     // Attributes set while the chunk was open replace the ones written first.
-    const std::string& written = m_openAttributes[m_positions.size()];
     bool sameLength = true;
     if (!sameAttributes(m_openLists[m_positions.size()], chunk.attributes)) {
+        std::string& written = m_openAttributes[m_positions.size()];
+        // In memory only the length was kept: the bytes are read back.
+        if (inMemory(out))
+            written.assign(m_buffer.data() + position + 4, written.size());
         m_current.clear();
         appendChunkAttributes(m_current, chunk);
         if (m_current != written)
@@ -156,14 +228,63 @@ void BinarySaveToken::closeChunk(std::ostream& out, const Chunk& chunk)
     out.seekp(end);
 }
 
+// A prepared chunk goes out as the bytes made at its first use; as it closes
+// unchanged only its size is patched.
+void BinarySaveToken::openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared)
+{
+    if (!inMemory(out)) {
+        openChunkImpl(out, chunk);
+        return;
+    }
+    if (prepared.empty()) {
+        append<std::uint64_t>(prepared, quarn::core::Identifier(chunk.name).code());
+        append<std::uint32_t>(prepared, 0);
+        appendChunkAttributes(prepared, chunk);
+    }
+    m_positions.push_back(static_cast<std::streamoff>(m_buffer.tell() + 8));
+    m_buffer.append(prepared.data(), prepared.size());
+}
+
+// The last attribute's number ends the head, so it is patched after the copy.
+void BinarySaveToken::openNumberedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared)
+{
+    if (chunk.attributes.empty() || chunk.attributes.back().kind != Chunk::Attribute::KIND_NUMBER) {
+        openChunkImpl(out, chunk);
+        return;
+    }
+    openPreparedChunk(out, chunk, prepared);
+    if (!inMemory(out))
+        return;
+    char number[4];
+    put<std::uint32_t>(number, chunk.attributes.back().number);
+    m_buffer.patch(m_buffer.tell() - sizeof number, number, sizeof number);
+}
+
+void BinarySaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
+{
+    if (!inMemory(out) || m_positions.empty()) {
+        closeChunk(out, chunk);
+        return;
+    }
+    const std::size_t position = static_cast<std::size_t>(m_positions.back());
+    m_positions.pop_back();
+    char size[4];
+    put<std::uint32_t>(size, static_cast<std::uint32_t>(m_buffer.tell() - position - 4));
+    m_buffer.patch(position, size, sizeof size);
+}
+
 void BinarySaveToken::saveThroughMemory(std::ostream& out, Serializer& rootSerializer,
                                         const quarn::reflect::Value& root)
 {
     m_buffer.clear();
+    if (spareBuffer().capacity() > m_buffer.capacity())
+        m_buffer.swapMemory(spareBuffer());
     m_memory.clear();
     save(m_memory, rootSerializer, root);
     out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.clear();
+    if (m_buffer.capacity() <= SPARE_LIMIT && m_buffer.capacity() > spareBuffer().capacity())
+        m_buffer.swapMemory(spareBuffer());
     if (!out)
         throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
 }

@@ -17,6 +17,9 @@ public:
     void writePOD(std::ostream& out, const void* data, unsigned count, const PODLayout& layout) override;
     void openChunkImpl(std::ostream& out, const Chunk& chunk) override;
     void closeChunk(std::ostream& out, const Chunk& chunk) override;
+    void openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared) override;
+    void closePreparedChunk(std::ostream& out, const Chunk& chunk) override;
+    void openNumberedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared) override;
 
     // Saves the file into memory, where sizes are patched in place without a
     // seek, and hands it to the stream in one write.
@@ -24,6 +27,8 @@ public:
 
 private:
     bool inMemory(const std::ostream& out) const { return out.rdbuf() == &m_buffer; }
+    // Appends a plain number, flag or string to the buffer; false for other values.
+    bool writeFast(const quarn::reflect::Value& value);
 
     MemoryOutputBuffer m_buffer;
     std::ostream m_memory{&m_buffer};

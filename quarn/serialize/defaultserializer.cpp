@@ -22,20 +22,12 @@ using quarn::reflect::Value;
 
 namespace {
 
-const quarn::reflect::DefaultValueAnnotation* findDefault(const Property& property)
-{
-    const quarn::reflect::AnnotationSet& set = property.annotationSet();
-    for (int i = 0; i < set.numberOfAnnotations(); ++i)
-        if (auto* found = dynamic_cast<const quarn::reflect::DefaultValueAnnotation*>(set.annotationAt(i)))
-            return found;
-    return nullptr;
-}
-
 // What decides by the object: a value equal to its default, or an empty container, is left out.
-bool shouldSerializeValue(const Property& property, const Value& object)
+bool shouldSerializeValue(const Property& property, const quarn::reflect::DefaultValueAnnotation* defaults,
+                          const Value& object)
 {
     const quarn::reflect::ContainerAnnotation* own = property.getContainerAnnotation();
-    if (const quarn::reflect::DefaultValueAnnotation* defaults = findDefault(property)) {
+    if (defaults) {
         Value current = property.getValue(object);
         const Value& initial = defaults->value();
         if (current.isNullPointer() && (initial.empty() || initial.isNullPointer()))
@@ -105,14 +97,18 @@ void DefaultSerializer::serializeImpl(std::ostream& out, const Value& value, Sav
     Type* type = value.effectiveType();
     if (type->isAtomic())
         QUARN_THROW(quarn::io::IOException, "The root object for serialization cannot be atomic!", std::string());
-    for (Property* property : token.savedProperties(type))
-        if (shouldSerializeValue(*property, value))
-            saveProperty(out, value, *property, token);
+    for (PropertyPlan& plan : token.savePlan(type)) {
+        if (!shouldSerializeValue(*plan.property, plan.defaults, value))
+            continue;
+        token.openPreparedChunk(out, plan.chunk, plan.prepared);
+        savePropertyContent(out, value, *plan.property, token);
+        token.closePreparedChunk(out, plan.chunk);
+    }
 }
 
 bool DefaultSerializer::shouldSerialize(const Property& property, const Value& object)
 {
-    return isSavableProperty(property) && shouldSerializeValue(property, object);
+    return isSavableProperty(property) && shouldSerializeValue(property, findDefaultValue(property), object);
 }
 
 void DefaultSerializer::saveProperty(std::ostream& out, const Value& object, const Property& property,
@@ -123,9 +119,23 @@ void DefaultSerializer::saveProperty(std::ostream& out, const Value& object, con
         {"type", property.type()->name()},
     };
     Chunk chunk = openChunk(attributes, 2, token, out, "property");
+    savePropertyContent(out, object, property, token);
+    token.closeChunk(out, chunk);
+}
+
+void DefaultSerializer::savePropertyContent(std::ostream& out, const Value& object, const Property& property,
+                                            SaveToken& token)
+{
     ContainerAccess access = ContainerAccess::find(property, object);
     if (!access.annotation) {
-        saveValue(out, property.getValue(object), token);
+        Value value = property.getValue(object);
+        // A linked object is queued as read, without another copy.
+        if (value.isNullPointer())
+            saveValue(out, value, token);
+        else if (SerializationAnnotation::isAtomicType(value.effectiveType()))
+            token.write(out, value);
+        else
+            token.writeLink(out, std::move(value));
     } else {
         if (!access.annotation->elementIterator())
             QUARN_THROW(quarn::core::Exception, "Container property '" + property.name() +
@@ -144,7 +154,6 @@ void DefaultSerializer::saveProperty(std::ostream& out, const Value& object, con
             }
         }
     }
-    token.closeChunk(out, chunk);
 }
 
 void DefaultSerializer::saveProperty(std::ostream& out, const Value& object, const std::string& name,

@@ -30,6 +30,11 @@ public:
                       SaveToken& token);
     static void saveValue(std::ostream& out, const quarn::reflect::Value& value, SaveToken& token);
     static bool shouldSerialize(const quarn::reflect::Property& property, const quarn::reflect::Value& object);
+
+private:
+    // What goes inside the property's chunk.
+    void savePropertyContent(std::ostream& out, const quarn::reflect::Value& object,
+                             const quarn::reflect::Property& property, SaveToken& token);
 };
 
 } // namespace quarn::serialize

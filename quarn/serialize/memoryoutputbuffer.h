@@ -6,6 +6,7 @@
 #include <ios>
 #include <memory>
 #include <streambuf>
+#include <utility>
 
 namespace quarn::serialize {
 
@@ -24,6 +25,16 @@ public:
         moveTo(0);
     }
 
+    // Trades memory with another buffer; both forget their bytes.
+    void swapMemory(MemoryOutputBuffer& other)
+    {
+        std::swap(m_bytes, other.m_bytes);
+        std::swap(m_capacity, other.m_capacity);
+        clear();
+        other.clear();
+    }
+
+    std::size_t capacity() const { return m_capacity; }
     const char* data() const { return m_bytes.get(); }
     std::size_t size() const { return std::max(m_end, tell()); }
     std::size_t tell() const { return static_cast<std::size_t>(pptr() - pbase()); }
@@ -33,6 +44,16 @@ public:
         reserveFor(count);
         std::memcpy(pptr(), bytes, count);
         moveTo(tell() + count);
+    }
+
+    // Room for count bytes at the position, which moves past them; the
+    // caller fills them in.
+    char* extend(std::size_t count)
+    {
+        reserveFor(count);
+        char* at = pptr();
+        moveTo(tell() + count);
+        return at;
     }
 
     // Overwrites bytes written before.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/defaultvalueannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/serialize/defaultserializer.h"
@@ -20,6 +21,15 @@ Chunk openChunk(const Chunk::Attribute* attributes, unsigned count, SaveToken& t
     chunk.attributes.assign(attributes, attributes + count);
     token.openChunkImpl(out, chunk);
     return chunk;
+}
+
+const quarn::reflect::DefaultValueAnnotation* findDefaultValue(const quarn::reflect::Property& property)
+{
+    const quarn::reflect::AnnotationSet& set = property.annotationSet();
+    for (int i = 0; i < set.numberOfAnnotations(); ++i)
+        if (auto* found = dynamic_cast<const quarn::reflect::DefaultValueAnnotation*>(set.annotationAt(i)))
+            return found;
+    return nullptr;
 }
 
 bool isSavableProperty(const quarn::reflect::Property& property)
@@ -43,13 +53,60 @@ const std::vector<quarn::reflect::Property*>& SaveToken::savedProperties(const q
     return m_savedProperties.emplace(type, std::move(properties)).first->second;
 }
 
+std::vector<PropertyPlan>& SaveToken::savePlan(const quarn::reflect::Type* type)
+{
+    // Values of one type tend to follow each other.
+    if (type == m_lastPlanType)
+        return *m_lastPlan;
+    auto found = m_savePlans.find(type);
+    if (found == m_savePlans.end())
+        found = m_savePlans.emplace(type, makePlan(type)).first;
+    m_lastPlanType = type;
+    m_lastPlan = &found->second;
+    return found->second;
+}
+
+std::vector<PropertyPlan> SaveToken::makePlan(const quarn::reflect::Type* type)
+{
+    std::vector<PropertyPlan> plan;
+    for (quarn::reflect::Property* property : savedProperties(type)) {
+        const Chunk::Attribute attributes[] = {
+            {"name", property->name()},
+            {"type", property->type()->name()},
+        };
+        Chunk chunk("property");
+        chunk.setAttributes(attributes, 2);
+        plan.push_back({property, findDefaultValue(*property), std::move(chunk), std::string()});
+    }
+    return plan;
+}
+
+void SaveToken::openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string&)
+{
+    openChunkImpl(out, chunk);
+}
+
+void SaveToken::closePreparedChunk(std::ostream& out, const Chunk& chunk)
+{
+    closeChunk(out, chunk);
+}
+
+void SaveToken::openNumberedChunk(std::ostream& out, const Chunk& chunk, std::string&)
+{
+    openChunkImpl(out, chunk);
+}
+
 Serializer& SaveToken::serializerFor(quarn::reflect::Type* type, std::unique_ptr<Serializer>& clone)
 {
-    auto found = m_prototypes.find(type);
-    if (found == m_prototypes.end())
-        found = m_prototypes.emplace(type, Serializer::getSerializer(type->identity())).first;
-    if (found->second) {
-        clone.reset(found->second->clone());
+    if (type != m_lastPrototypeType) {
+        auto found = m_prototypes.find(type);
+        if (found == m_prototypes.end())
+            found = m_prototypes.emplace(type, Serializer::getSerializer(type->identity())).first;
+        m_lastPrototypeType = type;
+        m_lastPrototype = found->second;
+    }
+    if (m_lastPrototype) {
+        clone.reset(m_lastPrototype->clone());
         return *clone;
     }
     // The default serializer keeps no state between values, so one serves all.
@@ -60,15 +117,23 @@ Serializer& SaveToken::serializerFor(quarn::reflect::Type* type, std::unique_ptr
 
 unsigned SaveToken::getId(const Value& value)
 {
+    return findOrQueue(value, nullptr);
+}
+
+unsigned SaveToken::findOrQueue(const Value& value, Value* owned)
+{
+    auto queue = [&] {
+        if (owned)
+            m_queue.push_back(std::move(*owned));
+        else
+            m_queue.push_back(value);
+        return static_cast<unsigned>(m_queue.size());
+    };
     const quarn::reflect::TypeInfoPtr& identity = value.type()->identity();
     if (identity.isPointer() || identity.isSmartPointer()) {
-        auto key = std::make_pair(static_cast<const void*>(value.getAddress()), value.effectiveType());
-        auto found = m_identities.find(key);
-        if (found != m_identities.end())
-            return found->second;
-        m_queue.push_back(value);
-        unsigned id = static_cast<unsigned>(m_queue.size());
-        m_identities.emplace(key, id);
+        unsigned& id = m_identities.findOrAdd(value.getAddress(), value.effectiveType());
+        if (id == 0)
+            id = queue();
         return id;
     }
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
@@ -78,13 +143,19 @@ unsigned SaveToken::getId(const Value& value)
         if (!queued.empty() && !value.empty() && queued.type()->identity().isPlain() && queued.equals(value))
             return static_cast<unsigned>(i + 1);
     }
-    m_queue.push_back(value);
-    return static_cast<unsigned>(m_queue.size());
+    return queue();
 }
 
 void SaveToken::writeLink(std::ostream& out, const Value& value)
 {
     std::uint32_t id = getId(value);
+    writePOD(out, &id, 1, linkLayout());
+    ++m_links;
+}
+
+void SaveToken::writeLink(std::ostream& out, Value&& value)
+{
+    std::uint32_t id = findOrQueue(value, &value);
     writePOD(out, &id, 1, linkLayout());
     ++m_links;
 }
@@ -107,23 +178,68 @@ void SaveToken::save(std::ostream& out, Serializer& rootSerializer, const Value&
     closeChunk(out, chunk);
 }
 
+namespace {
+
+void setAttribute(Chunk::Attribute& attribute, const char* name, std::string&& text)
+{
+    attribute.name = name;
+    attribute.kind = Chunk::Attribute::KIND_TEXT;
+    attribute.number = 0;
+    attribute.text = std::move(text);
+}
+
+void setAttribute(Chunk::Attribute& attribute, const char* name, const std::string& text)
+{
+    attribute.name = name;
+    attribute.kind = Chunk::Attribute::KIND_TEXT;
+    attribute.number = 0;
+    attribute.text = text;
+}
+
+void setAttribute(Chunk::Attribute& attribute, const char* name, unsigned number)
+{
+    attribute.name = name;
+    attribute.kind = Chunk::Attribute::KIND_NUMBER;
+    attribute.number = number;
+    attribute.text.clear();
+}
+
+} // namespace
+
 void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const Value& root)
 {
     rootSerializer.beginSave(root, *this);
     while (m_written < m_queue.size()) {
-        // Writing may queue further values and move the queue.
-        Value value = m_queue[m_written++];
+        // Writing may queue further values; queued ones never move.
+        const Value& value = m_queue[m_written++];
         std::unique_ptr<Serializer> clone;
         Serializer* serializer = &serializerFor(value.effectiveType(), clone);
         // The id is the place in the queue: looking the value up again would
         // queue anew a plain value that cannot be compared, without end.
-        Chunk::Attribute attributes[] = {
-            {"type", serializer->typeName(value)},
-            {"id", static_cast<unsigned>(m_written)},
-        };
-        Chunk chunk = openChunk(attributes, 2, *this, out, "value");
+        // One chunk serves every value, so its list and texts keep their memory.
+        Chunk& chunk = m_valueChunk;
+        chunk.name = "value";
+        chunk.value = Value();
+        chunk.attributes.resize(2, Chunk::Attribute("", 0u));
+        setAttribute(chunk.attributes[1], "id", m_written);
+        if (serializer != m_defaultSerializer.get()) {
+            setAttribute(chunk.attributes[0], "type", serializer->typeName(value));
+            openChunkImpl(out, chunk);
+            serializer->serializeImpl(out, value, *this, chunk);
+            closeChunk(out, chunk);
+            continue;
+        }
+        // The default serializer names the type and leaves the chunk as it is,
+        // so the head is the same for every value of a type but for the id.
+        const quarn::reflect::Type* type = value.effectiveType();
+        setAttribute(chunk.attributes[0], "type", type->name());
+        if (type != m_lastHeadType) {
+            m_lastHeadType = type;
+            m_lastHead = &m_valueHeads[type];
+        }
+        openNumberedChunk(out, chunk, *m_lastHead);
         serializer->serializeImpl(out, value, *this, chunk);
-        closeChunk(out, chunk);
+        closePreparedChunk(out, chunk);
     }
     rootSerializer.endSave(root, *this);
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "quarn/io/xmldocument.h"
 #include "quarn/serialize/savetoken.h"
 
 namespace quarn::serialize {
 
-// Builds the chunk tree as an XML document and writes it when the root
-// chunk closes.
+// Writes the chunk tree as XML text straight into one buffer, the root
+// closing hands it to the stream. Each chunk becomes an element indented by
+// its depth, with its attributes ordered by name; a chunk with text keeps its
+// text and drops its children.
 class XMLSaveToken : public SaveToken
 {
 public:
@@ -16,14 +20,41 @@ public:
     void writePOD(std::ostream& out, const void* data, unsigned count, const PODLayout& layout) override;
     void openChunkImpl(std::ostream& out, const Chunk& chunk) override;
     void closeChunk(std::ostream& out, const Chunk& chunk) override;
+    void openPreparedChunk(std::ostream& out, const Chunk& chunk, std::string& prepared) override;
+    void closePreparedChunk(std::ostream& out, const Chunk& chunk) override;
 
 private:
-    void separate();
+    // An element whose end tag is still to come.
+    struct OpenElement
+    {
+        // Where "<name" begins, where the name ends and where the start tag's
+        // attributes end in m_out.
+        std::size_t tagStart = 0;
+        std::size_t nameEnd = 0;
+        std::size_t tagEnd = 0;
+        bool hasChildren = false;
+        // The attributes as opened, to tell at closing whether they changed.
+        std::vector<Chunk::Attribute> attributes;
+    };
 
-    quarn::io::XMLDocumentRefPtr m_document;
-    quarn::io::XMLElement* m_current = nullptr;
-    std::ostringstream m_text;
+    void separate();
+    void writeGeneral(const quarn::reflect::Value& value);
+    void appendAttributes(std::string& into, const Chunk& chunk);
+    // Starts the element's tag up to its attributes.
+    OpenElement& beginElement(const char* name);
+    void finishElement(std::ostream& out);
+
+    std::string m_out;
+    // Open elements by depth; entries past m_depth keep their memory for reuse.
+    std::vector<OpenElement> m_open;
+    std::size_t m_depth = 0;
+    // What was written since the last chunk closed: the text of the next one to close.
+    std::string m_text;
     bool m_cdata = false;
+    std::string m_scratch;
+    std::vector<const Chunk::Attribute*> m_sorted;
+    // Reused for values without a fast path, reset to a fresh stream's state each time.
+    std::ostringstream m_general;
 };
 
 // The element text for what was written: plain when it can stand as it is,
