@@ -29,6 +29,15 @@ TinyXmlTreeRefPtr TinyXmlTree::parse(std::istream& in, const std::string& docume
     // of a large document.
     std::string text;
     if (std::streambuf* buffer = in.rdbuf()) {
+        // One allocation when the stream knows its length: growing a text of
+        // megabytes step by step copies it again and again.
+        const std::streampos at = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+        const std::streampos end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+        if (at != std::streampos(-1) && end != std::streampos(-1)) {
+            buffer->pubseekpos(at, std::ios::in);
+            if (end > at)
+                text.reserve(static_cast<std::size_t>(end - at) + kEndPadding);
+        }
         constexpr std::size_t BLOCK = 1 << 16;
         for (;;) {
             const std::size_t size = text.size();
