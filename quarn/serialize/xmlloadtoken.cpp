@@ -6,13 +6,11 @@
 #include <limits>
 #include <memory>
 #include <sstream>
-#include <tinyxml.h>
 #include <typeinfo>
 
 #include "quarn/core/logger.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/io/binaryioexception.h"
-#include "quarn/modules/tinyxml/tinyxmltree.h"
 #include "quarn/reflect/genericvaluereader.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/propertywriteexception.h"
@@ -35,20 +33,13 @@ using quarn::reflect::Value;
 
 namespace {
 
-// An attribute's text; empty when the element has no attribute of that name.
-const char* attributeText(const TiXmlElement& element, const char* name)
-{
-    const char* text = element.Attribute(name);
-    return text ? text : "";
-}
+using Element = XMLLoadTree::Element;
 
-// The first child's text when that child is text, else empty.
-const char* elementText(const TiXmlElement& element)
+// An attribute's text; empty when the element has no attribute of that name.
+const char* attributeText(const XMLLoadTree& tree, const Element& element, const char* name)
 {
-    const TiXmlNode* first = element.FirstChild();
-    if (first && first->ToText())
-        return first->Value();
-    return "";
+    const char* text = tree.attribute(element, name);
+    return text ? text : "";
 }
 
 // A decimal number of an attribute; absent or unreadable texts give 0.
@@ -65,28 +56,30 @@ std::uint64_t parseNumber(const char* text)
     return number < 0 ? 0 : static_cast<std::uint64_t>(number);
 }
 
-std::size_t countChildElements(const TiXmlElement& element)
+std::size_t countChildElements(const XMLLoadTree& tree, const Element& element)
 {
     std::size_t count = 0;
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+    for (const Element* child = tree.firstChild(element); child; child = tree.nextSibling(*child))
         ++count;
     return count;
 }
 
 // A chunk that carries an element's attributes, ordered by name as a custom
-// serializer has always seen them; its names point into the element, which
+// serializer has always seen them; its names point into the tree, which
 // outlives the chunk.
-Chunk chunkOf(const TiXmlElement& element, const char* name)
+Chunk chunkOf(const XMLLoadTree& tree, const Element& element, const char* name)
 {
     Chunk chunk(name);
-    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) {
+    const XMLLoadTree::Attribute* attributes = tree.attributes(element);
+    for (std::uint32_t i = 0; i < element.attributeCount; ++i) {
+        const XMLLoadTree::Attribute& attribute = attributes[i];
         auto same = std::find_if(chunk.attributes.begin(), chunk.attributes.end(), [&](const Chunk::Attribute& a) {
-            return std::strcmp(a.name, attribute->Name()) == 0;
+            return std::strcmp(a.name, attribute.name) == 0;
         });
         if (same != chunk.attributes.end())
-            same->text = attribute->ValueStr();
+            same->text = attribute.value;
         else
-            chunk.attributes.emplace_back(attribute->Name(), attribute->ValueStr());
+            chunk.attributes.emplace_back(attribute.name, attribute.value);
     }
     std::sort(chunk.attributes.begin(), chunk.attributes.end(),
               [](const Chunk::Attribute& a, const Chunk::Attribute& b) { return std::strcmp(a.name, b.name) < 0; });
@@ -100,11 +93,11 @@ bool readsChunks(const Serializer& serializer)
     return typeid(serializer) != typeid(DefaultSerializer);
 }
 
-void loadChunkText(Serializer& serializer, const TiXmlElement& element, const char* name, Value& value,
-                   LoadToken& token)
+void loadChunkText(Serializer& serializer, const XMLLoadTree& tree, const Element& element, const char* name,
+                   Value& value, LoadToken& token)
 {
-    std::istringstream text(elementText(element));
-    serializer.loadChunk(text, value, token, chunkOf(element, name));
+    std::istringstream text(element.text);
+    serializer.loadChunk(text, value, token, chunkOf(tree, element, name));
 }
 
 // True when only blanks are left: the item loop ends there.
@@ -139,43 +132,45 @@ std::string XMLLoadToken::readRootType(std::istream& in)
     in.seekg(start);
     if (!markup)
         return std::string();
-    quarn::core::RefPtr<quarn::tinyxml::TinyXmlTree> tree = quarn::tinyxml::TinyXmlTree::parse(in);
-    const TiXmlElement* root = tree->document().FirstChildElement();
-    if (!root || !root->Attribute("roottype"))
+    auto tree = std::make_unique<XMLLoadTree>();
+    tree->parse(in);
+    const Element* root = tree->root();
+    const char* rootType = root ? tree->attribute(*root, "roottype") : nullptr;
+    if (!rootType)
         return std::string();
-    m_tree = tree;
-    m_root = root;
-    return root->Attribute("roottype");
+    m_tree = std::move(tree);
+    return rootType;
 }
 
 unsigned XMLLoadToken::loadImpl(std::istream& in, std::vector<Value>& values)
 {
-    if (!m_root && readRootType(in).empty())
+    if (!m_tree && readRootType(in).empty())
         return 0;
-    if (!m_root)
+    if (!m_tree)
         return 0;
-    const TiXmlElement& root = *m_root;
-    const std::uint64_t rootId = parseNumber(attributeText(root, "rootid"));
+    const XMLLoadTree& tree = *m_tree;
+    const Element& root = *tree.root();
+    const std::uint64_t rootId = parseNumber(attributeText(tree, root, "rootid"));
     if (rootId == 0)
         QUARN_THROW(ContentException, "Missing attribute 'rootid'!");
     // Every value needs an element of its own.
-    const char* numValuesText = attributeText(root, "numvalues");
+    const char* numValuesText = attributeText(tree, root, "numvalues");
     const std::uint64_t numValues = parseNumber(numValuesText);
-    if (numValues > countChildElements(root))
+    if (numValues > countChildElements(tree, root))
         QUARN_THROW(ContentException, "Invalid number of values " + std::string(numValuesText));
     values.assign(numValues, Value());
     clearPostLoad();
-    for (const TiXmlElement* element = root.FirstChildElement(); element; element = element->NextSiblingElement())
+    for (const Element* element = tree.firstChild(root); element; element = tree.nextSibling(*element))
         loadValue(*element, values);
     return static_cast<unsigned>(std::min<std::uint64_t>(rootId, 0xffffffffu));
 }
 
-void XMLLoadToken::loadValue(const TiXmlElement& element, std::vector<Value>& values)
+void XMLLoadToken::loadValue(const Element& element, std::vector<Value>& values)
 {
-    m_typeName = attributeText(element, "type");
+    m_typeName = attributeText(*m_tree, element, "type");
     if (m_typeName.empty())
-        QUARN_THROW(Chunk::MissingAttributeException, element.ValueStr(), "type");
-    const char* idText = attributeText(element, "id");
+        QUARN_THROW(Chunk::MissingAttributeException, element.name, "type");
+    const char* idText = attributeText(*m_tree, element, "id");
     const std::uint64_t id = parseNumber(idText);
     if (id < 1 || id > values.size())
         QUARN_THROW(ContentException, "Invalid ID: " + std::string(idText));
@@ -190,20 +185,20 @@ void XMLLoadToken::loadValue(const TiXmlElement& element, std::vector<Value>& va
     Serializer* serializer = owned.get();
     const bool chunks = readsChunks(*serializer);
     if (chunks)
-        loadChunkText(*serializer, element, "value", value, *this);
+        loadChunkText(*serializer, *m_tree, element, "value", value, *this);
     addPostLoad(value, owned.release());
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (std::strcmp(child->Value(), "property") == 0)
+    for (const Element* child = m_tree->firstChild(element); child; child = m_tree->nextSibling(*child)) {
+        if (std::strcmp(child->name, "property") == 0)
             loadProperty(*child, value);
         else if (chunks)
-            loadChunkText(*serializer, *child, child->Value(), value, *this);
+            loadChunkText(*serializer, *m_tree, *child, child->name, value, *this);
     }
     storeValue(values, static_cast<unsigned>(id), value, idText);
 }
 
-void XMLLoadToken::loadProperty(const TiXmlElement& element, const Value& object)
+void XMLLoadToken::loadProperty(const Element& element, const Value& object)
 {
-    const std::string propertyName = attributeText(element, "name");
+    const std::string propertyName = attributeText(*m_tree, element, "name");
     Type* type = object.effectiveType();
     Property* property = propertyName.empty() ? nullptr : m_lookups.findProperty(object, propertyName);
     if (!property) {
@@ -216,7 +211,7 @@ void XMLLoadToken::loadProperty(const TiXmlElement& element, const Value& object
         loadMap(element, access, *property, object);
         return;
     }
-    const char* text = elementText(element);
+    const char* text = element.text;
     if (*text == '\0')
         return;
     Type* item = itemType(*property, access);
@@ -325,19 +320,19 @@ XMLLoadToken::PlainKind XMLLoadToken::plainKind(const Type* type)
     return kind;
 }
 
-void XMLLoadToken::loadMap(const TiXmlElement& element, const ContainerAccess& access, const Property& property,
+void XMLLoadToken::loadMap(const Element& element, const ContainerAccess& access, const Property& property,
                            const Value& object)
 {
     Type* valueType = itemType(property, access);
     const bool atomic = SerializationAnnotation::isAtomicType(valueType);
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (std::strcmp(child->Value(), "element") != 0)
+    for (const Element* child = m_tree->firstChild(element); child; child = m_tree->nextSibling(*child)) {
+        if (std::strcmp(child->name, "element") != 0)
             continue;
-        const char* keyText = child->Attribute("key");
+        const char* keyText = m_tree->attribute(*child, "key");
         if (!keyText)
             QUARN_THROW(ContentException, "Missing attribute 'key'!");
         const Value key{std::string(keyText)};
-        const std::string text = elementText(*child);
+        const std::string text = child->text;
         if (text.empty())
             continue;
         std::istringstream in(text);

@@ -1,31 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
-#include "quarn/core/refptr.h"
 #include "quarn/serialize/loadtoken.h"
 #include "quarn/serialize/lookupcache.h"
-
-class TiXmlElement;
+#include "quarn/serialize/xmlloadtree.h"
 
 namespace quarn::reflect {
 class Property;
 class ValueReader;
 } // namespace quarn::reflect
 
-namespace quarn::tinyxml {
-class TinyXmlTree;
-}
-
 namespace quarn::serialize {
 
 struct ContainerAccess;
 
 // Reads XML serialization files. The stream is parsed once, when its root
-// type is asked for; the values are read straight from the kept TinyXML
-// tree. Numbers in the plain form a save writes are parsed without a stream;
-// any other text goes through the type's reader as before.
+// type is asked for; the values are read from the kept element tree.
+// Numbers in the plain form a save writes are parsed without a stream; any
+// other text goes through the type's reader as before.
 class XMLLoadToken : public LoadToken
 {
 public:
@@ -58,9 +53,9 @@ private:
         PLAIN_DOUBLE
     };
 
-    void loadValue(const TiXmlElement& element, std::vector<quarn::reflect::Value>& values);
-    void loadProperty(const TiXmlElement& element, const quarn::reflect::Value& object);
-    void loadMap(const TiXmlElement& element, const ContainerAccess& access, const quarn::reflect::Property& property,
+    void loadValue(const XMLLoadTree::Element& element, std::vector<quarn::reflect::Value>& values);
+    void loadProperty(const XMLLoadTree::Element& element, const quarn::reflect::Value& object);
+    void loadMap(const XMLLoadTree::Element& element, const ContainerAccess& access, const quarn::reflect::Property& property,
                  const quarn::reflect::Value& object);
     // A single value or link given as the whole text; false when the text is
     // not plain and must be read through the stream.
@@ -72,8 +67,7 @@ private:
     void readLink(std::istream& in, const quarn::reflect::Value& object, const quarn::reflect::Property& property,
                   const quarn::reflect::Value* key = nullptr);
 
-    quarn::core::RefPtr<quarn::tinyxml::TinyXmlTree> m_tree;
-    const TiXmlElement* m_root = nullptr;
+    std::unique_ptr<XMLLoadTree> m_tree;
     LookupCache m_lookups;
     std::vector<std::pair<const quarn::reflect::ValueReader*, PlainKind>> m_plainKinds;
     std::string m_typeName;

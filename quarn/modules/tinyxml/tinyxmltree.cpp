@@ -25,8 +25,14 @@ std::string parserErrorText(const TiXmlDocument& document)
 
 TinyXmlTreeRefPtr TinyXmlTree::parse(std::istream& in, const std::string& documentValue)
 {
+    return parseText(readText(in), documentValue);
+}
+
+std::string TinyXmlTree::readText(std::istream& in)
+{
     // Read in blocks: a character at a time costs more than the parse
     // of a large document.
+    constexpr std::size_t BLOCK = 1 << 16;
     std::string text;
     if (std::streambuf* buffer = in.rdbuf()) {
         // One allocation when the stream knows its length: growing a text of
@@ -36,9 +42,9 @@ TinyXmlTreeRefPtr TinyXmlTree::parse(std::istream& in, const std::string& docume
         if (at != std::streampos(-1) && end != std::streampos(-1)) {
             buffer->pubseekpos(at, std::ios::in);
             if (end > at)
-                text.reserve(static_cast<std::size_t>(end - at) + kEndPadding);
+                // The last read asks for a whole block beyond the end.
+                text.reserve(static_cast<std::size_t>(end - at) + BLOCK + kEndPadding);
         }
-        constexpr std::size_t BLOCK = 1 << 16;
         for (;;) {
             const std::size_t size = text.size();
             text.resize(size + BLOCK);
@@ -52,7 +58,11 @@ TinyXmlTreeRefPtr TinyXmlTree::parse(std::istream& in, const std::string& docume
     // it, landing up to three bytes past the terminator; zeros there keep it in
     // the buffer and stop it.
     text.append(kEndPadding, '\0');
+    return text;
+}
 
+TinyXmlTreeRefPtr TinyXmlTree::parseText(const std::string& text, const std::string& documentValue)
+{
     TinyXmlTreeRefPtr tree(new TinyXmlTree);
     TiXmlDocument& parsed = tree->document();
     parsed.SetValue(documentValue);

@@ -26,6 +26,10 @@ public:
     // "TinyXml parser error: ...". Readers that walk TinyXML's elements
     // themselves start here, without an engine document over the tree.
     static TinyXmlTreeRefPtr parse(std::istream& in, const std::string& documentValue = std::string());
+    // The two steps of parse: the rest of the stream with the zeros TinyXML
+    // needs after it, and the parse of such a text.
+    static std::string readText(std::istream& in);
+    static TinyXmlTreeRefPtr parseText(const std::string& text, const std::string& documentValue = std::string());
 
 private:
     TiXmlDocument m_document;
