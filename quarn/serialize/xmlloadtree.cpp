@@ -1,6 +1,7 @@
 #include "quarn/serialize/xmlloadtree.h"
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "quarn/modules/tinyxml/tinyxmltree.h"
@@ -70,7 +71,9 @@ void XMLLoadTree::parse(std::istream& in)
     const std::string text = quarn::tinyxml::TinyXmlTree::readText(in);
     m_buffer = text;
     const std::size_t length = std::strlen(m_buffer.c_str());
-    m_inPlace = length + 1 < m_buffer.size() && parseInPlace(m_buffer.data(), m_buffer.data() + length);
+    // Texts are condensed here as TinyXML condenses them by default.
+    m_inPlace = TiXmlBase::IsWhiteSpaceCondensed() && length + 1 < m_buffer.size() &&
+                parseInPlace(m_buffer.data(), m_buffer.data() + length);
     if (m_inPlace)
         return;
     m_buffer.clear();
