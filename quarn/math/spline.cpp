@@ -44,6 +44,18 @@ void kochanekBartels(const ControlPoint& previous, ControlPoint& key, const Cont
     }
 }
 
+template <int D>
+void hermite(const ControlPoint& from, const ControlPoint& to, const float* h, float* result, int dimension = D)
+{
+    for (int i = 0; i < dimension; ++i)
+        result[i] = from.values[i] * h[0] + to.values[i] * h[1] + from.tangentOut[i] * h[2] + to.tangentIn[i] * h[3];
+}
+
+void hermite(const ControlPoint& from, const ControlPoint& to, const float* h, float* result, int dimension)
+{
+    hermite<0>(from, to, h, result, dimension);
+}
+
 } // namespace
 
 void Spline::setLoop(Loop loop)
@@ -102,7 +114,7 @@ const float* Spline::findSegment(float t, std::size_t& k, float& u) const
     if (m_loop == LOOP_CONSTANT) {
         if (t < 0.0f)
             return m_points[0].values;
-    } else if (t > last || t < 0.0f) {
+    } else if (t > last || t < 0.0f) [[unlikely]] {
         t = std::fmod(t, last);
         if (t < 0.0f)
             t += last;
@@ -132,17 +144,19 @@ const float* Spline::interpolate(float t, int kind)
     const ControlPoint& to = m_points[k + 1];
     const int dimension = clampedDimension(m_dimension);
     if (kind == INTERPOLATION_CUBIC) {
-        if (m_tangentsDirty)
+        if (m_tangentsDirty) [[unlikely]]
             calculateTangents();
-        const float e = ease(u, from.easeFrom, to.easeTo);
+        // Keys without easing are the common case; skip the call.
+        const float e = from.easeFrom + to.easeTo == 0.0f ? u : ease(u, from.easeFrom, to.easeTo);
         const float e2 = e * e;
         const float e3 = e2 * e;
-        const float h1 = 2.0f * e3 - 3.0f * e2 + 1.0f;
-        const float h2 = 3.0f * e2 - 2.0f * e3;
-        const float h3 = e3 - 2.0f * e2 + e;
-        const float h4 = e3 - e2;
-        for (int i = 0; i < dimension; ++i)
-            m_result[i] = from.values[i] * h1 + to.values[i] * h2 + from.tangentOut[i] * h3 + to.tangentIn[i] * h4;
+        const float h[4] = {2.0f * e3 - 3.0f * e2 + 1.0f, 3.0f * e2 - 2.0f * e3, e3 - 2.0f * e2 + e, e3 - e2};
+        // Three components (positions, scales, colours) get a loop of fixed
+        // length the compiler unrolls; the sums are the same either way.
+        if (dimension == 3)
+            hermite<3>(from, to, h, m_result);
+        else
+            hermite(from, to, h, m_result, dimension);
         return m_result;
     }
     if (kind == INTERPOLATION_LINEAR) {

@@ -94,12 +94,18 @@ private:
     const Value& m_value;
 };
 
+[[noreturn, gnu::cold, gnu::noinline]] inline void throwArgumentCount(int expected, int count)
+{
+    throw quarn::core::Exception("Expected " + std::to_string(expected) + " arguments but got " +
+                                 std::to_string(count) + "!");
+}
+
+// Kept apart from the message so that every reflected call inlines the test.
 inline void checkArgumentCount(int expected, int count)
 {
     // Fewer values than parameters would read past the caller's array.
-    if (count < expected)
-        throw quarn::core::Exception("Expected " + std::to_string(expected) + " arguments but got " +
-                                     std::to_string(count) + "!");
+    if (count < expected) [[unlikely]]
+        throwArgumentCount(expected, count);
 }
 
 template <class... A>

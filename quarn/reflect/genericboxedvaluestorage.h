@@ -46,7 +46,10 @@ public:
         link();
     }
 
+    static constexpr bool TRIVIAL_DATA = std::is_trivially_copyable_v<T>;
+
     GenericBoxedValueStorage* clone() const override { return new GenericBoxedValueStorage(*this); }
+    BoxedValueStorage* cloneInto(void* place) const override { return detail::cloneBox(*this, place); }
     Type* getStaticType() const override { return typeOf<T>(); }
     Type* getDynamicType() const override { return nullptr; }
     void* getAddress() const override { return m_primaryStorage.address(); }
@@ -74,7 +77,10 @@ public:
         m_primary = &m_primaryStorage;
     }
 
+    static constexpr bool TRIVIAL_DATA = true;
+
     GenericBoxedValueStorage* clone() const override { return new GenericBoxedValueStorage(*this); }
+    BoxedValueStorage* cloneInto(void* place) const override { return detail::cloneBox(*this, place); }
     Type* getStaticType() const override { return typeOf<T&>(); }
     Type* getDynamicType() const override { return detail::runtimeTypeOf(m_primaryStorage.address()); }
     void* getAddress() const override { return detail::untypedAddress(m_primaryStorage.address()); }
@@ -98,7 +104,10 @@ public:
         link();
     }
 
+    static constexpr bool TRIVIAL_DATA = true;
+
     PointerBoxedValueStorage* clone() const override { return new PointerBoxedValueStorage(*this); }
+    BoxedValueStorage* cloneInto(void* place) const override { return detail::cloneBox(*this, place); }
     Type* getStaticType() const override { return typeOf<T*>(); }
     Type* getDynamicType() const override
     {
@@ -131,7 +140,10 @@ public:
         m_primary = &m_primaryStorage;
     }
 
+    static constexpr bool TRIVIAL_DATA = true;
+
     PointerBoxedValueStorage* clone() const override { return new PointerBoxedValueStorage(*this); }
+    BoxedValueStorage* cloneInto(void* place) const override { return detail::cloneBox(*this, place); }
     Type* getStaticType() const override { return typeOf<V*>(); }
     Type* getDynamicType() const override { return nullptr; }
     void* getAddress() const override { return detail::untypedAddress(m_primaryStorage.pointer()); }
@@ -177,7 +189,11 @@ public:
         link();
     }
 
+    // Holding a reference needs the destructor to give it back.
+    static constexpr bool TRIVIAL_DATA = false;
+
     GenericBoxedValueStorage* clone() const override { return new GenericBoxedValueStorage(*this); }
+    BoxedValueStorage* cloneInto(void* place) const override { return detail::cloneBox(*this, place); }
     Type* getStaticType() const override { return typeOf<Pointer>(); }
 
 protected:

@@ -16,8 +16,6 @@ public:
     explicit GenericValueStorage(X&& datum) : ValueStorage(&detail::storageTag<X>), m_datum(std::move(datum)) {}
     GenericValueStorage(const GenericValueStorage& other) = default;
 
-    GenericValueStorage* clone() const override { return new GenericValueStorage(*this); }
-
     X& datum() { return m_datum; }
     const X& datum() const { return m_datum; }
     X* address() const { return const_cast<X*>(&m_datum); }
@@ -33,8 +31,6 @@ public:
     explicit GenericValueStorage(T* address) : ValueStorage(&detail::storageTag<T&>), m_address(address) {}
     GenericValueStorage(const GenericValueStorage& other) = default;
 
-    GenericValueStorage* clone() const override { return new GenericValueStorage(*this); }
-
     T* address() const { return m_address; }
 
 private:
@@ -47,8 +43,6 @@ class GenericValueStorage<T*> : public ValueStorage
 public:
     explicit GenericValueStorage(T* pointer) : ValueStorage(&detail::storageTag<T*>), m_pointer(pointer) {}
     GenericValueStorage(const GenericValueStorage& other) = default;
-
-    GenericValueStorage* clone() const override { return new GenericValueStorage(*this); }
 
     T* pointer() const { return m_pointer; }
     T* address() const { return m_pointer; }

@@ -1,29 +1,42 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "quarn/reflect/methodcaller.h"
+#include "quarn/reflect/methodcallert.h"
 #include "quarn/reflect/propertygetter.h"
 #include "quarn/reflect/propertysetter.h"
 #include "quarn/reflect/value.h"
 
 namespace quarn::reflect {
 
-// Reads a property through a getter function that takes no argument.
-class MethodPropertyGetter : public PropertyGetter
+// Reads a property through a getter function that takes no argument. The
+// caller's class is known here, so a read costs one virtual call, not two.
+template <class Caller>
+class MethodPropertyGetter final : public PropertyGetter
 {
 public:
-    explicit MethodPropertyGetter(MethodCaller* caller) : m_caller(caller) {}
+    explicit MethodPropertyGetter(Caller caller) : m_caller(std::move(caller)) {}
 
     Value& get(const Value& object, Value& result) const override
     {
-        return m_caller->call(result, object, nullptr, 0);
+        return m_caller.Caller::call(result, object, nullptr, 0);
     }
-    Type* getType() const override { return m_caller->getReturnType(); }
+    Type* getType() const override { return m_caller.getReturnType(); }
 
 private:
-    std::unique_ptr<MethodCaller> m_caller;
+    Caller m_caller;
 };
+
+template <class F>
+PropertyGetter* makeMethodPropertyGetter(F getter)
+{
+    if constexpr (detail::FunctionTraits<F>::isMember)
+        return new MethodPropertyGetter<MethodCallerT<F>>(MethodCallerT<F>(getter));
+    else
+        return new MethodPropertyGetter<StaticMethodCallerT<F>>(StaticMethodCallerT<F>(getter));
+}
 
 // Writes a property through a setter function that takes one argument; its result is dropped.
 class MethodPropertySetter : public PropertySetter

@@ -130,7 +130,7 @@ public:
             m_property->setSetter(nullptr);
             m_property->setStatic(true);
         } else {
-            auto* accessor = new MethodPropertyGetter(makeMethodCaller(getter));
+            PropertyGetter* accessor = makeMethodPropertyGetter(getter);
             m_property = addProperty(name, accessor->getType());
             m_property->setGetter(accessor);
             m_property->setSetter(nullptr);
@@ -142,7 +142,7 @@ public:
     template <class G, class S>
     Reflector& property(const std::string& name, G getter, S setter)
     {
-        auto* accessor = new MethodPropertyGetter(makeMethodCaller(getter));
+        PropertyGetter* accessor = makeMethodPropertyGetter(getter);
         m_property = addProperty(name, accessor->getType());
         m_property->setGetter(accessor);
         m_property->setSetter(new MethodPropertySetter(makeMethodCaller(setter)));

@@ -60,9 +60,11 @@ Value& Value::operator=(const Value& other)
 {
     if (this == &other)
         return *this;
-    BoxedValueStorage* storage = other.m_storage ? other.m_storage->clone() : nullptr;
-    delete m_storage;
-    m_storage = storage;
+    // Other may live inside the old heap box, so that goes last; a room box
+    // holds plain data only, so other cannot be inside it.
+    BoxedValueStorage* old = heapStorage();
+    m_storage = other.m_storage ? other.m_storage->cloneInto(m_room) : nullptr;
+    delete old;
     m_staticType = other.m_staticType;
     m_dynamicType = other.m_dynamicType;
     return *this;

@@ -25,49 +25,57 @@ namespace detail {
 } // namespace detail
 
 // A type-erased value: an owned boxed object, the type it was boxed as and,
-// where the box knows it, the most derived type of the object.
+// where the box knows it, the most derived type of the object. Small boxes
+// (pointers, references, small plain data) live in the value's own room;
+// the others on the heap.
 class Value
 {
 public:
     Value() : m_staticType(TypeRegistry::instance().voidType()) {}
-    Value(const Value& other)
-        : m_storage(other.m_storage ? other.m_storage->clone() : nullptr), m_staticType(other.m_staticType),
-          m_dynamicType(other.m_dynamicType)
+    Value(const Value& other) : m_staticType(other.m_staticType), m_dynamicType(other.m_dynamicType)
     {
+        if (other.m_storage)
+            m_storage = other.m_storage->cloneInto(m_room);
     }
-    Value(Value&& other) noexcept
-        : m_storage(std::exchange(other.m_storage, nullptr)), m_staticType(other.m_staticType),
-          m_dynamicType(std::exchange(other.m_dynamicType, nullptr))
+    Value(Value&& other) noexcept : m_staticType(other.m_staticType), m_dynamicType(other.m_dynamicType)
     {
-        other.m_staticType = TypeRegistry::instance().voidType();
+        take(other);
     }
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept
     {
         if (this != &other) {
-            BoxedValueStorage* old = std::exchange(m_storage, std::exchange(other.m_storage, nullptr));
+            BoxedValueStorage* old = heapStorage();
+            m_storage = nullptr;
             m_staticType = other.m_staticType;
-            m_dynamicType = std::exchange(other.m_dynamicType, nullptr);
-            other.m_staticType = TypeRegistry::instance().voidType();
+            m_dynamicType = other.m_dynamicType;
+            take(other);
             delete old;
         }
         return *this;
     }
-    ~Value() { delete m_storage; }
+    ~Value() { delete heapStorage(); }
 
     // Replaces the held object by the datum, boxed as the constructor would
     // box it, without a temporary value.
     template <class T>
     Value& emplace(T&& datum)
     {
-        using D = std::remove_cvref_t<T>;
-        BoxedValueStorage* storage;
-        if constexpr (std::is_pointer_v<D>)
-            storage = new PointerBoxedValueStorage<D>(datum);
-        else
-            storage = new GenericBoxedValueStorage<D>(std::forward<T>(datum));
-        delete std::exchange(m_storage, nullptr);
-        adopt(storage);
+        using Box = BoxFor<std::remove_cvref_t<T>>;
+        if constexpr (detail::storedInline<Box>) {
+            // The datum may be an object inside this value's own room (then
+            // it is plain data, cheap to copy out first) or its heap box.
+            std::remove_cvref_t<T> copy(std::forward<T>(datum));
+            BoxedValueStorage* old = heapStorage();
+            build<Box>(std::move(copy));
+            delete old;
+        } else {
+            BoxedValueStorage* old = heapStorage();
+            auto* box = new Box(std::forward<T>(datum));
+            m_storage = nullptr; // forgets a room box: its data needs no destructor
+            adopt<Box>(box);
+            delete old;
+        }
         return *this;
     }
 
@@ -79,11 +87,7 @@ public:
                  !std::is_convertible_v<std::remove_cvref_t<T>, const BoxedValueStorage*>)
     Value(T&& datum)
     {
-        using D = std::remove_cvref_t<T>;
-        if constexpr (std::is_pointer_v<D>)
-            adopt(new PointerBoxedValueStorage<D>(datum));
-        else
-            adopt(new GenericBoxedValueStorage<D>(std::forward<T>(datum)));
+        build<BoxFor<std::remove_cvref_t<T>>>(std::forward<T>(datum));
     }
     // A text literal is boxed as the pointer to its characters.
     template <std::size_t N>
@@ -95,7 +99,8 @@ public:
     template <class T>
     static Value fromReference(T& object)
     {
-        Value value(Adopt(), new GenericBoxedValueStorage<T&>(object));
+        Value value(Adopt{}, nullptr);
+        value.build<GenericBoxedValueStorage<T&>>(object);
         return value;
     }
     // Adopts a storage made elsewhere.
@@ -142,12 +147,53 @@ private:
     struct Adopt
     {
     };
-    Value(Adopt, BoxedValueStorage* storage) { adopt(storage); }
+    template <class D>
+    using BoxFor = std::conditional_t<std::is_pointer_v<D>, PointerBoxedValueStorage<D>, GenericBoxedValueStorage<D>>;
+
+    Value(Adopt, BoxedValueStorage* storage)
+    {
+        if (storage)
+            adopt(storage);
+    }
     void adopt(BoxedValueStorage* storage)
     {
         m_storage = storage;
         m_staticType = storage->getStaticType();
         m_dynamicType = storage->getDynamicType();
+    }
+    // The box's own answers, without a virtual call.
+    template <class Box>
+    void adopt(Box* box)
+    {
+        m_storage = box;
+        m_staticType = box->Box::getStaticType();
+        m_dynamicType = box->Box::getDynamicType();
+    }
+    // Boxes the datum in the room when the box fits there, else on the heap;
+    // whatever the value held before is no longer referred to.
+    template <class Box, class T>
+    void build(T&& datum)
+    {
+        if constexpr (detail::storedInline<Box>)
+            adopt<Box>(::new (static_cast<void*>(m_room)) Box(std::forward<T>(datum)));
+        else
+            adopt<Box>(new Box(std::forward<T>(datum)));
+    }
+    bool isInline() const { return static_cast<const void*>(m_storage) == static_cast<const void*>(m_room); }
+    // The box to delete when the value lets go: none for a room box, whose
+    // data needs no destructor.
+    BoxedValueStorage* heapStorage() const { return isInline() ? nullptr : m_storage; }
+    // Takes other's box (copying a room box into this room) and leaves
+    // other empty; the types are set by the caller.
+    void take(Value& other) noexcept
+    {
+        if (other.isInline())
+            m_storage = other.m_storage->cloneInto(m_room);
+        else
+            m_storage = other.m_storage;
+        other.m_storage = nullptr;
+        other.m_dynamicType = nullptr;
+        other.m_staticType = TypeRegistry::instance().voidType();
     }
     template <class T>
     T* getPointerConverted() const;
@@ -157,6 +203,7 @@ private:
     BoxedValueStorage* m_storage = nullptr;
     Type* m_staticType = nullptr;
     Type* m_dynamicType = nullptr;
+    alignas(void*) unsigned char m_room[BoxedValueStorage::INLINE_SIZE];
 };
 
 namespace detail {

@@ -59,13 +59,19 @@ bool shouldSerializeValue(const Property& property, const Value& object)
 void DefaultSerializer::resolveLink(const char* propertyName, const Value& object, const Value& target,
                                     const Value& key)
 {
-    HeldObject holdObject(object);
-    HeldObject holdTarget(target);
     Type* type = object.effectiveType();
     Property* property = type->getProperty(object, propertyName);
     if (!property)
         QUARN_THROW(quarn::reflect::PropertyNotFoundException, propertyName, type->name());
-    ContainerAccess access = ContainerAccess::find(*property, object);
+    resolveLink(*property, propertyName, object, target, key);
+}
+
+void DefaultSerializer::resolveLink(const Property& property, const char* propertyName, const Value& object,
+                                    const Value& target, const Value& key)
+{
+    HeldObject holdObject(object);
+    HeldObject holdTarget(target);
+    ContainerAccess access = ContainerAccess::find(property, object);
     if (access.annotation && !key.empty() && access.isMap()) {
         // A map entry's link goes in under the key it was saved with.
         if (!access.annotation->elementSetter())
@@ -76,7 +82,7 @@ void DefaultSerializer::resolveLink(const char* propertyName, const Value& objec
             QUARN_THROW(quarn::reflect::PropertyWriteException, object, propertyName);
         access.annotation->elementAdder()->add(access.target, target);
     } else {
-        property->setValue(object, target);
+        property.setValue(object, target);
     }
 }
 

@@ -14,6 +14,10 @@ class DefaultSerializer : public Serializer
 public:
     void resolveLink(const char* propertyName, const quarn::reflect::Value& object,
                      const quarn::reflect::Value& target, const quarn::reflect::Value& key) override;
+    // The same for a property found already by its name.
+    static void resolveLink(const quarn::reflect::Property& property, const char* propertyName,
+                            const quarn::reflect::Value& object, const quarn::reflect::Value& target,
+                            const quarn::reflect::Value& key);
     quarn::reflect::Value createInstance(const quarn::reflect::Type& type) override;
     void loadChunk(std::istream& in, quarn::reflect::Value& value, LoadToken& token, const Chunk& chunk) override;
     Serializer* clone() const override;

@@ -27,6 +27,20 @@ using quarn::io::ContentException;
 using quarn::reflect::Type;
 using quarn::reflect::Value;
 
+namespace {
+
+const quarn::reflect::LinkAnnotation* findLinkAnnotation(const quarn::reflect::Property* property)
+{
+    const quarn::reflect::LinkAnnotation* annotation = nullptr;
+    if (property)
+        for (int i = 0; i < property->annotationSet().numberOfAnnotations() && !annotation; ++i)
+            annotation =
+                dynamic_cast<const quarn::reflect::LinkAnnotation*>(property->annotationSet().annotationAt(i));
+    return annotation;
+}
+
+} // namespace
+
 bool isSerializableType(const Type* type)
 {
     if (!type)
@@ -96,8 +110,8 @@ Value LoadToken::load(std::istream& in)
         return root;
     } catch (...) {
         clearPostLoad();
+        breakResolvedLinks(values);
         values.clear();
-        breakResolvedLinks();
         destroyCreated();
         throw;
     }
@@ -112,7 +126,7 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
     for (const Link& link : m_links) {
         if (link.id >= 1 && link.id <= values.size() && !values[link.id - 1].empty())
             continue;
-        const std::string sourceName = link.object.effectiveType()->name();
+        const std::string sourceName = objectOf(link, values).effectiveType()->name();
         ++failed;
         failures.insert("Link could not be resolved: " + sourceName + " -> " + link.propertyName + " #" +
                         std::to_string(link.id) + " (while restoring link '" + link.propertyName + "' of type " +
@@ -122,8 +136,12 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
     // every link whose type has no serializer of its own.
     std::unordered_map<const Type*, Serializer*> prototypes;
     std::unique_ptr<Serializer> defaultSerializer;
-    for (const Link& link : failed ? std::vector<Link>() : m_links) {
-        Type* sourceType = link.object.effectiveType();
+    std::unordered_map<const quarn::reflect::Property*, const quarn::reflect::LinkAnnotation*> linkAnnotations;
+    const std::size_t count = failed ? 0 : m_links.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        const Link& link = m_links[index];
+        const Value& object = objectOf(link, values);
+        Type* sourceType = object.effectiveType();
         const std::string& sourceName = sourceType->name();
         try {
             if (link.id < 1 || link.id > values.size())
@@ -140,17 +158,21 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
             std::unique_ptr<Serializer> clone;
             if (prototype->second)
                 clone.reset(prototype->second->clone());
-            else if (!defaultSerializer)
+            else if (!defaultSerializer && !link.property)
                 defaultSerializer = std::make_unique<DefaultSerializer>();
-            Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
-            serializer->resolveLink(link.propertyName, link.object, target, link.key);
-            m_resolved.emplace_back(link, target);
-            const quarn::reflect::Property* property = sourceType->getProperty(link.object, link.propertyName);
-            const quarn::reflect::LinkAnnotation* annotation = nullptr;
-            if (property)
-                for (int i = 0; i < property->annotationSet().numberOfAnnotations() && !annotation; ++i)
-                    annotation = dynamic_cast<const quarn::reflect::LinkAnnotation*>(
-                        property->annotationSet().annotationAt(i));
+            if (link.property && !prototype->second) {
+                DefaultSerializer::resolveLink(*link.property, link.propertyName, object, target, link.key);
+            } else {
+                Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
+                serializer->resolveLink(link.propertyName, object, target, link.key);
+            }
+            m_resolved.push_back(index);
+            const quarn::reflect::Property* property =
+                link.property ? link.property : sourceType->getProperty(object, link.propertyName);
+            auto known = linkAnnotations.find(property);
+            if (known == linkAnnotations.end())
+                known = linkAnnotations.emplace(property, findLinkAnnotation(property)).first;
+            const quarn::reflect::LinkAnnotation* annotation = known->second;
             // The setter kept a copy; the target goes once every link that
             // shares it has been set.
             if (annotation && annotation->destroysTarget() && !target.getRefCounted() &&
@@ -164,7 +186,10 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
         }
     }
     for (const Value& target : m_destroyAfterLinks) {
-        std::erase_if(m_created, [&](const Value& made) { return made.getAddress() == target.getAddress(); });
+        // Only uncounted objects are destroyed here, and only those keep their value.
+        std::erase_if(m_created, [&](const Created& made) {
+            return !made.counted && made.value.getAddress() == target.getAddress();
+        });
         if (quarn::reflect::TypeDestructor* destructor = target.effectiveType()->destructor())
             destructor->destroy(target);
     }
@@ -182,19 +207,20 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
 
 // Objects that link each other in a cycle would keep each other alive after
 // the holds are dropped, so every link the load set is taken back first.
-void LoadToken::breakResolvedLinks()
+void LoadToken::breakResolvedLinks(const std::vector<Value>& values)
 {
     for (auto entry = m_resolved.rbegin(); entry != m_resolved.rend(); ++entry) {
-        const Link& link = entry->first;
-        const Value& target = entry->second;
+        const Link& link = m_links[*entry];
+        const Value& object = objectOf(link, values);
+        const Value& target = values[link.id - 1];
         try {
-            Type* type = link.object.effectiveType();
-            const quarn::reflect::Property* property = type->getProperty(link.object, link.propertyName);
+            Type* type = object.effectiveType();
+            const quarn::reflect::Property* property = type->getProperty(object, link.propertyName);
             if (!property)
                 continue;
-            ContainerAccess access = ContainerAccess::find(*property, link.object);
+            ContainerAccess access = ContainerAccess::find(*property, object);
             if (!access.annotation)
-                property->setValue(link.object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
+                property->setValue(object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
             else if (quarn::reflect::ElementRemover* remover = access.annotation->elementRemover())
                 access.isMap() && !link.key.empty() ? remover->remove(access.target, link.key)
                                                     : remover->remove(access.target, target);
@@ -210,12 +236,12 @@ void LoadToken::destroyCreated()
     // Every counted object has been held since it was made, so setters that
     // replaced links could not free it; dropping the holds frees each once.
     std::vector<quarn::core::RefCounted*> counted;
-    for (const Value& made : m_created) {
-        if (quarn::core::RefCounted* object = made.getRefCounted()) {
-            counted.push_back(object);
-        } else if (quarn::reflect::TypeDestructor* destructor = made.effectiveType()->destructor()) {
+    for (const Created& made : m_created) {
+        if (made.counted) {
+            counted.push_back(made.counted);
+        } else if (quarn::reflect::TypeDestructor* destructor = made.value.effectiveType()->destructor()) {
             try {
-                destructor->destroy(made);
+                destructor->destroy(made.value);
             } catch (const std::exception& e) {
                 QUARN_LOG(LOG_WARNING) << "Could not free a loaded object: " << e.what() << std::endl;
             }
@@ -231,9 +257,10 @@ void LoadToken::releaseUnheld(const Value& root)
     // Counted objects that nothing holds now would be lost; they go here.
     // The root stays even when only such an object held it.
     std::vector<quarn::core::RefCounted*> counted;
-    for (const Value& made : m_created)
-        if (quarn::core::RefCounted* object = made.getRefCounted())
-            counted.push_back(object);
+    counted.reserve(m_created.size());
+    for (const Created& made : m_created)
+        if (made.counted)
+            counted.push_back(made.counted);
     m_created.clear();
     quarn::core::RefCounted* kept = root.getRefCounted();
     if (kept)
@@ -247,6 +274,23 @@ void LoadToken::releaseUnheld(const Value& root)
 void LoadToken::addLink(const Value& object, const char* propertyName, std::uint32_t id, const Value* key)
 {
     m_links.push_back(Link{object, id, propertyName, key ? *key : Value()});
+}
+
+void LoadToken::addLink(const Value& object, const quarn::reflect::Property& property, std::uint32_t id,
+                        const Value* key)
+{
+    m_links.push_back(Link{object, id, property.name().c_str(), key ? *key : Value(), &property});
+}
+
+void LoadToken::addLink(std::uint32_t ownerId, const quarn::reflect::Property& property, std::uint32_t id,
+                        const Value* key)
+{
+    m_links.push_back(Link{Value(), id, property.name().c_str(), key ? *key : Value(), &property, ownerId});
+}
+
+const Value& LoadToken::objectOf(const Link& link, const std::vector<Value>& values)
+{
+    return link.ownerId ? values[link.ownerId - 1] : link.object;
 }
 
 void LoadToken::addPostLoad(const Value& value, Serializer* serializer)
@@ -266,11 +310,27 @@ Value LoadToken::createValue(const Type* type, std::unique_ptr<Serializer>& seri
     if (!isSerializableType(type))
         QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
     serializer.reset(Serializer::createSerializer(type->identity()));
-    Value value = serializer->createInstance(*type);
-    m_created.push_back(value);
-    if (quarn::core::RefCounted* object = value.getRefCounted())
-        object->addReference();
+    return createValue(type, true, *serializer);
+}
+
+Value LoadToken::createValue(const Type* type, bool serializable, Serializer& serializer)
+{
+    if (!serializable)
+        QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
+    Value value = serializer.createInstance(*type);
+    quarn::core::RefCounted* counted = value.getRefCounted();
+    m_created.push_back(Created{counted, counted ? Value() : value});
+    if (counted)
+        counted->addReference();
     return value;
+}
+
+void LoadToken::storeValue(std::vector<Value>& values, unsigned id, Value&& value)
+{
+    if (id < 1 || id > values.size() || !values[id - 1].empty())
+        storeValue(values, id, value, std::to_string(id));
+    else
+        values[id - 1] = std::move(value);
 }
 
 void LoadToken::storeValue(std::vector<Value>& values, unsigned id, const Value& value, const std::string& idText)

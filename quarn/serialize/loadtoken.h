@@ -10,7 +10,13 @@
 #include "quarn/serialize/podlayout.h"
 #include "quarn/serialize/serializationtoken.h"
 
+namespace quarn::core {
+class RefCounted;
+}
+
 namespace quarn::reflect {
+class LinkAnnotation;
+class Property;
 class Type;
 }
 
@@ -40,6 +46,10 @@ public:
 
     void addLink(const quarn::reflect::Value& object, const char* propertyName, std::uint32_t id,
                  const quarn::reflect::Value* key = nullptr);
+    // A link whose property is known already, so resolving it needs no
+    // look-up by name. The property must be the object's own.
+    void addLink(const quarn::reflect::Value& object, const quarn::reflect::Property& property, std::uint32_t id,
+                 const quarn::reflect::Value* key = nullptr);
     void addPostLoad(const quarn::reflect::Value& value, Serializer* serializer);
     void clearLinks()
     {
@@ -52,9 +62,25 @@ protected:
     // A new object for a value chunk of the named type. Only types marked
     // serializable are made; the object is freed again if the load fails.
     quarn::reflect::Value createValue(const quarn::reflect::Type* type, std::unique_ptr<Serializer>& serializer);
+    // A link from the value stored under `ownerId` once the load ends;
+    // only for values that nothing replaces before then.
+    void addLink(std::uint32_t ownerId, const quarn::reflect::Property& property, std::uint32_t id,
+                 const quarn::reflect::Value* key = nullptr);
+    // The same with what was found out about the type before: whether it is
+    // serializable, and the serializer that makes the object.
+    quarn::reflect::Value createValue(const quarn::reflect::Type* type, bool serializable, Serializer& serializer);
+    // Room for the objects and links a file says it holds, to spare the
+    // copies of growing; only a hint, so the token bounds it first.
+    void reserve(std::size_t values, std::size_t links)
+    {
+        m_created.reserve(values);
+        m_links.reserve(links);
+    }
     // Stores a value at its id; an id outside the table or used twice is refused.
     static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, const quarn::reflect::Value& value,
                            const std::string& idText);
+    // The same, with the id as its text in the messages.
+    static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, quarn::reflect::Value&& value);
 
 private:
     struct Link
@@ -63,18 +89,32 @@ private:
         std::uint32_t id;
         const char* propertyName;
         quarn::reflect::Value key;
+        const quarn::reflect::Property* property = nullptr;
+        // The object's id when the link names it by its place in the table
+        // of values instead of holding a copy of it.
+        std::uint32_t ownerId = 0;
     };
 
+    static const quarn::reflect::Value& objectOf(const Link& link, const std::vector<quarn::reflect::Value>& values);
+
     void resolveLinks(const std::vector<quarn::reflect::Value>& values);
-    void breakResolvedLinks();
+    void breakResolvedLinks(const std::vector<quarn::reflect::Value>& values);
     void destroyCreated();
     void releaseUnheld(const quarn::reflect::Value& root);
 
     std::vector<Link> m_links;
-    // Links set so far, with their targets, so a failed load can undo them.
-    std::vector<std::pair<Link, quarn::reflect::Value>> m_resolved;
+    // The links set so far, by their place in m_links, so a failed load can
+    // undo them.
+    std::vector<std::size_t> m_resolved;
     std::vector<std::pair<Serializer*, quarn::reflect::Value>> m_postLoad;
-    std::vector<quarn::reflect::Value> m_created;
+    // Every object the load made: a counted one by its counted base, which
+    // the load holds, any other by its value.
+    struct Created
+    {
+        quarn::core::RefCounted* counted;
+        quarn::reflect::Value value;
+    };
+    std::vector<Created> m_created;
     std::vector<quarn::reflect::Value> m_destroyAfterLinks;
 };
 

@@ -11,19 +11,15 @@ namespace quarn::serialize {
 using quarn::reflect::Property;
 using quarn::reflect::Type;
 
-namespace {
-
-bool hasReflectionExtension(const Type* type)
+bool LookupCache::dependsOnObject(const Type* type)
 {
     if (type->annotationSet().reflectionExtension())
         return true;
     for (const Type* base : type->bases())
-        if (hasReflectionExtension(base))
+        if (dependsOnObject(base))
             return true;
     return false;
 }
-
-} // namespace
 
 Type* LookupCache::findType(const std::string& name, bool loadModule)
 {
@@ -47,7 +43,7 @@ Property* LookupCache::findProperty(const quarn::reflect::Value& object, const s
     auto known = m_properties.find(type);
     if (known == m_properties.end()) {
         known = m_properties.emplace(type, TypeProperties()).first;
-        known->second.extended = hasReflectionExtension(type);
+        known->second.extended = dependsOnObject(type);
     }
     TypeProperties& properties = known->second;
     if (properties.extended)

@@ -20,6 +20,9 @@ public:
     // With `loadModule`, an unknown name first loads the module providing it.
     quarn::reflect::Type* findType(const std::string& name, bool loadModule);
     quarn::reflect::Property* findProperty(const quarn::reflect::Value& object, const std::string& name);
+    // Properties a reflection extension adds depend on the object, so such
+    // types cannot keep what was found for another object.
+    static bool dependsOnObject(const quarn::reflect::Type* type);
 
 private:
     struct TypeProperties

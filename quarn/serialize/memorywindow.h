@@ -2,13 +2,31 @@
 
 #include <cstdint>
 #include <ios>
+#include <memory>
 #include <istream>
+#include <sstream>
+#include <string_view>
 #include <streambuf>
-#include <vector>
+
+#include <sys/mman.h>
 
 namespace quarn::serialize {
 
-// The rest of an input stream held in memory and read through a stream,
+// Frees a window's copy of its stream: mapped pages or an array.
+struct WindowBytesRelease
+{
+    std::size_t mapped = 0;
+    void operator()(char* bytes) const
+    {
+        if (mapped)
+            munmap(bytes, mapped);
+        else
+            delete[] bytes;
+    }
+};
+
+// The rest of an input stream held in memory (a string stream's own bytes,
+// any other stream's copied) and read through a stream,
 // with its read position open to the owner, who parses by pointer. Stream
 // positions count from the start of the original stream, so offsets in
 // error messages stay those of the file.
@@ -22,21 +40,34 @@ public:
         const std::streamoff start = in.tellg();
         if (start < 0)
             return false;
+        // A string stream's bytes are in memory already and stay unchanged
+        // while they are parsed: they are read where they are.
+        if (auto* strings = dynamic_cast<std::stringbuf*>(in.rdbuf())) {
+            const std::string_view all = strings->view();
+            if (static_cast<std::uint64_t>(start) > all.size())
+                return false;
+            m_bytes.reset();
+            m_base = static_cast<std::uint64_t>(start);
+            char* begin = const_cast<char*>(all.data());
+            setg(begin + start, begin + start, begin + all.size());
+            return true;
+        }
         in.seekg(0, std::ios::end);
         const std::streamoff end = in.tellg();
         in.seekg(start);
         if (end < start || !in)
             return false;
-        m_bytes.resize(static_cast<std::size_t>(end - start));
-        in.read(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
-        m_bytes.resize(static_cast<std::size_t>(in.gcount()));
+        m_bytes.reset(allocate(static_cast<std::size_t>(end - start)));
+        in.read(m_bytes.get(), static_cast<std::streamsize>(end - start));
+        const std::streamsize read = in.gcount();
         in.clear();
         m_base = static_cast<std::uint64_t>(start);
-        char* begin = m_bytes.data();
-        setg(begin, begin, begin + m_bytes.size());
+        char* begin = m_bytes.get();
+        setg(begin, begin, begin + read);
         return true;
     }
 
+    const char* begin() const { return eback(); }
     const char* at() const { return gptr(); }
     const char* end() const { return egptr(); }
     std::uint64_t position() const { return m_base + static_cast<std::uint64_t>(gptr() - eback()); }
@@ -77,7 +108,27 @@ private:
         return pos_type(target);
     }
 
-    std::vector<char> m_bytes;
+    // A buffer of a few megabytes is asked for in huge pages: faulting a
+    // fresh one in page by page took about a tenth of a large file's load.
+    static constexpr std::size_t HUGE_PAGES_FROM = 4u << 20;
+
+    // Left uninitialised: only the bytes read are ever looked at.
+    char* allocate(std::size_t size)
+    {
+        m_bytes.reset();
+        m_bytes.get_deleter().mapped = 0;
+        if (size >= HUGE_PAGES_FROM) {
+            void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped != MAP_FAILED) {
+                madvise(mapped, size, MADV_HUGEPAGE);
+                m_bytes.get_deleter().mapped = size;
+                return static_cast<char*>(mapped);
+            }
+        }
+        return new char[size];
+    }
+
+    std::unique_ptr<char[], WindowBytesRelease> m_bytes;
     std::uint64_t m_base = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "fixture.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/type.h"
@@ -86,6 +89,51 @@ TEST_F(ValueTest, CopyBoxOwnsItsObject)
     Value textClone = text;
     text.getReference<std::string>() += "b";
     EXPECT_EQ(textClone.getValue<std::string>(), "a");
+}
+
+// Small data lives inside the value and big data on the heap: moving,
+// assigning and re-filling must leave every value viewing its own copy.
+TEST_F(ValueTest, MovedAndReassignedValuesViewTheirOwnCopies)
+{
+    const std::string longText(100, 'x');
+    auto expectOwnPoint = [](const Value& value, int x) {
+        ASSERT_EQ(value.type(), typeOf<Point>());
+        EXPECT_EQ(&value.getReference<Point>(), value.getAddress());
+        EXPECT_EQ(value.getValue<Point>().x, x);
+    };
+
+    Value source(Point(1, 2));
+    Value moved(std::move(source));
+    EXPECT_TRUE(source.empty());
+    EXPECT_EQ(source.type(), TypeRegistry::instance().voidType());
+    expectOwnPoint(moved, 1);
+
+    Value text(longText);
+    Value target(Point(3, 4));
+    target = text; // small to big
+    EXPECT_EQ(target.getValue<std::string>(), longText);
+    target = moved; // big to small
+    expectOwnPoint(target, 1);
+    target = std::move(text);
+    EXPECT_EQ(target.getValue<std::string>(), longText);
+    target = std::move(moved);
+    expectOwnPoint(target, 1);
+
+    // Re-filled from an object it holds itself.
+    target.emplace(target.getReference<Point>().moved(5));
+    expectOwnPoint(target, 6);
+    target.emplace(target.getReference<Point>());
+    expectOwnPoint(target, 6);
+    Value big(longText);
+    big.emplace(big.getReference<std::string>());
+    EXPECT_EQ(big.getValue<std::string>(), longText);
+
+    // A growing array moves its values around.
+    std::vector<Value> values;
+    for (int i = 0; i < 40; ++i)
+        values.emplace_back(Point(i, 0));
+    for (int i = 0; i < 40; ++i)
+        expectOwnPoint(values[static_cast<std::size_t>(i)], i);
 }
 
 TEST_F(ValueTest, PointerBoxesReferToTheObject)

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "quarn/core/identifier.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/serialize/binaryloadtoken.h"
 #include "quarn/serialize/binarysavetoken.h"
@@ -120,6 +121,43 @@ TEST_F(SerializerTest, GraphRoundTripsInBothForms)
     breakCycles(root.get());
     breakCycles(fromBinary.get());
     breakCycles(fromXml.get());
+}
+
+// A name is read as the text its code decodes to: digits after the name's
+// end and above the twelfth are not part of it, so codes carrying them name
+// the same chunks and attributes.
+TEST_F(SerializerTest, BinaryNamesMatchTheirDecodedTexts)
+{
+    NodeRefPtr root = makeGraph();
+    std::ostringstream out;
+    BinarySaveToken token;
+    Serializer::saveToStream(out, Value(root.get()), token);
+    breakCycles(root.get());
+    constexpr quarn::core::Identifier::Code ABOVE_TWELVE_DIGITS = 6582952005840035281ull; // 37^12
+    const struct
+    {
+        const char* name;
+        quarn::core::Identifier::Code extra;
+    } cases[] = {{"after the end", 1}, {"above twelve digits", ABOVE_TWELVE_DIGITS}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string file = out.str();
+        int replaced = 0;
+        for (const char* name : {"value", "property", "element", "type", "id", "name", "key"}) {
+            const quarn::core::Identifier::Code code = quarn::core::Identifier(name).code();
+            const quarn::core::Identifier::Code changed = code + test.extra;
+            const std::string from(reinterpret_cast<const char*>(&code), 8);
+            const std::string to(reinterpret_cast<const char*>(&changed), 8);
+            for (std::size_t at = file.find(from); at != std::string::npos; at = file.find(from, at + 8), ++replaced)
+                file.replace(at, 8, to);
+        }
+        EXPECT_GT(replaced, 20);
+        std::istringstream in(file);
+        NodeRefPtr loaded(Serializer::loadFromStream(in).getPointer<Node>());
+        ASSERT_TRUE(loaded);
+        expectSameGraph(*loaded, true);
+        breakCycles(loaded.get());
+    }
 }
 
 // The nodes link each other in a cycle before the mesh fails; nothing may
@@ -381,6 +419,36 @@ TEST_F(SerializerTest, BinaryFileInsideALargerStream)
         ASSERT_TRUE(error.hasOffset());
         EXPECT_EQ(error.getOffset(), static_cast<std::int32_t>(prefix.size() + length));
     }
+}
+
+// A file stream is copied into memory before it is parsed; files of several
+// megabytes take another kind of buffer than small ones.
+TEST_F(SerializerTest, LargeBinaryFileLoadsFromAFileStream)
+{
+    NodeRefPtr root(new Node), a(new Node), b(new Node);
+    root->m_name = std::string(2 << 20, 'r') + "end of root";
+    a->m_name = std::string(2 << 20, 'a');
+    b->m_name = "b";
+    root->m_children = {a, b};
+    a->m_other = b;
+    const std::filesystem::path path = quarn::test::freshScratchDirectory("serializer") / "large.quarn";
+    BinarySaveToken token;
+    Serializer::saveToFile(path.string(), Value(root.get()), token);
+    const std::string file = readFile(path.string());
+    ASSERT_GT(file.size(), 4u << 20);
+
+    std::ifstream in(path, std::ios::binary);
+    NodeRefPtr loaded(Serializer::loadFromStream(in).getPointer<Node>());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->m_name, root->m_name);
+    ASSERT_EQ(loaded->m_children.size(), 2u);
+    EXPECT_EQ(loaded->m_children[0]->m_name, a->m_name);
+    EXPECT_EQ(loaded->m_children[0]->m_other.get(), loaded->m_children[1].get());
+    EXPECT_EQ(static_cast<std::size_t>(in.tellg()), file.size());
+
+    std::filesystem::resize_file(path, file.size() - 1);
+    std::ifstream truncated(path, std::ios::binary);
+    EXPECT_THROW(Serializer::loadFromStream(truncated), quarn::io::ContentException);
 }
 
 TEST_F(SerializerTest, ObjectsMadeBeforeAFailureAreFreed)
