@@ -253,7 +253,7 @@ bool XMLLoadToken::loadPlain(std::string_view text, const Type* type, bool atomi
         if (id < 0 || id > 0xffffffffLL)
             QUARN_THROW(ContentException, "Could not read ID from link property!");
         if (id != 0)
-            addLink(object, property.name().c_str(), static_cast<std::uint32_t>(id));
+            addLink(object, property, static_cast<std::uint32_t>(id));
         return true;
     }
     Value value;
@@ -378,7 +378,7 @@ void XMLLoadToken::readLink(std::istream& in, const Value& object, const Propert
     if (!(in >> id) || id < 0 || id > 0xffffffffLL)
         QUARN_THROW(ContentException, "Could not read ID from link property!");
     if (id != 0)
-        addLink(object, property.name().c_str(), static_cast<std::uint32_t>(id), key);
+        addLink(object, property, static_cast<std::uint32_t>(id), key);
 }
 
 void XMLLoadToken::read(std::istream& in, Value& value)
