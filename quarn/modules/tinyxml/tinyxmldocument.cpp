@@ -1,30 +1,10 @@
 #include "quarn/modules/tinyxml/tinyxmldocument.h"
 
-#include <algorithm>
-#include <iterator>
 #include <tinyxml.h>
 
-#include "quarn/io/binaryioexception.h"
 #include "quarn/modules/tinyxml/tinyxmlelement.h"
 
 namespace quarn::tinyxml {
-
-namespace {
-
-constexpr std::size_t kEndPadding = 8;
-
-// TinyXML reports rows and columns from 1, and 0 when it knows no position.
-std::string parserErrorText(const TiXmlDocument& document)
-{
-    std::string message = std::string("TinyXml parser error: ") + document.ErrorDesc();
-    if (document.ErrorRow() > 0) {
-        message += " in line " + std::to_string(document.ErrorRow()) + ", col. " +
-                   std::to_string(document.ErrorCol());
-    }
-    return message;
-}
-
-} // namespace
 
 TinyXmlDocument::TinyXmlDocument() : m_document(new TinyXmlTree) {}
 
@@ -51,33 +31,8 @@ quarn::io::XMLElementRefPtr TinyXmlDocument::createElement(const std::string& na
 
 bool TinyXmlDocument::load(std::istream& in)
 {
-    // Read in blocks: a character at a time costs more than the parse
-    // of a large document.
-    std::string text;
-    if (std::streambuf* buffer = in.rdbuf()) {
-        constexpr std::size_t BLOCK = 1 << 16;
-        for (;;) {
-            const std::size_t size = text.size();
-            text.resize(size + BLOCK);
-            const std::streamsize got = buffer->sgetn(text.data() + size, std::streamsize(BLOCK));
-            text.resize(size + std::size_t(std::max<std::streamsize>(got, 0)));
-            if (got < std::streamsize(BLOCK))
-                break;
-        }
-    }
-    // TinyXML steps over a whole UTF-8 sequence even when the text ends inside
-    // it, landing up to three bytes past the terminator; zeros there keep it in
-    // the buffer and stop it.
-    text.append(kEndPadding, '\0');
-
-    TinyXmlTreeRefPtr tree(new TinyXmlTree);
+    TinyXmlTreeRefPtr tree = TinyXmlTree::parse(in, getValue());
     TiXmlDocument& parsed = tree->document();
-    parsed.SetValue(getValue());
-    parsed.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (parsed.Error()) {
-        QUARN_THROW(quarn::io::ContentException, parserErrorText(parsed));
-    }
-
     m_document = tree;
     for (TiXmlElement* element = parsed.FirstChildElement(); element; element = element->NextSiblingElement()) {
         TinyXmlElementRefPtr wrapper(new TinyXmlElement(tree, element, false));

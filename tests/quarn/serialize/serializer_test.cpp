@@ -472,6 +472,56 @@ TEST_F(SerializerTest, XmlContainerItemsEndAtTrailingBlanks)
     EXPECT_EQ(loaded->m_tags, (std::vector<int>{5, 6}));
 }
 
+// Numbers a save would not write are left to the type's reader, which
+// decides as it always has: what it takes, what it stops at, what it refuses.
+TEST_F(SerializerTest, XmlNumbersOutsideTheSavedFormReadAsBefore)
+{
+    struct Case
+    {
+        const char* property;
+        const char* text;
+        const char* refusal; // empty when the text loads
+        int count;
+        float weight;
+        bool linked;
+    };
+    const std::vector<Case> cases = {
+        {"count", " +5", "", 5, 0.0f, false},
+        {"count", "7abc", "", 7, 0.0f, false},
+        {"count", "0x10", "", 0, 0.0f, false},
+        {"count", "-12 34", "", -12, 0.0f, false},
+        {"count", "2147483648", "Could not read a value of type 'int'", 0, 0.0f, false},
+        {"count", "abc", "Could not read a value of type 'int'", 0, 0.0f, false},
+        {"weight", "+.5", "", 0, 0.5f, false},
+        {"weight", "2.5f", "", 0, 2.5f, false},
+        {"weight", "1e", "Could not read a value of type 'float'", 0, 0.0f, false},
+        {"weight", "1e39", "Could not read a value of type 'float'", 0, 0.0f, false},
+        {"weight", "inf", "Could not read a value of type 'float'", 0, 0.0f, false},
+        {"other", "+1", "", 0, 0.0f, true},
+        {"other", "1x", "", 0, 0.0f, true},
+        {"other", "+0", "", 0, 0.0f, false},
+        {"other", "-1", "Could not read ID from link property!", 0, 0.0f, false},
+        {"other", "4294967296", "Could not read ID from link property!", 0, 0.0f, false},
+    };
+    const std::string node = "type=\"quarn::serializetest::Node\"";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.property) + " '" + test.text + "'");
+        std::istringstream in(leafXml("numvalues=\"1\" rootid=\"1\" roottype=\"x\"",
+                                      "<value id=\"1\" " + node + "><property name=\"" + test.property +
+                                          "\"><![CDATA[" + test.text + "]]></property></value>"));
+        try {
+            NodeRefPtr loaded(Serializer::loadFromStream(in).getPointer<Node>());
+            EXPECT_STREQ(test.refusal, "");
+            EXPECT_EQ(loaded->m_count, test.count);
+            EXPECT_EQ(loaded->m_weight, test.weight);
+            EXPECT_EQ(loaded->m_other.get(), test.linked ? loaded.get() : nullptr);
+            loaded->m_other = nullptr;
+        } catch (const quarn::io::ContentException& error) {
+            EXPECT_EQ(error.getMessage(), test.refusal);
+        }
+    }
+}
+
 TEST_F(SerializerTest, SharedLinkTargetIsDestroyedOnce)
 {
     const std::string part = "type=\"quarn::serializetest::Part\"";
