@@ -1,29 +1,17 @@
 #include "quarn/io/xmlelement.h"
 
+#include "quarn/io/xmlentity.h"
+
 namespace quarn::io {
 
 namespace {
-
-// Attribute values are escaped so that any text, a map key with "&" or a
-// quote for instance, reads back as it was written.
-const char* entityOf(char c)
-{
-    switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '"': return "&quot;";
-    case '\'': return "&apos;";
-    default: return nullptr;
-    }
-}
 
 // Runs of plain characters go out in one write.
 void writeAttributeValue(std::ostream& out, const std::string& value)
 {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const char* entity = entityOf(value[i]);
+        const char* entity = xmlEntityOf(value[i]);
         if (!entity)
             continue;
         out.write(value.data() + plain, static_cast<std::streamsize>(i - plain));

@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "quarn/io/xmlentity.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflect/valuewriter.h"
@@ -33,24 +34,12 @@ bool foldsBlanks(const std::string& text)
     return text.find_first_of("\t\r\n") != std::string::npos || text.find("  ") != std::string::npos;
 }
 
-const char* entityOf(char c)
-{
-    switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '"': return "&quot;";
-    case '\'': return "&apos;";
-    default: return nullptr;
-    }
-}
-
 // Runs of plain characters go in with one append.
 void appendEscaped(std::string& into, const char* text, std::size_t length)
 {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (const char* entity = entityOf(text[i])) {
+        if (const char* entity = quarn::io::xmlEntityOf(text[i])) {
             into.append(text + plain, i - plain);
             into += entity;
             plain = i + 1;

@@ -8,6 +8,7 @@
 #include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/serializer.h"
 #include "tests/quarn/serialize/graph.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace quarn::serializetest {
 namespace {
@@ -15,11 +16,7 @@ namespace {
 using quarn::reflect::Value;
 using namespace quarn::serialize;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using quarn::test::readFile;
 
 // Saves on one thread share the memory they are collected in: a small file
 // saved after a larger one must carry nothing of it, whichever token saves it.

@@ -23,11 +23,7 @@ namespace {
 using quarn::reflect::Value;
 using namespace quarn::serialize;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using quarn::test::readFile;
 
 class SerializerTest : public ::testing::Test
 {

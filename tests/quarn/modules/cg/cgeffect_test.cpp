@@ -8,6 +8,7 @@
 #include "quarn/core/exception.h"
 #include "quarn/modules/cg/cgeffecthandle.h"
 #include "quarn/modules/cg/cgruntime.h"
+#include "tests/support/scratchdirectory.h"
 
 using namespace quarn::cg;
 
@@ -15,13 +16,7 @@ namespace {
 
 const std::filesystem::path EFFECTS = std::filesystem::path(QUARN_TEST_DATA_DIR) / "cg" / "effects";
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using quarn::test::readFile;
 
 std::string validate(const std::string& glsl, bool vertex)
 {

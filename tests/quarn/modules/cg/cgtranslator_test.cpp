@@ -9,6 +9,7 @@
 
 #include "quarn/modules/cg/cgcompileerror.h"
 #include "quarn/modules/cg/cgtranslator.h"
+#include "tests/support/scratchdirectory.h"
 
 using quarn::cg::CgCompileError;
 using quarn::cg::CgStage;
@@ -19,13 +20,7 @@ namespace {
 
 const std::filesystem::path GOLDEN = std::filesystem::path(QUARN_TEST_DATA_DIR) / "cg" / "golden";
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using quarn::test::readFile;
 
 std::optional<std::string> apiInclude(const std::string& name)
 {

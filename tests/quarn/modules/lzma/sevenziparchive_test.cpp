@@ -44,11 +44,7 @@ std::string randomBytes(std::size_t size, unsigned seed)
     return bytes;
 }
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using quarn::test::readFile;
 
 std::string contents(std::unique_ptr<std::streambuf> buffer)
 {
