@@ -44,6 +44,18 @@ void kochanekBartels(const ControlPoint& previous, ControlPoint& key, const Cont
     }
 }
 
+// The Hermite basis at e; one computation for every path, so a curve's
+// results do not depend on which path evaluated it.
+void hermiteBasis(float e, float* h)
+{
+    const float e2 = e * e;
+    const float e3 = e2 * e;
+    h[0] = 2.0f * e3 - 3.0f * e2 + 1.0f;
+    h[1] = 3.0f * e2 - 2.0f * e3;
+    h[2] = e3 - 2.0f * e2 + e;
+    h[3] = e3 - e2;
+}
+
 template <int D>
 void hermite(const ControlPoint& from, const ControlPoint& to, const float* h, float* result, int dimension = D)
 {
@@ -132,7 +144,38 @@ const float* Spline::findSegment(float t, std::size_t& k, float& u) const
     return nullptr;
 }
 
+__attribute__((always_inline)) inline const float* Spline::interpolateCubic3(float t)
+{
+    const std::size_t n = m_points.size();
+    if (n < 2 || m_dimension != 3 || m_tangentsDirty || !(t >= 0.0f && t < m_points.back().time))
+        return nullptr;
+    std::size_t k = m_searchFrom < n && m_searchTime <= t ? m_searchFrom : 0;
+    while (m_points[k + 1].time <= t)
+        ++k;
+    const ControlPoint& from = m_points[k];
+    const ControlPoint& to = m_points[k + 1];
+    if (from.time == t || from.easeFrom + to.easeTo != 0.0f)
+        return nullptr;
+    m_searchFrom = k;
+    m_searchTime = t;
+    float h[4];
+    hermiteBasis((t - from.time) / (to.time - from.time), h);
+    hermite<3>(from, to, h, m_result);
+    return m_result;
+}
+
 const float* Spline::interpolate(float t, int kind)
+{
+    // Most curves are three components without easing, sampled inside their
+    // range: that case takes a path without calls, which keeps it short.
+    if (kind == INTERPOLATION_CUBIC)
+        if (const float* result = interpolateCubic3(t))
+            return result;
+    return interpolateGeneral(t, kind);
+}
+
+// Kept out of line, so the common case above saves no registers.
+__attribute__((noinline)) const float* Spline::interpolateGeneral(float t, int kind)
 {
     if (m_points.empty())
         return nullptr;
@@ -148,9 +191,8 @@ const float* Spline::interpolate(float t, int kind)
             calculateTangents();
         // Keys without easing are the common case; skip the call.
         const float e = from.easeFrom + to.easeTo == 0.0f ? u : ease(u, from.easeFrom, to.easeTo);
-        const float e2 = e * e;
-        const float e3 = e2 * e;
-        const float h[4] = {2.0f * e3 - 3.0f * e2 + 1.0f, 3.0f * e2 - 2.0f * e3, e3 - 2.0f * e2 + e, e3 - e2};
+        float h[4];
+        hermiteBasis(e, h);
         // Three components (positions, scales, colours) get a loop of fixed
         // length the compiler unrolls; the sums are the same either way.
         if (dimension == 3)

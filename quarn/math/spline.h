@@ -60,6 +60,10 @@ private:
     // Maps t into the spline's time range and finds the segment k → k + 1.
     // Returns a key's values when no blending is needed, else null with k and u set.
     const float* findSegment(float t, std::size_t& k, float& u) const;
+    // The cubic result of a three-component curve without easing at a time
+    // inside its range; null for any other case.
+    const float* interpolateCubic3(float t);
+    const float* interpolateGeneral(float t, int kind);
     // Components handled; never more than a key can hold.
     int clampedDimension(int dimension) const;
 

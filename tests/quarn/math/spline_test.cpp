@@ -367,3 +367,35 @@ TEST(Spline, SamplingOrderDoesNotChangeResults)
     EXPECT_EQ(fresh.interpolate(2.6f, Spline::INTERPOLATION_LINEAR)[0],
               sampled.interpolate(2.6f, Spline::INTERPOLATION_LINEAR)[0]);
 }
+
+// Three-component curves without easing take a shorter path than wider or
+// eased ones; a wide curve carrying the same first three components must
+// give the same bits at every time, in every loop mode and sampling order.
+TEST(Spline, ThreeComponentsAgreeWithWiderCurves)
+{
+    const float keys[][4] = {{0.0f, 1.0f, -2.0f, 7.0f}, {0.7f, 3.0f, 0.5f, 7.0f}, {1.5f, -1.0f, 2.0f, 7.0f},
+                             {2.0f, 0.25f, 4.0f, 7.0f}, {3.5f, 2.0f, -1.0f, 7.0f}};
+    const float times[] = {0.1f, 0.7f, 1.2f, 0.3f, 3.49f, 3.5f, 4.2f, -0.4f, 2.0f, 1.9f, 0.0f};
+    for (Spline::Loop loop : LOOPS)
+        for (bool eased : {false, true}) {
+            Spline three(3);
+            Spline four(4);
+            for (int k = 0; k < 5; ++k) {
+                const float time = static_cast<float>(k) * 0.8f;
+                three.addControlPoint(time, keys[k]);
+                four.addControlPoint(time, keys[k]);
+            }
+            if (eased) {
+                three.editControlPoint(2).easeFrom = 0.3f;
+                four.editControlPoint(2).easeFrom = 0.3f;
+            }
+            three.setLoop(loop);
+            four.setLoop(loop);
+            for (float t : times) {
+                const float* a = three.interpolate(t, Spline::INTERPOLATION_CUBIC);
+                const float* b = four.interpolate(t, Spline::INTERPOLATION_CUBIC);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(a[i], b[i]) << loop << " " << eased << " " << t << " " << i;
+            }
+        }
+}
