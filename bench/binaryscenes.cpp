@@ -12,6 +12,7 @@
 
 #include "bench/ratioreporter.h"
 #include "quarn/graphics/display.h"
+#include "quarn/io/constmemorybuffer.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/vertexbuffer.h"
@@ -36,31 +37,6 @@ using quarn::lib3ds::test::Writer3ds;
 bool smoke() { return std::getenv("QUARN_BENCH_SMOKE") != nullptr; }
 
 using BufferDisplay = quarn::test::BufferDisplay<>;
-
-// Reads bytes in place, so neither side pays for a copy of the file.
-class MemoryBuffer : public std::streambuf
-{
-public:
-    explicit MemoryBuffer(const std::string& bytes)
-    {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-
-protected:
-    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override
-    {
-        char* base = dir == std::ios_base::beg ? eback() : dir == std::ios_base::cur ? gptr() : egptr();
-        if (base + offset < eback() || base + offset > egptr())
-            return pos_type(off_type(-1));
-        setg(eback(), base + offset, egptr());
-        return pos_type(gptr() - eback());
-    }
-    pos_type seekpos(pos_type position, std::ios_base::openmode mode) override
-    {
-        return seekoff(off_type(position), std::ios_base::beg, mode);
-    }
-};
 
 // A grid of columns x rows cells, two triangles each, spread over 0 .. 1.
 struct Grid
@@ -133,7 +109,7 @@ template <class ImporterT> void importWithQuarn(benchmark::State& state, const s
 {
     const std::string& bytes = fileOf(format, int(state.range(0)));
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        quarn::io::ConstMemoryBuffer buffer(bytes.data(), bytes.data() + bytes.size());
         std::istream stream(&buffer);
         quarn::core::RefPtr<quarn::scene::Scene> scene = new quarn::scene::Scene;
         ImporterT importer;
@@ -149,7 +125,7 @@ void copyAnchor(benchmark::State& state, const std::string& format)
     const std::string& bytes = fileOf(format, int(state.range(0)));
     std::vector<char> target(bytes.size());
     for (auto _ : state) {
-        MemoryBuffer buffer(bytes);
+        quarn::io::ConstMemoryBuffer buffer(bytes.data(), bytes.data() + bytes.size());
         std::istream stream(&buffer);
         stream.read(target.data(), std::streamsize(target.size()));
         benchmark::DoNotOptimize(target.data());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/ratioreporter.h"
+#include "quarn/io/constmemorybuffer.h"
 #include "quarn/modules/import/collada/colladaimporter.h"
 #include "quarn/modules/import/objimporter.h"
 #include "quarn/scene/scene.h"
@@ -22,33 +23,6 @@
 #endif
 
 namespace {
-
-// Reads a block of memory without copying it into a string stream.
-class MemoryBuffer : public std::streambuf
-{
-public:
-    explicit MemoryBuffer(const std::string& text)
-    {
-        char* begin = const_cast<char*>(text.data());
-        setg(begin, begin, begin + text.size());
-    }
-
-protected:
-    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override
-    {
-        char* target = direction == std::ios::beg ? eback() + offset
-                       : direction == std::ios::cur ? gptr() + offset
-                                                    : egptr() + offset;
-        if (target < eback() || target > egptr())
-            return pos_type(off_type(-1));
-        setg(eback(), target, egptr());
-        return pos_type(target - eback());
-    }
-    pos_type seekpos(pos_type position, std::ios::openmode mode) override
-    {
-        return seekoff(off_type(position), std::ios::beg, mode);
-    }
-};
 
 // A grid of (n + 1)^2 vertices with positions, texture coordinates and
 // normals, and 2 n^2 triangles.
@@ -149,7 +123,7 @@ template <class ImporterT> void importWith(benchmark::State& state, const std::s
 {
     ImporterT importer;
     for (auto _ : state) {
-        MemoryBuffer buffer(text);
+        quarn::io::ConstMemoryBuffer buffer(text.data(), text.data() + text.size());
         std::istream in(&buffer);
         quarn::core::RefPtr<quarn::scene::Scene> scene(new quarn::scene::Scene);
         if (!importer.importStream(in, *scene))
@@ -173,7 +147,7 @@ void BM_OBJ_TinyObjLoader(benchmark::State& state)
 {
     const std::string& text = objText();
     for (auto _ : state) {
-        MemoryBuffer buffer(text);
+        quarn::io::ConstMemoryBuffer buffer(text.data(), text.data() + text.size());
         std::istream in(&buffer);
         tinyobj::attrib_t attributes;
         std::vector<tinyobj::shape_t> shapes;

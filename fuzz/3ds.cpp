@@ -15,20 +15,9 @@
 #include "quarn/modules/lib3ds/lib3dsimporter.h"
 #include "quarn/scene/scene.h"
 
-namespace {
-
-bool setUp()
-{
-    quarn::fuzz::isolateImports();
-    return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = setUp();
-    (void)ready;
+    quarn::fuzz::isolateImports();
     quarn::core::RefPtr<quarn::scene::Scene> scene = new quarn::scene::Scene;
     quarn::lib3ds::Lib3dsImporter importer;
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));

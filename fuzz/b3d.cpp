@@ -11,20 +11,9 @@
 #include "quarn/modules/import/b3dimporter.h"
 #include "quarn/scene/scene.h"
 
-namespace {
-
-bool setUp()
-{
-    quarn::fuzz::isolateImports();
-    return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = setUp();
-    (void)ready;
+    quarn::fuzz::isolateImports();
     quarn::core::RefPtr<quarn::scene::Scene> scene = new quarn::scene::Scene;
     quarn::import::B3DImporter importer;
     quarn::fuzz::importBytes(data, size, importer, *scene);

@@ -21,19 +21,9 @@ public:
     NumberReader(const NumberReader&) = delete;
     NumberReader& operator=(const NumberReader&) = delete;
 
-    bool next(float& value)
-    {
-        skipSpace();
-        if (m_at != m_end && *m_at == '+')
-            ++m_at;
-        const auto [end, error] = std::from_chars(m_at, m_end, value);
-        if (error != std::errc())
-            return false;
-        m_at = end;
-        return true;
-    }
-
-    bool next(std::uint32_t& value)
+    // Reads a float or an unsigned index.
+    template <class T>
+    bool next(T& value)
     {
         skipSpace();
         if (m_at != m_end && *m_at == '+')

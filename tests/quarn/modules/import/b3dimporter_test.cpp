@@ -23,6 +23,7 @@
 #include "quarn/scene/scene.h"
 #include "tests/quarn/modules/import/b3dwriter.h"
 #include "tests/support/bufferdisplay.h"
+#include "tests/support/bufferreading.h"
 
 namespace {
 
@@ -59,21 +60,8 @@ protected:
     quarn::core::RefPtr<quarn::scene::Scene> m_scene = new quarn::scene::Scene;
 };
 
-std::vector<float> floatsOf(quarn::graphics::VertexBuffer& buffer)
-{
-    quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ);
-    const std::size_t count = std::size_t(buffer.getVertexCount()) * buffer.getFormat().getStride() / 4;
-    return std::vector<float>(lock.as<float>(), lock.as<float>() + count);
-}
-
-std::vector<std::uint32_t> indicesOf(IndexBuffer& buffer)
-{
-    quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ);
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t i = 0; i < buffer.getIndexCount(); ++i)
-        out.push_back(IndexBuffer::readIndex(lock.data(), buffer.getElementSize(), i));
-    return out;
-}
+using quarn::test::floatsOf;
+using quarn::test::indicesOf;
 
 TEST_F(B3DImporterTest, NotB3DIsRefusedUntouched)
 {

@@ -26,6 +26,7 @@
 #include "quarn/scene/scene.h"
 #include "tests/quarn/modules/lib3ds/writer3ds.h"
 #include "tests/support/bufferdisplay.h"
+#include "tests/support/bufferreading.h"
 
 namespace {
 
@@ -56,21 +57,8 @@ protected:
     quarn::core::RefPtr<quarn::scene::Scene> m_scene = new quarn::scene::Scene;
 };
 
-std::vector<float> floatsOf(quarn::graphics::VertexBuffer& buffer)
-{
-    quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ);
-    const std::size_t count = std::size_t(buffer.getVertexCount()) * buffer.getFormat().getStride() / 4;
-    return std::vector<float>(lock.as<float>(), lock.as<float>() + count);
-}
-
-std::vector<std::uint32_t> indicesOf(IndexBuffer& buffer)
-{
-    quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ);
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t i = 0; i < buffer.getIndexCount(); ++i)
-        out.push_back(IndexBuffer::readIndex(lock.data(), buffer.getElementSize(), i));
-    return out;
-}
+using quarn::test::floatsOf;
+using quarn::test::indicesOf;
 
 // The positions of a sub-mesh's corners in index order.
 std::vector<float> cornerPositions(quarn::objects::Mesh& mesh, std::size_t subMesh)
