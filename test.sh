@@ -10,7 +10,7 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 JOBS=$(nproc)
 cmake -S . -B build/test -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DCMAKE_C_FLAGS_DEBUG="-O1" \
   -DQUARN_SANITIZE=ON -DQUARN_BUILD_TESTS=ON -DQUARN_SHARED_MODULES=ON >/dev/null
 cmake --build build/test -j "$JOBS"
 

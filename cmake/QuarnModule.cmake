@@ -142,6 +142,11 @@ function(quarn_module name)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${M_LIBS})
   target_link_libraries(${target} PUBLIC ${M_DEPENDS})
+  # Registration functions run once at start-up, yet optimising their huge
+  # bodies took a large share of the unoptimised build's time.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND rel MATCHES "^quarn/reflectors/")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set_target_properties(${target} PROPERTIES QUARN_IS_MODULE TRUE QUARN_MODULE_DEPS "${M_DEPENDS}")
   set_property(GLOBAL APPEND PROPERTY QUARN_MODULE_TARGETS ${target})
 

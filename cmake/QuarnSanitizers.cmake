@@ -4,9 +4,11 @@ if(QUARN_SANITIZE)
   # With static modules every test program links the whole engine: with its
   # debug information the test tree outgrew the disk (70 GB even compressed). The programs keep their
   # symbols, so sanitizer reports still name the functions; for file and line,
-  # configure with QUARN_LINK_DEBUG_INFO=ON (the objects keep their -g).
+  # configure with QUARN_LINK_DEBUG_INFO=ON. ./test.sh compiles without -g,
+  # since the links would drop it again; that option brings line tables back.
   option(QUARN_LINK_DEBUG_INFO "Keep debug information in sanitizer builds' programs" OFF)
   if(QUARN_LINK_DEBUG_INFO)
+    add_compile_options(-g1)
     add_link_options(-Wl,--compress-debug-sections=zlib)
   else()
     add_link_options(-Wl,--strip-debug)
