@@ -23,11 +23,16 @@ export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 # and the tests draw only small frames.
 export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 
+rm -rf build/test/gtest
 CTEST=(ctest --test-dir build/test --output-on-failure -j "$JOBS" "$@")
+status=0
 if [ -n "${DISPLAY:-}" ]; then
-  "${CTEST[@]}"
+  "${CTEST[@]}" || status=$?
 else
   # -noreset: the server must not restart whenever its last client leaves, or
   # a test connecting in that moment is refused while others run in parallel.
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${CTEST[@]}"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${CTEST[@]}" || status=$?
 fi
+# CTest counts test processes; the cases inside them are counted here.
+python3 scripts/gtest-summary.py build/test/gtest
+exit $status

@@ -92,6 +92,79 @@ function(quarn_finish_links)
   endforeach()
 endfunction()
 
+# A test process costs about a second of CPU before its first case runs (the
+# dynamic loader and the sanitizers' start-up over the engine's shared
+# libraries), so a program's cases share processes: the program is split into
+# GoogleTest shards of about QUARN_TEST_SHARD_CASES cases, each one CTest
+# entry. A failure still names its case in the output. Each shard writes its
+# results to gtest/<program>.<shard>.xml, which ./test.sh adds up.
+set(QUARN_TEST_SHARD_CASES 40 CACHE STRING "Test cases per test process, roughly")
+function(quarn_shard_tests target sources)
+  cmake_parse_arguments(S "" "RUN_SERIAL" "LABELS;ENVIRONMENT" ${ARGN})
+  set(cases 0)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    list(LENGTH lines count)
+    math(EXPR cases "${cases} + ${count}")
+  endforeach()
+  math(EXPR shards "(${cases} + ${QUARN_TEST_SHARD_CASES} - 1) / ${QUARN_TEST_SHARD_CASES}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(name ${target}.${index})
+    add_test(NAME ${name} COMMAND ${target} --gtest_color=no
+      --gtest_output=xml:${PROJECT_BINARY_DIR}/gtest/${name}.xml
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    set(environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index} ${S_ENVIRONMENT})
+    set_tests_properties(${name} PROPERTIES LABELS "${S_LABELS}" RUN_SERIAL ${S_RUN_SERIAL}
+      ENVIRONMENT "${environment}")
+  endforeach()
+endfunction()
+
+# Unity builds: a target's .cpp files compile in batches of QUARN_UNITY_BATCH,
+# each batch one generated file that includes them, so that the headers a
+# batch shares are parsed once. The batches include the sources by their path
+# in the repository, so a clone in another folder generates the same files and
+# the compiler cache still hits. Files that cannot share a translation unit
+# with their neighbours are listed in cmake/QuarnUnitySeparate.cmake.
+option(QUARN_UNITY_BUILD "Compile each target's sources in batches" OFF)
+set(QUARN_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity builds")
+include(QuarnUnitySeparate)
+function(quarn_unity_sources out target)
+  if(NOT QUARN_UNITY_BUILD)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(result)
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  set(sources ${ARGN})
+  list(APPEND sources END)
+  foreach(source IN LISTS sources)
+    if(NOT source STREQUAL "END")
+      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+      if(path IN_LIST QUARN_UNITY_SEPARATE)
+        list(APPEND result ${source})
+        continue()
+      endif()
+      string(APPEND batch "#include \"${path}\"\n")
+      math(EXPR count "${count} + 1")
+    endif()
+    if(count GREATER 0 AND (count EQUAL QUARN_UNITY_BATCH OR source STREQUAL "END"))
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
+      list(APPEND result ${file})
+      set(batch "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 function(quarn_add_tests target kind)
   set(options SERIAL)
   set(multi SOURCES LIBS LABELS)
@@ -99,7 +172,8 @@ function(quarn_add_tests target kind)
   if(NOT T_SOURCES)
     return()
   endif()
-  add_executable(${target} ${T_SOURCES})
+  quarn_unity_sources(sources ${target} ${T_SOURCES})
+  add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
@@ -121,11 +195,7 @@ function(quarn_add_tests target kind)
   if(kind STREQUAL "gl")
     set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_checks=1")
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABELS}" RUN_SERIAL ${serial} ${environment})
+  quarn_shard_tests(${target} "${T_SOURCES}" LABELS "${T_LABELS}" RUN_SERIAL ${serial} ${environment})
 endfunction()
 
 function(quarn_module name)
@@ -138,6 +208,7 @@ function(quarn_module name)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  quarn_unity_sources(sources ${target} ${sources})
   add_library(${target} ${QUARN_MODULE_LIBRARY_TYPE} ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads ${CMAKE_DL_LIBS} ${M_LIBS})
