@@ -79,7 +79,9 @@ AssetRefPtr rebuild(AssetBuilder& builder, Asset& source, const std::string& req
             QUARN_THROW(quarn::core::Exception, "Couldn't create asset '" + targetPath + "': " + error.message());
         AssetRefPtr target = AssetManager::instanceMutable().createAsset(targetPath);
         if (!target)
-            QUARN_THROW(quarn::core::Exception, "Couldn't create asset '" + targetPath + "'");
+            QUARN_THROW(quarn::core::Exception, "Couldn't create asset '" + targetPath +
+                                                    "': no asset provider serves its folder, which cannot take "
+                                                    "built files");
         return target;
     } catch (...) {
         try {

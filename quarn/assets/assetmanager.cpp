@@ -179,7 +179,10 @@ AssetRefPtr AssetManager::createAsset(const std::string& path)
         if (AssetRefPtr created = composite->createAsset(path))
             return created;
     }
-    return nullptr;
+    // Files served from below the root directory take built files there too.
+    if (!m_root)
+        m_root = new DirectoryProvider(m_rootDirectory);
+    return m_root->createAsset(path);
 }
 
 void AssetManager::setRootDirectory(const std::string& directory)

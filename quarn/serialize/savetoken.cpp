@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "quarn/io/ioexception.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/defaultvalueannotation.h"
 #include "quarn/reflect/property.h"
@@ -204,6 +205,14 @@ void setAttribute(Chunk::Attribute& attribute, const char* name, unsigned number
     attribute.text.clear();
 }
 
+// A loader creates only the types marked for files or served by a
+// serializer; a file holding any other could be written but never read.
+[[noreturn]] void refuseUnloadable(const quarn::reflect::Type& type)
+{
+    QUARN_THROW(quarn::io::IOException,
+                "Type '" + type.name() + "' may not be saved: no file could create it again!", std::string());
+}
+
 } // namespace
 
 void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const Value& root)
@@ -232,6 +241,8 @@ void SaveToken::writeValues(Serializer& rootSerializer, std::ostream& out, const
         // The default serializer names the type and leaves the chunk as it is,
         // so the head is the same for every value of a type but for the id.
         const quarn::reflect::Type* type = value.effectiveType();
+        if (type != m_lastHeadType && !SerializationAnnotation::find(type))
+            refuseUnloadable(*type);
         setAttribute(chunk.attributes[0], "type", type->name());
         if (type != m_lastHeadType) {
             m_lastHeadType = type;

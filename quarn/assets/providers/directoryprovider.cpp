@@ -46,6 +46,21 @@ void DirectoryProvider::query(const AssetQuery& query, AssetDescriptionList& lis
     }
 }
 
+AssetRefPtr DirectoryProvider::createAsset(const std::string& path)
+{
+    const std::string directory = quarn::io::FilePath::normalize(getDirectoryPath());
+    const std::string file = quarn::io::FilePath::normalize(path);
+    std::string name;
+    if (directory.empty() || directory == ".")
+        name = file;
+    else if (file.size() > directory.size() && file.starts_with(directory) &&
+             (directory.back() == '/' || file[directory.size()] == '/'))
+        name = file.substr(directory.size() + (directory.back() == '/' ? 0 : 1));
+    if (name.empty() || !isServableName(name) || !quarn::io::exists(file))
+        return nullptr;
+    return findAsset(name, true);
+}
+
 void DirectoryProvider::checkYourself()
 {
     if (!quarn::io::exists(getDirectoryPath()))

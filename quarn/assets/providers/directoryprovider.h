@@ -17,6 +17,9 @@ public:
     // Names that are absolute or climb out with ".." are never served.
     AssetRefPtr findAsset(const std::string& name, bool exactCase) override;
     void query(const AssetQuery& query, AssetDescriptionList& list) override;
+    // A file below the directory that is already there, as the asset
+    // builder leaves a finished target; null for any other path.
+    AssetRefPtr createAsset(const std::string& path) override;
     void checkYourself() override;
     std::string name() const override { return m_directory.getPath(); }
     // True for itself and for another directory provider on an equal path.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -590,9 +591,10 @@ private:
         return text;
     }
 
-    std::string condition(const Expr& e)
+    std::string condition(const Expr& e) { return condition(expression(e), e); }
+
+    std::string condition(const Value& v, const Expr& e)
     {
-        Value v = expression(e);
         if (!v.type.isScalar())
             fail(e, "condition must be a scalar, not '" + typeText(v.type) + "'");
         return withoutOuterParentheses(convert(v, scalarOf(BASE_BOOL), e));
@@ -732,7 +734,10 @@ private:
         case Expr::ASSIGN:
             return assign(e);
         case Expr::TERNARY: {
-            std::string c = condition(*e.args[0]);
+            Value tested = expression(*e.args[0]);
+            if (tested.type.isVector())
+                return componentSelect(e, tested);
+            std::string c = condition(tested, *e.args[0]);
             Value a = expression(*e.args[1]);
             Value b = expression(*e.args[2]);
             Type t = a.type;
@@ -762,6 +767,29 @@ private:
             fail(e, "initializer lists are only allowed in declarations");
         }
         fail(e, "unsupported expression");
+    }
+
+    // A vector condition selects component by component, as Cg does; both
+    // branches are evaluated once, in a helper, so none runs twice.
+    Value componentSelect(const Expr& e, const Value& tested)
+    {
+        Value a = expression(*e.args[1]);
+        Value b = expression(*e.args[2]);
+        for (const Value* v : std::initializer_list<const Value*>{&tested, &a, &b})
+            if (!v->type.isNumeric() || v->type.isArray() || v->type.isMatrix())
+                fail(e, "a component-wise '?:' needs scalar or vector operands, not '" + typeText(v->type) + "'");
+        Type t = common(common(a.type, b.type), tested.type);
+        t.base = common(a.type, b.type).base;
+        const Type flags = vectorOf(BASE_BOOL, t.size);
+        const std::string type = glslTypeName(t);
+        std::string body;
+        for (int i = 0; i < t.size; ++i) {
+            const char c = "xyzw"[i];
+            body += std::string(i ? ", " : "") + "c." + c + " ? a." + c + " : b." + c;
+        }
+        m_helpers.insert(type + " cg_select(" + glslTypeName(flags) + " c, " + type + " a, " + type + " b)\n{\n    return " +
+                         type + "(" + body + ");\n}\n");
+        return {"cg_select(" + convert(tested, flags, e) + ", " + convert(a, t, e) + ", " + convert(b, t, e) + ")", t};
     }
 
     Value literal(const Expr& e)

@@ -15,8 +15,9 @@ namespace quarn::cg {
 // 4x4 matrices, int and bool scalars and vectors, sampler1D/2D/3D/CUBE,
 // structs, fixed-size arrays, static and const globals, uniform globals and
 // uniform entry parameters; if, for, while, do, return, break, continue,
-// discard; the operators except the bitwise ones; casts, constructors and
-// initializer lists; the intrinsics mul (M[i] is row i), tex1D, tex2D,
+// discard; the operators except the bitwise ones, with '?:' choosing per
+// component when its condition is a vector (both branches are evaluated);
+// casts, constructors and initializer lists; the intrinsics mul (M[i] is row i), tex1D, tex2D,
 // tex2Dproj, tex3D, texCUBE (two arguments), lerp, saturate, frac, fmod (the
 // sign of the dividend), rsqrt, ddx, ddy, atan2, clip, abs, sign, floor,
 // ceil, round, trunc, sin, cos, tan, asin, acos, atan, exp, exp2, log, log2,
@@ -32,10 +33,18 @@ namespace quarn::cg {
 // order. Samplers asked for as shadow samplers are read with shadow2D and
 // shadow2DProj.
 //
-// Refused with a listing: function-like macros, bitwise operators, switch,
-// goto, typedef, matrix swizzles, sampler arrays, texture lookups with
-// derivatives or other argument counts, float1xN and integer matrices,
-// arguments to compiled effect programs, and every other intrinsic.
+// Refused with a listing: function-like macros, '#' and '##', bitwise
+// operators, the comma operator, switch, goto, typedef, varying, volatile,
+// recursion, default arguments, arrays of arrays, sampler arrays, matrix
+// swizzles, comparing or dividing matrices, '%' on matrices and '%=',
+// arithmetic on bool values and ordering bool vectors, nested structs in
+// entry parameters, texture lookups with derivatives or other argument
+// counts, arguments to compiled effect programs, and every other intrinsic.
+// Types the front end does not know are refused as unknown names, a syntax
+// error at best: matrices of int, bool or one row or column (int2x2,
+// float1x4), the vector<> and matrix<> templates, packed arrays, and the
+// interface and sampler types beyond those listed (sampler2DRECT and the
+// like). half and fixed carry float precision.
 class CgTranslator
 {
 public:

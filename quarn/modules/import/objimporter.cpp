@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/unknownfileformatexception.h"
@@ -29,6 +32,7 @@ namespace quarn::import {
 namespace {
 
 constexpr const char* READ_FACE = "quarn::import::OBJImporter::readFace";
+constexpr const char* READ_VALUES = "quarn::import::OBJImporter::readValues";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -46,8 +50,33 @@ std::string_view nextWord(std::string_view& rest)
     return word;
 }
 
+// Thrown for a number too large for a float: taking it for no number
+// would drop the rest of its line without a word.
+[[noreturn]] void numberOutOfRange(std::uint64_t line, const char* function)
+{
+    throw quarn::io::ContentException("Number out of range in line " + std::to_string(line), QUARN_FILE, __LINE__,
+                                      function);
+}
+
+// A number written too small for a float reads as zero; one too large is
+// refused.
+float tooSmallOrRefused(const char* begin, const char* end, std::uint64_t line)
+{
+    double wide = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, wide);
+    if (error == std::errc() && std::fabs(wide) <= double(std::numeric_limits<float>::max()))
+        return float(wide);
+    if (error == std::errc::result_out_of_range) {
+        const std::string_view text(begin, std::size_t(stop - begin));
+        const std::size_t exponent = text.find_first_of("eE");
+        if (exponent != std::string_view::npos && exponent + 1 < text.size() && text[exponent + 1] == '-')
+            return text.front() == '-' ? -0.0f : 0.0f;
+    }
+    numberOutOfRange(line, READ_VALUES);
+}
+
 // A float after blanks, as stream extraction reads it; false when there is none.
-bool nextFloat(std::string_view& rest, float& value)
+bool nextFloat(std::string_view& rest, float& value, std::uint64_t line)
 {
     std::size_t at = 0;
     while (at < rest.size() && isBlank(rest[at]))
@@ -56,7 +85,9 @@ bool nextFloat(std::string_view& rest, float& value)
         ++at;
     const char* begin = rest.data() + at;
     const auto [end, error] = std::from_chars(begin, rest.data() + rest.size(), value);
-    if (error != std::errc())
+    if (error == std::errc::result_out_of_range)
+        value = tooSmallOrRefused(begin, end, line);
+    else if (error != std::errc())
         return false;
     rest.remove_prefix(std::size_t(end - rest.data()));
     return true;
@@ -134,9 +165,9 @@ void OBJImporter::parseLine(std::string_view rest, ParseState& state)
         statement = found->second;
     }
     switch (statement) {
-    case STATEMENT_V: readValues(rest, m_positions.emplace_back(0.0f, 0.0f, 0.0f, 1.0f)); break;
-    case STATEMENT_VN: readValues(rest, m_normals.emplace_back(0.0f, 0.0f, 0.0f, 1.0f)); break;
-    case STATEMENT_VT: readValues(rest, m_textureCoordinates.emplace_back(0.0f, 0.0f, 0.0f, 1.0f)); break;
+    case STATEMENT_V: readValues(rest, m_positions.emplace_back(0.0f, 0.0f, 0.0f, 1.0f), state.line); break;
+    case STATEMENT_VN: readValues(rest, m_normals.emplace_back(0.0f, 0.0f, 0.0f, 1.0f), state.line); break;
+    case STATEMENT_VT: readValues(rest, m_textureCoordinates.emplace_back(0.0f, 0.0f, 0.0f, 1.0f), state.line); break;
     case STATEMENT_F: {
         Group& group = state.group ? *state.group : newGroup(state);
         readFace(rest, group.faces.emplace_back(), state);
@@ -179,20 +210,20 @@ void OBJImporter::readMaterialStatement(int statement, std::string_view rest, Pa
     switch (statement) {
     case STATEMENT_NS: {
         float shininess = 0.0f;
-        if (nextFloat(rest, shininess))
+        if (nextFloat(rest, shininess, state.line))
             material->setShininess(shininess * 0.128f);
         break;
     }
     case STATEMENT_KA:
-        readValues(rest, color);
+        readValues(rest, color, state.line);
         material->setAmbient(quarn::graphics::Color(color.x, color.y, color.z, color.w));
         break;
     case STATEMENT_KD:
-        readValues(rest, color);
+        readValues(rest, color, state.line);
         material->setDiffuse(quarn::graphics::Color(color.x, color.y, color.z, color.w));
         break;
     case STATEMENT_KS:
-        readValues(rest, color);
+        readValues(rest, color, state.line);
         material->setSpecular(quarn::graphics::Color(color.x, color.y, color.z, color.w));
         break;
     case STATEMENT_MAP_KD: loadTextureMap(rest, 0, *state.material); break;
@@ -201,11 +232,11 @@ void OBJImporter::readMaterialStatement(int statement, std::string_view rest, Pa
     }
 }
 
-void OBJImporter::readValues(std::string_view rest, quarn::math::Vector& vector)
+void OBJImporter::readValues(std::string_view rest, quarn::math::Vector& vector, std::uint64_t line)
 {
     float* components[4] = {&vector.x, &vector.y, &vector.z, &vector.w};
     for (float* component : components) {
-        if (!nextFloat(rest, *component))
+        if (!nextFloat(rest, *component, line))
             return;
         if (!rest.empty() && (rest.front() == '\n' || rest.front() == '\r'))
             return;
@@ -219,7 +250,7 @@ void OBJImporter::readFace(std::string_view rest, Face& face, const ParseState& 
     const std::size_t counts[3] = {m_positions.size(), m_textureCoordinates.size(), m_normals.size()};
     std::uint32_t vertex = 0, component = 0;
     std::uint64_t pending = 0;
-    bool digits = false, negative = false, afterSlash = false;
+    bool digits = false, negative = false, afterSlash = false, tooLong = false;
     bool positioned[4] = {false, false, false, false};
 
     auto fail = [&](const std::string& what) {
@@ -238,6 +269,8 @@ void OBJImporter::readFace(std::string_view rest, Face& face, const ParseState& 
                 fail("Corner without position");
             std::uint32_t index = NO_INDEX;
             if (digits) {
+                if (tooLong)
+                    fail("Number out of range");
                 const std::uint64_t count = counts[component];
                 if (pending == 0 || pending > count)
                     fail("Invalid index " + std::string(negative ? "-" : "") + std::to_string(pending));
@@ -248,15 +281,17 @@ void OBJImporter::readFace(std::string_view rest, Face& face, const ParseState& 
                 positioned[vertex - 1] = true;
         }
         pending = 0;
-        digits = negative = false;
+        digits = negative = tooLong = false;
     };
 
     for (std::size_t at = 0; at < rest.size(); ++at) {
         const char c = rest[at];
         if (c >= '0' && c <= '9') {
-            // Past any real count; the range check refuses it.
+            // Past any real count: such an index is refused, not wrapped.
             if (pending < (std::uint64_t(1) << 40))
                 pending = pending * 10 + std::uint64_t(c - '0');
+            else
+                tooLong = true;
             digits = true;
         } else if (c == '-') {
             negative = true;

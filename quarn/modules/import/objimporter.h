@@ -92,7 +92,7 @@ private:
     static int frequentStatement(std::string_view keyword);
     void readMaterialStatement(int statement, std::string_view rest, ParseState& state) const;
     void readFace(std::string_view rest, Face& face, const ParseState& state) const;
-    static void readValues(std::string_view rest, quarn::math::Vector& vector);
+    static void readValues(std::string_view rest, quarn::math::Vector& vector, std::uint64_t line);
     void readMaterialLibrary(const std::string& name);
     void loadTextureMap(std::string_view rest, std::uint32_t unit, quarn::graphics::Shader& material) const;
     Group& newGroup(ParseState& state);

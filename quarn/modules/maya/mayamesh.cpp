@@ -204,47 +204,68 @@ private:
         return 0;
     }
 
-    // Follows the soft edges around v from face f, summing the weighted
-    // face normals, until a hard edge, a border or a face already seen.
+    // Sums the weighted normals of the faces around v that soft edges join
+    // to face f: onwards across f's incoming edge, then back across its
+    // outgoing one, each way until a hard edge, a border or a face already
+    // seen. Going both ways lets a fan that ends at a border share one
+    // normal whichever of its faces the walk starts from.
     unsigned walk(int v, int f, Vec& sum)
     {
         unsigned flags = 0;
-        while (f >= 0 && m_visited[std::size_t(f)] != m_walk) {
-            m_visited[std::size_t(f)] = m_walk;
-            const std::vector<int>& edges = m_faces[std::size_t(f)].edges;
-            std::size_t in = 0, out = 0;
-            if (!findPair(edges, v, in, out))
-                return flags | PROBLEM_EDGE_PAIR;
-            Vec normal;
-            if (weightedNormal(otherEnd(edges[in], v), v, otherEnd(edges[out], v), normal)) {
-                flags |= addNormal(sum, normal);
-            } else if (hard(edges[in]) && hard(edges[out])) {
-                // A degenerate corner between hard edges still needs its
-                // face's direction: take it from another corner.
-                for (std::size_t m = 0; m < edges.size(); ++m) {
-                    const int u = startOf(edges[(out + 1 + m) % edges.size()]);
-                    std::size_t uin = 0, uout = 0;
-                    if (!findPair(edges, u, uin, uout)) {
-                        flags |= PROBLEM_EDGE_PAIR;
-                        continue;
-                    }
-                    if (weightedNormal(otherEnd(edges[uin], u), u, otherEnd(edges[uout], u), normal)) {
-                        flags |= addNormal(sum, normal);
-                        break;
-                    }
-                }
+        int in = 0, out = 0;
+        if (!visit(v, f, sum, flags, in, out))
+            return flags;
+        for (int crossing : {in, out}) {
+            int face = f;
+            while (!hard(crossing)) {
+                const std::array<int, 2>& slots = m_edgeFaces[edgeIndex(crossing)];
+                const int next = slots[0] == face ? slots[1] : slots[0];
+                if (next < 0 || m_visited[std::size_t(next)] == m_walk)
+                    break;
+                int nextIn = 0, nextOut = 0;
+                if (!visit(v, next, sum, flags, nextIn, nextOut))
+                    return flags;
+                // Leave by the face's other edge at v.
+                crossing = edgeIndex(nextIn) == edgeIndex(crossing) ? nextOut : nextIn;
+                face = next;
             }
-            int across = -1;
-            if (!hard(edges[in]))
-                across = edges[in];
-            else if (!hard(edges[out]))
-                across = edges[out];
-            else
-                break;
-            const std::array<int, 2>& slots = m_edgeFaces[edgeIndex(across)];
-            f = slots[0] == f ? slots[1] : slots[0];
         }
         return flags;
+    }
+
+    // Marks face f seen and adds its weighted normal at corner v; answers
+    // the face's edges into and out of v, or false (flag 32) without them.
+    bool visit(int v, int f, Vec& sum, unsigned& flags, int& inEdge, int& outEdge)
+    {
+        m_visited[std::size_t(f)] = m_walk;
+        const std::vector<int>& edges = m_faces[std::size_t(f)].edges;
+        std::size_t in = 0, out = 0;
+        if (!findPair(edges, v, in, out)) {
+            flags |= PROBLEM_EDGE_PAIR;
+            return false;
+        }
+        inEdge = edges[in];
+        outEdge = edges[out];
+        Vec normal;
+        if (weightedNormal(otherEnd(edges[in], v), v, otherEnd(edges[out], v), normal)) {
+            flags |= addNormal(sum, normal);
+        } else if (hard(edges[in]) && hard(edges[out])) {
+            // A degenerate corner between hard edges still needs its face's
+            // direction: take it from another corner.
+            for (std::size_t m = 0; m < edges.size(); ++m) {
+                const int u = startOf(edges[(out + 1 + m) % edges.size()]);
+                std::size_t uin = 0, uout = 0;
+                if (!findPair(edges, u, uin, uout)) {
+                    flags |= PROBLEM_EDGE_PAIR;
+                    continue;
+                }
+                if (weightedNormal(otherEnd(edges[uin], u), u, otherEnd(edges[uout], u), normal)) {
+                    flags |= addNormal(sum, normal);
+                    break;
+                }
+            }
+        }
+        return true;
     }
 
     const std::vector<std::array<float, 3>>& m_positions;

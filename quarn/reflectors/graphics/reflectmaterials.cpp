@@ -24,6 +24,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::graphicsreflectors {
 
@@ -50,8 +51,9 @@ void reflectMaterial()
 
 void reflectShader()
 {
+    // Every visual starts with a Shader, so scene files must create one.
     Reflector<Shader> r("quarn::graphics::Shader");
-    r.base<Material>().constructor<>();
+    r.base<Material>().constructor<>().annotate(new quarn::serialize::SerializationAnnotation);
     r.property("alphaBlendState", &Shader::getAlphaBlendState, &Shader::setAlphaBlendState)
         .property("alphaTestState", &Shader::getAlphaTestState, &Shader::setAlphaTestState)
         .property("cullState", &Shader::getCullState, &Shader::setCullState)

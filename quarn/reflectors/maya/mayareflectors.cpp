@@ -4,6 +4,7 @@
 #include "quarn/modules/maya/lambertmaterial.h"
 #include "quarn/modules/maya/mayaimporter.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::mayareflectors {
 
@@ -28,9 +29,11 @@ quarn::reflect::Type* reflectMayaMaterial()
 quarn::reflect::Type* reflectLambertMaterial()
 {
     using quarn::maya::LambertMaterial;
+    // Built scene files hold the materials of the Maya scenes they came from.
     return Reflector<LambertMaterial>("quarn::maya::LambertMaterial")
         .base<quarn::maya::MayaMaterial>()
         .constructor<>()
+        .annotate(new quarn::serialize::SerializationAnnotation)
         .property("colorTextureFilename", &LambertMaterial::getColorTextureFilename,
                   &LambertMaterial::setColorTextureFilename)
         .refPtr()

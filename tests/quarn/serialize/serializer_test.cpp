@@ -539,6 +539,25 @@ TEST_F(SerializerTest, RootMayNotBeAtomic)
     EXPECT_THROW(Serializer::saveToStream(out, Value(5), token), quarn::io::IOException);
 }
 
+// What no loader could create again is refused while saving, not found
+// out when the file is read.
+TEST_F(SerializerTest, TypesFilesMayNotCreateAreRefusedOnSave)
+{
+    Secret secret;
+    for (bool binary : {true, false}) {
+        std::ostringstream out;
+        BinarySaveToken binaryToken;
+        XMLSaveToken xmlToken;
+        try {
+            Serializer::saveToStream(out, Value(&secret), binary ? static_cast<SaveToken&>(binaryToken) : xmlToken);
+            ADD_FAILURE() << "saved " << binary;
+        } catch (const quarn::io::IOException& error) {
+            EXPECT_EQ(error.getMessage(),
+                      "Type 'quarn::serializetest::Secret' may not be saved: no file could create it again!");
+        }
+    }
+}
+
 TEST_F(SerializerTest, UnknownPropertyIsSkipped)
 {
     const std::string node = "type=\"quarn::serializetest::Node\"";

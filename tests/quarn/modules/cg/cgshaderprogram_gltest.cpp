@@ -95,6 +95,27 @@ TEST_F(CgProgramTest, ProgramsDrawWithTheirUniforms)
     EXPECT_NE(listing.find("void main"), std::string::npos) << listing;
 }
 
+TEST_F(CgProgramTest, VectorConditionsSelectEachComponentWhenDrawn)
+{
+    // Red and alpha take a; green is smaller and blue equal, so both take
+    // half of b.
+    ShaderProgramRefPtr vertex = load(VERTEX, 0);
+    ShaderProgramRefPtr fragment =
+        load("float4 main(uniform float4 a, uniform float4 b) : COLOR { return (a > b) ? a : b * 0.5; }", 1);
+    std::unique_ptr<ShaderProgramCompilation> compilation(vertex->createCompilation());
+    compilation->setProgram(vertex.get(), {UniformRefPtr(new MatrixUniform(quarn::math::Matrix(), "transform"))});
+    compilation->setProgram(fragment.get(),
+                            {UniformRefPtr(new VectorUniform(quarn::math::Vector(0.8f, 0.2f, 0.6f, 1.0f), "a")),
+                             UniformRefPtr(new VectorUniform(quarn::math::Vector(0.4f, 0.6f, 0.6f, 0.5f), "b"))});
+    compilation->bind(nullptr);
+    drawQuad();
+    const quarn::test::Pixel pixel = pixelAt(SIZE / 2, SIZE / 2);
+    compilation->unbind();
+    EXPECT_NEAR(pixel[0], 204, 2);
+    EXPECT_NEAR(pixel[1], 77, 2);
+    EXPECT_NEAR(pixel[2], 77, 2);
+}
+
 TEST_F(CgProgramTest, CompileErrorsCarryTheListing)
 {
     ShaderProgramRefPtr program = make(1);

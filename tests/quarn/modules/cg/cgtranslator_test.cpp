@@ -240,6 +240,31 @@ TEST(CgTranslator, ShadowSamplersAreTheDepthLookupsAskedFor)
     }
 }
 
+// A bool vector condition picks each component from one branch or the
+// other; scalar branches stand for every component.
+TEST(CgTranslator, VectorConditionsSelectPerComponent)
+{
+    const char* programs[] = {
+        "float4 main(uniform float4 a, uniform float4 b) : COLOR { return (a > b) ? a : b * 0.5; }",
+        "float4 main(uniform float4 a, uniform float4 b) : COLOR { return (a >= b) ? 1 : 0; }",
+        "float4 main(uniform float3 a, uniform float3 b) : COLOR { int3 i = (a == b) ? int3(1, 2, 3) : 0;\n"
+        "  bool3 n = !(a < b) ? a < 0.5 : b < 0.5; return float4(i + n, 1); }",
+        "float4 main(uniform float4 a, uniform float4 b) : COLOR { float2 v = (a < b) ? a.xy : b.xy; return v.xyxy; }",
+        "float4 main(uniform float4 a) : COLOR { return a ? a : a.yzwx; }",
+    };
+    for (const char* source : programs) {
+        const Translation t = translate(source, "main", quarn::cg::STAGE_FRAGMENT);
+        EXPECT_NE(t.glsl.find("cg_select("), std::string::npos) << t.glsl;
+        EXPECT_EQ(validate(t.glsl, quarn::cg::STAGE_FRAGMENT), "") << source << "\n" << t.glsl;
+    }
+    EXPECT_EQ(errorOf("float4 main(uniform float4x4 m, uniform float4 a) : COLOR { return (a > 0) ? m : m; }"),
+              "(1) : error: a component-wise '?:' needs scalar or vector operands, not 'float4x4'\n");
+    // A scalar condition still chooses a whole branch.
+    const Translation scalar = translate("float4 main(uniform float4 a) : COLOR { return a.x > 0 ? a : -a; }", "main",
+                                         quarn::cg::STAGE_FRAGMENT);
+    EXPECT_EQ(scalar.glsl.find("cg_select("), std::string::npos) << scalar.glsl;
+}
+
 TEST(CgTranslator, NoFreeTextureUnitIsRefused)
 {
     std::string source;

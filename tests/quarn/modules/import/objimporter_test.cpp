@@ -22,6 +22,7 @@
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/scene/scene.h"
+#include "tests/support/bufferreading.h"
 #include "tests/support/logcapture.h"
 
 namespace quarn::import {
@@ -159,6 +160,38 @@ TEST_F(OBJImporterTest, MalformedFacesThrowWithTheirLine)
         EXPECT_EQ(c.message, contentFailure(VALUES + c.face + "\n")) << c.face;
     // Out of range is judged by the values read before the face.
     EXPECT_EQ("Invalid index 4 in line 4", contentFailure("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\nv 1 1 1\n"));
+}
+
+TEST_F(OBJImporterTest, NumbersOutOfRangeAreRefusedWithTheirLine)
+{
+    const std::string longIndex(400, '7');
+    const std::string cases[] = {
+        "v 1e999 2 3",
+        "v -1e999 2 3",
+        "v 1 2 3.5e38",
+        "vn 0 1e999 0",
+        "vt 0.5 -1e999",
+        "f 1 2 " + longIndex,
+        "f 1/" + longIndex + " 2 3",
+        "f -" + longIndex + " 2 3",
+    };
+    for (const std::string& line : cases)
+        EXPECT_EQ("Number out of range in line 13", contentFailure(VALUES + line + "\n")) << line.substr(0, 20);
+    add("range.mtl", "newmtl stone\nKd 0.5 1e999 0\n");
+    EXPECT_EQ("Number out of range in line 2", contentFailure("mtllib range.mtl\n" + VALUES));
+
+    // A number too small for a float reads as zero and the line goes on.
+    SceneRefPtr scene = import("v 1e-999 -2e-60 3\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_NE(nullptr, mesh(*scene));
+    quarn::graphics::VertexBuffer& vertices = *mesh(*scene)->getVertexBuffer();
+    const std::uint32_t offset =
+        vertices.getFormat().getAttribute(VertexAttribute::POSITION.getIdentifier()).getOffset() / 4;
+    const std::uint32_t stride = vertices.getFormat().getStride() / 4;
+    const std::vector<float> floats = quarn::test::floatsOf(vertices);
+    bool found = false;
+    for (std::size_t at = offset; at + 2 < floats.size(); at += stride)
+        found = found || (floats[at] == 0.0f && floats[at + 1] == 0.0f && floats[at + 2] == 3.0f);
+    EXPECT_TRUE(found);
 }
 
 TEST_F(OBJImporterTest, GroupsBecomeNodes)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -57,9 +58,10 @@ protected:
 
     // By brute force: per vertex of the Maya node, every face corner at it
     // weighted by its triangle's area times its angle.
-    std::map<std::array<float, 3>, V3> softReference(const std::string& name)
+    std::map<std::array<float, 3>, V3> softReference(const std::string& name) { return softReference(context, name); }
+    static std::map<std::array<float, 3>, V3> softReference(const MayaImportContext& from, const std::string& name)
     {
-        const MayaNode* node = context.findNode(MayaNode::TYPE_MESH, name);
+        const MayaNode* node = from.findNode(MayaNode::TYPE_MESH, name);
         const auto& vt = static_cast<Float3MultiAttribute*>(node->findAttribute("vt"))->elements;
         const auto& ed = static_cast<Long3MultiAttribute*>(node->findAttribute("ed"))->elements;
         const auto& fc = static_cast<PolyFacesAttribute*>(node->findAttribute("fc"))->faces;
@@ -132,6 +134,75 @@ TEST_F(MayaMeshTest, SoftCubeAveragesByAreaAndAngle)
         auto found = reference.find({float(p[0]), float(p[1]), float(p[2])});
         ASSERT_NE(found, reference.end());
         expectNear(n, found->second, "soft normal");
+    }
+}
+
+TEST_F(MayaMeshTest, SoftEdgesShareOneNormalAtBothEndsAndHardEdgesSplit)
+{
+    // A strip of three quads folded up along x = 1 and down along x = 2, its
+    // border edges soft, the fold at x = 1 soft and the one at x = 2 hard:
+    // the soft fold ends on the border.
+    const std::string strip =
+        "createNode transform -n \"strip\";\n"
+        "createNode mesh -n \"stripShape\" -p \"strip\";\n"
+        "setAttr -s 8 \".vt[0:7]\" 0 0 0 1 0 0 2 0 0.5 3 0 0 0 1 0 1 1 0 2 1 0.5 3 1 0;\n"
+        "setAttr -s 10 \".ed[0:9]\" 0 1 1 1 2 1 2 3 1 4 5 1 5 6 1 6 7 1 0 4 1 1 5 1 2 6 0 3 7 1;\n"
+        "setAttr -s 3 \".fc[0:2]\" -type \"polyFaces\" f 4 0 7 -4 -7 f 4 1 8 -5 -8 f 4 2 9 -6 -9;\n";
+    const V3 flat{0, 0, 1}, up = unit({-0.5, 0, 1}), down = unit({0.5, 0, 1});
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string shape;
+        // The normals each position ends with; a position not listed has
+        // the one of the area-and-angle weighted average of its faces.
+        std::map<std::array<float, 3>, std::vector<V3>> split;
+    };
+    const Case cases[] = {
+        {"open strip", strip, "stripShape",
+         {{{0, 0, 0}, {flat}},
+          {{0, 1, 0}, {flat}},
+          {{2, 0, 0.5f}, {up, down}},
+          {{2, 1, 0.5f}, {up, down}},
+          {{3, 0, 0}, {down}},
+          {{3, 1, 0}, {down}}}},
+        // One hard edge ending inside soft faces splits nothing: the faces
+        // at each of its ends stay joined around the other way.
+        {"cube with one hard edge",
+         "createNode transform -n \"box\";\n" + cubeShape("boxShape", "box", 1) + "setAttr \".ed[0]\" 0 1 0;\n",
+         "boxShape",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MayaImportContext local;
+        MayaConversion state;
+        std::istringstream stream(HEADER + c.text);
+        ASSERT_TRUE(local.interpretStream(stream));
+        local.convertMayaNodes(*root, state);
+        const auto reference = softReference(local, c.shape);
+        quarn::objects::Mesh* m = nullptr;
+        for (const auto& record : state.converted)
+            if (record && record->mayaNode->name == c.shape)
+                m = dynamic_cast<quarn::objects::Mesh*>(record->visual.get());
+        ASSERT_NE(m, nullptr);
+        std::map<std::array<float, 3>, std::vector<V3>> found;
+        for (const auto& [p, n] : vertices(*m)) {
+            std::vector<V3>& normals = found[{float(p[0]), float(p[1]), float(p[2])}];
+            if (std::none_of(normals.begin(), normals.end(), [&](const V3& o) { return dot(o, n) > 1 - 1e-6; }))
+                normals.push_back(n);
+        }
+        ASSERT_EQ(found.size(), reference.size());
+        for (const auto& [position, normals] : found) {
+            const auto listed = c.split.find(position);
+            const std::vector<V3> expected =
+                listed != c.split.end() ? listed->second : std::vector<V3>{reference.at(position)};
+            ASSERT_EQ(normals.size(), expected.size()) << position[0] << " " << position[1] << " " << position[2];
+            for (const V3& e : expected)
+                EXPECT_TRUE(std::any_of(normals.begin(), normals.end(), [&](const V3& n) { return dot(n, e) > 1 - 1e-6; }))
+                    << position[0] << " " << position[1] << " " << position[2] << ": " << e[0] << " " << e[2];
+        }
+        state.converted.clear();
     }
 }
 
