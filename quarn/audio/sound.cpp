@@ -18,8 +18,9 @@ Sound::Sound(AudioDevice* device)
 }
 
 Sound::Sound(const Sound& other)
-    : Controllable(other), Resource(other), m_device(other.m_device), m_deviceLifetime(other.m_deviceLifetime),
-      m_sourceStream(other.m_sourceStream), m_channel(other.m_channel), m_loop(other.m_loop)
+    : Controllable(other), Resource(other), m_device(other.m_device),
+      m_deviceLifetime(other.m_deviceLifetime), m_sourceStream(other.m_sourceStream),
+      m_channel(other.m_channel), m_loop(other.m_loop)
 {
 }
 

@@ -348,9 +348,9 @@ TEST_F(X11Fixture, LosingTheFocusReleasesWhatIsHeldAndStopsRelativeMotion)
     ASSERT_TRUE(lost) << "the server reported the focus going";
     EXPECT_FALSE(manager->isFocused());
     const std::vector<std::pair<int, int>> released = {{InputEvent::KIND_KEY_UP, 119},
-                                                        {InputEvent::KIND_KEY_UP, 304},
-                                                        {InputEvent::KIND_MOUSE_UP, 0},
-                                                        {InputEvent::KIND_MOUSE_UP, 2}};
+                                                       {InputEvent::KIND_KEY_UP, 304},
+                                                       {InputEvent::KIND_MOUSE_UP, 0},
+                                                       {InputEvent::KIND_MOUSE_UP, 2}};
     EXPECT_EQ(recorder.ups, released);
 
     manager->handleEvent(rawMotion);
@@ -372,7 +372,8 @@ TEST_F(X11Fixture, LosingTheFocusReleasesWhatIsHeldAndStopsRelativeMotion)
     manager->handleEvent(focusIn);
     manager->handleEvent(rawMotion);
     frame();
-    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 3) << "the half pixel from before the loss is gone";
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 3)
+        << "the half pixel from before the loss is gone";
     manager->removeInputHandler(&recorder);
     XDestroyWindow(display, other);
 }
