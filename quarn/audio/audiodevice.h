@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     ChannelList getChannels();
     std::size_t getChannelCount();
     quarn::threads::Mutex& getMutex() { return m_mutex; }
+    // Lives exactly as long as the device: whoever keeps a plain pointer to
+    // the device keeps this too and learns from it that the device is gone.
+    std::weak_ptr<const void> getLifetime() const { return m_lifetime; }
 
     // Written by the game each frame; the back end reads them on update.
     quarn::math::Vector m_listenerDirection{0.0f, 0.0f, 0.0f, 1.0f};
@@ -80,6 +84,9 @@ protected:
     ChannelList m_channels;
     quarn::math::Vector m_listenerPosition{0.0f, 0.0f, 0.0f, 1.0f};
     quarn::threads::Mutex m_mutex;
+
+private:
+    std::shared_ptr<const void> m_lifetime = std::make_shared<char>(0);
 };
 
 } // namespace quarn::audio

@@ -12,70 +12,93 @@ namespace quarn::audio {
 
 Sound::Sound() : Sound(&AudioDevice::instance()) {}
 
-Sound::Sound(AudioDevice* device) : m_device(device) {}
+Sound::Sound(AudioDevice* device)
+    : m_device(device), m_deviceLifetime(device ? device->getLifetime() : std::weak_ptr<const void>())
+{
+}
 
 Sound::Sound(const Sound& other)
-    : Controllable(other), Resource(other), m_device(other.m_device), m_sourceStream(other.m_sourceStream),
+    : Controllable(other), Resource(other), m_device(other.m_device),
+      m_deviceLifetime(other.m_deviceLifetime), m_sourceStream(other.m_sourceStream),
       m_channel(other.m_channel), m_loop(other.m_loop)
 {
 }
 
 Sound::~Sound()
 {
-    if (m_channel) {
-        m_channel->stop();
-        m_device->releaseChannel(m_channel.get());
+    if (OutputChannel* channel = liveChannel()) {
+        channel->stop();
+        m_device->releaseChannel(channel);
     }
     m_device = nullptr;
+}
+
+AudioDevice* Sound::liveDevice()
+{
+    if (!isDeviceAlive()) {
+        m_device = nullptr;
+        m_channel = nullptr;
+    }
+    return m_device;
+}
+
+OutputChannel* Sound::liveChannel()
+{
+    return liveDevice() ? m_channel.get() : nullptr;
 }
 
 void Sound::setSourceStream(SampleStream* stream)
 {
     m_sourceStream = stream;
+    AudioDevice* device = liveDevice();
+    if (!device)
+        return;
     if (m_channel)
-        m_device->releaseChannel(m_channel.get());
+        device->releaseChannel(m_channel.get());
     if (!stream) {
         m_channel = nullptr;
         return;
     }
-    m_channel = m_device->createChannel(stream);
+    m_channel = device->createChannel(stream);
     if (m_channel)
         m_channel->setLooping(m_loop);
 }
 
 void Sound::setLoop(bool loop)
 {
-    if (loop != m_loop && m_channel)
-        m_channel->setLooping(loop);
+    if (OutputChannel* channel = liveChannel(); loop != m_loop && channel)
+        channel->setLooping(loop);
     m_loop = loop;
 }
 
 void Sound::setVolume(float volume)
 {
-    if (m_channel)
-        m_channel->setGain(volume);
+    if (OutputChannel* channel = liveChannel())
+        channel->setGain(volume);
 }
 
 float Sound::getVolume() const
 {
-    return m_channel ? m_channel->getGain() : 0.0f;
+    const OutputChannel* channel = getChannel();
+    return channel ? channel->getGain() : 0.0f;
 }
 
 bool Sound::isPlaying() const
 {
-    return m_channel && m_channel->isPlaying();
+    const OutputChannel* channel = getChannel();
+    return channel && channel->isPlaying();
 }
 
 void Sound::play()
 {
-    if (m_channel && !m_channel->isPlaying())
-        m_channel->play();
+    if (OutputChannel* channel = liveChannel(); channel && !channel->isPlaying())
+        channel->play();
 }
 
 void Sound::stop()
 {
-    if (m_channel)
-        m_channel->stop();
+    if (OutputChannel* channel = liveChannel())
+        channel->stop();
 }
 
 double Sound::duration() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "quarn/assets/resource.h"
@@ -12,7 +13,9 @@ namespace quarn::audio {
 class AudioDevice;
 
 // The loadable sound resource: it owns a sample stream, holds the channel the
-// device made for it and offers play, stop, loop and volume.
+// device made for it and offers play, stop, loop and volume. A sound outlives
+// a replaced device silently: it drops the device and its channel and every
+// control does nothing from then on.
 class Sound : public quarn::core::Controllable, public quarn::assets::Resource
 {
 public:
@@ -38,8 +41,9 @@ public:
     // A copy with a channel of its own; this sound's channel is released.
     virtual Sound* clone() const;
 
-    OutputChannel* getChannel() const { return m_channel.get(); }
-    AudioDevice* getDevice() const { return m_device; }
+    // Null once the device has gone.
+    OutputChannel* getChannel() const { return isDeviceAlive() ? m_channel.get() : nullptr; }
+    AudioDevice* getDevice() const { return isDeviceAlive() ? m_device : nullptr; }
 
     // Opens the asset and makes a sound of it for the current device.
     static Sound* loadFromFile(const std::string& fileName, bool buffered);
@@ -55,7 +59,14 @@ protected:
     ~Sound() override;
 
 private:
+    bool isDeviceAlive() const { return m_device && !m_deviceLifetime.expired(); }
+    // The device while it lives. Once it has gone, the sound forgets it and
+    // the channel it made, whose back end went with it.
+    AudioDevice* liveDevice();
+    OutputChannel* liveChannel();
+
     AudioDevice* m_device;
+    std::weak_ptr<const void> m_deviceLifetime;
     SampleStreamRefPtr m_sourceStream;
     OutputChannelRefPtr m_channel;
     bool m_loop = false;

@@ -44,6 +44,13 @@ void GenericKeyboard::setKey(int code, bool down)
     pass(m_owner, m_event);
 }
 
+void GenericKeyboard::releaseAll()
+{
+    for (std::size_t code = 0; code < m_pendingKeys.size(); ++code)
+        if (m_pendingKeys[code])
+            keyUp(static_cast<int>(code));
+}
+
 void GenericKeyboard::poll()
 {
     KeyboardState& keys = keyboardState();
@@ -71,6 +78,13 @@ void GenericMouse::setButton(int button, bool down)
     m_event.third = button;
     m_event.kind = down ? InputEvent::KIND_MOUSE_DOWN : InputEvent::KIND_MOUSE_UP;
     pass(m_owner, m_event);
+}
+
+void GenericMouse::releaseAll()
+{
+    for (std::size_t button = 0; button < m_pendingButtons.size(); ++button)
+        if (m_pendingButtons[button])
+            buttonUp(static_cast<int>(button));
 }
 
 void GenericMouse::move(int x, int y)

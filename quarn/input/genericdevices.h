@@ -23,6 +23,9 @@ public:
     // Codes outside the key table's range change nothing.
     void keyDown(int code) { setKey(code, true); }
     void keyUp(int code) { setKey(code, false); }
+    // The up event of every key held, in code order: what a window that
+    // loses the focus never hears itself.
+    void releaseAll();
 
 private:
     void setKey(int code, bool down);
@@ -41,6 +44,8 @@ public:
     // Buttons outside 0 to 2 change no pending state but still send the event.
     void buttonDown(int button) { setButton(button, true); }
     void buttonUp(int button) { setButton(button, false); }
+    // The up event of every button held.
+    void releaseAll();
     void move(int x, int y);
     void moveRelative(int dx, int dy);
 

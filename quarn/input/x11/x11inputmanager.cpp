@@ -215,7 +215,7 @@ bool X11InputManager::handleEvent(const XEvent& event)
         return true;
     case MotionNotify: handleMotion(event.xmotion.x, event.xmotion.y); return true;
     case FocusIn: m_focused = true; return true;
-    case FocusOut: m_focused = false; return true;
+    case FocusOut: loseFocus(); return true;
     case MappingNotify: {
         if (!m_display)
             return false;
@@ -227,6 +227,20 @@ bool X11InputManager::handleEvent(const XEvent& event)
     case GenericEvent: return handleGenericEvent(event);
     default: return false;
     }
+}
+
+// Keys and buttons let go while another window has the focus never send
+// their release here: everything held is released now, through the same
+// events, so nothing stays pressed. Relative motion stops with the focus;
+// a fraction of a pixel left over from before is dropped.
+void X11InputManager::loseFocus()
+{
+    m_focused = false;
+    m_rawRemainder[0] = m_rawRemainder[1] = 0.0;
+    for (GenericKeyboard* keyboard : genericKeyboards())
+        keyboard->releaseAll();
+    for (GenericMouse* mouse : genericMice())
+        mouse->releaseAll();
 }
 
 void X11InputManager::handleKey(const XEvent& event, bool down)

@@ -48,6 +48,7 @@ protected:
     std::vector<XpadJoystick*> m_xpadPads;
 
 private:
+    void loseFocus();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);
     void handleMotion(int x, int y);

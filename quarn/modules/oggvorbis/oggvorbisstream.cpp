@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <streambuf>
 
@@ -182,9 +183,17 @@ std::int32_t OggVorbisStream::readImpl(std::streambuf*, std::int32_t count, void
         return 0;
     char* bytes = static_cast<char*>(destination);
     std::int32_t total = 0;
-    while (total < count) {
+    for (;;) {
+        // vorbisfile refuses a request smaller than one frame: only whole
+        // frames are asked for, so any read size works and what is left of
+        // it below a frame stays unfilled, as with the other sample streams.
+        const vorbis_info* info = ov_info(&m_decoder->file, -1);
+        const std::int32_t frameBytes = 2 * std::max(info ? info->channels : 1, 1);
+        const std::int32_t wanted = (count - total) - (count - total) % frameBytes;
+        if (wanted <= 0)
+            break;
         int section = 0;
-        const long n = ov_read(&m_decoder->file, bytes + total, count - total, 0, 2, 1, &section);
+        const long n = ov_read(&m_decoder->file, bytes + total, wanted, 0, 2, 1, &section);
         if (n > 0) {
             total += static_cast<std::int32_t>(n);
         } else if (n == 0) {

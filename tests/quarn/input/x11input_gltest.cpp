@@ -1,6 +1,8 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,103 @@ TEST_F(X11Fixture, CursorWarpsOnlyWhileFocusedAndStaysCentredInRelativeMode)
     manager->setCursorPosition(10, 10);
     pointer(x, y);
     EXPECT_EQ(x, WIDTH / 2) << "an unfocused window leaves the pointer alone";
+}
+
+TEST_F(X11Fixture, LosingTheFocusReleasesWhatIsHeldAndStopsRelativeMotion)
+{
+    struct Recorder : InputHandler
+    {
+        std::vector<std::pair<int, int>> ups; // kind and key or button
+        void handleInputEvent(const InputEvent& event) override
+        {
+            if (event.kind == InputEvent::KIND_KEY_UP)
+                ups.emplace_back(event.kind, event.first);
+            else if (event.kind == InputEvent::KIND_MOUSE_UP)
+                ups.emplace_back(event.kind, event.third);
+        }
+    } recorder;
+    manager->addInputHandler(&recorder);
+    ASSERT_TRUE(manager->hasRawMotion()) << "the test server has XInput2";
+    int opcode, firstEvent, firstError;
+    XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError);
+    unsigned char mask[1] = {0x1};
+    double values[1] = {3.5};
+    XIRawEvent raw{};
+    raw.valuators.mask_len = 1;
+    raw.valuators.mask = mask;
+    raw.raw_values = values;
+    XEvent rawMotion{};
+    rawMotion.xcookie.type = GenericEvent;
+    rawMotion.xcookie.extension = opcode;
+    rawMotion.xcookie.evtype = XI_RawMotion;
+    rawMotion.xcookie.data = &raw;
+
+    manager->setRelativeMouse(true);
+    manager->handleEvent(key(XK_w, true));
+    manager->handleEvent(key(XK_Shift_L, true));
+    manager->handleEvent(key(XK_d, true));
+    manager->handleEvent(key(XK_d, false)); // let go in time: not released again
+    manager->handleEvent(button(1, true));
+    manager->handleEvent(button(3, true));
+    manager->handleEvent(rawMotion); // 3 pixels now, half a pixel kept
+    frame();
+    ASSERT_EQ(mouse->mouseState().m_relativeAxisStates[0], 3);
+    frame(); // held, not just gone down
+    ASSERT_TRUE(keyboard->keyboardState().keyPressed(119));
+    ASSERT_EQ(mouse->mouseState().m_buttonStates[0], BUTTON_STATE_PRESSED);
+    recorder.ups.clear();
+
+    // Another window takes the focus, as after Alt+Tab; the window is given
+    // the focus first in case another test's window took it meanwhile.
+    Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(display, other, StructureNotifyMask);
+    XMapWindow(display, other);
+    XEvent event;
+    do
+        XNextEvent(display, &event);
+    while (event.type != MapNotify || event.xmap.window != other);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    XSync(display, False);
+    bool lost = false;
+    while (XPending(display)) {
+        XNextEvent(display, &event);
+        if (event.xany.window != window)
+            continue;
+        lost = lost || event.type == FocusOut;
+        manager->handleEvent(event);
+    }
+    ASSERT_TRUE(lost) << "the server reported the focus going";
+    EXPECT_FALSE(manager->isFocused());
+    const std::vector<std::pair<int, int>> released = {{InputEvent::KIND_KEY_UP, 119},
+                                                       {InputEvent::KIND_KEY_UP, 304},
+                                                       {InputEvent::KIND_MOUSE_UP, 0},
+                                                       {InputEvent::KIND_MOUSE_UP, 2}};
+    EXPECT_EQ(recorder.ups, released);
+
+    manager->handleEvent(rawMotion);
+    frame();
+    const KeyboardState& keys = keyboard->keyboardState();
+    EXPECT_TRUE(keys.keyUp(119));
+    EXPECT_TRUE(keys.keyUp(304));
+    EXPECT_FALSE(keys.keyPressed(119));
+    EXPECT_FALSE(keys.keyUp(100)) << "released before the focus went";
+    EXPECT_EQ(mouse->mouseState().m_buttonStates[0], BUTTON_STATE_UP);
+    EXPECT_EQ(mouse->mouseState().m_buttonStates[2], BUTTON_STATE_UP);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 0) << "no relative motion without the focus";
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_buttonStates[0], BUTTON_STATE_NONE);
+
+    XEvent focusIn{};
+    focusIn.xfocus.type = FocusIn;
+    focusIn.xfocus.window = window;
+    manager->handleEvent(focusIn);
+    manager->handleEvent(rawMotion);
+    frame();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 3)
+        << "the half pixel from before the loss is gone";
+    manager->removeInputHandler(&recorder);
+    XDestroyWindow(display, other);
 }
 
 TEST_F(X11Fixture, HiddenCursorIsBlankOverTheWindow)

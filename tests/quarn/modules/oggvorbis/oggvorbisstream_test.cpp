@@ -108,6 +108,42 @@ TEST(OggVorbisStream, DecodesMonoAndStereoFiles)
     }
 }
 
+TEST(OggVorbisStream, AnyReadSizeGivesTheSameSamples)
+{
+    // Sizes that are no multiple of a frame, one below a frame, and a whole
+    // number of frames.
+    for (int channels : {1, 2}) {
+        const int rate = 11025;
+        MemoryAsset asset(
+            quarn::test::encodeOgg(quarn::test::sineFloat(600.0, rate, rate / 2, channels), channels, rate),
+            "tone.ogg");
+        StreamRefPtr stream(new OggVorbisStream);
+        stream->openAsset(asset.get());
+        const std::vector<std::int16_t> reference = decodeAll(*stream);
+        ASSERT_EQ(std::size_t(rate / 2 * channels), reference.size());
+        const int frameBytes = 2 * channels;
+        for (int size : {1, 3, 4093, 4096}) {
+            SCOPED_TRACE(testing::Message() << channels << " channels, reads of " << size << " bytes");
+            stream->reset();
+            std::vector<char> chunk(std::size_t(size), '\x55');
+            std::vector<std::int16_t> samples;
+            for (int n; (n = stream->read(size, chunk.data())) > 0;) {
+                ASSERT_EQ(0, n % frameBytes) << "whole frames only";
+                ASSERT_LE(n, size);
+                const std::size_t at = samples.size();
+                samples.resize(at + std::size_t(n) / 2);
+                std::memcpy(samples.data() + at, chunk.data(), std::size_t(n));
+            }
+            if (size < frameBytes) {
+                EXPECT_TRUE(samples.empty()) << "no frame fits";
+                EXPECT_EQ(reference, decodeAll(*stream)) << "a read below one frame takes nothing";
+            } else {
+                EXPECT_EQ(reference, samples);
+            }
+        }
+    }
+}
+
 TEST(OggVorbisStream, FoundByTheDecoderSearch)
 {
     std::istringstream input(quarn::test::encodeOgg(quarn::test::sineFloat(300.0, 8000, 800), 1, 8000));

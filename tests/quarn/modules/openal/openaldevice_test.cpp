@@ -347,6 +347,50 @@ TEST_F(OpenALTest, StarvedStreamsResumeAfterAnUnderrun)
     EXPECT_EQ(1u, log.count("Buffer underrun detected!")) << "the end is no underrun";
 }
 
+TEST_F(OpenALTest, SoundsFallSilentWhenTheirDeviceIsReplaced)
+{
+    using quarn::audio::Sound;
+    SampleBufferRefPtr stream = silence(format(1, 22050, 16), 22050 * 2);
+    const std::int32_t sources = OpenALOutputChannel::activeSources();
+    quarn::audio::SoundRefPtr playing(new Sound(m_device));
+    quarn::audio::SoundRefPtr idle(new Sound(m_device)); // no stream, so no channel yet
+    playing->setSourceStream(stream.get());
+    playing->setLoop(true);
+    quarn::audio::SoundRefPtr copy(playing->clone()); // a channel of its own
+    playing->play();
+    copy->play();
+    ASSERT_TRUE(playing->isPlaying());
+    ASSERT_TRUE(copy->isPlaying());
+
+    m_device = OpenALAudioDevice::create(); // the old device is deleted
+    m_device->open(nullptr);
+    EXPECT_EQ(sources, OpenALOutputChannel::activeSources()) << "the old device stopped its sources";
+    for (Sound* sound : {playing.get(), idle.get(), copy.get()}) {
+        EXPECT_EQ(nullptr, sound->getDevice());
+        EXPECT_EQ(nullptr, sound->getChannel());
+        sound->update(0.0, 0.1);
+        sound->setSourceStream(stream.get());
+        sound->setLoop(false);
+        sound->setVolume(0.5f);
+        sound->play();
+        EXPECT_FALSE(sound->isPlaying());
+        EXPECT_FLOAT_EQ(0.0f, sound->getVolume());
+        sound->stop();
+        EXPECT_DOUBLE_EQ(1.0, sound->duration()) << "the stream stays with the sound";
+    }
+    EXPECT_EQ(0u, m_device->getChannelCount()) << "nothing reached the new device";
+    playing = nullptr;
+    idle = nullptr;
+    copy = nullptr;
+    EXPECT_EQ(sources, OpenALOutputChannel::activeSources());
+
+    // Sounds made for the new device play on it.
+    quarn::audio::SoundRefPtr fresh(new Sound(m_device));
+    fresh->setSourceStream(stream.get());
+    fresh->play();
+    EXPECT_TRUE(fresh->isPlaying());
+}
+
 TEST_F(OpenALTest, ReflectedByName)
 {
     EXPECT_NE(nullptr,
