@@ -160,7 +160,11 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
             continue;
         // The walk runs against the edges, so the from-vertices in walk order
         // go round the cap the way it faces: out of the kept side.
+        // A walk that ended at a warning is closed from its last corner back
+        // to where its first edge ends.
         loops.emplace_back();
+        if (cutEdges[loop.front()].to != cutEdges[loop.back()].from)
+            loops.back().push_back(cutEdges[loop.front()].to);
         for (std::size_t e : loop)
             loops.back().push_back(cutEdges[e].from);
     }

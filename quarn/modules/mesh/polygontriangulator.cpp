@@ -42,6 +42,16 @@ bool insideRing(const std::vector<Point>& points, const Ring& ring, const Point&
     return inside;
 }
 
+// Whether most corners of the inner ring lie in the outer one: a hole may
+// touch its outline at a corner or two.
+bool mostlyInside(const std::vector<Point>& points, const Ring& outer, const Ring& inner)
+{
+    std::size_t inside = 0;
+    for (std::uint32_t p : inner)
+        inside += insideRing(points, outer, points[p]) ? 1 : 0;
+    return 2 * inside > inner.size();
+}
+
 class EarClipper
 {
 public:
@@ -271,7 +281,7 @@ std::vector<std::vector<std::size_t>> PolygonTriangulator::nest(const std::vecto
         std::size_t holder = rings.size();
         for (std::size_t o = 0; o < rings.size(); ++o)
             if (areas[o] > -areas[h] && (holder == rings.size() || areas[o] < areas[holder]) &&
-                insideRing(points, rings[o], points[rings[h].front()]))
+                mostlyInside(points, rings[o], rings[h]))
                 holder = o;
         if (holder == rings.size())
             groups.push_back({h});
