@@ -76,6 +76,26 @@ struct CapFrame
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
 };
 
+// A section that touches itself at a corner (a cut through the corner where
+// two lobes meet) comes as one ring through that corner twice: each lobe is
+// filled on its own, so that nothing spans the gap between them.
+void splitAtRepeats(const std::vector<std::uint32_t>& ring, std::vector<std::vector<std::uint32_t>>& loops)
+{
+    std::vector<std::uint32_t> stack;
+    for (std::uint32_t vertex : ring) {
+        const auto seen = std::find(stack.begin(), stack.end(), vertex);
+        if (seen != stack.end()) {
+            if (stack.end() - seen > 2)
+                loops.emplace_back(seen, stack.end());
+            stack.erase(seen + 1, stack.end());
+            continue;
+        }
+        stack.push_back(vertex);
+    }
+    if (stack.size() > 2)
+        loops.push_back(std::move(stack));
+}
+
 } // namespace
 
 void MeshSplitter::weldCutVertices(std::vector<CutEdge>& edges) const
@@ -120,6 +140,7 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
     const std::size_t edgeCount = cutEdges.size();
     std::vector<std::size_t> loop;
     std::vector<std::vector<std::uint32_t>> loops;
+    std::vector<std::uint32_t> ring;
 
     for (std::size_t start = 0; start < edgeCount; ++start) {
         if (cutEdges[start].part != part || cutEdges[start].visits != 0)
@@ -162,11 +183,12 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
         // go round the cap the way it faces: out of the kept side.
         // A walk that ended at a warning is closed from its last corner back
         // to where its first edge ends.
-        loops.emplace_back();
+        ring.clear();
         if (cutEdges[loop.front()].to != cutEdges[loop.back()].from)
-            loops.back().push_back(cutEdges[loop.front()].to);
+            ring.push_back(cutEdges[loop.front()].to);
         for (std::size_t e : loop)
-            loops.back().push_back(cutEdges[e].from);
+            ring.push_back(cutEdges[e].from);
+        splitAtRepeats(ring, loops);
     }
     fillCap(normal, part, loops);
 }

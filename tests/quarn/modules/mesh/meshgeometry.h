@@ -122,6 +122,8 @@ struct Geometry
                     n[2] = u[0] * v[1] - u[1] * v[0];
                     int above = 0, below = 0;
                     for (int o = 0; o < count; ++o) {
+                        if (o == a || o == b || o == c)
+                            continue;
                         const double d = n[0] * (p[o][0] - p[a][0]) + n[1] * (p[o][1] - p[a][1]) + n[2] * (p[o][2] - p[a][2]);
                         above += d > 0.0, below += d < 0.0;
                     }
@@ -206,8 +208,9 @@ struct Geometry
     }
 };
 
-// True when every edge of the part, compared by welded position, is met
-// exactly twice, once each way.
+// True when every edge of the part, compared by welded position, is met as
+// often one way as the other. (Slivers of a cut through a corner put an edge
+// and its copy at one position, so an edge may be met twice each way.)
 inline bool watertight(const MeshSplitter& splitter, std::uint16_t part)
 {
     std::vector<MeshSplitter::CutEdge> edges;
@@ -221,7 +224,7 @@ inline bool watertight(const MeshSplitter& splitter, std::uint16_t part)
         if (e.from != e.to)
             ++count[{e.from, e.to}];
     for (const auto& [edge, n] : count)
-        if (n != 1 || count.count({edge.second, edge.first}) == 0 || count.at({edge.second, edge.first}) != 1)
+        if (count.count({edge.second, edge.first}) == 0 || count.at({edge.second, edge.first}) != n)
             return false;
     return true;
 }

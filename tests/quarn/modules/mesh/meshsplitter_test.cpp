@@ -285,16 +285,17 @@ TEST(MeshSplitterSplitTest, FansMergeOnlyWhereTheMergedTriangleStaysInTheSurface
 TEST(MeshSplitterCapTest, CubeCutThroughTheMiddleIsCappedAndClosed)
 {
     MeshSplitter splitter;
-    Geometry::box(-1, -1, -1, 1, 1, 1).fill(splitter);
+    // Positions only: nothing but the faces' planes keeps fans apart.
+    Geometry::box(-1, -1, -1, 1, 1, 1).fill(splitter, VertexFormat(VertexFormat::VF_POSITION));
     std::vector<CutEdge> edges;
     const Plane plane(Vector(0.6f, 0.8f, 0.0f), 0.1f);
     splitter.splitByPlane(3, 1, 2, 3, plane, edges);
     const std::size_t before = splitter.getTriangles().size();
     splitter.capCut(plane.normal, 2, edges);
     const std::size_t capTriangles = splitter.getTriangles().size() - before;
-    EXPECT_EQ(capTriangles, 2u);
-    // Flat faces merge their tips: one cut edge per face crossed.
-    EXPECT_EQ(std::count_if(edges.begin(), edges.end(), [](const CutEdge& e) { return e.part == 2; }), 4);
+    // Ear clipping: two triangles fewer than the loop has corners, no centre.
+    EXPECT_EQ(capTriangles + 2,
+              std::size_t(std::count_if(edges.begin(), edges.end(), [](const CutEdge& e) { return e.part == 2; })));
     for (std::size_t t = before; t < splitter.getTriangles().size(); ++t)
         EXPECT_EQ(splitter.getTriangles()[t].subMesh, MeshSplitter::CAP_SUB_MESH);
     // The same list closes the other side.

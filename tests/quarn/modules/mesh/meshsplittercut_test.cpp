@@ -136,7 +136,8 @@ Scale scaleOf(const Geometry& shape)
     double size = 0.0;
     for (const auto& p : shape.positions)
         size = std::max({size, double(std::fabs(p[0])), double(std::fabs(p[1])), double(std::fabs(p[2]))});
-    return {sideInFront(trianglesOf(splitter, 1), Plane(Vector(0, 1, 0), 1e6f)).volume, size};
+    splitter.sortTriangles();
+    return {splitter.computeVolume(1), size};
 }
 
 // Checks one kept side of a cut: `front` is the plane whose front the part
@@ -230,6 +231,9 @@ TEST(MeshSplitterCutTest, ConvexRocksCutByATableOfPlanes)
 {
     for (unsigned seed : {1u, 2u, 3u}) {
         const Geometry rock = Geometry::convexRock(seed, 60, 1.0f);
+        MeshSplitter whole;
+        rock.fill(whole);
+        ASSERT_TRUE(watertight(whole, 1)) << seed;
         for (const CutCase& c : rockCuts(rock, seed))
             expectGameCut(rock, {"rock " + std::to_string(seed) + ", " + c.name, c.plane}, 0.01f);
     }
