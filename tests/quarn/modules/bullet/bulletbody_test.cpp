@@ -95,7 +95,9 @@ TEST_F(BulletBodyTest, HullFacesMoveInByTheMarginThatPutsThemBack)
         body->createConvexHullShape(cube.get());
         EXPECT_EQ(body->getShapeType(), Body::SHAPE_CONVEX_HULL);
         auto* hull = static_cast<btConvexHullShape*>(body->shape());
-        ASSERT_EQ(hull->getNumPoints(), 8) << c.half;
+        // The perturbed corners can split a face in two planes a hair apart:
+        // moved in, they meet in more corners than eight.
+        ASSERT_GE(hull->getNumPoints(), 8) << c.half;
         EXPECT_NEAR(hull->getMargin(), c.margin, 1e-5f) << c.half;
         // With the margin on, every face is back on the cube's face.
         for (const btVector3 direction : {btVector3(1, 0, 0), btVector3(0, -1, 0), btVector3(0, 0, 1)})
