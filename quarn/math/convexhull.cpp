@@ -13,7 +13,8 @@ namespace {
 
 constexpr int MAX_FACE_STEPS = 50;
 constexpr float NEAR_SQUARED = 1e-5f;
-constexpr float PERTURBATION = 0.05f;
+// Relative to the largest side of the cloud's bounding box.
+constexpr float PERTURBATION = 1e-5f;
 
 bool equal(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -30,12 +31,27 @@ bool lexicographicLess(const Vector& a, const Vector& b)
 
 float nextPerturbation() { return static_cast<float>(convexHullRandom().next()); }
 
+// The largest side of the points' bounding box.
+float extentOf(const std::vector<Vector>& points)
+{
+    if (points.empty())
+        return 0.0f;
+    Vector lo = points.front(), hi = points.front();
+    for (const Vector& p : points) {
+        lo = Vector(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    return std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+}
+
 // One perturbed copy per distinct point, so that duplicates vanish and no four
-// points stay exactly coplanar.
+// points stay exactly coplanar. The copies move either way on each axis, by
+// a small fraction of the cloud's size, so the hull stays on its points.
 std::vector<Vector> perturbedCopies(const std::vector<Vector>& points)
 {
     std::vector<Vector> sorted(points);
     std::sort(sorted.begin(), sorted.end(), lexicographicLess);
+    const float amplitude = PERTURBATION * extentOf(sorted);
     std::vector<Vector> working;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         if (i > 0 && equal(sorted[i], sorted[i - 1]))
@@ -43,8 +59,8 @@ std::vector<Vector> perturbedCopies(const std::vector<Vector>& points)
         const float r1 = nextPerturbation();
         const float r2 = nextPerturbation();
         const float r3 = nextPerturbation();
-        working.emplace_back(sorted[i].x + PERTURBATION * r1, sorted[i].y + PERTURBATION * r2,
-                             sorted[i].z + PERTURBATION * r3, 1.0f);
+        working.emplace_back(sorted[i].x + amplitude * (2.0f * r1 - 1.0f), sorted[i].y + amplitude * (2.0f * r2 - 1.0f),
+                             sorted[i].z + amplitude * (2.0f * r3 - 1.0f), 1.0f);
     }
     return working;
 }

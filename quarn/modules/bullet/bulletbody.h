@@ -28,7 +28,10 @@ public:
     // whose enclosed region is one convex piece.
     using ConvexParts = std::vector<std::vector<quarn::math::Plane>>;
 
-    static constexpr float HULL_MARGIN = 0.05f;
+    // The most a hull is shrunk by, and so the largest collision margin.
+    static constexpr float HULL_MARGIN = 0.04f;
+    // Relative to the distance from the hull's centre to its nearest face.
+    static constexpr float HULL_SHRINK_CLAMP = 0.1f;
     static constexpr int LARGE_MESH_TRIANGLES = 10000;
 
     BulletBody();
@@ -75,9 +78,11 @@ public:
     void setActivationState(ActivationState state) override;
     void collectContacts(quarn::physics::Space::CollisionResultList& contacts) override;
 
-    // Moves every hull vertex towards the centre of the hull's box by the
-    // margin, at most a quarter of the box's extent on each axis.
-    static void pullIn(std::vector<quarn::math::Vector>& hull, float margin);
+    // Replaces the hull by the hull with every face moved in by the margin,
+    // at most HULL_SHRINK_CLAMP times the distance from its centre to its
+    // nearest face; answers the distance moved (0 when the hull is left as
+    // it is), the margin that puts the faces back.
+    static float shrinkHull(std::vector<quarn::math::Vector>& hull, float margin);
 
     // Replaces the shape by a compound of one convex hull per part.
     void createCompoundShape(const ConvexParts& parts);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <LinearMath/btGeometryUtil.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -76,26 +77,29 @@ btVector3 toBt(const Vector& v)
 
 } // namespace
 
-// Bullet adds the collision margin back around the hull. Thin pieces are
-// pulled in by at most a quarter of their extent, so they keep a volume.
-void BulletBody::pullIn(std::vector<Vector>& hull, float margin)
+// Bullet puts its collision margin around the hull: every face moves in by
+// the margin first, so that the margin puts it back where the piece's face
+// is. Thin pieces are shrunk by at most a fraction of the distance from
+// their centre to their nearest face, so they keep a volume.
+float BulletBody::shrinkHull(std::vector<Vector>& hull, float margin)
 {
-    if (hull.empty())
-        return;
-    Vector lo = hull.front();
-    Vector hi = hull.front();
-    for (const Vector& p : hull) {
-        lo = Vector(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z), 1.0f);
-        hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z), 1.0f);
+    if (hull.size() < 4)
+        return 0.0f;
+    std::vector<float> coords;
+    coords.reserve(hull.size() * 3);
+    for (const Vector& p : hull)
+        coords.insert(coords.end(), {p.x, p.y, p.z});
+    btConvexHullComputer computer;
+    const btScalar moved = computer.compute(coords.data(), int(3 * sizeof(float)), int(hull.size()), margin,
+                                            HULL_SHRINK_CLAMP);
+    if (!(moved > 0) || computer.vertices.size() < 4)
+        return 0.0f;
+    hull.clear();
+    for (int i = 0; i < computer.vertices.size(); ++i) {
+        const btVector3& v = computer.vertices[i];
+        hull.emplace_back(float(v.x()), float(v.y()), float(v.z()), 1.0f);
     }
-    const float center[3] = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
-    const float pull[3] = {std::min(margin, (hi.x - lo.x) * 0.25f), std::min(margin, (hi.y - lo.y) * 0.25f),
-                           std::min(margin, (hi.z - lo.z) * 0.25f)};
-    for (Vector& p : hull) {
-        float* c[3] = {&p.x, &p.y, &p.z};
-        for (int axis = 0; axis < 3; ++axis)
-            *c[axis] += *c[axis] > center[axis] ? -pull[axis] : pull[axis];
-    }
+    return float(moved);
 }
 
 void BulletBody::setShape(btCollisionShape* shape, ShapeType type)
@@ -188,10 +192,11 @@ void BulletBody::createConvexHullShape(quarn::objects::Visual* visual)
     quarn::math::convexHull(points, hull);
     if (hull.size() < 4)
         throw std::runtime_error(EMPTY_HULL);
-    pullIn(hull, HULL_MARGIN);
+    const float margin = shrinkHull(hull, HULL_MARGIN);
     auto* shape = new btConvexHullShape;
     for (const Vector& p : hull)
         shape->addPoint(toBt(p), false);
+    shape->setMargin(margin);
     shape->recalcLocalAabb();
     setShape(shape, SHAPE_CONVEX_HULL);
 }

@@ -250,8 +250,12 @@ bool findSharedEdge(const MeshSplitter::Triangle& t, const MeshSplitter::Triangl
     return false;
 }
 
-// Two cut triangles around the same old corner become one.
-void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew)
+// Two cut triangles around the same old corner become one where the
+// merged triangle covers exactly the two it replaces; keepsSurface(d, a, b)
+// says whether the vertex d, which the merge drops, lies on the merged
+// triangle's edge from a to b and carries what that edge interpolates there.
+template <class KeepsSurface>
+void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew, KeepsSurface keepsSurface)
 {
     auto isCandidate = [firstNew](const MeshSplitter::Triangle& t) { return t.v[1] >= firstNew && t.v[2] >= firstNew; };
     for (std::size_t a = 0; a + 1 < cut.size(); ++a) {
@@ -265,9 +269,13 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew)
             if (!findSharedEdge(cut[a], u, i, j))
                 continue;
             const MeshSplitter::Triangle t = cut[a];
-            if (t.v[(i + 1) % 3] < firstNew) {
-                if (t.v[i] < firstNew)
-                    continue;
+            const bool nextIsOld = t.v[(i + 1) % 3] < firstNew;
+            if (nextIsOld && t.v[i] < firstNew)
+                continue;
+            const std::uint32_t dropped = nextIsOld ? t.v[i] : t.v[(i + 1) % 3];
+            if (!keepsSurface(dropped, t.v[(i + 2) % 3], u.v[(j + 2) % 3]))
+                continue;
+            if (nextIsOld) {
                 cut[a].v[0] = t.v[(i + 1) % 3];
                 cut[a].v[1] = t.v[(i + 2) % 3];
                 cut[a].v[2] = u.v[(j + 2) % 3];
@@ -283,7 +291,88 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew)
     }
 }
 
+// Rounding in positions made on a flat face, relative to the coordinates.
+constexpr double ON_EDGE_TOLERANCE = 1e-6;
+// Attribute values that differ by less are one value.
+constexpr double ATTRIBUTE_TOLERANCE = 1e-4;
+
+template <class T> double readComponent(const std::uint8_t* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return double(value);
+}
+
+double componentValue(VertexAttribute::Type type, const std::uint8_t* at)
+{
+    switch (type) {
+    case VertexAttribute::TYPE_FLOAT: return readComponent<float>(at);
+    case VertexAttribute::TYPE_DOUBLE: return readComponent<double>(at);
+    case VertexAttribute::TYPE_BYTE: return readComponent<std::int8_t>(at);
+    case VertexAttribute::TYPE_SHORT: return readComponent<std::int16_t>(at);
+    case VertexAttribute::TYPE_INT: return readComponent<std::int32_t>(at);
+    case VertexAttribute::TYPE_UNSIGNED_BYTE: return readComponent<std::uint8_t>(at);
+    case VertexAttribute::TYPE_UNSIGNED_SHORT: return readComponent<std::uint16_t>(at);
+    case VertexAttribute::TYPE_UNSIGNED_INT: return readComponent<std::uint32_t>(at);
+    default: return 0.0;
+    }
+}
+
 } // namespace
+
+bool MeshSplitter::liesOnEdge(std::uint32_t vertex, std::uint32_t a, std::uint32_t b) const
+{
+    const Vector vp = getPosition(vertex), va = getPosition(a), vb = getPosition(b);
+    const double p[3] = {vp.x, vp.y, vp.z}, pa[3] = {va.x, va.y, va.z}, pb[3] = {vb.x, vb.y, vb.z};
+    double ab[3], ap[3], lengthSquared = 0.0, along = 0.0, scale = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        ab[k] = pb[k] - pa[k];
+        ap[k] = p[k] - pa[k];
+        lengthSquared += ab[k] * ab[k];
+        along += ap[k] * ab[k];
+        scale = std::max({scale, std::fabs(p[k]), std::fabs(pa[k]), std::fabs(pb[k])});
+    }
+    const double t = lengthSquared > 0.0 ? along / lengthSquared : 0.0;
+    double offSquared = 0.0;
+    for (int k = 0; k < 3; ++k)
+        offSquared += (ap[k] - t * ab[k]) * (ap[k] - t * ab[k]);
+    const double tolerance = ON_EDGE_TOLERANCE * (scale + std::sqrt(lengthSquared));
+    if (offSquared > tolerance * tolerance || t < -ON_EDGE_TOLERANCE || t > 1.0 + ON_EDGE_TOLERANCE)
+        return false;
+
+    // Every other attribute must be what the edge interpolates at t (a
+    // normal renormalised, as interpolation makes it).
+    const std::uint32_t stride = m_format.getStride();
+    const bool hasNormal = (m_format.getFlags() & quarn::graphics::VertexFormat::VF_NORMAL) != 0;
+    std::vector<double> expected;
+    for (const VertexAttribute& attribute : m_format.getAttributes()) {
+        const VertexAttribute::Type type = attribute.getType();
+        const std::uint32_t width = componentBytes(type);
+        const std::uint32_t offset = attribute.getOffset();
+        const std::uint32_t components = attribute.getSize();
+        if (attribute.getIdentifier() == ids::POSITION || width == 0 || offset + std::size_t(width) * components > stride)
+            continue;
+        expected.assign(components, 0.0);
+        double square = 0.0;
+        for (std::uint32_t c = 0; c < components; ++c) {
+            const std::size_t at = offset + std::size_t(c) * width;
+            const double from = componentValue(type, vertexAt(a) + at), to = componentValue(type, vertexAt(b) + at);
+            expected[c] = from + (to - from) * t;
+            square += expected[c] * expected[c];
+        }
+        if (hasNormal && type == VertexAttribute::TYPE_FLOAT && attribute.getIdentifier() == ids::NORMAL && square > 0.0)
+            for (double& e : expected)
+                e /= std::sqrt(square);
+        const bool integer = type != VertexAttribute::TYPE_FLOAT && type != VertexAttribute::TYPE_DOUBLE;
+        for (std::uint32_t c = 0; c < components; ++c) {
+            const double actual = componentValue(type, vertexAt(vertex) + offset + std::size_t(c) * width);
+            const double allowed = integer ? 1.0 : ATTRIBUTE_TOLERANCE * (1.0 + std::fabs(expected[c]));
+            if (std::fabs(actual - expected[c]) > allowed)
+                return false;
+        }
+    }
+    return true;
+}
 
 void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::uint16_t frontPart,
                                 std::uint16_t backPart, const quarn::math::Plane& plane, std::vector<CutEdge>& cutEdges)
@@ -345,7 +434,8 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
         }
     }
 
-    mergeFans(cut, firstNew);
+    mergeFans(cut, firstNew,
+              [this](std::uint32_t d, std::uint32_t a, std::uint32_t b) { return liesOnEdge(d, a, b); });
     for (const Triangle& t : cut)
         if (t.v[1] >= firstNew && t.v[2] >= firstNew)
             cutEdges.push_back({t.v[1], t.v[2], t.part, 0});

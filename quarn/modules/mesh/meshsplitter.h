@@ -117,6 +117,13 @@ private:
     void setPosition(std::uint32_t vertex, const quarn::math::Vector& position);
     std::uint32_t appendZeroVertex();
     void dropTrianglesPastVertices();
+    // Fills the cut's loops (vertex rings in the cap's winding), holes
+    // inside their outlines, with cap triangles of the part.
+    void fillCap(const quarn::math::Vector& normal, std::uint16_t part,
+                 const std::vector<std::vector<std::uint32_t>>& loops);
+    // Whether the vertex lies on the segment from a to b, within rounding,
+    // with the attributes that the segment interpolates there.
+    bool liesOnEdge(std::uint32_t vertex, std::uint32_t a, std::uint32_t b) const;
     // Every welded edge of the triangles met as often one way as the other.
     bool isClosedByPosition(std::size_t first, std::size_t last) const;
 

@@ -5,6 +5,7 @@
 #include "quarn/core/logger.h"
 #include "quarn/graphics/vertexattributeids.h"
 #include "quarn/modules/mesh/meshsplitter.h"
+#include "quarn/modules/mesh/polygontriangulator.h"
 #include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::mesh {
@@ -75,6 +76,26 @@ struct CapFrame
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
 };
 
+// A section that touches itself at a corner (a cut through the corner where
+// two lobes meet) comes as one ring through that corner twice: each lobe is
+// filled on its own, so that nothing spans the gap between them.
+void splitAtRepeats(const std::vector<std::uint32_t>& ring, std::vector<std::vector<std::uint32_t>>& loops)
+{
+    std::vector<std::uint32_t> stack;
+    for (std::uint32_t vertex : ring) {
+        const auto seen = std::find(stack.begin(), stack.end(), vertex);
+        if (seen != stack.end()) {
+            if (stack.end() - seen > 2)
+                loops.emplace_back(seen, stack.end());
+            stack.erase(seen + 1, stack.end());
+            continue;
+        }
+        stack.push_back(vertex);
+    }
+    if (stack.size() > 2)
+        loops.push_back(std::move(stack));
+}
+
 } // namespace
 
 void MeshSplitter::weldCutVertices(std::vector<CutEdge>& edges) const
@@ -118,6 +139,8 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
     const CapFrame frame(normal);
     const std::size_t edgeCount = cutEdges.size();
     std::vector<std::size_t> loop;
+    std::vector<std::vector<std::uint32_t>> loops;
+    std::vector<std::uint32_t> ring;
 
     for (std::size_t start = 0; start < edgeCount; ++start) {
         if (cutEdges[start].part != part || cutEdges[start].visits != 0)
@@ -153,23 +176,121 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
                 break;
             current = std::size_t(next - cutEdges.begin());
         }
+        // A loop of two edges or fewer encloses nothing.
         if (loop.size() <= 2)
             continue;
-
-        Vector centre(0.0f, 0.0f, 0.0f);
+        // The walk runs against the edges, so the from-vertices in walk order
+        // go round the cap the way it faces: out of the kept side.
+        // A walk that ended at a warning is closed from its last corner back
+        // to where its first edge ends.
+        ring.clear();
+        if (cutEdges[loop.front()].to != cutEdges[loop.back()].from)
+            ring.push_back(cutEdges[loop.front()].to);
         for (std::size_t e : loop)
-            centre = centre + getPosition(cutEdges[e].from);
-        centre = centre * (1.0f / float(loop.size()));
-        centre.w = 1.0f;
-        const std::uint32_t middle = addCapVertex(centre, normal, 0.0f, 0.0f);
-        for (std::size_t e : loop) {
-            const CutEdge edge = cutEdges[e];
-            const Vector p0 = getPosition(edge.from), p1 = getPosition(edge.to);
-            const Vector d0 = p0 - centre, d1 = p1 - centre;
-            const std::uint32_t r0 = addCapVertex(p0, normal, frame.u(d0), frame.v(d0));
-            const std::uint32_t r1 = addCapVertex(p1, normal, frame.u(d1), frame.v(d1));
-            m_triangles.push_back({edge.part, CAP_SUB_MESH, {r1, r0, middle}});
+            ring.push_back(cutEdges[e].from);
+        splitAtRepeats(ring, loops);
+    }
+    fillCap(normal, part, loops);
+}
+
+namespace {
+
+// Two directions in the plane whose normal is n, turning counter-clockwise
+// about n.
+void planeAxes(const double n[3], double e1[3], double e2[3])
+{
+    // Start from the axis least along n.
+    const double ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
+    const double pick[3] = {ax <= ay && ax <= az ? 1.0 : 0.0, ay < ax && ay <= az ? 1.0 : 0.0,
+                            az < ax && az < ay ? 1.0 : 0.0};
+    e1[0] = pick[1] * n[2] - pick[2] * n[1];
+    e1[1] = pick[2] * n[0] - pick[0] * n[2];
+    e1[2] = pick[0] * n[1] - pick[1] * n[0];
+    const double length = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
+    for (int k = 0; k < 3; ++k)
+        e1[k] /= length;
+    e2[0] = n[1] * e1[2] - n[2] * e1[1];
+    e2[1] = n[2] * e1[0] - n[0] * e1[2];
+    e2[2] = n[0] * e1[1] - n[1] * e1[0];
+}
+
+} // namespace
+
+void MeshSplitter::fillCap(const Vector& normal, std::uint16_t part, const std::vector<std::vector<std::uint32_t>>& loops)
+{
+    if (loops.empty())
+        return;
+    // The loops' own normal (the sum of their area vectors): outlines run
+    // counter-clockwise about it and holes clockwise, whichever way the
+    // caller's normal points.
+    std::vector<Vector> positions;
+    const Vector origin = getPosition(loops.front().front());
+    double n[3] = {0.0, 0.0, 0.0};
+    for (const auto& ring : loops) {
+        const std::size_t first = positions.size();
+        for (std::uint32_t vertex : ring)
+            positions.push_back(getPosition(vertex));
+        for (std::size_t i = first; i < positions.size(); ++i) {
+            const Vector& a = positions[i];
+            const Vector& b = positions[i + 1 < positions.size() ? i + 1 : first];
+            const double ax = double(a.x) - origin.x, ay = double(a.y) - origin.y, az = double(a.z) - origin.z;
+            const double bx = double(b.x) - origin.x, by = double(b.y) - origin.y, bz = double(b.z) - origin.z;
+            n[0] += ay * bz - az * by;
+            n[1] += az * bx - ax * bz;
+            n[2] += ax * by - ay * bx;
         }
+    }
+    double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0)) {
+        n[0] = normal.x, n[1] = normal.y, n[2] = normal.z;
+        length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 0.0))
+            return;
+    }
+    for (double& c : n)
+        c /= length;
+    double e1[3], e2[3];
+    planeAxes(n, e1, e2);
+
+    std::vector<PolygonTriangulator::Point> points;
+    std::vector<PolygonTriangulator::Ring> rings;
+    points.reserve(positions.size());
+    for (const auto& loop : loops) {
+        rings.emplace_back();
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const Vector& p = positions[points.size()];
+            const double d[3] = {double(p.x) - origin.x, double(p.y) - origin.y, double(p.z) - origin.z};
+            rings.back().push_back(std::uint32_t(points.size()));
+            points.push_back({d[0] * e1[0] + d[1] * e1[1] + d[2] * e1[2], d[0] * e2[0] + d[1] * e2[1] + d[2] * e2[2]});
+        }
+    }
+
+    const CapFrame frame(normal);
+    std::vector<std::uint32_t> capVertex(points.size());
+    std::vector<PolygonTriangulator::Triangle> triangles;
+    std::vector<const PolygonTriangulator::Ring*> holes;
+    for (const auto& group : PolygonTriangulator::nest(points, rings)) {
+        // Texture coordinates run from the centroid of the outline's corners,
+        // across its holes too.
+        const PolygonTriangulator::Ring& outline = rings[group.front()];
+        Vector centre(0.0f, 0.0f, 0.0f);
+        for (std::uint32_t point : outline)
+            centre = centre + positions[point];
+        centre = centre * (1.0f / float(outline.size()));
+        centre.w = 1.0f;
+        holes.clear();
+        for (std::size_t r : group) {
+            if (r != group.front())
+                holes.push_back(&rings[r]);
+            for (std::uint32_t point : rings[r]) {
+                const Vector offset = positions[point] - centre;
+                capVertex[point] = addCapVertex(positions[point], normal, frame.u(offset), frame.v(offset));
+            }
+        }
+        triangles.clear();
+        PolygonTriangulator::triangulate(points, outline, holes, triangles);
+        for (const auto& t : triangles)
+            m_triangles.push_back({part, CAP_SUB_MESH, {capVertex[t[0]], capVertex[t[1]], capVertex[t[2]]}});
     }
 }
 

@@ -11,20 +11,21 @@ using quarn::math::Vector;
 
 namespace {
 
-// The hull's vertices are input points moved by up to 0.05 in the positive
-// direction; near 10 a float rounds that sum by up to a millionth more.
-bool isPerturbedCopyOf(const Vector& hullPoint, const Vector& input)
+// The hull's vertices are input points moved either way on each axis by at
+// most a hundred-thousandth of the cloud's size (10 unless said otherwise),
+// plus a float's rounding of the sum.
+bool isPerturbedCopyOf(const Vector& hullPoint, const Vector& input, float size = 10.0f)
 {
-    const float most = 0.05f + 1e-5f;
+    const float most = 1e-5f * size * 1.01f + 1e-6f * size;
     const Vector d = hullPoint - input;
-    return d.x >= 0 && d.y >= 0 && d.z >= 0 && d.x <= most && d.y <= most && d.z <= most;
+    return std::fabs(d.x) <= most && std::fabs(d.y) <= most && std::fabs(d.z) <= most;
 }
 
-int countCopies(const std::vector<Vector>& hull, const Vector& input)
+int countCopies(const std::vector<Vector>& hull, const Vector& input, float size = 10.0f)
 {
     int count = 0;
     for (const Vector& p : hull)
-        count += isPerturbedCopyOf(p, input) ? 1 : 0;
+        count += isPerturbedCopyOf(p, input, size) ? 1 : 0;
     return count;
 }
 
@@ -36,26 +37,35 @@ protected:
     void SetUp() override { quarn::math::convexHullRandom().setState(20261216); }
 };
 
-std::vector<Vector> cubeCorners()
+std::vector<Vector> cubeCorners(float side = 10.0f)
 {
     std::vector<Vector> corners;
     for (int i = 0; i < 8; ++i)
-        corners.emplace_back(i & 1 ? 10.0f : 0.0f, i & 2 ? 10.0f : 0.0f, i & 4 ? 10.0f : 0.0f);
+        corners.emplace_back(i & 1 ? side : 0.0f, i & 2 ? side : 0.0f, i & 4 ? side : 0.0f);
     return corners;
 }
 
-TEST_F(ConvexHull, CubeCornersGivenTwice)
+TEST_F(ConvexHull, CubeCornersGivenTwiceStayOnTheirCorners)
 {
-    std::vector<Vector> points = cubeCorners();
-    const std::vector<Vector> corners = points;
-    points.insert(points.end(), corners.begin(), corners.end());
-    // Each run perturbs differently: the hull builder's generator runs on.
-    for (int run = 0; run < 200; ++run) {
-        std::vector<Vector> hull = {Vector(99, 99, 99)};
-        quarn::math::convexHull(points, hull);
-        ASSERT_EQ(8u, hull.size());
-        for (const Vector& corner : corners)
-            EXPECT_EQ(1, countCopies(hull, corner)) << corner;
+    // A hull vertex moves with the size of the cloud, either way: a small
+    // piece's hull is as close to it as a large one's.
+    for (const float side : {10.0f, 0.2f}) {
+        std::vector<Vector> points = cubeCorners(side);
+        const std::vector<Vector> corners = points;
+        points.insert(points.end(), corners.begin(), corners.end());
+        int below = 0, above = 0;
+        // Each run perturbs differently: the hull builder's generator runs on.
+        for (int run = 0; run < 200; ++run) {
+            std::vector<Vector> hull = {Vector(99, 99, 99)};
+            quarn::math::convexHull(points, hull);
+            ASSERT_EQ(8u, hull.size());
+            for (const Vector& corner : corners)
+                EXPECT_EQ(1, countCopies(hull, corner, side)) << corner;
+            for (const Vector& p : hull)
+                (p.x < std::round(p.x / side) * side ? below : above) += 1;
+        }
+        EXPECT_GT(below, 400) << side;
+        EXPECT_GT(above, 400) << side;
     }
 }
 

@@ -82,35 +82,41 @@ TEST_F(BulletBodyTest, LargeMeshesAreReported)
     EXPECT_TRUE(log.contains("Static Body with 10082 triangles"));
 }
 
-TEST_F(BulletBodyTest, HullIsPulledInByTheMargin)
+TEST_F(BulletBodyTest, HullFacesMoveInByTheMarginThatPutsThemBack)
 {
-    RefPtr<MeshVisual> cube = boxMesh(0.5f, 0.5f, 0.5f);
-    body->createConvexHullShape(cube.get());
-    EXPECT_EQ(body->getShapeType(), Body::SHAPE_CONVEX_HULL);
-    auto* hull = static_cast<btConvexHullShape*>(body->shape());
-    ASSERT_EQ(hull->getNumPoints(), 8);
-    // The hull's vertices are the corners moved by up to 0.05 outwards; the
-    // margin takes 0.05 off again.
-    for (int i = 0; i < hull->getNumPoints(); ++i)
-        for (int axis = 0; axis < 3; ++axis)
-            EXPECT_NEAR(std::fabs(hull->getUnscaledPoints()[i][axis] - 0.025f), 0.45f, 0.0251f);
-}
-
-TEST_F(BulletBodyTest, PullInStopsAtAQuarterOfTheExtent)
-{
+    // Large enough for the whole margin, and small enough to be clamped.
     struct Case
     {
         float half;
-        float pulled;
+        float margin;
     };
-    for (const Case c : {Case{0.5f, 0.45f}, Case{0.02f, 0.01f}, Case{1.0f, 0.95f}}) {
-        std::vector<Vector> hull = {Vector(-c.half, -c.half, -c.half), Vector(c.half, c.half, c.half),
-                                    Vector(-c.half, c.half, 0.0f)};
-        BulletBody::pullIn(hull, BulletBody::HULL_MARGIN);
-        EXPECT_FLOAT_EQ(hull[0].x, -c.pulled) << c.half;
-        EXPECT_FLOAT_EQ(hull[1].y, c.pulled) << c.half;
-        EXPECT_FLOAT_EQ(hull[2].z, std::min(BulletBody::HULL_MARGIN, c.half * 0.5f)) << "the centre gains";
+    for (const Case c : {Case{0.5f, BulletBody::HULL_MARGIN}, Case{0.05f, 0.05f * BulletBody::HULL_SHRINK_CLAMP}}) {
+        RefPtr<MeshVisual> cube = boxMesh(c.half, c.half, c.half);
+        body->createConvexHullShape(cube.get());
+        EXPECT_EQ(body->getShapeType(), Body::SHAPE_CONVEX_HULL);
+        auto* hull = static_cast<btConvexHullShape*>(body->shape());
+        // The perturbed corners can split a face in two planes a hair apart:
+        // moved in, they meet in more corners than eight.
+        ASSERT_GE(hull->getNumPoints(), 8) << c.half;
+        EXPECT_NEAR(hull->getMargin(), c.margin, 1e-5f) << c.half;
+        // With the margin on, every face is back on the cube's face.
+        for (const btVector3 direction : {btVector3(1, 0, 0), btVector3(0, -1, 0), btVector3(0, 0, 1)})
+            EXPECT_NEAR(hull->localGetSupportingVertex(direction).dot(direction), c.half, 1e-5f * 10) << c.half;
     }
+}
+
+TEST_F(BulletBodyTest, ShrinkingAnswersTheDistanceMoved)
+{
+    std::vector<Vector> tetrahedron = {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)};
+    // The centre is 0.144 from the nearest face: the clamp allows a tenth.
+    const float moved = BulletBody::shrinkHull(tetrahedron, 1.0f);
+    EXPECT_NEAR(moved, 0.0144f, 1e-3f);
+    ASSERT_EQ(tetrahedron.size(), 4u);
+    for (const Vector& p : tetrahedron)
+        EXPECT_GT(p.x + p.y + p.z, 0.0f);
+    std::vector<Vector> three = {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)};
+    EXPECT_EQ(BulletBody::shrinkHull(three, 0.04f), 0.0f) << "no volume, nothing moved";
+    EXPECT_EQ(three.size(), 3u);
 }
 
 TEST_F(BulletBodyTest, HullFailuresLeaveNoShape)

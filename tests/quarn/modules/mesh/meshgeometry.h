@@ -89,6 +89,99 @@ struct Geometry
         return g;
     }
 
+    // The convex hull of random points near a sphere of the radius, wound
+    // outwards: every face is the plane of three points with all others
+    // behind it (points in general position, so faces are triangles).
+    static Geometry convexRock(unsigned seed, int count, float radius)
+    {
+        std::mt19937 random(seed);
+        std::normal_distribution<double> gauss;
+        std::uniform_real_distribution<double> noise(0.8, 1.0);
+        Geometry g;
+        std::vector<std::array<double, 3>> p(count);
+        for (auto& q : p) {
+            double l = 0.0;
+            for (double& c : q) {
+                c = gauss(random);
+                l += c * c;
+            }
+            const double f = radius * noise(random) / std::sqrt(l);
+            for (double& c : q)
+                c = float(c * f);
+        }
+        for (const auto& q : p)
+            g.positions.push_back({float(q[0]), float(q[1]), float(q[2])});
+        for (int a = 0; a < count; ++a)
+            for (int b = a + 1; b < count; ++b)
+                for (int c = b + 1; c < count; ++c) {
+                    double u[3], v[3], n[3];
+                    for (int k = 0; k < 3; ++k)
+                        u[k] = p[b][k] - p[a][k], v[k] = p[c][k] - p[a][k];
+                    n[0] = u[1] * v[2] - u[2] * v[1];
+                    n[1] = u[2] * v[0] - u[0] * v[2];
+                    n[2] = u[0] * v[1] - u[1] * v[0];
+                    int above = 0, below = 0;
+                    for (int o = 0; o < count; ++o) {
+                        if (o == a || o == b || o == c)
+                            continue;
+                        const double d = n[0] * (p[o][0] - p[a][0]) + n[1] * (p[o][1] - p[a][1]) + n[2] * (p[o][2] - p[a][2]);
+                        above += d > 0.0, below += d < 0.0;
+                    }
+                    if (above == 0)
+                        g.addTriangle(a, b, c);
+                    else if (below == 0)
+                        g.addTriangle(a, c, b);
+                }
+        return g;
+    }
+
+    // A prism over an outline in the xz plane, from y = 0 to y = height:
+    // rings counter-clockwise seen from +y for outlines and clockwise for
+    // holes, and the top's triangles (counter-clockwise from +y) over the
+    // rings' points numbered one after the other.
+    static Geometry prism(const std::vector<std::vector<std::array<float, 2>>>& rings,
+                          const std::vector<std::array<std::uint32_t, 3>>& top, float height)
+    {
+        Geometry g;
+        std::vector<std::array<float, 2>> flat;
+        for (const auto& ring : rings)
+            flat.insert(flat.end(), ring.begin(), ring.end());
+        const std::uint32_t n = std::uint32_t(flat.size());
+        for (const auto& q : flat)
+            g.positions.push_back({q[0], 0.0f, q[1]});
+        for (const auto& q : flat)
+            g.positions.push_back({q[0], height, q[1]});
+        for (const auto& t : top) {
+            g.addTriangle(n + t[0], n + t[1], n + t[2]);
+            g.addTriangle(t[0], t[2], t[1]);
+        }
+        std::uint32_t base = 0;
+        for (const auto& ring : rings) {
+            const std::uint32_t size = std::uint32_t(ring.size());
+            for (std::uint32_t i = 0; i < size; ++i) {
+                const std::uint32_t a = base + i, b = base + (i + 1) % size;
+                g.addTriangle(a, b, n + b);
+                g.addTriangle(a, n + b, n + a);
+            }
+            base += size;
+        }
+        return g;
+    }
+
+    // An L: the square [0, 2] x [0, 2] without its corner [1, 2] x [1, 2].
+    static Geometry lPrism()
+    {
+        return prism({{{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}},
+                     {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}, 1.0f);
+    }
+
+    // A square frame: [-2, 2]^2 around the hole [-1, 1]^2.
+    static Geometry ring()
+    {
+        return prism({{{-2, -2}, {-2, 2}, {2, 2}, {2, -2}}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}},
+                     {{0, 1, 7}, {0, 7, 4}, {1, 2, 6}, {1, 6, 7}, {2, 3, 5}, {2, 5, 6}, {3, 0, 4}, {3, 4, 5}}, 1.0f);
+    }
+
     void append(const Geometry& other)
     {
         const std::uint32_t base = std::uint32_t(positions.size());
@@ -115,8 +208,9 @@ struct Geometry
     }
 };
 
-// True when every edge of the part, compared by welded position, is met
-// exactly twice, once each way.
+// True when every edge of the part, compared by welded position, is met as
+// often one way as the other. (Slivers of a cut through a corner put an edge
+// and its copy at one position, so an edge may be met twice each way.)
 inline bool watertight(const MeshSplitter& splitter, std::uint16_t part)
 {
     std::vector<MeshSplitter::CutEdge> edges;
@@ -130,7 +224,7 @@ inline bool watertight(const MeshSplitter& splitter, std::uint16_t part)
         if (e.from != e.to)
             ++count[{e.from, e.to}];
     for (const auto& [edge, n] : count)
-        if (n != 1 || count.count({edge.second, edge.first}) == 0 || count.at({edge.second, edge.first}) != 1)
+        if (count.count({edge.second, edge.first}) == 0 || count.at({edge.second, edge.first}) != n)
             return false;
     return true;
 }

@@ -238,17 +238,64 @@ TEST(MeshSplitterSplitTest, SharedCrossingEdgeGetsOneNewVertexAndWindingIsKept)
     EXPECT_TRUE(std::all_of(edges.begin(), edges.end(), [](const CutEdge& e) { return e.visits == 0; }));
 }
 
+TEST(MeshSplitterSplitTest, FansMergeOnlyWhereTheMergedTriangleStaysInTheSurface)
+{
+    // Two triangles around corner 0, cut by x = 1 with corner 0 alone in
+    // front: their tips merge into one when the dropped vertex on their
+    // shared edge lies on the merged edge and carries what it interpolates.
+    const struct {
+        const char* name;
+        float fold;    // height of the shared edge's far end
+        float uvShift; // its texture coordinate off the others' plane
+        std::size_t edges;
+    } cases[] = {
+        {"flat", 0.0f, 0.0f, 1},
+        {"folded", 0.5f, 0.0f, 2},
+        {"slightly folded", 0.01f, 0.0f, 2},
+        {"flat with a texture seam in the fan", 0.0f, 0.5f, 2},
+    };
+    for (const auto& c : cases) {
+        Geometry g;
+        g.positions = {{0, 0, 0}, {2, -1, 0}, {2, 0, c.fold}, {2, 1, 0}};
+        g.addTriangle(0, 1, 2);
+        g.addTriangle(0, 2, 3);
+        MeshSplitter splitter;
+        g.fill(splitter);
+        const VertexFormat format = Geometry::format();
+        const std::uint32_t uvOffset = format.getOffset(VertexFormat::SLOT_TEXTURE_COORD0);
+        for (std::uint32_t v = 0; v < 4; ++v) {
+            const float uv[2] = {g.positions[v][0] + (v == 2 ? c.uvShift : 0.0f), g.positions[v][1]};
+            std::memcpy(&splitter.getVertexData()[v * format.getStride() + uvOffset], uv, 8);
+        }
+        std::vector<CutEdge> edges;
+        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT, 1, 2, 0, Plane(Vector(-1, 0, 0), 1.0f), edges);
+        EXPECT_EQ(edges.size(), c.edges) << c.name;
+        EXPECT_EQ(corners(splitter, 2).size(), c.edges) << c.name;
+        // Whatever merges, the tips cover the same ground.
+        double area = 0.0;
+        for (const auto& t : corners(splitter, 2)) {
+            const Vector a = splitter.getPosition(t[0]);
+            area += (splitter.getPosition(t[1]) - a).cross(splitter.getPosition(t[2]) - a).length() / 2.0;
+        }
+        const double expected = std::sqrt(0.25 + 0.3125 * c.fold * c.fold);
+        EXPECT_NEAR(area, expected, 1e-6) << c.name;
+    }
+}
+
 TEST(MeshSplitterCapTest, CubeCutThroughTheMiddleIsCappedAndClosed)
 {
     MeshSplitter splitter;
-    Geometry::box(-1, -1, -1, 1, 1, 1).fill(splitter);
+    // Positions only: nothing but the faces' planes keeps fans apart.
+    Geometry::box(-1, -1, -1, 1, 1, 1).fill(splitter, VertexFormat(VertexFormat::VF_POSITION));
     std::vector<CutEdge> edges;
     const Plane plane(Vector(0.6f, 0.8f, 0.0f), 0.1f);
     splitter.splitByPlane(3, 1, 2, 3, plane, edges);
     const std::size_t before = splitter.getTriangles().size();
     splitter.capCut(plane.normal, 2, edges);
     const std::size_t capTriangles = splitter.getTriangles().size() - before;
-    EXPECT_GE(capTriangles, 4u);
+    // Ear clipping: two triangles fewer than the loop has corners, no centre.
+    EXPECT_EQ(capTriangles + 2,
+              std::size_t(std::count_if(edges.begin(), edges.end(), [](const CutEdge& e) { return e.part == 2; })));
     for (std::size_t t = before; t < splitter.getTriangles().size(); ++t)
         EXPECT_EQ(splitter.getTriangles()[t].subMesh, MeshSplitter::CAP_SUB_MESH);
     // The same list closes the other side.
@@ -272,8 +319,9 @@ TEST(MeshSplitterCapTest, OpenChainsAndWarnings)
         {{}, 0, nullptr},
         // The walk runs backwards from the edge with the lowest end.
         {{{2, 1, 5, 0}, {1, 0, 5, 0}}, 0, "Geometry edge (2,1) has no successor (?,2)"},
-        {{{3, 2, 5, 0}, {2, 1, 5, 0}, {1, 0, 5, 0}}, 3, "Geometry edge (3,2) has no successor (?,3)"},
-        {{{0, 1, 5, 0}, {1, 2, 5, 0}, {2, 3, 5, 0}, {3, 0, 5, 0}}, 4, nullptr},
+        // An open chain is closed from its last corner to its first.
+        {{{3, 2, 5, 0}, {2, 1, 5, 0}, {1, 0, 5, 0}}, 2, "Geometry edge (3,2) has no successor (?,3)"},
+        {{{0, 1, 5, 0}, {1, 2, 5, 0}, {2, 3, 5, 0}, {3, 0, 5, 0}}, 2, nullptr},
         {{{0, 1, 6, 0}, {1, 2, 6, 0}, {2, 0, 6, 0}}, 0, nullptr},
     };
     for (const auto& c : cases) {
@@ -356,10 +404,9 @@ TEST(MeshSplitterCapTest, RandomPlanesLeaveClosedPiecesWhoseVolumesAddUp)
         gameCut(splitter, Plane(normal, unit(random) * 0.3f));
         EXPECT_TRUE(watertight(splitter, 2)) << round;
         EXPECT_TRUE(watertight(splitter, 3)) << round;
-        // Merged fans straighten the cut line across curved faces, so
-        // curved shapes lose a sliver; flat ones are exact.
-        EXPECT_NEAR(splitter.computeVolume(2) + splitter.computeVolume(3), whole, whole * (round % 2 ? 1e-3f : 1e-5f))
-            << round;
+        // Fans merge only within a face, so the cut line follows curved
+        // surfaces too and nothing is lost.
+        EXPECT_NEAR(splitter.computeVolume(2) + splitter.computeVolume(3), whole, whole * 1e-5f) << round;
     }
 }
 
