@@ -11,7 +11,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 JOBS=$(nproc)
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DCMAKE_C_FLAGS_DEBUG="-O1" \
-  -DQUARN_SANITIZE=ON -DQUARN_BUILD_TESTS=ON -DQUARN_SHARED_MODULES=ON >/dev/null
+  -DQUARN_SANITIZE=ON -DQUARN_BUILD_TESTS=ON -DQUARN_SHARED_MODULES=ON -DQUARN_UNITY_BUILD=ON >/dev/null
 cmake --build build/test -j "$JOBS"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1

@@ -9,6 +9,7 @@ set(QUARN_UNITY_SEPARATE
   quarn/math/quaternion.cpp
   quarn/modules/bullet/bulletropejoint.cpp
   quarn/modules/bullet/bulletshapes.cpp
+  quarn/modules/bullet/bulletspace.cpp
   quarn/objects/grid.cpp
   quarn/opengl/openglpixelbuffer.cpp
   tests/quarn/ai/fuzzy/fuzzy_test.cpp
@@ -19,5 +20,6 @@ set(QUARN_UNITY_SEPARATE
   tests/quarn/modules/mesh/vertexcacheoptimizer_test.cpp
   tests/quarn/objects/light_test.cpp
   tests/quarn/objects/node_test.cpp
+  tests/quarn/objects/nodebounds_test.cpp
   tests/quarn/physics/particlesystem/particlecrowdcontroller_test.cpp
 )

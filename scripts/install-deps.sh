@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build ccache pkg-config clang lld
+  build-essential cmake ninja-build ccache pkg-config clang lld lld-16
   # engine dependencies
   libbullet-dev liblua5.1-0-dev zlib1g-dev libpng-dev libjpeg-dev
   libvorbis-dev libogg-dev libtinyxml-dev libarchive-dev lib3ds-dev
