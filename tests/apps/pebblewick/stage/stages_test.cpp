@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/stage/menuinputcontroller.h"
+#include "apps/pebblewick/stage/menuinputhandler.h"
+#include "apps/pebblewick/stage/menunavigation.h"
+#include "apps/pebblewick/stage/parallelspaceupdater.h"
+#include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/input/inputevent.h"
+#include "quarn/physics/nullspace.h"
+#include "tests/support/logcapture.h"
+
+namespace {
+
+using namespace quarn::pebblewick;
+
+// A stage that records its life cycle and its updates.
+class RecordingStage : public Stage
+{
+public:
+    RecordingStage(const std::string& name, std::vector<std::string>& events) : Stage(name, ""), m_events(events) {}
+    void init() override
+    {
+        m_events.push_back("init " + getName());
+        Stage::init();
+    }
+    void deinit() override
+    {
+        m_events.push_back("deinit " + getName());
+        Stage::deinit();
+    }
+    void update(double time, double step) override
+    {
+        m_events.push_back("update " + getName() + " " + std::to_string(step));
+        Stage::update(time, step);
+        if (onUpdate)
+            onUpdate();
+    }
+    std::function<void()> onUpdate;
+
+private:
+    std::vector<std::string>& m_events;
+};
+
+class StageManagerTest : public ::testing::Test
+{
+protected:
+    RecordingStage* make(const std::string& name)
+    {
+        auto* stage = new RecordingStage(name, events);
+        manager.addStage(stage);
+        return stage;
+    }
+    std::vector<std::string> events;
+    StageManager manager;
+};
+
+TEST_F(StageManagerTest, InitAndDeinitLogTheirStepsInOrder)
+{
+    RecordingStage* stage = make("menu");
+    quarn::test::LogCapture log;
+    manager.activateStage(stage);
+    manager.updateStages(0.0, 0.1);
+    EXPECT_EQ(stage->getState(), Stage::STAGE_ACTIVE);
+    manager.deactivateStage(stage);
+    manager.updateStages(0.0, 0.1);
+    EXPECT_EQ(stage->getState(), Stage::STAGE_INACTIVE);
+    const char* lines[] = {"Init: stage 'menu'", "Init: renderer", "Init: soundSystem", "Init: content",
+                           "Init: input", "Init: updateables", "Init stage 'menu' complete.",
+                           "Deinit: stage 'menu'", "Deinit: updateables", "Deinit: input", "Deinit: renderer",
+                           "Deinit: sound system: ", "Deinit: assets", "Deinit stage 'menu' complete."};
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        const std::size_t found = log.text().find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
+}
+
+TEST_F(StageManagerTest, QueuesStartAndStopEachStageOnce)
+{
+    RecordingStage* a = make("a");
+    manager.activateStage(a);
+    manager.activateStage(a);
+    manager.deactivateStage(a); // inactive: ignored
+    manager.updateStages(0.0, 0.1);
+    manager.activateStage(a); // running: nothing at the next frame
+    manager.deactivateStage(a);
+    manager.deactivateStage(a);
+    EXPECT_EQ(manager.getDeactivationQueue().size(), 1u);
+    manager.updateStages(0.0, 0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"init a", "update a 0.100000", "deinit a"}));
+}
+
+TEST_F(StageManagerTest, AStageStartedDuringAnUpdateRunsThatFrameAndPausedOnesGetStepZero)
+{
+    RecordingStage* loading = make("loading");
+    RecordingStage* level = make("level");
+    RecordingStage* paused = make("paused");
+    manager.activateStage(loading);
+    manager.activateStage(paused);
+    manager.updateStages(0.0, 0.1);
+    paused->pause();
+    // The loading screen hands over to the level within its update.
+    loading->onUpdate = [&]() {
+        if (!level->isActive()) {
+            level->init();
+        }
+    };
+    events.clear();
+    manager.updateStages(0.0, 0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"update loading 0.100000", "init level", "update level 0.100000",
+                                                "update paused 0.000000"}));
+    EXPECT_DOUBLE_EQ(paused->getFrameTime(), 0.1);
+    EXPECT_EQ(manager.getCurrent(), nullptr);
+}
+
+TEST_F(StageManagerTest, StartDefaultStageCases)
+{
+    // An empty list starts nothing.
+    manager.startDefaultStage();
+    EXPECT_TRUE(manager.getActivationQueue().empty());
+    RecordingStage* first = make("first");
+    make("second");
+    manager.startDefaultStage();
+    ASSERT_EQ(manager.getActivationQueue().size(), 1u);
+    EXPECT_EQ(manager.getActivationQueue().front().get(), first);
+}
+
+// A menu that records what the controllers ask of it.
+class RecordingMenu : public MenuNavigation
+{
+public:
+    void navigate(int direction) override { moves.push_back(direction); }
+    void back() override { moves.push_back(-1); }
+    void setMouseMode(bool mouse) override { mouseMode = mouse; }
+    bool isMouseMode() const override { return mouseMode; }
+    std::vector<int> moves;
+    bool mouseMode = true;
+};
+
+TEST(MenuInputHandlerTest, RawEventsNavigateTheMenu)
+{
+    using quarn::input::InputEvent;
+    struct Case
+    {
+        int kind;
+        int code;
+        int button;
+        std::vector<int> moves;
+        bool mouseMode;
+    };
+    const Case cases[] = {{InputEvent::KIND_KEY_DOWN, 119, 0, {0}, true},
+                          {InputEvent::KIND_KEY_DOWN, 274, 0, {1}, true},
+                          {InputEvent::KIND_KEY_DOWN, 97, 0, {2}, true},
+                          {InputEvent::KIND_KEY_DOWN, 275, 0, {3}, true},
+                          {InputEvent::KIND_KEY_DOWN, 120, 0, {}, true},
+                          {InputEvent::KIND_JOYSTICK_DOWN, 0, 7, {-1}, false},
+                          {InputEvent::KIND_JOYSTICK_DOWN, 0, 11, {1}, false},
+                          {InputEvent::KIND_JOYSTICK_DOWN, 0, 13, {3}, false}};
+    for (const Case& test : cases) {
+        RecordingMenu menu;
+        MenuInputHandler handler(&menu);
+        InputEvent event;
+        event.kind = test.kind;
+        event.first = test.code;
+        event.third = test.button;
+        handler.handleInputEvent(event);
+        EXPECT_EQ(menu.moves, test.moves) << test.kind << " " << test.code << " " << test.button;
+        EXPECT_EQ(menu.mouseMode, test.mouseMode) << test.kind << " " << test.code << " " << test.button;
+        handler.setSuspended(true);
+        handler.handleInputEvent(event);
+        EXPECT_EQ(menu.moves, test.moves) << "suspended";
+    }
+}
+
+TEST(ParallelSpaceUpdaterTest, IntervalTable)
+{
+    struct Case
+    {
+        double delta;
+        double lastStep;
+        bool parallel;
+        double target;
+    };
+    const Case cases[] = {{1.0 / 60.0, 0.0, false, 1.0 / 150.0}, {0.05, 0.005, false, 1.0 / 150.0},
+                          {0.05, 0.02, false, 0.02},             {0.05, 0.02, true, 1.0 / 150.0},
+                          {0.05, 0.04, true, 0.02},              {0.05, 0.0375, true, 1.0 / 150.0}};
+    for (const Case& test : cases)
+        EXPECT_DOUBLE_EQ(ParallelSpaceUpdater::targetInterval(test.delta, test.lastStep, test.parallel), test.target)
+            << test.delta << " " << test.lastStep << " " << test.parallel;
+    // Within 0.00001 s the interval stays.
+    EXPECT_EQ(ParallelSpaceUpdater::nextInterval(1.0 / 150.0, 1.0 / 150.0 + 0.00005), 1.0 / 150.0);
+    EXPECT_NEAR(ParallelSpaceUpdater::nextInterval(1.0 / 150.0, 0.02), 0.9 * (1.0 / 150.0) + 0.1 * 0.02, 1e-7);
+}
+
+TEST(ParallelSpaceUpdaterTest, AFailedHandOverFallsBackToSerialStepping)
+{
+    quarn::physics::SpaceRefPtr space(new quarn::physics::NullSpace());
+    Stage level("level", "", true);
+    level.setDeltaTime(0.02);
+    ParallelSpaceUpdater updater(&level, space.get());
+    updater.setParallel(true);
+    quarn::test::LogCapture log;
+    updater.update(0.0, 0.0);
+    EXPECT_TRUE(updater.isThreadRunning());
+    EXPECT_NE(log.text().find("Starting thread 'physics'"), std::string::npos);
+    updater.join();
+    updater.failNextHandOver();
+    updater.update(0.0, 0.0);
+    EXPECT_FALSE(updater.isParallel());
+    EXPECT_FALSE(updater.isThreadRunning());
+    EXPECT_NE(log.text().find("Parallel update failed, going back to sequential!"), std::string::npos);
+    updater.update(0.0, 0.0);
+    EXPECT_GT(updater.getLastStepDuration(), 0.0);
+}
+
+} // namespace
