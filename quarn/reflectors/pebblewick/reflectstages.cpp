@@ -1,7 +1,9 @@
 #include "apps/pebblewick/renderer/levelrenderpass.h"
+#include "apps/pebblewick/renderer/rendertargetmanager.h"
 #include "apps/pebblewick/stage/stage.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "apps/pebblewick/stage/updateablecomposite.h"
+#include "quarn/assets/resourceprovider.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 

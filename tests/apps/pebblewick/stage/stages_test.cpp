@@ -88,11 +88,12 @@ TEST_F(StageManagerTest, QueuesStartAndStopEachStageOnce)
     manager.deactivateStage(a); // inactive: ignored
     manager.updateStages(0.0, 0.1);
     manager.activateStage(a); // running: nothing at the next frame
+    manager.updateStages(0.0, 0.1);
     manager.deactivateStage(a);
     manager.deactivateStage(a);
     EXPECT_EQ(manager.getDeactivationQueue().size(), 1u);
     manager.updateStages(0.0, 0.1);
-    EXPECT_EQ(events, (std::vector<std::string>{"init a", "update a 0.100000", "deinit a"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"init a", "update a 0.100000", "update a 0.100000", "deinit a"}));
 }
 
 TEST_F(StageManagerTest, AStageStartedDuringAnUpdateRunsThatFrameAndPausedOnesGetStepZero)
