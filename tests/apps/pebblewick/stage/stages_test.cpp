@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/pebblewick/kernel/kernel.h"
@@ -10,6 +15,8 @@
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/input/inputevent.h"
+#include "quarn/input/inputmessages.h"
+#include "quarn/logic/message/messagetype.h"
 #include "quarn/physics/nullspace.h"
 #include "tests/support/logcapture.h"
 
@@ -178,6 +185,106 @@ TEST(MenuInputHandlerTest, RawEventsNavigateTheMenu)
     }
 }
 
+// Messages as the input manager posts them, with types made here.
+class MenuInputControllerTest : public ::testing::Test
+{
+protected:
+    using MessageType = quarn::logic::message::MessageType;
+    void key(const char* type, int code)
+    {
+        quarn::input::KeyState state;
+        state.keyCode = code;
+        quarn::input::KeyboardMessage message(typeNamed(type), state);
+        controller.handleMessage(&message);
+    }
+    void mouseAt(int x, int y)
+    {
+        quarn::input::MouseState state;
+        state.setAxisStates({x, y});
+        quarn::input::MouseMessage message(typeNamed("mousemove"), state, -1);
+        controller.handleMessage(&message);
+    }
+    void stick(double x, double y)
+    {
+        quarn::input::JoystickState state;
+        state.m_axes = {x, y, 0.0, 0.0, 0.0, 0.0};
+        quarn::input::JoystickMessage message(typeNamed("joystick"), state, nullptr);
+        controller.handleMessage(&message);
+    }
+    MessageType* typeNamed(const std::string& name)
+    {
+        for (const quarn::logic::message::MessageTypeRefPtr& type : types)
+            if (type->typeName() == name)
+                return type.get();
+        types.emplace_back(new MessageType(static_cast<int>(types.size()) + 1, name));
+        return types.back().get();
+    }
+    std::vector<quarn::logic::message::MessageTypeRefPtr> types;
+    RecordingMenu menu;
+    MenuInputController controller{&menu};
+};
+
+TEST_F(MenuInputControllerTest, KeysNavigateAndLeaveMouseMode)
+{
+    struct Case
+    {
+        const char* type;
+        int code;
+        std::vector<int> moves;
+        bool mouseMode;
+    };
+    const Case cases[] = {{"keydown", 119, {0}, false}, {"keydown", 273, {0}, false}, {"keydown", 115, {1}, false},
+                          {"keydown", 276, {2}, false}, {"keydown", 100, {3}, false}, {"keydown", 120, {}, false},
+                          {"keyup", 119, {}, true}};
+    for (const Case& test : cases) {
+        menu.moves.clear();
+        menu.mouseMode = true;
+        key(test.type, test.code);
+        EXPECT_EQ(menu.moves, test.moves) << test.type << " " << test.code;
+        EXPECT_EQ(menu.mouseMode, test.mouseMode) << test.type << " " << test.code;
+    }
+    // A suspended controller ignores everything.
+    menu.moves.clear();
+    controller.setSuspended(true);
+    key("keydown", 119);
+    EXPECT_TRUE(menu.moves.empty());
+    EXPECT_TRUE(menu.mouseMode);
+}
+
+TEST_F(MenuInputControllerTest, AHeldStickMovesOnceUntilReleased)
+{
+    stick(1.0, 0.0);
+    stick(1.0, 0.0);
+    stick(0.9, 0.1);
+    EXPECT_EQ(menu.moves, (std::vector<int>{3}));
+    EXPECT_FALSE(menu.mouseMode);
+    stick(0.0, 0.0);
+    stick(0.0, -1.0);
+    stick(0.0, 1.0); // still held: no move
+    stick(0.0, 0.0);
+    stick(-1.0, 0.0);
+    stick(0.0, 0.0);
+    stick(0.0, 1.0);
+    EXPECT_EQ(menu.moves, (std::vector<int>{3, 0, 2, 1}));
+}
+
+TEST_F(MenuInputControllerTest, OnlyAMovedMouseReturnsToMouseMode)
+{
+    mouseAt(10, 20);
+    EXPECT_TRUE(menu.mouseMode);
+    key("keydown", 274);
+    EXPECT_FALSE(menu.mouseMode);
+    // A message at the same place is no movement.
+    mouseAt(10, 20);
+    EXPECT_FALSE(menu.mouseMode);
+    mouseAt(11, 20);
+    EXPECT_TRUE(menu.mouseMode);
+    key("keydown", 274);
+    mouseAt(11, 21);
+    EXPECT_TRUE(menu.mouseMode);
+    EXPECT_EQ(menu.moves, (std::vector<int>{1, 1}));
+}
+
 TEST(ParallelSpaceUpdaterTest, IntervalTable)
 {
     struct Case
@@ -217,6 +324,62 @@ TEST(ParallelSpaceUpdaterTest, AFailedHandOverFallsBackToSerialStepping)
     EXPECT_NE(log.text().find("Parallel update failed, going back to sequential!"), std::string::npos);
     updater.update(0.0, 0.0);
     EXPECT_GT(updater.getLastStepDuration(), 0.0);
+}
+
+// A space whose step blocks until the test lets it go, and which tells when
+// it is freed.
+class BlockingSpace : public quarn::physics::NullSpace
+{
+public:
+    BlockingSpace(std::shared_future<void> release, std::atomic<bool>& entered, std::atomic<bool>& freed)
+        : m_release(std::move(release)), m_entered(entered), m_freed(freed)
+    {
+    }
+    ~BlockingSpace() override { m_freed = true; }
+    void step(double, double) override
+    {
+        m_entered = true;
+        // Bounded, so that a broken updater fails the test instead of hanging it.
+        m_release.wait_for(std::chrono::seconds(30));
+    }
+
+private:
+    std::shared_future<void> m_release;
+    std::atomic<bool>& m_entered;
+    std::atomic<bool>& m_freed;
+};
+
+TEST(ParallelSpaceUpdaterTest, AWorkerPastTheStopTimeOutKeepsTheSpaceUntilItsStepEnds)
+{
+    std::promise<void> release;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> freed{false};
+    auto* space = new BlockingSpace(release.get_future().share(), entered, freed);
+    quarn::physics::SpaceRefPtr held(space);
+    {
+        auto level = std::make_unique<Stage>("level", "", true);
+        level->setDeltaTime(0.02);
+        auto updater = std::make_unique<ParallelSpaceUpdater>(level.get(), space);
+        updater->setParallel(true);
+        updater->update(0.0, 0.0);
+        while (!entered)
+            std::this_thread::yield();
+        // The step outlasts the stop's time-out: the updater gives the worker
+        // up instead of waiting on, and the level goes with it.
+        quarn::test::LogCapture log;
+        updater.reset();
+        level.reset();
+        EXPECT_NE(log.text().find("Physics thread left running until its step ends"), std::string::npos);
+    }
+    held = nullptr;
+    EXPECT_EQ(ParallelSpaceUpdater::abandonedWorkers(), 1u);
+    EXPECT_FALSE(freed) << "the space was freed under a stepping worker";
+    release.set_value();
+    // The worker ends on its own once its step returns; reaping never blocks.
+    for (int i = 0; i < 3000 && ParallelSpaceUpdater::abandonedWorkers() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(ParallelSpaceUpdater::abandonedWorkers(), 0u);
+    EXPECT_TRUE(freed);
 }
 
 } // namespace
