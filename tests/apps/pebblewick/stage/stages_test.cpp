@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/kernel/sleeponfocuslosthook.h"
 #include "apps/pebblewick/stage/menuinputcontroller.h"
 #include "apps/pebblewick/stage/menuinputhandler.h"
 #include "apps/pebblewick/stage/menunavigation.h"
@@ -136,6 +137,45 @@ TEST_F(StageManagerTest, StartDefaultStageCases)
     manager.startDefaultStage();
     ASSERT_EQ(manager.getActivationQueue().size(), 1u);
     EXPECT_EQ(manager.getActivationQueue().front().get(), first);
+}
+
+TEST_F(StageManagerTest, TheSleepHookPausesTheActiveLevelWhileTheWindowIsInactive)
+{
+    auto* level = new Stage("level", "", true);
+    manager.addStage(level);
+    RecordingStage* menu = make("menu");
+    manager.activateStage(level);
+    manager.activateStage(menu);
+    manager.updateStages(0.0, 0.1);
+
+    auto& hook = kernel::SleepOnFocusLostHook::instance();
+    bool active = false;
+    int slept = 0;
+    hook.setActivityCheck([&]() { return active; });
+    hook.setSleeper([&](int milliseconds) { slept += milliseconds; });
+    hook.endFrame(0.0, 0.1);
+    EXPECT_TRUE(level->isPaused());
+    EXPECT_FALSE(menu->isPaused());
+    EXPECT_EQ(slept, 100);
+    manager.updateStages(0.0, 0.1);
+    EXPECT_DOUBLE_EQ(level->getFrameTime(), 0.1) << "a paused level's clock stands";
+    EXPECT_DOUBLE_EQ(menu->getFrameTime(), 0.2);
+
+    active = true;
+    hook.endFrame(0.0, 0.1);
+    EXPECT_FALSE(level->isPaused());
+    manager.updateStages(0.0, 0.1);
+    EXPECT_DOUBLE_EQ(level->getFrameTime(), 0.2);
+
+    // A level the player paused stays paused when the focus comes back.
+    level->pause();
+    active = false;
+    hook.endFrame(0.0, 0.1);
+    active = true;
+    hook.endFrame(0.0, 0.1);
+    EXPECT_TRUE(level->isPaused());
+    hook.setActivityCheck(nullptr);
+    hook.setSleeper(nullptr);
 }
 
 // A menu that records what the controllers ask of it.
