@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <typeindex>
+#include <vector>
 
 #include "apps/pebblewick/game/gamerunner.h"
+#include "apps/pebblewick/kernel/assetscomponent.h"
+#include "apps/pebblewick/kernel/audio.h"
+#include "apps/pebblewick/kernel/debuggingcomponent.h"
+#include "apps/pebblewick/kernel/graphics.h"
+#include "apps/pebblewick/kernel/input.h"
+#include "apps/pebblewick/kernel/testrunner.h"
+#include "apps/pebblewick/stage/stagemanager.h"
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/kernel/settings.h"
@@ -45,11 +54,48 @@ TEST_F(GameRunnerTest, AMissingStageListStopsTheStartedComponentsBeforeItGoesOn)
     EXPECT_FALSE(quarn::audio::AudioDevice::hasInstance());
 }
 
-TEST_F(GameRunnerTest, TheStageListClosingTheGameEndsWithStatusOne)
+TEST(GameComponentsTest, TheGameKernelStartsItsComponentsInOrder)
 {
-    quarn::test::writeFile(work / "assets/scripts/stages.lua", "quarn.pebblewick.Kernel.instance():closeApp()\n");
-    EXPECT_EQ(kernel::runGameKernel(), 1);
-    EXPECT_FALSE(quarn::graphics::Display::isDisplayOpen());
+    Kernel kernel;
+    kernel::addGameComponents(kernel);
+    std::vector<std::type_index> types;
+    for (const auto& component : kernel.getComponents())
+        types.emplace_back(typeid(*component));
+    const std::vector<std::type_index> expected = {
+        typeid(kernel::DebuggingComponent), typeid(kernel::Audio),        typeid(kernel::Graphics),
+        typeid(kernel::Input),              typeid(kernel::AssetsComponent), typeid(quarn::pebblewick::StageManager),
+        typeid(kernel::TestRunner)};
+    EXPECT_EQ(types, expected);
+}
+
+TEST_F(GameRunnerTest, ExitStatusOfTheGameKernel)
+{
+    struct Case
+    {
+        const char* what;
+        const char* stages;
+        int status;
+    };
+    // Closed before the loop ran: the game did not start.
+    const Case cases[] = {
+        {"closed by the stage list", "quarn.pebblewick.Kernel.instance():closeApp()\n", 1},
+        {"closed by a running stage",
+         "local manager = quarn.pebblewick.StageManager.instance()\n"
+         "manager:addStage(quarn.pebblewick.Stage('only', 'only.lua'))\n"
+         "manager:startDefaultStage()\n",
+         0}};
+    quarn::test::writeFile(work / "assets/scripts/only.lua",
+                           "frames = 0\n"
+                           "function updateLevel(stage)\n"
+                           "  frames = frames + 1\n"
+                           "  if frames == 3 then quarn.pebblewick.Kernel.instance():closeApp() end\n"
+                           "end\n");
+    for (const Case& test : cases) {
+        quarn::test::writeFile(work / "assets/scripts/stages.lua", test.stages);
+        EXPECT_EQ(kernel::runGameKernel(), test.status) << test.what;
+        EXPECT_FALSE(quarn::graphics::Display::isDisplayOpen()) << test.what;
+        EXPECT_EQ(Kernel::instance(), nullptr) << test.what;
+    }
 }
 
 TEST_F(GameRunnerTest, TheDialogKernelWithoutADialogDoesNotStartTheGame)
