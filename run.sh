@@ -13,7 +13,7 @@ GAME="$PWD/build/release/bin/pebblewick"
 if [ -n "${DISPLAY:-}" ]; then
   exec "$GAME" "$@"
 else
-  # Nobody sees a window on the virtual server: without a terminal on its
-  # input the game closes after its first frame.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$GAME" "$@" </dev/null
+  # Nobody sees a window on the virtual server: the smoke stage runs a few
+  # frames and ends the game.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$GAME" --level=smoke "$@" </dev/null
 fi

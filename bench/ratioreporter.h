@@ -2,7 +2,8 @@
 // After the usual table, prints each engine benchmark beside its anchor (the
 // same work done by the library it is measured against) with the ratio of
 // their CPU times: the benchmarks run on one thread, and on a shared machine
-// the CPU time is far steadier than the wall clock. With
+// the CPU time is far steadier than the wall clock. Benchmarks whose work is
+// spread over threads compare wall-clock times instead. With
 // --benchmark_repetitions the medians are compared.
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,9 @@ using RatioPairs = std::vector<std::pair<std::string, std::string>>;
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter(RatioPairs pairs) : m_pairs(std::move(pairs)) {}
+    explicit RatioReporter(RatioPairs pairs, bool realTime = false) : m_pairs(std::move(pairs)), m_realTime(realTime)
+    {
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -31,16 +34,17 @@ public:
                 continue;
             const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[name] = run.GetAdjustedCPUTime() * unitScale(run.time_unit);
+                m_medians[name] = measured(run);
             else if (run.run_type == Run::RT_Iteration)
-                m_times[name].push_back(run.GetAdjustedCPUTime() * unitScale(run.time_unit));
+                m_times[name].push_back(measured(run));
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-34s %12s   %-34s %12s   %8s\n", "engine", "cpu (ns)", "anchor", "cpu (ns)", "ratio");
+        const char* unit = m_realTime ? "real (ns)" : "cpu (ns)";
+        std::printf("\n%-34s %12s   %-34s %12s   %8s\n", "engine", unit, "anchor", unit, "ratio");
         for (const auto& [ours, anchor] : m_pairs) {
             const double a = time(ours), b = time(anchor);
             if (a > 0.0 && b > 0.0)
@@ -50,6 +54,11 @@ public:
     }
 
 private:
+    double measured(const Run& run) const
+    {
+        return (m_realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) * unitScale(run.time_unit);
+    }
+
     static double unitScale(benchmark::TimeUnit unit)
     {
         switch (unit) {
@@ -75,16 +84,17 @@ private:
     }
 
     RatioPairs m_pairs;
+    bool m_realTime;
     std::map<std::string, double> m_medians;
     std::map<std::string, std::vector<double>> m_times;
 };
 
-inline int runWithRatios(int argc, char** argv, RatioPairs pairs)
+inline int runWithRatios(int argc, char** argv, RatioPairs pairs, bool realTime = false)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter(std::move(pairs));
+    RatioReporter reporter(std::move(pairs), realTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -92,6 +92,33 @@ void TaskRunner::trigger()
     m_started.wait();
 }
 
+bool TaskRunner::trigger(unsigned int milliseconds)
+{
+    if (m_state == TASK_IDLE && m_ownerHoldsStop) {
+        m_stopMutex.leave();
+        m_ownerHoldsStop = false;
+    }
+    if (!m_done.wait(milliseconds))
+        return false;
+    try {
+        throwTaskFailure();
+    } catch (...) {
+        m_done.signal();
+        throw;
+    }
+    m_start.signal();
+    return m_started.wait(milliseconds);
+}
+
+bool TaskRunner::waitForTask(unsigned int milliseconds)
+{
+    if (!m_done.wait(milliseconds))
+        return false;
+    m_done.signal();
+    throwTaskFailure();
+    return true;
+}
+
 void TaskRunner::waitForTask()
 {
     // "Done" is taken exactly while a run is in progress, so waiting on it

@@ -33,8 +33,14 @@ public:
     // Releases one run once the previous one has finished; returns when the
     // worker has taken it. Throws the text of an earlier run's exception.
     void trigger();
+    // trigger, giving up when the previous run has not finished, or the
+    // worker has not taken the new one, within the time given: false then.
+    // After a time-out on the taking side the runner is unusable; stop it.
+    bool trigger(unsigned int milliseconds);
     // Returns once no run is in progress; throws the text of a run's exception.
     void waitForTask();
+    // waitForTask for at most the time given; false when the run goes on.
+    bool waitForTask(unsigned int milliseconds);
     // Makes the worker leave its loop, waiting up to a second for a run in
     // progress; false when it did not finish (the runner stays stopped).
     bool stop();

@@ -6,16 +6,6 @@ class Kernel;
 
 namespace quarn::pebblewick::kernel {
 
-// Appends the game kernel's components, in start order. Components the game
-// does not have yet keep their place in the list.
-void addGameComponents(Kernel& kernel);
-
-// Builds, starts and runs the game kernel: 0 after a normal end, 1 when it
-// could not start or an exception left the frame loop.
-int runGameKernel();
-// The start kernel that shows the start dialog; true when the player chose
-// to start the game.
-bool runDialogKernel();
 // Runs the registered self tests: the exit status, 1 when any test failed.
 int runSelfTests();
 // The frame loop of a started kernel; an exception leaving it is logged,

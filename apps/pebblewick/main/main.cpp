@@ -5,6 +5,7 @@
 
 #include "apps/pebblewick/kernel/errormessage.h"
 #include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/game/gamerunner.h"
 #include "apps/pebblewick/kernel/kernelrunner.h"
 #include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/settings.h"

@@ -16,6 +16,11 @@ void reflectAssetsComponent();
 void reflectResourceProviders();
 void reflectGameResources();
 void reflectLanguageTableTestHelper();
+quarn::reflect::Type* reflectUpdateableComposite();
+quarn::reflect::Type* reflectStage();
+quarn::reflect::Type* reflectStageManager();
+quarn::reflect::Type* reflectLevelRenderPass();
+void reflectStages();
 // All of the above, in this order.
 void reflectPebblewick();
 

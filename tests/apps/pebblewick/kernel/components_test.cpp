@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/debuggingcomponent.h"
 #include "apps/pebblewick/kernel/devicekerneldisplay.h"
@@ -78,7 +79,11 @@ TEST_F(ComponentTest, TheGameKernelRunsOnNullDevices)
     quarn::test::writeFile(work / "assets/scripts/preloader.lua", "function preload(provider) end\n");
     std::filesystem::create_directories(work / "assets/levels/episode1");
     parse({});
-    kernel::addGameComponents(m_kernel);
+    add<kernel::DebuggingComponent>();
+    add<kernel::Audio>();
+    add<kernel::Graphics>();
+    add<kernel::Input>();
+    add<kernel::AssetsComponent>();
     ASSERT_TRUE(m_kernel.init());
     EXPECT_EQ(m_kernel.getDisplay(), &kernel::DeviceKernelDisplay::instance());
     EXPECT_TRUE(m_kernel.getDisplay()->isOpen());

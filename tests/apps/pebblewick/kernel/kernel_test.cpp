@@ -319,12 +319,6 @@ TEST_F(KernelTest, AComponentAskedToExitClosesTheCurrentKernel)
     kernel.destroy();
 }
 
-TEST_F(KernelTest, TheDialogKernelWithoutItsStageDoesNotStartTheGame)
-{
-    EXPECT_FALSE(quarn::pebblewick::kernel::runDialogKernel());
-    EXPECT_EQ(Kernel::instance(), nullptr);
-}
-
 TEST(ErrorMessageTest, NothingIsShownWhenNoOneCanAnswer)
 {
     quarn::pebblewick::kernel::isNonInteractive = true;

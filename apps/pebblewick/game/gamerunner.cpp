@@ -1,0 +1,110 @@
+#include "apps/pebblewick/game/gamerunner.h"
+
+#include <exception>
+
+#include "apps/pebblewick/kernel/assetscomponent.h"
+#include "apps/pebblewick/kernel/audio.h"
+#include "apps/pebblewick/kernel/debuggingcomponent.h"
+#include "apps/pebblewick/kernel/graphics.h"
+#include "apps/pebblewick/kernel/input.h"
+#include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/kernel/kernelrunner.h"
+#include "apps/pebblewick/kernel/minigraphics.h"
+#include "apps/pebblewick/kernel/testrunner.h"
+#include "apps/pebblewick/stage/setupstage.h"
+#include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/core/logger.h"
+
+namespace quarn::pebblewick::kernel {
+
+namespace {
+
+// The kernel is the current one while it lives on its builder's stack.
+class CurrentKernel
+{
+public:
+    explicit CurrentKernel(Kernel& kernel) { Kernel::setInstance(&kernel); }
+    ~CurrentKernel() { Kernel::setInstance(nullptr); }
+    CurrentKernel(const CurrentKernel&) = delete;
+    CurrentKernel& operator=(const CurrentKernel&) = delete;
+};
+
+StageManager* findStageManager(Kernel& kernel)
+{
+    for (const auto& component : kernel.getComponents())
+        if (auto* manager = dynamic_cast<StageManager*>(component.get()))
+            return manager;
+    return nullptr;
+}
+
+} // namespace
+
+void addGameComponents(Kernel& kernel)
+{
+    // In start order: debugging, persistence, audio, graphics (it hands the
+    // kernel its display), input, assets, the stage manager, the stage baker
+    // (only when baking or testing), the test runner and the input logger.
+    // Those not written yet keep their places.
+    kernel.addComponent(new DebuggingComponent());
+    kernel.addComponent(new Audio());
+    kernel.addComponent(new Graphics());
+    kernel.addComponent(new Input());
+    kernel.addComponent(new AssetsComponent());
+    kernel.addComponent(new StageManager());
+    kernel.addComponent(new TestRunner());
+}
+
+int runGameKernel()
+{
+    Kernel kernel;
+    CurrentKernel current(kernel);
+    addGameComponents(kernel);
+    int exitCode = 1;
+    if (kernel.init()) {
+        try {
+            findStageManager(kernel)->loadStageList("stages.lua");
+        } catch (...) {
+            // The started components stop, in reverse order, before the
+            // failure goes on: devices and threads must not outlive it.
+            kernel.destroy();
+            throw;
+        }
+        // The stage list may have closed the application already.
+        if (kernel.getState() == Kernel::KERNEL_INITIALIZED) {
+            exitCode = runKernel(kernel);
+            if (exitCode == 0)
+                exitCode = kernel.getExitCode();
+        }
+    }
+    kernel.destroy();
+    return exitCode;
+}
+
+bool runDialogKernel()
+{
+    Kernel kernel;
+    CurrentKernel current(kernel);
+    kernel.addComponent(new DebuggingComponent());
+    // The start dialog and the scripted menu come with the menus; until then
+    // a dialog stage of the start dialog's size that nobody accepts.
+    StageRefPtr dialogStage(new SetupStage("startdialog", "", 300, 300));
+    auto* setup = static_cast<SetupStage*>(dialogStage.get());
+    auto* manager = new StageManager();
+    auto* graphics = new MiniGraphics();
+    graphics->setWindowSize(setup->getWindowWidth(), setup->getWindowHeight());
+    kernel.addComponent(graphics);
+    kernel.addComponent(new Input());
+    kernel.addComponent(new AssetsComponent());
+    kernel.addComponent(manager);
+    manager->addStage(setup);
+    bool startGame = false;
+    if (kernel.init()) {
+        manager->activateStage(setup);
+        runKernel(kernel);
+    }
+    startGame = setup->isStart();
+    kernel.destroy();
+    return startGame;
+}
+
+} // namespace quarn::pebblewick::kernel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "quarn/core/refcounted.h"
+#include "quarn/core/refptr.h"
+
+namespace quarn::pebblewick {
+
+class Scheduler;
+
+// Something to be done once at a time of a stage's clock, handed to the
+// stage's scheduler with a delay.
+class BaseTask : public quarn::core::RefCounted
+{
+public:
+    virtual void run() = 0;
+
+    double getDueTime() const { return m_dueTime; }
+    Scheduler* getScheduler() const { return m_scheduler; }
+
+private:
+    friend class Scheduler;
+    double m_dueTime = 0.0;
+    Scheduler* m_scheduler = nullptr;
+};
+
+using BaseTaskRefPtr = quarn::core::RefPtr<BaseTask>;
+
+} // namespace quarn::pebblewick

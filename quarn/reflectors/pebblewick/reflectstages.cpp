@@ -1,0 +1,132 @@
+#include "apps/pebblewick/renderer/levelrenderpass.h"
+#include "apps/pebblewick/renderer/rendertargetmanager.h"
+#include "apps/pebblewick/stage/stage.h"
+#include "apps/pebblewick/stage/stagemanager.h"
+#include "apps/pebblewick/stage/updateablecomposite.h"
+#include "quarn/assets/resourceprovider.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+
+namespace quarn::pebblewickreflectors {
+
+namespace {
+
+using quarn::pebblewick::Stage;
+using quarn::pebblewick::StageManager;
+
+// Scripts write the state through the stage's own setState.
+void setState(Stage* stage, Stage::State state)
+{
+    stage->setState(state);
+}
+
+void enableInputController(Stage* stage, int identifier, bool enable)
+{
+    stage->enableInputController(identifier, enable);
+}
+
+void pauseStage(Stage* stage)
+{
+    stage->pause();
+}
+
+void resumeStage(Stage* stage)
+{
+    stage->resume();
+}
+
+quarn::render::MultiPassRenderer* multiPassRenderer(quarn::pebblewick::renderer::LevelRenderPass* pass)
+{
+    return pass->getMultiPassRenderer();
+}
+
+} // namespace
+
+quarn::reflect::Type* reflectUpdateableComposite()
+{
+    return quarn::reflect::Reflector<quarn::pebblewick::UpdateableComposite>("quarn::pebblewick::UpdateableComposite")
+        .base<quarn::logic::Pacemaker>()
+        .type();
+}
+
+quarn::reflect::Type* reflectStage()
+{
+    return quarn::reflect::Reflector<Stage>("quarn::pebblewick::Stage")
+        .base<quarn::core::RefCounted>()
+        .constructor<const std::string&, const std::string&>({"name", "scriptFilename"})
+        .property("scene", &Stage::getScene)
+        .property("levelRenderPass", &Stage::getLevelRenderPass)
+        .property("logicUpdateables", &Stage::getLogicUpdateables)
+        .property("sceneUpdateables", &Stage::getSceneUpdateables)
+        .property("physicUpdateables", &Stage::getPhysicUpdateables)
+        .property("renderUpdateables", &Stage::getRenderUpdateables)
+        .property("audioUpdateables", &Stage::getAudioUpdateables)
+        .property("soundSystem", &Stage::getSoundSystem)
+        .property("resourceProvider", &Stage::getResourceProvider)
+        .property("isActive", &Stage::isActive)
+        .property("name", &Stage::getName)
+        .property("renderPassManager", &Stage::getRenderPassManager)
+        .property("renderTargetManager", &Stage::getRenderTargetManager)
+        .property("state", &Stage::getState, &setState)
+        .property("camera", &Stage::getCamera, &Stage::setCamera)
+        .property("frameTime", &Stage::getFrameTime, &Stage::setFrameTime)
+        .property("deltaTime", &Stage::getDeltaTime, &Stage::setDeltaTime)
+        .property("timeFactor", &Stage::getTimeFactor, &Stage::setTimeFactor)
+        .method("enableInputController", &enableInputController)
+        .method("disableInputControllers", &Stage::disableInputControllers)
+        .method("resetTime", &Stage::resetTime)
+        .method("pause", &pauseStage)
+        .method("isPaused", &Stage::isPaused)
+        .method("resume", &resumeStage)
+        .enumeration<Stage::State>("quarn::pebblewick::Stage::State",
+                                   {{"STAGE_ACTIVE", Stage::STAGE_ACTIVE},
+                                    {"STAGE_INACTIVE", Stage::STAGE_INACTIVE},
+                                    {"STAGE_GOINGINACTIVE", Stage::STAGE_GOINGINACTIVE},
+                                    {"STAGE_INITALIZING", Stage::STAGE_INITALIZING},
+                                    {"STAGE_LOADING", Stage::STAGE_LOADING},
+                                    {"STAGE_LOADINGCOMPLETE", Stage::STAGE_LOADINGCOMPLETE},
+                                    {"STAGE_PAUSED", Stage::STAGE_PAUSED},
+                                    {"STATE_PAUSED_INVISIBLE", Stage::STATE_PAUSED_INVISIBLE}})
+        .refPtr()
+        .type();
+}
+
+quarn::reflect::Type* reflectStageManager()
+{
+    return quarn::reflect::Reflector<StageManager>("quarn::pebblewick::StageManager")
+        .method("instance", &StageManager::instance)
+        .property("current", &StageManager::getCurrent)
+        .property("renderer", &StageManager::getRenderer)
+        .method("addStage", &StageManager::addStage)
+        .method("removeStage", &StageManager::removeStage)
+        .method("clearStages", &StageManager::clearStages)
+        .method("activateStage", &StageManager::activateStage)
+        .method("deactivateStage", &StageManager::deactivateStage)
+        .method("getStageByName", &StageManager::getStageByName)
+        .method("startDefaultStage", &StageManager::startDefaultStage)
+        .method("getActiveLevel", &StageManager::findActiveLevel)
+        .type();
+}
+
+quarn::reflect::Type* reflectLevelRenderPass()
+{
+    using quarn::pebblewick::renderer::LevelRenderPass;
+    return quarn::reflect::Reflector<LevelRenderPass>("quarn::pebblewick::renderer::LevelRenderPass")
+        .base<quarn::render::SeparateRenderPass>()
+        .constructor<>()
+        .property("diffuseLight", &LevelRenderPass::getDiffuseLight)
+        .property("renderPassInputBindingSet", &LevelRenderPass::getRenderPassInputBindingSet)
+        .property("multiPassRenderer", &multiPassRenderer)
+        .refPtr()
+        .type();
+}
+
+void reflectStages()
+{
+    reflectUpdateableComposite();
+    reflectStage();
+    reflectStageManager();
+    reflectLevelRenderPass();
+}
+
+} // namespace quarn::pebblewickreflectors

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <typeindex>
+#include <vector>
+
+#include "apps/pebblewick/game/gamerunner.h"
+#include "apps/pebblewick/kernel/assetscomponent.h"
+#include "apps/pebblewick/kernel/audio.h"
+#include "apps/pebblewick/kernel/debuggingcomponent.h"
+#include "apps/pebblewick/kernel/graphics.h"
+#include "apps/pebblewick/kernel/input.h"
+#include "apps/pebblewick/kernel/testrunner.h"
+#include "apps/pebblewick/stage/stagemanager.h"
+#include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/kernel/modeflags.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "quarn/audio/audiodevice.h"
+#include "quarn/graphics/display.h"
+#include "quarn/input/inputmanager.h"
+#include "quarn/io/ioexception.h"
+#include "tests/apps/pebblewick/kernel/userfilesfixture.h"
+#include "tests/support/scratchdirectory.h"
+
+namespace {
+
+namespace kernel = quarn::pebblewick::kernel;
+using quarn::pebblewick::Kernel;
+
+class GameRunnerTest : public quarn::test::UserFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        UserFilesTest::SetUp();
+        quarn::test::writeFile(work / "assets/scripts/preloader.lua", "function preload(provider) end\n");
+        std::filesystem::create_directories(work / "assets/levels/episode1");
+        const char* arguments[] = {"pebblewick", "--display=null", "--audio=null", "--input=null"};
+        kernel::Settings::instance().parse(4, const_cast<char**>(arguments));
+    }
+    void TearDown() override
+    {
+        kernel::Settings::instance().release();
+        UserFilesTest::TearDown();
+    }
+};
+
+TEST_F(GameRunnerTest, AMissingStageListStopsTheStartedComponentsBeforeItGoesOn)
+{
+    EXPECT_THROW(kernel::runGameKernel(), quarn::io::FileNotFoundException);
+    EXPECT_EQ(Kernel::instance(), nullptr);
+    EXPECT_FALSE(quarn::graphics::Display::isDisplayOpen());
+    EXPECT_FALSE(quarn::input::InputManager::exists());
+    EXPECT_FALSE(quarn::audio::AudioDevice::hasInstance());
+}
+
+TEST(GameComponentsTest, TheGameKernelStartsItsComponentsInOrder)
+{
+    Kernel kernel;
+    kernel::addGameComponents(kernel);
+    std::vector<std::type_index> types;
+    for (const auto& component : kernel.getComponents())
+        types.emplace_back(typeid(*component));
+    const std::vector<std::type_index> expected = {
+        typeid(kernel::DebuggingComponent), typeid(kernel::Audio),        typeid(kernel::Graphics),
+        typeid(kernel::Input),              typeid(kernel::AssetsComponent), typeid(quarn::pebblewick::StageManager),
+        typeid(kernel::TestRunner)};
+    EXPECT_EQ(types, expected);
+}
+
+TEST_F(GameRunnerTest, ExitStatusOfTheGameKernel)
+{
+    struct Case
+    {
+        const char* what;
+        const char* stages;
+        int status;
+    };
+    // Closed before the loop ran: the game did not start.
+    const Case cases[] = {
+        {"closed by the stage list", "quarn.pebblewick.Kernel.instance():closeApp()\n", 1},
+        {"closed by a running stage",
+         "local manager = quarn.pebblewick.StageManager.instance()\n"
+         "manager:addStage(quarn.pebblewick.Stage('only', 'only.lua'))\n"
+         "manager:startDefaultStage()\n",
+         0}};
+    quarn::test::writeFile(work / "assets/scripts/only.lua",
+                           "frames = 0\n"
+                           "function updateLevel(stage)\n"
+                           "  frames = frames + 1\n"
+                           "  if frames == 3 then quarn.pebblewick.Kernel.instance():closeApp() end\n"
+                           "end\n");
+    for (const Case& test : cases) {
+        quarn::test::writeFile(work / "assets/scripts/stages.lua", test.stages);
+        EXPECT_EQ(kernel::runGameKernel(), test.status) << test.what;
+        EXPECT_FALSE(quarn::graphics::Display::isDisplayOpen()) << test.what;
+        EXPECT_EQ(Kernel::instance(), nullptr) << test.what;
+    }
+}
+
+TEST_F(GameRunnerTest, TheDialogKernelWithoutADialogDoesNotStartTheGame)
+{
+    EXPECT_FALSE(kernel::runDialogKernel());
+    EXPECT_EQ(Kernel::instance(), nullptr);
+}
+
+} // namespace
