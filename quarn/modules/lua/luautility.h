@@ -58,6 +58,10 @@ int loadSourceChunk(lua_State* state, const char* data, std::size_t size, const 
 // Loads a file below the allowed folders (see above) the way loadfile does.
 int loadSourceFile(lua_State* state, const char* path);
 
+// Gives the metatable on top of the stack a "__metatable" field, so that
+// getmetatable and setmetatable never hand a script the engine's metatables.
+void protectMetatable(lua_State* state);
+
 // Raises text (not a format) as a Lua error led by the caller's position.
 int raiseLuaError(lua_State* state, const char* text);
 
