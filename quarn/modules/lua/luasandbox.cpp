@@ -8,6 +8,8 @@
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/assetname.h"
 #include "quarn/assets/providers/defaultfileassetprovider.h"
+#include "quarn/assets/providers/directoryprovider.h"
+#include "quarn/assets/providers/filesystemprovider.h"
 #include "quarn/modules/lua/luautility.h"
 #include "quarn/reflect/constructor.h"
 #include "quarn/reflect/method.h"
@@ -104,16 +106,29 @@ const AccessTable& accessTable()
     return table;
 }
 
+// The folder a provider serves files from, when it is one the game mounted.
+std::string providerFolder(const quarn::assets::AssetProvider* provider)
+{
+    if (const auto* directory = dynamic_cast<const quarn::assets::DirectoryProvider*>(provider))
+        return directory->getDirectoryPath();
+    if (const auto* tree = dynamic_cast<const quarn::assets::providers::FileSystemProvider*>(provider))
+        return tree->getRoot();
+    return {};
+}
+
 // The file on disk a relative asset name stands for, or empty when the asset
-// has none (archives, memory) or does not exist.
-std::filesystem::path servedFile(const std::string& name, bool& served)
+// has none (archives, memory) or does not exist; with the folder the game
+// mounted for it, whose files scripts may read as well.
+std::filesystem::path servedFile(const std::string& name, bool& served, std::string& folder)
 {
     quarn::assets::AssetManager& manager = quarn::assets::AssetManager::instanceMutable();
     quarn::assets::AssetRefPtr asset = manager.getProviderComposite().findAsset(name, false);
     if (asset) {
         served = true;
-        if (dynamic_cast<quarn::assets::providers::DefaultFileAssetProvider*>(asset->getProvider()))
+        if (dynamic_cast<quarn::assets::providers::DefaultFileAssetProvider*>(asset->getProvider())) {
+            folder = providerFolder(asset->getProvider());
             return asset->getDescription().getPath();
+        }
         return {};
     }
     const std::filesystem::path belowRoot = std::filesystem::path(manager.getRootDirectory()) / name;
@@ -134,9 +149,11 @@ bool isAllowedScriptPath(const std::string& path)
     if (!quarn::assets::isServableName(path))
         return isAllowedScriptFile(path);
     bool served = false;
-    const std::filesystem::path file = servedFile(path, served);
+    std::string folder;
+    const std::filesystem::path file = servedFile(path, served, folder);
     if (served)
-        return file.empty() || isAllowedScriptFile(file.string());
+        return file.empty() || isAllowedScriptFile(file.string()) ||
+               (!folder.empty() && isFileBelow(file.string(), folder));
     // Read straight from the disk, the name is taken from the working directory.
     return !fileExists(path) || isAllowedScriptFile(path);
 }

@@ -11,7 +11,8 @@ namespace quarn::lua {
 // Whether a script may name the path: its real path (links and ".."
 // followed) must lie below the asset root or the user data folder. A
 // relative asset name is judged by the file the asset manager would serve
-// for it; names served from archives or memory have no file and pass.
+// for it, which may also lie below the folder the game mounted for it; names
+// served from archives or memory have no file and pass.
 bool isAllowedScriptPath(const std::string& path);
 // Throws LuaScriptError naming the path when a script may not name it.
 void checkScriptPath(const std::string& path);

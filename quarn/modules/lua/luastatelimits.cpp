@@ -65,9 +65,17 @@ void countInstructions(lua_State* state, lua_Debug*)
     StateLimits* limits = limitsOf(state);
     if (!limits || !limits->enforcing || limits->budget <= 0)
         return;
-    limits->steps += HOOK_STEP;
-    if (limits->steps > limits->budget)
-        luaL_error(state, "instruction budget of %f exhausted", static_cast<double>(limits->budget));
+    const int count = lua_gethookcount(state);
+    limits->steps += count;
+    if (limits->steps <= limits->budget) {
+        if (count != HOOK_STEP)
+            lua_sethook(state, &countInstructions, LUA_MASKCOUNT, HOOK_STEP);
+        return;
+    }
+    // Spent: from now on every instruction fails, so that no pcall in the
+    // script keeps the call going.
+    lua_sethook(state, &countInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "instruction budget of %f exhausted", static_cast<double>(limits->budget));
 }
 
 int panic(lua_State* state)
@@ -139,14 +147,18 @@ ScriptCallLimits::ScriptCallLimits(lua_State* state)
     m_limits = limitsOf(state);
     if (!m_limits)
         return;
+    m_state = state;
     m_limits->steps = 0;
     m_limits->enforcing = true;
 }
 
 ScriptCallLimits::~ScriptCallLimits()
 {
-    if (m_limits)
-        m_limits->enforcing = false;
+    if (!m_limits)
+        return;
+    m_limits->enforcing = false;
+    if (m_limits->budget > 0 && lua_gethookcount(m_state) != HOOK_STEP)
+        lua_sethook(m_state, &countInstructions, LUA_MASKCOUNT, HOOK_STEP);
 }
 
 } // namespace quarn::lua

@@ -38,6 +38,7 @@ public:
     ScriptCallLimits& operator=(const ScriptCallLimits&) = delete;
 
 private:
+    lua_State* m_state = nullptr;
     StateLimits* m_limits = nullptr;
 };
 

@@ -233,6 +233,13 @@ bool isAllowedScriptFile(const std::string& path)
     return false;
 }
 
+bool isFileBelow(const std::string& path, const std::string& folder)
+{
+    const std::filesystem::path file = normalised(path);
+    const std::filesystem::path root = normalised(folder);
+    return !file.empty() && !root.empty() && isBelow(file, root);
+}
+
 int loadSourceChunk(lua_State* state, const char* data, std::size_t size, const char* chunkName)
 {
     if (size > 0 && data[0] == LUA_SIGNATURE[0]) {

@@ -51,6 +51,9 @@ void checkLuaError(lua_State* state, int status, const char* file, int line, con
 void setUserDataDirectory(const std::string& directory);
 const std::string& getUserDataDirectory();
 bool isAllowedScriptFile(const std::string& path);
+// Whether the real path of the file (links and ".." followed) lies below the
+// real path of the folder.
+bool isFileBelow(const std::string& path, const std::string& folder);
 
 // Loads source text only: a precompiled chunk is refused with a syntax error,
 // as Lua has no verifier for them. Never raises a Lua error.

@@ -132,7 +132,7 @@ TEST_F(ScriptSandboxTest, NoAttemptReachesOutsideTheFolders)
         {"crash", "setmetatable(quarn, nil)", "cannot change a protected metatable"},
         {"crash", "registerMessageHandler('/game', 'Message', 42)", "bad argument #3"},
         {"crash", "quarn.system.Platform.instance():breakIntoDebugger()", "not available to scripts"},
-        {"memory", "local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 64) .. i end", "memory error"},
+        {"memory", "local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 65536) .. i end", "memory error"},
         {"time", "while true do end", "instruction budget"},
     };
     const std::set<std::string> before = outsideFiles();

@@ -53,6 +53,11 @@ protected:
 
 TEST_F(LuaSandboxTest, ThePathRuleFollowsLinksAndClimbs)
 {
+    // A folder the game mounts itself counts for the files it serves, not for where its links lead.
+    quarn::test::writeFile(m_base / "mounted" / "level.lua", "return 'level'\n");
+    fs::create_symlink(m_outside / "secret.lua", m_base / "mounted" / "escape.lua");
+    quarn::assets::AssetProviderRefPtr mounted(new quarn::assets::DirectoryProvider((m_base / "mounted").string()));
+    quarn::assets::AssetManager::instanceMutable().registerProvider(mounted);
     const struct
     {
         std::string path;
@@ -72,9 +77,13 @@ TEST_F(LuaSandboxTest, ThePathRuleFollowsLinksAndClimbs)
         {"linkdir", false},
         {std::string("inside.lua\0/../../outside/secret.lua", 36), false},
         {"/", false},
+        {"level.lua", true},
+        {"escape.lua", false},
+        {path(m_base / "mounted" / "level.lua"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isAllowedScriptPath(c.path), c.allowed) << c.path;
+    quarn::assets::AssetManager::instanceMutable().unregisterProvider(mounted.get());
     try {
         checkScriptPath(path(m_outside / "secret.lua"));
         ADD_FAILURE() << "no error";
@@ -187,7 +196,7 @@ TEST_F(LuaSandboxTest, AStateStaysBelowItsMemoryCeiling)
 {
     setScriptMemoryLimit(std::size_t(4) << 20);
     LuaScriptRefPtr script(new LuaScript);
-    script->loadString("function grow() local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 100) .. i end end\n"
+    script->loadString("function grow() local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 10000) .. i end end\n"
                        "function guarded() return (pcall(grow)) end\n"
                        "function small() return #string.rep('y', 1000) end\n",
                        "memory.lua");
@@ -198,7 +207,7 @@ TEST_F(LuaSandboxTest, AStateStaysBelowItsMemoryCeiling)
 
     setScriptMemoryLimit(0);
     LuaScriptRefPtr unlimited(new LuaScript);
-    unlimited->loadString("local t = {} for i = 1, 1e5 do t[i] = string.rep('x', 100) .. i end\n", "free.lua");
+    unlimited->loadString("local t = {} for i = 1, 1000 do t[i] = string.rep('x', 10000) .. i end\n", "free.lua");
     EXPECT_NO_THROW(unlimited->run());
 }
 
