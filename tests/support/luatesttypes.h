@@ -9,6 +9,7 @@
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/containerreach.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflect/stlcontaineraccessors.h"
 
 // Registered types for the Lua binding's tests, benchmarks and fuzz targets.
@@ -86,6 +87,28 @@ private:
     int m_value = 0;
 };
 
+// Members kept from scripts or taking file names.
+class Vault : public quarn::core::RefCounted
+{
+public:
+    static inline int drilled = 0;
+    std::string open(const std::string& path) const { return "opened " + path; }
+    void drill() const { ++drilled; }
+    int getCombination() const { return 1234; }
+    const std::string& getFile() const { return m_file; }
+    void setFile(const std::string& file) { m_file = file; }
+
+private:
+    std::string m_file;
+};
+
+// A class kept from scripts altogether.
+class Hatch : public quarn::core::RefCounted
+{
+public:
+    int depth() const { return 3; }
+};
+
 class Shape
 {
 public:
@@ -141,6 +164,25 @@ inline void registerTypes()
 
     Reflector<Plain>("quarn::luatest::Plain").constructor<>().constructor<int>().property("value", &Plain::getValue);
     Reflector<Shape>("quarn::luatest::Shape").method("corners", &Shape::corners);
+
+    using quarn::reflect::ScriptAccessAnnotation;
+    Reflector<Vault>("quarn::luatest::Vault")
+        .base<quarn::core::RefCounted>()
+        .constructor<>()
+        .method("open", &Vault::open)
+        .method("drill", &Vault::drill)
+        .property("combination", &Vault::getCombination)
+        .annotateProperty(ScriptAccessAnnotation::hidden())
+        .annotate(ScriptAccessAnnotation::hidden({"drill"}))
+        .annotate(ScriptAccessAnnotation::paths({"open"}))
+        .property("file", &Vault::getFile, &Vault::setFile)
+        .annotateProperty(ScriptAccessAnnotation::paths())
+        .refPtr();
+    Reflector<Hatch>("quarn::luatest::Hatch")
+        .base<quarn::core::RefCounted>()
+        .constructor<>()
+        .method("depth", &Hatch::depth)
+        .annotate(ScriptAccessAnnotation::hidden());
 }
 
 } // namespace quarn::luatest

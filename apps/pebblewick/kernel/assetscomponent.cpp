@@ -125,6 +125,7 @@ bool AssetsComponent::initImpl(Kernel&)
 {
     static FileNotFoundExceptionHandler handler;
     quarn::io::ParseExceptionHandler::setInstance(&handler);
+    applyScriptLimits();
     ensureDirectory("assets/bin/");
     ensureDirectory("assets/bin/level");
 
@@ -146,6 +147,17 @@ bool AssetsComponent::initImpl(Kernel&)
     placeBuilderCaches(baking);
     runPreloaderScript(m_globalResourceProvider.get());
     return true;
+}
+
+void AssetsComponent::applyScriptLimits()
+{
+    LuaScriptResource::ScriptLimits limits;
+    limits.userDataFolder = filesystem::userDataPath();
+    if (registry().hasValue("lua.memorylimit"))
+        limits.memoryMegabytes = registry().getIntValue("lua.memorylimit");
+    if (registry().hasValue("lua.instructionbudget"))
+        limits.instructionBudget = registry().getIntValue("lua.instructionbudget");
+    LuaScriptResource::applyScriptLimits(limits);
 }
 
 void AssetsComponent::installBuilders(bool baking)

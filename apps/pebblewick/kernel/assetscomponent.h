@@ -40,6 +40,8 @@ public:
 
 private:
     void installBuilders(bool baking);
+    // Scripts get the user data folder and the limits the settings give.
+    void applyScriptLimits();
     void placeBuilderCaches(bool baking);
 
     bool m_lazyLoading = false;

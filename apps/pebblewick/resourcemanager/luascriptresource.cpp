@@ -1,6 +1,8 @@
 #include "apps/pebblewick/resourcemanager/luascriptresource.h"
 
 #include "apps/pebblewick/resourcemanager/levelresourceprovider.h"
+#include "quarn/modules/lua/luastatelimits.h"
+#include "quarn/modules/lua/luautility.h"
 
 namespace quarn::pebblewick {
 
@@ -24,6 +26,14 @@ quarn::lua::LuaScript& LuaScriptResource::sharedScript()
         shared = made;
     }
     return *shared;
+}
+
+void LuaScriptResource::applyScriptLimits(const ScriptLimits& limits)
+{
+    quarn::lua::setUserDataDirectory(limits.userDataFolder);
+    quarn::lua::setScriptMemoryLimit(static_cast<std::size_t>(limits.memoryMegabytes > 0 ? limits.memoryMegabytes : 0)
+                                     << 20);
+    quarn::lua::setScriptInstructionBudget(limits.instructionBudget);
 }
 
 void LuaScriptResource::releaseSharedState() { sharedState() = nullptr; }

@@ -17,6 +17,19 @@ class LuaScriptResource : public AssetResource
 public:
     quarn::lua::LuaScript* luaScript();
 
+    // What game scripts may reach. Level scripts, cutscenes and menus are
+    // data players swap and share: files only below the asset root and the
+    // user data folder, a memory ceiling per state and, for untrusted
+    // content, an instruction budget per call from the game (0: none).
+    struct ScriptLimits
+    {
+        std::string userDataFolder;
+        int memoryMegabytes = 512;
+        int instructionBudget = 0;
+    };
+    // For the states made from now on.
+    static void applyScriptLimits(const ScriptLimits& limits);
+
     // Drops the shared state; the next script loaded makes a new one.
     static void releaseSharedState();
     // The shared state's script, made (and the game's module required) when

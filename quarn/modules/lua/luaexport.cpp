@@ -18,6 +18,7 @@
 #include "quarn/modules/lua/luaexportvalue.h"
 #include "quarn/modules/lua/luafunctionwrapper.h"
 #include "quarn/modules/lua/luamessagehandler.h"
+#include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luascript.h"
 #include "quarn/modules/lua/luascriptmessagehandler.h"
 #include "quarn/modules/lua/luautility.h"
@@ -69,6 +70,7 @@ void createNamespaceTable(lua_State* state, const std::string& dottedName)
     lua_pushlstring(state, dottedName.data(), dottedName.size());
     lua_pushcclosure(state, &guarded<namespaceIndexBody>, 1);
     lua_setfield(state, -2, "__index");
+    protectMetatable(state);
     lua_setmetatable(state, -2);
     lua_rawset(state, -3);
     lua_pop(state, 1);
@@ -83,8 +85,11 @@ int namespaceIndexBody(lua_State* state)
     if (name.size() > MAX_TYPE_NAME)
         throw LuaScriptError("Type name too long!");
     TypeRegistry& registry = TypeRegistry::instance();
-    if (Type* type = registry.getTypeByName(name))
+    if (Type* type = registry.getTypeByName(name)) {
+        if (isHiddenFromScripts(type))
+            throw LuaScriptError("Type '" + name + "' is not available to scripts!");
         return pushValue(state, Value(static_cast<const Type*>(type)), nullptr, false);
+    }
     if (!registry.containsNamespace(name) &&
         (!quarn::io::ModuleRegistry::instanceMutable().hasModuleForType(name) || !registry.containsNamespace(name)))
         throw LuaScriptError("Unknown type '" + name + "'!");
@@ -101,7 +106,7 @@ int makeNamespaceGlobalBody(lua_State* state)
     luaL_checkstring(state, 1);
     const std::string prefix = lua_tostring(state, 1);
     for (Type* type : TypeRegistry::getNamespaceTypes(prefix)) {
-        if (type->referencedType() || !type->identity().isPlain())
+        if (type->referencedType() || !type->identity().isPlain() || isHiddenFromScripts(type))
             continue;
         pushValue(state, Value(static_cast<const Type*>(type)), nullptr, false);
         lua_setfield(state, LUA_GLOBALSINDEX, type->getUndecoratedName().c_str());
@@ -173,7 +178,13 @@ bool loadAsset(lua_State* state, const std::string& name, int& status)
 // the script folders; leaves the chunk or the message on top.
 int loadNamed(lua_State* state)
 {
-    const std::string name = lua_tostring(state, 1);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, 1, &length);
+    const std::string name(text, length);
+    if (!isAllowedScriptPath(name)) {
+        lua_pushfstring(state, "cannot open %s: outside the script folders", name.c_str());
+        return LUA_ERRFILE;
+    }
     int status = 0;
     if (loadAsset(state, name, status))
         return status;
@@ -253,6 +264,7 @@ int moduleLoaderBody(lua_State* state)
     const std::string module = lua_tostring(state, -1);
     lua_pop(state, 1);
     const std::string assetName = replaceAll(module, ".", "/") + ".lua";
+    checkScriptPath(assetName);
     int status = 0;
     if (!loadAsset(state, assetName, status)) {
         const std::string notFound = "\n\tLua asset not found: " + assetName;
@@ -309,6 +321,7 @@ int registerMessageHandlerBody(lua_State* state)
         return luaL_error(state, "'registerMessageHandler' missing parameters");
     luaL_checkstring(state, 1);
     luaL_checkstring(state, 2);
+    luaL_checktype(state, 3, LUA_TFUNCTION);
     auto* counted = static_cast<quarn::core::RefCounted*>(getRegistryObject(state, "_MH"));
     auto* pump = dynamic_cast<LuaScriptMessageHandler*>(counted);
     if (!pump)

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -27,11 +28,27 @@ struct Container
     const Value& owner;
 };
 
+// A collected record holds no annotation any more.
+const ContainerAnnotation* annotationOf(const ValueUserdata* userdata)
+{
+    const ContainerAnnotation* annotation =
+        userdata->m_value.empty() ? nullptr : userdata->m_value.getPointer<const ContainerAnnotation>();
+    if (!annotation)
+        throw LuaScriptError("Container no longer exists!");
+    return annotation;
+}
+
 Container checkContainer(lua_State* state)
 {
     auto* userdata = static_cast<ValueUserdata*>(luaL_checkudata(state, 1, CONTAINER_METATABLE));
     static const Value none;
-    return {userdata->m_value.getPointer<const ContainerAnnotation>(), userdata->m_parent ? *userdata->m_parent : none};
+    return {annotationOf(userdata), userdata->m_parent ? *userdata->m_parent : none};
+}
+
+// The container's methods; metamethods are Lua's to call, never a script's.
+bool isContainerMethod(const char* name)
+{
+    return std::strcmp(name, "add") == 0 || std::strcmp(name, "remove") == 0 || std::strcmp(name, "clear") == 0;
 }
 
 bool isNumericKey(lua_State* state, int index)
@@ -70,9 +87,11 @@ int indexBody(lua_State* state)
     luaL_checkudata(state, 1, CONTAINER_METATABLE);
     luaL_checkany(state, 2);
     // Methods and metamethods first, for names that are no numbers.
-    if (lua_type(state, 2) == LUA_TSTRING && !lua_isnumber(state, 2) &&
-        luaL_getmetafield(state, 1, lua_tostring(state, 2)))
-        return 1;
+    if (lua_type(state, 2) == LUA_TSTRING && !lua_isnumber(state, 2)) {
+        const char* name = lua_tostring(state, 2);
+        if (isContainerMethod(name) && luaL_getmetafield(state, 1, name))
+            return 1;
+    }
     Container container = checkContainer(state);
     if (!container.annotation->elementGetter())
         throw LuaScriptError("Container elements cannot be indexed!");
@@ -96,7 +115,9 @@ int iterateBody(lua_State* state)
 {
     auto* userdata = static_cast<ValueUserdata*>(luaL_checkudata(state, 1, ITERATOR_METATABLE));
     const double control = lua_isnoneornil(state, 2) ? 0.0 : luaL_checknumber(state, 2);
-    auto* iterator = userdata->m_value.getPointer<ElementIterator>();
+    auto* iterator = userdata->m_value.empty() ? nullptr : userdata->m_value.getPointer<ElementIterator>();
+    if (!iterator)
+        throw LuaScriptError("Iterator no longer exists!");
     static const Value none;
     const Value& owner = userdata->m_parent ? *userdata->m_parent : none;
     if (!iterator->hasNext(owner)) {
@@ -112,7 +133,7 @@ int iterateBody(lua_State* state)
 int pairsBody(lua_State* state)
 {
     auto* container = static_cast<ValueUserdata*>(luaL_checkudata(state, 1, CONTAINER_METATABLE));
-    const ContainerAnnotation* annotation = container->m_value.getPointer<const ContainerAnnotation>();
+    const ContainerAnnotation* annotation = annotationOf(container);
     if (!annotation->elementIterator())
         throw LuaScriptError("Container elements cannot be iterated!");
     lua_pushcfunction(state, &guarded<iterateBody>);
@@ -182,14 +203,16 @@ int clearBody(lua_State* state)
 // The iterator clone is Lua's whatever else the userdata holds.
 int collectIterator(lua_State* state)
 {
-    auto* userdata = static_cast<ValueUserdata*>(lua_touserdata(state, 1));
-    if (userdata->m_owned)
+    ValueUserdata* userdata = toValueUserdata(state, 1, ITERATOR_METATABLE);
+    if (!userdata)
+        return 0;
+    if (userdata->m_owned && !userdata->m_value.empty())
         delete userdata->m_value.getPointer<ElementIterator>();
     if (userdata->m_reference)
         userdata->m_reference->release();
     if (userdata->m_ownsParent)
         delete userdata->m_parent;
-    userdata->~ValueUserdata();
+    resetValueUserdata(userdata);
     return 0;
 }
 
@@ -215,9 +238,11 @@ void registerContainerMetatables(lua_State* state)
     };
     luaL_newmetatable(state, CONTAINER_METATABLE);
     luaL_register(state, nullptr, containerEntries);
+    protectMetatable(state);
     lua_pop(state, 1);
     luaL_newmetatable(state, ITERATOR_METATABLE);
     luaL_register(state, nullptr, iteratorEntries);
+    protectMetatable(state);
     lua_pop(state, 1);
 }
 

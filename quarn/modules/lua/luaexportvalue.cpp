@@ -17,6 +17,7 @@
 #include "quarn/core/refcounted.h"
 #include "quarn/io/parseexception.h"
 #include "quarn/modules/lua/luafunctionwrapper.h"
+#include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luascript.h"
 #include "quarn/modules/lua/luatablewrapper.h"
 #include "quarn/modules/lua/luautility.h"
@@ -137,7 +138,11 @@ ValueUserdata* checkValue(lua_State* state, int index)
 // Never raises: an error in a collector would surface wherever the collection ran.
 int collectValue(lua_State* state)
 {
-    auto* userdata = static_cast<ValueUserdata*>(lua_touserdata(state, 1));
+    ValueUserdata* userdata = toValueUserdata(state, 1, VALUE_METATABLE);
+    if (!userdata)
+        userdata = toValueUserdata(state, 1, CONTAINER_METATABLE);
+    if (!userdata)
+        return 0;
     try {
         if (userdata->m_reference) {
             userdata->m_reference->release();
@@ -154,8 +159,21 @@ int collectValue(lua_State* state)
     }
     if (userdata->m_ownsParent)
         delete userdata->m_parent;
-    userdata->~ValueUserdata();
+    resetValueUserdata(userdata);
     return 0;
+}
+
+void checkPathArgument(const Value& argument)
+{
+    if (!argument.empty() && argument.type() == typeOf<std::string>())
+        checkScriptPath(argument.getReference<const std::string>());
+}
+
+Property* visibleProperty(Property* property, const char* key, const Type* type)
+{
+    if (property && isHiddenMemberFromScripts(property))
+        fail(format("Property '%s' of type '%s' is not available to scripts!", key, type->name()));
+    return property;
 }
 
 int valueIndexBody(lua_State* state)
@@ -164,7 +182,7 @@ int valueIndexBody(lua_State* state)
     const char* key = luaL_checkstring(state, 2);
     const Value& value = userdata->m_value;
     const Type* type = value.effectiveType();
-    if (Property* property = type->getProperty(value, key)) {
+    if (Property* property = visibleProperty(type->getProperty(value, key), key, type)) {
         if (const quarn::reflect::ContainerAnnotation* annotation = property->getContainerAnnotation())
             pushContainer(state, annotation, value);
         else
@@ -178,7 +196,7 @@ int valueIndexBody(lua_State* state)
         if (!described)
             fail(format("Static property '%s' not found in type '%s'!", key, "null"));
         const Value none;
-        if (Property* property = described->getProperty(none, key))
+        if (Property* property = visibleProperty(described->getProperty(none, key), key, described))
             return pushValue(state, property->getValue(none), nullptr, false);
         if (Method* method = described->getMethod(none, key))
             return pushValue(state, Value(static_cast<const Method*>(method)), &userdata->m_value, false);
@@ -195,9 +213,11 @@ int valueNewIndexBody(lua_State* state)
     const Value& object = userdata->m_value;
     const Type* type = object.effectiveType();
     Value value = getValue(state, 3);
-    Property* property = type->getProperty(object, key);
+    Property* property = visibleProperty(type->getProperty(object, key), key, type);
     if (!property)
         fail(format("Property '%s' not found in type '%s'!", key, type->name()));
+    if (takesScriptPaths(property))
+        checkPathArgument(value);
     if (!property->setter())
         fail(format("Attempt to modify read-only property '%s' of type '%s'!", property->name(), type->name()));
     if (auto* setter = dynamic_cast<const quarn::reflect::MethodPropertySetter*>(property->setter()))
@@ -242,6 +262,11 @@ const quarn::reflect::Constructor* chooseConstructor(const Type* type, const std
 
 int callMethod(lua_State* state, const Method* method, std::vector<Value>& arguments)
 {
+    if (isHiddenMemberFromScripts(method))
+        fail(format("Method '%s' is not available to scripts!", method->toString()));
+    if (takesScriptPaths(method))
+        for (const Value& argument : arguments)
+            checkPathArgument(argument);
     Value object;
     std::size_t first = 0;
     if (!method->isStatic()) {
@@ -262,9 +287,13 @@ int callMethod(lua_State* state, const Method* method, std::vector<Value>& argum
 
 int construct(lua_State* state, const Type* type, std::vector<Value>& arguments)
 {
+    if (isHiddenFromScripts(type))
+        fail(format("Type '%s' is not available to scripts!", type->name()));
     if (type->isAbstract())
         throw quarn::reflect::InstantiationOfAbstractTypeException(type->name());
     const quarn::reflect::Constructor* constructor = chooseConstructor(type, arguments);
+    if (isHiddenMemberFromScripts(constructor))
+        fail(format("Type '%s' is not available to scripts!", type->name()));
     const auto& parameters = constructor->parameters();
     for (std::size_t i = 0; i < parameters.size(); ++i)
         convertValue(parameters[i].type(), arguments[i]);
@@ -463,6 +492,16 @@ ValueUserdata* toValueUserdata(lua_State* state, int index)
     return nullptr;
 }
 
+ValueUserdata* toValueUserdata(lua_State* state, int index, const char* metatable)
+{
+    if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
+        return nullptr;
+    lua_getfield(state, LUA_REGISTRYINDEX, metatable);
+    const bool ours = lua_rawequal(state, -1, -2) != 0;
+    lua_pop(state, 2);
+    return ours ? static_cast<ValueUserdata*>(lua_touserdata(state, index)) : nullptr;
+}
+
 Value getValue(lua_State* state, int index)
 {
     if (index < 0 && index > LUA_REGISTRYINDEX)
@@ -582,7 +621,16 @@ void registerValueMetatable(lua_State* state)
     };
     luaL_newmetatable(state, VALUE_METATABLE);
     luaL_register(state, nullptr, entries);
+    protectMetatable(state);
     lua_pop(state, 1);
+}
+
+void resetValueUserdata(ValueUserdata* userdata)
+{
+    // An empty record, not a destroyed one: whatever reaches the userdata
+    // afterwards finds nothing to release twice.
+    userdata->~ValueUserdata();
+    new (userdata) ValueUserdata{};
 }
 
 int collectUserdata(lua_State* state)

@@ -41,6 +41,8 @@ void convertValue(const quarn::reflect::Type* target, quarn::reflect::Value& val
 // The binding's record of the userdata at the index, or null for anything
 // else (other userdata included).
 ValueUserdata* toValueUserdata(lua_State* state, int index);
+// The same for a userdata with that one metatable.
+ValueUserdata* toValueUserdata(lua_State* state, int index, const char* metatable);
 
 void registerValueMetatable(lua_State* state);
 void registerContainerMetatables(lua_State* state);
@@ -48,6 +50,8 @@ void reportScriptException(lua_State* state, const std::exception& exception);
 
 // Pushes a new userdata with the record and the named metatable.
 ValueUserdata* newValueUserdata(lua_State* state, const char* metatable, const quarn::reflect::Value& value);
+// Leaves an empty record in the userdata once its objects are released.
+void resetValueUserdata(ValueUserdata* userdata);
 // The collector of value and container userdata.
 int collectUserdata(lua_State* state);
 // Whether the value's type writes it as text of its own.

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "quarn/modules/lua/luaexportvalue.h"
+#include "quarn/modules/lua/luastatelimits.h"
 #include "quarn/modules/lua/luautility.h"
 
 namespace quarn::lua {
@@ -139,7 +140,12 @@ void callProtected(lua_State* state, const quarn::reflect::Value* arguments, int
     lua_pushvalue(state, function);
     for (int i = 0; i < count; ++i)
         pushValue(state, arguments[i], nullptr, false);
-    const int status = lua_pcall(state, count, 1, handler);
+    int status = 0;
+    {
+        // Only the protected call itself can turn a limit into a Lua error.
+        ScriptCallLimits limits(state);
+        status = lua_pcall(state, count, 1, handler);
+    }
     if (status != 0)
         checkLuaError(state, status, "quarn/modules/lua/luafunctionwrapper", __LINE__, functionName);
     if (result)

@@ -11,6 +11,7 @@
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/modules/lua/luascriptmessagehandler.h"
+#include "quarn/modules/lua/luastatelimits.h"
 
 namespace quarn::lua {
 
@@ -58,7 +59,7 @@ void closeState(lua_State* state)
     // there must not count down a state that is going anyway.
     lua_pushboolean(state, 1);
     lua_setfield(state, LUA_REGISTRYINDEX, CLOSING_KEY);
-    lua_close(state);
+    closeLimitedState(state);
     --s_openStates;
 }
 
@@ -94,7 +95,7 @@ LuaException::LuaException(const std::string& message, const char* file, int lin
 
 lua_State* newLuaState()
 {
-    lua_State* state = luaL_newstate();
+    lua_State* state = openLimitedState();
     if (!state)
         throw std::bad_alloc();
     ++s_openStates;
@@ -232,6 +233,13 @@ bool isAllowedScriptFile(const std::string& path)
     return false;
 }
 
+bool isFileBelow(const std::string& path, const std::string& folder)
+{
+    const std::filesystem::path file = normalised(path);
+    const std::filesystem::path root = normalised(folder);
+    return !file.empty() && !root.empty() && isBelow(file, root);
+}
+
 int loadSourceChunk(lua_State* state, const char* data, std::size_t size, const char* chunkName)
 {
     if (size > 0 && data[0] == LUA_SIGNATURE[0]) {
@@ -270,6 +278,12 @@ int loadSourceFile(lua_State* state, const char* path)
     if (start + 1 < code.size() && code[start + 1] == LUA_SIGNATURE[0])
         return loadSourceChunk(state, code.data() + start + 1, code.size() - start - 1, chunkName.c_str());
     return loadSourceChunk(state, code.data() + start, code.size() - start, chunkName.c_str());
+}
+
+void protectMetatable(lua_State* state)
+{
+    lua_pushliteral(state, "locked");
+    lua_setfield(state, -2, "__metatable");
 }
 
 int raiseLuaError(lua_State* state, const char* text)

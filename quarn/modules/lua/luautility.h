@@ -51,12 +51,19 @@ void checkLuaError(lua_State* state, int status, const char* file, int line, con
 void setUserDataDirectory(const std::string& directory);
 const std::string& getUserDataDirectory();
 bool isAllowedScriptFile(const std::string& path);
+// Whether the real path of the file (links and ".." followed) lies below the
+// real path of the folder.
+bool isFileBelow(const std::string& path, const std::string& folder);
 
 // Loads source text only: a precompiled chunk is refused with a syntax error,
 // as Lua has no verifier for them. Never raises a Lua error.
 int loadSourceChunk(lua_State* state, const char* data, std::size_t size, const char* chunkName);
 // Loads a file below the allowed folders (see above) the way loadfile does.
 int loadSourceFile(lua_State* state, const char* path);
+
+// Gives the metatable on top of the stack a "__metatable" field, so that
+// getmetatable and setmetatable never hand a script the engine's metatables.
+void protectMetatable(lua_State* state);
 
 // Raises text (not a format) as a Lua error led by the caller's position.
 int raiseLuaError(lua_State* state, const char* text);

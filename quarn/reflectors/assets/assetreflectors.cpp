@@ -1,6 +1,7 @@
 #include "quarn/assets/asset.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerrefptr.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 
@@ -40,6 +41,7 @@ quarn::reflect::Type* reflectAssetDescription()
     return reflector.constructor<>()
         .property("name", &AssetDescription::getName, &AssetDescription::setName)
         .property("path", &AssetDescription::getPath, &AssetDescription::setPath)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"path"}))
         .property("filesize", &AssetDescription::getFilesize, &AssetDescription::setFilesize)
         .property("revision", &AssetDescription::getRevision, &AssetDescription::setRevision)
         .property("resourceIdentifier", &AssetDescription::getResourceIdentifier,

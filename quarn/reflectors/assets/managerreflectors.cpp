@@ -1,6 +1,7 @@
 #include "quarn/assets/assetmanager.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registercontainertype.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 
 namespace quarn::assetsreflectors {
@@ -14,6 +15,7 @@ quarn::reflect::Type* reflectAssetManifest()
     return Reflector<AssetManifest>("quarn::assets::AssetManifest")
         .method("copyFiles", &AssetManifest::copyFiles)
         .method("dumpToFile", &AssetManifest::dumpToFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"copyFiles", "dumpToFile"}))
         .method("logEventsForFiles", &AssetManifest::logEventsForFiles)
         .type();
 }
@@ -32,7 +34,9 @@ quarn::reflect::Type* reflectAssetManager()
         .method("unregisterProvider", &AssetManager::unregisterProvider)
         .method("registerDirectory", &AssetManager::registerDirectory)
         .method("registerProvider", &AssetManager::registerProvider)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"registerDirectory", "registerProvider"}))
         .method("openAsset", &AssetManager::openAsset)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"openAsset"}))
         .method("findFile", &AssetManager::findFile)
         .type();
 }

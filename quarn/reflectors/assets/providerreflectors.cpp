@@ -2,6 +2,7 @@
 #include "quarn/assets/providers/directoryprovider.h"
 #include "quarn/assets/providers/filesystemprovider.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 
@@ -52,6 +53,7 @@ quarn::reflect::Type* reflectDirectoryProvider()
     return Reflector<DirectoryProvider>("quarn::assets::DirectoryProvider")
         .base<DefaultAssetProvider>()
         .constructor<std::string>({"parameter1"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden())
         .type();
 }
 
@@ -60,6 +62,7 @@ quarn::reflect::Type* reflectFileSystemProvider()
     return Reflector<FileSystemProvider>("quarn::assets::providers::FileSystemProvider")
         .base<DefaultAssetProvider>()
         .constructor<std::string>({"parameter1"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden())
         .type();
 }
 

@@ -8,6 +8,7 @@
 #include "quarn/audio/soundimporter.h"
 #include "quarn/audio/wavsamplestream.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::audioreflectors {
 
@@ -65,6 +66,7 @@ quarn::reflect::Type* reflectSound()
         .method("play", &Sound::play)
         .method("stop", &Sound::stop)
         .method("loadFromFile", &Sound::loadFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile"}))
         .refPtr()
         .type();
 }

@@ -7,6 +7,7 @@
 #include "quarn/modules/cg/cgfxmaterial.h"
 #include "quarn/modules/cg/cgshaderprogram.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/io/inaccessibledestructor.h"
 #include "quarn/serialize/serializationannotation.h"
 
@@ -36,6 +37,7 @@ void reflectCgFXMaterial()
         .constructor<>()
         .annotate(new SerializationAnnotation(false, false, false, {"cgfx"}))
         .method("loadFromFile", &CgFXMaterial::loadFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile"}))
         .method("loadFromString", &CgFXMaterial::loadFromString)
         .refPtr();
 }

@@ -1,6 +1,7 @@
 #include "quarn/core/system/library.h"
 #include "quarn/core/system/platform.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/core/corereflectors.h"
 
 namespace quarn::corereflectors {
@@ -21,6 +22,7 @@ quarn::reflect::Type* reflectPlatform()
         .method("loadLibrary", &Platform::loadLibrary)
         .method("isDebugBuild", &Platform::isDebugBuild)
         .method("breakIntoDebugger", &Platform::breakIntoDebugger)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"loadLibrary", "breakIntoDebugger"}))
         .type();
 }
 

@@ -1,5 +1,6 @@
 #include "quarn/core/stats/profiler.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/core/corereflectors.h"
 
 namespace quarn::corereflectors {
@@ -12,6 +13,7 @@ quarn::reflect::Type* reflectProfiler()
         .method("beginFrame", &Profiler::beginFrame)
         .method("endFrame", &Profiler::endFrame)
         .method("outputStatisticsToFile", &Profiler::outputStatisticsToFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"outputStatisticsToFile"}))
         .type();
 }
 

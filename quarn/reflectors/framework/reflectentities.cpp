@@ -5,6 +5,7 @@
 #include "quarn/framework/soundnode.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerrefptr.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/framework/frameworkreflectors.h"
 
 namespace quarn::frameworkreflectors {
@@ -26,6 +27,7 @@ void reflectScriptEntity()
         .method("beginEntityTrace", &ScriptEntity::beginEntityTrace)
         .method("endEntityTrace", &ScriptEntity::endEntityTrace)
         .property("initScriptPath", &ScriptEntity::getInitScriptPath, &ScriptEntity::setInitScriptPath)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"initScriptPath", "updateScriptPath"}))
         .property("initScript", &ScriptEntity::getInitScript)
         .property("updateScriptPath", &ScriptEntity::getUpdateScriptPath, &ScriptEntity::setUpdateScriptPath)
         .property("updateScript", &ScriptEntity::getUpdateScript);
@@ -38,6 +40,7 @@ void reflectLevel()
         .base<quarn::framework::ScriptEntity>()
         .constructor<>()
         .property("path", &Level::getPath, &Level::setPath)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"path"}))
         .property("root", &Level::getRoot, &Level::setRoot)
         .property("timer", &Level::getTimer, &Level::setTimer)
         .property("welcomeScene", &Level::getWelcomeScene, &Level::setWelcomeScene)
@@ -60,6 +63,7 @@ void reflectHighScore()
         .base<quarn::framework::ScriptEntity>()
         .constructor<>()
         .method("loadFont", &HighScore::loadFont)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFont"}))
         .method("submit", &HighScore::submit)
         .method("getRank", &HighScore::getRank)
         .property("entryCount", &HighScore::getEntryCount, &HighScore::setEntryCount);

@@ -1,6 +1,7 @@
 #include "quarn/graphics/font.h"
 #include "quarn/graphics/fontimporter.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
 
 namespace quarn::graphicsreflectors {
@@ -15,6 +16,7 @@ quarn::reflect::Type* reflectFont()
         .base<quarn::core::RefCounted>()
         .constructor<>()
         .method("loadFromFile", &Font::loadFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile"}))
         .method("courierFont", &Font::courierFont)
         .property("image", &Font::getImage)
         .refPtr()

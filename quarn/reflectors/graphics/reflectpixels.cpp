@@ -7,6 +7,7 @@
 #include "quarn/graphics/tgaimporter.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerenumeration.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/io/inaccessibledestructor.h"
 
@@ -104,7 +105,8 @@ quarn::reflect::Type* reflectPixelFormatConverters()
 quarn::reflect::Type* reflectImage()
 {
     Reflector<Image> reflector("quarn::graphics::Image");
-    reflector.base<PixelBuffer>().constructor<>().method("loadFromFile", &Image::loadFromFile);
+    reflector.base<PixelBuffer>().constructor<>().method("loadFromFile", &Image::loadFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile"}));
     // Images go with their last reference, never through reflection.
     reflector.type()->setDestructor(new quarn::ioreflectors::InaccessibleDestructor("quarn::graphics::Image"));
     return reflector.type();

@@ -4,6 +4,7 @@
 #include "quarn/graphics/uniforms.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerenumeration.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
 #include "quarn/reflectors/io/inaccessibledestructor.h"
 
@@ -20,6 +21,7 @@ quarn::reflect::Type* reflectShaderProgram()
     Reflector<ShaderProgram> reflector("quarn::graphics::ShaderProgram");
     reflector.base<quarn::core::RefCounted>()
         .method("loadFromFile", &ShaderProgram::loadFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile"}))
         .property("type", &ShaderProgram::getType)
         .refPtr();
     reflector.type()->setDestructor(

@@ -7,6 +7,7 @@
 #include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registercontainertype.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
 
 namespace quarn::graphicsreflectors {
@@ -81,7 +82,8 @@ quarn::reflect::Type* reflectTerrainBaseTexture()
 {
     Reflector<TerrainBaseTextureComponent>("quarn::graphics::TerrainBaseTextureComponent")
         .constructor<>()
-        .property("filename", &TerrainBaseTextureComponent::getFilename, &TerrainBaseTextureComponent::setFilename);
+        .property("filename", &TerrainBaseTextureComponent::getFilename, &TerrainBaseTextureComponent::setFilename)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"filename"}));
     quarn::reflect::registerContainerType<ComponentList>("quarn::graphics::TerrainBaseTexture::ComponentList");
     Reflector<TerrainBaseTexture> reflector("quarn::graphics::TerrainBaseTexture");
     reflector.base<quarn::graphics::Texture>().constructor<>();

@@ -5,6 +5,7 @@
 #include "quarn/graphics/dynamictexture.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
 #include "quarn/reflectors/io/inaccessibledestructor.h"
 
@@ -22,6 +23,7 @@ quarn::reflect::Type* reflectTexture()
         .constructor<>()
         .method("loadFromFile", &Texture::loadFromFile)
         .method("loadFromFileWithFlags", &Texture::loadFromFileWithFlags)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile", "loadFromFileWithFlags"}))
         .method("create", static_cast<void (Texture::*)(std::int32_t, std::int32_t, const PixelFormat&,
                                                         std::uint32_t)>(&Texture::create))
         .property("pixelBuffer", &Texture::getPixelBuffer)
@@ -66,6 +68,7 @@ quarn::reflect::Type* reflectBumpMap()
         .base<Texture>()
         .constructor<>()
         .method("loadHeightMapFromFile", &BumpMap::loadHeightMapFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadHeightMapFromFile"}))
         .type();
 }
 
@@ -86,6 +89,7 @@ quarn::reflect::Type* reflectCubeMap()
         .constructor<>()
         .method("loadFace", &CubeMap::loadFace)
         .method("loadFaces", &CubeMap::loadFaces)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFace", "loadFaces"}))
         .type();
 }
 

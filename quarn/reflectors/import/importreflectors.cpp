@@ -6,6 +6,7 @@
 #include "quarn/modules/import/psdimporter.h"
 #include "quarn/modules/import/wrennetfontimporter.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::importreflectors {
 
@@ -45,6 +46,7 @@ quarn::reflect::Type* reflectGIFImporter()
         .method("importAnimationFromFile",
                 static_cast<bool (*)(const std::string&, quarn::animate::FlipBookAnimation&)>(
                     &GIFImporter::importAnimationFromFile))
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"importAnimationFromFile"}))
         .type();
 }
 

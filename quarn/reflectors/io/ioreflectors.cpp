@@ -6,6 +6,7 @@
 #include "quarn/io/quarnarchive.h"
 #include "quarn/io/ziparchive.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/io/inaccessibledestructor.h"
 
 namespace quarn::ioreflectors {
@@ -30,7 +31,8 @@ void reflectZIPArchive()
 
 void reflectFilePath()
 {
-    Reflector<quarn::io::FilePath>("quarn::io::FilePath").method("pathExists", &quarn::io::FilePath::pathExists);
+    Reflector<quarn::io::FilePath>("quarn::io::FilePath").method("pathExists", &quarn::io::FilePath::pathExists)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"pathExists"}));
 }
 
 void reflectModuleRegistry()
@@ -39,6 +41,7 @@ void reflectModuleRegistry()
     Reflector<ModuleRegistry> registry("quarn::io::ModuleRegistry");
     registry.type()->setDestructor(new InaccessibleDestructor("quarn::io::ModuleRegistry"));
     registry.method("loadModule", &ModuleRegistry::loadModule)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden())
         .method("loadReflectorLibrary", &ModuleRegistry::loadReflectorLibrary)
         .method("loadModules", &ModuleRegistry::loadModules)
         .method("registerModuleDirectory", &ModuleRegistry::registerModuleDirectory)

@@ -5,6 +5,7 @@
 #include "quarn/reflect/containerreach.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/stlcontaineraccessors.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/logic/logicreflectors.h"
 #include "quarn/reflectors/logic/valuecontaineraccessors.h"
@@ -38,6 +39,7 @@ void reflectScriptAction()
         .constructor<>()
         .constructor<Script*>({"parameter1"})
         .property("sourceFilename", &ScriptAction::getSourceFilename, &ScriptAction::setSourceFilename)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"sourceFilename"}))
         .property("cacheScript", &ScriptAction::getCacheScript, &ScriptAction::setCacheScript)
         .property("functionName", &ScriptAction::getFunctionName, &ScriptAction::setFunctionName)
         .refPtr();
@@ -65,6 +67,7 @@ void reflectScripts()
         .method("isDefined", &Script::isDefined)
         .method("runScript", &Script::runScript)
         .method("loadFromFile", &Script::loadFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"runScript", "loadFromFile"}))
         .refPtr();
     reflectScriptAction();
     Reflector<ScriptController>("quarn::logic::ScriptController")

@@ -6,6 +6,7 @@
 #include "quarn/modules/lua/luatablewrapper.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/typeof.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/lua/luareflectors.h"
 #include "quarn/serialize/serializationannotation.h"
 
@@ -38,6 +39,7 @@ void reflectLuaScript()
         .constructor<>()
         .annotate(new quarn::serialize::SerializationAnnotation(false, false, false, {"lua", "lub"}))
         .method("createSharedLuaScript", &LuaScript::createSharedLuaScript)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"createSharedLuaScript"}))
         .refPtr();
 }
 

@@ -4,6 +4,7 @@
 #include "quarn/objects/meshimporter.h"
 #include "quarn/objects/meshresource.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/objects/objectsreflectors.h"
 
 namespace quarn::objectsreflectors {
@@ -18,6 +19,7 @@ quarn::reflect::Type* reflectMesh()
         .base<Visual>()
         .constructor<>()
         .method("loadVisual", &Mesh::loadVisual)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadVisual"}))
         .refPtr()
         .type();
 }

@@ -3,6 +3,7 @@
 #include "apps/pebblewick/resourcemanager/luascriptresource.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -31,6 +32,7 @@ void reflectResourceProviders()
         .base<quarn::assets::providers::DefaultResourceProvider>()
         .constructor<>()
         .method("registerFileResource", &registerFileResource)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"registerFileResource"}))
         .method("registerObjectResource", &registerObjectResource);
     Reflector<TestingResourceProvider>("quarn::pebblewick::TestingResourceProvider")
         .base<LevelResourceProvider>()

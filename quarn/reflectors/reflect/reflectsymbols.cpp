@@ -11,6 +11,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/symbol.h"
 #include "quarn/reflect/valuecastert.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 
 namespace quarn::reflectreflectors {
@@ -109,6 +110,7 @@ Type* reflectProperty()
         .property("getter", &Property::getter, &Property::setGetter)
         .property("setter", &Property::setter, &Property::setSetter)
         .property("hidden", &Property::hidden, &Property::setHidden)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"getValue", "setValue", "getter", "setter"}))
         .type();
 }
 

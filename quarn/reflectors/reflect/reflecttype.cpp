@@ -17,6 +17,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
 #include "quarn/reflect/valuecomparator.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/reflect/objectfunctioncaller.h"
 #include "quarn/reflectors/reflect/reflectreflectors.h"
 
@@ -135,6 +136,7 @@ Type* reflectType()
     Reflector<Type> reflector("quarn::reflect::Type");
     reflector.base<Symbol>()
         .method("instantiate", &Type::instantiate)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"instantiate"}))
         .method("isAtomic", &Type::isAtomic)
         .method("isAbstract", &Type::isAbstract)
         .method("isConst", &Type::isConst)

@@ -6,6 +6,7 @@
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::resourcereflectors {
 
@@ -22,6 +23,7 @@ quarn::reflect::Type* reflectResource()
     return Reflector<Resource>("quarn::assets::Resource")
         .base<quarn::core::RefCounted>()
         .method("loadFile", &Resource::loadFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFile"}))
         .method("data", &Resource::data)
         .method("restore", &Resource::restore)
         .method("unload", &Resource::unload)

@@ -2,6 +2,7 @@
 #include "quarn/assets/importer.h"
 #include "quarn/assets/resource.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/scene/scenereflectors.h"
 #include "quarn/scene/scene.h"
 #include "quarn/scene/sceneassetbuilder.h"
@@ -24,6 +25,7 @@ quarn::reflect::Type* reflectSceneType()
         .constructor<>()
         .method("loadFromFile", &Scene::loadFromFile)
         .property("importFilename", &Scene::getImportFilename, &Scene::setImportFilename)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile", "importFilename"}))
         .refPtr()
         .type();
 }

@@ -2,6 +2,7 @@
 
 #include "quarn/objects/camera.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/scene/scenereflectors.h"
 #include "quarn/scene/infinitude.h"
 #include "quarn/scene/spritenode.h"
@@ -29,6 +30,7 @@ quarn::reflect::Type* reflectSpriteNode()
         .constructor<>()
         .constructor<const std::string&>({"parameter1"})
         .method("loadImage", &SpriteNode::loadImage)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadImage"}))
         .refPtr()
         .type();
 }

@@ -3,6 +3,7 @@
 #include "quarn/assets/asset.h"
 #include "quarn/io/xmldocument.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/serialize/binaryloadtoken.h"
 #include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/defaultserializer.h"
@@ -35,9 +36,11 @@ void reflectSerializer()
 {
     Reflector<Serializer>("quarn::serialize::Serializer")
         .method("loadFromFile", &Serializer::loadFromFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile"}))
         .method("loadFromStream", &Serializer::loadFromStream)
         .method("loadFromAsset", &Serializer::loadFromAsset)
         .method("saveToFile", &Serializer::saveToFile)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"saveToFile"}))
         .method("saveToStream", &Serializer::saveToStream)
         .method("cloneDeep", &Serializer::cloneDeep);
     Reflector<DefaultSerializer>("quarn::serialize::DefaultSerializer").base<Serializer>();

@@ -3,6 +3,7 @@
 #include "quarn/objects/box.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registercontainertype.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/visuals/visualsreflectors.h"
 #include "quarn/visuals/immediatemodevisual.h"
 #include "quarn/visuals/quad.h"
@@ -50,6 +51,7 @@ quarn::reflect::Type* reflectSkyBox()
         .constructor<>()
         .constructor<float>({"size"})
         .method("loadTextures", &SkyBox::loadTextures)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadTextures"}))
         .refPtr()
         .type();
 }

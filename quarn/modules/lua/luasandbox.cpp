@@ -1,0 +1,183 @@
+#include "quarn/modules/lua/luasandbox.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/assetname.h"
+#include "quarn/assets/providers/defaultfileassetprovider.h"
+#include "quarn/assets/providers/directoryprovider.h"
+#include "quarn/assets/providers/filesystemprovider.h"
+#include "quarn/modules/lua/luautility.h"
+#include "quarn/reflect/constructor.h"
+#include "quarn/reflect/method.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/scriptaccessannotation.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typeregistry.h"
+
+namespace quarn::lua {
+
+using quarn::reflect::ScriptAccessAnnotation;
+using quarn::reflect::Type;
+
+namespace {
+
+bool fileExists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error)) && !error;
+}
+
+// The rules of every registered type, gathered once per thread and again
+// when the registry changes, so that checking a call costs one lookup.
+struct AccessTable
+{
+    bool built = false;
+    unsigned generation = 0;
+    std::size_t typeCount = 0;
+    std::unordered_set<const void*> hidden;
+    std::unordered_set<const void*> paths;
+};
+
+void addAllMembers(std::unordered_set<const void*>& set, const Type* type)
+{
+    for (const auto& [name, method] : type->methods())
+        set.insert(method.get());
+    for (const auto& [name, property] : type->properties())
+        set.insert(property.get());
+}
+
+void addTypeRule(AccessTable& table, const Type* type, const ScriptAccessAnnotation& rule)
+{
+    const bool hide = rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN;
+    std::unordered_set<const void*>& set = hide ? table.hidden : table.paths;
+    if (rule.members().empty()) {
+        if (hide) {
+            set.insert(type);
+            for (const quarn::reflect::Constructor* constructor : type->constructors())
+                set.insert(constructor);
+        }
+        addAllMembers(set, type);
+        return;
+    }
+    for (const std::string& name : rule.members()) {
+        if (const quarn::reflect::Method* method = type->findOwnMethod(name))
+            set.insert(method);
+        if (const quarn::reflect::Property* property = type->findOwnProperty(name))
+            set.insert(property);
+    }
+}
+
+template <class Visit>
+void forEachRule(const quarn::reflect::AnnotationSet& annotations, Visit visit)
+{
+    for (int i = 0; i < annotations.numberOfAnnotations(); ++i)
+        if (const auto* rule = dynamic_cast<const ScriptAccessAnnotation*>(annotations.annotationAt(i)))
+            visit(*rule);
+}
+
+void build(AccessTable& table, const quarn::reflect::TypeRegistry& registry)
+{
+    table.hidden.clear();
+    table.paths.clear();
+    for (const auto& [identity, type] : registry.types()) {
+        forEachRule(type->annotationSet(), [&](const ScriptAccessAnnotation& rule) { addTypeRule(table, type, rule); });
+        for (const auto& [name, property] : type->properties()) {
+            const quarn::reflect::Property* member = property.get();
+            forEachRule(property->annotationSet(), [&](const ScriptAccessAnnotation& rule) {
+                (rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN ? table.hidden : table.paths).insert(member);
+            });
+        }
+    }
+    table.generation = registry.generation();
+    table.typeCount = registry.types().size();
+    table.built = true;
+}
+
+const AccessTable& accessTable()
+{
+    thread_local AccessTable table;
+    const quarn::reflect::TypeRegistry& registry = quarn::reflect::TypeRegistry::instance();
+    if (!table.built || table.generation != registry.generation() || table.typeCount != registry.types().size())
+        build(table, registry);
+    return table;
+}
+
+// The folder a provider serves files from, when it is one the game mounted.
+std::string providerFolder(const quarn::assets::AssetProvider* provider)
+{
+    if (const auto* directory = dynamic_cast<const quarn::assets::DirectoryProvider*>(provider))
+        return directory->getDirectoryPath();
+    if (const auto* tree = dynamic_cast<const quarn::assets::providers::FileSystemProvider*>(provider))
+        return tree->getRoot();
+    return {};
+}
+
+// The file on disk a relative asset name stands for, or empty when the asset
+// has none (archives, memory) or does not exist; with the folder the game
+// mounted for it, whose files scripts may read as well.
+std::filesystem::path servedFile(const std::string& name, bool& served, std::string& folder)
+{
+    quarn::assets::AssetManager& manager = quarn::assets::AssetManager::instanceMutable();
+    quarn::assets::AssetRefPtr asset = manager.getProviderComposite().findAsset(name, false);
+    if (asset) {
+        served = true;
+        if (dynamic_cast<quarn::assets::providers::DefaultFileAssetProvider*>(asset->getProvider())) {
+            folder = providerFolder(asset->getProvider());
+            return asset->getDescription().getPath();
+        }
+        return {};
+    }
+    const std::filesystem::path belowRoot = std::filesystem::path(manager.getRootDirectory()) / name;
+    if (fileExists(belowRoot)) {
+        served = true;
+        return belowRoot;
+    }
+    served = false;
+    return {};
+}
+
+} // namespace
+
+bool isAllowedScriptPath(const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+        return false;
+    if (!quarn::assets::isServableName(path))
+        return isAllowedScriptFile(path);
+    bool served = false;
+    std::string folder;
+    const std::filesystem::path file = servedFile(path, served, folder);
+    if (served)
+        return file.empty() || isAllowedScriptFile(file.string()) ||
+               (!folder.empty() && isFileBelow(file.string(), folder));
+    // Read straight from the disk, the name is taken from the working directory.
+    return !fileExists(path) || isAllowedScriptFile(path);
+}
+
+void checkScriptPath(const std::string& path)
+{
+    if (!isAllowedScriptPath(path))
+        throw LuaScriptError("Path '" + path.substr(0, path.find('\0')) +
+                             "' lies outside the asset and user data folders!");
+}
+
+bool isHiddenFromScripts(const Type* type)
+{
+    return type && accessTable().hidden.count(type) > 0;
+}
+
+bool isHiddenMemberFromScripts(const void* member)
+{
+    return member && accessTable().hidden.count(member) > 0;
+}
+
+bool takesScriptPaths(const void* member)
+{
+    return member && accessTable().paths.count(member) > 0;
+}
+
+} // namespace quarn::lua

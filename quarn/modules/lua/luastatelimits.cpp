@@ -1,0 +1,164 @@
+#include "quarn/modules/lua/luastatelimits.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include <lua.hpp>
+
+#include "quarn/core/logger.h"
+
+namespace quarn::lua {
+
+namespace {
+constexpr std::uint64_t MARK = 0x71756172'6e4c494dULL;
+}
+
+struct StateLimits
+{
+    // Tells the limits apart from the data of an allocator someone else set.
+    std::uint64_t mark = MARK;
+    std::size_t used = 0;
+    std::size_t limit = 0;
+    bool enforcing = false;
+    long long budget = 0;
+    long long steps = 0;
+};
+
+namespace {
+
+// The hook runs every so many instructions; the budget is counted in these steps.
+constexpr int HOOK_STEP = 1000;
+
+std::size_t s_memoryLimit = DEFAULT_SCRIPT_MEMORY_LIMIT;
+long long s_instructionBudget = 0;
+
+void* limitedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    auto* limits = static_cast<StateLimits*>(data);
+    if (newSize == 0) {
+        std::free(block);
+        limits->used -= oldSize;
+        return nullptr;
+    }
+    // Shrinking never fails: Lua counts on it.
+    if (newSize > oldSize && limits->enforcing && limits->limit > 0 &&
+        limits->used - oldSize + newSize > limits->limit)
+        return nullptr;
+    void* result = std::realloc(block, newSize);
+    if (result)
+        limits->used = limits->used - oldSize + newSize;
+    return result;
+}
+
+// Found through the allocator's data, which wrappers of the allocator (the
+// benchmarks and fuzz targets count allocations) pass on unchanged.
+StateLimits* limitsOf(lua_State* state)
+{
+    void* data = nullptr;
+    lua_getallocf(state, &data);
+    auto* limits = static_cast<StateLimits*>(data);
+    return limits && limits->mark == MARK ? limits : nullptr;
+}
+
+void countInstructions(lua_State* state, lua_Debug*)
+{
+    StateLimits* limits = limitsOf(state);
+    if (!limits || !limits->enforcing || limits->budget <= 0)
+        return;
+    const int count = lua_gethookcount(state);
+    limits->steps += count;
+    if (limits->steps <= limits->budget) {
+        if (count != HOOK_STEP)
+            lua_sethook(state, &countInstructions, LUA_MASKCOUNT, HOOK_STEP);
+        return;
+    }
+    // Spent: from now on every instruction fails, so that no pcall in the
+    // script keeps the call going.
+    lua_sethook(state, &countInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "instruction budget of %f exhausted", static_cast<double>(limits->budget));
+}
+
+int panic(lua_State* state)
+{
+    const char* message = lua_tostring(state, -1);
+    QUARN_LOG(LOG_ERROR) << "Unprotected error in a Lua call: " << (message ? message : "?") << std::endl;
+    return 0;
+}
+
+} // namespace
+
+void setScriptMemoryLimit(std::size_t bytes)
+{
+    s_memoryLimit = bytes;
+}
+
+std::size_t getScriptMemoryLimit()
+{
+    return s_memoryLimit;
+}
+
+void setScriptInstructionBudget(long long instructions)
+{
+    s_instructionBudget = instructions > 0 ? instructions : 0;
+}
+
+long long getScriptInstructionBudget()
+{
+    return s_instructionBudget;
+}
+
+lua_State* openLimitedState()
+{
+    auto* limits = new StateLimits;
+    limits->limit = s_memoryLimit;
+    limits->budget = s_instructionBudget;
+    lua_State* state = lua_newstate(&limitedAlloc, limits);
+    if (!state) {
+        delete limits;
+        return nullptr;
+    }
+    lua_atpanic(state, &panic);
+    // Coroutines inherit the hook of the thread that makes them.
+    if (limits->budget > 0)
+        lua_sethook(state, &countInstructions, LUA_MASKCOUNT, HOOK_STEP);
+    return state;
+}
+
+void closeLimitedState(lua_State* state)
+{
+    StateLimits* limits = limitsOf(state);
+    lua_close(state);
+    // The allocator needs the limits until the very end.
+    delete limits;
+}
+
+std::size_t limitedStateMemory(lua_State* state)
+{
+    StateLimits* limits = limitsOf(state);
+    return limits ? limits->used : 0;
+}
+
+ScriptCallLimits::ScriptCallLimits(lua_State* state)
+{
+    lua_Debug frame;
+    // Lua code already running on this state holds the limits of its own call.
+    if (lua_getstack(state, 0, &frame))
+        return;
+    m_limits = limitsOf(state);
+    if (!m_limits)
+        return;
+    m_state = state;
+    m_limits->steps = 0;
+    m_limits->enforcing = true;
+}
+
+ScriptCallLimits::~ScriptCallLimits()
+{
+    if (!m_limits)
+        return;
+    m_limits->enforcing = false;
+    if (m_limits->budget > 0 && lua_gethookcount(m_state) != HOOK_STEP)
+        lua_sethook(m_state, &countInstructions, LUA_MASKCOUNT, HOOK_STEP);
+}
+
+} // namespace quarn::lua

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quarn/reflect/annotation.h"
+
+namespace quarn::reflect {
+
+// What scripts may do with a class or some of its members. Scripts are data
+// that players swap and share, so whatever loads native code, mounts folders
+// or writes files where the game does not keep its own is kept from them, and
+// members that take file or folder names have those names checked.
+//
+// On a type: hidden() keeps the whole class away, hidden({"a", "b"}) the
+// named methods and properties; paths({"load"}) marks the named members whose
+// text arguments are file or folder names. On a property (annotateProperty):
+// hidden() keeps that property away, paths() marks its value as a file name.
+class ScriptAccessAnnotation : public Annotation
+{
+public:
+    enum Rule
+    {
+        RULE_HIDDEN,
+        RULE_PATHS
+    };
+
+    ScriptAccessAnnotation(Rule rule, std::initializer_list<const char*> members) : m_rule(rule)
+    {
+        for (const char* member : members)
+            m_members.emplace_back(member);
+    }
+
+    static ScriptAccessAnnotation* hidden(std::initializer_list<const char*> members = {})
+    {
+        return new ScriptAccessAnnotation(RULE_HIDDEN, members);
+    }
+    static ScriptAccessAnnotation* paths(std::initializer_list<const char*> members = {})
+    {
+        return new ScriptAccessAnnotation(RULE_PATHS, members);
+    }
+
+    Rule rule() const { return m_rule; }
+    // No names: the annotation covers everything it is attached to.
+    const std::vector<std::string>& members() const { return m_members; }
+
+private:
+    Rule m_rule;
+    std::vector<std::string> m_members;
+};
+
+} // namespace quarn::reflect

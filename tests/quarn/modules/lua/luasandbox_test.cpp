@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "quarn/io/parseexception.h"
+#include "quarn/modules/lua/luasandbox.h"
+#include "quarn/modules/lua/luastatelimits.h"
+#include "tests/quarn/modules/lua/luafixture.h"
+#include "tests/support/scratchdirectory.h"
+
+namespace quarn::lua::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An asset root and a user data folder with a file each, and a file outside
+// both, with links from inside the root to the outside.
+class LuaSandboxTest : public LuaFixture
+{
+protected:
+    void SetUp() override
+    {
+        LuaFixture::SetUp();
+        m_base = quarn::test::freshScratchDirectory("lua_sandbox");
+        m_root = m_base / "assets";
+        m_userData = m_base / "userdata";
+        m_outside = m_base / "outside";
+        quarn::test::writeFile(m_root / "inside.lua", "return 'inside'\n");
+        quarn::test::writeFile(m_userData / "saved.lua", "return 'saved'\n");
+        quarn::test::writeFile(m_outside / "secret.lua", "return 'secret'\n");
+        fs::create_symlink(m_outside / "secret.lua", m_root / "linked.lua");
+        fs::create_directory_symlink(m_outside, m_root / "linkdir");
+        quarn::assets::AssetManager::instanceMutable().setRootDirectory(m_root.string());
+        setUserDataDirectory(m_userData.string());
+    }
+    void TearDown() override
+    {
+        quarn::assets::AssetManager::instanceMutable().setRootDirectory(".");
+        setUserDataDirectory(std::string());
+        setScriptMemoryLimit(DEFAULT_SCRIPT_MEMORY_LIMIT);
+        setScriptInstructionBudget(0);
+        LuaFixture::TearDown();
+    }
+    std::string path(const fs::path& file) const { return file.string(); }
+
+    fs::path m_base;
+    fs::path m_root;
+    fs::path m_userData;
+    fs::path m_outside;
+};
+
+TEST_F(LuaSandboxTest, ThePathRuleFollowsLinksAndClimbs)
+{
+    // A folder the game mounts itself counts for the files it serves, not for where its links lead.
+    quarn::test::writeFile(m_base / "mounted" / "level.lua", "return 'level'\n");
+    fs::create_symlink(m_outside / "secret.lua", m_base / "mounted" / "escape.lua");
+    quarn::assets::AssetProviderRefPtr mounted(new quarn::assets::DirectoryProvider((m_base / "mounted").string()));
+    quarn::assets::AssetManager::instanceMutable().registerProvider(mounted);
+    const struct
+    {
+        std::string path;
+        bool allowed;
+    } cases[] = {
+        {"inside.lua", true},
+        {path(m_root / "inside.lua"), true},
+        {path(m_userData / "saved.lua"), true},
+        {path(m_userData / "not-yet-written.lua"), true},
+        {"no-such-asset.lua", true},
+        {path(m_outside / "secret.lua"), false},
+        {path(m_root / ".." / "outside" / "secret.lua"), false},
+        {"../outside/secret.lua", false},
+        {"linked.lua", false},
+        {path(m_root / "linked.lua"), false},
+        {"linkdir/secret.lua", false},
+        {"linkdir", false},
+        {std::string("inside.lua\0/../../outside/secret.lua", 36), false},
+        {"/", false},
+        {"level.lua", true},
+        {"escape.lua", false},
+        {path(m_base / "mounted" / "level.lua"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isAllowedScriptPath(c.path), c.allowed) << c.path;
+    quarn::assets::AssetManager::instanceMutable().unregisterProvider(mounted.get());
+    try {
+        checkScriptPath(path(m_outside / "secret.lua"));
+        ADD_FAILURE() << "no error";
+    } catch (const LuaScriptError& e) {
+        EXPECT_TRUE(contains(e.what(), path(m_outside / "secret.lua"))) << "the error names the path";
+    }
+}
+
+TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
+{
+    run("v = quarn.luatest.Vault()");
+    const struct
+    {
+        std::string code;
+        const char* error;
+    } refused[] = {
+        {"v:drill()", "is not available to scripts"},
+        {"local m = v.drill; m(v)", "is not available to scripts"},
+        {"local x = v.combination", "Property 'combination' of type 'quarn::luatest::Vault' is not available"},
+        {"v:open('" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
+        {"v:open('linkdir/secret.lua')", "lies outside the asset and user data folders"},
+        {"v.file = '" + path(m_root / "linked.lua") + "'", "lies outside the asset and user data folders"},
+        {"local h = quarn.luatest.Hatch", "Type 'quarn::luatest::Hatch' is not available to scripts!"},
+        {"quarn.luatest.Vault.baseTypes[0]:instantiate()", "is not available to scripts"},
+    };
+    for (const auto& c : refused)
+        EXPECT_TRUE(contains(failure(c.code), c.error)) << c.code << ": " << failure(c.code);
+    EXPECT_EQ(quarn::luatest::Vault::drilled, 0);
+    EXPECT_EQ(text("v:open('inside.lua')"), "opened inside.lua");
+    run("v.file = '" + path(m_userData / "saved.lua") + "'");
+    EXPECT_EQ(text("v.file"), path(m_userData / "saved.lua"));
+    run("makeNamespaceGlobal('quarn::luatest')");
+    EXPECT_TRUE(truth("Hatch == nil and Vault ~= nil")) << "hidden classes are not made global";
+}
+
+TEST_F(LuaSandboxTest, LoadersReadOnlyBelowTheFolders)
+{
+    EXPECT_EQ(text("dofile('inside.lua')"), "inside");
+    EXPECT_EQ(text("dofile('" + path(m_userData / "saved.lua") + "')"), "saved");
+    const std::string refused[] = {
+        "result = dofile('linked.lua')",
+        "result = assert(loadfile('linkdir/secret.lua'))()",
+        "result = dofile('" + path(m_root / "linked.lua") + "')",
+        "result = require('linkdir.secret')",
+        "result = require('linked')",
+    };
+    for (const std::string& code : refused) {
+        run("result = nil");
+        EXPECT_TRUE(contains(failure(code), "outside")) << code << ": " << failure(code);
+        EXPECT_TRUE(truth("result == nil")) << code;
+    }
+}
+
+TEST_F(LuaSandboxTest, EngineMetatablesAreOutOfReach)
+{
+    run("w = quarn.luatest.Widget('w', 1); w.numbers:add(5)");
+    for (const char* value : {"w", "w.numbers", "quarn", "quarn.luatest", "quarn.luatest.Widget"})
+        EXPECT_EQ(text(std::string("getmetatable(") + value + ")"), "locked") << value;
+    EXPECT_TRUE(contains(failure("setmetatable(quarn, {})"), "cannot change a protected metatable"));
+    run("ok, gc = pcall(function() return w.numbers.__gc end)");
+    EXPECT_TRUE(truth("type(gc) ~= 'function'")) << "a container hands out its methods, no metamethod";
+    EXPECT_EQ(number("#w.numbers"), 1);
+}
+
+// The collectors as anything might call them: twice on one userdata, on
+// userdata of another kind, on a table, on nothing.
+TEST_F(LuaSandboxTest, CollectorsReleaseOnceAndOnlyWhatIsTheirs)
+{
+    const int destroyed = quarn::luatest::Plain::destroyed;
+    const int live = quarn::luatest::Widget::live;
+    run("p = quarn.luatest.Plain(4); w = quarn.luatest.Widget('w', 1); w.numbers:add(1)\n"
+        "iterate, iterator = pairs(w.numbers)");
+    lua_State* lua = state();
+    auto collect = [lua](auto pushArgument) {
+        lua_pushcfunction(lua, &collectUserdata);
+        const int count = pushArgument();
+        EXPECT_EQ(lua_pcall(lua, count, 0, 0), 0);
+    };
+    for (const char* global : {"p", "p", "w", "w", "iterator"})
+        collect([&] {
+            lua_getfield(lua, LUA_GLOBALSINDEX, global);
+            return 1;
+        });
+    collect([&] {
+        lua_newuserdata(lua, 64);
+        return 1;
+    });
+    collect([&] {
+        lua_newtable(lua);
+        return 1;
+    });
+    collect([] { return 0; });
+    EXPECT_EQ(quarn::luatest::Plain::destroyed, destroyed + 1);
+    EXPECT_TRUE(contains(failure("local x = p.value"), "not found"));
+    run("p = nil; w = nil; iterate = nil; iterator = nil; collectgarbage()");
+    EXPECT_EQ(quarn::luatest::Plain::destroyed, destroyed + 1) << "the emptied record releases nothing again";
+    EXPECT_EQ(quarn::luatest::Widget::live, live) << "the widget went once, with its last holder";
+}
+
+TEST_F(LuaSandboxTest, RegisterMessageHandlerTakesOnlyFunctions)
+{
+    for (const char* handler : {"5", "'text'", "{}", "nil", "quarn"})
+        EXPECT_TRUE(contains(failure(std::string("registerMessageHandler('/a', 'b', ") + handler + ")"),
+                             "bad argument #3"))
+            << handler;
+    EXPECT_EQ(failure("registerMessageHandler('/a', 'b', function() end)"), "");
+}
+
+TEST_F(LuaSandboxTest, AStateStaysBelowItsMemoryCeiling)
+{
+    setScriptMemoryLimit(std::size_t(4) << 20);
+    LuaScriptRefPtr script(new LuaScript);
+    script->loadString("function grow() local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 10000) .. i end end\n"
+                       "function guarded() return (pcall(grow)) end\n"
+                       "function small() return #string.rep('y', 1000) end\n",
+                       "memory.lua");
+    EXPECT_THROW(script->call("grow", {}), std::bad_alloc);
+    EXPECT_LE(limitedStateMemory(script->getState()), std::size_t(4) << 20);
+    EXPECT_FALSE(script->call("guarded", {}).getValue<bool>()) << "a script can catch the memory error";
+    EXPECT_EQ(script->call("small", {}).getValue<double>(), 1000) << "the state stays usable";
+
+    setScriptMemoryLimit(0);
+    LuaScriptRefPtr unlimited(new LuaScript);
+    unlimited->loadString("local t = {} for i = 1, 1000 do t[i] = string.rep('x', 10000) .. i end\n", "free.lua");
+    EXPECT_NO_THROW(unlimited->run());
+}
+
+TEST_F(LuaSandboxTest, AnInstructionBudgetEndsEachCallThatRunsTooLong)
+{
+    const char* code = "function spin() while true do end end\n"
+                       "function stubborn() while true do pcall(spin) end end\n"
+                       "function count(n) local c = 0 for i = 1, n do c = c + 1 end return c end\n";
+    LuaScriptRefPtr free(new LuaScript);
+    free->loadString(code, "free.lua");
+    EXPECT_EQ(free->call("count", {quarn::reflect::Value(2e6)}).getValue<double>(), 2e6) << "off by default";
+
+    setScriptInstructionBudget(100000);
+    LuaScriptRefPtr script(new LuaScript);
+    script->loadString(code, "budget.lua");
+    for (const char* function : {"spin", "stubborn"}) {
+        try {
+            script->call(function, {});
+            ADD_FAILURE() << function;
+        } catch (const quarn::io::ParseException& e) {
+            EXPECT_TRUE(contains(e.what(), "instruction budget")) << e.what();
+        }
+    }
+    EXPECT_EQ(script->call("count", {quarn::reflect::Value(1000.0)}).getValue<double>(), 1000)
+        << "each call from the engine has a budget of its own";
+}
+
+} // namespace
+} // namespace quarn::lua::test
