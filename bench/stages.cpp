@@ -13,11 +13,9 @@
 #include "apps/pebblewick/stage/stage.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "bench/ratioreporter.h"
+#include "bench/taskroundtrip.h"
 #include "quarn/core/logger.h"
 #include "quarn/physics/nullspace.h"
-#include "quarn/threads/task.h"
-#include "quarn/threads/taskrunner.h"
-#include "quarn/threads/thread.h"
 
 namespace {
 
@@ -87,23 +85,9 @@ void HandOverRoundTrip(benchmark::State& state)
 BENCHMARK(HandOverRoundTrip)->UseRealTime();
 
 // The bare task runner's trigger and wait, which the hand-over builds on.
-struct EmptyTask : quarn::threads::Task
-{
-    void run() override { benchmark::ClobberMemory(); }
-};
-
 void TaskRunnerRoundTrip(benchmark::State& state)
 {
-    EmptyTask task;
-    quarn::threads::TaskRunner runner(&task);
-    quarn::threads::Thread thread("physics");
-    thread.start(&runner);
-    for (auto _ : state) {
-        runner.trigger();
-        runner.waitForTask();
-    }
-    runner.stop();
-    thread.join();
+    quarn::bench::runTaskRoundTrips(state);
 }
 BENCHMARK(TaskRunnerRoundTrip)->UseRealTime();
 

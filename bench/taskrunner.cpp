@@ -8,26 +8,13 @@
 #include "quarn/threads/task.h"
 #include "quarn/threads/taskrunner.h"
 #include "quarn/threads/thread.h"
+#include "bench/taskroundtrip.h"
 
 namespace {
 
-struct EmptyTask : quarn::threads::Task
-{
-    void run() override { benchmark::ClobberMemory(); }
-};
-
 void BM_TaskRunnerRoundTrip(benchmark::State& state)
 {
-    EmptyTask task;
-    quarn::threads::TaskRunner runner(&task);
-    quarn::threads::Thread thread("physics");
-    thread.start(&runner);
-    for (auto _ : state) {
-        runner.trigger();
-        runner.waitForTask();
-    }
-    runner.stop();
-    thread.join();
+    quarn::bench::runTaskRoundTrips(state);
 }
 BENCHMARK(BM_TaskRunnerRoundTrip);
 
