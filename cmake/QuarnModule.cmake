@@ -174,6 +174,11 @@ function(quarn_add_tests target kind)
   endif()
   quarn_unity_sources(sources ${target} ${T_SOURCES})
   add_executable(${target} ${sources})
+  if(QUARN_UNITY_BUILD)
+    # A fixture in an anonymous namespace is fine in its own file; included
+    # into a batch, GCC takes that file for a header and warns about it.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
