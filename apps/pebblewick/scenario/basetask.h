@@ -25,4 +25,17 @@ private:
 
 using BaseTaskRefPtr = quarn::core::RefPtr<BaseTask>;
 
+// A task that acts on one target: the director, a node, a pop-up text ...
+template <typename T>
+class Task : public BaseTask
+{
+public:
+    explicit Task(T target) : m_target(target) {}
+
+    const T& getTarget() const { return m_target; }
+
+protected:
+    T m_target;
+};
+
 } // namespace quarn::pebblewick
