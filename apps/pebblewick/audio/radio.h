@@ -33,16 +33,16 @@ public:
 
     bool isPlaying() const { return m_playing; }
     bool isPaused() const { return m_paused; }
-    // Whether a new song is announced in a bubble (the credits play without).
-    bool isSongBubbleEnabled() const { return m_songBubbleEnabled; }
-    void setSongBubbleEnabled(bool enabled) { m_songBubbleEnabled = enabled; }
+    // While set, a song that starts is not announced in a bubble.
+    bool isSongBubbleHidden() const { return m_songBubbleHidden; }
+    void setSongBubbleHidden(bool hidden) { m_songBubbleHidden = hidden; }
     Level* getLevel() const { return m_level; }
 
 private:
     Level* m_level;
     bool m_paused = false;
     bool m_playing = false;
-    bool m_songBubbleEnabled = true;
+    bool m_songBubbleHidden = false;
 };
 
 using RadioRefPtr = quarn::core::RefPtr<Radio>;

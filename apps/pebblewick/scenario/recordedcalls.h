@@ -36,4 +36,11 @@ private:
     std::vector<std::string> m_calls;
 };
 
+// The calls received by free functions whose work has not landed yet.
+inline RecordedCalls& recordedFunctionCalls()
+{
+    static RecordedCalls calls;
+    return calls;
+}
+
 } // namespace quarn::pebblewick

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "apps/pebblewick/scenario/scenariotask.h"
 #include "quarn/core/refcounted.h"
@@ -33,10 +34,13 @@ class Scenario : public quarn::core::RefCounted, public RecordedCalls
 {
 public:
     enum Interpolation { LINEAR = 0, SMOOTH = 1 };
+    enum Fade { FADE_IN = 0, FADE_OUT = 1 };
 
-    explicit Scenario(Level* level) : m_level(level) {}
+    explicit Scenario(Level* level) : m_level(level), m_barController(new BarController()) {}
 
     Level* getLevel() const { return m_level; }
+    // The cinema bars and the full-screen fade of the overlay.
+    BarController* getBarController() const { return m_barController.get(); }
 
     // ---- script clock and queue ----
     double getTime() const { return m_time; }
@@ -98,6 +102,7 @@ public:
 
 private:
     Level* m_level;
+    BarControllerRefPtr m_barController;
     bool m_playing = false;
     bool m_looping = false;
     double m_time = 0.0;

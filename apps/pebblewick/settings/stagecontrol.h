@@ -31,6 +31,8 @@ public:
     // answer null.
     virtual soundsystem::SoundSystem* getSoundSystem() const { return nullptr; }
     virtual quarn::logic::Pacemaker* getRenderPacemaker() { return nullptr; }
+    // True only for the in-game menu, which a level opens over itself.
+    virtual bool isIngameMenu() const { return false; }
 };
 
 // What the settings and the kernel's components need of the stage manager,
