@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "quarn/core/logger.h"
@@ -25,28 +26,45 @@ void Scheduler::addTask(BaseTask* task, double delay)
     task->m_scheduler = this;
     task->m_dueTime = now() + delay;
     m_tasks.emplace_back(task);
+    if (m_updating)
+        m_fresh.emplace_back(task);
 }
 
 void Scheduler::update(double time, double)
 {
-    for (int pass = 0; pass < MAX_PASSES; ++pass)
-        if (runPass(time) == 0)
-            return;
-    QUARN_LOG(LOG_WARNING) << "Scheduler: still running tasks after " << MAX_PASSES
-                           << " passes; the rest waits for the next update" << std::endl;
+    if (m_updating)
+        return;
+    m_updating = true;
+    const double threshold = time + DUE_EPSILON;
+    // The batches hold their own references: a task removed by another one
+    // stays alive until its pass ends.
+    std::vector<BaseTaskRefPtr> batch = m_tasks;
+    std::vector<BaseTaskRefPtr> ran;
+    m_fresh.clear();
+    for (int pass = 0;; ++pass) {
+        if (pass == MAX_PASSES) {
+            QUARN_LOG(LOG_WARNING) << "Scheduler: still running tasks after " << MAX_PASSES
+                                   << " passes; the rest waits for the next update" << std::endl;
+            break;
+        }
+        if (!runPass(batch, threshold, ran))
+            break;
+        batch.swap(m_fresh);
+        m_fresh.clear();
+    }
+    m_fresh.clear();
+    m_updating = false;
+    eraseRan(ran);
 }
 
-int Scheduler::runPass(double time)
+bool Scheduler::runPass(const std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran)
 {
-    // The snapshot holds its own references: a task removed by another one
-    // stays alive until the pass ends.
-    const std::vector<BaseTaskRefPtr> snapshot = m_tasks;
-    const double threshold = time + DUE_EPSILON;
-    std::vector<BaseTask*> ran;
-    for (const BaseTaskRefPtr& task : snapshot) {
+    bool any = false;
+    for (const BaseTaskRefPtr& task : batch) {
         if (!(threshold > task->getDueTime()))
             continue;
-        ran.push_back(task.get());
+        any = true;
+        ran.push_back(task);
         // A task that throws must not rerun every frame, nor stop the ones
         // behind it.
         try {
@@ -58,9 +76,28 @@ int Scheduler::runPass(double time)
             QUARN_LOG(LOG_ERROR) << "Scheduler: task " << typeid(*task).name() << " failed" << std::endl;
         }
     }
-    for (BaseTask* task : ran)
-        erase(task);
-    return static_cast<int>(ran.size());
+    return any;
+}
+
+void Scheduler::eraseRan(const std::vector<BaseTaskRefPtr>& ran)
+{
+    if (ran.empty())
+        return;
+    if (ran.size() == 1) {
+        erase(ran.front().get());
+        return;
+    }
+    // One sweep instead of a search per task: long chains stay linear.
+    std::unordered_map<const BaseTask*, int> pending;
+    for (const BaseTaskRefPtr& task : ran)
+        ++pending[task.get()];
+    std::erase_if(m_tasks, [&pending](const BaseTaskRefPtr& task) {
+        auto found = pending.find(task.get());
+        if (found == pending.end() || found->second == 0)
+            return false;
+        --found->second;
+        return true;
+    });
 }
 
 void Scheduler::erase(BaseTask* task)

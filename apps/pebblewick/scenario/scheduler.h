@@ -30,7 +30,8 @@ public:
     // Runs every task due by the time given, in the order they were added,
     // pass after pass until a pass runs none; tasks added by a running task
     // run in the same update when due. A task that throws is logged and
-    // dropped like one that ran.
+    // dropped like one that ran. The tasks that ran leave the list when the
+    // update ends.
     void update(double time, double step) override;
     // Drops every task without running it.
     void clear();
@@ -47,12 +48,19 @@ public:
     double now() const { return m_clock ? m_clock() : 0.0; }
 
 private:
-    // One pass over a snapshot; the number of tasks that ran.
-    int runPass(double time);
+    // Runs the due tasks of the batch; whether any ran.
+    bool runPass(const std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran);
+    // Takes out the first occurrence of each task that ran, once per run.
+    void eraseRan(const std::vector<BaseTaskRefPtr>& ran);
     void erase(BaseTask* task);
 
     Clock m_clock;
     std::vector<BaseTaskRefPtr> m_tasks;
+    // While an update runs: the tasks added since its current pass began.
+    // Only they can be newly due in the next pass, as the update's time and
+    // the other tasks' due times stay as they are.
+    std::vector<BaseTaskRefPtr> m_fresh;
+    bool m_updating = false;
 };
 
 using SchedulerRefPtr = quarn::core::RefPtr<Scheduler>;
