@@ -111,6 +111,7 @@ void Scheduler::erase(BaseTask* task)
 void Scheduler::clear()
 {
     m_tasks.clear();
+    m_fresh.clear();
 }
 
 void Scheduler::removeTasksIf(const std::function<bool(BaseTask&)>& predicate)
@@ -119,6 +120,8 @@ void Scheduler::removeTasksIf(const std::function<bool(BaseTask&)>& predicate)
     for (const BaseTaskRefPtr& task : snapshot)
         if (predicate(*task))
             erase(task.get());
+    // A task taken out before its pass must not run in it.
+    std::erase_if(m_fresh, [&predicate](const BaseTaskRefPtr& task) { return predicate(*task); });
 }
 
 } // namespace quarn::pebblewick

@@ -140,6 +140,36 @@ TEST_F(SchedulerTest, ATaskRemovedByAnotherStaysAliveAndIsNotRunTwice)
     EXPECT_TRUE(scheduler->getTasks().empty());
 }
 
+TEST_F(SchedulerTest, TasksAddedAndTakenOutDuringAnUpdateDoNotRun)
+{
+    add("adds then clears", 0.0, [this]() {
+        add("cleared", 0.0);
+        scheduler->clear();
+    });
+    add("adds then removes", 0.0, [this]() {
+        scheduler->addTask(new OtherTask(log, "removed"), 0.0);
+        scheduler->removeTasksOf<OtherTask>();
+        add("kept", 0.0);
+    });
+    scheduler->update(0.0, 0.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"adds then clears", "adds then removes", "kept"}));
+    EXPECT_TRUE(scheduler->getTasks().empty());
+}
+
+TEST_F(SchedulerTest, ATaskScheduledAgainByItselfRunsOncePerScheduling)
+{
+    int runs = 0;
+    std::function<void()> again;
+    again = [this, &runs, &again]() {
+        if (++runs < 3)
+            scheduler->addTask(scheduler->getTasks().front().get(), 0.0);
+    };
+    add("self", 0.0, [&again]() { again(); });
+    scheduler->update(0.0, 0.0);
+    EXPECT_EQ(runs, 3);
+    EXPECT_TRUE(scheduler->getTasks().empty());
+}
+
 TEST_F(SchedulerTest, RemoveTasksOfKeepsOthersInOrder)
 {
     add("a", 1.0);
