@@ -21,6 +21,8 @@ private:
     friend class Scheduler;
     double m_dueTime = 0.0;
     Scheduler* m_scheduler = nullptr;
+    // Runs in the current update whose entries are still to be taken out.
+    int m_pendingErase = 0;
 };
 
 using BaseTaskRefPtr = quarn::core::RefPtr<BaseTask>;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 
 #include "quarn/core/logger.h"
@@ -37,8 +36,12 @@ void Scheduler::update(double time, double)
     m_updating = true;
     const double threshold = time + DUE_EPSILON;
     // The batches hold their own references: a task removed by another one
-    // stays alive until its pass ends.
-    std::vector<BaseTaskRefPtr> batch = m_tasks;
+    // stays alive until its pass ends. The first holds the tasks due now, in
+    // order; each is looked at again when its turn comes.
+    std::vector<BaseTaskRefPtr> batch;
+    for (const BaseTaskRefPtr& task : m_tasks)
+        if (threshold > task->getDueTime())
+            batch.push_back(task);
     std::vector<BaseTaskRefPtr> ran;
     m_fresh.clear();
     for (int pass = 0;; ++pass) {
@@ -57,14 +60,15 @@ void Scheduler::update(double time, double)
     eraseRan(ran);
 }
 
-bool Scheduler::runPass(const std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran)
+bool Scheduler::runPass(std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran)
 {
     bool any = false;
-    for (const BaseTaskRefPtr& task : batch) {
-        if (!(threshold > task->getDueTime()))
+    for (BaseTaskRefPtr& entry : batch) {
+        if (!(threshold > entry->getDueTime()))
             continue;
         any = true;
-        ran.push_back(task);
+        ran.push_back(std::move(entry));
+        BaseTask* task = ran.back().get();
         // A task that throws must not rerun every frame, nor stop the ones
         // behind it.
         try {
@@ -87,17 +91,25 @@ void Scheduler::eraseRan(const std::vector<BaseTaskRefPtr>& ran)
         erase(ran.front().get());
         return;
     }
-    // One sweep instead of a search per task: long chains stay linear.
-    std::unordered_map<const BaseTask*, int> pending;
+    // One sweep instead of a search per task keeps long chains linear. It
+    // starts at the first task that ran, as nothing before it ran.
     for (const BaseTaskRefPtr& task : ran)
-        ++pending[task.get()];
-    std::erase_if(m_tasks, [&pending](const BaseTaskRefPtr& task) {
-        auto found = pending.find(task.get());
-        if (found == pending.end() || found->second == 0)
+        ++task->m_pendingErase;
+    BaseTask* first = ran.front().get();
+    auto start = std::find_if(m_tasks.begin(), m_tasks.end(),
+                              [first](const BaseTaskRefPtr& entry) { return entry.get() == first; });
+    if (start == m_tasks.end())
+        start = m_tasks.begin();
+    auto kept = std::remove_if(start, m_tasks.end(), [](const BaseTaskRefPtr& task) {
+        if (task->m_pendingErase == 0)
             return false;
-        --found->second;
+        --task->m_pendingErase;
         return true;
     });
+    m_tasks.erase(kept, m_tasks.end());
+    // Tasks taken out by others meanwhile leave no count behind.
+    for (const BaseTaskRefPtr& task : ran)
+        task->m_pendingErase = 0;
 }
 
 void Scheduler::erase(BaseTask* task)

@@ -49,7 +49,8 @@ public:
 
 private:
     // Runs the due tasks of the batch; whether any ran.
-    bool runPass(const std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran);
+    // The batch's due entries move over to the tasks that ran.
+    bool runPass(std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran);
     // Takes out the first occurrence of each task that ran, once per run.
     void eraseRan(const std::vector<BaseTaskRefPtr>& ran);
     void erase(BaseTask* task);
