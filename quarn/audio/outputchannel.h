@@ -70,10 +70,20 @@ class NullOutputChannel : public OutputChannel
 public:
     using OutputChannel::OutputChannel;
 
-    void play() override { m_playing = true; }
-    void stop() override { m_playing = false; }
-    void pause() override { m_playing = false; }
-    void resume() override { m_playing = true; }
+    // A paused channel still counts as playing, as OpenAL's does: whoever
+    // checks for an ended sound must not take a paused one for it.
+    void play() override
+    {
+        m_playing = true;
+        m_paused = false;
+    }
+    void stop() override
+    {
+        m_playing = false;
+        m_paused = false;
+    }
+    void pause() override { m_paused = true; }
+    void resume() override { m_paused = false; }
     void setPitch(float) override {}
     void prepareBuffer(bool) override {}
 };

@@ -21,8 +21,23 @@ private:
     friend class Scheduler;
     double m_dueTime = 0.0;
     Scheduler* m_scheduler = nullptr;
+    // Runs in the current update whose entries are still to be taken out.
+    int m_pendingErase = 0;
 };
 
 using BaseTaskRefPtr = quarn::core::RefPtr<BaseTask>;
+
+// A task that acts on one target: the director, a node, a pop-up text ...
+template <typename T>
+class Task : public BaseTask
+{
+public:
+    explicit Task(T target) : m_target(target) {}
+
+    const T& getTarget() const { return m_target; }
+
+protected:
+    T m_target;
+};
 
 } // namespace quarn::pebblewick

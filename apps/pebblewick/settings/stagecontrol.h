@@ -2,8 +2,14 @@
 
 #include <string>
 
+namespace quarn::logic {
+class Pacemaker;
+}
 namespace quarn::pebblewick::renderer {
 class RenderTargetManager;
+}
+namespace quarn::pebblewick::soundsystem {
+class SoundSystem;
 }
 
 namespace quarn::pebblewick::settings {
@@ -21,6 +27,12 @@ public:
     // the script call throws.
     virtual void callRendererFunction(const std::string& script, const std::string& function, bool flag,
                                       renderer::RenderTargetManager& targets) = 0;
+    // What the presentation code asks of any stage; stages without them
+    // answer null.
+    virtual soundsystem::SoundSystem* getSoundSystem() const { return nullptr; }
+    virtual quarn::logic::Pacemaker* getRenderPacemaker() { return nullptr; }
+    // True only for the in-game menu, which a level opens over itself.
+    virtual bool isIngameMenu() const { return false; }
 };
 
 // What the settings and the kernel's components need of the stage manager,

@@ -98,7 +98,7 @@ public:
     void setCamera(quarn::objects::Camera* camera) { m_camera = camera; }
     quarn::logic::Script* getScript() const { return m_script.get(); }
     Scheduler* getScheduler() const { return m_scheduler.get(); }
-    soundsystem::SoundSystem* getSoundSystem() const { return m_soundSystem.get(); }
+    soundsystem::SoundSystem* getSoundSystem() const override { return m_soundSystem.get(); }
     renderer::LevelRenderPass* getLevelRenderPass() const { return m_levelRenderPass.get(); }
     void setLevelRenderPass(renderer::LevelRenderPass* pass) { m_levelRenderPass = pass; }
     quarn::render::RenderPass* getProfilerPass() const { return m_profilerPass; }
@@ -110,6 +110,7 @@ public:
     UpdateableComposite& getSceneUpdateables() { return m_sceneUpdateables; }
     UpdateableComposite& getPhysicUpdateables() { return m_physicUpdateables; }
     UpdateableComposite& getRenderUpdateables() { return m_renderUpdateables; }
+    quarn::logic::Pacemaker* getRenderPacemaker() override { return &m_renderUpdateables; }
     UpdateableComposite& getAudioUpdateables() { return m_audioUpdateables; }
     double getTimeFactor() const { return m_timeFactor; }
     void setTimeFactor(double factor) { m_timeFactor = factor; }

@@ -21,6 +21,15 @@ quarn::reflect::Type* reflectStage();
 quarn::reflect::Type* reflectStageManager();
 quarn::reflect::Type* reflectLevelRenderPass();
 void reflectStages();
+quarn::reflect::Type* reflectSoundSystem();
+quarn::reflect::Type* reflectSoundController();
+quarn::reflect::Type* reflectRadio();
+quarn::reflect::Type* reflectDefaultMaterial();
+quarn::reflect::Type* reflectScriptMaterial();
+quarn::reflect::Type* reflectScenario();
+quarn::reflect::Type* reflectGuiIntegration();
+// The sound system, the game materials and the cutscene director.
+void reflectPresentation();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -47,6 +47,7 @@ void reflectPebblewick()
     reflectGameResources();
     reflectAssetsComponent();
     reflectLanguageTableTestHelper();
+    reflectPresentation();
     reflectStages();
 }
 

@@ -125,10 +125,15 @@ TEST_F(AudioDeviceTest, NullChannelKeepsItsFlags)
     channel->play();
     EXPECT_TRUE(channel->isPlaying());
     channel->pause();
-    EXPECT_FALSE(channel->isPlaying());
-    EXPECT_FALSE(channel->isPaused());
+    EXPECT_TRUE(channel->isPlaying()) << "a paused sound has not ended";
+    EXPECT_TRUE(channel->isPaused());
     channel->resume();
     EXPECT_TRUE(channel->isPlaying());
+    EXPECT_FALSE(channel->isPaused());
+    channel->pause();
+    channel->stop();
+    EXPECT_FALSE(channel->isPaused()) << "stopping ends the pause";
+    channel->play();
     channel->setGain(0.25f);
     channel->setLooping(true);
     channel->setUserValue(7);

@@ -1,0 +1,61 @@
+#include "apps/pebblewick/helpers/findvisual.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/pebblewick/fx/stonedeleteparticles.h"
+#include "apps/pebblewick/helpers/guiintegration.h"
+#include "apps/pebblewick/scenario/recordedcalls.h"
+#include "apps/pebblewick/stage/openingamemenu.h"
+#include "quarn/objects/mesh.h"
+#include "quarn/objects/node.h"
+
+namespace {
+
+using quarn::core::RefPtr;
+using quarn::objects::Mesh;
+using quarn::objects::Node;
+using quarn::objects::NodeRefPtr;
+
+NodeRefPtr child(Node& parent, bool withVisual)
+{
+    NodeRefPtr node(new Node());
+    if (withVisual)
+        node->setVisual(RefPtr<Mesh>(new Mesh()).get());
+    parent.addChild(node.get());
+    return node;
+}
+
+TEST(FindVisualTest, DepthFirstBeforeLaterSiblings)
+{
+    NodeRefPtr root(new Node());
+    NodeRefPtr first = child(*root, false);
+    NodeRefPtr second = child(*root, true);
+    NodeRefPtr grandchild = child(*first, true);
+    EXPECT_EQ(quarn::pebblewick::findVisual(root.get()), grandchild->getVisual());
+    EXPECT_EQ(quarn::pebblewick::findVisual(second.get()), second->getVisual());
+    root->setVisual(RefPtr<Mesh>(new Mesh()).get());
+    EXPECT_EQ(quarn::pebblewick::findVisual(root.get()), root->getVisual()) << "the node itself first";
+    NodeRefPtr bare(new Node());
+    child(*bare, false);
+    EXPECT_EQ(quarn::pebblewick::findVisual(bare.get()), nullptr);
+    EXPECT_EQ(quarn::pebblewick::findVisual(nullptr), nullptr);
+}
+
+TEST(PresentationSeamsTest, FreeFunctionsAndTheDeveloperGuiRecordTheirCalls)
+{
+    auto& calls = quarn::pebblewick::recordedFunctionCalls();
+    calls.clearCalls();
+    quarn::pebblewick::spawnStoneDeleteParticles(nullptr);
+    quarn::pebblewick::openIngameMenu(nullptr);
+    ASSERT_EQ(calls.calls().size(), 2u);
+    EXPECT_EQ(calls.calls()[0].rfind("spawnStoneDeleteParticles(", 0), 0u);
+    EXPECT_EQ(calls.calls()[1].rfind("openIngameMenu(", 0), 0u);
+
+    quarn::pebblewick::GuiIntegration gui;
+    gui.init(nullptr);
+    gui.deinit(nullptr);
+    EXPECT_EQ(gui.calls().size(), 2u);
+    EXPECT_EQ(gui.last().rfind("deinit(", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/creditstasks.h"
+#include "apps/pebblewick/scenario/fadescreentask.h"
+#include "apps/pebblewick/scenario/playcutscenehandler.h"
+#include "apps/pebblewick/scenario/scenario.h"
+#include "apps/pebblewick/scenario/scheduler.h"
+#include "quarn/objects/node.h"
+
+namespace {
+
+using quarn::core::RefPtr;
+using quarn::pebblewick::Scenario;
+using Calls = std::vector<std::string>;
+
+// What the world, the player and the menus ask of the director and its
+// helpers is recorded until their work lands.
+TEST(PresentationSeamsTest, TheDirectorRecordsWhatItIsAsked)
+{
+    RefPtr<Scenario> scenario(new Scenario(nullptr));
+    scenario->clearScheduler(true);
+    scenario->playCutscene("tape_03");
+    scenario->showBubbleText("pellix", L"Hi!", 2.5f);
+    scenario->hideFullscreenImage();
+    scenario->stopCutscene(false);
+    EXPECT_EQ(scenario->calls(), (Calls{"clearScheduler(1)", "playCutscene(tape_03)", "showBubbleText(pellix, Hi!, 2.5)",
+                                        "hideFullscreenImage()", "stopCutscene(0)"}));
+}
+
+TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
+{
+    RefPtr<Scenario> scenario(new Scenario(nullptr));
+    scenario->getBarController()->setFadeAlpha(1.0f);
+    EXPECT_EQ(scenario->getBarController()->getFadeAlpha(), 1.0f);
+    EXPECT_EQ(scenario->getBarController()->last(), "setFadeAlpha(1)");
+
+    double clock = 3.0;
+    RefPtr<quarn::pebblewick::Scheduler> scheduler(new quarn::pebblewick::Scheduler([&clock]() { return clock; }));
+    scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), Scenario::FADE_OUT, 0.5f, 0.0), 4.0);
+    scheduler->update(6.0, 0.1);
+    EXPECT_TRUE(scenario->calls().empty());
+    scheduler->update(7.0, 0.1);
+    EXPECT_EQ(scenario->calls(), Calls{"fadeScreen(1, 0.5)"});
+    // The player's states drop pending fades by class.
+    scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), Scenario::FADE_IN, 1.0f, 0.0), 1.0);
+    scheduler->removeTasksOf<quarn::pebblewick::FadeScreenTask>();
+    EXPECT_TRUE(scheduler->getTasks().empty());
+}
+
+TEST(PresentationSeamsTest, HandlersAndCreditsRecordTheirCalls)
+{
+    RefPtr<quarn::pebblewick::PlayCutsceneHandler> handler(new quarn::pebblewick::PlayCutsceneHandler());
+    EXPECT_FALSE(handler->canTrigger(nullptr, nullptr));
+    handler->trigger(nullptr, nullptr);
+    EXPECT_EQ(handler->calls().size(), 2u);
+    EXPECT_EQ(handler->last().rfind("trigger(", 0), 0u);
+
+    RefPtr<quarn::pebblewick::CreateCreditsTextTask> text(
+        new quarn::pebblewick::CreateCreditsTextTask(nullptr, "Thanks", 12.0f, nullptr, 1));
+    text->run();
+    EXPECT_EQ(text->last(), "createCreditsText(Thanks, 12, 1)");
+    RefPtr<quarn::pebblewick::CreateCreditsImageTask> image(
+        new quarn::pebblewick::CreateCreditsImageTask(nullptr, "textures.logo", 256.0f, 128.0f, -40.0f));
+    image->run();
+    EXPECT_EQ(image->last(), "createCreditsImage(textures.logo, 256, 128, -40)");
+}
+
+TEST(PresentationSeamsTest, CreditsEntriesScrollUpBySpeedTimesStep)
+{
+    quarn::objects::NodeRefPtr node(new quarn::objects::Node());
+    node->setTranslationXYZ(5.0f, -100.0f, 10.0f);
+    node->addController(new quarn::pebblewick::CreditsMoveController(40.0f));
+    node->update(0.0, 0.25);
+    node->update(0.25, 0.5);
+    EXPECT_FLOAT_EQ(node->getTranslation().y, -70.0f);
+    EXPECT_FLOAT_EQ(node->getTranslation().x, 5.0f);
+    EXPECT_FLOAT_EQ(node->getTranslation().z, 10.0f);
+}
+
+} // namespace

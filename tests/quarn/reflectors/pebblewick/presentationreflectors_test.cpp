@@ -1,0 +1,77 @@
+#include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/materials/scriptmaterial.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "apps/pebblewick/audio/soundsystem.h"
+#include "quarn/modules/lua/luascript.h"
+#include "quarn/reflect/enumerationannotation.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typedestructor.h"
+#include "quarn/reflect/value.h"
+#include "tests/support/reflectedtypes.h"
+
+namespace {
+
+using Expected = quarn::test::ExpectedType;
+
+TEST(PresentationReflectorsTest, ScriptsFindTheSoundMaterialAndDirectorTypes)
+{
+    const std::vector<Expected> types = {
+        {"quarn::pebblewick::soundsystem::SoundSystem",
+         {"quarn::core::RefCounted"},
+         {"setAmbient", "createSound", "createSoundNode", "createSoundAt"},
+         // The slots are constants of the class as well.
+         {"SLOT_SFX", "SLOT_MUSIC", "SLOT_AMBIENT", "SLOT_MISC0", "SLOT_MISC1", "SLOT_MISC2", "SLOT_MISC3"},
+         0},
+        {"quarn::pebblewick::soundsystem::SoundController",
+         {"quarn::core::Controller"},
+         {"play", "stop", "setNode"},
+         {"volume", "loop", "referenceDistance", "duration", "time"},
+         0},
+        {"quarn::pebblewick::materials::DefaultMaterial", {"quarn::graphics::CompositeMaterial"}, {}, {}, 1},
+        {"quarn::pebblewick::materials::ScriptMaterial", {"quarn::pebblewick::materials::DefaultMaterial"}, {}, {}, 2},
+        {"quarn::pebblewick::Scenario",
+         {"quarn::core::RefCounted"},
+         {"playCutscene", "stopCutscene", "finishCutscene", "showBubble", "toggleRadio", "hideFullscreenImage"},
+         {"time", "LINEAR", "SMOOTH", "FADE_IN", "FADE_OUT"},
+         0},
+    };
+    for (const Expected& expected : types)
+        EXPECT_NE(quarn::test::expectRegistered(expected), nullptr) << expected.name;
+    for (const char* alias : {"quarn::pebblewick::materials::DefaultMaterialRefPtr",
+                              "quarn::pebblewick::materials::ScriptMaterialRefPtr"})
+        EXPECT_NE(quarn::test::namedType(alias), nullptr) << alias;
+}
+
+TEST(PresentationReflectorsTest, SlotsAreNamedWithTheirValues)
+{
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::pebblewick::soundsystem::SoundSystem::Slot");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->getEnumerationAnnotation(), nullptr);
+    const std::pair<const char*, int> slots[] = {{"SLOT_SFX", 0}, {"SLOT_MUSIC", 1}, {"SLOT_AMBIENT", 2},
+                                                 {"SLOT_MISC0", 3}, {"SLOT_MISC3", 6}};
+    for (const auto& [name, value] : slots)
+        EXPECT_EQ(type->getEnumerationAnnotation()->getValueByName(name).getValue<int>(), value) << name;
+}
+
+TEST(PresentationReflectorsTest, ScriptMaterialsCannotBeDestroyedThroughReflection)
+{
+    quarn::reflect::Type* type = quarn::test::namedType("quarn::pebblewick::materials::ScriptMaterial");
+    ASSERT_NE(type, nullptr);
+    quarn::pebblewick::materials::ScriptMaterialRefPtr material(new quarn::pebblewick::materials::ScriptMaterial());
+    try {
+        type->destructor()->destroy(quarn::reflect::Value(material.get()));
+        ADD_FAILURE() << "destroyed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Destructor of type 'quarn::pebblewick::materials::ScriptMaterial' is inaccessible!");
+    }
+}
+
+} // namespace
