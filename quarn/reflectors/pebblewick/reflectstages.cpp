@@ -35,11 +35,6 @@ void resumeStage(Stage* stage)
     stage->resume();
 }
 
-quarn::render::MultiPassRenderer* multiPassRenderer(quarn::pebblewick::renderer::LevelRenderPass* pass)
-{
-    return pass->getMultiPassRenderer();
-}
-
 } // namespace
 
 quarn::reflect::Type* reflectUpdateableComposite()
@@ -116,7 +111,7 @@ quarn::reflect::Type* reflectLevelRenderPass()
         .constructor<>()
         .property("diffuseLight", &LevelRenderPass::getDiffuseLight)
         .property("renderPassInputBindingSet", &LevelRenderPass::getRenderPassInputBindingSet)
-        .property("multiPassRenderer", &multiPassRenderer)
+        .property("multiPassRenderer", &LevelRenderPass::getMultiPassRenderer)
         .refPtr()
         .type();
 }

@@ -9,17 +9,26 @@
 #include <vector>
 
 #include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/kernel/sleeponfocuslosthook.h"
 #include "apps/pebblewick/stage/menuinputcontroller.h"
 #include "apps/pebblewick/stage/menuinputhandler.h"
 #include "apps/pebblewick/stage/menunavigation.h"
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
+#include "apps/pebblewick/renderer/levelrenderpass.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/nulldisplay.h"
 #include "quarn/input/inputevent.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/logic/message/messagetype.h"
 #include "quarn/physics/nullspace.h"
+#include "quarn/render/multipassrenderer.h"
+#include "quarn/render/renderpass.h"
+#include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/scratchdirectory.h"
 
 namespace {
 
@@ -29,7 +38,10 @@ using namespace quarn::pebblewick;
 class RecordingStage : public Stage
 {
 public:
-    RecordingStage(const std::string& name, std::vector<std::string>& events) : Stage(name, ""), m_events(events) {}
+    RecordingStage(const std::string& name, std::vector<std::string>& events, const std::string& script = "")
+        : Stage(name, script), m_events(events)
+    {
+    }
     void init() override
     {
         m_events.push_back("init " + getName());
@@ -176,6 +188,87 @@ TEST_F(StageManagerTest, TheSleepHookPausesTheActiveLevelWhileTheWindowIsInactiv
     EXPECT_TRUE(level->isPaused());
     hook.setActivityCheck(nullptr);
     hook.setSleeper(nullptr);
+}
+
+// A pass that counts how often its renderer compiles it.
+class CountingPass : public quarn::render::RenderPass
+{
+public:
+    void compile(quarn::render::backend::CommandList&) override { ++compiles; }
+    int compiles = 0;
+};
+
+// A level whose stage script puts an anti-aliasing pass into the level's
+// multi-pass renderer, with the renderer script that switches it, run with
+// the game's settings in a working directory of its own.
+class RenderCompileTest : public quarn::test::UserFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        UserFilesTest::SetUp();
+        quarn::test::writeFile(work / "level.lua", "function initRenderer(stage, passes, targets)\n"
+                                                   "    fxaa = quarn.render.RenderPass()\n"
+                                                   "    fxaa.name = 'fxaa'\n"
+                                                   "    stage.levelRenderPass.multiPassRenderer.passes:add(fxaa)\n"
+                                                   "end\n");
+        quarn::test::writeFile(work / "uberrenderer.lua", "function changeFXAASetting(enabled, passes, targets)\n"
+                                                          "    fxaa.enabled = enabled\n"
+                                                          "end\n");
+        const char* arguments[] = {"pebblewick", "--display=null", "--audio=null", "--input=null"};
+        quarn::pebblewick::kernel::Settings::instance().parse(4, const_cast<char**>(arguments));
+        quarn::graphics::Display::setInstance(new quarn::graphics::NullDisplay);
+    }
+    void TearDown() override
+    {
+        quarn::graphics::Display::destroyDisplay();
+        quarn::pebblewick::kernel::Settings::instance().release();
+        UserFilesTest::TearDown();
+    }
+};
+
+TEST_F(RenderCompileTest, TheLevelIsCompiledOnceAndAgainAfterARenderSettingToggle)
+{
+    settings::SettingsRegistry& registry = quarn::pebblewick::kernel::Settings::registryMutable();
+    registry.setBoolValue("renderer.fxaa", true);
+    std::vector<std::string> events;
+    StageManager manager;
+    auto* level = new RecordingStage("level", events, "level.lua");
+    manager.addStage(level);
+    manager.activateStage(level);
+    manager.updateStages(0.0, 0.1);
+    quarn::render::MultiPassRenderer* renderer = level->getLevelRenderPass()->findMultiPassRenderer();
+    ASSERT_NE(renderer, nullptr) << "the stage script asked for no multi-pass renderer";
+    ASSERT_EQ(renderer->getPasses().size(), 1u);
+    quarn::render::RenderPass* fxaa = renderer->getPasses()[0].get();
+    auto* counter = new CountingPass;
+    renderer->addPass(counter);
+
+    // The player switches anti-aliasing in the middle of a frame of the level.
+    const char* toggle = nullptr;
+    level->onUpdate = [&]() {
+        if (toggle)
+            registry.setValue("renderer.fxaa", toggle);
+        toggle = nullptr;
+    };
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            manager.updateStages(0.0, 0.1);
+            manager.render(0.0, 0.1);
+        }
+    };
+    frames(3);
+    EXPECT_EQ(counter->compiles, 1) << "compiled every frame";
+    toggle = "false";
+    frames(3);
+    EXPECT_FALSE(fxaa->isEnabled());
+    EXPECT_EQ(counter->compiles, 2) << "the toggle did not compile the level again";
+    toggle = "true";
+    frames(2);
+    EXPECT_TRUE(fxaa->isEnabled());
+    EXPECT_EQ(counter->compiles, 3);
+    manager.deactivateStage(level);
+    manager.updateStages(0.0, 0.1);
 }
 
 // A menu that records what the controllers ask of it.
