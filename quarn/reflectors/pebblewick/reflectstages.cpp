@@ -14,12 +14,6 @@ namespace {
 using quarn::pebblewick::Stage;
 using quarn::pebblewick::StageManager;
 
-// Scripts write the state through the stage's own setState.
-void setState(Stage* stage, Stage::State state)
-{
-    stage->setState(state);
-}
-
 void enableInputController(Stage* stage, int identifier, bool enable)
 {
     stage->enableInputController(identifier, enable);
@@ -62,7 +56,7 @@ quarn::reflect::Type* reflectStage()
         .property("name", &Stage::getName)
         .property("renderPassManager", &Stage::getRenderPassManager)
         .property("renderTargetManager", &Stage::getRenderTargetManager)
-        .property("state", &Stage::getState, &setState)
+        .property("state", &Stage::getState, &Stage::setState)
         .property("camera", &Stage::getCamera, &Stage::setCamera)
         .property("frameTime", &Stage::getFrameTime, &Stage::setFrameTime)
         .property("deltaTime", &Stage::getDeltaTime, &Stage::setDeltaTime)

@@ -271,6 +271,26 @@ TEST_F(RenderCompileTest, TheLevelIsCompiledOnceAndAgainAfterARenderSettingToggl
     manager.updateStages(0.0, 0.1);
 }
 
+// Scripts reach a stage's state and pause through its reflected members.
+TEST_F(RenderCompileTest, ScriptsPauseAndSetTheStateOfTheirStage)
+{
+    quarn::test::writeFile(work / "control.lua",
+                           "function control(stage)\n"
+                           "    stage:pause()\n"
+                           "    pausedByScript = stage:isPaused()\n"
+                           "    stage:resume()\n"
+                           "    stage.state = quarn.pebblewick.Stage.STAGE_LOADINGCOMPLETE\n"
+                           "end\n");
+    std::vector<std::string> events;
+    StageManager manager;
+    auto* stage = new RecordingStage("level", events, "");
+    manager.addStage(stage);
+    const quarn::reflect::Value arguments[] = {quarn::reflect::Value(static_cast<Stage*>(stage))};
+    Stage::callFunction("control.lua", stage, "control", arguments, 1);
+    EXPECT_FALSE(stage->isPaused());
+    EXPECT_EQ(stage->getState(), Stage::STAGE_LOADINGCOMPLETE);
+}
+
 // A menu that records what the controllers ask of it.
 class RecordingMenu : public MenuNavigation
 {
