@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/assetname.h"
@@ -38,36 +38,40 @@ struct AccessTable
     bool built = false;
     unsigned generation = 0;
     std::size_t typeCount = 0;
-    std::unordered_set<const void*> hidden;
-    std::unordered_set<const void*> paths;
+    // The SCRIPT_ACCESS_ flags of every type, constructor and member with a rule.
+    std::unordered_map<const void*, unsigned> access;
 };
 
-void addAllMembers(std::unordered_set<const void*>& set, const Type* type)
+unsigned flagOf(const ScriptAccessAnnotation& rule)
+{
+    return rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN ? SCRIPT_ACCESS_HIDDEN : SCRIPT_ACCESS_PATHS;
+}
+
+void addAllMembers(AccessTable& table, unsigned flag, const Type* type)
 {
     for (const auto& [name, method] : type->methods())
-        set.insert(method.get());
+        table.access[method.get()] |= flag;
     for (const auto& [name, property] : type->properties())
-        set.insert(property.get());
+        table.access[property.get()] |= flag;
 }
 
 void addTypeRule(AccessTable& table, const Type* type, const ScriptAccessAnnotation& rule)
 {
-    const bool hide = rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN;
-    std::unordered_set<const void*>& set = hide ? table.hidden : table.paths;
+    const unsigned flag = flagOf(rule);
     if (rule.members().empty()) {
-        if (hide) {
-            set.insert(type);
+        if (flag == SCRIPT_ACCESS_HIDDEN) {
+            table.access[type] |= flag;
             for (const quarn::reflect::Constructor* constructor : type->constructors())
-                set.insert(constructor);
+                table.access[constructor] |= flag;
         }
-        addAllMembers(set, type);
+        addAllMembers(table, flag, type);
         return;
     }
     for (const std::string& name : rule.members()) {
         if (const quarn::reflect::Method* method = type->findOwnMethod(name))
-            set.insert(method);
+            table.access[method] |= flag;
         if (const quarn::reflect::Property* property = type->findOwnProperty(name))
-            set.insert(property);
+            table.access[property] |= flag;
     }
 }
 
@@ -81,15 +85,13 @@ void forEachRule(const quarn::reflect::AnnotationSet& annotations, Visit visit)
 
 void build(AccessTable& table, const quarn::reflect::TypeRegistry& registry)
 {
-    table.hidden.clear();
-    table.paths.clear();
+    table.access.clear();
     for (const auto& [identity, type] : registry.types()) {
         forEachRule(type->annotationSet(), [&](const ScriptAccessAnnotation& rule) { addTypeRule(table, type, rule); });
         for (const auto& [name, property] : type->properties()) {
             const quarn::reflect::Property* member = property.get();
-            forEachRule(property->annotationSet(), [&](const ScriptAccessAnnotation& rule) {
-                (rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN ? table.hidden : table.paths).insert(member);
-            });
+            forEachRule(property->annotationSet(),
+                        [&](const ScriptAccessAnnotation& rule) { table.access[member] |= flagOf(rule); });
         }
     }
     table.generation = registry.generation();
@@ -165,19 +167,28 @@ void checkScriptPath(const std::string& path)
                              "' lies outside the asset and user data folders!");
 }
 
+unsigned scriptAccess(const void* member)
+{
+    if (!member)
+        return 0;
+    const AccessTable& table = accessTable();
+    const auto found = table.access.find(member);
+    return found == table.access.end() ? 0 : found->second;
+}
+
 bool isHiddenFromScripts(const Type* type)
 {
-    return type && accessTable().hidden.count(type) > 0;
+    return (scriptAccess(type) & SCRIPT_ACCESS_HIDDEN) != 0;
 }
 
 bool isHiddenMemberFromScripts(const void* member)
 {
-    return member && accessTable().hidden.count(member) > 0;
+    return (scriptAccess(member) & SCRIPT_ACCESS_HIDDEN) != 0;
 }
 
 bool takesScriptPaths(const void* member)
 {
-    return member && accessTable().paths.count(member) > 0;
+    return (scriptAccess(member) & SCRIPT_ACCESS_PATHS) != 0;
 }
 
 } // namespace quarn::lua
