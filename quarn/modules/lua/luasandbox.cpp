@@ -1,9 +1,11 @@
 #include "quarn/modules/lua/luasandbox.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/assetname.h"
@@ -40,6 +42,47 @@ struct AccessTable
     std::size_t typeCount = 0;
     // The SCRIPT_ACCESS_ flags of every type, constructor and member with a rule.
     std::unordered_map<const void*, unsigned> access;
+    // The same flags in an open-addressed table at most a quarter full, read on
+    // every call and property access: a multiply and a shift find the slot.
+    struct Slot
+    {
+        const void* key = nullptr;
+        unsigned flags = 0;
+    };
+    std::vector<Slot> slots;
+    unsigned shift = 61;
+
+    std::size_t slotOf(const void* key) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ULL) >> shift);
+    }
+
+    void flatten()
+    {
+        unsigned bits = 3;
+        while ((std::size_t{1} << bits) < 4 * access.size())
+            ++bits;
+        slots.assign(std::size_t{1} << bits, Slot{});
+        shift = 64 - bits;
+        const std::size_t mask = slots.size() - 1;
+        for (const auto& [key, flags] : access) {
+            std::size_t slot = slotOf(key);
+            while (slots[slot].key)
+                slot = (slot + 1) & mask;
+            slots[slot] = Slot{key, flags};
+        }
+    }
+
+    unsigned find(const void* key) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+            if (slots[slot].key == key)
+                return slots[slot].flags;
+            if (!slots[slot].key)
+                return 0;
+        }
+    }
 };
 
 unsigned flagOf(const ScriptAccessAnnotation& rule)
@@ -94,6 +137,7 @@ void build(AccessTable& table, const quarn::reflect::TypeRegistry& registry)
                         [&](const ScriptAccessAnnotation& rule) { table.access[member] |= flagOf(rule); });
         }
     }
+    table.flatten();
     table.generation = registry.generation();
     table.typeCount = registry.types().size();
     table.built = true;
@@ -171,9 +215,7 @@ unsigned scriptAccess(const void* member)
 {
     if (!member)
         return 0;
-    const AccessTable& table = accessTable();
-    const auto found = table.access.find(member);
-    return found == table.access.end() ? 0 : found->second;
+    return accessTable().find(member);
 }
 
 bool isHiddenFromScripts(const Type* type)
