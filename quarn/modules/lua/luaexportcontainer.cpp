@@ -226,7 +226,6 @@ void registerContainerMetatables(lua_State* state)
         {"__newindex", &guarded<newIndexBody>},
         {"__pairs", &guarded<pairsBody>},
         {"__tostring", &guarded<toStringBody>},
-        {"__gc", &collectUserdata},
         {"add", &guarded<addBody>},
         {"remove", &guarded<removeBody>},
         {"clear", &guarded<clearBody>},
@@ -238,6 +237,7 @@ void registerContainerMetatables(lua_State* state)
     };
     luaL_newmetatable(state, CONTAINER_METATABLE);
     luaL_register(state, nullptr, containerEntries);
+    setValueCollector(state);
     protectMetatable(state);
     lua_pop(state, 1);
     luaL_newmetatable(state, ITERATOR_METATABLE);

@@ -138,11 +138,16 @@ ValueUserdata* checkValue(lua_State* state, int index)
 // Never raises: an error in a collector would surface wherever the collection ran.
 int collectValue(lua_State* state)
 {
-    ValueUserdata* userdata = toValueUserdata(state, 1, VALUE_METATABLE);
-    if (!userdata)
-        userdata = toValueUserdata(state, 1, CONTAINER_METATABLE);
-    if (!userdata)
+    // The collector's upvalue is the metatable it belongs to; only userdata
+    // carrying that metatable hold a record to release. Comparing against the
+    // upvalue spares a registry look-up by name on every collection.
+    if (lua_type(state, 1) != LUA_TUSERDATA || !lua_getmetatable(state, 1))
         return 0;
+    const bool ours = lua_rawequal(state, -1, lua_upvalueindex(1)) != 0;
+    lua_pop(state, 1);
+    if (!ours)
+        return 0;
+    auto* userdata = static_cast<ValueUserdata*>(lua_touserdata(state, 1));
     try {
         if (userdata->m_reference) {
             userdata->m_reference->release();
@@ -169,10 +174,13 @@ void checkPathArgument(const Value& argument)
         checkScriptPath(argument.getReference<const std::string>());
 }
 
-Property* visibleProperty(Property* property, const char* key, const Type* type)
+Property* visibleProperty(Property* property, const char* key, const Type* type, unsigned* access = nullptr)
 {
-    if (property && isHiddenMemberFromScripts(property))
+    const unsigned flags = scriptAccess(property);
+    if (flags & SCRIPT_ACCESS_HIDDEN)
         fail(format("Property '%s' of type '%s' is not available to scripts!", key, type->name()));
+    if (access)
+        *access = flags;
     return property;
 }
 
@@ -213,10 +221,11 @@ int valueNewIndexBody(lua_State* state)
     const Value& object = userdata->m_value;
     const Type* type = object.effectiveType();
     Value value = getValue(state, 3);
-    Property* property = visibleProperty(type->getProperty(object, key), key, type);
+    unsigned access = 0;
+    Property* property = visibleProperty(type->getProperty(object, key), key, type, &access);
     if (!property)
         fail(format("Property '%s' not found in type '%s'!", key, type->name()));
-    if (takesScriptPaths(property))
+    if (access & SCRIPT_ACCESS_PATHS)
         checkPathArgument(value);
     if (!property->setter())
         fail(format("Attempt to modify read-only property '%s' of type '%s'!", property->name(), type->name()));
@@ -262,9 +271,10 @@ const quarn::reflect::Constructor* chooseConstructor(const Type* type, const std
 
 int callMethod(lua_State* state, const Method* method, std::vector<Value>& arguments)
 {
-    if (isHiddenMemberFromScripts(method))
+    const unsigned access = scriptAccess(method);
+    if (access & SCRIPT_ACCESS_HIDDEN)
         fail(format("Method '%s' is not available to scripts!", method->toString()));
-    if (takesScriptPaths(method))
+    if (access & SCRIPT_ACCESS_PATHS)
         for (const Value& argument : arguments)
             checkPathArgument(argument);
     Value object;
@@ -611,7 +621,6 @@ void registerValueMetatable(lua_State* state)
         {"__eq", &guarded<valueEqualBody>},
         {"__lt", &guarded<valueLessBody>},
         {"__tostring", &guarded<valueToStringBody>},
-        {"__gc", &collectValue},
         {"__add", &guarded<valueAddBody>},
         {"__sub", &guarded<valueSubBody>},
         {"__mul", &guarded<valueMulBody>},
@@ -621,6 +630,7 @@ void registerValueMetatable(lua_State* state)
     };
     luaL_newmetatable(state, VALUE_METATABLE);
     luaL_register(state, nullptr, entries);
+    setValueCollector(state);
     protectMetatable(state);
     lua_pop(state, 1);
 }
@@ -633,9 +643,11 @@ void resetValueUserdata(ValueUserdata* userdata)
     new (userdata) ValueUserdata{};
 }
 
-int collectUserdata(lua_State* state)
+void setValueCollector(lua_State* state)
 {
-    return collectValue(state);
+    lua_pushvalue(state, -1);
+    lua_pushcclosure(state, &collectValue, 1);
+    lua_setfield(state, -2, "__gc");
 }
 
 } // namespace quarn::lua

@@ -52,8 +52,9 @@ void reportScriptException(lua_State* state, const std::exception& exception);
 ValueUserdata* newValueUserdata(lua_State* state, const char* metatable, const quarn::reflect::Value& value);
 // Leaves an empty record in the userdata once its objects are released.
 void resetValueUserdata(ValueUserdata* userdata);
-// The collector of value and container userdata.
-int collectUserdata(lua_State* state);
+// Makes the collector of value records the __gc of the metatable on top;
+// it releases only userdata that carry that metatable.
+void setValueCollector(lua_State* state);
 // Whether the value's type writes it as text of its own.
 bool hasWriter(const quarn::reflect::Value& value);
 // Numbers narrowed for container positions; refuses what 64 bits cannot hold.

@@ -1,9 +1,11 @@
 #include "quarn/modules/lua/luasandbox.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/assetname.h"
@@ -38,36 +40,81 @@ struct AccessTable
     bool built = false;
     unsigned generation = 0;
     std::size_t typeCount = 0;
-    std::unordered_set<const void*> hidden;
-    std::unordered_set<const void*> paths;
+    // The SCRIPT_ACCESS_ flags of every type, constructor and member with a rule.
+    std::unordered_map<const void*, unsigned> access;
+    // The same flags in an open-addressed table at most a quarter full, read on
+    // every call and property access: a multiply and a shift find the slot.
+    struct Slot
+    {
+        const void* key = nullptr;
+        unsigned flags = 0;
+    };
+    std::vector<Slot> slots;
+    unsigned shift = 61;
+
+    std::size_t slotOf(const void* key) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ULL) >> shift);
+    }
+
+    void flatten()
+    {
+        unsigned bits = 3;
+        while ((std::size_t{1} << bits) < 4 * access.size())
+            ++bits;
+        slots.assign(std::size_t{1} << bits, Slot{});
+        shift = 64 - bits;
+        const std::size_t mask = slots.size() - 1;
+        for (const auto& [key, flags] : access) {
+            std::size_t slot = slotOf(key);
+            while (slots[slot].key)
+                slot = (slot + 1) & mask;
+            slots[slot] = Slot{key, flags};
+        }
+    }
+
+    unsigned find(const void* key) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+            if (slots[slot].key == key)
+                return slots[slot].flags;
+            if (!slots[slot].key)
+                return 0;
+        }
+    }
 };
 
-void addAllMembers(std::unordered_set<const void*>& set, const Type* type)
+unsigned flagOf(const ScriptAccessAnnotation& rule)
+{
+    return rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN ? SCRIPT_ACCESS_HIDDEN : SCRIPT_ACCESS_PATHS;
+}
+
+void addAllMembers(AccessTable& table, unsigned flag, const Type* type)
 {
     for (const auto& [name, method] : type->methods())
-        set.insert(method.get());
+        table.access[method.get()] |= flag;
     for (const auto& [name, property] : type->properties())
-        set.insert(property.get());
+        table.access[property.get()] |= flag;
 }
 
 void addTypeRule(AccessTable& table, const Type* type, const ScriptAccessAnnotation& rule)
 {
-    const bool hide = rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN;
-    std::unordered_set<const void*>& set = hide ? table.hidden : table.paths;
+    const unsigned flag = flagOf(rule);
     if (rule.members().empty()) {
-        if (hide) {
-            set.insert(type);
+        if (flag == SCRIPT_ACCESS_HIDDEN) {
+            table.access[type] |= flag;
             for (const quarn::reflect::Constructor* constructor : type->constructors())
-                set.insert(constructor);
+                table.access[constructor] |= flag;
         }
-        addAllMembers(set, type);
+        addAllMembers(table, flag, type);
         return;
     }
     for (const std::string& name : rule.members()) {
         if (const quarn::reflect::Method* method = type->findOwnMethod(name))
-            set.insert(method);
+            table.access[method] |= flag;
         if (const quarn::reflect::Property* property = type->findOwnProperty(name))
-            set.insert(property);
+            table.access[property] |= flag;
     }
 }
 
@@ -81,17 +128,16 @@ void forEachRule(const quarn::reflect::AnnotationSet& annotations, Visit visit)
 
 void build(AccessTable& table, const quarn::reflect::TypeRegistry& registry)
 {
-    table.hidden.clear();
-    table.paths.clear();
+    table.access.clear();
     for (const auto& [identity, type] : registry.types()) {
         forEachRule(type->annotationSet(), [&](const ScriptAccessAnnotation& rule) { addTypeRule(table, type, rule); });
         for (const auto& [name, property] : type->properties()) {
             const quarn::reflect::Property* member = property.get();
-            forEachRule(property->annotationSet(), [&](const ScriptAccessAnnotation& rule) {
-                (rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN ? table.hidden : table.paths).insert(member);
-            });
+            forEachRule(property->annotationSet(),
+                        [&](const ScriptAccessAnnotation& rule) { table.access[member] |= flagOf(rule); });
         }
     }
+    table.flatten();
     table.generation = registry.generation();
     table.typeCount = registry.types().size();
     table.built = true;
@@ -165,19 +211,26 @@ void checkScriptPath(const std::string& path)
                              "' lies outside the asset and user data folders!");
 }
 
+unsigned scriptAccess(const void* member)
+{
+    if (!member)
+        return 0;
+    return accessTable().find(member);
+}
+
 bool isHiddenFromScripts(const Type* type)
 {
-    return type && accessTable().hidden.count(type) > 0;
+    return (scriptAccess(type) & SCRIPT_ACCESS_HIDDEN) != 0;
 }
 
 bool isHiddenMemberFromScripts(const void* member)
 {
-    return member && accessTable().hidden.count(member) > 0;
+    return (scriptAccess(member) & SCRIPT_ACCESS_HIDDEN) != 0;
 }
 
 bool takesScriptPaths(const void* member)
 {
-    return member && accessTable().paths.count(member) > 0;
+    return (scriptAccess(member) & SCRIPT_ACCESS_PATHS) != 0;
 }
 
 } // namespace quarn::lua

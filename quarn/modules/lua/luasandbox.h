@@ -20,6 +20,13 @@ void checkScriptPath(const std::string& path);
 // The access rules that reflected classes declare for scripts. Members are
 // the methods and properties of the reflection system, compared by identity,
 // so a hidden member stays hidden however a script reaches it.
+enum ScriptAccessFlags : unsigned
+{
+    SCRIPT_ACCESS_HIDDEN = 1,
+    SCRIPT_ACCESS_PATHS = 2
+};
+// Both rules for a type, constructor, method or property in one look-up.
+unsigned scriptAccess(const void* member);
 bool isHiddenFromScripts(const quarn::reflect::Type* type);
 bool isHiddenMemberFromScripts(const void* member);
 bool takesScriptPaths(const void* member);

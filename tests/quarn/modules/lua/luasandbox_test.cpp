@@ -158,7 +158,9 @@ TEST_F(LuaSandboxTest, CollectorsReleaseOnceAndOnlyWhatIsTheirs)
         "iterate, iterator = pairs(w.numbers)");
     lua_State* lua = state();
     auto collect = [lua](auto pushArgument) {
-        lua_pushcfunction(lua, &collectUserdata);
+        lua_getfield(lua, LUA_REGISTRYINDEX, VALUE_METATABLE);
+        lua_getfield(lua, -1, "__gc");
+        lua_remove(lua, -2);
         const int count = pushArgument();
         EXPECT_EQ(lua_pcall(lua, count, 0, 0), 0);
     };
