@@ -146,7 +146,8 @@ function(quarn_unity_sources out target)
   foreach(source IN LISTS sources)
     if(NOT source STREQUAL "END")
       file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
-      if(path IN_LIST QUARN_UNITY_SEPARATE)
+      get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+      if(path IN_LIST QUARN_UNITY_SEPARATE OR definitions)
         list(APPEND result ${source})
         continue()
       endif()
@@ -172,6 +173,18 @@ function(quarn_add_tests target kind)
   if(NOT T_SOURCES)
     return()
   endif()
+  # The folders of this tree reach only the tests that name them, as
+  # definitions of those files: on every file they would tie the compiler
+  # cache to the folder the tree was cloned into. Such files compile alone.
+  foreach(source IN LISTS T_SOURCES)
+    file(STRINGS ${source} uses REGEX "QUARN_[A-Z_]+_DIR" LIMIT_COUNT 1)
+    if(uses)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
+        QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        QUARN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+        QUARN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    endif()
+  endforeach()
   quarn_unity_sources(sources ${target} ${T_SOURCES})
   add_executable(${target} ${sources})
   if(QUARN_UNITY_BUILD)
@@ -182,10 +195,6 @@ function(quarn_add_tests target kind)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
-  target_compile_definitions(${target} PRIVATE
-    QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    QUARN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    QUARN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # Tests that move the X pointer or need the focus run alone: windows other
   # tests open on the shared server would take them.

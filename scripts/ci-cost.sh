@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prints what the test build and run cost in the tree it is run in: the
-# build's CPU-minutes (the sum of build/test/.ninja_log's steps, so the last
-# build from scratch counts), its slowest compile steps, the number of test
-# processes CTest starts, and the CPU one idle test process costs.
+# build's step-minutes (the sum of build/test/.ninja_log's steps, which is its
+# CPU-minutes when nothing else ran beside it), its slowest compile steps,
+# the number of test processes CTest starts, and the CPU one idle test
+# process costs.
 #
 #   scripts/ci-cost.sh            figures of the existing build/test
 #   scripts/ci-cost.sh --run      also times ./test.sh on two cores and on all
@@ -19,7 +20,7 @@ fi
 # Later entries for the same output replace earlier ones, as in ninja itself.
 awk -F'\t' 'NR > 1 { step[$4] = $2 - $1 } END {
   for (o in step) { total += step[o]; n++ }
-  printf "build: %d steps, %.1f CPU-minutes\n", n, total / 60000 }' "$log"
+  printf "build: %d steps, %.1f step-minutes\n", n, total / 60000 }' "$log"
 echo "slowest compile steps (seconds):"
 awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { step[$4] = $2 - $1 } END {
   for (o in step) printf "%8.1f  %s\n", step[o] / 1000, o }' "$log" | sort -rn | head -10
