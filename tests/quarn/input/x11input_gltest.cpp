@@ -18,6 +18,31 @@
 namespace quarn::input::test {
 namespace {
 
+// A raw XInput2 motion of the valuators in the mask; the event points into
+// the record, so it stays where it was made.
+struct RawMotion
+{
+    RawMotion(int opcode, unsigned char valuators, double first, double second = 0.0)
+        : mask{valuators}, values{first, second}
+    {
+        raw.valuators.mask_len = 1;
+        raw.valuators.mask = mask;
+        raw.raw_values = values;
+        event.xcookie.type = GenericEvent;
+        event.xcookie.extension = opcode;
+        event.xcookie.evtype = XI_RawMotion;
+        event.xcookie.data = &raw;
+    }
+    RawMotion(const RawMotion&) = delete;
+    RawMotion& operator=(const RawMotion&) = delete;
+
+    unsigned char mask[1];
+    double values[2];
+    XIRawEvent raw{};
+    XEvent event{};
+};
+
+
 using x11::X11InputManager;
 
 constexpr int WIDTH = 200;
@@ -103,6 +128,12 @@ protected:
         event.xbutton.type = down ? ButtonPress : ButtonRelease;
         event.xbutton.button = number;
         return event;
+    }
+    int xinputOpcode()
+    {
+        int opcode, firstEvent, firstError;
+        XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError);
+        return opcode;
     }
     void pointer(int& x, int& y)
     {
@@ -195,19 +226,8 @@ TEST_F(X11Fixture, TheServersOwnEventsReachTheManager)
 TEST_F(X11Fixture, RawMotionMovesTheMouseInRelativeModeOnly)
 {
     ASSERT_TRUE(manager->hasRawMotion()) << "the test server has XInput2";
-    int opcode, event, error;
-    XQueryExtension(display, "XInputExtension", &opcode, &event, &error);
-    unsigned char mask[1] = {0x3};
-    double values[2] = {3.5, -2.0};
-    XIRawEvent raw{};
-    raw.valuators.mask_len = 1;
-    raw.valuators.mask = mask;
-    raw.raw_values = values;
-    XEvent generic{};
-    generic.xcookie.type = GenericEvent;
-    generic.xcookie.extension = opcode;
-    generic.xcookie.evtype = XI_RawMotion;
-    generic.xcookie.data = &raw;
+    RawMotion raw(xinputOpcode(), 0x3, 3.5, -2.0);
+    const XEvent& generic = raw.event;
 
     manager->handleEvent(generic);
     frame();
@@ -296,19 +316,8 @@ TEST_F(X11Fixture, LosingTheFocusReleasesWhatIsHeldAndStopsRelativeMotion)
     } recorder;
     manager->addInputHandler(&recorder);
     ASSERT_TRUE(manager->hasRawMotion()) << "the test server has XInput2";
-    int opcode, firstEvent, firstError;
-    XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError);
-    unsigned char mask[1] = {0x1};
-    double values[1] = {3.5};
-    XIRawEvent raw{};
-    raw.valuators.mask_len = 1;
-    raw.valuators.mask = mask;
-    raw.raw_values = values;
-    XEvent rawMotion{};
-    rawMotion.xcookie.type = GenericEvent;
-    rawMotion.xcookie.extension = opcode;
-    rawMotion.xcookie.evtype = XI_RawMotion;
-    rawMotion.xcookie.data = &raw;
+    RawMotion raw(xinputOpcode(), 0x1, 3.5);
+    const XEvent& rawMotion = raw.event;
 
     manager->setRelativeMouse(true);
     manager->handleEvent(key(XK_w, true));
