@@ -111,6 +111,27 @@ void BM_ChainRunsAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ChainRunsAlone)->Arg(100);
 
+// The bound a chain of k is held to: one update with a single due task
+// beside the same 1000 waiting ones, plus the k runs alone.
+void BM_PassPlusRuns(benchmark::State& state)
+{
+    int count = 0;
+    SchedulerRefPtr scheduler(new Scheduler([]() { return 0.0; }));
+    for (int i = 0; i < 1000; ++i)
+        scheduler->addTask(new CountTask(count), FAR);
+    const int length = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        scheduler->addTask(new ChainTask(*scheduler, 1), 0.0);
+        scheduler->update(0.0, 0.016);
+        for (int i = length; i > 0; --i) {
+            quarn::core::RefPtr<ChainTask> task(new ChainTask(*scheduler, 1));
+            task->run();
+        }
+    }
+    benchmark::DoNotOptimize(count);
+}
+BENCHMARK(BM_PassPlusRuns)->Arg(100);
+
 // One sound-system frame with 50 playing controllers on the null device.
 void BM_SoundSystem50Controllers(benchmark::State& state)
 {
@@ -158,12 +179,14 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     // Goals: 10x the tasks in at most 12x the time; a chain of 100 in at most
-    // twice one pass plus the chain's own runs; 50 controllers well below
+    // twice one pass plus the chain's own runs (the last ratio); 50
+    // controllers well below
     // 1% of a 16.7 ms frame (167 us).
     quarnbench::RatioReporter reporter({{"BM_SchedulerNoneDue/10000", "BM_SchedulerNoneDue/1000"},
                                         {"BM_SchedulerHalfDue/10000", "BM_SchedulerHalfDue/1000"},
                                         {"BM_SchedulerChain/100", "BM_SchedulerChain/1"},
-                                        {"BM_SchedulerChain/100", "BM_ChainRunsAlone/100"}});
+                                        {"BM_SchedulerChain/100", "BM_ChainRunsAlone/100"},
+                                        {"BM_SchedulerChain/100", "BM_PassPlusRuns/100"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,9 @@
 #include "apps/pebblewick/scenario/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -24,78 +26,101 @@ void Scheduler::addTask(BaseTask* task, double delay)
         return;
     task->m_scheduler = this;
     task->m_dueTime = now() + delay;
-    m_tasks.emplace_back(task);
+    m_earliestDue = std::min(m_earliestDue, task->m_dueTime);
+    BaseTaskRefPtr entry(task);
+    // Added while an update runs: looked at in the pass after this one.
     if (m_updating)
-        m_fresh.emplace_back(task);
+        m_batch.push_back(entry);
+    m_tasks.push_back(std::move(entry));
 }
 
 void Scheduler::update(double time, double)
 {
     if (m_updating)
         return;
-    m_updating = true;
     const double threshold = time + DUE_EPSILON;
-    // The batches hold their own references: a task removed by another one
-    // stays alive until its pass ends. The first holds the tasks due now, in
-    // order; each is looked at again when its turn comes.
-    std::vector<BaseTaskRefPtr> batch;
+    // Most frames nothing is due: no need to look at every task then.
+    if (!(threshold > m_earliestDue))
+        return;
+    // The batch holds its own references: a task removed by another one
+    // stays alive until its pass ends. It starts with the tasks due now, in
+    // order; tasks added meanwhile are appended, so the entries past
+    // m_passEnd make up the next pass. It is a member so that its storage
+    // outlives the update: a frame allocates nothing once it has grown.
+    std::vector<BaseTaskRefPtr>& batch = m_batch;
     for (const BaseTaskRefPtr& task : m_tasks)
         if (threshold > task->getDueTime())
             batch.push_back(task);
-    std::vector<BaseTaskRefPtr> ran;
-    m_fresh.clear();
-    for (int pass = 0;; ++pass) {
-        if (pass == MAX_PASSES) {
-            QUARN_LOG(LOG_WARNING) << "Scheduler: still running tasks after " << MAX_PASSES
-                                   << " passes; the rest waits for the next update" << std::endl;
-            break;
-        }
-        if (!runPass(batch, threshold, ran))
-            break;
-        batch.swap(m_fresh);
-        m_fresh.clear();
+    if (batch.empty()) {
+        // Nothing due: remember when something will be, so that the frames
+        // until then skip the look.
+        double earliest = std::numeric_limits<double>::infinity();
+        for (const BaseTaskRefPtr& task : m_tasks)
+            earliest = std::min(earliest, task->getDueTime());
+        m_earliestDue = earliest;
+        return;
     }
-    m_fresh.clear();
-    m_updating = false;
-    eraseRan(ran);
-}
-
-bool Scheduler::runPass(std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran)
-{
-    bool any = false;
-    for (BaseTaskRefPtr& entry : batch) {
-        if (!(threshold > entry->getDueTime()))
+    // Tasks that stay keep the bound unknown until a frame finds none due.
+    m_earliestDue = -std::numeric_limits<double>::infinity();
+    m_updating = true;
+    m_passEnd = batch.size();
+    int pass = 0;
+    bool ranInPass = false;
+    for (std::size_t index = 0; index < batch.size(); ++index) {
+        if (index == m_passEnd) {
+            // A pass that ran nothing added nothing either.
+            if (!ranInPass)
+                break;
+            if (++pass == MAX_PASSES) {
+                QUARN_LOG(LOG_WARNING) << "Scheduler: still running tasks after " << MAX_PASSES
+                                       << " passes; the rest waits for the next update" << std::endl;
+                break;
+            }
+            m_passEnd = batch.size();
+            ranInPass = false;
+        }
+        if (!batch[index] || !(threshold > batch[index]->getDueTime()))
             continue;
-        any = true;
-        ran.push_back(std::move(entry));
-        BaseTask* task = ran.back().get();
-        // A task that throws must not rerun every frame, nor stop the ones
-        // behind it.
-        try {
-            task->run();
-        } catch (const std::exception& error) {
-            QUARN_LOG(LOG_ERROR) << "Scheduler: task " << typeid(*task).name() << " failed: " << error.what()
-                                 << std::endl;
-        } catch (...) {
-            QUARN_LOG(LOG_ERROR) << "Scheduler: task " << typeid(*task).name() << " failed" << std::endl;
-        }
+        ranInPass = true;
+        // The batch may grow while the task runs: keep no reference into
+        // it. Its entry keeps the task alive until the update ends.
+        BaseTask* task = batch[index].get();
+        m_ran.push_back(task);
+        run(*task);
     }
-    return any;
+    m_updating = false;
+    eraseRan(m_ran);
+    m_ran.clear();
+    batch.clear();
 }
 
-void Scheduler::eraseRan(const std::vector<BaseTaskRefPtr>& ran)
+void Scheduler::run(BaseTask& task)
+{
+    // A task that throws must not rerun every frame, nor stop the ones
+    // behind it.
+    try {
+        task.run();
+    } catch (const std::exception& error) {
+        QUARN_LOG(LOG_ERROR) << "Scheduler: task " << typeid(task).name() << " failed: " << error.what()
+                             << std::endl;
+    } catch (...) {
+        QUARN_LOG(LOG_ERROR) << "Scheduler: task " << typeid(task).name() << " failed" << std::endl;
+    }
+}
+
+void Scheduler::eraseRan(const std::vector<BaseTask*>& ran)
 {
     if (ran.empty())
         return;
     if (ran.size() == 1) {
-        erase(ran.front().get());
+        erase(ran.front());
         return;
     }
     // One sweep instead of a search per task keeps long chains linear. It
     // starts at the first task that ran, as nothing before it ran.
-    for (const BaseTaskRefPtr& task : ran)
+    for (BaseTask* task : ran)
         ++task->m_pendingErase;
-    BaseTask* first = ran.front().get();
+    BaseTask* first = ran.front();
     auto start = std::find_if(m_tasks.begin(), m_tasks.end(),
                               [first](const BaseTaskRefPtr& entry) { return entry.get() == first; });
     if (start == m_tasks.end())
@@ -108,7 +133,7 @@ void Scheduler::eraseRan(const std::vector<BaseTaskRefPtr>& ran)
     });
     m_tasks.erase(kept, m_tasks.end());
     // Tasks taken out by others meanwhile leave no count behind.
-    for (const BaseTaskRefPtr& task : ran)
+    for (BaseTask* task : ran)
         task->m_pendingErase = 0;
 }
 
@@ -123,7 +148,17 @@ void Scheduler::erase(BaseTask* task)
 void Scheduler::clear()
 {
     m_tasks.clear();
-    m_fresh.clear();
+    dropUnstarted([](BaseTask&) { return true; });
+}
+
+void Scheduler::dropUnstarted(const std::function<bool(BaseTask&)>& predicate)
+{
+    if (!m_updating)
+        return;
+    // Only the next pass's entries: the current one runs as it began.
+    for (std::size_t index = m_passEnd; index < m_batch.size(); ++index)
+        if (m_batch[index] && predicate(*m_batch[index]))
+            m_batch[index] = BaseTaskRefPtr();
 }
 
 void Scheduler::removeTasksIf(const std::function<bool(BaseTask&)>& predicate)
@@ -133,7 +168,7 @@ void Scheduler::removeTasksIf(const std::function<bool(BaseTask&)>& predicate)
         if (predicate(*task))
             erase(task.get());
     // A task taken out before its pass must not run in it.
-    std::erase_if(m_fresh, [&predicate](const BaseTaskRefPtr& task) { return predicate(*task); });
+    dropUnstarted(predicate);
 }
 
 } // namespace quarn::pebblewick

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "apps/pebblewick/scenario/basetask.h"
@@ -48,20 +50,28 @@ public:
     double now() const { return m_clock ? m_clock() : 0.0; }
 
 private:
-    // Runs the due tasks of the batch; whether any ran.
-    // The batch's due entries move over to the tasks that ran.
-    bool runPass(std::vector<BaseTaskRefPtr>& batch, double threshold, std::vector<BaseTaskRefPtr>& ran);
+    // Runs one task; what it throws is logged.
+    void run(BaseTask& task);
+    // While an update runs: takes out of the next pass the tasks the
+    // predicate accepts.
+    void dropUnstarted(const std::function<bool(BaseTask&)>& predicate);
     // Takes out the first occurrence of each task that ran, once per run.
-    void eraseRan(const std::vector<BaseTaskRefPtr>& ran);
+    void eraseRan(const std::vector<BaseTask*>& ran);
     void erase(BaseTask* task);
 
     Clock m_clock;
     std::vector<BaseTaskRefPtr> m_tasks;
-    // While an update runs: the tasks added since its current pass began.
-    // Only they can be newly due in the next pass, as the update's time and
-    // the other tasks' due times stay as they are.
-    std::vector<BaseTaskRefPtr> m_fresh;
+    // While an update runs: the due tasks of the current pass, then those
+    // added since it began (from m_passEnd on), which are the only ones that
+    // can be newly due in the next pass, as the update's time and the other
+    // tasks' due times stay as they are; and the tasks that ran.
+    std::vector<BaseTaskRefPtr> m_batch;
+    std::size_t m_passEnd = 0;
+    std::vector<BaseTask*> m_ran;
     bool m_updating = false;
+    // No task is due before this time (a lower bound: taken-out tasks may
+    // have held it).
+    double m_earliestDue = std::numeric_limits<double>::infinity();
 };
 
 using SchedulerRefPtr = quarn::core::RefPtr<Scheduler>;

@@ -207,6 +207,32 @@ TEST_F(SchedulerTest, AnEndlessChainIsCutAfterTheMaximumPasses)
     scheduler->clear();
 }
 
+// Frames with nothing due skip the tasks; the bound they skip by must follow
+// tasks added later with an earlier time, and tasks left over by a cut chain.
+TEST_F(SchedulerTest, FramesWithNothingDueStillSeeEarlierTasksAddedLater)
+{
+    add("late", 10.0);
+    scheduler->update(1.0, 0.0);
+    scheduler->update(2.0, 0.0);
+    add("early", 1.0); // due at 1 (the clock still reads 0)
+    scheduler->update(2.0, 0.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"early"}));
+    scheduler->update(10.0, 0.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"early", "late"}));
+
+    ErrorCapture warnings(quarn::core::Logger::LOG_WARNING);
+    int left = Scheduler::MAX_PASSES + 5;
+    std::function<void()> again = [this, &again, &left]() {
+        if (--left > 0)
+            add("chain", 0.0, again);
+    };
+    add("chain", 0.0, again);
+    scheduler->update(10.0, 0.0);
+    scheduler->update(10.0, 0.0);
+    EXPECT_EQ(log.size(), 2u + Scheduler::MAX_PASSES + 5);
+    EXPECT_TRUE(scheduler->getTasks().empty());
+}
+
 TEST_F(SchedulerTest, ClearDropsWithoutRunning)
 {
     add("a", 0.0);
