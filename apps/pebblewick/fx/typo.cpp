@@ -162,9 +162,13 @@ float screenScale(quarn::objects::Camera& camera, Node& node, float boxHeight)
     const quarn::math::Matrix& projection = camera.projectionMatrix();
     const quarn::math::Ray a = quarn::math::Frustum::constructPickingRay(0.0f, h, view, projection, width, height);
     const quarn::math::Ray b = quarn::math::Frustum::constructPickingRay(0.0f, 0.0f, view, projection, width, height);
-    const Vector offset = node.translationAbsolute() - camera.translationAbsolute();
+    const Vector eye = camera.translationAbsolute();
+    const Vector offset = node.translationAbsolute() - eye;
     const float d = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
-    return ((b.origin.y + b.direction.y * d) - (a.origin.y + a.direction.y * d)) / boxHeight;
+    // Both rays are followed for d from the camera itself: from their
+    // near-plane origins, words near the camera would come out larger on
+    // screen than far ones.
+    return ((eye.y + b.direction.y * d) - (eye.y + a.direction.y * d)) / boxHeight;
 }
 
 } // namespace
