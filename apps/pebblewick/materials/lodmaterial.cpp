@@ -28,17 +28,20 @@ void LODMaterial::setAtlasFilename(const std::string& fileName)
 
 quarn::graphics::Shader* LODMaterial::createShader(quarn::graphics::Display& display)
 {
-    auto* shader = new quarn::graphics::Shader();
+    // The programs first: a missing file throws before anything is made.
+    quarn::graphics::ShaderProgramRefPtr vertex = quarn::graphics::ShaderProgram::loadFromFile("lod_vp.cg", 0);
+    quarn::graphics::ShaderProgramRefPtr fragment = quarn::graphics::ShaderProgram::loadFromFile("lod_fp.cg", 1);
     const LevelLook look = LevelLook::read();
     UniformRefPtr blendColor(new quarn::graphics::uniforms::ColorUniform(quarn::graphics::Color::WHITE, "blendColor"));
 
+    auto* shader = new quarn::graphics::Shader();
     quarn::graphics::ShaderProgramState* programs = display.createShaderProgramState();
     shader->setShaderProgramState(programs);
-    programs->setVertexProgram(quarn::graphics::ShaderProgram::loadFromFile("lod_vp.cg", 0));
+    programs->setVertexProgram(vertex);
     programs->addVertexUniform(UniformRefPtr(display.createMatrixUniform(3)));
     programs->addVertexUniform(UniformRefPtr(display.createMatrixUniform(2)));
     programs->addVertexUniform(look.makeCameraSettings());
-    programs->setFragmentProgram(quarn::graphics::ShaderProgram::loadFromFile("lod_fp.cg", 1));
+    programs->setFragmentProgram(fragment);
     programs->addFragmentUniform(look.makeSfumatoColor());
     programs->addFragmentUniform(look.makeLightPosition());
     programs->addFragmentUniform(blendColor);
