@@ -1,8 +1,8 @@
 #include "apps/pebblewick/fx/billboardcontroller.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "quarn/math/matrix.h"
 #include "quarn/math/quaternion.h"
 #include "quarn/math/vector.h"
 #include "quarn/objects/node.h"
@@ -16,35 +16,58 @@ namespace {
 
 // Below this length the view has no direction left about the axis.
 constexpr float MIN_PROJECTED_LENGTH = 1e-6f;
+constexpr float HALF_SQRT2 = 0.70710678f;
 
-// The rotation whose y axis is the world axis and whose z axis is the view
-// direction with its part along the axis removed; false when nothing is
-// left of the view direction.
+// The rotation whose local y axis is the world axis of the mode and whose
+// local z axis is the view direction with its part along that axis removed
+// (local x their cross product); false when nothing is left of the view
+// direction. Built as a fixed turn that lays local y onto the axis, then a
+// turn about the axis by the angle whose sine and cosine the projected view
+// gives, so no matrix has to be converted.
 bool axisRotation(int mode, const Vector& view, Quaternion& rotation)
 {
+    float sine = 0.0f;
+    float cosine = 0.0f;
     Vector axis(0.0f, 0.0f, 0.0f, 0.0f);
-    Vector projected = view;
+    Quaternion toAxis;
+    float length = 0.0f;
     switch (mode) {
-    case BillboardController::MODE_AXIS_X: axis.x = 1.0f; projected.x = 0.0f; break;
-    case BillboardController::MODE_AXIS_Y: axis.y = 1.0f; projected.y = 0.0f; break;
-    case BillboardController::MODE_AXIS_Z: axis.z = 1.0f; projected.z = 0.0f; break;
+    case BillboardController::MODE_AXIS_X:
+        // y onto x: a quarter turn about -z; z stays.
+        length = std::sqrt(view.y * view.y + view.z * view.z);
+        sine = -view.y;
+        cosine = view.z;
+        axis.x = 1.0f;
+        toAxis = Quaternion(0.0f, 0.0f, -HALF_SQRT2, HALF_SQRT2);
+        break;
+    case BillboardController::MODE_AXIS_Y:
+        length = std::sqrt(view.x * view.x + view.z * view.z);
+        sine = view.x;
+        cosine = view.z;
+        axis.y = 1.0f;
+        break;
+    case BillboardController::MODE_AXIS_Z:
+        // y onto z: a quarter turn about x; z goes to -y.
+        length = std::sqrt(view.x * view.x + view.y * view.y);
+        sine = view.x;
+        cosine = -view.y;
+        axis.z = 1.0f;
+        toAxis = Quaternion(HALF_SQRT2, 0.0f, 0.0f, HALF_SQRT2);
+        break;
     default: return false;
     }
-    const float length = std::sqrt(projected.x * projected.x + projected.y * projected.y + projected.z * projected.z);
     if (!(length > MIN_PROJECTED_LENGTH))
         return false;
-    const Vector n(projected.x / length, projected.y / length, projected.z / length, 0.0f);
-    const Vector c(axis.y * n.z - axis.z * n.y, axis.z * n.x - axis.x * n.z, axis.x * n.y - axis.y * n.x, 0.0f);
-    // The images of the local x, y and z axes: c, a and n. Written as the
-    // rows c, a, n of the matrix's storage, they are its columns.
-    quarn::math::Matrix matrix;
-    const Vector images[3] = {c, axis, n};
-    for (int column = 0; column < 3; ++column) {
-        matrix(0, column) = images[column].x;
-        matrix(1, column) = images[column].y;
-        matrix(2, column) = images[column].z;
-    }
-    rotation = Quaternion::quaternionFromRotationMatrix(matrix);
+    sine /= length;
+    cosine /= length;
+    // Half the angle: h = 2 cos(angle / 2); a half turn when h vanishes.
+    const float h = std::sqrt(std::max(0.0f, 2.0f * (1.0f + cosine)));
+    const float halfSine = h > MIN_PROJECTED_LENGTH ? sine / h : 1.0f;
+    const float halfCosine = h * 0.5f;
+    // The engine turns a vector by q as q* v q, the conjugate of the
+    // textbook form: each turn goes in conjugated, the first one first.
+    const Quaternion aboutAxis(-axis.x * halfSine, -axis.y * halfSine, -axis.z * halfSine, halfCosine);
+    rotation = mode == BillboardController::MODE_AXIS_Y ? aboutAxis : toAxis.conjugate() * aboutAxis;
     return true;
 }
 

@@ -149,6 +149,17 @@ TEST_F(BillboardTest, AxisModesTurnOnlyAboutTheirAxisTowardsTheView)
     }
 }
 
+TEST_F(BillboardTest, AViewStraightBackTurnsTheQuadHalfWayRound)
+{
+    level.camera->setTranslationXYZ(0.0f, 0.0f, 10.0f);
+    level.camera->lookAt(Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 1.0f, 0.0f, 0.0f));
+    NodeRefPtr node(new Node());
+    node->addController(new BillboardController(level.camera.get(), BillboardController::MODE_AXIS_Y));
+    node->update(0.0, 0.0);
+    expectNear(node->rotationAbsolute().rotate(Vector(0, 0, 1, 0)), Vector(0, 0, -1, 0), "z along the view");
+    expectNear(node->rotationAbsolute().rotate(Vector(0, 1, 0, 0)), Vector(0, 1, 0, 0), "y upright");
+}
+
 TEST_F(BillboardTest, NoDirectionLeftOrAnUnknownModeKeepsTheRotation)
 {
     level.camera->setTranslationXYZ(0.0f, 20.0f, 0.0f);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "quarn/graphics/texturestate.h"
 #include "quarn/graphics/uniforms.h"
 #include "quarn/io/ioexception.h"
+#include "quarn/modules/cg/cgtranslator.h"
 #include "quarn/modules/fx/shadows/shadowmaprenderpass.h"
 #include "quarn/modules/fx/shadows/shadowmatrixuniform.h"
 #include "tests/apps/pebblewick/fakelevel.h"
@@ -380,10 +384,71 @@ TEST_F(GameMaterialTest, PellixSharesItsUniformsAndFallsBackToWhiteWithoutAnEnab
         ASSERT_NE(shadowMatrix, nullptr);
         EXPECT_EQ(shadowMatrix->getLight() == sun.get(), enabled) << "a disabled pass gives a default light";
         const TextureUnit& unit = shader->getTextureState()->textureUnit(1);
-        if (!enabled)
+        if (!enabled) {
             EXPECT_EQ(unit.getTexture(), white);
+        }
         EXPECT_EQ(unit.getWrap(), TextureUnit::WRAP_CLAMP_TO_EDGE) << "prepared for the depth compare";
         EXPECT_EQ(shader->getAlphaBlendState()->getSourceFactor(), quarn::graphics::AlphaBlendState::BLEND_ONE);
+    }
+}
+
+// The parameters and sampler units a program of assets/shaders declares.
+struct Declared
+{
+    std::set<std::string> parameters;
+    std::set<int> units;
+};
+
+Declared declared(const std::string& file, quarn::cg::CgStage stage)
+{
+    std::ifstream in(std::string(QUARN_SOURCE_DIR) + "/assets/shaders/" + file);
+    std::stringstream source;
+    source << in.rdbuf();
+    EXPECT_FALSE(source.str().empty()) << file;
+    quarn::cg::CgTranslator translator;
+    Declared result;
+    for (const quarn::cg::UniformInfo& uniform : translator.translate(source.str(), "main", stage).uniforms) {
+        if (uniform.textureUnit >= 0)
+            result.units.insert(uniform.textureUnit);
+        else
+            result.parameters.insert(uniform.name);
+    }
+    return result;
+}
+
+std::set<std::string> nameSet(const ShaderProgramState::UniformList& uniforms)
+{
+    const std::vector<std::string> list = names(uniforms);
+    return std::set<std::string>(list.begin(), list.end());
+}
+
+TEST_F(GameMaterialTest, EachProgramDeclaresExactlyWhatItsMaterialBinds)
+{
+    PellixMaterialRefPtr pellix(new PellixMaterial());
+    struct Case
+    {
+        const char* program;
+        quarn::graphics::MaterialRefPtr material;
+        std::set<int> vertexUnits;
+        std::set<int> fragmentUnits;
+    };
+    const Case cases[] = {
+        {"hatching", new HatchMaterial(), {}, {0, 1, 2, 3}},
+        {"lod", new LODMaterial(), {}, {0}},
+        {"layeredskybox", new LayeredSkyboxMaterial(), {}, {0, 1, 2, 3}},
+        {"laserdonut", new LaserDonutMaterial(0), {}, {0}},
+        {"laseremission", new LaserEmissionMaterial(pellix->getLaserIntensity()), {}, {0}},
+        {"pellix", pellix.get(), {}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const ShaderProgramState* programs = c.material->shader()->getShaderProgramState();
+        const std::string name = c.program;
+        const Declared vertex = declared(name + "_vp.cg", quarn::cg::STAGE_VERTEX);
+        const Declared fragment = declared(name + "_fp.cg", quarn::cg::STAGE_FRAGMENT);
+        EXPECT_EQ(vertex.parameters, nameSet(programs->getVertexUniforms())) << name;
+        EXPECT_EQ(fragment.parameters, nameSet(programs->getFragmentUniforms())) << name;
+        EXPECT_EQ(vertex.units, c.vertexUnits) << name;
+        EXPECT_EQ(fragment.units, c.fragmentUnits) << name << ": samplers on the units the material fills";
     }
 }
 
