@@ -229,6 +229,9 @@ void showTypo(const std::string& wordKey, const std::string& materialKey, const 
     node->setRotation(facing(eye, position));
     node->setName(wordKey);
     const float scale = screenScale(camera, *node, boxHeight);
+    // A camera without a viewport gives no size either.
+    if (!std::isfinite(scale))
+        return skip(wordKey, "the camera has no viewport");
     node->setScaleXYZ(scale, scale, scale);
     fluff->addChild(node.get());
 

@@ -189,8 +189,13 @@ TEST_F(TypoTest, WordsThatCannotBeBuiltAreSkippedWithAWarning)
         {"typotest.empty", "typotest.material", "the word has no visual"},
         {"typotest.word", "typotest.nomaterial", "no material 'typotest.nomaterial'"},
         {"typotest.flat", "typotest.material", "the word has no height"},
+        {"typotest.word", "typotest.material", "the camera has no viewport"},
     };
     for (const Case& c : cases) {
+        if (std::string(c.why) == "the camera has no viewport") {
+            level.camera->setWidth(0.0f);
+            level.camera->setHeight(0.0f);
+        }
         quarn::test::LogCapture log;
         show(Vector(0.0f, 0.0f, -10.0f), c.word, c.material);
         EXPECT_TRUE(log.contains(std::string("Pop-up '") + c.word + "' skipped: " + c.why)) << log.text();
