@@ -71,9 +71,15 @@ void HatchMaterial::buildShader(Shader& target)
 
     TextureStateRefPtr textures(static_cast<TextureState*>(m_programShader->getTextureState()->clone()));
     textures->setTexture(1, levelShadowTexture());
-    quarn::graphics::ShaderRefPtr shadowed(new Shader());
-    shadowed->setTextureState(textures.get());
-    target.mergeStates(*shadowed);
+    // Merged unit by unit here: units that were never switched on compare
+    // equal whatever texture they hold, so combining whole shaders could
+    // take the state with the shadow texture for the one without it.
+    if (const TextureState* current = target.getTextureState()) {
+        TextureStateRefPtr merged(static_cast<TextureState*>(current->clone()));
+        merged->merge(*textures);
+        textures = merged;
+    }
+    target.setTextureState(textures.get());
 }
 
 } // namespace quarn::pebblewick::materials

@@ -15,6 +15,8 @@
 #include "apps/pebblewick/materials/lodmaterial.h"
 #include "apps/pebblewick/materials/pellixmaterial.h"
 #include "apps/pebblewick/materials/skylayersalphauniform.h"
+#include "apps/pebblewick/renderer/rendertargetmanager.h"
+#include "apps/pebblewick/settings/rendersettings.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/assets/resourcemanager.h"
@@ -27,6 +29,7 @@
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/texture.h"
+#include "quarn/graphics/texturerendertarget.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/graphics/uniforms.h"
 #include "quarn/io/ioexception.h"
@@ -166,6 +169,31 @@ TEST_F(GameMaterialTest, HatchBuildPutsPartsShadowAndHatchOnTheirUnitsAndTheSett
     HatchMaterialRefPtr clone(hatch->clone());
     EXPECT_EQ(clone->getProgramShader(), hatch->getProgramShader());
     EXPECT_EQ(clone->getFragmentProgramFile(), "hatching_fp.cg");
+}
+
+// A render target that only holds its textures.
+class HeldTarget : public quarn::graphics::TextureRenderTarget
+{
+public:
+    bool isSupported() const override { return true; }
+    void bind() override {}
+    void unbind() override {}
+    void clear(std::uint32_t, const quarn::graphics::Color&, float) override {}
+};
+
+TEST_F(GameMaterialTest, HatchSamplesTheSharedShadowTextureWhenThereIsOne)
+{
+    renderer::RenderTargetManager& targets = kernel::Settings::instance().getRenderSettings().getRenderTargets();
+    quarn::graphics::TextureRenderTargetRefPtr target(new HeldTarget());
+    TextureRefPtr shadow = fileTexture("shadowtarget.png");
+    target->addTexture(shadow.get());
+    ASSERT_EQ(target->getColorTexture(), shadow.get());
+    targets.registerRenderTarget(renderer::RenderTargetManager::RT_SHADOW_TEXTURE, target.get());
+    HatchMaterialRefPtr hatch(new HatchMaterial());
+    const quarn::graphics::TextureState* textures = hatch->shader()->getTextureState();
+    targets.registerRenderTarget(renderer::RenderTargetManager::RT_SHADOW_TEXTURE, nullptr);
+    EXPECT_EQ(textures->textureUnit(1).getTexture(), shadow);
+    EXPECT_EQ(textures->textureUnit(2).getTexture(), hatchLight);
 }
 
 TEST_F(GameMaterialTest, AMissingProgramFileThrows)
