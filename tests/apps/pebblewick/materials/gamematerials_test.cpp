@@ -189,11 +189,25 @@ TEST_F(GameMaterialTest, HatchSamplesTheSharedShadowTextureWhenThereIsOne)
     target->addTexture(shadow.get());
     ASSERT_EQ(target->getColorTexture(), shadow.get());
     targets.registerRenderTarget(renderer::RenderTargetManager::RT_SHADOW_TEXTURE, target.get());
-    HatchMaterialRefPtr hatch(new HatchMaterial());
-    const quarn::graphics::TextureState* textures = hatch->shader()->getTextureState();
+    // With and without a part's texture; plain anisotropy, so the units
+    // differ in their textures only.
+    registry().pushLayer("plain").setValue("hatch.anisotropy", "1");
+    TextureRefPtr base = fileTexture("base.png");
+    for (bool withPart : {false, true}) {
+        HatchMaterialRefPtr hatch(new HatchMaterial());
+        if (withPart) {
+            quarn::graphics::ShaderRefPtr part(new Shader());
+            part->getOrCreateTextureState()->setTexture(0, base);
+            hatch->addMaterial(quarn::graphics::MaterialRefPtr(part.get()));
+        }
+        const quarn::graphics::TextureState* textures = hatch->shader()->getTextureState();
+        EXPECT_EQ(textures->textureUnit(0).getTexture(), withPart ? base : nullptr);
+        EXPECT_EQ(textures->textureUnit(1).getTexture(), shadow) << withPart;
+        EXPECT_EQ(textures->textureUnit(2).getTexture(), hatchLight) << withPart;
+        EXPECT_EQ(textures->textureUnit(3).getTexture(), hatchDark) << withPart;
+    }
+    registry().popLayer("plain");
     targets.registerRenderTarget(renderer::RenderTargetManager::RT_SHADOW_TEXTURE, nullptr);
-    EXPECT_EQ(textures->textureUnit(1).getTexture(), shadow);
-    EXPECT_EQ(textures->textureUnit(2).getTexture(), hatchLight);
 }
 
 TEST_F(GameMaterialTest, AMissingProgramFileThrows)
