@@ -52,6 +52,13 @@ public:
 
     void setTextureMatrixUniform(quarn::graphics::uniforms::MatrixUniform* uniform) { m_textureMatrixUniform = uniform; }
 
+    // The sheet's layout may be known only after the controller was made
+    // (a billboard learns its rows from its caller).
+    int getColumns() const { return m_tilesX; }
+    void setColumns(int columns) { m_tilesX = columns; }
+    int getRows() const { return m_tilesY; }
+    void setRows(int rows) { m_tilesY = rows; }
+
 private:
     quarn::graphics::uniforms::MatrixUniform* m_textureMatrixUniform = nullptr;
     int m_tilesX;

@@ -1,6 +1,7 @@
 #include "apps/pebblewick/renderer/uniformmanager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "quarn/core/pacemaker.h"
 #include "quarn/graphics/timeuniform.h"
@@ -15,12 +16,33 @@ UniformManager::BrightnessMaker& brightnessMaker()
     return maker;
 }
 
+std::set<const UniformManager*>& liveManagers()
+{
+    static std::set<const UniformManager*> managers;
+    return managers;
+}
+
 bool isSlot(int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < UniformManager::UNIFORM_COUNT;
 }
 
 } // namespace
+
+UniformManager::UniformManager()
+{
+    liveManagers().insert(this);
+}
+
+UniformManager::~UniformManager()
+{
+    liveManagers().erase(this);
+}
+
+bool UniformManager::isLive(const UniformManager* manager)
+{
+    return liveManagers().count(manager) != 0;
+}
 
 quarn::graphics::Uniform* UniformManager::createTimeUniform()
 {

@@ -21,6 +21,16 @@ public:
 
     using BrightnessMaker = quarn::graphics::Uniform* (*)();
 
+    UniformManager();
+    ~UniformManager();
+    UniformManager(const UniformManager&) = delete;
+    UniformManager& operator=(const UniformManager&) = delete;
+
+    // Whether a manager at that address exists: uniforms that outlive their
+    // level (shaders of long-lived materials hold them) must not reach into
+    // a manager that went away with it.
+    static bool isLive(const UniformManager* manager);
+
     // A new "time" uniform, listed (and updated while attached).
     quarn::graphics::Uniform* createTimeUniform();
     // A new brightness uniform bound to the brightness setting; not listed.

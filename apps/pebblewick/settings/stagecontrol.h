@@ -5,7 +5,14 @@
 namespace quarn::logic {
 class Pacemaker;
 }
+namespace quarn::objects {
+class Camera;
+}
+namespace quarn::pebblewick {
+class Scheduler;
+}
 namespace quarn::pebblewick::renderer {
+class RenderPassManager;
 class RenderTargetManager;
 }
 namespace quarn::pebblewick::soundsystem {
@@ -31,6 +38,9 @@ public:
     // answer null.
     virtual soundsystem::SoundSystem* getSoundSystem() const { return nullptr; }
     virtual quarn::logic::Pacemaker* getRenderPacemaker() { return nullptr; }
+    virtual quarn::objects::Camera* getCamera() const { return nullptr; }
+    virtual Scheduler* getScheduler() const { return nullptr; }
+    virtual renderer::RenderPassManager* getRenderPasses() { return nullptr; }
     // True only for the in-game menu, which a level opens over itself.
     virtual bool isIngameMenu() const { return false; }
 };

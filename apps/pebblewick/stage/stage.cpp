@@ -71,6 +71,9 @@ Stage::Stage(const std::string& name, const std::string& scriptFilename, bool is
 
 Stage::~Stage()
 {
+    // Pending tasks may act on the stage's own updateables when they go
+    // (a pop-up word takes its clock off them), so they go first.
+    m_scheduler->clear();
     m_profilerPass = nullptr;
     m_renderPassManager.reset();
     removeAllUpdateables();

@@ -93,17 +93,18 @@ public:
     bool isActive() const { return m_state == STAGE_ACTIVE || m_state == STAGE_PAUSED; }
     bool isPaused() const override { return m_state == STAGE_PAUSED; }
     quarn::objects::Node* getScene() const { return m_scene.get(); }
-    quarn::objects::Camera* getCamera() const { return m_camera.get(); }
+    quarn::objects::Camera* getCamera() const override { return m_camera.get(); }
     // Replaces the reference only.
     void setCamera(quarn::objects::Camera* camera) { m_camera = camera; }
     quarn::logic::Script* getScript() const { return m_script.get(); }
-    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    Scheduler* getScheduler() const override { return m_scheduler.get(); }
     soundsystem::SoundSystem* getSoundSystem() const override { return m_soundSystem.get(); }
     renderer::LevelRenderPass* getLevelRenderPass() const { return m_levelRenderPass.get(); }
     void setLevelRenderPass(renderer::LevelRenderPass* pass) { m_levelRenderPass = pass; }
     quarn::render::RenderPass* getProfilerPass() const { return m_profilerPass; }
     void setProfilerPass(quarn::render::RenderPass* pass) { m_profilerPass = pass; }
     renderer::RenderPassManager& getRenderPassManager() { return *m_renderPassManager; }
+    renderer::RenderPassManager* getRenderPasses() override { return m_renderPassManager.get(); }
     static renderer::RenderTargetManager& getRenderTargetManager();
     quarn::assets::ResourceProvider* getResourceProvider() const { return m_resourceProvider.get(); }
     UpdateableComposite& getLogicUpdateables() { return m_logicUpdateables; }

@@ -28,6 +28,13 @@ quarn::reflect::Type* reflectDefaultMaterial();
 quarn::reflect::Type* reflectScriptMaterial();
 quarn::reflect::Type* reflectScenario();
 quarn::reflect::Type* reflectGuiIntegration();
+quarn::reflect::Type* reflectHatchMaterial();
+quarn::reflect::Type* reflectLODMaterial();
+quarn::reflect::Type* reflectLayeredSkyboxMaterial();
+quarn::reflect::Type* reflectPellixMaterial();
+quarn::reflect::Type* reflectBillboardController();
+// The level, sky and character materials and the billboard controller.
+void reflectVisuals();
 // The sound system, the game materials and the cutscene director.
 void reflectPresentation();
 // All of the above, in this order.

@@ -130,6 +130,7 @@ void reflectPresentation()
     reflectRadio();
     reflectDefaultMaterial();
     reflectScriptMaterial();
+    reflectVisuals();
     reflectScenario();
     reflectGuiIntegration();
 }

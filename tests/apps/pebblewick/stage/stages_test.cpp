@@ -303,6 +303,35 @@ public:
     bool mouseMode = true;
 };
 
+// A task that, when dropped, takes something off the stage's render
+// updateables, as a pop-up word does with its clock.
+class UpdateablesProbe : public quarn::pebblewick::BaseTask
+{
+public:
+    UpdateablesProbe(quarn::logic::Pacemaker& updateables, int& dropped) : m_updateables(updateables), m_dropped(dropped)
+    {
+    }
+    ~UpdateablesProbe() override
+    {
+        m_dropped += m_updateables.contains(nullptr) ? 2 : 1;
+    }
+    void run() override {}
+
+private:
+    quarn::logic::Pacemaker& m_updateables;
+    int& m_dropped;
+};
+
+TEST(StageLifetimeTest, PendingTasksGoBeforeTheStagesUpdateables)
+{
+    int dropped = 0;
+    {
+        quarn::pebblewick::StageRefPtr stage(new quarn::pebblewick::Stage("probe", "", true));
+        stage->getScheduler()->addTask(new UpdateablesProbe(stage->getRenderUpdateables(), dropped), 10.0);
+    }
+    EXPECT_EQ(dropped, 1) << "dropped once, while the updateables were still there";
+}
+
 TEST(MenuInputHandlerTest, RawEventsNavigateTheMenu)
 {
     using quarn::input::InputEvent;

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/fx/billboardcontroller.h"
+#include "apps/pebblewick/materials/lodmaterial.h"
 #include "apps/pebblewick/materials/scriptmaterial.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/audio/soundsystem.h"
 #include "quarn/modules/lua/luascript.h"
+#include "quarn/reflect/constructor.h"
 #include "quarn/reflect/enumerationannotation.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/propertysetter.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typedestructor.h"
 #include "quarn/reflect/value.h"
@@ -36,6 +41,15 @@ TEST(PresentationReflectorsTest, ScriptsFindTheSoundMaterialAndDirectorTypes)
          0},
         {"quarn::pebblewick::materials::DefaultMaterial", {"quarn::graphics::CompositeMaterial"}, {}, {}, 1},
         {"quarn::pebblewick::materials::ScriptMaterial", {"quarn::pebblewick::materials::DefaultMaterial"}, {}, {}, 2},
+        {"quarn::pebblewick::materials::HatchMaterial", {"quarn::pebblewick::materials::DefaultMaterial"}, {}, {}, 2},
+        {"quarn::pebblewick::materials::LODMaterial", {"quarn::graphics::Material"}, {}, {"atlasFilename"}, 1},
+        {"quarn::pebblewick::materials::LayeredSkyboxMaterial",
+         {"quarn::pebblewick::materials::DefaultMaterial"},
+         {},
+         {},
+         1},
+        {"quarn::pebblewick::materials::PellixMaterial", {"quarn::pebblewick::materials::DefaultMaterial"}, {}, {}, 1},
+        {"quarn::pebblewick::BillboardController", {"quarn::core::Controller"}, {}, {}, 1},
         {"quarn::pebblewick::Scenario",
          {"quarn::core::RefCounted"},
          {"playCutscene", "stopCutscene", "finishCutscene", "showBubble", "toggleRadio", "hideFullscreenImage"},
@@ -47,6 +61,32 @@ TEST(PresentationReflectorsTest, ScriptsFindTheSoundMaterialAndDirectorTypes)
     for (const char* alias : {"quarn::pebblewick::materials::DefaultMaterialRefPtr",
                               "quarn::pebblewick::materials::ScriptMaterialRefPtr"})
         EXPECT_NE(quarn::test::namedType(alias), nullptr) << alias;
+}
+
+TEST(PresentationReflectorsTest, ScriptsMakeLodMaterialsAndBillboardControllersByName)
+{
+    quarn::reflect::Type* lodType = quarn::test::namedType("quarn::pebblewick::materials::LODMaterial");
+    ASSERT_NE(lodType, nullptr);
+    quarn::core::RefPtr<quarn::pebblewick::materials::LODMaterial> lod(
+        lodType->instantiate().getPointer<quarn::pebblewick::materials::LODMaterial>());
+    ASSERT_NE(lod, nullptr);
+    lodType->findOwnProperty("atlasFilename")
+        ->setter()
+        ->set(quarn::reflect::Value(lod.get()), quarn::reflect::Value(std::string("rock_baked.dds")));
+    EXPECT_EQ(lod->getAtlasFilename(), "rock_baked.dds");
+
+    quarn::objects::CameraRefPtr camera(new quarn::objects::Camera());
+    quarn::reflect::Type* controllerType = quarn::test::namedType("quarn::pebblewick::BillboardController");
+    ASSERT_NE(controllerType, nullptr);
+    quarn::reflect::Value argument(camera.get());
+    quarn::reflect::Constructor* constructor = controllerType->findConstructor(&argument, 1);
+    ASSERT_NE(constructor, nullptr);
+    quarn::reflect::Value made;
+    constructor->invoke(made, &argument, 1);
+    quarn::pebblewick::BillboardControllerRefPtr controller(made.getPointer<quarn::pebblewick::BillboardController>());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->getCamera(), camera.get());
+    EXPECT_EQ(controller->getMode(), 0);
 }
 
 TEST(PresentationReflectorsTest, SlotsAreNamedWithTheirValues)

@@ -1,0 +1,75 @@
+#include "apps/pebblewick/fx/billboardcontroller.h"
+#include "apps/pebblewick/materials/defaultmaterial.h"
+#include "apps/pebblewick/materials/hatchmaterial.h"
+#include "apps/pebblewick/materials/layeredskyboxmaterial.h"
+#include "apps/pebblewick/materials/lodmaterial.h"
+#include "apps/pebblewick/materials/pellixmaterial.h"
+#include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+
+namespace quarn::pebblewickreflectors {
+
+using quarn::pebblewick::materials::DefaultMaterial;
+
+quarn::reflect::Type* reflectHatchMaterial()
+{
+    using quarn::pebblewick::materials::HatchMaterial;
+    return quarn::reflect::Reflector<HatchMaterial>("quarn::pebblewick::materials::HatchMaterial")
+        .base<DefaultMaterial>()
+        .constructor<>()
+        .constructor<const std::string&, const std::string&>({"parameter1", "parameter2"})
+        .refPtr()
+        .type();
+}
+
+quarn::reflect::Type* reflectLODMaterial()
+{
+    using quarn::pebblewick::materials::LODMaterial;
+    return quarn::reflect::Reflector<LODMaterial>("quarn::pebblewick::materials::LODMaterial")
+        .base<quarn::graphics::Material>()
+        .constructor<>()
+        .property("atlasFilename", &LODMaterial::getAtlasFilename, &LODMaterial::setAtlasFilename)
+        .refPtr()
+        .type();
+}
+
+quarn::reflect::Type* reflectLayeredSkyboxMaterial()
+{
+    using quarn::pebblewick::materials::LayeredSkyboxMaterial;
+    return quarn::reflect::Reflector<LayeredSkyboxMaterial>("quarn::pebblewick::materials::LayeredSkyboxMaterial")
+        .base<DefaultMaterial>()
+        .constructor<>()
+        .refPtr()
+        .type();
+}
+
+quarn::reflect::Type* reflectPellixMaterial()
+{
+    using quarn::pebblewick::materials::PellixMaterial;
+    return quarn::reflect::Reflector<PellixMaterial>("quarn::pebblewick::materials::PellixMaterial")
+        .base<DefaultMaterial>()
+        .constructor<>()
+        .refPtr()
+        .type();
+}
+
+quarn::reflect::Type* reflectBillboardController()
+{
+    using quarn::pebblewick::BillboardController;
+    return quarn::reflect::Reflector<BillboardController>("quarn::pebblewick::BillboardController")
+        .base<quarn::core::Controller>()
+        .constructor<quarn::objects::Camera*>({"camera"})
+        .refPtr()
+        .type();
+}
+
+void reflectVisuals()
+{
+    reflectHatchMaterial();
+    reflectLODMaterial();
+    reflectLayeredSkyboxMaterial();
+    reflectPellixMaterial();
+    reflectBillboardController();
+}
+
+} // namespace quarn::pebblewickreflectors
