@@ -21,13 +21,13 @@ void DefaultTriggerHandler::trigger(Trigger* trigger, Entity* entity)
             values.emplace_back(parameter);
     LevelServices* level = LevelServices::current();
     if (!level) {
-        QUARN_LOG(LOG_WARNING) << "Trigger '" << trigger->getName() << "': no level to call " << m_functionName;
+        QUARN_LOG(LOG_WARNING) << "Trigger '" << trigger->getName() << "': no level to call " << m_functionName << std::endl;
         return;
     }
     try {
         level->callStageFunction(trigger->getEntityScript(), m_functionName, values.data(), int(values.size()));
     } catch (const std::exception& error) {
-        QUARN_LOG(LOG_ERROR) << "Trigger '" << trigger->getName() << "' " << m_functionName << ": " << error.what();
+        QUARN_LOG(LOG_ERROR) << "Trigger '" << trigger->getName() << "' " << m_functionName << ": " << error.what() << std::endl;
     }
 }
 

@@ -115,7 +115,7 @@ void Entity::setName(const std::string& name)
 void Entity::setId(std::uint32_t id)
 {
     if (id == REFUSED_ID) {
-        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "': id " << id << " refused, it keeps " << m_id;
+        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "': id " << id << " refused, it keeps " << m_id << std::endl;
         return;
     }
     m_id = id;
@@ -231,7 +231,7 @@ void Entity::runInitScript()
         return;
     LevelServices* level = LevelServices::current();
     if (!level) {
-        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "': no level to run " << m_entityScript;
+        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "': no level to run " << m_entityScript << std::endl;
         return;
     }
     const quarn::reflect::Value self(this);
@@ -272,11 +272,11 @@ void Entity::removeControllers()
 void Entity::createBody(quarn::physics::Space* space)
 {
     if (!m_node) {
-        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "' (" << identifier().decode() << ") has no Node.";
+        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "' (" << identifier().decode() << ") has no Node." << std::endl;
         return;
     }
     if (!m_node->getVisual()) {
-        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "' (" << identifier().decode() << ") has no Visual.";
+        QUARN_LOG(LOG_WARNING) << "Entity '" << m_name << "' (" << identifier().decode() << ") has no Visual." << std::endl;
         return;
     }
     if (!space)

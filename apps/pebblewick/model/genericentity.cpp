@@ -11,7 +11,7 @@ void GenericEntity::setType(const std::string& type)
         m_type = quarn::core::Identifier(type);
         return;
     }
-    QUARN_LOG(LOG_WARNING) << type << " isnt a valid identifier";
+    QUARN_LOG(LOG_WARNING) << type << " isnt a valid identifier" << std::endl;
     m_type = quarn::core::Identifier("invalid");
 }
 

@@ -12,7 +12,7 @@ namespace {
 void warnWithoutVisualInTree(quarn::objects::Node& node)
 {
     if (!findVisual(&node))
-        QUARN_LOG(LOG_WARNING) << node.getName() << " has no visual!";
+        QUARN_LOG(LOG_WARNING) << node.getName() << " has no visual!" << std::endl;
 }
 
 } // namespace

@@ -34,7 +34,7 @@ Statical::Statical(const Statical& other)
 void Statical::warnWithoutVisual() const
 {
     if (getNode() && !getNode()->getVisual())
-        QUARN_LOG(LOG_WARNING) << getNode()->getName() << " has no visual!";
+        QUARN_LOG(LOG_WARNING) << getNode()->getName() << " has no visual!" << std::endl;
 }
 
 void Statical::addToWorld(LevelServices* stage)

@@ -85,7 +85,7 @@ bool WorldModel::addEntity(Entity* entity)
     const EntityRefPtr held(entity);
     // A clone carries its source's world, so only the list tells.
     if (entity->getWorldModel() == this && std::find(m_entities.begin(), m_entities.end(), held) != m_entities.end()) {
-        QUARN_LOG(LOG_WARNING) << "Entity '" << entity->getName() << "' is already in the world";
+        QUARN_LOG(LOG_WARNING) << "Entity '" << entity->getName() << "' is already in the world" << std::endl;
         return false;
     }
     entity->setWorldModel(this);
@@ -95,9 +95,9 @@ bool WorldModel::addEntity(Entity* entity)
         entity->addToWorld(LevelServices::current());
         added = true;
     } catch (const std::exception& error) {
-        QUARN_LOG(LOG_ERROR) << "Entity '" << entity->getName() << "' not added: " << error.what();
+        QUARN_LOG(LOG_ERROR) << "Entity '" << entity->getName() << "' not added: " << error.what() << std::endl;
     } catch (...) {
-        QUARN_LOG(LOG_ERROR) << "Entity '" << entity->getName() << "' not added";
+        QUARN_LOG(LOG_ERROR) << "Entity '" << entity->getName() << "' not added" << std::endl;
     }
     if (!added) {
         // Its own entry, which need not be the last when it added others.
@@ -110,7 +110,7 @@ bool WorldModel::addEntity(Entity* entity)
     auto id = m_idMap.find(entity->getId());
     if (id != m_idMap.end() && id->second != entity)
         QUARN_LOG(LOG_WARNING) << "Entity '" << entity->getName() << "' has the id " << entity->getId() << " of '"
-                               << id->second->getName() << "'";
+                               << id->second->getName() << "'" << std::endl;
     m_idMap[entity->getId()] = entity;
     m_typeLists[entity->identifier().code()].push_back(entity);
     if (entity->getNode())
@@ -140,7 +140,7 @@ void WorldModel::removeEntity(Entity* entity)
         try {
             entity->removeFromWorld(LevelServices::current());
         } catch (const std::exception& error) {
-            QUARN_LOG(LOG_ERROR) << "Entity '" << entity->getName() << "' left the world with: " << error.what();
+            QUARN_LOG(LOG_ERROR) << "Entity '" << entity->getName() << "' left the world with: " << error.what() << std::endl;
         }
     }
     entity->removePropertyChangeListener(m_propertyChangeListener.get());
@@ -160,10 +160,9 @@ void WorldModel::removeEntity(Entity* entity)
     auto typeList = m_typeLists.find(entity->identifier().code());
     if (typeList != m_typeLists.end())
         eraseFirst(typeList->second, entity);
-    // Only its own entry: another entity with the same id keeps its own.
-    auto id = m_idMap.find(entity->getId());
-    if (id != m_idMap.end() && id->second == entity)
-        m_idMap.erase(id);
+    // Only its own entry (filed under the id it had when added): another
+    // entity with the same id keeps its own.
+    eraseEntry<std::uint32_t>(m_idMap, entity->getId(), entity);
     eraseFirst(*m_activationList, entity);
     m_performator->removeDynamicCrystal(entity);
     const std::vector<quarn::core::RefPtr<Trigger>> triggers = m_triggers;
@@ -223,9 +222,9 @@ Entity* WorldModel::getPellix() const
         return nullptr;
     Entity* pellix = players.front();
     if (!pellix->getBody())
-        QUARN_LOG(LOG_ERROR) << "Pellix has no body";
+        QUARN_LOG(LOG_ERROR) << "Pellix has no body" << std::endl;
     if (!pellix->getWorldModel())
-        QUARN_LOG(LOG_ERROR) << "Pellix has not in world";
+        QUARN_LOG(LOG_ERROR) << "Pellix has not in world" << std::endl;
     return pellix;
 }
 
@@ -268,13 +267,13 @@ void WorldModel::unregisterTrigger(Trigger* trigger)
 
 WorldModelBackup* WorldModel::backup()
 {
-    QUARN_LOG(LOG_DEBUG) << "save world state";
+    QUARN_LOG(LOG_DEBUG) << "save world state" << std::endl;
     WorldModelBackupRefPtr saved = new WorldModelBackup;
     for (const EntityRefPtr& entity : m_entities)
         if (entity->getResetBehavior() == Entity::RB_RESET)
             saved->getEntities().emplace_back(entity->clone());
     m_backups.push_back(saved);
-    QUARN_LOG(LOG_INFO) << m_backups.size() << " backuped";
+    QUARN_LOG(LOG_INFO) << m_backups.size() << " backuped" << std::endl;
     return saved.get();
 }
 
@@ -297,21 +296,21 @@ void WorldModel::restore(WorldModelBackup* backup)
     auto onStack = std::find_if(m_backups.begin(), m_backups.end(),
                                 [backup](const WorldModelBackupRefPtr& saved) { return saved.get() == backup; });
     if (!backup || onStack == m_backups.end()) {
-        QUARN_LOG(LOG_WARNING) << "restore of a world state that is not saved here ignored";
+        QUARN_LOG(LOG_WARNING) << "restore of a world state that is not saved here ignored" << std::endl;
         return;
     }
     const WorldModelBackupRefPtr held(backup);
     const std::vector<WorldModelListener*> before = m_listeners;
     for (WorldModelListener* listener : before)
         listener->beforeRestore();
-    QUARN_LOG(LOG_DEBUG) << " discard worldstates " << m_backups.size();
+    QUARN_LOG(LOG_DEBUG) << " discard worldstates " << m_backups.size() << std::endl;
     while (m_backups.back() != held) {
         if (m_pendingRestore == m_backups.back().get())
             m_pendingRestore = nullptr;
         m_backups.pop_back();
     }
-    QUARN_LOG(LOG_DEBUG) << " to " << m_backups.size();
-    QUARN_LOG(LOG_DEBUG) << " restore world state";
+    QUARN_LOG(LOG_DEBUG) << " to " << m_backups.size() << std::endl;
+    QUARN_LOG(LOG_DEBUG) << " restore world state" << std::endl;
     std::vector<EntityRefPtr> reset;
     for (const EntityRefPtr& entity : m_entities)
         if (entity->getResetBehavior() == Entity::RB_RESET || entity->getResetBehavior() == Entity::RB_REMOVE)
@@ -323,7 +322,7 @@ void WorldModel::restore(WorldModelBackup* backup)
         const EntityRefPtr fresh(saved->clone());
         addEntity(fresh.get());
     }
-    QUARN_LOG(LOG_INFO) << m_backups.size() << " restore";
+    QUARN_LOG(LOG_INFO) << m_backups.size() << " restore" << std::endl;
     const std::vector<WorldModelListener*> after = m_listeners;
     for (WorldModelListener* listener : after)
         listener->afterRestore();
@@ -387,7 +386,7 @@ void WorldModel::activateAroundCamera()
     quarn::reflect::Property* property = player.dynamicType()->getProperty(player, "camera");
     if (!property)
         return;
-    auto* camera = property->getValue(player).getValue<quarn::objects::Node*>();
+    auto* camera = property->getValue(player).getPointer<quarn::objects::Node>();
     if (!camera)
         return;
     float fov = quarn::objects::Camera::DEFAULT_FOV;
@@ -408,7 +407,7 @@ void WorldModel::updateActivation(const EntityList& list, const quarn::math::Vec
 
 void WorldModel::shutdown()
 {
-    QUARN_LOG(LOG_INFO) << "Destroying world model";
+    QUARN_LOG(LOG_INFO) << "Destroying world model" << std::endl;
     m_backups.clear();
     m_pendingRestore = nullptr;
     const std::vector<EntityRefPtr> entities = m_entities;
@@ -418,13 +417,13 @@ void WorldModel::shutdown()
         if (entity->getReferenceCount() <= 1)
             continue;
         QUARN_LOG(LOG_WARNING) << "Still shared: " << entity->identifier().decode() << " '" << entity->getName()
-                               << "', refcount=" << entity->getReferenceCount();
+                               << "', refcount=" << entity->getReferenceCount() << std::endl;
         quarn::core::ReferenceTracker& tracker = quarn::core::ReferenceTracker::instance();
         if (tracker.isEnabled()) {
             std::ostringstream events;
             tracker.dump(entity.get(), events);
             if (!events.str().empty())
-                QUARN_LOG(LOG_WARNING) << events.str();
+                QUARN_LOG(LOG_WARNING) << events.str() << std::endl;
         }
     }
 }
