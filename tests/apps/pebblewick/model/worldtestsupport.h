@@ -198,7 +198,7 @@ inline quarn::objects::NodeRefPtr boxNode(const Vector& at, float half = 0.5f, c
 }
 
 // A world model on a test stage installed as the current one, stepped at
-// fixed steps of 1/60 s: physics first, then the world.
+// fixed steps of 1/60 s: physics first, then the world, then the scene.
 class WorldFixture : public ::testing::Test
 {
 protected:
@@ -226,6 +226,8 @@ protected:
             stage.time() += STEP;
             stage.space().simulate(stage.time(), STEP);
             world->update(stage.time(), STEP);
+            // As the stage's scene updateables do: nodes follow their bodies.
+            stage.root().update(stage.time(), STEP);
         }
     }
 
