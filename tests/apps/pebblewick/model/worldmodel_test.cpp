@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "apps/pebblewick/model/statical.h"
+#include "quarn/physics/nullbody.h"
 #include "tests/apps/pebblewick/model/worldtestsupport.h"
 #include "tests/support/logcapture.h"
 
@@ -257,6 +259,119 @@ TEST_F(WorldModelTest, ASlowBodyCountsOnlyWhenAGroupReachesIt)
         WorldModel::updateActivation(list, far, 1.0f);
         EXPECT_EQ(slow->isEnabled(), c.enabled) << c.speed << " " << c.slowFirst;
         EXPECT_EQ(still->isEnabled(), c.enabled) << c.speed << " " << c.slowFirst;
+    }
+}
+
+class MovingBody : public quarn::physics::NullBody
+{
+public:
+    Vector linearVelocity() const override { return m_velocity; }
+    void setLinearVelocity(const Vector& velocity) override { m_velocity = velocity; }
+
+private:
+    Vector m_velocity{0, 0, 0, 0};
+};
+
+// The activation as a search over every pair of records would do it.
+void activateByAllPairs(const WorldModel::EntityList& list, const Vector& point, float range)
+{
+    struct Record
+    {
+        Entity* entity;
+        Vector center;
+        float radius;
+        bool active;
+        bool target;
+        bool visited;
+    };
+    std::vector<Record> records;
+    for (Entity* entity : list) {
+        if (!entity->getBody() || entity->getBodyBehavior() != Entity::BO_DYNAMIC)
+            continue;
+        Vector center(0, 0, 0);
+        const float radius = entity->getNode() ? entity->getNode()->getBoundingSphere(center) : 0.0f;
+        const bool near = (center - point).length() - (radius + range) < 0.0f;
+        records.push_back({entity, center, radius, near || entity->getBody()->linearVelocity().length() > 0.2f,
+                           entity->isEnabled(), false});
+    }
+    std::vector<std::size_t> group;
+    std::function<bool(std::size_t)> search = [&](std::size_t i) {
+        if (records[i].visited)
+            return false;
+        records[i].visited = true;
+        group.push_back(i);
+        if (!records[i].entity->getNode())
+            return false;
+        bool reached = false;
+        for (std::size_t j = 0; j < records.size(); ++j)
+            if (!records[j].visited &&
+                (records[i].center - records[j].center).length() - records[i].radius - records[j].radius < 0.0f)
+                if (search(j) || records[j].active)
+                    reached = true;
+        return reached;
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].visited || records[i].entity->getActivationBehaviour() != Entity::AB_AUTOMATIC)
+            continue;
+        const bool near = (records[i].center - point).length() - (records[i].radius + range) < 0.0f;
+        const bool moving = records[i].entity->getBody()->linearVelocity().length() > 1.0f;
+        group.clear();
+        const bool reached = search(i);
+        for (std::size_t member : group)
+            records[member].target = reached || near || moving;
+    }
+    for (Record& record : records)
+        if (record.visited && record.entity->isEnabled() != record.target)
+            record.target ? record.entity->enable() : record.entity->disable();
+}
+
+TEST(WorldModelActivationGroups, AreThoseOfTheSearchOverEveryPair)
+{
+    std::mt19937 random(71);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<RefPtr<TestEntity>> entities;
+        const int count = 20 + int(random() % 120);
+        const float spread = 4.0f + 30.0f * unit(random);
+        for (int i = 0; i < count; ++i) {
+            RefPtr<TestEntity> entity = new TestEntity(random() % 5 ? Entity::AB_AUTOMATIC : Entity::AB_NEVER,
+                                                       Entity::RB_RESET, Entity::BO_DYNAMIC);
+            if (random() % 12) {
+                const float size = 0.1f + (random() % 20 ? unit(random) : 6.0f * unit(random));
+                entity->setNode(boxNode(Vector(spread * unit(random), spread * unit(random) * 0.2f,
+                                               spread * unit(random)),
+                                        size)
+                                    .get());
+            }
+            entity->setBody(new MovingBody);
+            entity->getBody()->setLinearVelocity(Vector(random() % 3 ? 0.0f : 1.5f * unit(random), 0, 0, 0));
+            if (random() % 2)
+                entity->disable();
+            entities.push_back(entity);
+        }
+        WorldModel::EntityList list;
+        for (const RefPtr<TestEntity>& entity : entities)
+            list.push_back(entity.get());
+        const Vector camera(spread * unit(random), 0, spread * unit(random));
+        const float range = 3.0f * unit(random);
+
+        // Enabling wakes a body, so speeds are put back with the states.
+        std::vector<bool> start;
+        std::vector<Vector> speeds;
+        for (const RefPtr<TestEntity>& entity : entities) {
+            start.push_back(entity->isEnabled());
+            speeds.push_back(entity->getBody()->linearVelocity());
+        }
+        activateByAllPairs(list, camera, range);
+        std::vector<bool> expected;
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            expected.push_back(entities[i]->isEnabled());
+            start[i] ? entities[i]->enable() : entities[i]->disable();
+            entities[i]->getBody()->setLinearVelocity(speeds[i]);
+        }
+        WorldModel::updateActivation(list, camera, range);
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            ASSERT_EQ(entities[i]->isEnabled(), expected[i]) << "round " << round << " entity " << i;
     }
 }
 
