@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,28 @@ TEST_F(EntityTest, HiddenReachesTheNodeWhenItEntersAndAtOnceAfter)
     EXPECT_EQ(entity->getNode()->getParent(), &stage.root());
     entity->setHidden(false);
     EXPECT_FALSE(entity->getNode()->isHidden());
+}
+
+TEST_F(EntityTest, EnteringRunsTheInitScriptWithTheEntity)
+{
+    RefPtr<TestEntity> scripted = new TestEntity;
+    scripted->setEntityScript("lamp.lua");
+    scripted->setScriptParameter("bright");
+    RefPtr<TestEntity> plain = new TestEntity;
+    world->addEntity(scripted.get());
+    world->addEntity(plain.get());
+    ASSERT_EQ(stage.calls().size(), 1u);
+    EXPECT_EQ(stage.calls()[0].script, "lamp.lua");
+    EXPECT_EQ(stage.calls()[0].function, "init");
+    ASSERT_EQ(stage.calls()[0].arguments.size(), 1u);
+    EXPECT_EQ(stage.calls()[0].arguments[0].getPointer<Entity>(), scripted.get());
+
+    // A script that cannot be found keeps the entity out of the world.
+    stage.onCall([](const TestStage::Call&) { throw std::runtime_error("no such file"); });
+    RefPtr<TestEntity> broken = new TestEntity;
+    broken->setEntityScript("missing.lua");
+    EXPECT_FALSE(world->addEntity(broken.get()));
+    EXPECT_EQ(world->getEntities().size(), 2u);
 }
 
 TEST_F(EntityTest, CollidersShapeTheBody)

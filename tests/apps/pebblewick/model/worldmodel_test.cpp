@@ -196,6 +196,21 @@ TEST_F(WorldModelTest, RestoresNameABackupOnTheStack)
     EXPECT_EQ(world->getBackups()[0].get(), first);
 }
 
+TEST_F(WorldModelTest, ShutdownEmptiesTheWorldAndNamesWhatIsStillHeld)
+{
+    RefPtr<Statical> held = addStatical("held", Entity::RB_RESET);
+    addStatical("free", Entity::RB_RESET);
+    world->backup();
+    quarn::test::LogCapture log;
+    world->shutdown();
+    EXPECT_TRUE(world->getEntities().empty());
+    EXPECT_TRUE(world->getBackups().empty());
+    EXPECT_EQ(held->getWorldModel(), nullptr);
+    EXPECT_TRUE(log.contains("Destroying world model"));
+    EXPECT_TRUE(log.contains("Still shared: statical 'held', refcount=2"));
+    EXPECT_FALSE(log.contains("'free'"));
+}
+
 TEST(WorldModelActivationRange, IsTheClipOverTheHalfFieldOfView)
 {
     EXPECT_NEAR(WorldModel::activationRange(100.0f, float(M_PI / 3.0)), 115.47f, 0.01f);
