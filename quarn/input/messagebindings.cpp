@@ -47,6 +47,22 @@ Device* deviceOfType(InputDevice* device, int type)
     return device && device->type() == type ? static_cast<Device*>(device) : nullptr;
 }
 
+// As allZero, for any range, a word at a time.
+bool allZeroRange(const std::uint8_t* bytes, std::size_t size, std::size_t first, std::size_t last)
+{
+    const std::size_t end = std::min(last, size);
+    std::uint64_t any = 0;
+    std::size_t i = first;
+    for (; i + 8 <= end; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        any |= word;
+    }
+    for (; i < end; ++i)
+        any |= bytes[i];
+    return any == 0;
+}
+
 MessageType* typeOnTopic(const char* name, MessageTopic* topic)
 {
     MessageType* type = MessageTypeRegistry::instance().registerMessageType(name);
@@ -107,6 +123,14 @@ void MessageKeyboardInputBinding::update(double, double deltaTime)
     // states are already KEY_NONE, would only be written what it holds.
     for (std::size_t first = 0; first < std::size_t(KEY_CODE_COUNT); first += 8) {
         const std::size_t block = first / 64;
+        // A whole quiet block of 64 codes is passed over at once.
+        if (first % 64 == 0 && m_activeKeys[block] == 0) {
+            const std::size_t blockEnd = std::min(first + 64, std::size_t(KEY_CODE_COUNT));
+            if (allZeroRange(now, nowSize, first, blockEnd) && allZeroRange(before, beforeSize, first, blockEnd)) {
+                first = blockEnd - 8;
+                continue;
+            }
+        }
         const std::size_t last = std::min(first + 8, std::size_t(KEY_CODE_COUNT));
         if (((m_activeKeys[block] >> (first % 64)) & 0xFF) == 0 && allZero(now, nowSize, first, last) &&
             allZero(before, beforeSize, first, last))
