@@ -47,12 +47,20 @@ void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const
     ButtonState* now = current.data();
     const ButtonState* last = previous.data();
     const std::uint8_t* down = pending.data();
+    // The next state by held flag and state before; a value outside the four
+    // (written by a script) counts as neither none nor held.
+    constexpr ButtonState NEXT[2][4] = {
+        {MouseState::BUTTON_STATE_NONE, MouseState::BUTTON_STATE_NONE, MouseState::BUTTON_STATE_UP,
+         MouseState::BUTTON_STATE_NONE},
+        {MouseState::BUTTON_STATE_DOWN, MouseState::BUTTON_STATE_PRESSED, MouseState::BUTTON_STATE_PRESSED,
+         MouseState::BUTTON_STATE_PRESSED}};
     for (std::size_t i = 0; i < count; ++i) {
-        const ButtonState before = last[i];
-        if (down[i])
-            now[i] = before == MouseState::BUTTON_STATE_NONE ? MouseState::BUTTON_STATE_DOWN : MouseState::BUTTON_STATE_PRESSED;
+        const auto before = static_cast<std::uint32_t>(last[i]);
+        const bool held = down[i] != 0;
+        if (before < 4)
+            now[i] = NEXT[held][before];
         else
-            now[i] = before == MouseState::BUTTON_STATE_PRESSED ? MouseState::BUTTON_STATE_UP : MouseState::BUTTON_STATE_NONE;
+            now[i] = held ? MouseState::BUTTON_STATE_PRESSED : MouseState::BUTTON_STATE_NONE;
     }
 }
 
