@@ -351,14 +351,19 @@ std::vector<GenericKeyboard*> InputManager::genericKeyboards()
 
 GenericMouse* InputManager::getGenericMouse()
 {
-    std::vector<GenericMouse*> mice = genericMice();
-    return mice.empty() ? nullptr : mice.front();
+    // The first of genericMice, without listing them all: callers ask every frame.
+    for (const InputDeviceRefPtr& device : devices())
+        if (auto* mouse = dynamic_cast<GenericMouse*>(device.get()))
+            return mouse;
+    return nullptr;
 }
 
 GenericKeyboard* InputManager::getGenericKeyboard()
 {
-    std::vector<GenericKeyboard*> keyboards = genericKeyboards();
-    return keyboards.empty() ? nullptr : keyboards.front();
+    for (const InputDeviceRefPtr& device : devices())
+        if (auto* keyboard = dynamic_cast<GenericKeyboard*>(device.get()))
+            return keyboard;
+    return nullptr;
 }
 
 void NullInputManager::queryDevicesImpl(std::vector<InputDeviceRefPtr>& devices)

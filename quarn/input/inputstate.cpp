@@ -39,14 +39,28 @@ bool KeyboardState::triggered(quarn::core::Identifier event, bool repeat) const
 void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const std::vector<std::uint8_t>& pending)
 {
     current.swap(previous);
-    current.resize(pending.size(), MouseState::BUTTON_STATE_NONE);
-    previous.resize(pending.size(), MouseState::BUTTON_STATE_NONE);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const ButtonState before = previous[i];
-        if (pending[i])
-            current[i] = before == MouseState::BUTTON_STATE_NONE ? MouseState::BUTTON_STATE_DOWN : MouseState::BUTTON_STATE_PRESSED;
+    const std::size_t count = pending.size();
+    if (current.size() != count)
+        current.resize(count, MouseState::BUTTON_STATE_NONE);
+    if (previous.size() != count)
+        previous.resize(count, MouseState::BUTTON_STATE_NONE);
+    ButtonState* now = current.data();
+    const ButtonState* last = previous.data();
+    const std::uint8_t* down = pending.data();
+    // The next state by held flag and state before; a value outside the four
+    // (written by a script) counts as neither none nor held.
+    constexpr ButtonState NEXT[2][4] = {
+        {MouseState::BUTTON_STATE_NONE, MouseState::BUTTON_STATE_NONE, MouseState::BUTTON_STATE_UP,
+         MouseState::BUTTON_STATE_NONE},
+        {MouseState::BUTTON_STATE_DOWN, MouseState::BUTTON_STATE_PRESSED, MouseState::BUTTON_STATE_PRESSED,
+         MouseState::BUTTON_STATE_PRESSED}};
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto before = static_cast<std::uint32_t>(last[i]);
+        const bool held = down[i] != 0;
+        if (before < 4)
+            now[i] = NEXT[held][before];
         else
-            current[i] = before == MouseState::BUTTON_STATE_PRESSED ? MouseState::BUTTON_STATE_UP : MouseState::BUTTON_STATE_NONE;
+            now[i] = held ? MouseState::BUTTON_STATE_PRESSED : MouseState::BUTTON_STATE_NONE;
     }
 }
 

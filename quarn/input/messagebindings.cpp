@@ -1,5 +1,8 @@
 #include "quarn/input/messagebindings.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "quarn/input/keytable.h"
 #include "quarn/logic/message/messagetopic.h"
 #include "quarn/logic/message/messagetype.h"
@@ -19,6 +22,46 @@ void deliverAlong(MessageTopic* topic, quarn::logic::message::Message* message)
 }
 
 namespace {
+
+// Whether the bytes from first up to last (at most 8 on) are all zero; those
+// past size count as zero.
+bool allZero(const std::uint8_t* bytes, std::size_t size, std::size_t first, std::size_t last)
+{
+    if (last == first + 8 && last <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + first, 8);
+        return word == 0;
+    }
+    std::uint8_t any = 0;
+    for (std::size_t i = first; i < std::min(last, size); ++i)
+        any |= bytes[i];
+    return any == 0;
+}
+
+// The device as the class its type names: only Keyboard, Mouse and Joystick
+// hand a type to InputDevice, so the tag tells the class without a dynamic_cast
+// each frame.
+template <class Device>
+Device* deviceOfType(InputDevice* device, int type)
+{
+    return device && device->type() == type ? static_cast<Device*>(device) : nullptr;
+}
+
+// As allZero, for any range, a word at a time.
+bool allZeroRange(const std::uint8_t* bytes, std::size_t size, std::size_t first, std::size_t last)
+{
+    const std::size_t end = std::min(last, size);
+    std::uint64_t any = 0;
+    std::size_t i = first;
+    for (; i + 8 <= end; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        any |= word;
+    }
+    for (; i < end; ++i)
+        any |= bytes[i];
+    return any == 0;
+}
 
 MessageType* typeOnTopic(const char* name, MessageTopic* topic)
 {
@@ -52,36 +95,84 @@ void MessageKeyboardInputBinding::registerAction(const std::string& event, const
 
 void MessageKeyboardInputBinding::update(double, double deltaTime)
 {
-    auto* keyboard = dynamic_cast<Keyboard*>(m_device.get());
+    auto* keyboard = deviceOfType<Keyboard>(m_device.get(), InputDevice::TYPE_KEYBOARD);
     if (!keyboard)
         return;
     const KeyboardState& keys = keyboard->keyboardState();
-    for (int code = 0; code <= MAX_KEY_CODE; ++code) {
-        KeyState& state = m_keyStates[code];
-        state.keyCode = code;
-        if (keys.keyDown(code))
-            state.keyStatus = KeyState::KEY_DOWN;
-        else if (keys.keyPressed(code))
-            state.keyStatus = KeyState::KEY_PRESSED;
-        else if (keys.keyUp(code))
-            state.keyStatus = KeyState::KEY_UP;
-        else
-            state.keyStatus = KeyState::KEY_NONE;
-        state.pressedSince = state.keyStatus == KeyState::KEY_PRESSED ? state.pressedSince + deltaTime : 0.0;
-        if (!keyName(code))
+    // Every code is stepped each frame, so the states are read straight from
+    // the arrays; only keys with something to say reach the name table. A
+    // subscriber may press keys, so the arrays and the modifiers are read
+    // again after each delivery.
+    const std::uint8_t* now = nullptr;
+    const std::uint8_t* before = nullptr;
+    std::size_t nowSize = 0, beforeSize = 0;
+    bool alt = false, ctrl = false, meta = false, shift = false;
+    auto read = [&] {
+        now = keys.m_keys.data();
+        before = keys.m_previousKeys.data();
+        nowSize = keys.m_keys.size();
+        beforeSize = keys.m_previousKeys.size();
+        auto held = [&](std::size_t code) { return code < nowSize && now[code] != 0; };
+        alt = held(308) || held(307);
+        ctrl = held(306) || held(305);
+        meta = held(310) || held(309);
+        shift = held(304) || held(303);
+    };
+    read();
+    // A group of 8 codes whose keys are all up now and before, and whose
+    // states are already KEY_NONE, would only be written what it holds.
+    for (std::size_t first = 0; first < std::size_t(KEY_CODE_COUNT); first += 8) {
+        const std::size_t block = first / 64;
+        // A whole quiet block of 64 codes is passed over at once.
+        if (first % 64 == 0 && m_activeKeys[block] == 0) {
+            const std::size_t blockEnd = std::min(first + 64, std::size_t(KEY_CODE_COUNT));
+            if (allZeroRange(now, nowSize, first, blockEnd) && allZeroRange(before, beforeSize, first, blockEnd)) {
+                first = blockEnd - 8;
+                continue;
+            }
+        }
+        const std::size_t last = std::min(first + 8, std::size_t(KEY_CODE_COUNT));
+        if (((m_activeKeys[block] >> (first % 64)) & 0xFF) == 0 && allZero(now, nowSize, first, last) &&
+            allZero(before, beforeSize, first, last))
             continue;
-        MessageType* type = state.keyStatus == KeyState::KEY_DOWN      ? m_keyDownType
-                            : state.keyStatus == KeyState::KEY_PRESSED ? m_keyRepeatType
-                            : state.keyStatus == KeyState::KEY_UP      ? m_keyUpType
-                                                                        : nullptr;
-        if (!type)
-            continue;
-        quarn::core::RefPtr<KeyboardMessage> message(new KeyboardMessage(type, state));
-        message->m_alt = keys.keyPressed(308) || keys.keyPressed(307);
-        message->m_ctrl = keys.keyPressed(306) || keys.keyPressed(305);
-        message->m_meta = keys.keyPressed(310) || keys.keyPressed(309);
-        message->m_shift = keys.keyPressed(304) || keys.keyPressed(303);
-        message->deliver();
+        for (std::size_t index = first; index < last; ++index) {
+            const bool isDown = index < nowSize && now[index];
+            const bool known = index < beforeSize;
+            const bool wasDown = known && before[index];
+            const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+            // Most keys are up and were up: KEY_NONE, already so unless its bit says otherwise.
+            if (!isDown && !wasDown && !(m_activeKeys[block] & bit))
+                continue;
+            const int code = static_cast<int>(index);
+            KeyState& state = m_keyStates[index];
+            state.keyCode = code;
+            if (known && !wasDown && isDown)
+                state.keyStatus = KeyState::KEY_DOWN;
+            else if (isDown)
+                state.keyStatus = KeyState::KEY_PRESSED;
+            else if (known && wasDown)
+                state.keyStatus = KeyState::KEY_UP;
+            else
+                state.keyStatus = KeyState::KEY_NONE;
+            if (state.keyStatus == KeyState::KEY_NONE)
+                m_activeKeys[block] &= ~bit;
+            else
+                m_activeKeys[block] |= bit;
+            state.pressedSince = state.keyStatus == KeyState::KEY_PRESSED ? state.pressedSince + deltaTime : 0.0;
+            MessageType* type = state.keyStatus == KeyState::KEY_DOWN      ? m_keyDownType
+                                : state.keyStatus == KeyState::KEY_PRESSED ? m_keyRepeatType
+                                : state.keyStatus == KeyState::KEY_UP      ? m_keyUpType
+                                                                            : nullptr;
+            if (!type || !keyName(code))
+                continue;
+            quarn::core::RefPtr<KeyboardMessage> message(new KeyboardMessage(type, state));
+            message->m_alt = alt;
+            message->m_ctrl = ctrl;
+            message->m_meta = meta;
+            message->m_shift = shift;
+            message->deliver();
+            read();
+        }
     }
 }
 
@@ -92,6 +183,7 @@ void MessageMouseInputBinding::setDevice(InputDevice* device)
         return;
     m_topicPath = "/quarn/input/mouse/" + device->identifier().decode();
     MessageTopic* topic = MessageTopic::findOrCreate(m_topicPath);
+    m_topic = topic;
     m_mouseMoveType = typeOnTopic("MouseMove", topic);
     m_mouseDownType = typeOnTopic("MouseDown", topic);
     m_mouseUpType = typeOnTopic("MouseUp", topic);
@@ -100,11 +192,11 @@ void MessageMouseInputBinding::setDevice(InputDevice* device)
 
 void MessageMouseInputBinding::update(double, double deltaTime)
 {
-    auto* mouse = dynamic_cast<Mouse*>(m_device.get());
+    auto* mouse = deviceOfType<Mouse>(m_device.get(), InputDevice::TYPE_MOUSE);
     if (!mouse || m_topicPath.empty())
         return;
     MouseState& state = mouse->mouseState();
-    MessageTopic* topic = MessageTopic::findOrCreate(m_topicPath);
+    MessageTopic* topic = m_topic;
     if (!state.m_unchanged || state.m_axisStates != state.m_previousAxisStates)
         deliverAlong(topic, new MouseMessage(m_mouseMoveType, state, MouseState::BUTTON_UNKNOWN));
     for (std::size_t i = 0; i < state.m_buttonStates.size(); ++i) {
@@ -138,6 +230,7 @@ void MessageJoystickInputBinding::setDevice(InputDevice* device)
     if (!device)
         return;
     MessageTopic* topic = MessageTopic::findOrCreate(m_topicPath);
+    m_topic = topic;
     m_joystickType = typeOnTopic("Joystick", topic);
     m_joystickDownType = typeOnTopic("JoystickDown", topic);
     m_joystickRepeatType = typeOnTopic("JoystickRepeat", topic);
@@ -146,11 +239,11 @@ void MessageJoystickInputBinding::setDevice(InputDevice* device)
 
 void MessageJoystickInputBinding::update(double, double deltaTime)
 {
-    auto* pad = dynamic_cast<Joystick*>(m_device.get());
+    auto* pad = deviceOfType<Joystick>(m_device.get(), InputDevice::TYPE_JOYSTICK);
     if (!pad || !m_joystickType)
         return;
     JoystickState& state = pad->joystickState();
-    MessageTopic* topic = MessageTopic::findOrCreate(m_topicPath);
+    MessageTopic* topic = m_topic;
     for (ButtonState button : state.m_buttonStates) {
         if (button == MouseState::BUTTON_STATE_DOWN) {
             state.m_pressedSince = 0.0;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 #include <string>
 
 #include "quarn/input/inputbinding.h"
 #include "quarn/input/inputmessages.h"
+#include "quarn/input/keytable.h"
 
 namespace quarn::logic::message {
 class Message;
@@ -33,6 +36,8 @@ private:
     quarn::logic::message::MessageType* m_keyUpType;
     // One entry per key code, walked every frame.
     std::vector<KeyState> m_keyStates;
+    // A bit per key code whose state is not KEY_NONE, 64 codes a word.
+    std::array<std::uint64_t, (KEY_CODE_COUNT + 63) / 64> m_activeKeys{};
 };
 
 // Sends MouseMove, MouseDown, MouseUp and MouseRepeat on
@@ -50,6 +55,8 @@ private:
     quarn::logic::message::MessageType* m_mouseRepeatType = nullptr;
     quarn::logic::message::MessageType* m_mouseMoveType = nullptr;
     std::string m_topicPath;
+    // Topics live as long as the program, so the path is walked once.
+    quarn::logic::message::MessageTopic* m_topic = nullptr;
 };
 
 // Sends Joystick, JoystickDown, JoystickRepeat and JoystickUp on
@@ -68,6 +75,8 @@ private:
     quarn::logic::message::MessageType* m_joystickDownType = nullptr;
     quarn::logic::message::MessageType* m_joystickRepeatType = nullptr;
     quarn::logic::message::MessageType* m_joystickUpType = nullptr;
+    // Topics live as long as the program, so the path is walked once.
+    quarn::logic::message::MessageTopic* m_topic = nullptr;
 };
 
 // Delivers a message to one topic and each of its ancestors.

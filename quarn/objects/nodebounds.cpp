@@ -97,11 +97,64 @@ void Node::getExtent(Vector& minimum, Vector& maximum, bool includeTranslation)
 
 void Node::accept(Visitor& visitor, int code) { visitor.visitNode(this, code); }
 
+namespace {
+
+// A walk reaches each node through its table of virtual calls, its child
+// list and the bounds kept right after that list, and then the list's own
+// storage: nodes far apart in memory cost a fetch each, one after the other.
+// The walks ask for them a sibling or two ahead, so that the fetches run
+// while the subtree before them is walked.
+template <bool BOUNDS>
+void prefetchNode(const Node* node)
+{
+    const Node::ChildList& children = node->getChildren();
+    __builtin_prefetch(node);
+    __builtin_prefetch(&children);
+    if (BOUNDS)
+        __builtin_prefetch(reinterpret_cast<const char*>(&children) + sizeof(Node::ChildList));
+}
+
+void prefetchList(const Node* node)
+{
+    const Node::ChildList& children = node->getChildren();
+    const char* at = reinterpret_cast<const char*>(children.data());
+    const char* end = reinterpret_cast<const char*>(children.data() + children.size());
+    for (; at < end; at += 64)
+        __builtin_prefetch(at);
+}
+
+template <bool BOUNDS>
+void prefetchChildrenOf(const Node* node)
+{
+    for (const NodeRefPtr& child : node->getChildren())
+        prefetchNode<BOUNDS>(child.get());
+}
+
+// Walks the children in order, each through the call given, fetching ahead;
+// a culling walk also wants their bounds.
+template <bool BOUNDS, class Visit>
+void walkChildren(const Node::ChildList& children, Visit&& visit)
+{
+    const auto end = children.end();
+    for (const NodeRefPtr& child : children)
+        prefetchNode<BOUNDS>(child.get());
+    for (auto it = children.begin(); it != end && it - children.begin() < 2; ++it)
+        prefetchList(it->get());
+    for (auto it = children.begin(); it != end; ++it) {
+        if (end - it > 1)
+            prefetchChildrenOf<BOUNDS>(it[1].get());
+        if (end - it > 2)
+            prefetchList(it[2].get());
+        visit(it->get());
+    }
+}
+
+} // namespace
+
 void Node::traverse(Visitor& visitor, int code)
 {
     accept(visitor, code);
-    for (const NodeRefPtr& child : m_children)
-        child->traverse(visitor, code);
+    walkChildren<false>(m_children, [&](Node* child) { child->traverse(visitor, code); });
 }
 
 int Node::cullTest(CullStrategy strategy, Node& node, const Frustum& frustum)
@@ -135,12 +188,12 @@ void Node::traverseCull(Visitor& visitor, const Frustum& frustum)
         return;
     }
     accept(visitor, code);
-    for (const NodeRefPtr& child : m_children) {
+    walkChildren<true>(m_children, [&](Node* child) {
         if (code == Frustum::CLASSIFICATION_INTERSECTING)
             child->traverseCull(visitor, frustum);
         else
             child->traverse(visitor, code);
-    }
+    });
 }
 
 bool Node::rayLineMeetsBoundingSphere(const Ray& ray)

@@ -156,10 +156,9 @@ void XpadJoystick::applyEvent(const input_event& event)
 void XpadJoystick::poll()
 {
     JoystickState& pad = joystickState();
-    std::vector<std::uint8_t> pressed(BUTTON_COUNT);
     for (int i = 0; i < BUTTON_COUNT; ++i)
-        pressed[i] = (m_record.buttons & BUTTON_MASKS[i]) ? 1 : 0;
-    stepButtonStates(pad.m_buttonStates, pad.m_previousButtonStates, pressed);
+        m_pressed[i] = (m_record.buttons & BUTTON_MASKS[i]) ? 1 : 0;
+    stepButtonStates(pad.m_buttonStates, pad.m_previousButtonStates, m_pressed);
     for (int i = 0; i < BUTTON_COUNT; ++i) {
         const ButtonState state = pad.m_buttonStates[i];
         if (state != BUTTON_STATE_DOWN && state != BUTTON_STATE_UP)

@@ -53,6 +53,8 @@ private:
     int m_padIndex;
     PadRecord m_record;
     std::vector<double> m_previousAxes = std::vector<double>(AXIS_COUNT, 0.0);
+    // The buttons' flags of the last poll, kept to spare an allocation per poll.
+    std::vector<std::uint8_t> m_pressed = std::vector<std::uint8_t>(BUTTON_COUNT, 0);
     InputEvent m_event;
     InputManager* m_owner;
     std::unique_ptr<EvdevDevice> m_device;

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "quarn/core/exception.h"
+#include "quarn/graphics/image.h"
 
 namespace quarn::import {
 
@@ -70,6 +72,8 @@ void PNGImporter::reset()
     m_pass = 0;
     m_pixels.clear();
     m_pixels.shrink_to_fit();
+    m_directImage = nullptr;
+    m_directPixels = nullptr;
     m_stream.reset();
 }
 
@@ -81,21 +85,40 @@ bool PNGImporter::importStream(std::istream& stream, quarn::graphics::Image& ima
     if (stream.gcount() != 8 || std::memcmp(signature, SIGNATURE, 8) != 0)
         return false;
 
-    m_stream = std::make_unique<InflateInputStream>(stream);
-    m_stream->readChunk();
-    if (!m_stream->isChunk("IHDR"))
-        fail("Missing IHDR Chunk");
-    handleChunk();
-    while (!m_endSeen) {
+    // Loading into a fresh image as it is, with no flags to apply, is what
+    // creating it from the finished pixels would do; a failure gives it back
+    // uncreated.
+    if (typeid(image) == typeid(quarn::graphics::Image) && !image.created() && image.getFlags() == 0)
+        m_directImage = &image;
+    try {
+        m_stream = std::make_unique<InflateInputStream>(stream);
         m_stream->readChunk();
+        if (!m_stream->isChunk("IHDR"))
+            fail("Missing IHDR Chunk");
         handleChunk();
+        while (!m_endSeen) {
+            m_stream->readChunk();
+            handleChunk();
+        }
+        m_rows[0] = {};
+        m_rows[1] = {};
+        if (!m_dataSeen)
+            fail("Image Contains no Pixel Data");
+    } catch (...) {
+        if (m_directPixels) {
+            image.unlock();
+            image.destroyContents();
+            image.uncompile();
+        }
+        m_directImage = nullptr;
+        m_directPixels = nullptr;
+        throw;
     }
-    m_rows[0] = {};
-    m_rows[1] = {};
-    if (!m_dataSeen)
-        fail("Image Contains no Pixel Data");
 
-    image.createFromPixels(quarn::graphics::PixelFormat::RGBA8888, m_width, m_height, m_pixels.data(), nullptr);
+    if (m_directPixels)
+        image.unlock();
+    else
+        image.createFromPixels(quarn::graphics::PixelFormat::RGBA8888, m_width, m_height, m_pixels.data(), nullptr);
     reset();
     return true;
 }
@@ -213,7 +236,14 @@ void PNGImporter::readImageData()
     m_rows[0].assign(m_rowBytes, 0);
     m_rows[1].assign(m_rowBytes, 0);
     // Address space only: pages are touched as the rows arrive.
-    m_pixels.reserve(std::size_t(m_width) * m_height * 4);
+    if (m_directImage) {
+        m_directImage->create(
+            quarn::graphics::PixelBufferFormat(m_width, m_height, quarn::graphics::PixelFormat::RGBA8888), 0);
+        m_directPixels = static_cast<std::uint8_t*>(
+            m_directImage->lock(quarn::core::BufferBase::LOCK_WRITE, 0, m_directImage->getCount()));
+    } else {
+        m_pixels.reserve(std::size_t(m_width) * m_height * 4);
+    }
     m_decoder.begin(*m_stream);
 
     if (m_interlace == 0) {
@@ -293,10 +323,15 @@ void PNGImporter::filterRow(std::uint8_t type, std::uint8_t* row, const std::uin
 void PNGImporter::storeRow(const std::uint8_t* row, std::uint32_t y, std::uint32_t firstColumn,
                            std::uint32_t columnStep, std::uint32_t pixels)
 {
-    const std::size_t rowEnd = (std::size_t(y) + 1) * m_width * 4;
-    if (m_pixels.size() < rowEnd)
-        m_pixels.resize(rowEnd, 0);
-    std::uint8_t* out = m_pixels.data() + (std::size_t(y) * m_width + firstColumn) * 4;
+    std::uint8_t* store = m_directPixels;
+    if (!store) {
+        const std::size_t rowEnd = (std::size_t(y) + 1) * m_width * 4;
+        if (m_pixels.size() < rowEnd)
+            m_pixels.resize(rowEnd, 0);
+        store = m_pixels.data();
+    }
+    // Every pixel is written once, by its row or by its pass, before the image is handed out.
+    std::uint8_t* out = store + (std::size_t(y) * m_width + firstColumn) * 4;
     const std::size_t step = std::size_t(columnStep) * 4;
     // 16-bit samples keep their most significant byte, the first of each pair.
     const unsigned sampleBytes = m_bitDepth == 16 ? 2 : 1;

@@ -67,6 +67,10 @@ private:
     int m_currentRow = 0;
     int m_pass = 0;
     std::vector<std::uint8_t> m_pixels;
+    // A new, plain image takes the rows straight into its own store, locked
+    // for writing while they arrive; other images get a copy at the end.
+    quarn::graphics::Image* m_directImage = nullptr;
+    std::uint8_t* m_directPixels = nullptr;
     InflateDecoder m_decoder;
     std::unique_ptr<InflateInputStream> m_stream;
 };

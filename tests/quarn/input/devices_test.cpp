@@ -34,6 +34,19 @@ TEST(ButtonStateTest, StepsFromThePendingFlags)
     }
 }
 
+// A state outside the four (a script may write any number) steps as one that
+// is neither none nor held; a longer pending list adds buttons that were up.
+TEST(ButtonStateTest, StrangeStatesAndNewButtons)
+{
+    ButtonStateList current{static_cast<ButtonState>(7), static_cast<ButtonState>(-1)};
+    ButtonStateList previous;
+    stepButtonStates(current, previous, {1, 0});
+    EXPECT_EQ(current, (States{BUTTON_STATE_PRESSED, BUTTON_STATE_NONE}));
+    stepButtonStates(current, previous, {1, 1, 1});
+    EXPECT_EQ(current, (States{BUTTON_STATE_PRESSED, BUTTON_STATE_DOWN, BUTTON_STATE_DOWN}));
+    EXPECT_EQ(previous, (States{BUTTON_STATE_PRESSED, BUTTON_STATE_NONE, BUTTON_STATE_NONE}));
+}
+
 TEST_F(InputFixture, GenericDevicesReportThroughTheirStates)
 {
     keyboard->keyDown(97);

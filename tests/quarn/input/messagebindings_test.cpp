@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/input/keytable.h"
 #include "quarn/input/messagebindings.h"
 #include "quarn/logic/message/messagetopicsubscriber.h"
 #include "quarn/logic/message/messagetype.h"
@@ -57,6 +58,59 @@ TEST_F(InputFixture, KeyMessagesFollowTheKeyOverFrames)
     ASSERT_EQ(listener.names, (std::vector<std::string>{"keyrepeat", "keyup", "keyrepeat"}));
     EXPECT_EQ(static_cast<KeyboardMessage*>(listener.messages[0].get())->m_state.pressedSince, 0.25);
     EXPECT_EQ(static_cast<KeyboardMessage*>(listener.messages[2].get())->m_state.pressedSince, 0.5);
+}
+
+// Frames of keys going down and up across the whole code range, the edges
+// of every group of codes among them, against the rules worked out per code:
+// down this frame, held, released, and a held key's time growing by frame.
+TEST_F(InputFixture, KeyMessagesMatchTheRulesForEveryCode)
+{
+    quarn::core::RefPtr<MessageKeyboardInputBinding> binding(new MessageKeyboardInputBinding);
+    binding->setDevice(keyboard);
+    manager->addInputBinding(binding.get());
+    Listener listener("/quarn/input/keyboard");
+    const std::vector<std::vector<int>> toggles = {
+        {0, 7, 8, 63, 64, 65, 'a', 303, 322}, {}, {7, 64, 'b', 321}, {0, 8, 63, 65, 'a', 303, 322, 321}, {}, {'b', 'c'}};
+    std::vector<bool> down(KEY_CODE_COUNT, false), before(KEY_CODE_COUNT, false);
+    std::vector<double> since(KEY_CODE_COUNT, 0.0);
+    for (std::size_t f = 0; f < toggles.size(); ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        for (int code : toggles[f]) {
+            if (down[code])
+                keyboard->keyUp(code);
+            else
+                keyboard->keyDown(code);
+            down[code] = !down[code];
+        }
+        listener.clear();
+        frame(0.25);
+        std::vector<std::pair<std::string, int>> expected;
+        for (int code = 0; code <= MAX_KEY_CODE; ++code) {
+            const char* type = nullptr;
+            if (down[code] && !before[code]) {
+                type = "keydown";
+                since[code] = 0.0;
+            } else if (down[code]) {
+                type = "keyrepeat";
+                since[code] += 0.25;
+            } else {
+                since[code] = 0.0;
+                if (before[code])
+                    type = "keyup";
+            }
+            if (type && keyName(code))
+                expected.emplace_back(type, code);
+        }
+        before = down;
+        ASSERT_EQ(expected.size(), listener.messages.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto* key = static_cast<KeyboardMessage*>(listener.messages[i].get());
+            EXPECT_EQ(expected[i].first, listener.names[i]);
+            EXPECT_EQ(expected[i].second, key->m_state.keyCode);
+            EXPECT_EQ(since[expected[i].second], key->m_state.pressedSince) << "code " << expected[i].second;
+            EXPECT_EQ(bool(down[303] || down[304]), key->m_shift);
+        }
+    }
 }
 
 TEST_F(InputFixture, MouseMessagesMoveFirstThenButtons)

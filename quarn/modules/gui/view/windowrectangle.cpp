@@ -151,6 +151,19 @@ quarn::graphics::Texture* WindowRectangle::getTexture()
     return m_fillShader->getOrCreateTextureState()->textureUnit(0).getTexture().get();
 }
 
+namespace {
+
+// The triangle list is rebuilt at once; the octree is left to the first ray
+// that asks for it: windows are rebuilt far more often than they are picked,
+// and a ray always finds the mesh up to date before it reads the tree.
+void refreshTriangles(quarn::objects::Visual& visual)
+{
+    visual.dropGeometryCaches();
+    visual.rebuildTriangleList(false);
+}
+
+} // namespace
+
 void WindowRectangle::updateMesh()
 {
     using quarn::graphics::PrimitiveTypeContainer;
@@ -166,7 +179,7 @@ void WindowRectangle::updateMesh()
                                                PrimitiveTypeContainer::LINE_STRIP);
     }
     if (getVertexBuffer())
-        rebuildIntersectionTree();
+        refreshTriangles(*this);
 }
 
 void WindowRectangle::updateVertices()
@@ -198,7 +211,7 @@ void WindowRectangle::updateVertices()
         }
     }
     if (!getSubMeshes().empty() && !fallback)
-        rebuildIntersectionTree();
+        refreshTriangles(*this);
 }
 
 void WindowRectangle::unclip()

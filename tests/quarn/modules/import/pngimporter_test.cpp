@@ -401,6 +401,63 @@ TEST(PNGImporter, IsReusableAfterAFailure)
     EXPECT_TRUE(importWith(importer, rgbFile(zlibStored(RAW_2X2)), *image));
 }
 
+// A fresh image takes the rows straight into its store; an image that holds
+// pixels already gets them copied at the end. Both give the same image.
+TEST(PNGImporter, FreshAndUsedImagesGetTheSamePixels)
+{
+    const std::vector<std::tuple<int, int, bool>> cases = {{PNG_COLOR_TYPE_PALETTE, 8, false},
+                                                           {PNG_COLOR_TYPE_PALETTE, 2, true},
+                                                           {PNG_COLOR_TYPE_RGBA, 16, true},
+                                                           {PNG_COLOR_TYPE_RGB, 8, false},
+                                                           {PNG_COLOR_TYPE_GRAY_ALPHA, 8, true}};
+    for (auto [type, depth, interlaced] : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " depth " << depth << " interlaced " << interlaced);
+        PngShape shape;
+        shape.colorType = type;
+        shape.bitDepth = depth;
+        shape.interlaced = interlaced;
+        shape.width = 19;
+        shape.height = 11;
+        if (type == PNG_COLOR_TYPE_PALETTE)
+            shape.palette = makePalette(1 << depth);
+        const std::string bytes = writePng(shape, makeRows(shape));
+        PNGImporter importer;
+        ImageRefPtr fresh(new Image);
+        ASSERT_TRUE(importWith(importer, bytes, *fresh));
+        ImageRefPtr used(new Image(3, 4, quarn::graphics::PixelFormat::RGB888));
+        ASSERT_TRUE(importWith(importer, bytes, *used));
+        EXPECT_EQ(quarn::graphics::PixelFormat::RGBA8888, fresh->getPixelFormat());
+        EXPECT_EQ(quarn::graphics::PixelFormat::RGBA8888, used->getPixelFormat());
+        EXPECT_EQ(fresh->getSizeInBytes(), used->getSizeInBytes());
+        expectSamePixels(*used, *fresh);
+    }
+}
+
+// A failure after the rows were decoded (the file ends before IEND) leaves a
+// fresh image uncreated and a used one as it was.
+TEST(PNGImporter, FailureAfterTheRowsLeavesTheImageAsItWas)
+{
+    const std::string truncated = SIGNATURE + header(2, 2, 8, 2) + chunk("IDAT", zlibStored(RAW_2X2));
+    PNGImporter importer;
+    ImageRefPtr fresh(new Image);
+    std::istringstream first(truncated);
+    EXPECT_ANY_THROW(importer.importStream(first, *fresh));
+    EXPECT_FALSE(fresh->created());
+    EXPECT_FALSE(fresh->isCompiled());
+    EXPECT_EQ(0u, fresh->getSizeInBytes());
+
+    ImageRefPtr used(new Image(1, 1, quarn::graphics::PixelFormat::RGBA8888));
+    {
+        const quarn::graphics::PixelBuffer::WriteLock lock(*used, quarn::core::BufferBase::LOCK_WRITE);
+        lock.bytes()[0] = 9;
+    }
+    std::istringstream second(truncated);
+    EXPECT_ANY_THROW(importer.importStream(second, *used));
+    EXPECT_EQ(1u, used->getWidth());
+    EXPECT_EQ(9, used->getPixel(0, 0)[0]);
+    EXPECT_TRUE(importWith(importer, rgbFile(zlibStored(RAW_2X2)), *fresh));
+}
+
 TEST(PNGImporter, FilterRowTypes)
 {
     const std::uint8_t above[6] = {10, 20, 30, 40, 50, 60};
