@@ -82,8 +82,21 @@ public:
     NormalWalker(const std::vector<std::array<float, 3>>& positions, const std::vector<std::array<std::int32_t, 3>>& edges,
                  const std::vector<PolyFacesAttribute::Face>& faces)
         : m_positions(positions), m_edges(edges), m_faces(faces), m_edgeFaces(edges.size(), {-1, -1}),
-          m_visited(faces.size(), 0)
+          m_visited(faces.size(), 0), m_firstCorner(faces.size() + 1, 0)
     {
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            m_firstCorner[f + 1] = m_firstCorner[f] + faces[f].edges.size();
+        m_cornerNormals.resize(m_firstCorner.back());
+        // What findPair asks of each edge of a face, laid out side by side.
+        m_cornerEnds.resize(m_firstCorner.back());
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            const std::vector<int>& list = faces[f].edges;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const int v = endOf(list[i]);
+                const bool paired = touches(list[i], v) && touches(list[(i + 1) % list.size()], v);
+                m_cornerEnds[m_firstCorner[f] + i] = paired ? v : -1;
+            }
+        }
     }
 
     unsigned fillEdgeFaces()
@@ -155,19 +168,19 @@ private:
     }
 
     // The positions in the face's edge list of the edge coming into v and
-    // the one leaving it; false when the face has no such pair.
-    bool findPair(const std::vector<int>& edges, int v, std::size_t& in, std::size_t& out) const
+    // the one leaving it; false when the face has no such pair. That is the
+    // first edge that ends at v and is followed by another touching v, read
+    // from the table of the face's edge ends.
+    bool findPair(std::size_t f, int v, std::size_t& in, std::size_t& out) const
     {
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            if (endOf(edges[i]) != v || !touches(edges[i], v))
-                continue;
-            const std::size_t next = (i + 1) % edges.size();
-            if (touches(edges[next], v)) {
+        const int* ends = m_cornerEnds.data() + m_firstCorner[f];
+        const std::size_t n = m_firstCorner[f + 1] - m_firstCorner[f];
+        for (std::size_t i = 0; i < n; ++i)
+            if (ends[i] == v && v >= 0) {
                 in = i;
-                out = next;
+                out = (i + 1) % n;
                 return true;
             }
-        }
         return false;
     }
 
@@ -189,6 +202,20 @@ private:
             return false;
         for (int i = 0; i < 3; ++i)
             result[i] = normal[i] / l * weight;
+        return true;
+    }
+
+    // weightedNormal at the corner whose incoming edge is the face's edge
+    // number `in`: every walk round a vertex meets the same corners, so each
+    // is worked out once and the sums add the very same values.
+    bool cornerNormal(int f, std::size_t in, int p, int v, int n, Vec& result)
+    {
+        CornerNormal& cached = m_cornerNormals[m_firstCorner[std::size_t(f)] + in];
+        if (cached.state == CornerNormal::UNKNOWN)
+            cached.state = weightedNormal(p, v, n, cached.normal) ? CornerNormal::VALID : CornerNormal::NONE;
+        if (cached.state == CornerNormal::NONE)
+            return false;
+        result = cached.normal;
         return true;
     }
 
@@ -240,14 +267,14 @@ private:
         m_visited[std::size_t(f)] = m_walk;
         const std::vector<int>& edges = m_faces[std::size_t(f)].edges;
         std::size_t in = 0, out = 0;
-        if (!findPair(edges, v, in, out)) {
+        if (!findPair(std::size_t(f), v, in, out)) {
             flags |= PROBLEM_EDGE_PAIR;
             return false;
         }
         inEdge = edges[in];
         outEdge = edges[out];
         Vec normal;
-        if (weightedNormal(otherEnd(edges[in], v), v, otherEnd(edges[out], v), normal)) {
+        if (cornerNormal(f, in, otherEnd(edges[in], v), v, otherEnd(edges[out], v), normal)) {
             flags |= addNormal(sum, normal);
         } else if (hard(edges[in]) && hard(edges[out])) {
             // A degenerate corner between hard edges still needs its face's
@@ -255,11 +282,11 @@ private:
             for (std::size_t m = 0; m < edges.size(); ++m) {
                 const int u = startOf(edges[(out + 1 + m) % edges.size()]);
                 std::size_t uin = 0, uout = 0;
-                if (!findPair(edges, u, uin, uout)) {
+                if (!findPair(std::size_t(f), u, uin, uout)) {
                     flags |= PROBLEM_EDGE_PAIR;
                     continue;
                 }
-                if (weightedNormal(otherEnd(edges[uin], u), u, otherEnd(edges[uout], u), normal)) {
+                if (cornerNormal(f, uin, otherEnd(edges[uin], u), u, otherEnd(edges[uout], u), normal)) {
                     flags |= addNormal(sum, normal);
                     break;
                 }
@@ -275,6 +302,23 @@ private:
     // The number of the walk that last visited each face.
     std::vector<unsigned> m_visited;
     unsigned m_walk = 0;
+    struct CornerNormal
+    {
+        enum State : std::uint8_t
+        {
+            UNKNOWN,
+            VALID,
+            NONE
+        };
+        Vec normal{0.0, 0.0, 0.0};
+        State state = UNKNOWN;
+    };
+    // Per face, where its corners start in m_cornerNormals.
+    std::vector<std::size_t> m_firstCorner;
+    std::vector<CornerNormal> m_cornerNormals;
+    // Per face edge, the vertex it ends at when the next edge touches it
+    // too, else -1.
+    std::vector<int> m_cornerEnds;
 };
 
 // Every edge reference and edge end must name an existing edge or vertex
