@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
@@ -121,11 +122,12 @@ private:
 
     float vertexScore(const Vertex& vertex) const
     {
-        if (vertex.remaining <= 0)
-            return NO_TRIANGLES_SCORE;
-        const std::size_t n = std::size_t(vertex.remaining);
+        // The table's column 0 holds the score of a vertex with nothing left.
+        const unsigned n = unsigned(vertex.remaining);
         if (n < m_valenceScores.size())
             return m_scoreTable[std::size_t(vertex.cachePosition + 1)][n];
+        if (vertex.remaining <= 0)
+            return NO_TRIANGLES_SCORE;
         const double cached = vertex.cachePosition < 0 ? 0.0 : double(m_cacheScores[vertex.cachePosition]);
         return float(cached + largeValenceScore(n));
     }
@@ -277,8 +279,10 @@ private:
     // present state; the first met wins a tie.
     int findBestCachedTriangle()
     {
+        // Every score is finite, so the first candidate met always wins
+        // against minus infinity.
         int best = -1;
-        float bestScore = 0.0f;
+        float bestScore = -std::numeric_limits<float>::infinity();
         for (int p = 0; p < CACHE_SIZE; ++p) {
             const int entry = m_cache[std::size_t(p)];
             if (entry < 0)
@@ -292,14 +296,16 @@ private:
                 const Vertex& c = m_vertices[candidate.vertices[2]];
                 // A triangle with a vertex in an earlier cache entry was met
                 // there with the same score, which cannot beat the best now.
-                if (unsigned(a.cachePosition) < unsigned(p) || unsigned(b.cachePosition) < unsigned(p) ||
-                    unsigned(c.cachePosition) < unsigned(p))
-                    continue;
+                // Worked out without branching: which way it goes is hard to
+                // foretell.
+                const bool met = (unsigned(a.cachePosition) < unsigned(p)) |
+                                 (unsigned(b.cachePosition) < unsigned(p)) |
+                                 (unsigned(c.cachePosition) < unsigned(p));
                 float score = 0.0f;
                 score += vertexScore(a);
                 score += vertexScore(b);
                 score += vertexScore(c);
-                if (best < 0 || score > bestScore) {
+                if (!met & (score > bestScore)) {
                     best = int(candidate.number);
                     bestScore = score;
                     std::copy(candidate.vertices, candidate.vertices + 3, m_bestCorners);
