@@ -385,10 +385,10 @@ std::uint32_t EdgeStriper::trackPart(std::uint32_t face, std::uint32_t oldest, s
             m_stamps[face] = trial;
         // Without repeated corners, the edge (middle, newest) is the one
         // that leaves out the oldest corner.
-        const std::uint32_t edge = !distinct(t.v)      ? edgeOf(t.v, middle, newest)
-                                   : oldest == t.v[2] ? 0
-                                   : oldest == t.v[1] ? 1
-                                                      : 2;
+        // (Worked out without branching; which corner it is cannot be
+        // foretold.)
+        const std::uint32_t edge = !distinct(t.v) ? edgeOf(t.v, middle, newest)
+                                                  : std::uint32_t(oldest == t.v[1]) + 2 * std::uint32_t(oldest == t.v[0]);
         if (edge > 2 || t.links[edge] == BORDER)
             break;
         const std::uint32_t next = t.links[edge] & FACE_MASK;
