@@ -384,9 +384,8 @@ std::uint32_t EdgeStriper::trackPart(std::uint32_t face, std::uint32_t oldest, s
         if (m_stamps[face] != USED)
             m_stamps[face] = trial;
         // Without repeated corners, the edge (middle, newest) is the one
-        // that leaves out the oldest corner.
-        // (Worked out without branching; which corner it is cannot be
-        // foretold.)
+        // that leaves out the oldest corner; found without branching, as
+        // which corner that is cannot be foretold.
         const std::uint32_t edge = !distinct(t.v) ? edgeOf(t.v, middle, newest)
                                                   : std::uint32_t(oldest == t.v[1]) + 2 * std::uint32_t(oldest == t.v[0]);
         if (edge > 2 || t.links[edge] == BORDER)
