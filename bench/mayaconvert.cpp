@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "bench/ratioreporter.h"
+#include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/vertexbuffer.h"
 #include "bench/spheremesh.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
@@ -109,12 +111,26 @@ void count(benchmark::State& state, const Level& l, std::size_t bytes)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 
+// FNV-1a over the bytes of the visual's vertices.
+std::uint64_t hashVertices(quarn::objects::Visual& visual, std::uint64_t hash)
+{
+    quarn::graphics::VertexBuffer* vertices = visual.getVertexBuffer();
+    if (!vertices)
+        return hash;
+    quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
+    const std::uint8_t* bytes = lock.data();
+    for (std::uint32_t i = 0; bytes && i < vertices->getSizeInBytes(); ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
 void MayaLevel(benchmark::State& state)
 {
     quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
     quarn::graphics::Display::setInstance(new BufferDisplay);
     const Level& l = level(state.range(0));
     std::size_t meshes = 0;
+    std::uint64_t checksum = 0;
     for (auto _ : state) {
         std::istringstream stream(l.ma);
         quarn::objects::NodeRefPtr root = new quarn::objects::Node;
@@ -128,13 +144,21 @@ void MayaLevel(benchmark::State& state)
         context.removeHiddenNodes();
         context.convertMayaNodes(*root, conversion);
         meshes = 0;
-        for (const auto& record : conversion.converted)
+        checksum = 14695981039346656037ull;
+        for (const auto& record : conversion.converted) {
             meshes += record && record->visual ? 1 : 0;
+            if (record && record->visual)
+                checksum = hashVertices(*record->visual, checksum);
+        }
     }
     quarn::graphics::Display::destroyDisplay();
     if (meshes != std::size_t(state.range(0)))
         state.SkipWithError("not every rock became a mesh");
     count(state, l, l.ma.size());
+    // 32 bits of a hash of every output vertex byte, in two counters that
+    // print in full: equal figures, equal meshes.
+    state.counters["check_lo"] = double(checksum & 0xffffu);
+    state.counters["check_hi"] = double((checksum >> 16) & 0xffffu);
 }
 BENCHMARK(MayaLevel)->Unit(benchmark::kMillisecond)->Arg(24)->Arg(96);
 

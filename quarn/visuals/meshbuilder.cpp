@@ -1,6 +1,7 @@
 #include "quarn/visuals/meshbuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -32,19 +33,33 @@ using quarn::graphics::VertexFormat;
 using quarn::visuals::geometry::AttributeSource;
 using quarn::visuals::geometry::Face;
 using quarn::visuals::geometry::FaceCorner;
-using quarn::visuals::geometry::FaceTriangle;
+using quarn::visuals::geometry::FanTriangle;
 
 namespace {
 
 constexpr const char* COPY_FUNCTION = "quarn::visuals::MeshBuilder::Impl::copyVertexAttribute";
 constexpr const char* APPLY_FUNCTION = "quarn::visuals::MeshBuilder::Impl::apply";
 
+// A triangle cut from a face: the face's corners 0, k and k + 1 (after the
+// triangulation has put the fan apex first) and its unit normal. The corners
+// stay in the face rather than being copied per triangle.
+struct BuiltTriangle
+{
+    std::uint32_t face = 0;
+    std::uint32_t k = 0;
+    float normal[3] = {0.0f, 0.0f, 0.0f};
+
+    std::uint32_t corner(int c) const { return c == 0 ? 0 : k + std::uint32_t(c) - 1; }
+};
+
 // The faces of one sub-mesh key and, after apply, their triangles.
 struct SubMeshFaces
 {
     Material* key = nullptr;
     std::vector<Face> faces;
-    std::vector<FaceTriangle> triangles;
+    std::vector<BuiltTriangle> triangles;
+    // Per triangle corner, the generated normal it takes, -1 for its own.
+    std::vector<std::int32_t> generatedNormals;
 };
 
 // A float attribute with values: its bytes are copied straight from the
@@ -55,6 +70,46 @@ struct FloatCopy
     std::uint32_t offset = 0;
     std::uint32_t bytes = 0;
 };
+
+// The usual sizes get a copy of fixed length, which the compiler inlines.
+void copyFloats(std::uint8_t* to, const float* from, std::uint32_t bytes)
+{
+    switch (bytes) {
+    case 8:
+        std::memcpy(to, from, 8);
+        break;
+    case 12:
+        std::memcpy(to, from, 12);
+        break;
+    case 16:
+        std::memcpy(to, from, 16);
+        break;
+    default:
+        std::memcpy(to, from, bytes);
+    }
+}
+
+// Indices first, first + 1, ... up to end, from the start of the buffer, as
+// IndexBuffer::writeIndex writes them (little-endian).
+void writeCounting(std::uint8_t* data, std::uint32_t indexSize, std::uint32_t first, std::uint32_t end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (indexSize == 4) {
+            for (std::uint32_t i = first; i < end; ++i)
+                std::memcpy(data + std::size_t(i - first) * 4, &i, 4);
+            return;
+        }
+        if (indexSize == 2) {
+            for (std::uint32_t i = first; i < end; ++i) {
+                const std::uint16_t value = std::uint16_t(i);
+                std::memcpy(data + std::size_t(i - first) * 2, &value, 2);
+            }
+            return;
+        }
+    }
+    for (std::uint32_t i = first; i < end; ++i)
+        IndexBuffer::writeIndex(data, indexSize, i - first, i);
+}
 
 // Gives an attribute source another value table for a scope.
 class SourceSwap
@@ -97,8 +152,7 @@ struct MeshBuilder::Impl
     void checkCornerIndices(std::size_t skippedAttribute) const;
     void copyVertexAttribute(std::uint32_t index, const AttributeSource& source, const VertexAttribute& attribute,
                              std::uint8_t* destination) const;
-    void generateNormals(SubMeshFaces& subMesh, std::size_t normalAttribute, std::vector<float>& normals,
-                         std::uint32_t& next);
+    void generateNormals(SubMeshFaces& subMesh, std::vector<float>& normals, std::uint32_t& next);
 };
 
 std::size_t MeshBuilder::Impl::positionAttribute() const
@@ -184,8 +238,7 @@ float MeshBuilder::cornerWeight(const float* corner, const float* first, const f
     return angle * 0.5f * std::sqrt(cx * cx + cy * cy + cz * cz);
 }
 
-void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::size_t normalAttribute,
-                                        std::vector<float>& normals, std::uint32_t& next)
+void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::vector<float>& normals, std::uint32_t& next)
 {
     const AttributeSource& positions = m_sources.front();
     const bool smooth = (m_normalGeneration & NORMALS_SMOOTH) != 0;
@@ -197,11 +250,13 @@ void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::size_t norma
     auto positionOf = [&](const FaceCorner& corner) -> const float* {
         return positions.hasValues() && positions.components >= 3 ? positions.value(corner.valueIndex(0)) : origin;
     };
+    subMesh.generatedNormals.assign(subMesh.triangles.size() * 3, -1);
     for (std::size_t t = 0; t < subMesh.triangles.size(); ++t) {
-        FaceTriangle& triangle = subMesh.triangles[t];
-        const float unit[3] = {triangle.m_normal.x, triangle.m_normal.y, triangle.m_normal.z};
+        const BuiltTriangle& triangle = subMesh.triangles[t];
+        const std::vector<FaceCorner>& corners = subMesh.faces[triangle.face].m_corners;
+        const float* unit = triangle.normal;
         for (int c = 0; c < 3; ++c) {
-            FaceCorner& corner = triangle.m_corners[c];
+            const FaceCorner& corner = corners[triangle.corner(c)];
             const std::uint32_t p = positions.hasValues() ? corner.valueIndex(0) : 0;
             std::int32_t n = -1;
             if (!corner.m_hard && smooth) {
@@ -217,9 +272,9 @@ void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::size_t norma
             }
             if (smooth && m_smoothNormalOfPosition[p] >= 0) {
                 float* sum = &normals[std::size_t(m_smoothNormalOfPosition[p]) * 3];
-                const float weight = MeshBuilder::cornerWeight(
-                    positionOf(corner), positionOf(triangle.m_corners[(c + 1) % 3]),
-                    positionOf(triangle.m_corners[(c + 2) % 3]));
+                const float weight = MeshBuilder::cornerWeight(positionOf(corner),
+                                                               positionOf(corners[triangle.corner((c + 1) % 3)]),
+                                                               positionOf(corners[triangle.corner((c + 2) % 3)]));
                 const float kept[3] = {sum[0], sum[1], sum[2]};
                 for (int k = 0; k < 3; ++k)
                     sum[k] += unit[k] * weight;
@@ -228,11 +283,8 @@ void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::size_t norma
                     std::copy(kept, kept + 3, sum);
                 }
             }
-            if (n >= 0) {
-                if (corner.m_valueIndices.size() <= normalAttribute)
-                    corner.m_valueIndices.resize(normalAttribute + 1, 0);
-                corner.m_valueIndices[normalAttribute] = std::uint32_t(n);
-            }
+            if (n >= 0)
+                subMesh.generatedNormals[3 * t + std::size_t(c)] = n;
         }
     }
     // A normal nothing added to stays zero rather than becoming NaN.
@@ -270,8 +322,15 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
         for (const Face& face : subMesh.faces)
             fanTriangles += face.m_corners.size() - 2;
         subMesh.triangles.reserve(fanTriangles);
-        for (Face& face : subMesh.faces)
-            face.triangulate(m_sources.front(), 0.0, subMesh.triangles);
+        subMesh.generatedNormals.clear();
+        std::vector<FanTriangle> fan;
+        for (std::size_t f = 0; f < subMesh.faces.size(); ++f) {
+            fan.clear();
+            subMesh.faces[f].triangulate(m_sources.front(), 0.0, fan);
+            for (const FanTriangle& cut : fan)
+                subMesh.triangles.push_back(
+                    BuiltTriangle{std::uint32_t(f), cut.m_k, {cut.m_normal.x, cut.m_normal.y, cut.m_normal.z}});
+        }
         triangleCount += subMesh.triangles.size();
     }
     const std::uint64_t vertexCount = triangleCount * 3;
@@ -307,7 +366,7 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
         swap = std::make_unique<SourceSwap>(source, table);
         std::uint32_t next = given;
         for (SubMeshFaces& subMesh : m_subMeshes)
-            generateNormals(subMesh, normalAttribute, normals, next);
+            generateNormals(subMesh, normals, next);
         m_sources[normalAttribute].count = next;
     }
 
@@ -329,14 +388,21 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
         quarn::objects::SubMesh* target =
             visual.createSubMesh(subMesh.key, quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
         const std::uint32_t first = written;
-        for (const FaceTriangle& triangle : subMesh.triangles) {
-            for (const FaceCorner& corner : triangle.m_corners) {
+        const bool generated = !subMesh.generatedNormals.empty();
+        for (std::size_t t = 0; t < subMesh.triangles.size(); ++t) {
+            const BuiltTriangle& triangle = subMesh.triangles[t];
+            const std::vector<FaceCorner>& corners = subMesh.faces[triangle.face].m_corners;
+            for (int c = 0; c < 3; ++c) {
+                const FaceCorner& corner = corners[triangle.corner(c)];
+                const std::int32_t generatedNormal = generated ? subMesh.generatedNormals[3 * t + std::size_t(c)] : -1;
                 std::uint8_t* vertex = out + std::size_t(written) * stride;
                 for (std::size_t a = 0; a < m_sources.size(); ++a) {
                     const FloatCopy& copy = floatCopies[a];
-                    const std::uint32_t index = corner.valueIndex(a);
+                    const std::uint32_t index = a == normalAttribute && generatedNormal >= 0
+                                                    ? std::uint32_t(generatedNormal)
+                                                    : corner.valueIndex(a);
                     if (copy.source && index < copy.source->count) {
-                        std::memcpy(vertex + copy.offset, copy.source->value(index), copy.bytes);
+                        copyFloats(vertex + copy.offset, copy.source->value(index), copy.bytes);
                         continue;
                     }
                     const VertexAttribute& attribute = m_format.getAttributeAt(std::uint32_t(a));
@@ -353,8 +419,7 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
         indices->setElementSize(indexSize);
         indices->setCount(written - first);
         quarn::graphics::DisplayBufferLock indexLock(*indices, quarn::core::BufferBase::LOCK_WRITE);
-        for (std::uint32_t i = first; i < written; ++i)
-            IndexBuffer::writeIndex(indexLock.data(), indexSize, i - first, i);
+        writeCounting(indexLock.data(), indexSize, first, written);
     }
 }
 
@@ -390,7 +455,7 @@ void MeshBuilder::addPolygon(std::uint32_t vertexCount, Material* key)
     if (current < 0 || m_impl->m_subMeshes[std::size_t(current)].key != key) {
         auto [entry, added] = m_impl->m_keyIndex.try_emplace(key, m_impl->m_subMeshes.size());
         if (added)
-            m_impl->m_subMeshes.push_back(SubMeshFaces{key, {}, {}});
+            m_impl->m_subMeshes.push_back(SubMeshFaces{key, {}, {}, {}});
         current = std::int64_t(entry->second);
     }
     SubMeshFaces& subMesh = m_impl->m_subMeshes[std::size_t(current)];
@@ -409,7 +474,8 @@ void MeshBuilder::addVertex(bool hard, const std::uint32_t* indices, std::uint32
     if (!indices)
         count = 0;
     const std::vector<AttributeSource>& sources = m_impl->m_sources;
-    FaceCorner corner;
+    // Filled in place at the end of the current face.
+    FaceCorner& corner = m_impl->m_subMeshes[std::size_t(m_impl->m_currentSubMesh)].faces.back().m_corners.emplace_back();
     corner.m_hard = hard;
     corner.m_valueIndices.resize(sources.size(), 0);
     if (count < sources.size()) {
@@ -421,7 +487,6 @@ void MeshBuilder::addVertex(bool hard, const std::uint32_t* indices, std::uint32
         for (std::size_t a = 0; a < sources.size(); ++a)
             corner.m_valueIndices[a] = indices[a];
     }
-    m_impl->m_subMeshes[std::size_t(m_impl->m_currentSubMesh)].faces.back().m_corners.push_back(std::move(corner));
 }
 
 void MeshBuilder::apply(quarn::objects::Visual& visual) { m_impl->apply(visual); }

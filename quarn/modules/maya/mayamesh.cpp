@@ -56,6 +56,19 @@ Vec cross(const Vec& a, const Vec& b)
 double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double length(const Vec& a) { return std::sqrt(dot(a, a)); }
 
+// length(a) < EPSILON, taking the square root only for squares so near
+// EPSILON squared that rounding could decide it.
+bool shorterThanEpsilon(const Vec& a)
+{
+    constexpr double LOW = EPSILON * EPSILON * 0.5, HIGH = EPSILON * EPSILON * 2.0;
+    const double squared = dot(a, a);
+    if (squared < LOW)
+        return true;
+    if (squared > HIGH)
+        return false;
+    return std::sqrt(squared) < EPSILON;
+}
+
 void logProblems(const std::string& name, unsigned flags)
 {
     if (flags == 0)
@@ -82,8 +95,22 @@ public:
     NormalWalker(const std::vector<std::array<float, 3>>& positions, const std::vector<std::array<std::int32_t, 3>>& edges,
                  const std::vector<PolyFacesAttribute::Face>& faces)
         : m_positions(positions), m_edges(edges), m_faces(faces), m_edgeFaces(edges.size(), {-1, -1}),
-          m_visited(faces.size(), 0)
+          m_visited(faces.size(), 0), m_firstCorner(faces.size() + 1, 0)
     {
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            m_firstCorner[f + 1] = m_firstCorner[f] + faces[f].edges.size();
+        m_cornerNormals.resize(m_firstCorner.back());
+        m_steps.resize(2 * m_firstCorner.back());
+        // What findPair asks of each edge of a face, laid out side by side.
+        m_cornerEnds.resize(m_firstCorner.back());
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            const std::vector<int>& list = faces[f].edges;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const int v = endOf(list[i]);
+                const bool paired = touches(list[i], v) && touches(list[(i + 1) % list.size()], v);
+                m_cornerEnds[m_firstCorner[f] + i] = paired ? v : -1;
+            }
+        }
     }
 
     unsigned fillEdgeFaces()
@@ -155,19 +182,19 @@ private:
     }
 
     // The positions in the face's edge list of the edge coming into v and
-    // the one leaving it; false when the face has no such pair.
-    bool findPair(const std::vector<int>& edges, int v, std::size_t& in, std::size_t& out) const
+    // the one leaving it; false when the face has no such pair. That is the
+    // first edge that ends at v and is followed by another touching v, read
+    // from the table of the face's edge ends.
+    bool findPair(std::size_t f, int v, std::size_t& in, std::size_t& out) const
     {
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            if (endOf(edges[i]) != v || !touches(edges[i], v))
-                continue;
-            const std::size_t next = (i + 1) % edges.size();
-            if (touches(edges[next], v)) {
+        const int* ends = m_cornerEnds.data() + m_firstCorner[f];
+        const std::size_t n = m_firstCorner[f + 1] - m_firstCorner[f];
+        for (std::size_t i = 0; i < n; ++i)
+            if (ends[i] == v && v >= 0) {
                 in = i;
-                out = next;
+                out = (i + 1) % n;
                 return true;
             }
-        }
         return false;
     }
 
@@ -196,7 +223,7 @@ private:
     {
         for (int i = 0; i < 3; ++i)
             sum[i] += normal[i];
-        if (length(sum) < EPSILON) {
+        if (shorterThanEpsilon(sum)) {
             for (int i = 0; i < 3; ++i)
                 sum[i] -= normal[i];
             return PROBLEM_VERTEX_NORMAL;
@@ -204,68 +231,138 @@ private:
         return 0;
     }
 
+    struct CornerNormal
+    {
+        enum State : std::uint8_t
+        {
+            UNKNOWN,
+            VALID,
+            NONE
+        };
+        Vec normal{0.0, 0.0, 0.0};
+        State state = UNKNOWN;
+        std::uint8_t flags = 0;
+    };
+    struct Step
+    {
+        enum Kind : std::uint8_t
+        {
+            UNKNOWN,
+            // A hard edge or a border: the walk stops.
+            STOP,
+            // The face across has no edge pair at v: the walk fails there.
+            FAIL,
+            NEXT
+        };
+        Kind kind = UNKNOWN;
+        std::uint8_t side = 0;
+        std::uint32_t in = 0;
+        int face = -1;
+    };
+
     // Sums the weighted normals of the faces around v that soft edges join
     // to face f: onwards across f's incoming edge, then back across its
     // outgoing one, each way until a hard edge, a border or a face already
     // seen. Going both ways lets a fan that ends at a border share one
-    // normal whichever of its faces the walk starts from.
+    // normal whichever of its faces the walk starts from. Each corner's
+    // normal and each step from a corner across one of its edges are worked
+    // out once; every walk still adds its own normals in its own order.
     unsigned walk(int v, int f, Vec& sum)
     {
         unsigned flags = 0;
-        int in = 0, out = 0;
-        if (!visit(v, f, sum, flags, in, out))
-            return flags;
-        for (int crossing : {in, out}) {
+        m_visited[std::size_t(f)] = m_walk;
+        std::size_t in = 0, out = 0;
+        if (!findPair(std::size_t(f), v, in, out))
+            return flags | PROBLEM_EDGE_PAIR;
+        visit(f, in, v, sum, flags);
+        for (std::uint8_t side : {std::uint8_t(0), std::uint8_t(1)}) {
             int face = f;
-            while (!hard(crossing)) {
-                const std::array<int, 2>& slots = m_edgeFaces[edgeIndex(crossing)];
-                const int next = slots[0] == face ? slots[1] : slots[0];
-                if (next < 0 || m_visited[std::size_t(next)] == m_walk)
+            std::size_t at = in;
+            std::uint8_t leave = side;
+            for (;;) {
+                const Step& step = stepFrom(face, at, leave, v);
+                if (step.kind == Step::STOP || m_visited[std::size_t(step.face)] == m_walk)
                     break;
-                int nextIn = 0, nextOut = 0;
-                if (!visit(v, next, sum, flags, nextIn, nextOut))
-                    return flags;
-                // Leave by the face's other edge at v.
-                crossing = edgeIndex(nextIn) == edgeIndex(crossing) ? nextOut : nextIn;
-                face = next;
+                m_visited[std::size_t(step.face)] = m_walk;
+                if (step.kind == Step::FAIL)
+                    return flags | PROBLEM_EDGE_PAIR;
+                face = step.face;
+                at = step.in;
+                leave = step.side;
+                visit(face, at, v, sum, flags);
             }
         }
         return flags;
     }
 
-    // Marks face f seen and adds its weighted normal at corner v; answers
-    // the face's edges into and out of v, or false (flag 32) without them.
-    bool visit(int v, int f, Vec& sum, unsigned& flags, int& inEdge, int& outEdge)
+    // Adds the weighted normal of face f at corner v, whose incoming edge is
+    // the face's edge number `in`.
+    void visit(int f, std::size_t in, int v, Vec& sum, unsigned& flags)
     {
-        m_visited[std::size_t(f)] = m_walk;
+        const CornerNormal& corner = cornerContribution(f, in, v);
+        flags |= corner.flags;
+        if (corner.state == CornerNormal::VALID)
+            flags |= addNormal(sum, corner.normal);
+    }
+
+    // What a visit of the corner adds: its weighted normal, or for a
+    // degenerate corner between hard edges the face's direction taken from
+    // another corner, with the flags that search raised.
+    const CornerNormal& cornerContribution(int f, std::size_t in, int v)
+    {
+        CornerNormal& corner = m_cornerNormals[m_firstCorner[std::size_t(f)] + in];
+        if (corner.state != CornerNormal::UNKNOWN)
+            return corner;
         const std::vector<int>& edges = m_faces[std::size_t(f)].edges;
-        std::size_t in = 0, out = 0;
-        if (!findPair(edges, v, in, out)) {
-            flags |= PROBLEM_EDGE_PAIR;
-            return false;
-        }
-        inEdge = edges[in];
-        outEdge = edges[out];
-        Vec normal;
-        if (weightedNormal(otherEnd(edges[in], v), v, otherEnd(edges[out], v), normal)) {
-            flags |= addNormal(sum, normal);
+        const std::size_t out = (in + 1) % edges.size();
+        corner.state = CornerNormal::NONE;
+        if (weightedNormal(otherEnd(edges[in], v), v, otherEnd(edges[out], v), corner.normal)) {
+            corner.state = CornerNormal::VALID;
         } else if (hard(edges[in]) && hard(edges[out])) {
-            // A degenerate corner between hard edges still needs its face's
-            // direction: take it from another corner.
             for (std::size_t m = 0; m < edges.size(); ++m) {
                 const int u = startOf(edges[(out + 1 + m) % edges.size()]);
                 std::size_t uin = 0, uout = 0;
-                if (!findPair(edges, u, uin, uout)) {
-                    flags |= PROBLEM_EDGE_PAIR;
+                if (!findPair(std::size_t(f), u, uin, uout)) {
+                    corner.flags |= PROBLEM_EDGE_PAIR;
                     continue;
                 }
-                if (weightedNormal(otherEnd(edges[uin], u), u, otherEnd(edges[uout], u), normal)) {
-                    flags |= addNormal(sum, normal);
+                if (weightedNormal(otherEnd(edges[uin], u), u, otherEnd(edges[uout], u), corner.normal)) {
+                    corner.state = CornerNormal::VALID;
                     break;
                 }
             }
         }
-        return true;
+        return corner;
+    }
+
+    // Where a walk round v goes from face f's corner (incoming edge number
+    // `in`) across its incoming (side 0) or outgoing (side 1) edge.
+    const Step& stepFrom(int f, std::size_t in, std::uint8_t side, int v)
+    {
+        Step& step = m_steps[2 * (m_firstCorner[std::size_t(f)] + in) + side];
+        if (step.kind != Step::UNKNOWN)
+            return step;
+        const std::vector<int>& edges = m_faces[std::size_t(f)].edges;
+        const int crossing = edges[side == 0 ? in : (in + 1) % edges.size()];
+        step.kind = Step::STOP;
+        if (hard(crossing))
+            return step;
+        const std::array<int, 2>& slots = m_edgeFaces[edgeIndex(crossing)];
+        const int next = slots[0] == f ? slots[1] : slots[0];
+        if (next < 0)
+            return step;
+        step.face = next;
+        std::size_t nextIn = 0, nextOut = 0;
+        if (!findPair(std::size_t(next), v, nextIn, nextOut)) {
+            step.kind = Step::FAIL;
+            return step;
+        }
+        // Leave by the face's other edge at v.
+        const std::vector<int>& nextEdges = m_faces[std::size_t(next)].edges;
+        step.kind = Step::NEXT;
+        step.in = std::uint32_t(nextIn);
+        step.side = edgeIndex(nextEdges[nextIn]) == edgeIndex(crossing) ? 1 : 0;
+        return step;
     }
 
     const std::vector<std::array<float, 3>>& m_positions;
@@ -275,6 +372,14 @@ private:
     // The number of the walk that last visited each face.
     std::vector<unsigned> m_visited;
     unsigned m_walk = 0;
+    // Two per corner: across its incoming and its outgoing edge.
+    std::vector<Step> m_steps;
+    // Per face, where its corners start in m_cornerNormals.
+    std::vector<std::size_t> m_firstCorner;
+    std::vector<CornerNormal> m_cornerNormals;
+    // Per face edge, the vertex it ends at when the next edge touches it
+    // too, else -1.
+    std::vector<int> m_cornerEnds;
 };
 
 // Every edge reference and edge end must name an existing edge or vertex

@@ -83,6 +83,11 @@ std::uint32_t edgeOf(const std::uint32_t v[3], std::uint32_t a, std::uint32_t b)
 
 // Where an edge starts when the triangle is walked in its winding order:
 // (V0,V1) runs V0 to V1, (V0,V2) runs V2 to V0, (V1,V2) runs V1 to V2.
+bool distinct(const std::uint32_t v[3])
+{
+    return v[0] != v[1] && v[0] != v[2] && v[1] != v[2];
+}
+
 std::uint32_t windingStart(const std::uint32_t v[3], std::uint32_t edge)
 {
     return edge == 0 ? v[0] : edge == 1 ? v[2] : v[1];
@@ -93,8 +98,7 @@ std::uint32_t windingStart(const std::uint32_t v[3], std::uint32_t edge)
 void EdgeStriper::clear()
 {
     m_triangles.clear();
-    m_tags.clear();
-    m_trialTags.clear();
+    m_stamps.clear();
     m_lengths.clear();
     m_indices.clear();
     m_words.clear();
@@ -110,15 +114,101 @@ bool EdgeStriper::init(const CreateInfo& info)
         return false;
 
     m_triangles.resize(count);
-    std::vector<std::uint32_t> smaller(3 * std::size_t(count)), larger(smaller.size()), owner(smaller.size());
-    for (std::uint32_t f = 0; f < count; ++f) {
-        Triangle& t = m_triangles[f];
-        for (std::uint32_t k = 0; k < 3; ++k) {
-            const std::size_t at = 3 * std::size_t(f) + k;
-            t.v[k] = info.indices32 ? info.indices32[at] : info.indices16 ? info.indices16[at] : k;
-            t.links[k] = BORDER;
+    std::uint32_t highest = 0;
+    auto fill = [&](auto corner) {
+        for (std::uint32_t f = 0; f < count; ++f) {
+            Triangle& t = m_triangles[f];
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                t.v[k] = corner(3 * std::size_t(f) + k);
+                t.links[k] = BORDER;
+                highest = std::max(highest, t.v[k]);
+            }
         }
-        const std::uint32_t ends[3][2] = {{t.v[0], t.v[1]}, {t.v[0], t.v[2]}, {t.v[1], t.v[2]}};
+    };
+    if (info.indices32)
+        fill([&](std::size_t at) { return info.indices32[at]; });
+    else if (info.indices16)
+        fill([&](std::size_t at) { return std::uint32_t(info.indices16[at]); });
+    else
+        fill([](std::size_t at) { return std::uint32_t(at % 3); });
+    m_oneSided = info.oneSided;
+
+    // Edges are found by their smaller vertex when the vertex numbers are
+    // dense enough for a table of them; sparse numbers are sorted instead.
+    const bool dense = highest < BORDER && std::uint64_t(highest) <= 4 * 3 * std::uint64_t(count) + 1024;
+    if (!(dense ? linkByVertex(highest) : linkBySorting())) {
+        clear();
+        return false;
+    }
+
+    m_askForWords = info.askForWords;
+    m_sortedStarts = info.sortedStarts;
+    m_connectAllStrips = info.connectAllStrips;
+    m_ready = true;
+    return true;
+}
+
+// Buckets the edges by their smaller vertex, in triangle order, then meets
+// each bucket's edges at their larger vertex. Every link slot is written by
+// one pair only, so the buckets' order gives the same links as the sorted
+// walk, and a pair's triangles meet in increasing order.
+bool EdgeStriper::linkByVertex(std::uint32_t highest)
+{
+    const std::uint32_t count = std::uint32_t(m_triangles.size());
+    std::vector<std::uint32_t> starts(std::size_t(highest) + 2, 0);
+    for (const Triangle& t : m_triangles) {
+        ++starts[std::size_t(std::min(t.v[0], t.v[1])) + 1];
+        ++starts[std::size_t(std::min(t.v[0], t.v[2])) + 1];
+        ++starts[std::size_t(std::min(t.v[1], t.v[2])) + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    struct Entry
+    {
+        std::uint32_t larger;
+        // The triangle number times four plus the edge number.
+        std::uint32_t owner;
+    };
+    std::vector<Entry> entries(3 * std::size_t(count));
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::uint32_t f = 0; f < count; ++f) {
+            const std::uint32_t* v = m_triangles[f].v;
+            const std::uint32_t ends[3][2] = {{v[0], v[1]}, {v[0], v[2]}, {v[1], v[2]}};
+            for (std::uint32_t e = 0; e < 3; ++e)
+                entries[next[std::min(ends[e][0], ends[e][1])]++] = {std::max(ends[e][0], ends[e][1]), 4 * f + e};
+        }
+    }
+    // Per larger vertex: the bucket that last met it, the first edge met
+    // there and how many edges met it.
+    struct Meeting
+    {
+        std::uint32_t bucket;
+        std::uint32_t first;
+        std::uint32_t edges;
+    };
+    std::vector<Meeting> meetings(std::size_t(highest) + 1, Meeting{BORDER, 0, 0});
+    for (std::uint32_t s = 0; s <= highest; ++s) {
+        const Entry* end = entries.data() + starts[s + 1];
+        for (const Entry* e = entries.data() + starts[s]; e != end; ++e) {
+            Meeting& m = meetings[e->larger];
+            if (m.bucket != s) {
+                m = {s, e->owner, 1};
+                continue;
+            }
+            if (++m.edges > 2 || !linkEdges(m.first, e->owner, s, e->larger))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool EdgeStriper::linkBySorting()
+{
+    const std::size_t count = m_triangles.size();
+    std::vector<std::uint32_t> smaller(3 * count), larger(smaller.size()), owner(smaller.size());
+    for (std::uint32_t f = 0; f < count; ++f) {
+        const std::uint32_t* v = m_triangles[f].v;
+        const std::uint32_t ends[3][2] = {{v[0], v[1]}, {v[0], v[2]}, {v[1], v[2]}};
         for (std::uint32_t e = 0; e < 3; ++e) {
             const std::size_t at = 3 * std::size_t(f) + e;
             smaller[at] = std::min(ends[e][0], ends[e][1]);
@@ -126,8 +216,6 @@ bool EdgeStriper::init(const CreateInfo& info)
             owner[at] = f;
         }
     }
-    m_oneSided = info.oneSided;
-
     // Equal edges end up side by side, their triangles in increasing order.
     RadixSort sorter(smaller.size());
     const std::vector<std::uint32_t>& order = sorter.sort(owner).sort(smaller).sort(larger).ranks();
@@ -136,18 +224,38 @@ bool EdgeStriper::init(const CreateInfo& info)
         while (end < order.size() && smaller[order[end]] == smaller[order[i]] && larger[order[end]] == larger[order[i]])
             ++end;
         if (end - i > 2 ||
-            (end - i == 2 && !link(owner[order[i]], owner[order[i + 1]], smaller[order[i]], larger[order[i]]))) {
-            clear();
+            (end - i == 2 && !link(owner[order[i]], owner[order[i + 1]], smaller[order[i]], larger[order[i]])))
             return false;
-        }
         i = end;
     }
-
-    m_askForWords = info.askForWords;
-    m_sortedStarts = info.sortedStarts;
-    m_connectAllStrips = info.connectAllStrips;
-    m_ready = true;
     return true;
+}
+
+// Links two triangle edges given as triangle number times four plus the edge
+// number. The pair's edge in a triangle of three distinct corners is the
+// edge it came from; repeated corners take the general search.
+inline bool EdgeStriper::linkEdges(std::uint32_t first, std::uint32_t second, std::uint32_t a, std::uint32_t b)
+{
+    const Triangle& one = m_triangles[first >> 2];
+    const Triangle& two = m_triangles[second >> 2];
+    if (!distinct(one.v) || !distinct(two.v))
+        return link(first >> 2, second >> 2, a, b);
+    linkKnown(first >> 2, first & 3, second >> 2, second & 3);
+    return true;
+}
+
+inline void EdgeStriper::linkKnown(std::uint32_t first, std::uint32_t edgeOne, std::uint32_t second,
+                                   std::uint32_t edgeTwo)
+{
+    Triangle& one = m_triangles[first];
+    Triangle& two = m_triangles[second];
+    // A strip walks its triangles with alternating turns, so it keeps their
+    // windings only across an edge the two run in opposite directions; any
+    // other edge stays a border when the windings matter.
+    if (m_oneSided && windingStart(one.v, edgeOne) == windingStart(two.v, edgeTwo))
+        return;
+    one.links[edgeOne] = second | (edgeTwo << 30);
+    two.links[edgeTwo] = first | (edgeOne << 30);
 }
 
 bool EdgeStriper::link(std::uint32_t first, std::uint32_t second, std::uint32_t a, std::uint32_t b)
@@ -158,13 +266,7 @@ bool EdgeStriper::link(std::uint32_t first, std::uint32_t second, std::uint32_t 
     const std::uint32_t edgeTwo = edgeOf(two.v, a, b);
     if (edgeOne > 2 || edgeTwo > 2)
         return false;
-    // A strip walks its triangles with alternating turns, so it keeps their
-    // windings only across an edge the two run in opposite directions; any
-    // other edge stays a border when the windings matter.
-    if (m_oneSided && windingStart(one.v, edgeOne) == windingStart(two.v, edgeTwo))
-        return true;
-    one.links[edgeOne] = second | (edgeTwo << 30);
-    two.links[edgeTwo] = first | (edgeOne << 30);
+    linkKnown(first, edgeOne, second, edgeTwo);
     return true;
 }
 
@@ -173,15 +275,21 @@ bool EdgeStriper::compute(Result& result)
     if (!m_ready)
         return false;
     const std::uint32_t count = std::uint32_t(m_triangles.size());
-    m_tags.assign(count, 0);
+    m_stamps.assign(count, 0);
+    m_trial = 0;
     m_lengths.clear();
     m_indices.clear();
     m_words.clear();
+    // A direction's strip holds at most every triangle and two more indices,
+    // and its second part starts by writing over the first's last triangle.
+    for (auto* buffer : {&m_trialStrip, &m_trialFaces, &m_bestStrip, &m_bestFaces})
+        if (buffer->size() < std::size_t(count) + 3)
+            buffer->resize(std::size_t(count) + 3);
 
     const std::vector<std::uint32_t> order = startOrder();
     std::size_t position = 0;
     for (std::uint32_t covered = 0; covered < count;) {
-        while (m_tags[order[position]])
+        while (m_stamps[order[position]] == USED)
             ++position;
         covered += bestStrip(order[position]);
     }
@@ -195,99 +303,102 @@ bool EdgeStriper::compute(Result& result)
 
 std::vector<std::uint32_t> EdgeStriper::startOrder() const
 {
+    std::vector<std::uint32_t> order(m_triangles.size());
     if (!m_sortedStarts) {
-        std::vector<std::uint32_t> order(m_triangles.size());
         std::iota(order.begin(), order.end(), 0u);
         return order;
     }
-    std::vector<std::uint32_t> neighbours(m_triangles.size());
-    for (std::size_t f = 0; f < m_triangles.size(); ++f)
-        for (std::uint32_t link : m_triangles[f].links)
-            neighbours[f] += link != BORDER;
-    RadixSort sorter(neighbours.size());
-    return sorter.sort(neighbours).ranks();
+    // A counting sort over the neighbour counts 0 to 3: stable, fewest first.
+    std::array<std::size_t, 5> starts{};
+    for (const Triangle& t : m_triangles)
+        ++starts[(t.links[0] != BORDER) + (t.links[1] != BORDER) + (t.links[2] != BORDER) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (std::uint32_t f = 0; f < m_triangles.size(); ++f) {
+        const Triangle& t = m_triangles[f];
+        order[starts[(t.links[0] != BORDER) + (t.links[1] != BORDER) + (t.links[2] != BORDER)]++] = f;
+    }
+    return order;
 }
 
 std::uint32_t EdgeStriper::bestStrip(std::uint32_t face)
 {
     const std::uint32_t* v = m_triangles[face].v;
     const std::uint32_t starts[3][2] = {{v[0], v[1]}, {v[0], v[2]}, {v[1], v[2]}};
-    // The buffers are kept between strips; swapping keeps both allocations.
-    std::vector<std::uint32_t>& best = m_bestStrip;
-    std::vector<std::uint32_t>& bestFaces = m_bestFaces;
-    best.clear();
-    bestFaces.clear();
-    std::uint32_t bestFirstLength = 0;
+    std::uint32_t bestLength = 0, bestFirstLength = 0;
     for (std::uint32_t j = 0; j < 3; ++j) {
-        std::vector<std::uint32_t>& strip = m_trialStrip;
-        std::vector<std::uint32_t>& faces = m_trialFaces;
-        strip.clear();
-        faces.clear();
+        // Each direction walks with stamps of its own, so no triangle needs
+        // untagging after it.
+        ++m_trial;
+        std::uint32_t* strip = m_trialStrip.data();
+        std::uint32_t* faces = m_trialFaces.data();
         const std::uint32_t length = trackPart(face, starts[j][0], starts[j][1], strip, faces);
         // Starting on (V0, V2) walks the first triangle against its winding.
         const std::uint32_t firstLength = length + (j == 1);
-        std::reverse(strip.begin(), strip.end());
-        std::reverse(faces.begin(), faces.end());
+        std::reverse(strip, strip + length);
+        std::reverse(faces, faces + (length - 2));
         // Grow the other way from the start triangle, now at the strip's end.
-        const std::uint32_t oldest = strip[length - 3], middle = strip[length - 2];
-        strip.resize(length - 3);
-        faces.resize(length - 3);
-        trackPart(face, oldest, middle, strip, faces);
-        for (std::uint32_t f : m_trialTags)
-            m_tags[f] = 0;
-        m_trialTags.clear();
-        if (strip.size() > best.size()) {
-            best.swap(strip);
-            bestFaces.swap(faces);
+        const std::uint32_t total =
+            length - 3 + trackPart(face, strip[length - 3], strip[length - 2], strip + (length - 3), faces + (length - 3));
+        if (total > bestLength) {
+            m_bestStrip.swap(m_trialStrip);
+            m_bestFaces.swap(m_trialFaces);
+            bestLength = total;
             bestFirstLength = firstLength;
         }
     }
-    for (std::uint32_t f : bestFaces)
-        m_tags[f] = 1;
+    std::uint32_t* best = m_bestStrip.data();
+    for (std::uint32_t k = 0; k + 2 < bestLength; ++k)
+        m_stamps[m_bestFaces[k]] = USED;
 
     // An odd first part leaves every triangle of the strip turned over.
+    bool repeatFirst = false;
     if (m_oneSided && (bestFirstLength & 1)) {
-        const std::size_t length = best.size();
-        if (length == 3 || length == 4) {
+        if (bestLength == 3 || bestLength == 4) {
             std::swap(best[1], best[2]);
         } else {
-            std::reverse(best.begin(), best.end());
-            if ((length - bestFirstLength) & 1)
-                best.insert(best.begin(), best.front());
+            std::reverse(best, best + bestLength);
+            repeatFirst = (bestLength - bestFirstLength) & 1;
         }
     }
-    m_indices.insert(m_indices.end(), best.begin(), best.end());
-    m_lengths.push_back(std::uint32_t(best.size()));
-    return std::uint32_t(bestFaces.size());
+    if (repeatFirst)
+        m_indices.push_back(best[0]);
+    m_indices.insert(m_indices.end(), best, best + bestLength);
+    m_lengths.push_back(bestLength + repeatFirst);
+    return bestLength - 2;
 }
 
 std::uint32_t EdgeStriper::trackPart(std::uint32_t face, std::uint32_t oldest, std::uint32_t middle,
-                                     std::vector<std::uint32_t>& strip, std::vector<std::uint32_t>& faces)
+                                     std::uint32_t* strip, std::uint32_t* faces)
 {
-    const std::size_t start = strip.size();
-    strip.push_back(oldest);
-    strip.push_back(middle);
+    std::uint32_t* out = strip;
+    *out++ = oldest;
+    *out++ = middle;
+    const std::uint32_t trial = m_trial;
     for (;;) {
         const Triangle& t = m_triangles[face];
-        const std::uint32_t opposite = edgeOf(t.v, oldest, middle);
-        const std::uint32_t newest = opposite == 0 ? t.v[2] : opposite == 1 ? t.v[1] : t.v[0];
-        strip.push_back(newest);
-        faces.push_back(face);
-        if (!m_tags[face]) {
-            m_tags[face] = 1;
-            m_trialTags.push_back(face);
-        }
-        const std::uint32_t edge = edgeOf(t.v, middle, newest);
+        // The pair is always an edge of the triangle, so the third corner is
+        // what the pair leaves of the three (exact for repeated corners too).
+        const std::uint32_t newest = t.v[0] + t.v[1] + t.v[2] - oldest - middle;
+        *out++ = newest;
+        *faces++ = face;
+        if (m_stamps[face] != USED)
+            m_stamps[face] = trial;
+        // Without repeated corners, the edge (middle, newest) is the one
+        // that leaves out the oldest corner; found without branching, as
+        // which corner that is cannot be foretold.
+        const std::uint32_t edge = !distinct(t.v) ? edgeOf(t.v, middle, newest)
+                                                  : std::uint32_t(oldest == t.v[1]) + 2 * std::uint32_t(oldest == t.v[0]);
         if (edge > 2 || t.links[edge] == BORDER)
             break;
         const std::uint32_t next = t.links[edge] & FACE_MASK;
-        if (m_tags[next])
+        const std::uint32_t stamp = m_stamps[next];
+        if (stamp == USED || stamp == trial)
             break;
         face = next;
         oldest = middle;
         middle = newest;
     }
-    return std::uint32_t(strip.size() - start);
+    return std::uint32_t(out - strip);
 }
 
 void EdgeStriper::connectStrips()

@@ -53,19 +53,27 @@ private:
         std::uint32_t links[3];
     };
 
+    // A triangle's stamp when it is in a built strip; any other value is the
+    // number of the last direction that walked over it.
+    static constexpr std::uint32_t USED = 0xffffffffu;
+
     void clear();
+    bool linkByVertex(std::uint32_t highest);
+    bool linkBySorting();
+    bool linkEdges(std::uint32_t first, std::uint32_t second, std::uint32_t a, std::uint32_t b);
     bool link(std::uint32_t first, std::uint32_t second, std::uint32_t a, std::uint32_t b);
+    void linkKnown(std::uint32_t first, std::uint32_t edgeOne, std::uint32_t second, std::uint32_t edgeTwo);
     std::vector<std::uint32_t> startOrder() const;
     std::uint32_t bestStrip(std::uint32_t face);
-    std::uint32_t trackPart(std::uint32_t face, std::uint32_t oldest, std::uint32_t middle,
-                            std::vector<std::uint32_t>& strip, std::vector<std::uint32_t>& faces);
+    std::uint32_t trackPart(std::uint32_t face, std::uint32_t oldest, std::uint32_t middle, std::uint32_t* strip,
+                            std::uint32_t* faces);
     void connectStrips();
     void fillResult(Result& result) const;
 
     std::vector<Triangle> m_triangles;
-    std::vector<std::uint8_t> m_tags;
-    // Triangles tagged while one direction is tried, untagged after it.
-    std::vector<std::uint32_t> m_trialTags;
+    std::vector<std::uint32_t> m_stamps;
+    std::uint32_t m_trial = 0;
+    // Each large enough for a strip over every triangle, kept between strips.
     std::vector<std::uint32_t> m_trialStrip, m_trialFaces, m_bestStrip, m_bestFaces;
     std::vector<std::uint32_t> m_lengths;
     std::vector<std::uint32_t> m_indices;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
@@ -33,109 +34,185 @@ public:
     {
         const std::size_t triangleCount = corners.size() / 3;
         m_vertices.resize(vertexCount);
+        m_lists.resize(vertexCount);
         m_triangles.resize(triangleCount);
         for (std::size_t t = 0; t < triangleCount; ++t)
             for (int k = 0; k < 3; ++k) {
                 const std::uint32_t v = corners[3 * t + k];
                 m_triangles[t].vertices[k] = v;
-                ++m_vertices[v].total;
+                ++m_lists[v].total;
             }
         // One flat list of triangle numbers, a run per vertex.
         std::uint32_t offset = 0;
-        for (Vertex& vertex : m_vertices) {
-            vertex.first = offset;
-            offset += std::uint32_t(vertex.total);
+        for (VertexList& list : m_lists) {
+            list.first = offset;
+            offset += std::uint32_t(list.total);
         }
         m_vertexTriangles.resize(offset);
-        for (std::size_t t = 0; t < triangleCount; ++t)
-            for (std::uint32_t v : m_triangles[t].vertices) {
-                Vertex& vertex = m_vertices[v];
-                m_vertexTriangles[vertex.first + std::uint32_t(vertex.remaining++)] = std::uint32_t(t);
+        for (std::size_t t = 0; t < triangleCount; ++t) {
+            const std::uint32_t* corners = m_triangles[t].vertices;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t v = corners[k];
+                m_vertexTriangles[m_lists[v].first + std::uint32_t(m_vertices[v].remaining++)] = {
+                    std::uint32_t(t), {corners[0], corners[1], corners[2]}};
             }
+        }
         m_cache.fill(-1);
         for (int p = 0; p < CACHE_SIZE; ++p)
             m_cacheScores[p] = p < 3 ? LAST_TRIANGLE_SCORE
                                      : float(std::pow(1.0 - (p - 3) * CACHE_DECAY_SCALE, CACHE_DECAY_POWER));
         for (std::size_t n = 0; n < m_valenceScores.size(); ++n)
             m_valenceScores[n] = n == 0 ? 0.0 : VALENCE_BOOST_SCALE * std::pow(double(n), VALENCE_BOOST_POWER);
+        // Every score of a vertex with fewer remaining triangles than the
+        // table holds, worked out once as vertexScore does: row 0 for a
+        // vertex outside the cache, row p + 1 for cache position p.
+        for (int p = -1; p < CACHE_SIZE; ++p)
+            for (std::size_t n = 0; n < m_valenceScores.size(); ++n) {
+                const double cached = p < 0 ? 0.0 : double(m_cacheScores[std::size_t(p)]);
+                m_scoreTable[std::size_t(p + 1)][n] = n == 0 ? NO_TRIANGLES_SCORE : float(cached + m_valenceScores[n]);
+            }
     }
 
     std::vector<std::uint32_t> run()
     {
-        std::vector<std::uint32_t> order;
+        std::vector<std::uint32_t>& order = m_order;
         order.reserve(m_triangles.size());
+        m_vertexChanged.assign(m_vertices.size(), 0);
+        m_keys.assign(m_triangles.size(), 0.0f);
+        m_dirty.assign(m_triangles.size(), 1);
+        m_dirtyList.resize(m_triangles.size());
+        for (std::size_t t = 0; t < m_triangles.size(); ++t)
+            m_dirtyList[t] = std::uint32_t(t);
+        m_leaves = 1;
+        while (m_leaves < m_triangles.size())
+            m_leaves *= 2;
+        m_tree.assign(2 * m_leaves, -1);
+        m_emitted.assign(m_triangles.size(), 0);
         int best = findBestTriangle();
         while (order.size() < m_triangles.size() && best >= 0) {
             addTriangle(std::uint32_t(best), order);
-            best = invalidateCachedScores() ? findBestCachedTriangle() : findBestTriangle();
+            best = anyCachedTriangle() ? findBestCachedTriangle() : findBestTriangle();
         }
-        return order;
+        return std::move(order);
     }
 
 private:
+    // What a vertex's score depends on, kept small as every choice reads it.
     struct Vertex
     {
         int cachePosition = -1;
-        float score = 0.0f;
-        bool scoreValid = false;
-        int total = 0;
         int remaining = 0;
+    };
+    struct VertexList
+    {
+        int total = 0;
         std::uint32_t first = 0;
     };
     struct Triangle
     {
         std::uint32_t vertices[3] = {0, 0, 0};
-        float score = 0.0f;
-        bool emitted = false;
-        bool scoreValid = false;
+    };
+    // An entry of a vertex's triangle list carries the triangle's corners,
+    // so choosing among them reads no triangle record.
+    struct ListEntry
+    {
+        std::uint32_t number;
+        std::uint32_t vertices[3];
     };
 
     float vertexScore(const Vertex& vertex) const
     {
+        // The table's column 0 holds the score of a vertex with nothing left.
+        const unsigned n = unsigned(vertex.remaining);
+        if (n < m_valenceScores.size())
+            return m_scoreTable[std::size_t(vertex.cachePosition + 1)][n];
         if (vertex.remaining <= 0)
             return NO_TRIANGLES_SCORE;
         const double cached = vertex.cachePosition < 0 ? 0.0 : double(m_cacheScores[vertex.cachePosition]);
-        const std::size_t n = std::size_t(vertex.remaining);
-        const double valence = n < m_valenceScores.size() ? m_valenceScores[n]
-                                                          : VALENCE_BOOST_SCALE * std::pow(double(n), VALENCE_BOOST_POWER);
-        return float(cached + valence);
+        return float(cached + largeValenceScore(n));
     }
 
-    float triangleScore(Triangle& triangle, bool onlyStale)
+    // The valence part for a vertex of many triangles (a pole or a fan's
+    // hub, met again on every choice while it stays cached), worked out once
+    // per count.
+    double largeValenceScore(std::size_t n) const
+    {
+        if (n >= m_largeValenceScores.size())
+            m_largeValenceScores.resize(n + 1, -1.0);
+        double& score = m_largeValenceScores[n];
+        if (score < 0.0)
+            score = VALENCE_BOOST_SCALE * std::pow(double(n), VALENCE_BOOST_POWER);
+        return score;
+    }
+
+    // The triangle's score from its vertices' present state, summed in
+    // corner order.
+    float triangleScore(const Triangle& triangle) const
     {
         float sum = 0.0f;
-        for (std::uint32_t v : triangle.vertices) {
-            Vertex& vertex = m_vertices[v];
-            if (!onlyStale || !vertex.scoreValid) {
-                vertex.score = vertexScore(vertex);
-                vertex.scoreValid = true;
-            }
-            sum += vertex.score;
-        }
-        triangle.score = sum;
-        triangle.scoreValid = true;
+        for (std::uint32_t v : triangle.vertices)
+            sum += vertexScore(m_vertices[v]);
         return sum;
     }
 
+    // The triangle of the highest score of all those not yet emitted, the
+    // first in number order on a tie. It runs only when no cached vertex has
+    // a triangle left, so no triangle still to emit has a cached vertex and
+    // each one's score depends on its vertices' remaining counts alone. A
+    // tree of the best triangle per range keeps those scores; only triangles
+    // whose counts changed since the last search are scored again.
     int findBestTriangle()
     {
-        for (Vertex& vertex : m_vertices) {
-            vertex.score = vertexScore(vertex);
-            vertex.scoreValid = true;
+        // The triangles emitted since the last search leave the tree; those
+        // of vertices whose counts fell since are scored again.
+        for (std::size_t i = m_searched; i < m_order.size(); ++i)
+            markDirty(m_order[i]);
+        m_searched = m_order.size();
+        for (std::uint32_t v : m_changedVertices) {
+            m_vertexChanged[v] = 0;
+            const ListEntry* list = m_vertexTriangles.data() + m_lists[v].first;
+            for (int k = 0; k < m_vertices[v].remaining; ++k)
+                markDirty(list[k].number);
         }
-        int best = -1;
-        float bestScore = 0.0f;
-        for (std::size_t t = 0; t < m_triangles.size(); ++t) {
-            Triangle& triangle = m_triangles[t];
-            if (triangle.emitted)
-                continue;
-            const float score = triangleScore(triangle, true);
-            if (best < 0 || score > bestScore) {
-                best = int(t);
-                bestScore = score;
-            }
+        m_changedVertices.clear();
+        for (std::uint32_t t : m_dirtyList) {
+            m_dirty[t] = 0;
+            if (!m_emitted[t])
+                m_keys[t] = triangleScore(m_triangles[t]);
+            m_tree[m_leaves + t] = m_emitted[t] ? -1 : int(t);
         }
-        return best;
+        if (m_dirtyList.size() * 8 >= m_leaves) {
+            for (std::size_t n = m_leaves - 1; n > 0; --n)
+                m_tree[n] = better(m_tree[2 * n], m_tree[2 * n + 1]);
+        } else {
+            for (std::uint32_t t : m_dirtyList)
+                for (std::size_t n = (m_leaves + t) / 2; n > 0; n /= 2)
+                    m_tree[n] = better(m_tree[2 * n], m_tree[2 * n + 1]);
+        }
+        m_dirtyList.clear();
+        if (m_triangles.empty() || m_tree[1] < 0)
+            return -1;
+        const Triangle& best = m_triangles[std::size_t(m_tree[1])];
+        std::copy(best.vertices, best.vertices + 3, m_bestCorners);
+        return m_tree[1];
+    }
+
+    // Of two ranges' best triangles, the left range's on a tie.
+    int better(int left, int right) const
+    {
+        if (right < 0)
+            return left;
+        if (left < 0)
+            return right;
+        return m_keys[std::size_t(left)] >= m_keys[std::size_t(right)] ? left : right;
+    }
+
+    void markDirty(std::uint32_t t)
+    {
+        if (!m_dirty[t]) {
+            m_dirty[t] = 1;
+            m_dirtyList.push_back(t);
+        }
     }
 
     void addTriangle(std::uint32_t number, std::vector<std::uint32_t>& order)
@@ -143,68 +220,95 @@ private:
         for (int entry : m_cache)
             if (entry >= 0)
                 m_vertices[std::size_t(entry)].cachePosition = -1;
-        Triangle& triangle = m_triangles[number];
-        for (std::uint32_t v : triangle.vertices) {
-            auto end = m_cache.end();
-            auto found = std::find(m_cache.begin(), end, int(v));
-            if (found != end)
-                std::copy(found + 1, end, found), m_cache.back() = -1;
-            else
+        // The chosen triangle's corners come with the choice, so its record
+        // is not read.
+        for (std::uint32_t v : m_bestCorners) {
+            // A cached vertex comes to the front from where it was; a new one
+            // pushes every entry back and the last drops out.
+            int at = 0;
+            while (at < CACHE_SIZE && m_cache[std::size_t(at)] != int(v))
+                ++at;
+            if (at == CACHE_SIZE) {
                 ++m_cacheMisses;
-            std::copy_backward(m_cache.begin(), m_cache.end() - 1, m_cache.end());
-            m_cache.front() = int(v);
+                at = CACHE_SIZE - 1;
+            }
+            for (; at > 0; --at)
+                m_cache[std::size_t(at)] = m_cache[std::size_t(at - 1)];
+            m_cache[0] = int(v);
 
             // The triangle moves to the end of the vertex's list, so the
             // first "remaining" entries are the triangles still to emit.
             Vertex& vertex = m_vertices[v];
-            std::uint32_t* list = m_vertexTriangles.data() + vertex.first;
-            std::uint32_t* listEnd = list + vertex.total;
-            std::uint32_t* at = std::find(list, listEnd, number);
-            if (at != listEnd)
-                std::rotate(at, at + 1, listEnd);
+            const VertexList& lists = m_lists[v];
+            ListEntry* list = m_vertexTriangles.data() + lists.first;
+            ListEntry* listEnd = list + lists.total;
+            ListEntry* found = list;
+            while (found != listEnd && found->number != number)
+                ++found;
+            if (found != listEnd) {
+                const ListEntry moved = *found;
+                for (; found + 1 != listEnd; ++found)
+                    *found = found[1];
+                *found = moved;
+            }
             --vertex.remaining;
+            // Its triangles' scores in the search over all triangles are out
+            // of date.
+            if (!m_vertexChanged[v]) {
+                m_vertexChanged[v] = 1;
+                m_changedVertices.push_back(v);
+            }
         }
         order.push_back(number);
-        triangle.emitted = true;
+        m_emitted[number] = 1;
         for (int p = 0; p < CACHE_SIZE; ++p)
-            if (m_cache[p] >= 0)
-                m_vertices[std::size_t(m_cache[p])].cachePosition = p;
+            if (m_cache[std::size_t(p)] >= 0)
+                m_vertices[std::size_t(m_cache[std::size_t(p)])].cachePosition = p;
     }
 
     // False when no cached vertex has a triangle left.
-    bool invalidateCachedScores()
+    bool anyCachedTriangle() const
     {
-        bool any = false;
-        for (int entry : m_cache) {
-            if (entry < 0)
-                continue;
-            const Vertex& vertex = m_vertices[std::size_t(entry)];
-            for (int k = 0; k < vertex.remaining; ++k) {
-                Triangle& triangle = m_triangles[m_vertexTriangles[vertex.first + std::uint32_t(k)]];
-                triangle.scoreValid = false;
-                for (std::uint32_t v : triangle.vertices)
-                    m_vertices[v].scoreValid = false;
-                any = true;
-            }
-        }
-        return any;
+        for (int entry : m_cache)
+            if (entry >= 0 && m_vertices[std::size_t(entry)].remaining > 0)
+                return true;
+        return false;
     }
 
+    // The best of the cached vertices' remaining triangles, scored from the
+    // present state; the first met wins a tie.
     int findBestCachedTriangle()
     {
+        // Every score is finite, so the first candidate met always wins
+        // against minus infinity.
         int best = -1;
-        float bestScore = 0.0f;
-        for (int entry : m_cache) {
+        float bestScore = -std::numeric_limits<float>::infinity();
+        for (int p = 0; p < CACHE_SIZE; ++p) {
+            const int entry = m_cache[std::size_t(p)];
             if (entry < 0)
                 continue;
-            const Vertex& vertex = m_vertices[std::size_t(entry)];
-            for (int k = 0; k < vertex.remaining; ++k) {
-                const std::uint32_t number = m_vertexTriangles[vertex.first + std::uint32_t(k)];
-                Triangle& triangle = m_triangles[number];
-                const float score = triangle.scoreValid ? triangle.score : triangleScore(triangle, true);
-                if (best < 0 || score > bestScore) {
-                    best = int(number);
+            const int remaining = m_vertices[std::size_t(entry)].remaining;
+            const ListEntry* list = m_vertexTriangles.data() + m_lists[std::size_t(entry)].first;
+            for (int k = 0; k < remaining; ++k) {
+                const ListEntry& candidate = list[k];
+                const Vertex& a = m_vertices[candidate.vertices[0]];
+                const Vertex& b = m_vertices[candidate.vertices[1]];
+                const Vertex& c = m_vertices[candidate.vertices[2]];
+                // A triangle with a vertex in an earlier cache entry was met
+                // there with the same score, which cannot beat the best now.
+                // Worked out without branching: which way it goes is hard to
+                // foretell.
+                const bool met = (unsigned(a.cachePosition) < unsigned(p)) |
+                                 (unsigned(b.cachePosition) < unsigned(p)) |
+                                 (unsigned(c.cachePosition) < unsigned(p));
+                float score = 0.0f;
+                score += vertexScore(a);
+                score += vertexScore(b);
+                score += vertexScore(c);
+                if (!met & (score > bestScore)) {
+                    best = int(candidate.number);
                     bestScore = score;
+                    std::copy(candidate.vertices, candidate.vertices + 3, m_bestCorners);
                 }
             }
         }
@@ -212,12 +316,32 @@ private:
     }
 
     std::vector<Vertex> m_vertices;
-    std::vector<std::uint32_t> m_vertexTriangles;
+    std::vector<VertexList> m_lists;
+    std::vector<ListEntry> m_vertexTriangles;
     std::vector<Triangle> m_triangles;
+    std::vector<std::uint8_t> m_emitted;
+    // The corners of the triangle the last choice found.
+    std::uint32_t m_bestCorners[3] = {0, 0, 0};
     std::array<int, CACHE_SIZE> m_cache;
     std::array<float, CACHE_SIZE> m_cacheScores;
     std::array<double, 64> m_valenceScores;
+    std::array<std::array<float, 64>, CACHE_SIZE + 1> m_scoreTable;
+    mutable std::vector<double> m_largeValenceScores;
     int m_cacheMisses = 0;
+    // The search over all triangles: each triangle's score when last
+    // scored, the triangles scored since, and per node of a complete binary
+    // tree over the triangle numbers the best triangle below it (-1: none).
+    std::vector<float> m_keys;
+    std::vector<std::uint8_t> m_dirty;
+    std::vector<std::uint32_t> m_dirtyList;
+    // The vertices whose counts fell since the last search, and how much of
+    // the output that search had seen.
+    std::vector<std::uint8_t> m_vertexChanged;
+    std::vector<std::uint32_t> m_changedVertices;
+    std::size_t m_searched = 0;
+    std::vector<std::uint32_t> m_order;
+    std::vector<int> m_tree;
+    std::size_t m_leaves = 1;
 };
 
 VertexCacheOptimizer::VertexCacheOptimizer(std::uint32_t maxIndexCount) : m_maxIndexCount(maxIndexCount) {}

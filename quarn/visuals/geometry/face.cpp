@@ -34,17 +34,23 @@ std::vector<Position> Face::gatherPositions(const AttributeSource& positions) co
 
 void Face::gatherPositions(const AttributeSource& positions, std::vector<Position>& result) const
 {
-    result.assign(m_corners.size(), Position{0.0, 0.0, 0.0});
-    if (!positions.hasValues())
-        return;
+    const std::size_t n = m_corners.size();
+    result.resize(n);
+    const bool values = positions.hasValues();
     const std::uint32_t components = std::min<std::uint32_t>(positions.components, 3);
-    for (std::size_t i = 0; i < m_corners.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
+        Position& out = result[i];
+        out = {0.0, 0.0, 0.0};
         const std::uint32_t index = m_corners[i].valueIndex(0);
-        if (index >= positions.count)
+        if (!values || index >= positions.count)
             continue;
         const float* value = positions.value(index);
+        if (components == 3) {
+            out = {value[0], value[1], value[2]};
+            continue;
+        }
         for (std::uint32_t c = 0; c < components; ++c)
-            result[i][c] = value[c];
+            out[c] = value[c];
     }
 }
 
@@ -55,6 +61,12 @@ std::vector<Position>& scratchPositions()
 {
     thread_local std::vector<Position> positions;
     return positions;
+}
+
+std::vector<FanTriangle>& scratchFan()
+{
+    thread_local std::vector<FanTriangle> fan;
+    return fan;
 }
 
 } // namespace
@@ -82,7 +94,7 @@ void Face::chooseFanApex(std::vector<Position>& positions)
     std::rotate(m_corners.begin(), m_corners.begin() + std::ptrdiff_t(apex), m_corners.end());
 }
 
-bool Face::triangulate(const AttributeSource& positions, double minimumArea, std::vector<FaceTriangle>& triangles)
+bool Face::triangulate(const AttributeSource& positions, double minimumArea, std::vector<FanTriangle>& triangles)
 {
     std::vector<Position>& p = scratchPositions();
     gatherPositions(positions, p);
@@ -103,11 +115,25 @@ bool Face::triangulate(const AttributeSource& positions, double minimumArea, std
             complete = false;
             continue;
         }
+        triangles.push_back(FanTriangle{std::uint32_t(k),
+                                        quarn::math::Vector(float(c[0] / length), float(c[1] / length),
+                                                            float(c[2] / length), 1.0f),
+                                        area});
+    }
+    return complete;
+}
+
+bool Face::triangulate(const AttributeSource& positions, double minimumArea, std::vector<FaceTriangle>& triangles)
+{
+    std::vector<FanTriangle>& fan = scratchFan();
+    fan.clear();
+    const bool complete = triangulate(positions, minimumArea, fan);
+    for (const FanTriangle& cut : fan) {
         FaceTriangle& triangle = triangles.emplace_back();
-        triangle.m_corners = {m_corners[0], m_corners[k], m_corners[k + 1]};
-        triangle.m_normal = quarn::math::Vector(float(c[0] / length), float(c[1] / length), float(c[2] / length), 1.0f);
+        triangle.m_corners = {m_corners[0], m_corners[cut.m_k], m_corners[cut.m_k + 1]};
+        triangle.m_normal = cut.m_normal;
         triangle.m_key = m_key;
-        triangle.m_area = area;
+        triangle.m_area = cut.m_area;
     }
     return complete;
 }

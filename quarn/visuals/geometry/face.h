@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "quarn/core/identifier.h"
@@ -48,34 +50,90 @@ struct FaceCorner
             for (std::uint32_t value : values)
                 push_back(value);
         }
+        ValueIndices(const ValueIndices& other) : m_inPlace(other.m_inPlace), m_size(other.m_size)
+        {
+            if (other.m_more) {
+                m_more = new std::uint32_t[m_size - IN_PLACE];
+                std::copy(other.m_more, other.m_more + (m_size - IN_PLACE), m_more);
+            }
+        }
+        ValueIndices(ValueIndices&& other) noexcept
+            : m_inPlace(other.m_inPlace), m_more(std::exchange(other.m_more, nullptr)),
+              m_size(std::exchange(other.m_size, 0))
+        {
+        }
+        ValueIndices& operator=(const ValueIndices& other)
+        {
+            if (this != &other) {
+                ValueIndices copy(other);
+                swap(copy);
+            }
+            return *this;
+        }
+        ValueIndices& operator=(ValueIndices&& other) noexcept
+        {
+            ValueIndices taken(std::move(other));
+            swap(taken);
+            return *this;
+        }
+        ~ValueIndices() { delete[] m_more; }
+
         std::size_t size() const { return m_size; }
         std::uint32_t operator[](std::size_t i) const { return i < IN_PLACE ? m_inPlace[i] : m_more[i - IN_PLACE]; }
         std::uint32_t& operator[](std::size_t i) { return i < IN_PLACE ? m_inPlace[i] : m_more[i - IN_PLACE]; }
         void push_back(std::uint32_t value)
         {
-            if (m_size < IN_PLACE)
-                m_inPlace[m_size] = value;
-            else
-                m_more.push_back(value);
-            ++m_size;
+            if (m_size < IN_PLACE) {
+                m_inPlace[m_size++] = value;
+                return;
+            }
+            grow(m_size + 1, value);
         }
         // New entries take the value.
         void resize(std::size_t size, std::uint32_t value = 0)
         {
-            while (m_size < size)
-                push_back(value);
-            m_size = size;
-            m_more.resize(size > IN_PLACE ? size - IN_PLACE : 0);
+            if (size <= IN_PLACE) {
+                for (std::size_t i = m_size; i < size; ++i)
+                    m_inPlace[i] = value;
+                delete[] m_more;
+                m_more = nullptr;
+                m_size = std::uint32_t(size);
+                return;
+            }
+            grow(size, value);
         }
 
     private:
         static constexpr std::size_t IN_PLACE = 4;
+
+        void swap(ValueIndices& other) noexcept
+        {
+            std::swap(m_inPlace, other.m_inPlace);
+            std::swap(m_more, other.m_more);
+            std::swap(m_size, other.m_size);
+        }
+        // Entries past the ones in place live in a block of exactly their
+        // number; corners rarely have more than four attributes.
+        void grow(std::size_t size, std::uint32_t value)
+        {
+            for (std::size_t i = m_size; i < IN_PLACE; ++i)
+                m_inPlace[i] = value;
+            std::uint32_t* more = new std::uint32_t[size - IN_PLACE];
+            const std::size_t kept = m_size > IN_PLACE ? std::min<std::size_t>(m_size, size) - IN_PLACE : 0;
+            std::copy(m_more, m_more + kept, more);
+            std::fill(more + kept, more + (size - IN_PLACE), value);
+            delete[] m_more;
+            m_more = more;
+            m_size = std::uint32_t(size);
+        }
+
         std::array<std::uint32_t, IN_PLACE> m_inPlace{};
-        std::vector<std::uint32_t> m_more;
-        std::size_t m_size = 0;
+        std::uint32_t* m_more = nullptr;
+        std::uint32_t m_size = 0;
     };
 
-    ValueIndices m_valueIndices;
+    // The flag may share the indices' last padding bytes.
+    [[no_unique_address]]     ValueIndices m_valueIndices;
     bool m_hard = false;
 
     std::uint32_t valueIndex(std::size_t attribute) const
@@ -101,6 +159,15 @@ struct FaceTriangle
     double m_area = 0.0;
 };
 
+// A triangle of a face's fan, (corner 0, corner k, corner k + 1) of the
+// face's corners after triangulate has put the fan apex first.
+struct FanTriangle
+{
+    std::uint32_t m_k = 0;
+    quarn::math::Vector m_normal;
+    double m_area = 0.0;
+};
+
 // One polygon, its corners in order, grouped by its sub-mesh key.
 class Face
 {
@@ -116,6 +183,8 @@ public:
     // Appends the fan triangles of the face that are not degenerate and not
     // smaller than the minimum area; true when none was dropped.
     bool triangulate(const AttributeSource& positions, double minimumArea, std::vector<FaceTriangle>& triangles);
+    // The same triangles, named by their place in the fan rather than copied.
+    bool triangulate(const AttributeSource& positions, double minimumArea, std::vector<FanTriangle>& triangles);
     // Removes repeated corners (same position index or same coordinates as
     // an earlier corner); false when the face must be discarded.
     bool validate(const AttributeSource& positions, double minimumArea);

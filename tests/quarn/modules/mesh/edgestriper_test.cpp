@@ -170,6 +170,49 @@ TEST(EdgeStriperTest, EveryTriangleComesOutOnce)
     }
 }
 
+TEST(EdgeStriperTest, DenseAndSparseVertexNumbersGiveTheSameStrips)
+{
+    // Dense vertex numbers are linked through a table per vertex, sparse ones
+    // by sorting the edges: both must give the same strips, index for index.
+    std::vector<std::vector<std::uint32_t>> meshes;
+    for (unsigned seed = 0; seed < 2; ++seed) {
+        const Geometry sphere = Geometry::noisySphere(2 + int(seed), 0.0f, seed);
+        std::vector<std::size_t> order(sphere.triangles.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+        std::vector<std::uint32_t> list;
+        for (std::size_t i : order)
+            list.insert(list.end(), sphere.triangles[i].begin(), sphere.triangles[i].end());
+        meshes.push_back(list);
+    }
+    // A fan around one vertex of many edges, a flipped triangle, triangles
+    // with repeated corners, and an edge shared by three triangles.
+    std::vector<std::uint32_t> fan;
+    for (std::uint32_t i = 0; i < 40; ++i)
+        fan.insert(fan.end(), {0u, 1 + i, 1 + (i + 1) % 40});
+    std::swap(fan[30], fan[31]);
+    meshes.push_back(fan);
+    meshes.push_back({0, 1, 2, 2, 1, 3, 3, 3, 4, 5, 5, 6, 6, 6, 6, 2, 3, 5});
+    meshes.push_back({0, 1, 2, 1, 0, 3, 0, 1, 4});
+    for (const auto& list : meshes) {
+        std::vector<std::uint32_t> sparse(list);
+        for (std::uint32_t& v : sparse)
+            v = v * 0x10001u + 5u;
+        for (int bits = 0; bits < 8; ++bits) {
+            const Options o{false, (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+            bool denseOk = false, sparseOk = false;
+            const auto dense = stripped(list, o, &denseOk);
+            auto fromSparse = stripped(sparse, o, &sparseOk);
+            for (auto& strip : fromSparse)
+                for (std::uint32_t& v : strip)
+                    v = (v - 5u) / 0x10001u;
+            EXPECT_EQ(denseOk, sparseOk) << list.size() << " " << bits;
+            EXPECT_EQ(dense, fromSparse) << list.size() << " " << bits;
+        }
+    }
+}
+
 TEST(EdgeStriperTest, OneSidedKeepsWindingsAcrossEdgesRunningTheSameWay)
 {
     // Triangles whose shared edge runs the same way in both: a strip through

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
+#include <random>
 #include <set>
 
 #include "tests/quarn/modules/mesh/meshgeometry.h"
@@ -47,6 +49,79 @@ std::size_t fifoMisses(const std::vector<std::uint32_t>& list, std::size_t size)
             cache.pop_front();
     }
     return misses;
+}
+
+// The ordering worked out the plain way: every score from the present
+// state, every search over all triangles a full scan.
+std::vector<std::uint32_t> plainOrder(const std::vector<std::uint32_t>& corners, std::uint32_t vertexCount)
+{
+    const std::size_t count = corners.size() / 3;
+    std::vector<int> remaining(vertexCount, 0), position(vertexCount, -1);
+    std::vector<std::vector<std::uint32_t>> lists(vertexCount);
+    for (std::size_t t = 0; t < count; ++t)
+        for (int k = 0; k < 3; ++k) {
+            ++remaining[corners[3 * t + k]];
+            lists[corners[3 * t + k]].push_back(std::uint32_t(t));
+        }
+    std::vector<bool> emitted(count, false);
+    std::array<int, 24> cache;
+    cache.fill(-1);
+    auto vertexScore = [&](std::uint32_t v) {
+        if (remaining[v] <= 0)
+            return -1.0f;
+        const int p = position[v];
+        const double cached = p < 0 ? 0.0 : p < 3 ? 0.75 : double(float(std::pow(1.0 - (p - 3) * 0.03448276, 1.5)));
+        return float(cached + 2.0 * std::pow(double(remaining[v]), -0.5));
+    };
+    auto score = [&](std::uint32_t t) {
+        float sum = 0.0f;
+        for (int k = 0; k < 3; ++k)
+            sum += vertexScore(corners[3 * t + k]);
+        return sum;
+    };
+    std::vector<std::uint32_t> order;
+    bool scanAll = true;
+    while (order.size() < count) {
+        int best = -1;
+        float bestScore = 0.0f;
+        auto offer = [&](std::uint32_t t) {
+            const float s = score(t);
+            if (best < 0 || s > bestScore)
+                best = int(t), bestScore = s;
+        };
+        if (scanAll) {
+            for (std::uint32_t t = 0; t < count; ++t)
+                if (!emitted[t])
+                    offer(t);
+        } else {
+            for (int entry : cache)
+                if (entry >= 0)
+                    for (std::uint32_t t : lists[std::size_t(entry)])
+                        if (!emitted[t])
+                            offer(t);
+        }
+        for (int entry : cache)
+            if (entry >= 0)
+                position[std::size_t(entry)] = -1;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = corners[3 * std::size_t(best) + k];
+            auto at = std::find(cache.begin(), cache.end(), int(v));
+            if (at == cache.end())
+                at = cache.end() - 1;
+            std::rotate(cache.begin(), at, at + 1);
+            cache[0] = int(v);
+            --remaining[v];
+        }
+        emitted[std::size_t(best)] = true;
+        order.push_back(std::uint32_t(best));
+        scanAll = true;
+        for (int p = 0; p < 24; ++p)
+            if (cache[std::size_t(p)] >= 0) {
+                position[std::size_t(cache[std::size_t(p)])] = p;
+                scanAll = scanAll && remaining[std::size_t(cache[std::size_t(p)])] == 0;
+            }
+    }
+    return order;
 }
 
 class VertexCacheOptimizerTest : public quarn::visuals::test::MeshFixture
@@ -126,6 +201,38 @@ TEST_F(VertexCacheOptimizerTest, OrderRules)
         quarn::objects::MeshRefPtr m = mesh(c.source, c.vertexCount);
         EXPECT_EQ(run(*m), c.expected) << c.name;
     }
+}
+
+TEST_F(VertexCacheOptimizerTest, SameOrderAsThePlainFullScans)
+{
+    // The optimiser keeps the search over all triangles in a tree and skips
+    // triangles met twice; the order must be the plain one on meshes that
+    // run out of cached neighbours often, with vertices of many triangles,
+    // repeated corners and unused vertices.
+    std::vector<std::pair<std::vector<std::uint32_t>, std::uint32_t>> meshes;
+    std::mt19937 random(3);
+    for (int subdivisions = 1; subdivisions <= 3; ++subdivisions) {
+        const Geometry sphere = Geometry::noisySphere(subdivisions, 0.0f, 1);
+        std::vector<Tri> shuffled(sphere.triangles.begin(), sphere.triangles.end());
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        std::vector<std::uint32_t> list;
+        for (const Tri& t : shuffled)
+            list.insert(list.end(), t.begin(), t.end());
+        meshes.emplace_back(list, std::uint32_t(sphere.positions.size()));
+    }
+    std::vector<std::uint32_t> fan;
+    for (std::uint32_t i = 0; i < 150; ++i)
+        fan.insert(fan.end(), {0u, 1 + i, 1 + (i + 1) % 150});
+    meshes.emplace_back(fan, 151);
+    for (int soup = 0; soup < 20; ++soup) {
+        std::vector<std::uint32_t> list;
+        const std::uint32_t vertices = 3 + std::uint32_t(random() % 40);
+        for (std::uint32_t k = 0, n = 3 * std::uint32_t(random() % 200); k < n; ++k)
+            list.push_back(std::uint32_t(random() % vertices));
+        meshes.emplace_back(list, vertices + 2);
+    }
+    for (const auto& [list, vertexCount] : meshes)
+        EXPECT_EQ(VertexCacheOptimizer::optimize(list, vertexCount), plainOrder(list, vertexCount)) << list.size();
 }
 
 TEST_F(VertexCacheOptimizerTest, StripsBecomeListsWithoutDegenerateTriangles)

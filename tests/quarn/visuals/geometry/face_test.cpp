@@ -101,5 +101,36 @@ TEST(FaceTest, ValidationRemovesRepeatedCorners)
     }
 }
 
+TEST(FaceTest, CornerIndicesGrowPastThoseKeptInPlaceAndCopyApart)
+{
+    FaceCorner::ValueIndices indices{1, 2, 3};
+    indices.resize(7, 9);
+    indices[5] = 6;
+    const std::vector<std::uint32_t> grown = {1, 2, 3, 9, 9, 6, 9};
+    auto values = [](const FaceCorner::ValueIndices& v) {
+        std::vector<std::uint32_t> out;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out.push_back(v[i]);
+        return out;
+    };
+    EXPECT_EQ(values(indices), grown);
+    FaceCorner::ValueIndices copy = indices;
+    copy[6] = 4;
+    copy.push_back(8);
+    EXPECT_EQ(values(indices), grown);
+    EXPECT_EQ(values(copy), (std::vector<std::uint32_t>{1, 2, 3, 9, 9, 6, 4, 8}));
+    FaceCorner::ValueIndices moved = std::move(copy);
+    EXPECT_EQ(moved.size(), 8u);
+    moved.resize(5);
+    EXPECT_EQ(values(moved), (std::vector<std::uint32_t>{1, 2, 3, 9, 9}));
+    moved.resize(2);
+    moved.resize(4, 7);
+    EXPECT_EQ(values(moved), (std::vector<std::uint32_t>{1, 2, 7, 7}));
+    copy = moved;
+    moved = indices;
+    EXPECT_EQ(values(copy), (std::vector<std::uint32_t>{1, 2, 7, 7}));
+    EXPECT_EQ(values(moved), grown);
+}
+
 } // namespace
 } // namespace quarn::visuals::geometry
