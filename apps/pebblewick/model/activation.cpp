@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "apps/pebblewick/model/entity.h"
+#include "quarn/objects/node.h"
 
 namespace quarn::pebblewick::activation {
 
@@ -299,12 +300,18 @@ bool search(Workspace& work, const Neighbourhood& pairs, int start)
     }
 }
 
-// The first cache lines of an object, where the fields read here lie.
-void prefetchLines(const void* object, int lines)
+void prefetchLines(const void* at, int lines)
 {
     for (int line = 0; line < lines; ++line)
-        __builtin_prefetch(static_cast<const char*>(object) + 64 * line);
+        __builtin_prefetch(static_cast<const char*>(at) + 64 * line);
 }
+
+// Where the fields read here lie, found without reading the object: an
+// entity's state, body, node and behaviours follow its sound configuration;
+// a node's bounding sphere follows its list of children. Only a hint: were
+// the fields to move, the fetches would merely miss.
+const void* entityState(const Entity* entity) { return &entity->getSoundConfiguration() + 1; }
+const void* nodeSphere(const quarn::objects::Node* node) { return &node->getChildren(); }
 
 } // namespace
 
@@ -320,11 +327,11 @@ void run(const std::vector<Entity*>& list, const Vector& point, float range)
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 2 * AHEAD < count)
-            prefetchLines(list[i + 2 * AHEAD], 4);
+            prefetchLines(entityState(list[i + 2 * AHEAD]), 2);
         if (i + AHEAD < count) {
             const Entity* later = list[i + AHEAD];
             if (const quarn::objects::Node* node = later->getNode())
-                prefetchLines(node, 3);
+                prefetchLines(nodeSphere(node), 2);
             if (const quarn::physics::Body* body = later->getBody())
                 __builtin_prefetch(body);
         }
@@ -369,7 +376,7 @@ void run(const std::vector<Entity*>& list, const Vector& point, float range)
 
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (i + AHEAD < records.size() && records[i + AHEAD].visited)
-            prefetchLines(records[i + AHEAD].entity, 4);
+            prefetchLines(entityState(records[i + AHEAD].entity), 1);
         Record& record = records[i];
         if (!record.visited || record.entity->isEnabled() == record.target)
             continue;
