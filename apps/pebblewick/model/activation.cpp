@@ -124,9 +124,11 @@ void sortByKey(std::vector<std::pair<std::uint64_t, int>>& filed, std::vector<st
     }
 }
 
-// Cells lie well inside the 21 bits of each part, so a neighbour's key is
-// the cell's key plus a fixed offset: these are the offsets of the rows
-// (x - 1 to x + 1, y - 1 to y + 1) through the cell's own z.
+// A filed cell's parts lie between 3 and 2^21 - 3 (cellOf keeps every
+// coordinate inside the limit), so one step to a neighbour never carries
+// into the next part: a neighbour's key is the cell's key plus a fixed
+// offset. These are the offsets of the rows (x - 1 to x + 1, y - 1 to
+// y + 1) through the cell's own z.
 constexpr std::uint64_t row(int x, int y)
 {
     return (std::uint64_t(std::int64_t(x)) << 42) + (std::uint64_t(std::int64_t(y)) << 21);
