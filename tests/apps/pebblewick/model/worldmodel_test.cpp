@@ -557,8 +557,9 @@ TEST_F(WorldModelTest, RandomOperationsKeepEveryTableConsistent)
             ASSERT_TRUE(members.count(entity)) << operation;
         for (Entity* entity : now) {
             ASSERT_EQ(entity->getWorldModel(), world) << operation;
-            if (entity->getBody())
+            if (entity->getBody()) {
                 ASSERT_EQ(world->getEntityByBody(entity->getBody()), entity) << operation;
+            }
         }
     }
 }
