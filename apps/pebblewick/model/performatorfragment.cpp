@@ -83,8 +83,16 @@ void giveMaterials(quarn::objects::Mesh& mesh, quarn::objects::Visual& source, C
         if (i < sourceSubMeshes.size()) {
             if (quarn::graphics::Material* own = sourceSubMeshes[i]->getMaterial())
                 material = own->clone();
-        } else if (quarn::graphics::MaterialRefPtr cut = crystal.getCutMaterial()) {
-            material = cut->clone();
+        } else {
+            // A missing cut texture leaves the cap faces bare: destroying a
+            // crystal never throws.
+            try {
+                if (quarn::graphics::MaterialRefPtr cut = crystal.getCutMaterial())
+                    material = cut->clone();
+            } catch (const std::exception& error) {
+                QUARN_LOG(LOG_WARNING) << "Crystal '" << crystal.getName() << "': no cut material: " << error.what()
+                                       << std::endl;
+            }
         }
         subMeshes[i]->setMaterial(material.get());
     }
@@ -113,7 +121,10 @@ void addRandomMotion(FragmentedCrystal& piece, float radius)
 
 int Performator::fragmentationLevels(float volume)
 {
-    // Clamped as a float first: a huge volume cast to int is undefined.
+    // Clamped as a float first: a huge volume (or not a number) cast to int
+    // is undefined.
+    if (!(volume > 0.0f))
+        return 2;
     return 2 + int(std::clamp(volume / VOLUME_PER_LEVEL, 0.0f, 2.0f));
 }
 

@@ -115,6 +115,8 @@ void Rope::attachEnd(int end)
 
 void Rope::tearDown()
 {
+    if (m_visual)
+        m_visual->detachJoint();
     if (m_joint) {
         if (quarn::physics::Space* space = m_joint->getSpace())
             space->removeJoint(m_joint.get());

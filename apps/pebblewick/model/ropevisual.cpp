@@ -66,7 +66,7 @@ void writeVertex(std::uint8_t* vertex, const VertexFormat& format, const Vector&
 
 } // namespace
 
-int RopeVisual::elementCount() const { return m_joint ? std::max(m_joint->getNodeCount(), 2) : 2; }
+int RopeVisual::elementCount() const { return m_elements; }
 
 void RopeVisual::updateMesh()
 {
@@ -91,7 +91,9 @@ void RopeVisual::updateMesh()
     {
         quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
         std::uint32_t at = 0;
-        for (std::uint32_t gap = 0; gap + 1 < ringCount(n) && lock.data(); ++gap)
+        // The gaps between rings 0 and 10 n - 2; the last ring closes the
+        // curve's parameter range and is not joined.
+        for (std::uint32_t gap = 0; gap + 2 < ringCount(n) && lock.data(); ++gap)
             for (std::uint32_t k = 0; k < 8; ++k) {
                 const std::uint32_t d = VERTICES_PER_RING * gap + k;
                 for (std::uint32_t index : {d, d + 9, d + 10, d, d + 10, d + 1})

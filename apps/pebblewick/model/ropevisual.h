@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "quarn/math/vector.h"
@@ -20,7 +21,10 @@ public:
     static constexpr int VERTICES_PER_RING = 9;
     static constexpr float RADIUS = 0.025f;
 
-    RopeVisual(Rope* rope, quarn::physics::RopeJoint* joint) : m_rope(rope), m_joint(joint) {}
+    RopeVisual(Rope* rope, quarn::physics::RopeJoint* joint)
+        : m_rope(rope), m_joint(joint), m_elements(joint ? std::max(joint->getNodeCount(), 2) : 2)
+    {
+    }
     RopeVisual(const RopeVisual& other) = default;
 
     // The buffers for the joint's element count, then a fill.
@@ -41,6 +45,8 @@ public:
     // Whether the entities the rope names are in its world and the joint
     // stands.
     bool hasEnds() const;
+    // The rope tore its joint down: the tube collapses until a new one.
+    void detachJoint() { m_joint = nullptr; }
 
     static std::uint32_t ringCount(int elements) { return std::uint32_t(RINGS_PER_ELEMENT * elements); }
     static std::uint32_t vertexCount(int elements) { return ringCount(elements) * VERTICES_PER_RING; }
@@ -51,6 +57,8 @@ private:
 
     Rope* m_rope;
     quarn::physics::RopeJoint* m_joint;
+    // Fixed with the buffers' sizes when the visual is made.
+    int m_elements;
 };
 
 } // namespace quarn::pebblewick
