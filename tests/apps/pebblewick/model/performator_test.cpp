@@ -5,6 +5,7 @@
 #include "apps/pebblewick/model/nodevolume.h"
 #include "apps/pebblewick/model/performator.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
+#include "quarn/physics/balljoint.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -60,20 +61,28 @@ TEST_F(PerformatorTest, ACrowdedIslandLosesItsLightestAndEveryBucketEmpties)
         EXPECT_TRUE(bucket.empty());
 }
 
-TEST_F(PerformatorTest, DestroyingWakesItsWholeIsland)
+TEST_F(PerformatorTest, DestroyingWakesItsWholeIslandIslandZeroToo)
 {
-    RefPtr<Crystal> a = addCrystal(Vector(0.0f, 0.5f, 0.0f), 1.0f, Entity::BO_DYNAMIC, 0.5f, "a");
-    RefPtr<Crystal> b = addCrystal(Vector(0.98f, 0.5f, 0.0f), 1.0f, Entity::BO_DYNAMIC, 0.5f, "b");
-    RefPtr<Crystal> c = addCrystal(Vector(1.96f, 0.5f, 0.0f), 1.0f, Entity::BO_DYNAMIC, 0.5f, "c");
+    // Bullet names an island after the root of its union of objects: a
+    // joint from the second stone to the first makes the first, object 0,
+    // the root, so both lie in island 0.
+    RefPtr<Crystal> first = addCrystal(Vector(0.0f, 0.5f, 0.0f), 1.0f, Entity::BO_DYNAMIC, 0.5f, "first");
+    RefPtr<Crystal> second = addCrystal(Vector(3.0f, 0.5f, 0.0f), 1.0f, Entity::BO_DYNAMIC, 0.5f, "second");
+    quarn::physics::Joint* joint = stage.space().createBallJoint();
+    joint->setBody1(second->getBody());
+    joint->setBody2(first->getBody());
+    joint->buildImpl();
+    joint->setDirty(false);
     addFloor();
     step(240);
-    ASSERT_EQ(c->getBody()->activationState(), Body::AS_SLEEPING);
-    ASSERT_GE(Performator::islandTag(a->getBody()), 0);
-    ASSERT_EQ(Performator::islandTag(c->getBody()), Performator::islandTag(a->getBody()));
-    performator().destroyCrystal(a.get());
-    EXPECT_EQ(a->getWorldModel(), nullptr);
-    // c lies outside a's bounding sphere: only the island wakes it.
-    EXPECT_EQ(c->getBody()->activationState(), Body::AS_ACTIVE);
+    ASSERT_EQ(first->getBody()->activationState(), Body::AS_SLEEPING);
+    ASSERT_EQ(Performator::islandTag(first->getBody()), 0);
+    ASSERT_EQ(Performator::islandTag(second->getBody()), 0);
+    performator().destroyCrystal(second.get());
+    EXPECT_EQ(second->getWorldModel(), nullptr);
+    // The first stone lies outside the second's bounding sphere: only the
+    // island wakes it.
+    EXPECT_EQ(first->getBody()->activationState(), Body::AS_ACTIVE);
     EXPECT_EQ(recordedFunctionCalls().last().rfind("spawnStoneDeleteParticles(", 0), 0u);
 }
 
