@@ -53,23 +53,34 @@ void readCrystalMesh(MeshSplitter& splitter, quarn::objects::Visual& visual)
 }
 
 // Halves every part of the level; answers the id of the first new part.
+// The list comes and goes sorted; in between only the splits and caps run,
+// which need no order, and the halved parts' triangles are dropped, so each
+// level sorts and scans only the pieces it has.
 std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint16_t count)
 {
     static const Matrix texCoords = Matrix::scaleMatrix(0.025f, 0.025f, 0.0f) * Matrix::translationMatrix(20.0f, 20.0f, 0.0f);
-    std::uint16_t next = std::uint16_t(first + count);
+    std::vector<Vector> centroids;
+    for (std::uint16_t p = first; p < first + count; ++p)
+        centroids.push_back(splitter.computeCentroid(p));
+    const std::uint16_t next = std::uint16_t(first + count);
     std::vector<MeshSplitter::CutEdge> edges;
-    for (std::uint16_t p = first; p < first + count; ++p, next = std::uint16_t(next + 2)) {
-        const quarn::math::Plane plane = randomPlaneThrough(splitter.computeCentroid(p));
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::uint16_t front = std::uint16_t(next + 2 * i), back = std::uint16_t(front + 1);
+        const quarn::math::Plane plane = randomPlaneThrough(centroids[i]);
         edges.clear();
-        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, p, next,
-                              std::uint16_t(next + 1), plane, edges);
-        splitter.capCut(plane.normal, next, edges);
-        splitter.capCut(plane.normal, std::uint16_t(next + 1), edges);
-        splitter.sortTriangles();
-        splitter.transformTexCoords(texCoords, next, 0);
-        splitter.transformTexCoords(texCoords, std::uint16_t(next + 1), 0);
+        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, std::uint16_t(first + i),
+                              front, back, plane, edges);
+        splitter.capCut(plane.normal, front, edges);
+        splitter.capCut(plane.normal, back, edges);
     }
-    return std::uint16_t(first + count);
+    auto& triangles = splitter.getTriangles();
+    triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
+                                   [next](const MeshSplitter::Triangle& t) { return t.part < next; }),
+                    triangles.end());
+    splitter.sortTriangles();
+    for (std::uint16_t part = next; part < next + 2 * count; ++part)
+        splitter.transformTexCoords(texCoords, part, 0);
+    return next;
 }
 
 // Sub-mesh i of the piece takes a copy of the crystal's sub-mesh i
