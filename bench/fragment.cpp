@@ -264,7 +264,7 @@ struct CrystalPile
 
 void PerformatorStep(benchmark::State& state)
 {
-    CrystalPile pile(int(state.range(0)));
+    CrystalPile pile(SMOKE ? 64 : int(state.range(0)));
     for (auto _ : state)
         pile.world.getPerformator().step();
     state.counters["islands"] = double(pile.world.getPerformator().getIslandBuckets().size());
@@ -275,7 +275,7 @@ BENCHMARK(PerformatorStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // step tests.
 void WalkCrystals(benchmark::State& state)
 {
-    CrystalPile pile(int(state.range(0)));
+    CrystalPile pile(SMOKE ? 64 : int(state.range(0)));
     for (auto _ : state) {
         int taken = 0;
         for (Entity* entity : pile.world.getEntitiesOfType(Crystal::IDENTIFIER)) {
