@@ -7,6 +7,7 @@
 #include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/graphics/alphablendstate.h"
+#include "quarn/graphics/texture.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -218,6 +219,74 @@ TEST(NodeVolumeTest, BoxesAndNoNode)
     EXPECT_NEAR(maya::nodeVolume(node.get()), 8.0f, 1e-4f);
     node->setScale(Vector(2.0f, 1.0f, 1.0f));
     EXPECT_NEAR(maya::nodeVolume(node.get()), 16.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+class CrystalMaterialTest : public CrystalFixture
+{
+protected:
+    void SetUp() override
+    {
+        CrystalFixture::SetUp();
+        quarn::assets::ResourceManager::instance().registerProvider(&provider);
+        provider.addResource("textures.cuta", new quarn::graphics::Texture);
+        provider.addResource("textures.cutb", new quarn::graphics::Texture);
+    }
+    void TearDown() override
+    {
+        quarn::assets::ResourceManager::instance().unregisterProvider(&provider);
+        provider.clear();
+        CrystalFixture::TearDown();
+    }
+
+    quarn::assets::providers::DefaultResourceProvider provider;
+};
+
+TEST_F(CrystalMaterialTest, CutMaterialIsBuiltOnceSharedByCopiesAndDroppedWithItsTexture)
+{
+    RefPtr<Crystal> crystal = new Crystal;
+    crystal->setCuttingEdgeTexture("textures.cuta");
+    const quarn::graphics::MaterialRefPtr first = crystal->getCutMaterial();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(crystal->getCutMaterial(), first);
+    RefPtr<Crystal> copy = static_cast<Crystal*>(crystal->clone());
+    EXPECT_EQ(copy->getCutMaterial(), first) << "copies share it";
+    copy->setCuttingEdgeTexture("textures.cutb");
+    EXPECT_NE(copy->getCutMaterial(), first);
+    EXPECT_EQ(crystal->getCutMaterial(), first) << "until one changes its texture";
+
+    copy->setCuttingEdgeTexture("textures/no such file.png");
+    EXPECT_THROW(copy->getCutMaterial(), quarn::core::Exception);
+}
+
+TEST_F(CrystalTest, GroupsHideAndFallTogether)
+{
+    addFloor();
+    RefPtr<Crystal> a = addCrystal(Vector(0.0f, 3.0f, 0.0f), 1.0f, Entity::BO_STATIC, 0.5f, "a");
+    RefPtr<Crystal> b = addCrystal(Vector(3.0f, 3.0f, 0.0f), 1.0f, Entity::BO_STATIC, 0.5f, "b");
+    RefPtr<Crystal> other = addCrystal(Vector(6.0f, 3.0f, 0.0f), 1.0f, Entity::BO_STATIC, 0.5f, "other");
+    a->setGroupId(3);
+    b->setGroupId(3);
+    other->setGroupId(4);
+    EXPECT_EQ(Crystal::collectGroup(3).size(), 2u);
+    EXPECT_TRUE(Crystal::collectGroup(9).empty());
+
+    Crystal::setHiddenToGroup(3, true);
+    EXPECT_TRUE(a->isHidden() && a->getNode()->isHidden() && b->isHidden());
+    EXPECT_FALSE(other->isHidden());
+    Crystal::setHiddenToGroup(3, false);
+
+    Crystal::activateGroup(3);
+    step(30);
+    EXPECT_EQ(a->getBodyBehavior(), Entity::BO_DYNAMIC);
+    EXPECT_LT(a->getNode()->getTranslation().y, 2.5f) << "it falls";
+    EXPECT_NEAR(other->getNode()->getTranslation().y, 3.0f, 1e-4f);
+    EXPECT_EQ(world->getPerformator().getDynamicCrystals().size(), 2u);
 }
 
 } // namespace
