@@ -130,7 +130,8 @@ void Rope::tearDown()
 void Rope::setRopeLengthUniform()
 {
     quarn::graphics::Material* material = m_visual ? m_visual->getMaterial() : nullptr;
-    auto* shader = dynamic_cast<quarn::graphics::Shader*>(material);
+    // The material's shader, built first when the material is dirty.
+    quarn::graphics::Shader* shader = material ? material->shader() : nullptr;
     quarn::graphics::ShaderProgramState* program = shader ? shader->getShaderProgramState() : nullptr;
     if (!program || !m_joint)
         return;
