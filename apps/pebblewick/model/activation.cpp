@@ -13,15 +13,19 @@ using quarn::math::Vector;
 
 namespace {
 
+// What the passes need of an entity, read once: the later passes and the
+// neighbour search then touch this array only, not the entities.
 struct Record
 {
     Entity* entity;
-    Vector center;
+    float x, y, z;
     float radius;
     bool active;
     bool target;
     bool visited;
     bool hasNode;
+    bool automatic;
+    bool moving;
 };
 
 struct Frame
@@ -41,15 +45,8 @@ struct Workspace
     std::vector<Record> records;
     std::vector<float> radii;
     std::vector<std::pair<std::uint64_t, int>> filed;
+    std::vector<std::pair<std::uint64_t, int>> spare;
     std::vector<int> large;
-    // Occupied cells: an open-addressed table from a cell's key to its
-    // range of filed, kept between passes so that nothing is allocated.
-    struct Slot
-    {
-        std::uint64_t key;
-        Range range;
-    };
-    std::vector<Slot> cells;
     std::vector<int> found;
     std::vector<int> everyone;
     std::vector<Range> ranges;
@@ -78,9 +75,9 @@ float sphereOf(Entity& entity, Vector& center)
 // settle the clear cases first without a square root.
 bool overlaps(const Record& a, const Record& b)
 {
-    const float x = a.center.x - b.center.x;
-    const float y = a.center.y - b.center.y;
-    const float z = a.center.z - b.center.z;
+    const float x = a.x - b.x;
+    const float y = a.y - b.y;
+    const float z = a.z - b.z;
     const float squared = x * x + y * y + z * z;
     const float reach = a.radius + b.radius;
     if (reach >= 0.0f && std::isfinite(squared) && std::isfinite(reach)) {
@@ -94,19 +91,47 @@ bool overlaps(const Record& a, const Record& b)
 }
 
 constexpr int LIMIT = 1 << 20;
-constexpr std::uint64_t EMPTY = ~std::uint64_t(0);
-
-// The top bits of the product, where every bit of the key has an effect.
-std::size_t slotOf(std::uint64_t key, int shift)
-{
-    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift);
-}
 
 std::uint64_t cellKey(int x, int y, int z)
 {
     const auto part = [](int v) { return std::uint64_t(std::uint32_t(v + LIMIT)) & 0x1FFFFFu; };
     return part(x) << 42 | part(y) << 21 | part(z);
 }
+
+// Sorts by key, records of one cell in ascending order (as filed), in
+// linear time: a stable sort by each byte of the keys, lowest first,
+// skipping the bytes that are the same in every key.
+void sortByKey(std::vector<std::pair<std::uint64_t, int>>& filed, std::vector<std::pair<std::uint64_t, int>>& spare)
+{
+    if (filed.empty())
+        return;
+    std::uint64_t varying = 0;
+    for (const auto& entry : filed)
+        varying |= entry.first ^ filed.front().first;
+    spare.resize(filed.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((varying >> shift) & 0xFFu) == 0)
+            continue;
+        std::size_t starts[257] = {};
+        for (const auto& entry : filed)
+            ++starts[((entry.first >> shift) & 0xFFu) + 1];
+        for (int digit = 0; digit < 256; ++digit)
+            starts[digit + 1] += starts[digit];
+        for (const auto& entry : filed)
+            spare[starts[(entry.first >> shift) & 0xFFu]++] = entry;
+        filed.swap(spare);
+    }
+}
+
+// Cells lie well inside the 21 bits of each part, so a neighbour's key is
+// the cell's key plus a fixed offset: these are the offsets of the rows
+// (x - 1 to x + 1, y - 1 to y + 1) through the cell's own z.
+constexpr std::uint64_t row(int x, int y)
+{
+    return (std::uint64_t(std::int64_t(x)) << 42) + (std::uint64_t(std::int64_t(y)) << 21);
+}
+constexpr std::uint64_t ROWS[9] = {row(-1, -1), row(-1, 0), row(-1, 1), row(0, -1), row(0, 0),
+                                   row(0, 1),   row(1, -1), row(1, 0),  row(1, 1)};
 
 // The pairs of overlapping records, found through a grid of cells as wide
 // as the diameter of all but the largest tenth of the spheres: two such
@@ -127,47 +152,35 @@ public:
         for (int i = 0; i < count; ++i) {
             const Record& record = records[std::size_t(i)];
             int cell[3];
-            if (!(record.radius <= m_cell / 2.0f) || !cellOf(record.center, cell)) {
+            if (!(record.radius <= m_cell / 2.0f) || !cellOf(record, cell)) {
                 work.large.push_back(i);
                 continue;
             }
             work.filed.emplace_back(cellKey(cell[0], cell[1], cell[2]), i);
         }
-        std::sort(work.filed.begin(), work.filed.end());
-        std::size_t size = 16;
-        m_shift = 60;
-        while (size < work.filed.size() * 2) {
-            size *= 2;
-            --m_shift;
-        }
-        work.cells.assign(size, Workspace::Slot{EMPTY, Range(0, 0)});
-        m_mask = size - 1;
-        for (std::size_t at = 0; at < work.filed.size();) {
-            const std::size_t end = cellEnd(at);
-            std::size_t slot = slotOf(work.filed[at].first, m_shift);
-            while (work.cells[slot].key != EMPTY)
-                slot = (slot + 1) & m_mask;
-            work.cells[slot] = Workspace::Slot{work.filed[at].first, Range(at, end)};
-            at = end;
-        }
+        sortByKey(work.filed, work.spare);
 
         work.ranges.assign(records.size(), Range(0, 0));
         work.neighbours.clear();
-        // Cell by cell: the records of one cell share their candidates.
+        // Cell by cell in key order: the records of one cell share their
+        // candidates. The three cells of a neighbouring row (z - 1 to z + 1)
+        // are one run of keys in filed, and as the cells ascend so does
+        // every row's run, so one cursor per row walks filed once.
+        std::size_t cursors[9] = {};
         for (std::size_t at = 0; at < work.filed.size();) {
             const std::size_t end = cellEnd(at);
-            int cell[3];
-            cellOf(records[std::size_t(work.filed[at].second)].center, cell);
+            const std::uint64_t key = work.filed[at].first;
             work.found.clear();
-            for (int x = -1; x <= 1; ++x)
-                for (int y = -1; y <= 1; ++y)
-                    for (int z = -1; z <= 1; ++z) {
-                        const Range* range = find(cellKey(cell[0] + x, cell[1] + y, cell[2] + z));
-                        if (!range)
-                            continue;
-                        for (std::size_t member = range->first; member < range->second; ++member)
-                            work.found.push_back(work.filed[member].second);
-                    }
+            for (int r = 0; r < 9; ++r) {
+                const std::uint64_t low = key + ROWS[r] - 1;
+                const std::uint64_t high = key + ROWS[r] + 1;
+                std::size_t& cursor = cursors[r];
+                while (cursor < work.filed.size() && work.filed[cursor].first < low)
+                    ++cursor;
+                for (std::size_t member = cursor;
+                     member < work.filed.size() && work.filed[member].first <= high; ++member)
+                    work.found.push_back(work.filed[member].second);
+            }
             work.found.insert(work.found.end(), work.large.begin(), work.large.end());
             std::sort(work.found.begin(), work.found.end());
             for (std::size_t member = at; member < end; ++member)
@@ -187,17 +200,6 @@ public:
     const int* end(int i) const { return m_work.neighbours.data() + m_work.ranges[std::size_t(i)].second; }
 
 private:
-    const Range* find(std::uint64_t key) const
-    {
-        for (std::size_t slot = slotOf(key, m_shift);; slot = (slot + 1) & m_mask) {
-            const Workspace::Slot& entry = m_work.cells[slot];
-            if (entry.key == key)
-                return &entry.range;
-            if (entry.key == EMPTY)
-                return nullptr;
-        }
-    }
-
     std::size_t cellEnd(std::size_t at) const
     {
         std::size_t end = at;
@@ -231,9 +233,9 @@ private:
         return std::max(2.0f * *tenth, 1e-3f);
     }
 
-    bool cellOf(const Vector& center, int* cell) const
+    bool cellOf(const Record& record, int* cell) const
     {
-        const float values[3] = {center.x, center.y, center.z};
+        const float values[3] = {record.x, record.y, record.z};
         for (int axis = 0; axis < 3; ++axis) {
             const float at = std::floor(values[axis] / m_cell);
             if (!(at > -float(LIMIT - 2) && at < float(LIMIT - 2)))
@@ -245,8 +247,6 @@ private:
 
     Workspace& m_work;
     float m_cell = 1.0f;
-    std::size_t m_mask = 0;
-    int m_shift = 60;
 };
 
 // The group search, depth first from one record in record order: true when
@@ -299,6 +299,13 @@ bool search(Workspace& work, const Neighbourhood& pairs, int start)
     }
 }
 
+// The first cache lines of an object, where the fields read here lie.
+void prefetchLines(const void* object, int lines)
+{
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(static_cast<const char*>(object) + 64 * line);
+}
+
 } // namespace
 
 void run(const std::vector<Entity*>& list, const Vector& point, float range)
@@ -307,7 +314,21 @@ void run(const std::vector<Entity*>& list, const Vector& point, float range)
     static thread_local Workspace work;
     std::vector<Record>& records = work.records;
     records.clear();
-    for (Entity* entity : list) {
+    // A level's entities, nodes and bodies lie all over the heap: each entity
+    // is fetched a little ahead, and its node and body once it has arrived.
+    constexpr std::size_t AHEAD = 8;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * AHEAD < count)
+            prefetchLines(list[i + 2 * AHEAD], 4);
+        if (i + AHEAD < count) {
+            const Entity* later = list[i + AHEAD];
+            if (const quarn::objects::Node* node = later->getNode())
+                prefetchLines(node, 3);
+            if (const quarn::physics::Body* body = later->getBody())
+                __builtin_prefetch(body);
+        }
+        Entity* entity = list[i];
         quarn::physics::Body* body = entity->getBody();
         if (!body)
             continue;
@@ -315,9 +336,11 @@ void run(const std::vector<Entity*>& list, const Vector& point, float range)
         const float radius = sphereOf(*entity, center);
         if (entity->getBodyBehavior() == Entity::BO_DYNAMIC) {
             const bool near = distance(point, center) - (radius + range) < 0.0f;
-            const bool active = near || body->linearVelocity().length() > 0.2f;
-            records.push_back(Record{entity, center, radius, active, entity->isEnabled(), false,
-                                     entity->getNode() != nullptr});
+            const float speed = body->linearVelocity().length();
+            const bool active = near || speed > 0.2f;
+            records.push_back(Record{entity, center.x, center.y, center.z, radius, active, entity->isEnabled(),
+                                     false, entity->getNode() != nullptr,
+                                     entity->getActivationBehaviour() == Entity::AB_AUTOMATIC, speed > 1.0f});
         } else if (entity->getBodyBehavior() == Entity::BO_NONE &&
                    entity->getActivationBehaviour() == Entity::AB_AUTOMATIC && entity->getNode()) {
             const float d = distance(point, center);
@@ -334,17 +357,20 @@ void run(const std::vector<Entity*>& list, const Vector& point, float range)
     const Neighbourhood pairs(work);
     for (int i = 0; i < int(records.size()); ++i) {
         Record& record = records[std::size_t(i)];
-        if (record.entity->getActivationBehaviour() != Entity::AB_AUTOMATIC || record.visited)
+        if (!record.automatic || record.visited)
             continue;
-        const bool near = distance(point, record.center) - (record.radius + range) < 0.0f;
-        const bool moving = record.entity->getBody()->linearVelocity().length() > 1.0f;
+        const bool near = distance(point, Vector(record.x, record.y, record.z)) - (record.radius + range) < 0.0f;
+        const bool moving = record.moving;
         work.group.clear();
         const bool reached = search(work, pairs, i);
         for (int member : work.group)
             records[std::size_t(member)].target = reached || near || moving;
     }
 
-    for (Record& record : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + AHEAD < records.size() && records[i + AHEAD].visited)
+            prefetchLines(records[i + AHEAD].entity, 4);
+        Record& record = records[i];
         if (!record.visited || record.entity->isEnabled() == record.target)
             continue;
         if (record.target)

@@ -24,6 +24,8 @@ namespace {
 
 const WorldModel::EntityList NO_ENTITIES;
 
+constexpr std::size_t PREFETCH_AHEAD = 8;
+
 template <class T> void eraseFirst(std::vector<T>& list, const T& value)
 {
     auto found = std::find(list.begin(), list.end(), value);
@@ -347,6 +349,9 @@ void WorldModel::update(double time, double step)
 
 void WorldModel::updateTriggers()
 {
+    // Without triggers the candidates would only be gathered and let go.
+    if (m_triggers.empty())
+        return;
     std::vector<EntityRefPtr> candidates;
     for (const EntityRefPtr& entity : m_entities)
         if (entity->isEnabled() && entity->getBodyBehavior() == Entity::BO_DYNAMIC && entity->getBody())
@@ -371,6 +376,12 @@ void WorldModel::updateEntities(double time, double step)
         // An update may remove any number of entities, not only its own.
         if (i >= m_entities.size())
             continue;
+        // The entities lie all over the heap: fetch one a little ahead.
+        if (i >= PREFETCH_AHEAD) {
+            const char* later = reinterpret_cast<const char*>(m_entities[i - PREFETCH_AHEAD].get());
+            for (int line = 0; line < 4; ++line)
+                __builtin_prefetch(later + 64 * line);
+        }
         const EntityRefPtr entity = m_entities[i];
         if (entity->getUpdateBehaviour() == Entity::UB_UPDATE && entity->getWorldModel() && entity->isEnabled())
             entity->update(time, step);

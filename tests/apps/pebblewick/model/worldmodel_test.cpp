@@ -390,6 +390,53 @@ TEST(WorldModelActivationGroups, AreThoseOfTheSearchOverEveryPair)
     }
 }
 
+// Neighbouring cells are found from the keys of the grid: piles around
+// and below zero on every axis and far from it, so that rows of cells meet
+// the edges of each part of a key.
+TEST(WorldModelActivationGroups, AreThoseOfTheSearchOverEveryPairOnEveryAxisAndSign)
+{
+    const Vector origins[] = {Vector(0, 0, 0), Vector(-3.3f, -2.1f, -0.7f), Vector(-900, 40, 1200),
+                              Vector(5000, -5000, -5000), Vector(-20000, 0, 20000)};
+    std::mt19937 random(1217);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (const Vector& origin : origins)
+        for (int round = 0; round < 6; ++round) {
+            std::vector<RefPtr<TestEntity>> entities;
+            const float spread = 3.0f + 8.0f * std::abs(unit(random));
+            for (int i = 0; i < 150; ++i) {
+                RefPtr<TestEntity> entity = new TestEntity(random() % 5 ? Entity::AB_AUTOMATIC : Entity::AB_NEVER,
+                                                           Entity::RB_RESET, Entity::BO_DYNAMIC);
+                const Vector at(origin.x + spread * unit(random), origin.y + spread * unit(random),
+                                origin.z + spread * unit(random));
+                entity->setNode(boxNode(at, 0.3f + 0.5f * std::abs(unit(random))).get());
+                entity->setBody(new MovingBody);
+                if (random() % 2)
+                    entity->disable();
+                entities.push_back(entity);
+            }
+            WorldModel::EntityList list;
+            for (const RefPtr<TestEntity>& entity : entities)
+                list.push_back(entity.get());
+            const Vector camera(origin.x + spread * unit(random), origin.y, origin.z + spread * unit(random));
+            const float range = 2.0f * std::abs(unit(random));
+
+            std::vector<bool> start;
+            for (const RefPtr<TestEntity>& entity : entities)
+                start.push_back(entity->isEnabled());
+            activateByAllPairs(list, camera, range);
+            std::vector<bool> expected;
+            for (std::size_t i = 0; i < entities.size(); ++i) {
+                expected.push_back(entities[i]->isEnabled());
+                start[i] ? entities[i]->enable() : entities[i]->disable();
+                entities[i]->getBody()->setLinearVelocity(Vector(0, 0, 0, 0));
+            }
+            WorldModel::updateActivation(list, camera, range);
+            for (std::size_t i = 0; i < entities.size(); ++i)
+                ASSERT_EQ(entities[i]->isEnabled(), expected[i])
+                    << "origin " << origin.x << " " << origin.y << " " << origin.z << " round " << round << " entity " << i;
+        }
+}
+
 TEST_F(WorldModelTest, ActivationWithoutAPlayerCameraIsSkipped)
 {
     RefPtr<TestEntity> box = addBox(Vector(0, 0.5f, 0));
