@@ -10,6 +10,7 @@
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexattributeids.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "quarn/modules/mesh/positionreader.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
 #include "quarn/visuals/vertexaccess.h"
@@ -186,7 +187,15 @@ std::uint32_t MeshSplitter::interpolateVertex(std::uint32_t a, std::uint32_t b, 
         const std::uint32_t components = attribute.getSize();
         switch (attribute.getType()) {
         case VertexAttribute::TYPE_FLOAT: {
-            std::vector<float> value(components);
+            // Attributes are at most four wide in practice: no allocation
+            // per vertex for them.
+            float small[8];
+            std::vector<float> large;
+            float* value = small;
+            if (components > 8) {
+                large.resize(components);
+                value = large.data();
+            }
             for (std::uint32_t c = 0; c < components; ++c) {
                 float fa, fb;
                 std::memcpy(&fa, pa + 4 * c, 4);
@@ -195,18 +204,18 @@ std::uint32_t MeshSplitter::interpolateVertex(std::uint32_t a, std::uint32_t b, 
             }
             if (hasNormal && attribute.getIdentifier() == ids::NORMAL) {
                 float square = 0.0f;
-                for (float v : value)
-                    square += v * v;
+                for (std::uint32_t c = 0; c < components; ++c)
+                    square += value[c] * value[c];
                 const float length = std::sqrt(square);
                 if (length > 0.0f && std::isfinite(length)) {
-                    for (float& v : value)
-                        v /= length;
+                    for (std::uint32_t c = 0; c < components; ++c)
+                        value[c] /= length;
                 } else {
                     // Opposite normals cancel out: the nearer end's stands in.
-                    std::memcpy(value.data(), t < 0.5f ? pa : pb, 4 * components);
+                    std::memcpy(value, t < 0.5f ? pa : pb, 4 * components);
                 }
             }
-            std::memcpy(out, value.data(), 4 * components);
+            std::memcpy(out, value, 4 * components);
             break;
         }
         case VertexAttribute::TYPE_DOUBLE:
@@ -392,6 +401,18 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
     };
 
     const std::size_t existing = m_triangles.size();
+    // Each old vertex's distance is worked out once: a vertex is the corner
+    // of about six triangles.
+    const PositionReader position(m_format, m_vertexData);
+    std::vector<float> distance(firstNew);
+    std::vector<std::uint8_t> measured(firstNew, 0);
+    auto distanceOf = [&](std::uint32_t vertex) {
+        if (!measured[vertex]) {
+            measured[vertex] = 1;
+            distance[vertex] = plane.distanceTo(position(vertex));
+        }
+        return distance[vertex];
+    };
     for (std::size_t n = 0; n < existing; ++n) {
         const Triangle source = m_triangles[n];
         if (source.part != part)
@@ -399,7 +420,7 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
         float d[3];
         bool front[3];
         for (int i = 0; i < 3; ++i) {
-            d[i] = plane.distanceTo(getPosition(source.v[i]));
+            d[i] = distanceOf(source.v[i]);
             front[i] = d[i] >= 0.0f;
         }
         if (front[0] && front[1] && front[2]) {
