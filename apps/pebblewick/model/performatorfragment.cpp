@@ -45,6 +45,11 @@ void readCrystalMesh(MeshSplitter& splitter, quarn::objects::Visual& visual)
     // Vertices first, so that triangles indexing past them are dropped.
     splitter.readVertices(visual);
     splitter.readTriangles(visual);
+    // Room for the levels' growth up front: halving keeps a level's parts
+    // until the level ends and adds the cut vertices, and growing a large
+    // list copies it whole each time.
+    splitter.getTriangles().reserve(splitter.getTriangles().size() * 5 / 2 + 64);
+    splitter.getVertexData().reserve(splitter.getVertexData().size() * 2 + 64 * splitter.getFormat().getStride());
     // The pieces keep only the surface and the cut faces' sub-meshes.
     if (visual.getSubMeshes().size() >= 3)
         for (MeshSplitter::Triangle& triangle : splitter.getTriangles())

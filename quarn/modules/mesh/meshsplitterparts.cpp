@@ -168,31 +168,37 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     std::vector<std::uint32_t> representative(std::size_t(vertices.back()) + 1);
     for (const WeldRecord& record : records)
         representative[record.vertex] = record.representative;
-    // Closed when every welded edge runs as often one way as the other: the
-    // edges met forwards (lower representative first) and those met
-    // backwards, both keyed lower first, are the same list once sorted.
-    std::vector<std::uint64_t> forwards, backwards;
-    forwards.reserve((last - first) * 3 / 2 + 1);
-    backwards.reserve((last - first) * 3 / 2 + 1);
+    // Closed when every welded edge runs as often one way as the other: a
+    // balance per edge (lower representative first) in an open-addressed
+    // table, +1 forwards and -1 backwards, all back at 0.
+    const std::size_t edgeCount = (last - first) * 3;
+    std::size_t capacity = 16;
+    while (capacity < 2 * edgeCount)
+        capacity *= 2;
+    constexpr std::uint64_t empty = ~std::uint64_t(0);
+    std::vector<std::uint64_t> keys(capacity, empty);
+    std::vector<int> balance(capacity, 0);
+    bool any = false;
     for (std::size_t t = first; t < last; ++t) {
         std::uint32_t r[3];
         for (int i = 0; i < 3; ++i)
             r[i] = representative[m_triangles[t].v[i]];
         for (int i = 0; i < 3; ++i) {
             const std::uint32_t from = r[i], to = r[(i + 1) % 3];
-            if (from < to)
-                forwards.push_back((std::uint64_t(from) << 32) | to);
-            else if (to < from)
-                backwards.push_back((std::uint64_t(to) << 32) | from);
+            if (from == to)
+                continue;
+            any = true;
+            const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
+            std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
+            while (keys[slot] != empty && keys[slot] != key)
+                slot = (slot + 1) & (capacity - 1);
+            keys[slot] = key;
+            balance[slot] += from < to ? 1 : -1;
         }
     }
-    if (forwards.size() != backwards.size())
+    if (!any)
         return false;
-    if (forwards.empty())
-        return false;
-    std::sort(forwards.begin(), forwards.end());
-    std::sort(backwards.begin(), backwards.end());
-    return forwards == backwards;
+    return std::all_of(balance.begin(), balance.end(), [](int b) { return b == 0; });
 }
 
 Vector MeshSplitter::computeCentroid(std::uint16_t part) const
