@@ -36,8 +36,23 @@ void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records)
 {
     using WeldRecord = MeshSplitter::WeldRecord;
     constexpr float WELD_EPSILON = MeshSplitter::WELD_EPSILON;
-    std::sort(records.begin(), records.end(),
-              [](const WeldRecord& a, const WeldRecord& b) { return a.distance < b.distance; });
+    // The sort moves small keys, not whole records: the same comparisons give
+    // the same order as sorting the records themselves would.
+    struct Key
+    {
+        float distance;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(records.size());
+    for (std::size_t k = 0; k < records.size(); ++k)
+        keys[k] = {records[k].distance, std::uint32_t(k)};
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.distance < b.distance; });
+    {
+        std::vector<WeldRecord> sorted(records.size());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            sorted[k] = records[keys[k].index];
+        records.swap(sorted);
+    }
     for (std::size_t l = 0; l < records.size(); ++l) {
         const WeldRecord& lead = records[l];
         if (lead.representative != lead.vertex)

@@ -212,7 +212,8 @@ Vector MeshSplitter::computeCentroid(std::uint16_t part) const
     for (std::size_t t = first; t < last; ++t) {
         const Vector p = position(m_triangles[t].v[0]), q = position(m_triangles[t].v[1]),
                      r = position(m_triangles[t].v[2]);
-        const float a = 0.5f * (r - p).cross(q - p).length();
+        // Vector::length's sqrt of the squared length, without the call.
+        const float a = 0.5f * std::sqrt((r - p).cross(q - p).lengthsq());
         sum = sum + (p + q + r) * (0.33333334f * a);
         area += a;
     }
