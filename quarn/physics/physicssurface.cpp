@@ -14,4 +14,22 @@ void PhysicsSurface::setBounciness(float bounciness)
     changed();
 }
 
+void PhysicsSurface::setThirdValue(float value)
+{
+    m_reserved[0] = value;
+    changed();
+}
+
+void PhysicsSurface::setLinearDamping(float damping)
+{
+    m_reserved[1] = damping;
+    changed();
+}
+
+void PhysicsSurface::setAngularDamping(float damping)
+{
+    m_reserved[2] = damping;
+    changed();
+}
+
 } // namespace quarn::physics

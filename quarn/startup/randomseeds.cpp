@@ -1,5 +1,6 @@
 #include "quarn/startup/randomseeds.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "quarn/math/convexhull.h"
@@ -55,6 +56,27 @@ void RandomSeeds::seedAll()
     quarn::visuals::MeshSeeder::seedSource().setState(seed());
     seedRayTester();
     seedParticleEmitters();
+    for (SeedHook hook : seedHooks())
+        hook(seed());
+}
+
+std::vector<RandomSeeds::SeedHook>& RandomSeeds::seedHooks()
+{
+    static std::vector<SeedHook> hooks;
+    return hooks;
+}
+
+void RandomSeeds::addSeedHook(SeedHook hook)
+{
+    if (hook && std::find(seedHooks().begin(), seedHooks().end(), hook) == seedHooks().end())
+        seedHooks().push_back(hook);
+}
+
+void RandomSeeds::removeSeedHook(SeedHook hook)
+{
+    auto found = std::find(seedHooks().begin(), seedHooks().end(), hook);
+    if (found != seedHooks().end())
+        seedHooks().erase(found);
 }
 
 } // namespace quarn::startup

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quarn::startup {
 
@@ -23,11 +24,19 @@ public:
     static void seedRayTester();
     // The source the clock-seeded particle emitters take their state from.
     static void seedParticleEmitters();
-    // Every generator the list seeds, again.
+    // Every generator the list seeds, again, then the hooks.
     static void seedAll();
+
+    // Generators of modules above the engine (the game's) join the seeding:
+    // every seedAll, and so every setFixedSeed, calls the hook with the
+    // seed. Adding a hook twice keeps one.
+    using SeedHook = void (*)(std::uint64_t seed);
+    static void addSeedHook(SeedHook hook);
+    static void removeSeedHook(SeedHook hook);
 
 private:
     static std::optional<std::uint64_t>& fixedSeed();
+    static std::vector<SeedHook>& seedHooks();
 };
 
 } // namespace quarn::startup

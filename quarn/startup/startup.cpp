@@ -38,6 +38,7 @@
 #include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/objects/primitivesreflectors.h"
+#include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/navigation/navigationreflectors.h"
 #include "quarn/reflectors/physics/physicsreflectors.h"
@@ -132,6 +133,13 @@ void registerAi()
     quarn::aireflectors::reflectAi();
 }
 
+// The game's generators join the engine's seeding, then its types.
+void registerPebblewick()
+{
+    RandomSeeds::addSeedHook(&quarn::pebblewick::seedGameGenerators);
+    quarn::pebblewickreflectors::reflectPebblewick();
+}
+
 void registerTrueType()
 {
     quarn::truetypereflectors::reflectTrueTypeFontImporter();
@@ -205,7 +213,7 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"cal3d", &quarn::cal3dreflectors::reflectCal3D},
         {"fx", &quarn::fxreflectors::reflectFx},
         {"bullet", &quarn::bulletreflectors::reflectBullet},
-        {"pebblewick", &quarn::pebblewickreflectors::reflectPebblewick},
+        {"pebblewick", &registerPebblewick},
     };
     return list;
 }

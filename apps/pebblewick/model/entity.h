@@ -185,10 +185,12 @@ protected:
     void refreshBodyState();
     // Calls the handlers of one run of contacts, last to first.
     void dispatchContact(Entity* other, const ContactList& contacts);
+    // The body's surface and shape, as createBody gives them before the
+    // build; a class with a shape rule of its own overrides it.
+    virtual void buildShape(quarn::physics::Body& body);
 
 private:
     void loosen();
-    void buildShape(quarn::physics::Body& body);
 
     std::string m_name;
     std::string m_soundConfiguration;

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "quarn/modules/bullet/profile/bulletprofiler.h"
+
 namespace quarn::physics {
+class Body;
 class Space;
 }
 
@@ -12,25 +15,38 @@ namespace quarn::pebblewick {
 namespace settings {
 class SettingsRegistry;
 }
+class Crystal;
 class Entity;
 class WorldModel;
 
-// Keeps the physics of a level affordable by destroying light crystals of
-// crowded physics islands. This holds its tuning and the list of dynamic
-// crystals its world model hands it; the island rule and the destruction
-// of crystals build on them.
+// Keeps the physics of a level affordable and its destruction spectacular:
+// every step it groups the dynamic crystals by physics island and destroys
+// the lightest of crowded islands; destroying a crystal wakes its
+// neighbours, breaks it into flying pieces and removes it.
 class Performator
 {
 public:
+    // Volumes of mesh units at which a crystal breaks into 8 and 16 pieces.
+    static constexpr float VOLUME_PER_LEVEL = 100.0f;
+
     Performator(quarn::physics::Space* space, WorldModel* worldModel);
     Performator(const Performator& other) = default;
     Performator& operator=(const Performator&) = delete;
-    virtual ~Performator() = default;
+    virtual ~Performator();
 
     // The eight game.performator keys; a missing key reads as false or 0.
     void readSettings(const settings::SettingsRegistry& registry);
     // The world model's update runs it first while active.
-    void step() {}
+    void step();
+    // Wakes the crystal's island and its neighbours, breaks it into pieces
+    // while the world has fewer than maxFramentationOperations of them,
+    // plays the delete particles and removes it from its world.
+    void destroyCrystal(Crystal* crystal);
+    // Adds the pieces of the crystal to the current level's world; false,
+    // logged, when its mesh has no measurable volume.
+    bool fragment(Crystal* crystal);
+    // The number of halvings for a volume: 2, 3 or 4.
+    static int fragmentationLevels(float volume);
 
     void addDynamicCrystal(Entity* crystal);
     // Erases the first occurrence; true (and marked changed) when found.
@@ -50,11 +66,27 @@ public:
     float getMinFramentationMass() const { return m_minFramentationMass; }
     std::int32_t getMaxFramentationOperations() const { return m_maxFramentationOperations; }
 
+    void setActive(bool active) { m_active = active; }
+    void setMaxIslandSize(std::int32_t size) { m_maxIslandSize = size; }
+    void setCrushVelocity(float velocity) { m_crushVelocity = velocity; }
+    void setCrushMassRatio(float ratio) { m_crushMassRatio = ratio; }
+    void setMaxFramentationOperations(std::int32_t count) { m_maxFramentationOperations = count; }
+    const std::vector<std::vector<Crystal*>>& getIslandBuckets() const { return m_islandBuckets; }
+    const quarn::bullet::profile::BulletIslandProfiler& getIslandProfiler() const { return m_islandProfiler; }
+
+    // Bullet's island of the body, -1 without a Bullet object.
+    static int islandTag(const quarn::physics::Body* body);
+
 private:
-    std::vector<std::vector<Entity*>> m_islandBuckets;
+    void limitIsland(std::vector<Crystal*>& bucket);
+    // Every body the sphere around the crystal's node touches gets woken.
+    void wakeAround(Crystal& crystal);
+
+    std::vector<std::vector<Crystal*>> m_islandBuckets;
     bool m_crystalsChanged = false;
     quarn::physics::Space* m_space;
     WorldModel* m_worldModel;
+    quarn::bullet::profile::BulletIslandProfiler m_islandProfiler;
     std::vector<Entity*> m_dynamicCrystals;
     bool m_active = false;
     std::int32_t m_maxIslandSize = 0;

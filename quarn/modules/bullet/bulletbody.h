@@ -78,6 +78,10 @@ public:
     void setActivationState(ActivationState state) override;
     void collectContacts(quarn::physics::Space::CollisionResultList& contacts) override;
 
+    // The object of the current object kind, or null; game code reads its
+    // island and wakes it.
+    btCollisionObject* collisionObject() const;
+
     // Replaces the hull by the hull with every face moved in by the margin,
     // at most HULL_SHRINK_CLAMP times the distance from its centre to its
     // nearest face; answers the distance moved (0 when the hull is left as
@@ -94,8 +98,6 @@ public:
     btGhostObject* ghostObject() const { return m_ghostObject; }
     btDefaultMotionState* motionState() const { return m_motionState; }
     const std::vector<quarn::math::Vector>& triangleCorners() const { return m_triangleCorners; }
-    // The object of the current object kind, or null.
-    btCollisionObject* collisionObject() const;
 
     // World membership, kept by the space: whether the body belongs in the
     // world, and which of its objects is in it now. A shape change takes the

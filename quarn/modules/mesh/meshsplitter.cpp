@@ -10,6 +10,7 @@
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexattributeids.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "quarn/modules/mesh/positionreader.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
 #include "quarn/visuals/vertexaccess.h"
@@ -76,7 +77,37 @@ void MeshSplitter::setPosition(std::uint32_t vertex, const Vector& position)
 
 void MeshSplitter::sortTriangles()
 {
-    std::stable_sort(m_triangles.begin(), m_triangles.end(), triangleLess);
+    // A stable byte-wise radix sort on (part, sub-mesh): the order of
+    // triangleLess with ties kept in place, as a stable sort gives, in a
+    // pass per byte that differs between triangles.
+    const std::size_t count = m_triangles.size();
+    if (count < 2 || std::is_sorted(m_triangles.begin(), m_triangles.end(), triangleLess))
+        return;
+    auto keyOf = [](const Triangle& t) { return (std::uint32_t(t.part) << 16) | t.subMesh; };
+    // The bits in which some key differs from the first.
+    const std::uint32_t firstKey = keyOf(m_triangles.front());
+    std::uint32_t differs = 0;
+    for (const Triangle& t : m_triangles)
+        differs |= keyOf(t) ^ firstKey;
+    std::vector<Triangle> buffer(count);
+    // The passes go back and forth; the list keeps its own storage (and
+    // the room reserved in it).
+    std::vector<Triangle>* from = &m_triangles;
+    std::vector<Triangle>* to = &buffer;
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (((differs >> shift) & 0xffu) == 0)
+            continue;
+        std::size_t start[257] = {};
+        for (const Triangle& t : *from)
+            ++start[((keyOf(t) >> shift) & 0xffu) + 1];
+        for (int d = 0; d < 256; ++d)
+            start[d + 1] += start[d];
+        for (const Triangle& t : *from)
+            (*to)[start[(keyOf(t) >> shift) & 0xffu]++] = t;
+        std::swap(from, to);
+    }
+    if (from != &m_triangles)
+        std::copy(buffer.begin(), buffer.end(), m_triangles.begin());
 }
 
 void MeshSplitter::dropTrianglesPastVertices()
@@ -98,7 +129,7 @@ void MeshSplitter::readTriangles(quarn::objects::Visual& visual)
     for (std::size_t i = 0; i < subMeshes.size(); ++i)
         if (IndexBuffer* indices = subMeshes[i]->getIndexBuffer())
             readIndexBuffer(*indices, std::uint16_t(i), m_triangles);
-    std::stable_sort(m_triangles.begin(), m_triangles.end(), triangleLess);
+    sortTriangles();
     if (m_format.getStride() != 0)
         dropTrianglesPastVertices();
 }
@@ -186,7 +217,15 @@ std::uint32_t MeshSplitter::interpolateVertex(std::uint32_t a, std::uint32_t b, 
         const std::uint32_t components = attribute.getSize();
         switch (attribute.getType()) {
         case VertexAttribute::TYPE_FLOAT: {
-            std::vector<float> value(components);
+            // Attributes are at most four wide in practice: no allocation
+            // per vertex for them.
+            float small[8];
+            std::vector<float> large;
+            float* value = small;
+            if (components > 8) {
+                large.resize(components);
+                value = large.data();
+            }
             for (std::uint32_t c = 0; c < components; ++c) {
                 float fa, fb;
                 std::memcpy(&fa, pa + 4 * c, 4);
@@ -195,18 +234,18 @@ std::uint32_t MeshSplitter::interpolateVertex(std::uint32_t a, std::uint32_t b, 
             }
             if (hasNormal && attribute.getIdentifier() == ids::NORMAL) {
                 float square = 0.0f;
-                for (float v : value)
-                    square += v * v;
+                for (std::uint32_t c = 0; c < components; ++c)
+                    square += value[c] * value[c];
                 const float length = std::sqrt(square);
                 if (length > 0.0f && std::isfinite(length)) {
-                    for (float& v : value)
-                        v /= length;
+                    for (std::uint32_t c = 0; c < components; ++c)
+                        value[c] /= length;
                 } else {
                     // Opposite normals cancel out: the nearer end's stands in.
-                    std::memcpy(value.data(), t < 0.5f ? pa : pb, 4 * components);
+                    std::memcpy(value, t < 0.5f ? pa : pb, 4 * components);
                 }
             }
-            std::memcpy(out, value.data(), 4 * components);
+            std::memcpy(out, value, 4 * components);
             break;
         }
         case VertexAttribute::TYPE_DOUBLE:
@@ -254,14 +293,43 @@ bool findSharedEdge(const MeshSplitter::Triangle& t, const MeshSplitter::Triangl
 // merged triangle covers exactly the two it replaces; keepsSurface(d, a, b)
 // says whether the vertex d, which the merge drops, lies on the merged
 // triangle's edge from a to b and carries what that edge interpolates there.
+// Each triangle merges with the first later one that qualifies, a merged-away
+// triangle's place taken by the last; the later triangles sharing an edge are
+// looked up by their directed edges rather than tried one by one.
 template <class KeepsSurface>
 void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew, KeepsSurface keepsSurface)
 {
     auto isCandidate = [firstNew](const MeshSplitter::Triangle& t) { return t.v[1] >= firstNew && t.v[2] >= firstNew; };
+    auto edgeKey = [](std::uint32_t from, std::uint32_t to) { return (std::uint64_t(from) << 32) | to; };
+    // Triangles keep an id while they move: slot[position] is the id there,
+    // place[id] its position. A candidate's corners never change until it
+    // is itself the one merged into, and then every later search looks past it.
+    std::vector<std::uint32_t> slot(cut.size()), place(cut.size());
+    std::vector<std::uint8_t> gone(cut.size(), 0);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> edges;
+    for (std::uint32_t k = 0; k < cut.size(); ++k) {
+        slot[k] = place[k] = k;
+        if (isCandidate(cut[k]))
+            for (int i = 0; i < 3; ++i)
+                edges.emplace_back(edgeKey(cut[k].v[i], cut[k].v[(i + 1) % 3]), k);
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::size_t> later;
     for (std::size_t a = 0; a + 1 < cut.size(); ++a) {
         if (!isCandidate(cut[a]))
             continue;
-        for (std::size_t b = a + 1; b < cut.size(); ++b) {
+        // The later triangles with an edge of this one the other way round.
+        later.clear();
+        for (int i = 0; i < 3; ++i) {
+            const std::uint64_t key = edgeKey(cut[a].v[(i + 1) % 3], cut[a].v[i]);
+            for (auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(key, std::uint32_t(0)));
+                 it != edges.end() && it->first == key; ++it)
+                if (!gone[it->second] && place[it->second] > a)
+                    later.push_back(place[it->second]);
+        }
+        std::sort(later.begin(), later.end());
+        later.erase(std::unique(later.begin(), later.end()), later.end());
+        for (std::size_t b : later) {
             const MeshSplitter::Triangle u = cut[b];
             if (!isCandidate(u) || u.part != cut[a].part || u.subMesh != cut[a].subMesh)
                 continue;
@@ -284,8 +352,12 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew,
                 cut[a].v[1] = u.v[(j + 2) % 3];
                 cut[a].v[2] = t.v[(i + 2) % 3];
             }
+            const std::uint32_t removed = slot[b], moved = slot[cut.size() - 1];
+            gone[removed] = 1;
             cut[b] = cut.back();
             cut.pop_back();
+            slot[b] = moved;
+            place[moved] = std::uint32_t(b);
             break;
         }
     }
@@ -392,6 +464,18 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
     };
 
     const std::size_t existing = m_triangles.size();
+    // Each old vertex's distance is worked out once: a vertex is the corner
+    // of about six triangles.
+    const PositionReader position(m_format, m_vertexData);
+    std::vector<float> distance(firstNew);
+    std::vector<std::uint8_t> measured(firstNew, 0);
+    auto distanceOf = [&](std::uint32_t vertex) {
+        if (!measured[vertex]) {
+            measured[vertex] = 1;
+            distance[vertex] = plane.distanceTo(position(vertex));
+        }
+        return distance[vertex];
+    };
     for (std::size_t n = 0; n < existing; ++n) {
         const Triangle source = m_triangles[n];
         if (source.part != part)
@@ -399,7 +483,7 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
         float d[3];
         bool front[3];
         for (int i = 0; i < 3; ++i) {
-            d[i] = plane.distanceTo(getPosition(source.v[i]));
+            d[i] = distanceOf(source.v[i]);
             front[i] = d[i] >= 0.0f;
         }
         if (front[0] && front[1] && front[2]) {

@@ -6,6 +6,7 @@
 #include "quarn/graphics/vertexattributeids.h"
 #include "quarn/modules/mesh/meshsplitter.h"
 #include "quarn/modules/mesh/polygontriangulator.h"
+#include "quarn/modules/mesh/splitterweld.h"
 #include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::mesh {
@@ -13,16 +14,45 @@ namespace quarn::mesh {
 using quarn::math::Vector;
 namespace ids = quarn::graphics::vertexattributeids;
 
+MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::uint32_t vertex)
+{
+    const Vector p = position(vertex);
+    return {p.x, p.y, p.z, 1.0f, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), vertex, vertex};
+}
+
 MeshSplitter::WeldRecord MeshSplitter::makeWeldRecord(std::uint32_t vertex) const
 {
-    const Vector p = getPosition(vertex);
-    return {p.x, p.y, p.z, 1.0f, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), vertex, vertex};
+    return weldRecord(PositionReader(m_format, m_vertexData), vertex);
 }
 
 void MeshSplitter::weldPositions(std::vector<WeldRecord>& records)
 {
-    std::sort(records.begin(), records.end(),
-              [](const WeldRecord& a, const WeldRecord& b) { return a.distance < b.distance; });
+    weldInDistanceOrder(records);
+    std::stable_sort(records.begin(), records.end(),
+                     [](const WeldRecord& a, const WeldRecord& b) { return a.vertex < b.vertex; });
+}
+
+void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records)
+{
+    using WeldRecord = MeshSplitter::WeldRecord;
+    constexpr float WELD_EPSILON = MeshSplitter::WELD_EPSILON;
+    // The sort moves small keys, not whole records: the same comparisons give
+    // the same order as sorting the records themselves would.
+    struct Key
+    {
+        float distance;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(records.size());
+    for (std::size_t k = 0; k < records.size(); ++k)
+        keys[k] = {records[k].distance, std::uint32_t(k)};
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.distance < b.distance; });
+    {
+        std::vector<WeldRecord> sorted(records.size());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            sorted[k] = records[keys[k].index];
+        records.swap(sorted);
+    }
     for (std::size_t l = 0; l < records.size(); ++l) {
         const WeldRecord& lead = records[l];
         if (lead.representative != lead.vertex)
@@ -36,18 +66,9 @@ void MeshSplitter::weldPositions(std::vector<WeldRecord>& records)
                 other.representative = lead.vertex;
         }
     }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const WeldRecord& a, const WeldRecord& b) { return a.vertex < b.vertex; });
 }
 
 namespace {
-
-std::uint32_t representativeOf(const std::vector<MeshSplitter::WeldRecord>& records, std::uint32_t vertex)
-{
-    const auto found = std::lower_bound(records.begin(), records.end(), vertex,
-                                        [](const MeshSplitter::WeldRecord& r, std::uint32_t v) { return r.vertex < v; });
-    return found != records.end() && found->vertex == vertex ? found->representative : vertex;
-}
 
 // Turns an offset within the cut plane into texture coordinates along two
 // fixed directions of the plane, through the rotation of the normal onto +Y.
@@ -100,16 +121,28 @@ void splitAtRepeats(const std::vector<std::uint32_t>& ring, std::vector<std::vec
 
 void MeshSplitter::weldCutVertices(std::vector<CutEdge>& edges) const
 {
+    if (edges.empty())
+        return;
     std::vector<WeldRecord> records;
     records.reserve(edges.size() * 2);
+    const PositionReader position(m_format, m_vertexData);
+    std::uint32_t top = 0;
     for (const CutEdge& edge : edges) {
-        records.push_back(makeWeldRecord(edge.from));
-        records.push_back(makeWeldRecord(edge.to));
+        records.push_back(weldRecord(position, edge.from));
+        records.push_back(weldRecord(position, edge.to));
+        top = std::max({top, edge.from, edge.to});
     }
-    weldPositions(records);
+    weldInDistanceOrder(records);
+    // A vertex comes once per edge end; the first of its records in
+    // distance order speaks for it.
+    constexpr std::uint32_t unset = 0xffffffffu;
+    std::vector<std::uint32_t> representative(std::size_t(top) + 1, unset);
+    for (const WeldRecord& record : records)
+        if (representative[record.vertex] == unset)
+            representative[record.vertex] = record.representative;
     for (CutEdge& edge : edges) {
-        edge.from = representativeOf(records, edge.from);
-        edge.to = representativeOf(records, edge.to);
+        edge.from = representative[edge.from];
+        edge.to = representative[edge.to];
     }
 }
 

@@ -9,6 +9,8 @@
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/modules/mesh/meshsplitter.h"
+#include "quarn/modules/mesh/positionreader.h"
+#include "quarn/modules/mesh/splitterweld.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
 #include "quarn/visuals/indexsize.h"
@@ -97,10 +99,11 @@ bool MeshSplitter::computeBounds(std::uint16_t part, Vector& min, Vector& max) c
     const auto [first, last] = partRange(part);
     if (first == last)
         return false;
-    min = max = getPosition(m_triangles[first].v[0]);
+    const PositionReader position(m_format, m_vertexData);
+    min = max = position(m_triangles[first].v[0]);
     for (std::size_t t = first; t < last; ++t)
         for (std::uint32_t v : m_triangles[t].v) {
-            const Vector p = getPosition(v);
+            const Vector p = position(v);
             min = Vector(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
             max = Vector(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
         }
@@ -124,9 +127,10 @@ float MeshSplitter::computeVolume(std::uint16_t part) const
     // A closed piece (every edge met once each way) has an exact signed
     // volume whatever its shape; an open one only the star-shaped estimate.
     double signedSum = 0.0, unsignedSum = 0.0;
+    const PositionReader position(m_format, m_vertexData);
     for (std::size_t t = first; t < last; ++t) {
         const std::uint32_t* v = m_triangles[t].v;
-        const Vector a = getPosition(v[0]) - centre, b = getPosition(v[1]) - centre, d = getPosition(v[2]) - centre;
+        const Vector a = position(v[0]) - centre, b = position(v[1]) - centre, d = position(v[2]) - centre;
         if (samePoint(a, b) || samePoint(b, d) || samePoint(a, d))
             continue;
         const double tetra = double(a.dot(b.cross(d)));
@@ -156,13 +160,25 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
             vertices.push_back(v);
     std::vector<WeldRecord> records;
     records.reserve(vertices.size());
+    const PositionReader position(m_format, m_vertexData);
     for (std::uint32_t v : vertices)
-        records.push_back(makeWeldRecord(v));
-    weldPositions(records);
+        records.push_back(weldRecord(position, v));
+    // Each vertex has one record, so the representatives need no vertex order.
+    weldInDistanceOrder(records);
     std::vector<std::uint32_t> representative(std::size_t(vertices.back()) + 1);
     for (const WeldRecord& record : records)
         representative[record.vertex] = record.representative;
-    std::vector<std::pair<std::uint64_t, int>> edges;
+    // Closed when every welded edge runs as often one way as the other: a
+    // balance per edge (lower representative first) in an open-addressed
+    // table, +1 forwards and -1 backwards, all back at 0.
+    const std::size_t edgeCount = (last - first) * 3;
+    std::size_t capacity = 16;
+    while (capacity < 2 * edgeCount)
+        capacity *= 2;
+    constexpr std::uint64_t empty = ~std::uint64_t(0);
+    std::vector<std::uint64_t> keys(capacity, empty);
+    std::vector<int> balance(capacity, 0);
+    bool any = false;
     for (std::size_t t = first; t < last; ++t) {
         std::uint32_t r[3];
         for (int i = 0; i < 3; ++i)
@@ -171,22 +187,18 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
             const std::uint32_t from = r[i], to = r[(i + 1) % 3];
             if (from == to)
                 continue;
-            edges.emplace_back((std::uint64_t(std::min(from, to)) << 32) | std::max(from, to), from < to ? 1 : -1);
+            any = true;
+            const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
+            std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
+            while (keys[slot] != empty && keys[slot] != key)
+                slot = (slot + 1) & (capacity - 1);
+            keys[slot] = key;
+            balance[slot] += from < to ? 1 : -1;
         }
     }
-    if (edges.empty())
+    if (!any)
         return false;
-    std::sort(edges.begin(), edges.end());
-    for (std::size_t i = 0; i < edges.size();) {
-        std::size_t j = i;
-        int balance = 0;
-        for (; j < edges.size() && edges[j].first == edges[i].first; ++j)
-            balance += edges[j].second;
-        if (balance != 0)
-            return false;
-        i = j;
-    }
-    return true;
+    return std::all_of(balance.begin(), balance.end(), [](int b) { return b == 0; });
 }
 
 Vector MeshSplitter::computeCentroid(std::uint16_t part) const
@@ -196,10 +208,12 @@ Vector MeshSplitter::computeCentroid(std::uint16_t part) const
         return Vector(0.0f, 0.0f, 0.0f, 1.0f);
     Vector sum(0.0f, 0.0f, 0.0f);
     float area = 0.0f;
+    const PositionReader position(m_format, m_vertexData);
     for (std::size_t t = first; t < last; ++t) {
-        const Vector p = getPosition(m_triangles[t].v[0]), q = getPosition(m_triangles[t].v[1]),
-                     r = getPosition(m_triangles[t].v[2]);
-        const float a = 0.5f * (r - p).cross(q - p).length();
+        const Vector p = position(m_triangles[t].v[0]), q = position(m_triangles[t].v[1]),
+                     r = position(m_triangles[t].v[2]);
+        // Vector::length's sqrt of the squared length, without the call.
+        const float a = 0.5f * std::sqrt((r - p).cross(q - p).lengthsq());
         sum = sum + (p + q + r) * (0.33333334f * a);
         area += a;
     }

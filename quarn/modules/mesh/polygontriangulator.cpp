@@ -134,11 +134,13 @@ private:
         const Node& c = m_nodes[b.next];
         if (cross(a, b, c) <= tiny)
             return false;
+        // A corner in the triangle spoils the ear unless it sits on one of
+        // the ear's own corners. Most corners fail the first side test, so
+        // that comes first.
         for (std::size_t p = c.next; p != b.prev; p = m_nodes[p].next) {
             const Node& n = m_nodes[p];
-            if (samePlace(n, a) || samePlace(n, b) || samePlace(n, c))
-                continue;
-            if (cross(a, b, n) >= 0.0 && cross(b, c, n) >= 0.0 && cross(c, a, n) >= 0.0)
+            if (cross(a, b, n) >= 0.0 && cross(b, c, n) >= 0.0 && cross(c, a, n) >= 0.0 && !samePlace(n, a) &&
+                !samePlace(n, b) && !samePlace(n, c))
                 return false;
         }
         return true;

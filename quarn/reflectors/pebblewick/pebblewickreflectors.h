@@ -47,7 +47,13 @@ quarn::reflect::Type* reflectGenericEntity();
 quarn::reflect::Type* reflectStatical();
 quarn::reflect::Type* reflectShadowGhostObject();
 quarn::reflect::Type* reflectCutSceneCamera();
-// The world model and its entities.
+quarn::reflect::Type* reflectCrystal();
+quarn::reflect::Type* reflectCutBox();
+quarn::reflect::Type* reflectStoneBox();
+quarn::reflect::Type* reflectRope();
+// The crystals, cut boxes, stone boxes and ropes.
+void reflectCrystals();
+// The world model and its entities, the crystals' classes among them.
 void reflectWorld();
 // All of the above, in this order.
 void reflectPebblewick();

@@ -244,6 +244,7 @@ void reflectWorld()
     reflectStatical();
     reflectShadowGhostObject();
     reflectCutSceneCamera();
+    reflectCrystals();
 }
 
 } // namespace quarn::pebblewickreflectors

@@ -17,6 +17,7 @@
 #include "quarn/physics/particlesystem/emitter.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
+#include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/startup/randomseeds.h"
 
 namespace {
@@ -165,6 +166,10 @@ TEST(StartupTest, SeedsAreSettableForTests)
     quarn::core::RefPtr<quarn::physics::particlesystem::CompositeEmitter> emitter =
         new quarn::physics::particlesystem::CompositeEmitter;
     EXPECT_EQ(emitter->random().getState(), 1234u);
+    // The game's generators are hooked into the seeding.
+    EXPECT_EQ(quarn::pebblewick::performatorRandom().getState(), 1234u);
+    EXPECT_EQ(quarn::pebblewick::contactHandlerRandom().getState(), 1234u);
+    EXPECT_EQ(quarn::pebblewick::stoneBoxRandom().getState(), 1234u);
 
     RandomSeeds::clearFixedSeed();
     EXPECT_NE(RandomSeeds::seed(), 1234u) << "back to the calendar time";

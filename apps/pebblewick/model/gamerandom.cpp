@@ -1,0 +1,30 @@
+#include "apps/pebblewick/model/gamerandom.h"
+
+namespace quarn::pebblewick {
+
+quarn::math::Random& contactHandlerRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
+quarn::math::Random& performatorRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
+quarn::math::Random& stoneBoxRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
+void seedGameGenerators(std::uint64_t seed)
+{
+    contactHandlerRandom().setState(seed);
+    performatorRandom().setState(seed);
+    stoneBoxRandom().setState(seed);
+}
+
+} // namespace quarn::pebblewick

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "quarn/math/random.h"
+
+namespace quarn::pebblewick {
+
+// The world's own generators of the engine's kind, one per user, each
+// seeded from the clock at program start: the crystals' contact handlers,
+// the Performator and the stone boxes.
+quarn::math::Random& contactHandlerRandom();
+quarn::math::Random& performatorRandom();
+quarn::math::Random& stoneBoxRandom();
+
+// Sets the state of all three; the start-up hooks it into the engine's
+// seeding so that a fixed seed repeats the world's sequences too.
+void seedGameGenerators(std::uint64_t seed);
+
+// A random real in [-1, 1].
+inline float randomSigned(quarn::math::Random& random)
+{
+    return float(2.0 * random.next() - 1.0);
+}
+
+} // namespace quarn::pebblewick
