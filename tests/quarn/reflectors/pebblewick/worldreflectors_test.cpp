@@ -185,8 +185,9 @@ TEST(WorldReflectorsTest, EveryEntityClassRoundTripsThroughTheSerializer)
                     continue;
                 EXPECT_EQ(before.toString(), after.toString()) << property->name();
             }
-            if (auto* trigger = dynamic_cast<ScriptTrigger*>(copy))
+            if (auto* trigger = dynamic_cast<ScriptTrigger*>(copy)) {
                 EXPECT_EQ(trigger->getParameters(), (std::vector<std::string>{"a", "b"}));
+            }
         }
     }
 }
