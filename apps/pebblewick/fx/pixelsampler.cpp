@@ -74,6 +74,12 @@ void PixelSampler::buildAtlas(const std::vector<quarn::objects::Node*>& roots)
         QUARN_LOG(LOG_ERROR) << "Pixel sampler: the atlas was not baked: " << exception.what() << std::endl;
         return;
     }
+    m_entries.clear();
+    m_lastBuffer = nullptr;
+    m_lastEntry = nullptr;
+    for (const auto& entry : m_atlas.getEntries())
+        if (entry->placement && entry->sourceBuffer)
+            m_entries.emplace(entry->sourceBuffer.get(), entry.get());
     image->setPixelFormat(format);
     const quarn::graphics::PixelBufferFormat& layout = image->getFormat();
     m_width = layout.getWidth();
@@ -97,17 +103,16 @@ void PixelSampler::sample(const quarn::graphics::Texture* texture, float u, floa
     if (!m_flipped)
         v = 1.0f - v;
     const quarn::graphics::PixelBuffer* buffer = texture->getPixelBuffer();
-    bool found = false;
-    for (const auto& entry : m_atlas.getEntries())
-        if (entry->sourceBuffer.get() == buffer) {
-            found = entry->placement != nullptr;
-            break;
-        }
-    if (!found) {
+    if (buffer != m_lastBuffer || !buffer) {
+        const auto found = m_entries.find(buffer);
+        m_lastBuffer = buffer;
+        m_lastEntry = found != m_entries.end() ? found->second : nullptr;
+    }
+    if (!m_lastEntry) {
         color = quarn::graphics::Color(0.5f, 0.5f, 0.5f, 1.0f);
         return;
     }
-    m_atlas.remapTextureCoordinate(u, v, *texture);
+    m_atlas.remapTextureCoordinate(u, v, *m_lastEntry);
     // Coordinates outside [0, 1] (negative ones too) must never index
     // before or past the bytes.
     u = clampUnit(u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "quarn/core/refcounted.h"
@@ -60,6 +61,11 @@ private:
     void add(quarn::graphics::Material* material);
 
     quarn::graphics::TextureAtlas m_atlas;
+    // The packed entries by source pixel buffer, and the last one found:
+    // effects sample the same stone's texture many times in a row.
+    std::unordered_map<const quarn::graphics::PixelBuffer*, const quarn::graphics::TextureAtlas::Entry*> m_entries;
+    mutable const quarn::graphics::PixelBuffer* m_lastBuffer = nullptr;
+    mutable const quarn::graphics::TextureAtlas::Entry* m_lastEntry = nullptr;
     std::vector<std::uint8_t> m_pixels;
     std::uint32_t m_width = DEFAULT_SIZE;
     std::uint32_t m_height = DEFAULT_SIZE;

@@ -107,8 +107,9 @@ TEST_F(CameraShakeTest, TheOffsetUsesTheCappedStrengthAndTheStrengthDecays)
         EXPECT_EQ(uniform->get().w, 1.0f);
         EXPECT_NEAR(shake->getAmplitude(), c.after, 1e-5f) << c.amplitude;
         EXPECT_EQ(rumbling(), c.rumble) << c.amplitude;
-        if (c.rumble)
+        if (c.rumble) {
             EXPECT_FLOAT_EQ(shake->getRumble()->getVolume(), std::min(c.used * 0.1f, 1.0f)) << c.amplitude;
+        }
         shake->setControllable(nullptr);
         sounds->removeAllControllers();
     }

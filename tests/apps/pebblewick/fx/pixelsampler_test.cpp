@@ -92,6 +92,11 @@ TEST_F(PixelSamplerTest, NoTextureLeavesTheColourAndAnUnknownTextureIsMidGrey)
     EXPECT_EQ(color.g, 0.5f);
     EXPECT_EQ(color.b, 0.5f);
     EXPECT_EQ(color.a, 1.0f);
+    // Switching back finds the baked texture again.
+    sampler->sample(texture.get(), 0.6f, 0.3f, color);
+    EXPECT_NEAR(color.r, 80 / 255.0f, 1e-6f);
+    sampler->sample(stranger.get(), 0.6f, 0.3f, color);
+    EXPECT_EQ(color.r, 0.5f);
 }
 
 TEST_F(PixelSamplerTest, ANodeSamplesItsMaterialElseTheFirstTexturedSubMesh)
