@@ -219,7 +219,14 @@ public:
         setInstance(this);
         m_directory = directory;
     }
-    ~BenchLevel() override { std::filesystem::remove_all(m_directory); }
+    ~BenchLevel() override
+    {
+        setInstance(nullptr);
+        quarn::assets::ResourceManager::instance().unregisterProvider(&m_resources);
+        m_resources.clear();
+        quarn::pebblewick::LuaScriptResource::releaseSharedState();
+        std::filesystem::remove_all(m_directory);
+    }
     bool isPaused() const override { return false; }
     void pause() override {}
     void resume() override {}
@@ -245,9 +252,12 @@ private:
     std::filesystem::path m_directory;
 };
 
+// Made and dropped by main, while the scripts' shared Lua state lives.
+BenchLevel* g_level = nullptr;
+
 void StoneDeleteBurst(benchmark::State& state)
 {
-    static BenchLevel level;
+    BenchLevel& level = *g_level;
     builtSampler();
     quarn::objects::Node* stone = scene().roots.front();
     // The scripts load and wrap their "init" once, as a level's would.
@@ -268,5 +278,8 @@ int main(int argc, char** argv)
 {
     const quarnbench::RatioPairs pairs = {{"PixelSamplerSample", "BareArrayRead"},
                                           {"PixelSamplerBuildAtlas/iterations:5", "AtlasBakeAlone/iterations:5"}};
-    return quarnbench::runWithRatios(argc, argv, pairs);
+    g_level = new BenchLevel;
+    const int result = quarnbench::runWithRatios(argc, argv, pairs);
+    delete g_level;
+    return result;
 }
