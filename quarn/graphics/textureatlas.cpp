@@ -169,6 +169,12 @@ void TextureAtlas::remapTextureCoordinate(float& u, float& v, const Texture& tex
         remap(*entry, u, v);
 }
 
+void TextureAtlas::remapTextureCoordinate(float& u, float& v, const Entry& entry) const
+{
+    if (entry.placement && m_width && m_height)
+        remap(entry, u, v);
+}
+
 void TextureAtlas::remapTextureCoordinates(VertexBuffer& vertices, const Texture& texture) const
 {
     const Entry* entry = findEntry(texture);

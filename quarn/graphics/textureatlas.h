@@ -64,6 +64,8 @@ public:
     // rectangle; nothing for a texture that was not added or not packed.
     void remapTextureCoordinates(VertexBuffer& vertices, const Texture& texture) const;
     void remapTextureCoordinate(float& u, float& v, const Texture& texture) const;
+    // The same for an entry already found; nothing when it was not packed.
+    void remapTextureCoordinate(float& u, float& v, const Entry& entry) const;
 
     const std::vector<std::unique_ptr<Entry>>& getEntries() const { return m_entries; }
     std::uint32_t getWidth() const { return m_width; }

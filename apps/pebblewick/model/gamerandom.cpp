@@ -1,5 +1,7 @@
 #include "apps/pebblewick/model/gamerandom.h"
 
+#include "apps/pebblewick/fx/effectsrandom.h"
+
 namespace quarn::pebblewick {
 
 quarn::math::Random& contactHandlerRandom()
@@ -25,6 +27,7 @@ void seedGameGenerators(std::uint64_t seed)
     contactHandlerRandom().setState(seed);
     performatorRandom().setState(seed);
     stoneBoxRandom().setState(seed);
+    effectsRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

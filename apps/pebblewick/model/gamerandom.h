@@ -13,7 +13,7 @@ quarn::math::Random& contactHandlerRandom();
 quarn::math::Random& performatorRandom();
 quarn::math::Random& stoneBoxRandom();
 
-// Sets the state of all three; the start-up hooks it into the engine's
+// Sets the state of all three and of the effects' generator; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.
 void seedGameGenerators(std::uint64_t seed);
 

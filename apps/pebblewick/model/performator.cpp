@@ -148,7 +148,7 @@ void Performator::destroyCrystal(Crystal* crystal)
             std::size_t(std::max(m_maxFramentationOperations, 0)))
         fragment(crystal);
     wakeAround(*crystal);
-    spawnStoneDeleteParticles(crystal);
+    spawnStoneDeleteParticles(crystal->getNode());
     if (WorldModel* world = crystal->getWorldModel())
         world->removeEntity(crystal);
 }

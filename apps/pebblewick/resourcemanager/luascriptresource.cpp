@@ -65,6 +65,18 @@ void LuaFunctionResource::callFunction(const std::string& name)
         found->second->call(nullptr, 0);
 }
 
+const quarn::lua::LuaFunctionWrapper* LuaFunctionResource::requireFunction(const std::string& name)
+{
+    auto found = m_functions.find(name);
+    if (found == m_functions.end() || !isLoaded()) {
+        wrapFunction(name);
+        reload();
+        found = m_functions.find(name);
+    }
+    return found != m_functions.end() && found->second && found->second->holdsFunction() ? found->second.get()
+                                                                                          : nullptr;
+}
+
 void LuaFunctionResource::loadImpl(quarn::assets::Asset& asset)
 {
     LuaScriptResource::loadImpl(asset);

@@ -52,6 +52,11 @@ public:
     void wrapFunction(const std::string& name);
     // Nothing when the name was not wrapped or the script lacks the function.
     void callFunction(const std::string& name);
+    // The script's function of that name, wrapping the name first when it
+    // was not (which loads the script again: scripts share one state, so a
+    // global such as "init" is this script's only right after it ran).
+    // Null when the script lacks the function or cannot be loaded.
+    const quarn::lua::LuaFunctionWrapper* requireFunction(const std::string& name);
 
 protected:
     void loadImpl(quarn::assets::Asset& asset) override;

@@ -25,6 +25,7 @@ class UniformManager;
 } // namespace renderer
 class PixelSampler;
 class Scenario;
+class Scheduler;
 class WorldModel;
 
 // What the presentation code (effects, sounds, materials) asks of the current
@@ -59,6 +60,11 @@ public:
     virtual std::string getLevelName() { return std::string(); }
     virtual bool isRetroLevel() { return false; }
     virtual Scenario* getScenario() { return nullptr; }
+    // The stage's scheduler, on which effects queue their timed steps.
+    virtual Scheduler* getLevelScheduler() { return nullptr; }
+    // Boxes the level as scripts see it (the reflected level) into the
+    // value; stand-ins that have no reflected form leave it nil.
+    virtual void getScriptValue(quarn::reflect::Value&) {}
     // The stage's level render pass, the value entities apply materials with.
     virtual renderer::LevelRenderPass* getStageRenderPass() { return nullptr; }
     // The stage script, whose Lua state entity scripts share; may be null.

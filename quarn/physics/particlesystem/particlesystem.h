@@ -66,6 +66,8 @@ public:
     void setAlphaInFading(bool fading) { m_alphaInFading = fading; }
     void setRotation(float minimum, float maximum);
     void setScale(float minimum, float maximum);
+    float getScaleMin() const { return m_scaleMin; }
+    float getScaleMax() const { return m_scaleMax; }
     float getRotationSpeed() const { return m_rotationSpeed; }
     void setRotationSpeed(float speed) { m_rotationSpeed = speed; }
     float getScaleDelta() const { return m_scaleDelta; }

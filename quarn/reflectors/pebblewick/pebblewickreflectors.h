@@ -37,6 +37,12 @@ quarn::reflect::Type* reflectBillboardController();
 void reflectVisuals();
 // The sound system, the game materials and the cutscene director.
 void reflectPresentation();
+quarn::reflect::Type* reflectCameraShakeController();
+quarn::reflect::Type* reflectFacialAnimationFrame();
+quarn::reflect::Type* reflectFacialAnimation();
+quarn::reflect::Type* reflectFacialAnimationController();
+// The camera shake and the facial animation types.
+void reflectEffects();
 quarn::reflect::Type* reflectEntity();
 quarn::reflect::Type* reflectWorldModel();
 quarn::reflect::Type* reflectTriggerHandler();

@@ -48,6 +48,7 @@ void reflectPebblewick()
     reflectAssetsComponent();
     reflectLanguageTableTestHelper();
     reflectPresentation();
+    reflectEffects();
     reflectStages();
     reflectWorld();
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/pebblewick/fx/stonedeleteparticles.h"
 #include "apps/pebblewick/helpers/guiintegration.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "apps/pebblewick/stage/openingamemenu.h"
@@ -45,11 +44,9 @@ TEST(PresentationSeamsTest, FreeFunctionsAndTheDeveloperGuiRecordTheirCalls)
 {
     auto& calls = quarn::pebblewick::recordedFunctionCalls();
     calls.clearCalls();
-    quarn::pebblewick::spawnStoneDeleteParticles(nullptr);
     quarn::pebblewick::openIngameMenu(nullptr);
-    ASSERT_EQ(calls.calls().size(), 2u);
-    EXPECT_EQ(calls.calls()[0].rfind("spawnStoneDeleteParticles(", 0), 0u);
-    EXPECT_EQ(calls.calls()[1].rfind("openIngameMenu(", 0), 0u);
+    ASSERT_EQ(calls.calls().size(), 1u);
+    EXPECT_EQ(calls.calls()[0].rfind("openIngameMenu(", 0), 0u);
 
     quarn::pebblewick::GuiIntegration gui;
     gui.init(nullptr);

@@ -7,6 +7,7 @@
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "quarn/physics/balljoint.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::pebblewick::test {
 namespace {
@@ -78,12 +79,14 @@ TEST_F(PerformatorTest, DestroyingWakesItsWholeIslandIslandZeroToo)
     ASSERT_EQ(first->getBody()->activationState(), Body::AS_SLEEPING);
     ASSERT_EQ(Performator::islandTag(first->getBody()), 0);
     ASSERT_EQ(Performator::islandTag(second->getBody()), 0);
+    quarn::test::LogCapture log;
     performator().destroyCrystal(second.get());
     EXPECT_EQ(second->getWorldModel(), nullptr);
     // The first stone lies outside the second's bounding sphere: only the
     // island wakes it.
     EXPECT_EQ(first->getBody()->activationState(), Body::AS_ACTIVE);
-    EXPECT_EQ(recordedFunctionCalls().last().rfind("spawnStoneDeleteParticles(", 0), 0u);
+    // The deletion asks for its bursts (the test level has no particle scripts).
+    EXPECT_TRUE(log.contains("scripts.particles.deletecrystalstone")) << log.text();
 }
 
 TEST(PerformatorLevelsTest, VolumesGiveTwoToFourHalvings)

@@ -250,6 +250,26 @@ TEST_F(GameResourcesTest, FunctionResourcesCallOnlyWrappedFunctionsTheScriptDefi
     EXPECT_NO_THROW(reader.luaScript()->run());
 }
 
+TEST_F(GameResourcesTest, ARequiredFunctionIsTheOneItsOwnScriptDefined)
+{
+    // Both scripts define the global "init" in the one shared state: each
+    // resource must hand out its own, not whichever ran last.
+    write("first_init.lua", "function init() chosen = 'first' end\n");
+    write("second_init.lua", "function init() chosen = 'second' end\n");
+    write("check.lua", "assert(chosen == 'first')\n");
+    quarn::core::RefPtr<LuaFunctionResource> first(new LuaFunctionResource("first_init.lua"));
+    quarn::core::RefPtr<LuaFunctionResource> second(new LuaFunctionResource("second_init.lua"));
+    const quarn::lua::LuaFunctionWrapper* firstInit = first->requireFunction("init");
+    ASSERT_NE(firstInit, nullptr);
+    ASSERT_NE(second->requireFunction("init"), nullptr);
+    EXPECT_EQ(first->requireFunction("init"), firstInit) << "wrapped once";
+    firstInit->call(nullptr, 0);
+    LuaScriptResource reader;
+    reader.loadFromAsset(LevelResourceProvider::openAsset("check.lua").get());
+    EXPECT_NO_THROW(reader.luaScript()->run());
+    EXPECT_EQ(first->requireFunction("absent"), nullptr);
+}
+
 TEST_F(GameResourcesTest, LongMusicStreamsFromItsOpenAssetAndShortMusicIsBuffered)
 {
     auto* device = new RecordingAudioDevice();

@@ -102,6 +102,38 @@ TEST(PebblewickReflectorsTest, TheRegistryIsWrittenAsTextThroughReflection)
 
 } // namespace
 
+TEST(PebblewickReflectorsTest, TheEffectsTypesAreFoundByNameAndBuiltByScripts)
+{
+    const std::vector<Expected> effects = {
+        {"quarn::pebblewick::CameraShakeController",
+         {"quarn::core::Controller"},
+         {"createCameraShakeUniform"},
+         {"amplitude"},
+         0},
+        {"quarn::pebblewick::FacialAnimationFrame", {}, {}, {"u", "v", "time"}, 2},
+        {"quarn::pebblewick::FacialAnimation", {"quarn::animate::Animation"}, {}, {"frames"}, 2},
+        {"quarn::pebblewick::FacialAnimationController",
+         {"quarn::animate::AnimationController<quarn::pebblewick::FacialAnimation,"
+          "quarn::graphics::uniforms::VectorUniform>"},
+         {},
+         {"animations"},
+         0},
+    };
+    for (const Expected& expected : effects)
+        EXPECT_NE(quarn::test::expectRegistered(expected), nullptr) << expected.name;
+
+    quarn::lua::LuaScriptRefPtr script(new quarn::lua::LuaScript());
+    script->loadString("local frame = quarn.pebblewick.FacialAnimationFrame(0.5, 0.25, 1.5)\n"
+                       "assert(frame.time == 1.5 and frame.v == 0.25)\n"
+                       "local face = quarn.pebblewick.FacialAnimation('smile')\n"
+                       "face.weight = 0.51\n"
+                       "assert(face.weight == 1)\n"
+                       "local shake = quarn.pebblewick.CameraShakeController.createCameraShakeUniform()\n"
+                       "assert(shake ~= nil)\n",
+                       "effects.lua");
+    EXPECT_NO_THROW(script->run());
+}
+
 TEST(PebblewickReflectorsTest, ScriptsRecordTextsForTheLocalizationTests)
 {
     using quarn::pebblewick::LanguageTableTestHelper;
