@@ -30,6 +30,18 @@ quarn::reflect::Type* reflectScenario();
 quarn::reflect::Type* reflectGuiIntegration();
 // The sound system, the game materials and the cutscene director.
 void reflectPresentation();
+quarn::reflect::Type* reflectEntity();
+quarn::reflect::Type* reflectWorldModel();
+quarn::reflect::Type* reflectTriggerHandler();
+quarn::reflect::Type* reflectTrigger();
+quarn::reflect::Type* reflectScriptTrigger();
+quarn::reflect::Type* reflectScriptEntity();
+quarn::reflect::Type* reflectGenericEntity();
+quarn::reflect::Type* reflectStatical();
+quarn::reflect::Type* reflectShadowGhostObject();
+quarn::reflect::Type* reflectCutSceneCamera();
+// The world model and its entities.
+void reflectWorld();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -49,6 +49,7 @@ void reflectPebblewick()
     reflectLanguageTableTestHelper();
     reflectPresentation();
     reflectStages();
+    reflectWorld();
 }
 
 } // namespace quarn::pebblewickreflectors

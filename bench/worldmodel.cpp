@@ -1,0 +1,241 @@
+// The world model of a level: one update over many entities, the distance
+// activation over piles of dynamic stones, and a restore of a backup of
+// level pieces. The ratios printed at the end compare the world model with
+// itself (ten times the entities against the time) and the activation with
+// the search over every pair of stones it replaces.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "apps/pebblewick/model/entity.h"
+#include "apps/pebblewick/model/entitytypes.h"
+#include "apps/pebblewick/model/statical.h"
+#include "apps/pebblewick/model/worldmodel.h"
+#include "bench/ratioreporter.h"
+#include "quarn/objects/camera.h"
+#include "quarn/objects/node.h"
+#include "quarn/objects/visual.h"
+#include "quarn/physics/nullbody.h"
+#include "quarn/physics/nullspace.h"
+#include "quarn/reflect/reflector.h"
+
+namespace {
+
+using quarn::core::RefPtr;
+using quarn::math::Vector;
+using quarn::pebblewick::Entity;
+using quarn::pebblewick::WorldModel;
+
+// A visual that is only a bounding sphere.
+class SphereVisual : public quarn::objects::Visual
+{
+public:
+    explicit SphereVisual(float radius) : m_radius(radius) {}
+    void updateMesh() override {}
+    float boundingSphereRadius() override { return m_radius; }
+    Vector boundingSphereCenter() override { return Vector(0, 0, 0); }
+    bool classFlag() const override { return false; }
+    Visual* clone() const override { return new SphereVisual(*this); }
+
+private:
+    float m_radius;
+};
+
+class MovingBody : public quarn::physics::NullBody
+{
+public:
+    Vector linearVelocity() const override { return m_velocity; }
+    void setLinearVelocity(const Vector& velocity) override { m_velocity = velocity; }
+
+private:
+    Vector m_velocity{0, 0, 0, 0};
+};
+
+class Stone : public Entity
+{
+public:
+    Stone() : Entity(AB_AUTOMATIC, RB_RESET, BO_DYNAMIC) {}
+    quarn::core::Identifier identifier() const override { return quarn::core::Identifier("benchstone"); }
+    Entity* clone() const override { return new Stone(*this); }
+};
+
+class Player : public Entity
+{
+public:
+    Player() : Entity(AB_NEVER, RB_KEEP, BO_NONE) {}
+    quarn::core::Identifier identifier() const override { return quarn::pebblewick::entitytypes::PELLIX; }
+    Entity* clone() const override { return new Player(*this); }
+    quarn::objects::Node* getCamera() const { return m_camera.get(); }
+    void setCamera(quarn::objects::Node* camera) { m_camera = camera; }
+
+private:
+    quarn::objects::NodeRefPtr m_camera = new quarn::objects::Camera;
+};
+
+void registerPlayer()
+{
+    static const bool done = [] {
+        quarn::reflect::Reflector<Player>("quarnbench::Player")
+            .base<Entity>()
+            .property("camera", &Player::getCamera, &Player::setCamera);
+        return true;
+    }();
+    (void)done;
+}
+
+quarn::objects::NodeRefPtr sphereNode(const Vector& at, float radius)
+{
+    quarn::objects::NodeRefPtr node = new quarn::objects::Node(new SphereVisual(radius));
+    node->setTranslation(at);
+    return node;
+}
+
+// Piles of 20 touching stones (4 x 5), far apart, none near the camera.
+std::vector<RefPtr<Stone>> makePiles(int count)
+{
+    std::vector<RefPtr<Stone>> stones;
+    for (int i = 0; i < count; ++i) {
+        const int pile = i / 20;
+        const int inPile = i % 20;
+        const Vector at(float(pile % 50) * 20.0f + float(inPile % 4), 0.5f,
+                        float(pile / 50) * 20.0f + float(inPile / 4));
+        RefPtr<Stone> stone = new Stone;
+        stone->setNode(sphereNode(at, 0.87f).get());
+        stone->setBody(new MovingBody);
+        stones.push_back(stone);
+    }
+    return stones;
+}
+
+// One world-model update over n entities: triggers, entity updates and the
+// activation with a player's camera.
+void BM_WorldUpdate(benchmark::State& state)
+{
+    registerPlayer();
+    RefPtr<quarn::physics::NullSpace> space = new quarn::physics::NullSpace;
+    WorldModel world(space.get());
+    RefPtr<Player> player = new Player;
+    player->setBody(new MovingBody);
+    world.addEntity(player.get());
+    const std::vector<RefPtr<Stone>> stones = makePiles(int(state.range(0)));
+    for (const RefPtr<Stone>& stone : stones)
+        world.addEntity(stone.get());
+    double time = 0.0;
+    for (auto _ : state) {
+        time += 1.0 / 60.0;
+        world.update(time, 1.0 / 60.0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WorldUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_Activation(benchmark::State& state)
+{
+    const std::vector<RefPtr<Stone>> stones = makePiles(int(state.range(0)));
+    WorldModel::EntityList list;
+    for (const RefPtr<Stone>& stone : stones)
+        list.push_back(stone.get());
+    for (auto _ : state)
+        WorldModel::updateActivation(list, Vector(-500, 0, -500), 10.0f);
+}
+BENCHMARK(BM_Activation)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The anchor: the same groups found by comparing every pair of stones.
+void allPairsActivation(const WorldModel::EntityList& list, const Vector& point, float range)
+{
+    struct Record
+    {
+        Entity* entity;
+        Vector center;
+        float radius;
+        bool active;
+        bool target;
+        bool visited;
+    };
+    std::vector<Record> records;
+    for (Entity* entity : list) {
+        Vector center;
+        const float radius = entity->getNode()->getBoundingSphere(center);
+        const float d = (center - point).length();
+        records.push_back({entity, center, radius,
+                           d - (radius + range) < 0.0f || entity->getBody()->linearVelocity().length() > 0.2f,
+                           entity->isEnabled(), false});
+    }
+    std::vector<int> group;
+    std::function<bool(int)> search = [&](int i) {
+        if (records[std::size_t(i)].visited)
+            return false;
+        records[std::size_t(i)].visited = true;
+        group.push_back(i);
+        bool reached = false;
+        for (int j = 0; j < int(records.size()); ++j) {
+            const Record& a = records[std::size_t(i)];
+            const Record& b = records[std::size_t(j)];
+            if (!b.visited && (a.center - b.center).length() - a.radius - b.radius < 0.0f)
+                if (search(j) || records[std::size_t(j)].active)
+                    reached = true;
+        }
+        return reached;
+    };
+    for (int i = 0; i < int(records.size()); ++i) {
+        if (records[std::size_t(i)].visited)
+            continue;
+        const Record& r = records[std::size_t(i)];
+        const bool near = (r.center - point).length() - (r.radius + range) < 0.0f;
+        const bool moving = r.entity->getBody()->linearVelocity().length() > 1.0f;
+        group.clear();
+        const bool reached = search(i);
+        for (int member : group)
+            records[std::size_t(member)].target = reached || near || moving;
+    }
+    for (Record& record : records)
+        if (record.entity->isEnabled() != record.target)
+            record.target ? record.entity->enable() : record.entity->disable();
+}
+
+void BM_ActivationAllPairs(benchmark::State& state)
+{
+    const std::vector<RefPtr<Stone>> stones = makePiles(int(state.range(0)));
+    WorldModel::EntityList list;
+    for (const RefPtr<Stone>& stone : stones)
+        list.push_back(stone.get());
+    for (auto _ : state)
+        allPairsActivation(list, Vector(-500, 0, -500), 10.0f);
+}
+BENCHMARK(BM_ActivationAllPairs)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A restore of a backup of 1k level pieces: all removed, fresh clones (each
+// with a node of its own) added.
+void BM_RestoreStaticals(benchmark::State& state)
+{
+    RefPtr<quarn::physics::NullSpace> space = new quarn::physics::NullSpace;
+    WorldModel world(space.get());
+    for (int i = 0; i < state.range(0); ++i) {
+        RefPtr<quarn::pebblewick::Statical> piece = new quarn::pebblewick::Statical;
+        piece->setNode(sphereNode(Vector(float(i), 0, 0), 0.5f).get());
+        world.addEntity(piece.get());
+    }
+    quarn::pebblewick::WorldModelBackupRefPtr backup = world.backup();
+    for (auto _ : state)
+        world.restore(backup.get());
+}
+BENCHMARK(BM_RestoreStaticals)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // Goals: 10x the entities in at most 12x the update time; the activation
+    // of 1k stones in at most 1 ms and of 5k in at most 5 ms; a restore of
+    // 1k pieces in at most 10 ms.
+    quarnbench::RatioReporter reporter({{"BM_WorldUpdate/10000", "BM_WorldUpdate/1000"},
+                                        {"BM_Activation/5000", "BM_Activation/1000"},
+                                        {"BM_Activation/1000", "BM_ActivationAllPairs/1000"},
+                                        {"BM_Activation/5000", "BM_ActivationAllPairs/5000"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
