@@ -42,6 +42,12 @@ quarn::reflect::Type* reflectShadowGhostObject();
 quarn::reflect::Type* reflectCutSceneCamera();
 // The world model and its entities.
 void reflectWorld();
+quarn::reflect::Type* reflectPlayerProgress();
+quarn::reflect::Type* reflectPersistentSavePoint();
+quarn::reflect::Type* reflectPlayerProfile();
+quarn::reflect::Type* reflectPersistenceComponent();
+// The player profile, its save point and progress, and the component that keeps it.
+void reflectProfile();
 // All of the above, in this order.
 void reflectPebblewick();
 

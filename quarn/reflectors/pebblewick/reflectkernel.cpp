@@ -50,6 +50,7 @@ void reflectPebblewick()
     reflectPresentation();
     reflectStages();
     reflectWorld();
+    reflectProfile();
 }
 
 } // namespace quarn::pebblewickreflectors
