@@ -12,6 +12,8 @@ namespace quarn::pebblewick::persistence {
 namespace {
 
 using pellix::PlayerProgress;
+using quarn::core::RefPtr;
+using quarn::math::Vector;
 using test::TestEntity;
 using test::TestPlayer;
 

@@ -20,6 +20,7 @@ namespace quarn::pebblewick::persistence {
 namespace {
 
 using pellix::PlayerProgress;
+using pellix::PlayerProgressRefPtr;
 using quarn::serialize::Serializer;
 
 class ProfileSerializationTest : public ::testing::TestWithParam<bool>
@@ -192,7 +193,9 @@ TEST(ProfileChunkTest, SizesBeyondTheChunkAreContentErrors)
             bytes = out.str();
             // The "stats" size attribute, 11, as a little-endian number.
             const std::string eleven("\x0b\x00\x00\x00", 4);
-            const std::size_t stats = bytes.find("stats");
+            // Chunk names are stored as their identifiers.
+            const std::uint64_t name = quarn::core::Identifier("stats").code();
+            const std::size_t stats = bytes.find(std::string(reinterpret_cast<const char*>(&name), sizeof name));
             ASSERT_NE(stats, std::string::npos);
             const std::size_t size = bytes.find(eleven, stats);
             ASSERT_NE(size, std::string::npos);
