@@ -78,6 +78,28 @@ std::string timeStamp()
     return text;
 }
 
+// The previous profile stays beside the new one. A second name for the
+// old file costs no copy, and the rename that follows cannot touch it.
+void keepBackup(const std::string& path)
+{
+    // Nothing to keep, or only the empty file made for a first save.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+        return;
+    const std::string backup = path + PersistenceComponent::BACKUP_EXTENSION;
+    std::filesystem::remove(backup, error);
+    std::filesystem::create_hard_link(path, backup, error);
+    if (!error)
+        return;
+    // Where the file system has no links: a plain copy.
+    std::ifstream in(path, std::ios::binary);
+    std::ofstream out(backup, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    out.close();
+    if (!in || out.fail())
+        QUARN_LOG(LOG_WARNING) << "Could not keep the previous profile as '" << backup << "'" << std::endl;
+}
+
 // An unreadable profile is kept for the player instead of being
 // overwritten by the fresh one.
 void moveAside(const std::string& path)
@@ -167,19 +189,15 @@ void PersistenceComponent::writeProfile(PlayerProfile& profile, const std::strin
                 throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
         }
         syncFile(temporary);
+        keepBackup(path);
         std::error_code error;
-        if (std::filesystem::exists(path, error)) {
-            std::filesystem::copy_file(path, path + BACKUP_EXTENSION,
-                                       std::filesystem::copy_options::overwrite_existing, error);
-            if (error)
-                QUARN_LOG(LOG_WARNING) << "Could not keep the previous profile: " << error.message() << std::endl;
-        }
         std::filesystem::rename(temporary, path, error);
         if (error)
             QUARN_THROW(quarn::io::FileNotWritableException, path);
     } catch (...) {
         std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        if (std::filesystem::is_regular_file(temporary, ignored))
+            std::filesystem::remove(temporary, ignored);
         throw;
     }
 }
@@ -189,11 +207,20 @@ void PersistenceComponent::serialize(PlayerProfile& profile)
     if (isNonInteractive)
         return;
     persistence::serializers::SerializerScope serializers;
+    // Making the user data file empties it, so an existing profile is only
+    // looked up: it stays whole until the new one replaces it.
+    std::string path = filesystem::findUserDataFile(profileFileName(profile));
+    const bool created = path.empty();
     try {
-        const std::string path = filesystem::createUserDataFile(profileFileName(profile));
+        if (created)
+            path = filesystem::createUserDataFile(profileFileName(profile));
         QUARN_LOG(LOG_INFO) << "Saving player profile to '" << path << "'" << std::endl;
         writeProfile(profile, path);
     } catch (const quarn::core::Exception& e) {
+        // An empty file made for this save would read as a broken profile.
+        std::error_code ignored;
+        if (created && !path.empty() && std::filesystem::file_size(path, ignored) == 0)
+            std::filesystem::remove(path, ignored);
         QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
         // OK goes on without this save; the last good profile stays.
         if (!askToGoOn("Failed to write save game: " + e.getMessage()))

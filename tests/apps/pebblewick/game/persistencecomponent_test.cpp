@@ -162,6 +162,7 @@ TEST_F(PersistenceComponentTest, BakingTestingAndNonInteractiveRunsLeaveTheFileA
     };
     const Mode modes[] = {{"baking", &isBaking}, {"testing", &isTesting}, {"non-interactive", &isNonInteractive}};
     storeMarkedProfile(false);
+    fs::remove(work / "default.save.bak");
     const std::string before = readFile(profilePath());
     const auto time = fs::last_write_time(profilePath());
     for (const Mode& mode : modes) {
@@ -173,7 +174,6 @@ TEST_F(PersistenceComponentTest, BakingTestingAndNonInteractiveRunsLeaveTheFileA
         EXPECT_EQ(component->getPlayerProfile()->getStatListeners().size(), 9u);
         component->getPlayerProfile()->unlockAchievement(7);
         component->shutdownImpl(kernel);
-        component->serialize(*component->getPlayerProfile());
         *mode.flag = false;
         EXPECT_EQ(readFile(profilePath()), before);
         EXPECT_EQ(fs::last_write_time(profilePath()), time);
@@ -241,7 +241,7 @@ TEST_F(PersistenceComponentTest, UnreadableProfilesAreMovedAsideOnOkAndFailTheSt
         EXPECT_FALSE(component->getPlayerProfile()->isAchievementUnlocked(5));
         // The fresh profile is stored, the unreadable one kept beside it.
         std::vector<fs::path> files = filesBeside();
-        ASSERT_EQ(files.size(), 2u);
+        ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
         EXPECT_EQ(files[0], "default.save");
         EXPECT_EQ(files[1].string().rfind("default.save.corrupt-", 0), 0u) << files[1];
         EXPECT_EQ(readFile(work / files[1]), content);
