@@ -7,14 +7,21 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/modeflags.h"
+#include "apps/pebblewick/pellix/playerprogress.h"
+#include "apps/pebblewick/persistence/serializers.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/system/posix/posixplatform.h"
+#include "quarn/reflect/value.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/serialize/xmlsavetoken.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::pebblewick::kernel {
 namespace {
@@ -44,6 +51,17 @@ std::string readFile(const fs::path& path)
 void writeFile(const fs::path& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// A well-formed file whose root is a progress, not a profile.
+std::string progressFile()
+{
+    persistence::serializers::SerializerScope serializers;
+    pellix::PlayerProgressRefPtr progress = new pellix::PlayerProgress;
+    std::ostringstream out;
+    quarn::serialize::XMLSaveToken token;
+    quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(progress.get()), token);
+    return out.str();
 }
 
 class PersistenceComponentTest : public quarn::test::UserFilesTest
@@ -216,9 +234,7 @@ TEST_F(PersistenceComponentTest, UnreadableProfilesAreMovedAsideOnOkAndFailTheSt
     const Case cases[] = {
         {"garbage", "this is no profile at all"},
         {"cut short", ""},
-        {"another root type",
-         "<?xml version=\"1.0\"?>\n<quarn version=\"1\"><value type=\"quarn::pebblewick::pellix::PlayerProgress\" "
-         "id=\"1\"/></quarn>"},
+        {"another root type", progressFile()},
     };
     storeMarkedProfile(true);
     const std::string good = readFile(profilePath());
@@ -231,9 +247,12 @@ TEST_F(PersistenceComponentTest, UnreadableProfilesAreMovedAsideOnOkAndFailTheSt
 
         platform.answerOk = false;
         platform.shown.clear();
+        quarn::test::LogCapture log;
         EXPECT_THROW(start(), quarn::core::Exception);
         ASSERT_EQ(platform.shown.size(), 1u);
         EXPECT_EQ(platform.shown[0], "Failed to load player profile.\nCreating a new profile.");
+        if (std::string(c.what) == "another root type")
+            EXPECT_TRUE(log.contains("Failed to load your player profile."));
         EXPECT_EQ(readFile(profilePath()), content);
 
         platform.answerOk = true;
