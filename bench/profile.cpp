@@ -87,7 +87,7 @@ void LoadProfile(benchmark::State& state)
     const std::string bytes = save(state.range(0) != 0);
     for (auto _ : state) {
         std::istringstream in(bytes);
-        const quarn::reflect::Value root = Serializer::loadFromStream(in);
+        const quarn::reflect::Value root = quarn::pebblewick::persistence::serializers::loadProfileStream(in);
         PlayerProfileRefPtr loaded(root.getPointer<PlayerProfile>());
         benchmark::DoNotOptimize(loaded->getHighScores().size());
     }

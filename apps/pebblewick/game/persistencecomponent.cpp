@@ -247,7 +247,7 @@ PlayerProfileRefPtr PersistenceComponent::readProfile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         QUARN_THROW(quarn::io::FileNotFoundException, path);
-    PlayerProfileRefPtr profile = takeProfile(quarn::serialize::Serializer::loadFromStream(in));
+    PlayerProfileRefPtr profile = takeProfile(persistence::serializers::loadProfileStream(in));
     if (!profile)
         throw quarn::io::ContentException(isGerman() ? "Dein Spielerprofil konnte nicht geladen werden."
                                                      : "Failed to load your player profile.",

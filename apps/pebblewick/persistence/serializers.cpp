@@ -12,9 +12,11 @@
 #include "apps/pebblewick/persistence/savepointserializer.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/reflect/typeinfoptr.h"
+#include "quarn/serialize/binaryloadtoken.h"
 #include "quarn/serialize/loadtoken.h"
 #include "quarn/serialize/savetoken.h"
 #include "quarn/serialize/serializer.h"
+#include "quarn/serialize/xmlloadtoken.h"
 
 namespace quarn::pebblewick::persistence::serializers {
 
@@ -38,6 +40,37 @@ template <class T> void unregisterOne()
 }
 
 } // namespace
+
+namespace {
+
+// True when the stream holds the token's form; the stream is back at its
+// start either way.
+bool recognises(quarn::serialize::LoadToken& token, std::istream& in, std::istream::pos_type start)
+{
+    bool recognised = false;
+    try {
+        recognised = !token.readRootType(in).empty();
+    } catch (const std::exception&) {
+        recognised = false;
+    }
+    in.clear();
+    in.seekg(start);
+    return recognised;
+}
+
+} // namespace
+
+quarn::reflect::Value loadProfileStream(std::istream& in)
+{
+    const std::istream::pos_type start = in.tellg();
+    quarn::serialize::BinaryLoadToken binary;
+    if (recognises(binary, in, start))
+        return binary.load(in);
+    quarn::serialize::XMLLoadToken xml;
+    if (recognises(xml, in, start))
+        return xml.load(in);
+    QUARN_THROW(quarn::io::ContentException, "Could not recognize file contents!");
+}
 
 void registerSerializers()
 {

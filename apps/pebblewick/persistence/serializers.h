@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "quarn/reflect/value.h"
 #include "quarn/serialize/chunk.h"
 #include "quarn/serialize/podlayout.h"
 
@@ -31,6 +32,11 @@ public:
     SerializerScope(const SerializerScope&) = delete;
     SerializerScope& operator=(const SerializerScope&) = delete;
 };
+
+// Reads a profile file of either form, told apart by its content, as the
+// engine's serializer does; but only the two forms a profile is written in
+// are asked, which spares a look through every registered type per load.
+quarn::reflect::Value loadProfileStream(std::istream& in);
 
 const quarn::serialize::PODLayout& signedIntLayout();
 const quarn::serialize::PODLayout& unsignedIntLayout();
