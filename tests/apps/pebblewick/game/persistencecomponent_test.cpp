@@ -251,8 +251,9 @@ TEST_F(PersistenceComponentTest, UnreadableProfilesAreMovedAsideOnOkAndFailTheSt
         EXPECT_THROW(start(), quarn::core::Exception);
         ASSERT_EQ(platform.shown.size(), 1u);
         EXPECT_EQ(platform.shown[0], "Failed to load player profile.\nCreating a new profile.");
-        if (std::string(c.what) == "another root type")
+        if (std::string(c.what) == "another root type") {
             EXPECT_TRUE(log.contains("Failed to load your player profile."));
+        }
         EXPECT_EQ(readFile(profilePath()), content);
 
         platform.answerOk = true;
