@@ -140,7 +140,7 @@ void BM_Activation(benchmark::State& state)
     for (auto _ : state)
         WorldModel::updateActivation(list, Vector(-500, 0, -500), 10.0f);
 }
-BENCHMARK(BM_Activation)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Activation)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The anchor: the same groups found by comparing every pair of stones.
 void allPairsActivation(const WorldModel::EntityList& list, const Vector& point, float range)

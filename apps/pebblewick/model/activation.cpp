@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 #include "apps/pebblewick/model/entity.h"
 
@@ -20,8 +20,42 @@ struct Record
     float radius;
     bool active;
     bool target;
-    bool visited = false;
+    bool visited;
     bool hasNode;
+};
+
+struct Frame
+{
+    int record;
+    const int* next;
+    const int* end;
+    bool result;
+};
+
+using Range = std::pair<std::size_t, std::size_t>;
+
+// Every buffer of a pass, kept from one frame to the next: a level's piles
+// of stones would otherwise allocate (and fault in) megabytes each frame.
+struct Workspace
+{
+    std::vector<Record> records;
+    std::vector<float> radii;
+    std::vector<std::pair<std::uint64_t, int>> filed;
+    std::vector<int> large;
+    // Occupied cells: an open-addressed table from a cell's key to its
+    // range of filed, kept between passes so that nothing is allocated.
+    struct Slot
+    {
+        std::uint64_t key;
+        Range range;
+    };
+    std::vector<Slot> cells;
+    std::vector<int> found;
+    std::vector<int> everyone;
+    std::vector<Range> ranges;
+    std::vector<int> neighbours;
+    std::vector<int> group;
+    std::vector<Frame> stack;
 };
 
 float distance(const Vector& a, const Vector& b)
@@ -40,117 +74,198 @@ float sphereOf(Entity& entity, Vector& center)
     return 0.0f;
 }
 
-bool overlaps(const Record& a, const Record& b) { return distance(a.center, b.center) - a.radius - b.radius < 0.0f; }
+// The test as written, distance - r1 - r2 < 0, decides; the squares only
+// settle the clear cases first without a square root.
+bool overlaps(const Record& a, const Record& b)
+{
+    const float x = a.center.x - b.center.x;
+    const float y = a.center.y - b.center.y;
+    const float z = a.center.z - b.center.z;
+    const float squared = x * x + y * y + z * z;
+    const float reach = a.radius + b.radius;
+    if (reach >= 0.0f && std::isfinite(squared) && std::isfinite(reach)) {
+        const float reachSquared = reach * reach;
+        if (squared > reachSquared * 1.001f + 1e-30f)
+            return false;
+        if (squared < reachSquared * 0.999f)
+            return true;
+    }
+    return std::sqrt(squared) - a.radius - b.radius < 0.0f;
+}
 
-// Records filed in every cell their sphere's box touches; spheres too large
-// or too far out for the grid are compared with everything.
-class Grid
+constexpr int LIMIT = 1 << 20;
+constexpr std::uint64_t EMPTY = ~std::uint64_t(0);
+
+// The top bits of the product, where every bit of the key has an effect.
+std::size_t slotOf(std::uint64_t key, int shift)
+{
+    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+std::uint64_t cellKey(int x, int y, int z)
+{
+    const auto part = [](int v) { return std::uint64_t(std::uint32_t(v + LIMIT)) & 0x1FFFFFu; };
+    return part(x) << 42 | part(y) << 21 | part(z);
+}
+
+// The pairs of overlapping records, found through a grid of cells as wide
+// as the diameter of all but the largest tenth of the spheres: two such
+// spheres that overlap lie in the same or neighbouring cells. The larger
+// ones (and any too far out for the grid) are compared with every record.
+// Each record's neighbours are kept in ascending order, as a search over
+// every pair would meet them.
+class Neighbourhood
 {
 public:
-    explicit Grid(const std::vector<Record>& records) : m_records(records)
+    explicit Neighbourhood(Workspace& work) : m_work(work)
     {
-        double sum = 0.0;
-        for (const Record& record : records)
-            sum += std::isfinite(record.radius) ? record.radius : 0.0;
-        const double mean = records.empty() ? 0.0 : sum / double(records.size());
-        m_cell = float(std::max(2.0 * mean, 1e-3));
-        m_cells.reserve(records.size() * 2);
-        for (int i = 0; i < int(records.size()); ++i) {
-            int low[3];
-            int high[3];
-            if (!range(records[std::size_t(i)], low, high)) {
-                m_large.push_back(i);
+        const std::vector<Record>& records = work.records;
+        const int count = int(records.size());
+        m_cell = cellSize();
+        work.filed.clear();
+        work.large.clear();
+        for (int i = 0; i < count; ++i) {
+            const Record& record = records[std::size_t(i)];
+            int cell[3];
+            if (!(record.radius <= m_cell / 2.0f) || !cellOf(record.center, cell)) {
+                work.large.push_back(i);
                 continue;
             }
-            for (int x = low[0]; x <= high[0]; ++x)
-                for (int y = low[1]; y <= high[1]; ++y)
-                    for (int z = low[2]; z <= high[2]; ++z)
-                        m_cells[key(x, y, z)].push_back(i);
+            work.filed.emplace_back(cellKey(cell[0], cell[1], cell[2]), i);
+        }
+        std::sort(work.filed.begin(), work.filed.end());
+        std::size_t size = 16;
+        m_shift = 60;
+        while (size < work.filed.size() * 2) {
+            size *= 2;
+            --m_shift;
+        }
+        work.cells.assign(size, Workspace::Slot{EMPTY, Range(0, 0)});
+        m_mask = size - 1;
+        for (std::size_t at = 0; at < work.filed.size();) {
+            const std::size_t end = cellEnd(at);
+            std::size_t slot = slotOf(work.filed[at].first, m_shift);
+            while (work.cells[slot].key != EMPTY)
+                slot = (slot + 1) & m_mask;
+            work.cells[slot] = Workspace::Slot{work.filed[at].first, Range(at, end)};
+            at = end;
+        }
+
+        work.ranges.assign(records.size(), Range(0, 0));
+        work.neighbours.clear();
+        // Cell by cell: the records of one cell share their candidates.
+        for (std::size_t at = 0; at < work.filed.size();) {
+            const std::size_t end = cellEnd(at);
+            int cell[3];
+            cellOf(records[std::size_t(work.filed[at].second)].center, cell);
+            work.found.clear();
+            for (int x = -1; x <= 1; ++x)
+                for (int y = -1; y <= 1; ++y)
+                    for (int z = -1; z <= 1; ++z) {
+                        const Range* range = find(cellKey(cell[0] + x, cell[1] + y, cell[2] + z));
+                        if (!range)
+                            continue;
+                        for (std::size_t member = range->first; member < range->second; ++member)
+                            work.found.push_back(work.filed[member].second);
+                    }
+            work.found.insert(work.found.end(), work.large.begin(), work.large.end());
+            std::sort(work.found.begin(), work.found.end());
+            for (std::size_t member = at; member < end; ++member)
+                collect(work.filed[member].second, work.found);
+            at = end;
+        }
+        if (!work.large.empty()) {
+            work.everyone.resize(records.size());
+            for (int j = 0; j < count; ++j)
+                work.everyone[std::size_t(j)] = j;
+            for (int i : work.large)
+                collect(i, work.everyone);
         }
     }
 
-    // The records whose spheres overlap record i's, ascending.
-    std::vector<int> neighbours(int i) const
-    {
-        std::vector<int> candidates;
-        const Record& record = m_records[std::size_t(i)];
-        int low[3];
-        int high[3];
-        if (!range(record, low, high)) {
-            candidates.resize(m_records.size());
-            for (int j = 0; j < int(m_records.size()); ++j)
-                candidates[std::size_t(j)] = j;
-        } else {
-            for (int x = low[0]; x <= high[0]; ++x)
-                for (int y = low[1]; y <= high[1]; ++y)
-                    for (int z = low[2]; z <= high[2]; ++z) {
-                        auto cell = m_cells.find(key(x, y, z));
-                        if (cell != m_cells.end())
-                            candidates.insert(candidates.end(), cell->second.begin(), cell->second.end());
-                    }
-            candidates.insert(candidates.end(), m_large.begin(), m_large.end());
-            std::sort(candidates.begin(), candidates.end());
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        }
-        std::vector<int> result;
-        for (int j : candidates)
-            if (j != i && overlaps(record, m_records[std::size_t(j)]))
-                result.push_back(j);
-        return result;
-    }
+    const int* begin(int i) const { return m_work.neighbours.data() + m_work.ranges[std::size_t(i)].first; }
+    const int* end(int i) const { return m_work.neighbours.data() + m_work.ranges[std::size_t(i)].second; }
 
 private:
-    static constexpr int LIMIT = 1 << 20;
-    static constexpr int MAX_SPAN = 4;
-
-    bool range(const Record& record, int* low, int* high) const
+    const Range* find(std::uint64_t key) const
     {
-        const float values[3] = {record.center.x, record.center.y, record.center.z};
+        for (std::size_t slot = slotOf(key, m_shift);; slot = (slot + 1) & m_mask) {
+            const Workspace::Slot& entry = m_work.cells[slot];
+            if (entry.key == key)
+                return &entry.range;
+            if (entry.key == EMPTY)
+                return nullptr;
+        }
+    }
+
+    std::size_t cellEnd(std::size_t at) const
+    {
+        std::size_t end = at;
+        while (end < m_work.filed.size() && m_work.filed[end].first == m_work.filed[at].first)
+            ++end;
+        return end;
+    }
+
+    // Record i's neighbours among the candidates, which are ascending.
+    void collect(int i, const std::vector<int>& candidates)
+    {
+        const Record& record = m_work.records[std::size_t(i)];
+        const std::size_t first = m_work.neighbours.size();
+        for (int j : candidates)
+            if (j != i && overlaps(record, m_work.records[std::size_t(j)]))
+                m_work.neighbours.push_back(j);
+        m_work.ranges[std::size_t(i)] = Range(first, m_work.neighbours.size());
+    }
+
+    float cellSize()
+    {
+        std::vector<float>& radii = m_work.radii;
+        radii.clear();
+        for (const Record& record : m_work.records)
+            if (std::isfinite(record.radius))
+                radii.push_back(record.radius);
+        if (radii.empty())
+            return 1.0f;
+        auto tenth = radii.begin() + std::ptrdiff_t((radii.size() - 1) * 9 / 10);
+        std::nth_element(radii.begin(), tenth, radii.end());
+        return std::max(2.0f * *tenth, 1e-3f);
+    }
+
+    bool cellOf(const Vector& center, int* cell) const
+    {
+        const float values[3] = {center.x, center.y, center.z};
         for (int axis = 0; axis < 3; ++axis) {
-            const float from = std::floor((values[axis] - record.radius) / m_cell);
-            const float to = std::floor((values[axis] + record.radius) / m_cell);
-            if (!(from > -float(LIMIT) && to < float(LIMIT)) || to - from > float(MAX_SPAN))
+            const float at = std::floor(values[axis] / m_cell);
+            if (!(at > -float(LIMIT - 2) && at < float(LIMIT - 2)))
                 return false;
-            low[axis] = int(from);
-            high[axis] = int(to);
+            cell[axis] = int(at);
         }
         return true;
     }
 
-    static std::uint64_t key(int x, int y, int z)
-    {
-        const auto part = [](int v) { return std::uint64_t(std::uint32_t(v + LIMIT)) & 0x1FFFFFu; };
-        return part(x) << 42 | part(y) << 21 | part(z);
-    }
-
-    const std::vector<Record>& m_records;
-    float m_cell;
-    std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
-    std::vector<int> m_large;
+    Workspace& m_work;
+    float m_cell = 1.0f;
+    std::size_t m_mask = 0;
+    int m_shift = 60;
 };
 
 // The group search, depth first from one record in record order: true when
 // any record reached from it (not the start itself) is active. Every record
 // reached joins the group. A stack of its own, since piles can be deep.
-bool search(std::vector<Record>& records, const Grid& grid, int start, std::vector<int>& group)
+bool search(Workspace& work, const Neighbourhood& pairs, int start)
 {
+    std::vector<Record>& records = work.records;
     Record& first = records[std::size_t(start)];
     if (first.visited)
         return false;
     first.visited = true;
-    group.push_back(start);
+    work.group.push_back(start);
     if (!first.hasNode)
         return false;
 
-    struct Frame
-    {
-        int record;
-        std::vector<int> next;
-        std::size_t position = 0;
-        bool result = false;
-    };
-    std::vector<Frame> stack;
-    stack.push_back(Frame{start, grid.neighbours(start)});
+    std::vector<Frame>& stack = work.stack;
+    stack.clear();
+    stack.push_back(Frame{start, pairs.begin(start), pairs.end(start), false});
     bool childResult = false;
     int child = -1;
     while (true) {
@@ -160,9 +275,9 @@ bool search(std::vector<Record>& records, const Grid& grid, int start, std::vect
                 frame.result = true;
             child = -1;
         }
-        while (frame.position < frame.next.size() && records[std::size_t(frame.next[frame.position])].visited)
-            ++frame.position;
-        if (frame.position == frame.next.size()) {
+        while (frame.next != frame.end && records[std::size_t(*frame.next)].visited)
+            ++frame.next;
+        if (frame.next == frame.end) {
             childResult = frame.result;
             child = frame.record;
             stack.pop_back();
@@ -170,17 +285,17 @@ bool search(std::vector<Record>& records, const Grid& grid, int start, std::vect
                 return childResult;
             continue;
         }
-        const int j = frame.next[frame.position++];
+        const int j = *frame.next++;
         Record& reached = records[std::size_t(j)];
         reached.visited = true;
-        group.push_back(j);
+        work.group.push_back(j);
         if (!reached.hasNode) {
             // Its own search gives false without going further.
             if (reached.active)
                 frame.result = true;
             continue;
         }
-        stack.push_back(Frame{j, grid.neighbours(j)});
+        stack.push_back(Frame{j, pairs.begin(j), pairs.end(j), false});
     }
 }
 
@@ -188,7 +303,10 @@ bool search(std::vector<Record>& records, const Grid& grid, int start, std::vect
 
 void run(const std::vector<Entity*>& list, const Vector& point, float range)
 {
-    std::vector<Record> records;
+    // The world model runs on the main thread only; one workspace serves it.
+    static thread_local Workspace work;
+    std::vector<Record>& records = work.records;
+    records.clear();
     for (Entity* entity : list) {
         quarn::physics::Body* body = entity->getBody();
         if (!body)
@@ -213,17 +331,16 @@ void run(const std::vector<Entity*>& list, const Vector& point, float range)
         }
     }
 
-    const Grid grid(records);
-    std::vector<int> group;
+    const Neighbourhood pairs(work);
     for (int i = 0; i < int(records.size()); ++i) {
         Record& record = records[std::size_t(i)];
         if (record.entity->getActivationBehaviour() != Entity::AB_AUTOMATIC || record.visited)
             continue;
         const bool near = distance(point, record.center) - (record.radius + range) < 0.0f;
         const bool moving = record.entity->getBody()->linearVelocity().length() > 1.0f;
-        group.clear();
-        const bool reached = search(records, grid, i, group);
-        for (int member : group)
+        work.group.clear();
+        const bool reached = search(work, pairs, i);
+        for (int member : work.group)
             records[std::size_t(member)].target = reached || near || moving;
     }
 
@@ -235,6 +352,8 @@ void run(const std::vector<Entity*>& list, const Vector& point, float range)
         else
             record.entity->disable();
     }
+    // No entity pointer outlives the pass.
+    records.clear();
 }
 
 } // namespace quarn::pebblewick::activation
