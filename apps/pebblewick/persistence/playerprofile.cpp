@@ -70,11 +70,13 @@ const Threshold THRESHOLDS[] = {
 
 template <class Listener> void deleteAll(std::vector<Listener*>& listeners)
 {
-    // A listener registered twice is still deleted once.
-    std::set<Listener*> unique(listeners.begin(), listeners.end());
-    listeners.clear();
-    for (Listener* listener : unique)
-        delete listener;
+    // In registration order; a listener registered twice is deleted once.
+    std::vector<Listener*> owned;
+    owned.swap(listeners);
+    std::set<Listener*> deleted;
+    for (Listener* listener : owned)
+        if (deleted.insert(listener).second)
+            delete listener;
 }
 
 } // namespace
