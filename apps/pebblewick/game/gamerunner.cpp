@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "apps/pebblewick/game/persistencecomponent.h"
 #include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/debuggingcomponent.h"
@@ -46,6 +47,7 @@ void addGameComponents(Kernel& kernel)
     // (only when baking or testing), the test runner and the input logger.
     // Those not written yet keep their places.
     kernel.addComponent(new DebuggingComponent());
+    kernel.addComponent(new PersistenceComponent());
     kernel.addComponent(new Audio());
     kernel.addComponent(new Graphics());
     kernel.addComponent(new Input());

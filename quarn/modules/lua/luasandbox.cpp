@@ -130,7 +130,9 @@ void build(AccessTable& table, const quarn::reflect::TypeRegistry& registry)
 {
     table.access.clear();
     for (const auto& [identity, type] : registry.types()) {
-        forEachRule(type->annotationSet(), [&](const ScriptAccessAnnotation& rule) { addTypeRule(table, type, rule); });
+        // Clang before 16 cannot capture a structured binding by reference.
+        forEachRule(type->annotationSet(),
+                    [&, type = type](const ScriptAccessAnnotation& rule) { addTypeRule(table, type, rule); });
         for (const auto& [name, property] : type->properties()) {
             const quarn::reflect::Property* member = property.get();
             forEachRule(property->annotationSet(),

@@ -61,6 +61,12 @@ quarn::reflect::Type* reflectRope();
 void reflectCrystals();
 // The world model and its entities, the crystals' classes among them.
 void reflectWorld();
+quarn::reflect::Type* reflectPlayerProgress();
+quarn::reflect::Type* reflectPersistentSavePoint();
+quarn::reflect::Type* reflectPlayerProfile();
+quarn::reflect::Type* reflectPersistenceComponent();
+// The player profile, its save point and progress, and the component that keeps it.
+void reflectProfile();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/pebblewick/game/gamerunner.h"
+#include "apps/pebblewick/game/persistencecomponent.h"
 #include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/debuggingcomponent.h"
@@ -62,9 +63,10 @@ TEST(GameComponentsTest, TheGameKernelStartsItsComponentsInOrder)
     for (const auto& component : kernel.getComponents())
         types.emplace_back(typeid(*component));
     const std::vector<std::type_index> expected = {
-        typeid(kernel::DebuggingComponent), typeid(kernel::Audio),        typeid(kernel::Graphics),
-        typeid(kernel::Input),              typeid(kernel::AssetsComponent), typeid(quarn::pebblewick::StageManager),
-        typeid(kernel::TestRunner)};
+        typeid(kernel::DebuggingComponent), typeid(kernel::PersistenceComponent),
+        typeid(kernel::Audio),              typeid(kernel::Graphics),
+        typeid(kernel::Input),              typeid(kernel::AssetsComponent),
+        typeid(quarn::pebblewick::StageManager), typeid(kernel::TestRunner)};
     EXPECT_EQ(types, expected);
 }
 

@@ -1,0 +1,281 @@
+#include "apps/pebblewick/game/persistencecomponent.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/modeflags.h"
+#include "apps/pebblewick/persistence/serializers.h"
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
+#include "quarn/core/system/platform.h"
+#include "quarn/core/system/posix/posixplatform.h"
+#include "quarn/io/binaryioexception.h"
+#include "quarn/io/ioexception.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typedestructor.h"
+#include "quarn/reflect/value.h"
+#include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/serialize/xmlsavetoken.h"
+
+namespace quarn::pebblewick::kernel {
+
+using persistence::PlayerProfile;
+using persistence::PlayerProfileRefPtr;
+
+namespace {
+
+PersistenceComponent* g_instance = nullptr;
+
+constexpr int LANGUAGE_GERMAN = 2;
+
+bool isGerman()
+{
+    return quarn::posix::getUserLanguage() == LANGUAGE_GERMAN;
+}
+
+// Whatever the file's root is: the profile, or null after freeing a root
+// of another type.
+PlayerProfileRefPtr takeProfile(const quarn::reflect::Value& root)
+{
+    if (root.empty() || root.isNullPointer())
+        return nullptr;
+    quarn::core::RefPtr<quarn::core::RefCounted> held(root.getRefCounted());
+    PlayerProfile* profile = nullptr;
+    try {
+        profile = root.getPointer<PlayerProfile>();
+    } catch (const std::exception&) {
+        profile = nullptr;
+    }
+    if (!profile && !held)
+        if (quarn::reflect::TypeDestructor* destructor = root.effectiveType()->destructor())
+            destructor->destroy(root);
+    return PlayerProfileRefPtr(profile);
+}
+
+// Reaches the disk before the rename makes it the profile.
+void syncFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string timeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// The previous profile stays beside the new one. A second name for the
+// old file costs no copy, and the rename that follows cannot touch it.
+void keepBackup(const std::string& path)
+{
+    // Nothing to keep, or only the empty file made for a first save.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+        return;
+    const std::string backup = path + PersistenceComponent::BACKUP_EXTENSION;
+    std::filesystem::remove(backup, error);
+    std::filesystem::create_hard_link(path, backup, error);
+    if (!error)
+        return;
+    // Where the file system has no links: a plain copy.
+    std::ifstream in(path, std::ios::binary);
+    std::ofstream out(backup, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    out.close();
+    if (!in || out.fail())
+        QUARN_LOG(LOG_WARNING) << "Could not keep the previous profile as '" << backup << "'" << std::endl;
+}
+
+// An unreadable profile is kept for the player instead of being
+// overwritten by the fresh one.
+void moveAside(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return;
+    std::string target = path + PersistenceComponent::CORRUPT_EXTENSION + timeStamp();
+    for (int n = 1; std::filesystem::exists(target, error); ++n)
+        target = path + PersistenceComponent::CORRUPT_EXTENSION + timeStamp() + "-" + std::to_string(n);
+    std::filesystem::rename(path, target, error);
+    if (error)
+        QUARN_LOG(LOG_ERROR) << "Could not move the unreadable profile '" << path << "' aside: " << error.message()
+                             << std::endl;
+    else
+        QUARN_LOG(LOG_WARNING) << "Moved the unreadable profile to '" << target << "'" << std::endl;
+}
+
+} // namespace
+
+PersistenceComponent::PersistenceComponent() : m_profile(new PlayerProfile("default"))
+{
+    g_instance = this;
+}
+
+PersistenceComponent::~PersistenceComponent()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+PersistenceComponent* PersistenceComponent::instanceMutable()
+{
+    return g_instance;
+}
+
+quarn::system::Platform& PersistenceComponent::platform() const
+{
+    return m_platform ? *m_platform : quarn::system::Platform::instance();
+}
+
+bool PersistenceComponent::askToGoOn(const std::string& text) const
+{
+    return platform().showError(text, false);
+}
+
+bool PersistenceComponent::initImpl(Kernel&)
+{
+    if (!isBaking && !isTesting && !load()) {
+        m_profile = new PlayerProfile("default");
+        serialize(*m_profile);
+    }
+    m_profile->initAchievements();
+    return true;
+}
+
+void PersistenceComponent::shutdownImpl(Kernel&)
+{
+    if (!isBaking && !isTesting)
+        serialize(*m_profile);
+}
+
+std::string PersistenceComponent::profileFileName(const PlayerProfile& profile)
+{
+    return profile.getName() + PROFILE_EXTENSION;
+}
+
+void PersistenceComponent::writeProfile(PlayerProfile& profile, const std::string& path)
+{
+    const std::string temporary = path + ".tmp";
+    try {
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            if (!out)
+                QUARN_THROW(quarn::io::FileNotWritableException, temporary);
+            const quarn::reflect::Value root(&profile);
+            if (isRetail) {
+                quarn::serialize::BinarySaveToken token;
+                quarn::serialize::Serializer::saveToStream(out, root, token);
+            } else {
+                quarn::serialize::XMLSaveToken token;
+                quarn::serialize::Serializer::saveToStream(out, root, token);
+            }
+            out.flush();
+            out.close();
+            if (out.fail())
+                throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
+        }
+        syncFile(temporary);
+        keepBackup(path);
+        std::error_code error;
+        std::filesystem::rename(temporary, path, error);
+        if (error)
+            QUARN_THROW(quarn::io::FileNotWritableException, path);
+    } catch (...) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(temporary, ignored))
+            std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+void PersistenceComponent::serialize(PlayerProfile& profile)
+{
+    if (isNonInteractive)
+        return;
+    persistence::serializers::SerializerScope serializers;
+    // Making the user data file empties it, so an existing profile is only
+    // looked up: it stays whole until the new one replaces it.
+    std::string path = filesystem::findUserDataFile(profileFileName(profile));
+    const bool created = path.empty();
+    try {
+        if (created)
+            path = filesystem::createUserDataFile(profileFileName(profile));
+        QUARN_LOG(LOG_INFO) << "Saving player profile to '" << path << "'" << std::endl;
+        writeProfile(profile, path);
+    } catch (const quarn::core::Exception& e) {
+        // An empty file made for this save would read as a broken profile.
+        std::error_code ignored;
+        if (created && !path.empty() && std::filesystem::file_size(path, ignored) == 0)
+            std::filesystem::remove(path, ignored);
+        QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
+        // OK goes on without this save; the last good profile stays.
+        if (!askToGoOn("Failed to write save game: " + e.getMessage()))
+            throw;
+    }
+}
+
+bool PersistenceComponent::load()
+{
+    if (isNonInteractive)
+        return false;
+    const std::string path = filesystem::findUserDataFile(profileFileName(*m_profile));
+    if (path.empty())
+        return false;
+    PlayerProfileRefPtr loaded = deserialize(path);
+    if (!loaded)
+        return false;
+    m_profile = loaded;
+    return true;
+}
+
+PlayerProfileRefPtr PersistenceComponent::readProfile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        QUARN_THROW(quarn::io::FileNotFoundException, path);
+    PlayerProfileRefPtr profile = takeProfile(persistence::serializers::loadProfileStream(in));
+    if (!profile)
+        throw quarn::io::ContentException(isGerman() ? "Dein Spielerprofil konnte nicht geladen werden."
+                                                     : "Failed to load your player profile.",
+                                          __FILE__, __LINE__,
+                                          "quarn::pebblewick::kernel::PersistenceComponent::deserialize");
+    return profile;
+}
+
+PlayerProfileRefPtr PersistenceComponent::deserialize(const std::string& requested)
+{
+    if (isNonInteractive)
+        return nullptr;
+    persistence::serializers::SerializerScope serializers;
+    std::string path = requested;
+    try {
+        const std::string found = filesystem::findUserDataFile(profileFileName(*m_profile));
+        if (!found.empty())
+            path = found;
+        QUARN_LOG(LOG_INFO) << "Loading player profile from '" << path << "'" << std::endl;
+        return readProfile(path);
+    } catch (const std::exception& e) {
+        QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
+        if (!askToGoOn(isGerman() ? "Dein Spielerprofil konnte nicht geladen werden. Es wird ein neues erstellt."
+                                  : "Failed to load player profile.\nCreating a new profile."))
+            throw;
+        moveAside(path);
+        return nullptr;
+    }
+}
+
+} // namespace quarn::pebblewick::kernel

@@ -1,0 +1,144 @@
+#include "apps/pebblewick/persistence/highscore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include "apps/pebblewick/pellix/playerprogress.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
+#include "quarn/core/identifier.h"
+#include "tests/support/logcapture.h"
+
+namespace quarn::pebblewick::persistence {
+namespace {
+
+using pellix::PlayerProgress;
+
+constexpr int INT_WORST = std::numeric_limits<std::int32_t>::max();
+
+PlayerProgress run(double time, int stones, int laser, int deaths, int tapes)
+{
+    PlayerProgress progress;
+    progress.setPlayTime(time);
+    progress.editStats()[PlayerProgress::STAT_BORING_STONES] = stones;
+    progress.editStats()[PlayerProgress::STAT_LASER_USED] = laser;
+    progress.editStats()[PlayerProgress::STAT_DEATHS] = deaths;
+    progress.editStats()[PlayerProgress::STAT_TAPES] = tapes;
+    return progress;
+}
+
+std::vector<unsigned char> readFixture(const char* name)
+{
+    std::ifstream in(std::string(QUARN_TEST_DATA_DIR) + "/pebblewick/persistence/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(HighScoreTest, ARecordIsByteForByteTheStoredFormatWithItsCrc)
+{
+    // Made outside the program: "ltutorial", 95.5 s, 3 of 40 stones, 12
+    // laser uses against a par of 10, 2 deaths, 4 of 5 tapes, and the
+    // CRC-32 of the first 60 bytes with the checksum field zero.
+    const std::vector<unsigned char> fixture = readFixture("highscore_tutorial.bin");
+    ASSERT_EQ(fixture.size(), sizeof(HighScore));
+    PlayerProfile profile;
+    profile.setLevelTotals("tutorial", 40, 5);
+    profile.setLaserPar("tutorial", 10);
+    const HighScore& record = profile.submitScore(run(95.5, 3, 12, 2, 4), "tutorial");
+    EXPECT_EQ(std::memcmp(&record, fixture.data(), fixture.size()), 0);
+    HighScore stored;
+    std::memcpy(&stored, fixture.data(), sizeof stored);
+    EXPECT_EQ(stored.crc, 0xca5b1e7bu);
+    EXPECT_TRUE(HighScore::hasValidChecksum(stored));
+    stored.deaths = 0;
+    EXPECT_FALSE(HighScore::hasValidChecksum(stored));
+}
+
+TEST(HighScoreTest, EachFieldKeepsItsOwnBestAcrossRuns)
+{
+    PlayerProfile profile;
+    HighScore first = profile.submitScore(run(95.5, 3, 12, 2, 4), "cliff");
+    EXPECT_EQ(first.time, 95.5);
+    EXPECT_EQ(first.boringStones, 3);
+    EXPECT_EQ(first.laserUses, 12);
+    EXPECT_EQ(first.deaths, 2);
+    EXPECT_EQ(first.tapes, 4);
+    const HighScore& second = profile.submitScore(run(120.0, 5, 20, 0, 1), "cliff");
+    EXPECT_EQ(second.time, 95.5);
+    EXPECT_EQ(second.boringStones, 5);
+    EXPECT_EQ(second.laserUses, 12);
+    EXPECT_EQ(second.deaths, 0);
+    EXPECT_EQ(second.tapes, 4);
+    EXPECT_EQ(second.levelId, levelLeaderboardId("cliff"));
+    EXPECT_TRUE(HighScore::hasValidChecksum(second));
+    EXPECT_EQ(profile.getHighScores().size(), 1u);
+}
+
+TEST(HighScoreTest, MergeKeepsTheOldRecordsOwnFieldsAndMayWriteIntoIt)
+{
+    HighScore old = HighScore::fresh(7);
+    old.laserPar = 9;
+    old.totalBoringStones = 30;
+    old.totalTapes = 2;
+    HighScore better{};
+    better.levelId = 99;
+    better.time = 10.0;
+    better.laserPar = 1;
+    better.boringStones = -5;
+    better.laserUses = -1;
+    HighScore::merge(old, better, old);
+    EXPECT_EQ(old.levelId, 7u);
+    EXPECT_EQ(old.laserPar, 9);
+    EXPECT_EQ(old.totalBoringStones, 30);
+    EXPECT_EQ(old.totalTapes, 2);
+    EXPECT_EQ(old.time, 10.0);
+    EXPECT_EQ(old.boringStones, 0);
+    EXPECT_EQ(old.laserUses, -1);
+    EXPECT_TRUE(HighScore::hasValidChecksum(old));
+}
+
+TEST(HighScoreTest, LevelsAreToldApartByTheirFirstElevenCharacters)
+{
+    EXPECT_EQ(levelLeaderboardId("pyramid"), quarn::core::Identifier("lpyramid").code());
+    EXPECT_EQ(levelLeaderboardId("insidethepyr1"), levelLeaderboardId("insidethepyr2"));
+    EXPECT_NE(levelLeaderboardId("insidethep1"), levelLeaderboardId("insidethep2"));
+    PlayerProfile profile;
+    HighScore* one = &profile.highScoreFor("insidethepyr1");
+    EXPECT_EQ(&profile.highScoreFor("insidethepyr2"), one);
+    EXPECT_EQ(profile.getHighScores().size(), 1u);
+}
+
+TEST(HighScoreTest, ParAndTotalsMakeTheRecordWhenMissingAndRenewItsChecksum)
+{
+    PlayerProfile profile;
+    profile.setLaserPar("bridge", 14);
+    ASSERT_EQ(profile.getHighScores().size(), 1u);
+    const HighScore& record = profile.getHighScores()[0];
+    EXPECT_EQ(record.laserPar, 14);
+    EXPECT_EQ(record.time, std::numeric_limits<double>::max());
+    EXPECT_EQ(record.laserUses, INT_WORST);
+    EXPECT_EQ(record.deaths, INT_WORST);
+    EXPECT_EQ(record.boringStones, 0);
+    EXPECT_TRUE(HighScore::hasValidChecksum(record));
+    profile.setLevelTotals("bridge", 12, 3);
+    EXPECT_EQ(record.totalBoringStones, 12);
+    EXPECT_EQ(record.totalTapes, 3);
+    EXPECT_TRUE(HighScore::hasValidChecksum(record));
+}
+
+TEST(HighScoreTest, LeaderboardsOnlyLog)
+{
+    quarn::test::LogCapture log;
+    const HighScore record = HighScore::fresh(levelLeaderboardId("cliff"));
+    EXPECT_FALSE(HighScore::submitToLeaderboard("cliff", record));
+    EXPECT_FALSE(HighScore::showLeaderboard("cliff"));
+    EXPECT_TRUE(log.contains("Ignored score of "));
+    EXPECT_TRUE(log.contains(" for level cliff"));
+    EXPECT_TRUE(log.contains("No leaderboards for level cliff"));
+}
+
+} // namespace
+} // namespace quarn::pebblewick::persistence
