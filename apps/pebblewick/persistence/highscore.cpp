@@ -1,7 +1,5 @@
 #include "apps/pebblewick/persistence/highscore.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -22,13 +20,56 @@ HighScore HighScore::fresh(std::uint64_t levelId)
     return record;
 }
 
+namespace {
+
+// Slicing-by-8 tables of the zlib CRC-32 (reflected polynomial 0xEDB88320).
+// zlib's own crc32 pays a fixed set-up on every call that costs several
+// times the work of a 60-byte record; a load checks every record, so the
+// record checksum folds eight bytes a step itself. The result is the same.
+struct CrcTables
+{
+    std::uint32_t table[8][256];
+
+    constexpr CrcTables() : table{}
+    {
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[0][n] = c;
+        }
+        for (std::uint32_t n = 0; n < 256; ++n)
+            for (int slice = 1; slice < 8; ++slice)
+                table[slice][n] = (table[slice - 1][n] >> 8) ^ table[0][table[slice - 1][n] & 0xFF];
+    }
+};
+
+constexpr CrcTables CRC_TABLES;
+
+std::uint32_t load32(const unsigned char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+} // namespace
+
 std::uint32_t HighScore::checksum(const HighScore& record)
 {
-    unsigned char bytes[sizeof(HighScore)];
-    std::memcpy(bytes, &record, sizeof bytes);
-    std::memset(bytes + offsetof(HighScore, crc), 0, sizeof record.crc);
-    const uLong start = crc32(0L, Z_NULL, 0);
-    return static_cast<std::uint32_t>(crc32(start, bytes, offsetof(HighScore, reserved2)));
+    const auto& t = CRC_TABLES.table;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    // Bytes 0..55 in steps of eight, then the checksum field as four zero bytes.
+    static_assert(offsetof(HighScore, crc) % 8 == 0 && offsetof(HighScore, reserved2) == offsetof(HighScore, crc) + 4);
+    for (std::size_t at = 0; at < offsetof(HighScore, crc); at += 8) {
+        const std::uint32_t low = load32(bytes + at) ^ crc;
+        const std::uint32_t high = load32(bytes + at + 4);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+              t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    }
+    crc = t[3][crc & 0xFF] ^ t[2][(crc >> 8) & 0xFF] ^ t[1][(crc >> 16) & 0xFF] ^ t[0][crc >> 24];
+    return ~crc;
 }
 
 void HighScore::merge(const HighScore& oldRecord, const HighScore& newRecord, HighScore& output)

@@ -1,6 +1,7 @@
 #include "apps/pebblewick/persistence/playerprofile.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "apps/pebblewick/pellix/achievementlistener.h"
@@ -98,11 +99,16 @@ PlayerProfile::~PlayerProfile()
 
 void PlayerProfile::fillBuiltinAchievements()
 {
-    m_achievements.clear();
-    for (int index = 0; index < NUMBER_OF_BUILTIN_ACHIEVEMENTS; ++index) {
-        const BuiltinAchievement& builtin = BUILTIN_ACHIEVEMENTS[index];
-        m_achievements.push_back({index, builtin.id, builtin.title, builtin.description, builtin.icon});
-    }
+    static const std::shared_ptr<const std::vector<Achievement>> builtins = [] {
+        auto list = std::make_shared<std::vector<Achievement>>();
+        list->reserve(NUMBER_OF_BUILTIN_ACHIEVEMENTS);
+        for (int index = 0; index < NUMBER_OF_BUILTIN_ACHIEVEMENTS; ++index) {
+            const BuiltinAchievement& builtin = BUILTIN_ACHIEVEMENTS[index];
+            list->push_back({index, builtin.id, builtin.title, builtin.description, builtin.icon});
+        }
+        return std::shared_ptr<const std::vector<Achievement>>(std::move(list));
+    }();
+    m_achievements = builtins;
 }
 
 void PlayerProfile::initAchievements()
@@ -115,7 +121,7 @@ void PlayerProfile::initAchievements()
         return true;
     });
     for (const Threshold& row : THRESHOLDS)
-        if (static_cast<std::size_t>(row.achievement) < m_achievements.size())
+        if (static_cast<std::size_t>(row.achievement) < m_achievements->size())
             addStatListener(new AchievementStatListener(row.achievement, row.stat, row.threshold));
     m_achievementTexts.clear();
     parseLanguageTable(ACHIEVEMENT_TEXTS, m_achievementTexts);
@@ -123,8 +129,8 @@ void PlayerProfile::initAchievements()
 
 void PlayerProfile::fitAchievementFlags()
 {
-    if (m_achievementFlags.size() < m_achievements.size())
-        m_achievementFlags.resize(m_achievements.size(), 0);
+    if (m_achievementFlags.size() < m_achievements->size())
+        m_achievementFlags.resize(m_achievements->size(), 0);
 }
 
 bool PlayerProfile::isAchievementUnlocked(int index) const
@@ -135,11 +141,11 @@ bool PlayerProfile::isAchievementUnlocked(int index) const
 
 bool PlayerProfile::unlockAchievement(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_achievements.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_achievements->size()) {
         QUARN_LOG(LOG_WARNING) << "No achievement of index " << index << std::endl;
         return false;
     }
-    const std::string& id = m_achievements[static_cast<std::size_t>(index)].id;
+    const std::string& id = (*m_achievements)[static_cast<std::size_t>(index)].id;
     if (isAchievementUnlocked(index)) {
         QUARN_LOG(LOG_INFO) << "Achievement already unlocked: " << id << std::endl;
         return false;
@@ -157,15 +163,17 @@ bool PlayerProfile::unlockAchievement(int index)
 int PlayerProfile::addScriptAchievement(const std::string& id, const std::string& title,
                                         const std::string& description, const std::string& icon)
 {
-    const int index = static_cast<int>(m_achievements.size());
-    m_achievements.push_back({index, id, title, description, icon});
+    const int index = static_cast<int>(m_achievements->size());
+    auto own = std::make_shared<std::vector<Achievement>>(*m_achievements);
+    own->push_back({index, id, title, description, icon});
+    m_achievements = std::move(own);
     fitAchievementFlags();
     return index;
 }
 
 int PlayerProfile::achievementIndex(const std::string& id) const
 {
-    for (const Achievement& achievement : m_achievements)
+    for (const Achievement& achievement : *m_achievements)
         if (achievement.id == id)
             return achievement.index;
     return -1;
@@ -174,9 +182,9 @@ int PlayerProfile::achievementIndex(const std::string& id) const
 void PlayerProfile::getAchievementTexts(int index, std::wstring& title, std::wstring& description,
                                         std::string& icon) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_achievements.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= m_achievements->size())
         return;
-    const Achievement& achievement = m_achievements[static_cast<std::size_t>(index)];
+    const Achievement& achievement = (*m_achievements)[static_cast<std::size_t>(index)];
     icon = achievement.icon;
     if (!achievement.title.empty())
         title = translate(m_achievementTexts, achievement.title);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ public:
     Flags& editStats() { return m_stats; }
     const HighScoreList& getHighScores() const { return m_highScores; }
     HighScoreList& editHighScores() { return m_highScores; }
-    const std::vector<Achievement>& getAchievements() const { return m_achievements; }
+    const std::vector<Achievement>& getAchievements() const { return *m_achievements; }
     const LanguageTable& getAchievementTextTable() const { return m_achievementTexts; }
     LanguageTable& editAchievementTextTable() { return m_achievementTexts; }
     const std::vector<pellix::AchievementListener*>& getAchievementListeners() const { return m_achievementListeners; }
@@ -121,7 +122,10 @@ private:
     Flags m_stats;
     std::vector<pellix::ProgressStatListener*> m_statListeners;
     HighScoreList m_highScores;
-    std::vector<Achievement> m_achievements;
+    // Every profile starts with the same built-in list, so profiles share
+    // one list built once; adding a script achievement gives the profile
+    // its own copy.
+    std::shared_ptr<const std::vector<Achievement>> m_achievements;
     LanguageTable m_achievementTexts;
 };
 

@@ -1,6 +1,7 @@
 #include "apps/pebblewick/persistence/highscore.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
@@ -55,6 +56,32 @@ TEST(HighScoreTest, ARecordIsByteForByteTheStoredFormatWithItsCrc)
     EXPECT_TRUE(HighScore::hasValidChecksum(stored));
     stored.deaths = 0;
     EXPECT_FALSE(HighScore::hasValidChecksum(stored));
+}
+
+TEST(HighScoreTest, TheChecksumIsZlibsCrcOfTheFirstSixtyBytesWithTheCrcFieldZero)
+{
+    // Records whose every byte differs, so that a byte taken in the wrong
+    // place or left out changes the sum; the stored crc and the last four
+    // bytes must not count.
+    for (unsigned seed : {0u, 1u, 0x5Au, 0xFFu}) {
+        HighScore record;
+        auto* bytes = reinterpret_cast<unsigned char*>(&record);
+        for (std::size_t i = 0; i < sizeof record; ++i)
+            bytes[i] = static_cast<unsigned char>(seed * 31u + i * 7u + 1u);
+        unsigned char expected[sizeof(HighScore)];
+        std::memcpy(expected, bytes, sizeof expected);
+        std::memset(expected + offsetof(HighScore, crc), 0, sizeof record.crc);
+        const auto zlibSum = static_cast<std::uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), expected, 60));
+        EXPECT_EQ(HighScore::checksum(record), zlibSum) << "seed " << seed;
+        record.crc ^= 0xDEADBEEFu;
+        record.reserved2 ^= 0xFFFFFFFFu;
+        EXPECT_EQ(HighScore::checksum(record), zlibSum) << "seed " << seed;
+        for (std::size_t at : {std::size_t(0), std::size_t(7), std::size_t(31), std::size_t(55)}) {
+            HighScore changed = record;
+            reinterpret_cast<unsigned char*>(&changed)[at] ^= 0x01;
+            EXPECT_NE(HighScore::checksum(changed), zlibSum) << "seed " << seed << " byte " << at;
+        }
+    }
 }
 
 TEST(HighScoreTest, EachFieldKeepsItsOwnBestAcrossRuns)

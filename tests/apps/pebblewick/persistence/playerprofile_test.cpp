@@ -138,6 +138,14 @@ TEST(PlayerProfileTest, ScriptAchievementsAppendAndGrowTheFlags)
     EXPECT_EQ(profile.getAchievementFlags().size(), 31u);
     EXPECT_EQ(profile.achievementIndex("SECRET"), 30);
     EXPECT_TRUE(profile.unlockAchievement(30));
+    // Only this profile has it: another one keeps the built-in thirty,
+    // also while this one adds more.
+    PlayerProfile later;
+    EXPECT_EQ(later.getAchievements().size(), 30u);
+    EXPECT_EQ(later.achievementIndex("SECRET"), -1);
+    EXPECT_EQ(profile.addScriptAchievement("OTHER", "Other", "Find it too.", "iconother"), 31);
+    EXPECT_EQ(profile.getAchievements()[23].icon, "iconachieve_tut02");
+    EXPECT_EQ(later.getAchievements().size(), 30u);
 }
 
 TEST(PlayerProfileTest, StatisticsGrowTellListenersAndRefuseBadIndexes)
