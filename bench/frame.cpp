@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/meshfixtures.h"
+#include "bench/ballvisual.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/vertexbuffer.h"
@@ -39,21 +40,7 @@ constexpr float CYLINDER = 1.2f;
 
 int levels() { return std::getenv("QUARN_BENCH_SMOKE") ? 2 : 4; }
 
-// A unit sphere without buffers: the frame measures the graph, not meshes.
-class BallVisual : public quarn::objects::Visual
-{
-public:
-    void updateMesh() override {}
-    float boundingSphereRadius() override { return 1.0f; }
-    Vector boundingSphereCenter() override { return Vector(); }
-    void getExtent(Vector& minimum, Vector& maximum) override
-    {
-        minimum = Vector(-1, -1, -1);
-        maximum = Vector(1, 1, 1);
-    }
-    bool classFlag() const override { return false; }
-    Visual* clone() const override { return new BallVisual; }
-};
+using quarnbench::BallVisual;
 
 // Queues a draw item per visible visual, its depth the distance along the
 // view from the camera.

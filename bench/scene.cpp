@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "bench/ballvisual.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
 #include "quarn/objects/visitor.h"
@@ -28,21 +29,7 @@ using quarn::objects::NodeRefPtr;
 
 int levels() { return std::getenv("QUARN_BENCH_SMOKE") ? 3 : 5; }
 
-// A unit sphere without buffers: the benchmark measures the graph.
-class BallVisual : public quarn::objects::Visual
-{
-public:
-    void updateMesh() override {}
-    float boundingSphereRadius() override { return 1.0f; }
-    Vector boundingSphereCenter() override { return Vector(); }
-    void getExtent(Vector& minimum, Vector& maximum) override
-    {
-        minimum = Vector(-1, -1, -1);
-        maximum = Vector(1, 1, 1);
-    }
-    bool classFlag() const override { return false; }
-    Visual* clone() const override { return new BallVisual; }
-};
+using quarnbench::BallVisual;
 
 class CountingVisitor : public quarn::objects::Visitor
 {

@@ -20,6 +20,7 @@
 #include "quarn/physics/nullbody.h"
 #include "quarn/physics/nullspace.h"
 #include "quarn/reflect/reflector.h"
+#include "tests/apps/pebblewick/model/allpairsactivation.h"
 
 namespace {
 
@@ -143,57 +144,7 @@ void BM_Activation(benchmark::State& state)
 BENCHMARK(BM_Activation)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The anchor: the same groups found by comparing every pair of stones.
-void allPairsActivation(const WorldModel::EntityList& list, const Vector& point, float range)
-{
-    struct Record
-    {
-        Entity* entity;
-        Vector center;
-        float radius;
-        bool active;
-        bool target;
-        bool visited;
-    };
-    std::vector<Record> records;
-    for (Entity* entity : list) {
-        Vector center;
-        const float radius = entity->getNode()->getBoundingSphere(center);
-        const float d = (center - point).length();
-        records.push_back({entity, center, radius,
-                           d - (radius + range) < 0.0f || entity->getBody()->linearVelocity().length() > 0.2f,
-                           entity->isEnabled(), false});
-    }
-    std::vector<int> group;
-    std::function<bool(int)> search = [&](int i) {
-        if (records[std::size_t(i)].visited)
-            return false;
-        records[std::size_t(i)].visited = true;
-        group.push_back(i);
-        bool reached = false;
-        for (int j = 0; j < int(records.size()); ++j) {
-            const Record& a = records[std::size_t(i)];
-            const Record& b = records[std::size_t(j)];
-            if (!b.visited && (a.center - b.center).length() - a.radius - b.radius < 0.0f)
-                if (search(j) || records[std::size_t(j)].active)
-                    reached = true;
-        }
-        return reached;
-    };
-    for (int i = 0; i < int(records.size()); ++i) {
-        if (records[std::size_t(i)].visited)
-            continue;
-        const Record& r = records[std::size_t(i)];
-        const bool near = (r.center - point).length() - (r.radius + range) < 0.0f;
-        const bool moving = r.entity->getBody()->linearVelocity().length() > 1.0f;
-        group.clear();
-        const bool reached = search(i);
-        for (int member : group)
-            records[std::size_t(member)].target = reached || near || moving;
-    }
-    for (Record& record : records)
-        if (record.entity->isEnabled() != record.target)
-            record.target ? record.entity->enable() : record.entity->disable();
-}
+using quarn::pebblewick::test::activateByAllPairs;
 
 void BM_ActivationAllPairs(benchmark::State& state)
 {
@@ -202,7 +153,7 @@ void BM_ActivationAllPairs(benchmark::State& state)
     for (const RefPtr<Stone>& stone : stones)
         list.push_back(stone.get());
     for (auto _ : state)
-        allPairsActivation(list, Vector(-500, 0, -500), 10.0f);
+        activateByAllPairs(list, Vector(-500, 0, -500), 10.0f);
 }
 BENCHMARK(BM_ActivationAllPairs)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

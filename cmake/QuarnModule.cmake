@@ -166,17 +166,11 @@ function(quarn_unity_sources out target)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-function(quarn_add_tests target kind)
-  set(options SERIAL)
-  set(multi SOURCES LIBS LABELS)
-  cmake_parse_arguments(T "${options}" "" "${multi}" ${ARGN})
-  if(NOT T_SOURCES)
-    return()
-  endif()
-  # The folders of this tree reach only the tests that name them, as
-  # definitions of those files: on every file they would tie the compiler
-  # cache to the folder the tree was cloned into. Such files compile alone.
-  foreach(source IN LISTS T_SOURCES)
+# The folders of this tree reach only the tests that name them, as
+# definitions of those files: on every file they would tie the compiler
+# cache to the folder the tree was cloned into. Such files compile alone.
+function(quarn_test_folder_definitions)
+  foreach(source IN LISTS ARGN)
     file(STRINGS ${source} uses REGEX "QUARN_[A-Z_]+_DIR" LIMIT_COUNT 1)
     if(uses)
       set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
@@ -185,6 +179,16 @@ function(quarn_add_tests target kind)
         QUARN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     endif()
   endforeach()
+endfunction()
+
+function(quarn_add_tests target kind)
+  set(options SERIAL)
+  set(multi SOURCES LIBS LABELS)
+  cmake_parse_arguments(T "${options}" "" "${multi}" ${ARGN})
+  if(NOT T_SOURCES)
+    return()
+  endif()
+  quarn_test_folder_definitions(${T_SOURCES})
   quarn_unity_sources(sources ${target} ${T_SOURCES})
   add_executable(${target} ${sources})
   if(QUARN_UNITY_BUILD)
