@@ -3,6 +3,7 @@
 // FragmentedCrystal.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "apps/pebblewick/model/crystal.h"
@@ -65,8 +66,12 @@ std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint1
 {
     static const Matrix texCoords = Matrix::scaleMatrix(0.025f, 0.025f, 0.0f) * Matrix::translationMatrix(20.0f, 20.0f, 0.0f);
     std::vector<Vector> centroids;
-    for (std::uint16_t p = first; p < first + count; ++p)
+    // The ranges stay put while the splits append their halves.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (std::uint16_t p = first; p < first + count; ++p) {
         centroids.push_back(splitter.computeCentroid(p));
+        ranges.push_back(splitter.getPartRange(p));
+    }
     const std::uint16_t next = std::uint16_t(first + count);
     std::vector<MeshSplitter::CutEdge> edges;
     for (std::uint16_t i = 0; i < count; ++i) {
@@ -74,7 +79,7 @@ std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint1
         const quarn::math::Plane plane = randomPlaneThrough(centroids[i]);
         edges.clear();
         splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, std::uint16_t(first + i),
-                              front, back, plane, edges);
+                              front, back, plane, edges, ranges[i].first, ranges[i].second);
         splitter.capCut(plane.normal, front, edges);
         splitter.capCut(plane.normal, back, edges);
     }
@@ -181,8 +186,8 @@ bool Performator::fragment(Crystal* crystal)
     WorldModel* world = level && level->getWorldModel() ? level->getWorldModel() : m_worldModel;
 
     for (std::uint16_t part = first; part < first + count; ++part) {
-        const Vector c = splitter.computeCentroid(part);
-        const float volume = splitter.computeVolume(part);
+        float volume = 0.0f;
+        const Vector c = splitter.computeCentroidAndVolume(part, volume);
         const Vector offset = worldRotation.rotate(c);
         const Vector position(origin.x + offset.x, origin.y + offset.y, origin.z + offset.z, 1.0f);
         quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;

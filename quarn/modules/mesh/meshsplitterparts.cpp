@@ -121,8 +121,13 @@ float MeshSplitter::computeVolume(std::uint16_t part) const
     Vector min, max;
     if (!computeBounds(part, min, max))
         return 0.0f;
-    const Vector centre = (min + max) * 0.5f;
     const auto [first, last] = partRange(part);
+    return volumeInBox(first, last, min, max);
+}
+
+float MeshSplitter::volumeInBox(std::size_t first, std::size_t last, const Vector& min, const Vector& max) const
+{
+    const Vector centre = (min + max) * 0.5f;
 
     // A closed piece (every edge met once each way) has an exact signed
     // volume whatever its shape; an open one only the star-shaped estimate.
@@ -221,6 +226,36 @@ Vector MeshSplitter::computeCentroid(std::uint16_t part) const
         // No area to weigh by: the middle of the part's box.
         Vector min, max;
         computeBounds(part, min, max);
+        const Vector centre = (min + max) * 0.5f;
+        return Vector(centre.x, centre.y, centre.z, 1.0f);
+    }
+    const Vector result = sum * (1.0f / area);
+    return Vector(result.x, result.y, result.z, 1.0f);
+}
+
+Vector MeshSplitter::computeCentroidAndVolume(std::uint16_t part, float& volume) const
+{
+    const auto [first, last] = partRange(part);
+    volume = 0.0f;
+    if (first == last)
+        return Vector(0.0f, 0.0f, 0.0f, 1.0f);
+    Vector sum(0.0f, 0.0f, 0.0f);
+    float area = 0.0f;
+    const PositionReader position(m_format, m_vertexData);
+    Vector min = position(m_triangles[first].v[0]), max = min;
+    for (std::size_t t = first; t < last; ++t) {
+        const Vector p = position(m_triangles[t].v[0]), q = position(m_triangles[t].v[1]),
+                     r = position(m_triangles[t].v[2]);
+        const float a = 0.5f * std::sqrt((r - p).cross(q - p).lengthsq());
+        sum = sum + (p + q + r) * (0.33333334f * a);
+        area += a;
+        for (const Vector* c : {&p, &q, &r}) {
+            min = Vector(std::min(min.x, c->x), std::min(min.y, c->y), std::min(min.z, c->z));
+            max = Vector(std::max(max.x, c->x), std::max(max.y, c->y), std::max(max.z, c->z));
+        }
+    }
+    volume = volumeInBox(first, last, min, max);
+    if (!(area > 0.0f)) {
         const Vector centre = (min + max) * 0.5f;
         return Vector(centre.x, centre.y, centre.z, 1.0f);
     }
