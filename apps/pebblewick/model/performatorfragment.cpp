@@ -62,14 +62,16 @@ void readCrystalMesh(MeshSplitter& splitter, quarn::objects::Visual& visual)
 // The list comes and goes sorted; in between only the splits and caps run,
 // which need no order, and the halved parts' triangles are dropped, so each
 // level sorts and scans only the pieces it has.
-std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint16_t count)
+// The centroids of the level's parts come in when known (the first level's
+// part was measured whole); the others are worked out here.
+std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint16_t count, std::vector<Vector> centroids)
 {
     static const Matrix texCoords = Matrix::scaleMatrix(0.025f, 0.025f, 0.0f) * Matrix::translationMatrix(20.0f, 20.0f, 0.0f);
-    std::vector<Vector> centroids;
     // The ranges stay put while the splits append their halves.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (std::uint16_t p = first; p < first + count; ++p) {
-        centroids.push_back(splitter.computeCentroid(p));
+        if (centroids.size() < std::size_t(p - first + 1))
+            centroids.push_back(splitter.computeCentroid(p));
         ranges.push_back(splitter.getPartRange(p));
     }
     const std::uint16_t next = std::uint16_t(first + count);
@@ -159,7 +161,8 @@ bool Performator::fragment(Crystal* crystal)
     MeshSplitter splitter;
     readCrystalMesh(splitter, *visual);
     splitter.sortTriangles();
-    const float totalVolume = splitter.computeVolume(1);
+    float totalVolume = 0.0f;
+    const Vector wholeCentroid = splitter.computeCentroidAndVolume(1, totalVolume);
     if (!std::isfinite(totalVolume) || totalVolume <= 0.0f) {
         QUARN_LOG(LOG_WARNING) << "Crystal '" << crystal->getName() << "' has no volume (" << totalVolume
                                << "), not fragmented" << std::endl;
@@ -169,7 +172,7 @@ bool Performator::fragment(Crystal* crystal)
     std::uint16_t first = 1;
     std::uint16_t count = 1;
     for (int level = 0; level < levels; ++level) {
-        first = halveParts(splitter, first, count);
+        first = halveParts(splitter, first, count, level == 0 ? std::vector<Vector>{wholeCentroid} : std::vector<Vector>{});
         count = std::uint16_t(count * 2);
     }
 
