@@ -118,6 +118,10 @@ public:
     void setFormat(const quarn::graphics::VertexFormat& format) { m_format = format; }
 
 private:
+    // Where a cap vertex's attributes go in the format, looked up once.
+    struct CapLayout;
+    std::uint32_t addCapVertex(const CapLayout& layout, const quarn::math::Vector& position,
+                               const quarn::math::Vector& normal, float u, float v);
     WeldRecord makeWeldRecord(std::uint32_t vertex) const;
     static void weldPositions(std::vector<WeldRecord>& records);
     // The range of the part's triangles in the sorted list.

@@ -176,9 +176,11 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     // Closed when every welded edge runs as often one way as the other: a
     // balance per edge (lower representative first) in an open-addressed
     // table, +1 forwards and -1 backwards, all back at 0.
+    // A closed part meets each edge twice, so the distinct edges fill at
+    // most a third of the table then, two thirds when none repeats.
     const std::size_t edgeCount = (last - first) * 3;
     std::size_t capacity = 16;
-    while (capacity < 2 * edgeCount)
+    while (capacity < edgeCount + edgeCount / 2)
         capacity *= 2;
     constexpr std::uint64_t empty = ~std::uint64_t(0);
     std::vector<std::uint64_t> keys(capacity, empty);
