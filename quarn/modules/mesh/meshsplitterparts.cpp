@@ -7,6 +7,7 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexattributeids.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/modules/mesh/meshsplitter.h"
 #include "quarn/modules/mesh/positionreader.h"
@@ -14,6 +15,7 @@
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
 #include "quarn/visuals/indexsize.h"
+#include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::mesh {
 
@@ -310,11 +312,17 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
     MeshSplitter output;
     output.m_format = m_format;
     output.m_vertexData = std::move(bytes);
+    // The position attribute looked up once, as getPosition and setPosition
+    // would for each vertex.
+    const quarn::visuals::VertexAccess access(m_format, quarn::graphics::vertexattributeids::POSITION);
     for (std::uint32_t v = 0; v < used; ++v) {
-        const Vector p = output.getPosition(v);
-        output.setPosition(v, Vector(matrix(0, 0) * p.x + matrix(0, 1) * p.y + matrix(0, 2) * p.z + matrix(0, 3),
-                                     matrix(1, 0) * p.x + matrix(1, 1) * p.y + matrix(1, 2) * p.z + matrix(1, 3),
-                                     matrix(2, 0) * p.x + matrix(2, 1) * p.y + matrix(2, 2) * p.z + matrix(2, 3)));
+        std::uint8_t* at = output.vertexAt(v);
+        float p[3];
+        access.read(at, p);
+        const float moved[3] = {matrix(0, 0) * p[0] + matrix(0, 1) * p[1] + matrix(0, 2) * p[2] + matrix(0, 3),
+                                matrix(1, 0) * p[0] + matrix(1, 1) * p[1] + matrix(1, 2) * p[2] + matrix(1, 3),
+                                matrix(2, 0) * p[0] + matrix(2, 1) * p[1] + matrix(2, 2) * p[2] + matrix(2, 3)};
+        access.write(at, moved);
     }
 
     using quarn::graphics::DisplayBuffer;
