@@ -351,10 +351,15 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
             indices->setElementSize(indexSize);
             indices->setCount(std::uint32_t((end - run) * 3));
             quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
-            std::uint32_t position = 0;
-            for (std::size_t t = run; t < end && lock.data(); ++t)
-                for (std::uint32_t v : m_triangles[t].v)
-                    IndexBuffer::writeIndex(lock.data(), indexSize, position++, remap[v]);
+            // Little-endian bytes, as IndexBuffer::writeIndex lays them out,
+            // without a call per index.
+            if (std::uint8_t* out = lock.data())
+                for (std::size_t t = run; t < end; ++t)
+                    for (std::uint32_t v : m_triangles[t].v) {
+                        for (std::uint32_t i = 0; i < indexSize; ++i)
+                            out[i] = static_cast<std::uint8_t>(remap[v] >> (8 * i));
+                        out += indexSize;
+                    }
         }
         run = end;
     }
