@@ -67,21 +67,28 @@ void readCrystalMesh(MeshSplitter& splitter, quarn::objects::Visual& visual)
 std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint16_t count, std::vector<Vector> centroids)
 {
     static const Matrix texCoords = Matrix::scaleMatrix(0.025f, 0.025f, 0.0f) * Matrix::translationMatrix(20.0f, 20.0f, 0.0f);
-    // The ranges stay put while the splits append their halves.
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    for (std::uint16_t p = first; p < first + count; ++p) {
-        if (centroids.size() < std::size_t(p - first + 1))
-            centroids.push_back(splitter.computeCentroid(p));
-        ranges.push_back(splitter.getPartRange(p));
-    }
+    for (std::uint16_t p = std::uint16_t(first + centroids.size()); p < first + count; ++p)
+        centroids.push_back(splitter.computeCentroid(p));
     const std::uint16_t next = std::uint16_t(first + count);
     std::vector<MeshSplitter::CutEdge> edges;
+    // The list's first sortedEnd triangles stay sorted while the splits
+    // append their halves, and the level's parts follow each other there:
+    // each split looks only at its own part's range.
+    const std::size_t sortedEnd = splitter.getTriangles().size();
+    std::size_t begin = splitter.getPartRange(first).first;
     for (std::uint16_t i = 0; i < count; ++i) {
+        const std::uint16_t part = std::uint16_t(first + i);
+        const auto& triangles = splitter.getTriangles();
+        const std::size_t end = std::size_t(
+            std::partition_point(triangles.begin() + std::ptrdiff_t(begin), triangles.begin() + std::ptrdiff_t(sortedEnd),
+                                 [part](const MeshSplitter::Triangle& t) { return t.part <= part; }) -
+            triangles.begin());
         const std::uint16_t front = std::uint16_t(next + 2 * i), back = std::uint16_t(front + 1);
         const quarn::math::Plane plane = randomPlaneThrough(centroids[i]);
         edges.clear();
-        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, std::uint16_t(first + i),
-                              front, back, plane, edges, ranges[i].first, ranges[i].second);
+        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, part, front, back, plane,
+                              edges, begin, end);
+        begin = end;
         splitter.capCut(plane.normal, front, edges);
         splitter.capCut(plane.normal, back, edges);
     }
