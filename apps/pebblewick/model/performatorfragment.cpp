@@ -3,6 +3,7 @@
 // FragmentedCrystal.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "apps/pebblewick/model/crystal.h"
@@ -61,20 +62,33 @@ void readCrystalMesh(MeshSplitter& splitter, quarn::objects::Visual& visual)
 // The list comes and goes sorted; in between only the splits and caps run,
 // which need no order, and the halved parts' triangles are dropped, so each
 // level sorts and scans only the pieces it has.
-std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint16_t count)
+// The centroids of the level's parts come in when known (the first level's
+// part was measured whole); the others are worked out here.
+std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint16_t count, std::vector<Vector> centroids)
 {
     static const Matrix texCoords = Matrix::scaleMatrix(0.025f, 0.025f, 0.0f) * Matrix::translationMatrix(20.0f, 20.0f, 0.0f);
-    std::vector<Vector> centroids;
-    for (std::uint16_t p = first; p < first + count; ++p)
+    for (std::uint16_t p = std::uint16_t(first + centroids.size()); p < first + count; ++p)
         centroids.push_back(splitter.computeCentroid(p));
     const std::uint16_t next = std::uint16_t(first + count);
     std::vector<MeshSplitter::CutEdge> edges;
+    // The list's first sortedEnd triangles stay sorted while the splits
+    // append their halves, and the level's parts follow each other there:
+    // each split looks only at its own part's range.
+    const std::size_t sortedEnd = splitter.getTriangles().size();
+    std::size_t begin = splitter.getPartRange(first).first;
     for (std::uint16_t i = 0; i < count; ++i) {
+        const std::uint16_t part = std::uint16_t(first + i);
+        const auto& triangles = splitter.getTriangles();
+        const std::size_t end = std::size_t(
+            std::partition_point(triangles.begin() + std::ptrdiff_t(begin), triangles.begin() + std::ptrdiff_t(sortedEnd),
+                                 [part](const MeshSplitter::Triangle& t) { return t.part <= part; }) -
+            triangles.begin());
         const std::uint16_t front = std::uint16_t(next + 2 * i), back = std::uint16_t(front + 1);
         const quarn::math::Plane plane = randomPlaneThrough(centroids[i]);
         edges.clear();
-        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, std::uint16_t(first + i),
-                              front, back, plane, edges);
+        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, part, front, back, plane,
+                              edges, begin, end);
+        begin = end;
         splitter.capCut(plane.normal, front, edges);
         splitter.capCut(plane.normal, back, edges);
     }
@@ -154,7 +168,8 @@ bool Performator::fragment(Crystal* crystal)
     MeshSplitter splitter;
     readCrystalMesh(splitter, *visual);
     splitter.sortTriangles();
-    const float totalVolume = splitter.computeVolume(1);
+    float totalVolume = 0.0f;
+    const Vector wholeCentroid = splitter.computeCentroidAndVolume(1, totalVolume);
     if (!std::isfinite(totalVolume) || totalVolume <= 0.0f) {
         QUARN_LOG(LOG_WARNING) << "Crystal '" << crystal->getName() << "' has no volume (" << totalVolume
                                << "), not fragmented" << std::endl;
@@ -164,7 +179,7 @@ bool Performator::fragment(Crystal* crystal)
     std::uint16_t first = 1;
     std::uint16_t count = 1;
     for (int level = 0; level < levels; ++level) {
-        first = halveParts(splitter, first, count);
+        first = halveParts(splitter, first, count, level == 0 ? std::vector<Vector>{wholeCentroid} : std::vector<Vector>{});
         count = std::uint16_t(count * 2);
     }
 
@@ -181,8 +196,8 @@ bool Performator::fragment(Crystal* crystal)
     WorldModel* world = level && level->getWorldModel() ? level->getWorldModel() : m_worldModel;
 
     for (std::uint16_t part = first; part < first + count; ++part) {
-        const Vector c = splitter.computeCentroid(part);
-        const float volume = splitter.computeVolume(part);
+        float volume = 0.0f;
+        const Vector c = splitter.computeCentroidAndVolume(part, volume);
         const Vector offset = worldRotation.rotate(c);
         const Vector position(origin.x + offset.x, origin.y + offset.y, origin.z + offset.z, 1.0f);
         quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;

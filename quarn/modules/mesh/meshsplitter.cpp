@@ -449,6 +449,13 @@ bool MeshSplitter::liesOnEdge(std::uint32_t vertex, std::uint32_t a, std::uint32
 void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::uint16_t frontPart,
                                 std::uint16_t backPart, const quarn::math::Plane& plane, std::vector<CutEdge>& cutEdges)
 {
+    splitByPlane(flags, part, frontPart, backPart, plane, cutEdges, 0, m_triangles.size());
+}
+
+void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::uint16_t frontPart,
+                                std::uint16_t backPart, const quarn::math::Plane& plane, std::vector<CutEdge>& cutEdges,
+                                std::size_t first, std::size_t last)
+{
     const std::uint32_t firstNew = getVertexCount();
     const bool keepFront = flags & SPLIT_KEEP_FRONT, keepBack = flags & SPLIT_KEEP_BACK;
     std::unordered_map<std::uint64_t, std::uint32_t> edgeVertex;
@@ -463,7 +470,7 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
         return made;
     };
 
-    const std::size_t existing = m_triangles.size();
+    const std::size_t existing = std::min(last, m_triangles.size());
     // Each old vertex's distance is worked out once: a vertex is the corner
     // of about six triangles.
     const PositionReader position(m_format, m_vertexData);
@@ -476,7 +483,7 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
         }
         return distance[vertex];
     };
-    for (std::size_t n = 0; n < existing; ++n) {
+    for (std::size_t n = first; n < existing; ++n) {
         const Triangle source = m_triangles[n];
         if (source.part != part)
             continue;

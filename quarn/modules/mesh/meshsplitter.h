@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "quarn/graphics/vertexformat.h"
@@ -79,6 +81,12 @@ public:
     std::uint32_t interpolateVertex(std::uint32_t a, std::uint32_t b, float t);
     void splitByPlane(std::uint32_t flags, std::uint16_t part, std::uint16_t frontPart, std::uint16_t backPart,
                       const quarn::math::Plane& plane, std::vector<CutEdge>& cutEdges);
+    // As above, looking for the part's triangles only among triangles
+    // [first, last), which must hold all of them (getPartRange of a sorted
+    // list): the results are the same, without a walk over every part.
+    void splitByPlane(std::uint32_t flags, std::uint16_t part, std::uint16_t frontPart, std::uint16_t backPart,
+                      const quarn::math::Plane& plane, std::vector<CutEdge>& cutEdges, std::size_t first,
+                      std::size_t last);
 
     void weldCutVertices(std::vector<CutEdge>& edges) const;
     void capCut(const quarn::math::Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges);
@@ -87,9 +95,14 @@ public:
     // The list must be sorted with triangleLess for the operations below,
     // except separateConnectedParts, which leaves it unsorted.
     std::uint16_t separateConnectedParts(std::uint16_t part, std::uint16_t firstId);
+    // The range of the part's triangles in the list.
+    std::pair<std::size_t, std::size_t> getPartRange(std::uint16_t part) const { return partRange(part); }
     bool computeBounds(std::uint16_t part, quarn::math::Vector& min, quarn::math::Vector& max) const;
     float computeVolume(std::uint16_t part) const;
     quarn::math::Vector computeCentroid(std::uint16_t part) const;
+    // computeCentroid and computeVolume together, the same values from one
+    // walk for the centroid and the box and one for the volume.
+    quarn::math::Vector computeCentroidAndVolume(std::uint16_t part, float& volume) const;
     void transformTexCoords(const quarn::math::Matrix& matrix, std::uint16_t part, int textureSet);
     std::uint32_t buildMesh(std::uint16_t part, const quarn::math::Matrix& matrix, quarn::objects::Visual& visual) const;
 
@@ -105,6 +118,10 @@ public:
     void setFormat(const quarn::graphics::VertexFormat& format) { m_format = format; }
 
 private:
+    // Where a cap vertex's attributes go in the format, looked up once.
+    struct CapLayout;
+    std::uint32_t addCapVertex(const CapLayout& layout, const quarn::math::Vector& position,
+                               const quarn::math::Vector& normal, float u, float v);
     WeldRecord makeWeldRecord(std::uint32_t vertex) const;
     static void weldPositions(std::vector<WeldRecord>& records);
     // The range of the part's triangles in the sorted list.
@@ -124,6 +141,9 @@ private:
     // Whether the vertex lies on the segment from a to b, within rounding,
     // with the attributes that the segment interpolates there.
     bool liesOnEdge(std::uint32_t vertex, std::uint32_t a, std::uint32_t b) const;
+    // The volume of triangles [first, last) whose box is min to max.
+    float volumeInBox(std::size_t first, std::size_t last, const quarn::math::Vector& min,
+                      const quarn::math::Vector& max) const;
     // Every welded edge of the triangles met as often one way as the other.
     bool isClosedByPosition(std::size_t first, std::size_t last) const;
 

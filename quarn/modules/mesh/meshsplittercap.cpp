@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "quarn/core/logger.h"
 #include "quarn/graphics/vertexattributeids.h"
@@ -146,22 +147,47 @@ void MeshSplitter::weldCutVertices(std::vector<CutEdge>& edges) const
     }
 }
 
+struct MeshSplitter::CapLayout
+{
+    explicit CapLayout(const quarn::graphics::VertexFormat& format)
+        : position(format, ids::POSITION), normal(format, ids::NORMAL),
+          hasNormal(format.getFlags() & quarn::graphics::VertexFormat::VF_NORMAL)
+    {
+        for (int set = 0; set < 8; ++set) {
+            const quarn::graphics::VertexAttribute* attribute =
+                format.findAttribute(quarn::graphics::VertexFormat::textureCoordinateAttribute(set));
+            if (attribute && attribute->getType() == quarn::graphics::VertexAttribute::TYPE_FLOAT)
+                texCoords[texCoordCount++] = {attribute->getOffset(), std::min<std::uint32_t>(attribute->getSize(), 2) * 4};
+        }
+    }
+
+    quarn::visuals::VertexAccess position;
+    quarn::visuals::VertexAccess normal;
+    bool hasNormal;
+    // Offset and byte count of each float texture coordinate set, in set order.
+    std::pair<std::uint32_t, std::uint32_t> texCoords[8];
+    int texCoordCount = 0;
+};
+
 std::uint32_t MeshSplitter::addCapVertex(const Vector& position, const Vector& normal, float u, float v)
 {
+    return addCapVertex(CapLayout(m_format), position, normal, u, v);
+}
+
+std::uint32_t MeshSplitter::addCapVertex(const CapLayout& layout, const Vector& position, const Vector& normal, float u,
+                                         float v)
+{
     const std::uint32_t index = appendZeroVertex();
-    setPosition(index, position);
     std::uint8_t* vertex = vertexAt(index);
-    if (m_format.getFlags() & quarn::graphics::VertexFormat::VF_NORMAL) {
+    const float p[3] = {position.x, position.y, position.z};
+    layout.position.write(vertex, p);
+    if (layout.hasNormal) {
         const float n[3] = {normal.x, normal.y, normal.z};
-        quarn::visuals::VertexAccess(m_format, ids::NORMAL).write(vertex, n);
+        layout.normal.write(vertex, n);
     }
     const float uv[2] = {u, v};
-    for (int set = 0; set < 8; ++set) {
-        const quarn::graphics::VertexAttribute* attribute =
-            m_format.findAttribute(quarn::graphics::VertexFormat::textureCoordinateAttribute(set));
-        if (attribute && attribute->getType() == quarn::graphics::VertexAttribute::TYPE_FLOAT)
-            std::memcpy(vertex + attribute->getOffset(), uv, std::min<std::uint32_t>(attribute->getSize(), 2) * 4);
-    }
+    for (int i = 0; i < layout.texCoordCount; ++i)
+        std::memcpy(vertex + layout.texCoords[i].first, uv, layout.texCoords[i].second);
     return index;
 }
 
@@ -253,6 +279,7 @@ void MeshSplitter::fillCap(const Vector& normal, std::uint16_t part, const std::
 {
     if (loops.empty())
         return;
+    const CapLayout layout(m_format);
     // The loops' own normal (the sum of their area vectors): outlines run
     // counter-clockwise about it and holes clockwise, whichever way the
     // caller's normal points.
@@ -317,7 +344,7 @@ void MeshSplitter::fillCap(const Vector& normal, std::uint16_t part, const std::
                 holes.push_back(&rings[r]);
             for (std::uint32_t point : rings[r]) {
                 const Vector offset = positions[point] - centre;
-                capVertex[point] = addCapVertex(positions[point], normal, frame.u(offset), frame.v(offset));
+                capVertex[point] = addCapVertex(layout, positions[point], normal, frame.u(offset), frame.v(offset));
             }
         }
         triangles.clear();

@@ -7,6 +7,7 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexattributeids.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/modules/mesh/meshsplitter.h"
 #include "quarn/modules/mesh/positionreader.h"
@@ -14,6 +15,7 @@
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
 #include "quarn/visuals/indexsize.h"
+#include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::mesh {
 
@@ -121,8 +123,13 @@ float MeshSplitter::computeVolume(std::uint16_t part) const
     Vector min, max;
     if (!computeBounds(part, min, max))
         return 0.0f;
-    const Vector centre = (min + max) * 0.5f;
     const auto [first, last] = partRange(part);
+    return volumeInBox(first, last, min, max);
+}
+
+float MeshSplitter::volumeInBox(std::size_t first, std::size_t last, const Vector& min, const Vector& max) const
+{
+    const Vector centre = (min + max) * 0.5f;
 
     // A closed piece (every edge met once each way) has an exact signed
     // volume whatever its shape; an open one only the star-shaped estimate.
@@ -171,9 +178,11 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     // Closed when every welded edge runs as often one way as the other: a
     // balance per edge (lower representative first) in an open-addressed
     // table, +1 forwards and -1 backwards, all back at 0.
+    // A closed part meets each edge twice, so the distinct edges fill at
+    // most a third of the table then, two thirds when none repeats.
     const std::size_t edgeCount = (last - first) * 3;
     std::size_t capacity = 16;
-    while (capacity < 2 * edgeCount)
+    while (capacity < edgeCount + edgeCount / 2)
         capacity *= 2;
     constexpr std::uint64_t empty = ~std::uint64_t(0);
     std::vector<std::uint64_t> keys(capacity, empty);
@@ -228,6 +237,36 @@ Vector MeshSplitter::computeCentroid(std::uint16_t part) const
     return Vector(result.x, result.y, result.z, 1.0f);
 }
 
+Vector MeshSplitter::computeCentroidAndVolume(std::uint16_t part, float& volume) const
+{
+    const auto [first, last] = partRange(part);
+    volume = 0.0f;
+    if (first == last)
+        return Vector(0.0f, 0.0f, 0.0f, 1.0f);
+    Vector sum(0.0f, 0.0f, 0.0f);
+    float area = 0.0f;
+    const PositionReader position(m_format, m_vertexData);
+    Vector min = position(m_triangles[first].v[0]), max = min;
+    for (std::size_t t = first; t < last; ++t) {
+        const Vector p = position(m_triangles[t].v[0]), q = position(m_triangles[t].v[1]),
+                     r = position(m_triangles[t].v[2]);
+        const float a = 0.5f * std::sqrt((r - p).cross(q - p).lengthsq());
+        sum = sum + (p + q + r) * (0.33333334f * a);
+        area += a;
+        for (const Vector* c : {&p, &q, &r}) {
+            min = Vector(std::min(min.x, c->x), std::min(min.y, c->y), std::min(min.z, c->z));
+            max = Vector(std::max(max.x, c->x), std::max(max.y, c->y), std::max(max.z, c->z));
+        }
+    }
+    volume = volumeInBox(first, last, min, max);
+    if (!(area > 0.0f)) {
+        const Vector centre = (min + max) * 0.5f;
+        return Vector(centre.x, centre.y, centre.z, 1.0f);
+    }
+    const Vector result = sum * (1.0f / area);
+    return Vector(result.x, result.y, result.z, 1.0f);
+}
+
 void MeshSplitter::transformTexCoords(const quarn::math::Matrix& matrix, std::uint16_t part, int textureSet)
 {
     const quarn::graphics::VertexAttribute* attribute =
@@ -273,11 +312,17 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
     MeshSplitter output;
     output.m_format = m_format;
     output.m_vertexData = std::move(bytes);
+    // The position attribute looked up once, as getPosition and setPosition
+    // would for each vertex.
+    const quarn::visuals::VertexAccess access(m_format, quarn::graphics::vertexattributeids::POSITION);
     for (std::uint32_t v = 0; v < used; ++v) {
-        const Vector p = output.getPosition(v);
-        output.setPosition(v, Vector(matrix(0, 0) * p.x + matrix(0, 1) * p.y + matrix(0, 2) * p.z + matrix(0, 3),
-                                     matrix(1, 0) * p.x + matrix(1, 1) * p.y + matrix(1, 2) * p.z + matrix(1, 3),
-                                     matrix(2, 0) * p.x + matrix(2, 1) * p.y + matrix(2, 2) * p.z + matrix(2, 3)));
+        std::uint8_t* at = output.vertexAt(v);
+        float p[3];
+        access.read(at, p);
+        const float moved[3] = {matrix(0, 0) * p[0] + matrix(0, 1) * p[1] + matrix(0, 2) * p[2] + matrix(0, 3),
+                                matrix(1, 0) * p[0] + matrix(1, 1) * p[1] + matrix(1, 2) * p[2] + matrix(1, 3),
+                                matrix(2, 0) * p[0] + matrix(2, 1) * p[1] + matrix(2, 2) * p[2] + matrix(2, 3)};
+        access.write(at, moved);
     }
 
     using quarn::graphics::DisplayBuffer;
@@ -306,10 +351,15 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
             indices->setElementSize(indexSize);
             indices->setCount(std::uint32_t((end - run) * 3));
             quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
-            std::uint32_t position = 0;
-            for (std::size_t t = run; t < end && lock.data(); ++t)
-                for (std::uint32_t v : m_triangles[t].v)
-                    IndexBuffer::writeIndex(lock.data(), indexSize, position++, remap[v]);
+            // Little-endian bytes, as IndexBuffer::writeIndex lays them out,
+            // without a call per index.
+            if (std::uint8_t* out = lock.data())
+                for (std::size_t t = run; t < end; ++t)
+                    for (std::uint32_t v : m_triangles[t].v) {
+                        for (std::uint32_t i = 0; i < indexSize; ++i)
+                            out[i] = static_cast<std::uint8_t>(remap[v] >> (8 * i));
+                        out += indexSize;
+                    }
         }
         run = end;
     }
