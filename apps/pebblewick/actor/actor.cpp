@@ -10,6 +10,7 @@
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/math/quaternion.h"
+#include "quarn/objects/camera.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/visual.h"
 
@@ -284,7 +285,16 @@ void Actor::setEffectController(ActorEffectController* controller) { m_effectCon
 
 void Actor::updateMeshVisibility()
 {
-    // TODO
+    LevelServices* level = LevelServices::current();
+    auto* camera = level ? dynamic_cast<quarn::objects::Camera*>(level->getCameraNode()) : nullptr;
+    Node* node = getNode();
+    if (!camera || !node || !m_cal3dAnimationController)
+        return;
+    Vector centre;
+    const float radius = node->getBoundingSphere(centre);
+    const quarn::math::Frustum frustum = camera->getFrustum();
+    m_cal3dAnimationController->setMeshUpdate(frustum.classifySphere(centre, radius) !=
+                                              quarn::math::Frustum::CLASSIFICATION_OUTSIDE);
 }
 
 // ---- motion ----

@@ -1,8 +1,14 @@
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 
+#include <algorithm>
+
 #include "apps/pebblewick/actor/actor.h"
+#include "apps/pebblewick/actor/actoreffectcontroller.h"
+#include "apps/pebblewick/stage/levelservices.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "quarn/math/quaternion.h"
+#include "quarn/math/ray.h"
+#include "quarn/physics/rayintersector.h"
 
 namespace quarn::pebblewick {
 
@@ -43,7 +49,34 @@ void ActorCharacterController::updateGround(double)
     }
 }
 
-void ActorCharacterController::sampleGroundColour() {}
+void ActorCharacterController::sampleGroundColour()
+{
+    ActorEffectController* effect = m_actor ? m_actor->getEffectController() : nullptr;
+    if (!effect)
+        return;
+    const MovementState state = getMovementState();
+    effect->setActive(isDriving() && (state == MS_GROUNDED || state == MS_SLIDING));
+    LevelServices* level = LevelServices::current();
+    quarn::physics::Space* space = level ? level->getPhysicsSpace() : nullptr;
+    if (space && state == MS_GROUNDED) {
+        const Vector down = (-getRotationAxis()).normalized();
+        quarn::physics::RayIntersector ray(quarn::math::Ray(getPosition(), down));
+        ray.setMode(quarn::physics::RayIntersector::MODE_ALL);
+        space->rayTest(ray, 0.625f * getCharacterHeight());
+        auto hits = ray.intersections();
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        for (const auto& hit : hits) {
+            if (!hit.body || hit.body == getBody() || !hit.body->getNode())
+                continue;
+            // GAP: the colour of the node's texture at a random (u, v) comes
+            // from the level's pixel sampler, whose sampleNode is not declared
+            // yet; until then the ground under the actor blends nothing in.
+            // With a sample (r, g, b): effect->blendGroundSample(r, g, b).
+        }
+    }
+    effect->setSpeed(getVelocity().length());
+}
 
 void ActorCharacterController::warp(const Vector& position)
 {

@@ -6,8 +6,12 @@
 #include "quarn/core/updateable.h"
 
 namespace quarn::graphics {
+class DepthBufferState;
 class Material;
+namespace uniforms {
+class VectorUniform;
 }
+} // namespace quarn::graphics
 
 namespace quarn::pebblewick {
 
@@ -23,7 +27,13 @@ public:
     void update(double time, double dt) override;
     virtual void bindMaterial(quarn::graphics::Material* material);
 
+    // Blends one colour sample of the ground in: a dark sample is brightened
+    // to a sum of 0.5 (grey when nearly black), then mixed in at 0.1.
+    void blendGroundSample(float r, float g, float b);
+
     Actor* getActor() const { return m_actor; }
+    quarn::graphics::uniforms::VectorUniform* getGroundLight() const { return m_groundLight; }
+    quarn::graphics::DepthBufferState* getDepthState() const { return m_depthState; }
     const float* getGroundColour() const { return m_groundColour; }
     void setGroundColour(float r, float g, float b)
     {
@@ -42,6 +52,8 @@ public:
 
 private:
     Actor* m_actor;
+    quarn::graphics::uniforms::VectorUniform* m_groundLight = nullptr;
+    quarn::graphics::DepthBufferState* m_depthState = nullptr;
     float m_groundColour[3] = {0.0f, 0.0f, 0.0f};
     float m_groundIntensity = 1.0f;
     bool m_active = false;

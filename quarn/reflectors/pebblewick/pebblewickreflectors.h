@@ -46,6 +46,13 @@ quarn::reflect::Type* reflectStoneBox();
 quarn::reflect::Type* reflectRope();
 // The crystals, cut boxes, stone boxes and ropes.
 void reflectCrystals();
+quarn::reflect::Type* reflectActorController();
+quarn::reflect::Type* reflectActorState();
+quarn::reflect::Type* reflectActor();
+quarn::reflect::Type* reflectActorCharacterController();
+quarn::reflect::Type* reflectActorEffectController();
+// The actor framework: actors, their states and controllers.
+void reflectActors();
 // The world model and its entities, the crystals' classes among them.
 void reflectWorld();
 // All of the above, in this order.

@@ -207,3 +207,63 @@ TEST_F(ActorTest, TurnTowardsHasADeadBand)
 
 } // namespace
 } // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+// A crystal touching the actor, driven at a fixed velocity: the physics
+// step first, then the velocity is set again before the world takes its
+// snapshots, so that the snapshot a step earlier holds exactly that velocity.
+class StoneHitTest : public ActorFixture
+{
+protected:
+    int hitBy(const Vector& offset, const Vector& velocity, float mass)
+    {
+        addFloor();
+        RefPtr<TestActor> actor = addActor("models.hit", 1.3f, 0.0f, Vector(0.0f, 0.66f, 0.0f));
+        RefPtr<Crystal> crystal = addCrystal(Vector(0.0f, 0.66f, 0.0f) + offset, mass, Entity::BO_DYNAMIC, 0.25f);
+        crystal->getBody()->setMass(mass);
+        for (int i = 0; i < 2; ++i) {
+            stage.time() += STEP;
+            crystal->getBody()->setLinearVelocity(velocity);
+            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            stage.space().simulate(stage.time(), STEP);
+            crystal->getBody()->setLinearVelocity(velocity);
+            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            world->update(stage.time(), STEP);
+            stage.root().update(stage.time(), STEP);
+        }
+        return actor->checkCrystalContacts(0.5f);
+    }
+};
+
+TEST_F(StoneHitTest, Cases)
+{
+    // The capsule's top is 0.65 above its centre; the stone's half size 0.25.
+    const Vector top(0.0f, 0.65f + 0.25f - 0.02f, 0.0f);
+    const Vector side(0.25f + 0.25f - 0.02f, 0.0f, 0.0f);
+    struct Case
+    {
+        const char* what;
+        Vector offset;
+        Vector velocity;
+        float mass;
+        int expected;
+    };
+    const Case cases[] = {
+        {"heavy stone falling at 2 m/s", top, Vector(0.0f, -2.0f, 0.0f), 200.0f, 2},
+        {"light stone falling at 2 m/s", top, Vector(0.0f, -2.0f, 0.0f), 100.0f, 1},
+        {"stone moving at (1, -0.5, 0)", top, Vector(1.0f, -0.5f, 0.0f), 200.0f, 1},
+        {"stone falling at 0.6 m/s: too slow", top, Vector(0.0f, -0.6f, 0.0f), 200.0f, 0},
+        {"stone at the side", side, Vector(0.0f, -2.0f, 0.0f), 200.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        EXPECT_EQ(hitBy(c.offset, c.velocity, c.mass), c.expected);
+    }
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
