@@ -51,6 +51,7 @@ quarn::reflect::Type* reflectActorState();
 quarn::reflect::Type* reflectActor();
 quarn::reflect::Type* reflectActorCharacterController();
 quarn::reflect::Type* reflectActorEffectController();
+quarn::reflect::Type* reflectActorAnimationController();
 // The actor framework: actors, their states and controllers.
 void reflectActors();
 // The world model and its entities, the crystals' classes among them.

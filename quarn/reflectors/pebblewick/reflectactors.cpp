@@ -82,6 +82,7 @@ void reflectActors()
     reflectActor();
     reflectActorCharacterController();
     reflectActorEffectController();
+    reflectActorAnimationController();
 }
 
 } // namespace quarn::pebblewickreflectors

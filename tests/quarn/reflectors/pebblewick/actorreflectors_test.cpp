@@ -34,6 +34,11 @@ TEST(ActorReflectorsTest, ScriptsFindActorsTheirStatesAndControllers)
          {},
          {},
          0},
+        {"quarn::pebblewick::ActorAnimationController",
+         {"quarn::core::Controller", "quarn::pebblewick::ActorController"},
+         {},
+         {},
+         0},
     };
     for (const Expected& expected : types)
         EXPECT_NE(quarn::test::expectRegistered(expected), nullptr) << expected.name;
