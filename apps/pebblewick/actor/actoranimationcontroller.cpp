@@ -257,7 +257,15 @@ ActorAnimationController::createFacialAnimation(const std::string& meshName, int
         // Each face animates a copy of its own.
         quarn::core::RefPtr<quarn::graphics::Shader> copy = source->clone();
         copy->addController(controller.get());
-        quarn::graphics::ShaderProgramState* state = copy->getOrCreateShaderProgramState();
+        // A copied shader shares its states with the source: the program
+        // state is copied too, or every face would drive one uniform.
+        quarn::core::RefPtr<quarn::graphics::ShaderProgramState> state;
+        if (quarn::graphics::ShaderProgramState* shared = copy->getShaderProgramState()) {
+            state = new quarn::graphics::ShaderProgramState(*shared);
+            copy->setShaderProgramState(state.get());
+        } else {
+            state = copy->getOrCreateShaderProgramState();
+        }
         if (quarn::graphics::Uniform* old = state->getVertexUniformByName("textureMatrix"))
             state->removeVertexUniform(quarn::graphics::UniformRefPtr(old));
         quarn::core::RefPtr<quarn::graphics::uniforms::MatrixUniform> uniform =

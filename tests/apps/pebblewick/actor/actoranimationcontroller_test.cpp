@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "quarn/core/exception.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/shaderprogramstate.h"
+#include "quarn/graphics/uniforms.h"
+#include "quarn/math/matrix.h"
+#include "quarn/objects/submesh.h"
 #include "quarn/objects/mesh.h"
 #include "tests/apps/pebblewick/actor/actortestsupport.h"
 #include "tests/apps/pebblewick/cal3dcharactergenerator.h"
@@ -39,10 +44,22 @@ protected:
         ActorFixture::SetUp();
         CharacterDescription d;
         d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)}, {"arm", 0, Vector(0.0f, 1.0f, 0.0f)}};
-        d.meshes = {"body"};
+        d.meshes = {"body", "eyes"};
         d.animations = {"walk", "jump", "wave"};
         quarn::cal3d::Cal3DAnimationControllerRefPtr cal3d = Cal3DCharacterGenerator::controller(d);
         quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+        // The eyes' shader already has a texture matrix, which a face must
+        // not share.
+        for (int i = 0; i < 2; ++i) {
+            quarn::graphics::ShaderRefPtr shader = new quarn::graphics::Shader;
+            quarn::core::RefPtr<quarn::graphics::ShaderProgramState> program =
+                new quarn::graphics::ShaderProgramState(nullptr);
+            program->addVertexUniform(quarn::graphics::UniformRefPtr(new quarn::graphics::uniforms::MatrixUniform(
+                quarn::math::Matrix::scaleMatrix(2.0f, 2.0f, 2.0f), "textureMatrix")));
+            shader->setShaderProgramState(program.get());
+            quarn::core::RefPtr<quarn::objects::SubMesh> part = new quarn::objects::SubMesh(nullptr, shader.get());
+            mesh->addSubMesh(part.get());
+        }
         mesh->addController(cal3d.get());
         quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
         RefPtr<NodeResource> resource = new NodeResource(model.get());
@@ -229,6 +246,49 @@ TEST_F(ActorAnimationTest, BlinkingClosesTheEyesBrieflyWithOneTaskPending)
 
     face->stopBlinking();
     EXPECT_TRUE(actor->getScheduler()->getTasks().empty());
+}
+
+// Each face animates a copy of the eyes' shader with a texture matrix of
+// its own; a mesh the model lacks gives a controller that drives nothing.
+TEST_F(ActorAnimationTest, FacialSheetsDriveTheirOwnShaderCopies)
+{
+    quarn::cal3d::Cal3DAnimationController* cal3d = actor->getCal3DAnimationController();
+    quarn::objects::SubMesh* eyes = cal3d->findSubMesh("eyes");
+    ASSERT_NE(eyes, nullptr);
+    RefPtr<quarn::graphics::Shader> source = eyes->getMaterial()->shader();
+    quarn::graphics::Uniform* sourceMatrix =
+        source->getShaderProgramState()->getVertexUniformByName("textureMatrix");
+
+    quarn::animate::TileSheetAnimationController* first = face->addEyeAnimation("eyes", 4);
+    RefPtr<quarn::graphics::Shader> firstCopy = eyes->getMaterial()->shader();
+    quarn::animate::TileSheetAnimationController* second = face->addEyeAnimation("eyes", 4);
+    quarn::graphics::Shader* secondCopy = eyes->getMaterial()->shader();
+    ASSERT_NE(firstCopy.get(), source.get());
+    ASSERT_NE(secondCopy, firstCopy.get());
+    EXPECT_EQ(firstCopy->getRenderState(3), source->getRenderState(3));
+    EXPECT_EQ(firstCopy->getControllers().size(), 1u);
+    EXPECT_EQ(firstCopy->getControllers().front(), first);
+    EXPECT_EQ(secondCopy->getControllers().back(), second);
+
+    auto* firstMatrix = dynamic_cast<quarn::graphics::uniforms::MatrixUniform*>(
+        firstCopy->getShaderProgramState()->getVertexUniformByName("textureMatrix"));
+    auto* secondMatrix = dynamic_cast<quarn::graphics::uniforms::MatrixUniform*>(
+        secondCopy->getShaderProgramState()->getVertexUniformByName("textureMatrix"));
+    ASSERT_NE(firstMatrix, nullptr);
+    ASSERT_NE(secondMatrix, nullptr);
+    EXPECT_NE(firstMatrix, secondMatrix);
+    EXPECT_NE(static_cast<quarn::graphics::Uniform*>(firstMatrix), sourceMatrix);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(firstMatrix->get()(i % 4, i / 4), i % 5 == 0 ? 1.0f : 0.0f) << "a fresh identity";
+    EXPECT_EQ(source->getShaderProgramState()->getVertexUniformByName("textureMatrix"), sourceMatrix)
+        << "the source keeps its own";
+    EXPECT_EQ(firstCopy->getShaderProgramState()->getVertexUniforms().size(), 1u);
+
+    quarn::animate::TileSheetAnimationController* loose = face->addMouthAnimation("no such mesh", 4, 4);
+    EXPECT_EQ(loose->getControllable(), nullptr);
+    EXPECT_EQ(face->getFacialAnimations().size(), 3u);
+    EXPECT_EQ(face->getEyeAnimations().size(), 2u);
+    EXPECT_EQ(face->getMouthAnimations().size(), 1u);
 }
 
 } // namespace
