@@ -1,12 +1,11 @@
 #include "apps/pebblewick/actor/actoranimationcontroller.h"
 
-#include <chrono>
-
 #include <cal3d/mixer.h>
 #include <cal3d/model.h>
 
 #include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/model/gamerandom.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
@@ -37,9 +36,7 @@ void stopAction(quarn::cal3d::Cal3DAnimation& animation)
 
 quarn::math::Random& ActorAnimationController::random()
 {
-    static quarn::math::Random generator(
-        std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
-    return generator;
+    return actorAnimationRandom();
 }
 
 ActorAnimationController::ActorAnimationController(Actor* actor) : m_actor(actor)

@@ -97,8 +97,8 @@ public:
     const FacialList& getMouthAnimations() const { return m_mouthAnimations; }
     const FacialList& getFacialAnimations() const { return m_facialAnimations; }
 
-    // The generator of blinks and talk pauses, seeded from the clock at
-    // start; the world's seeding sets it too.
+    // The generator of blinks and talk pauses (the world's own, seeded with
+    // the others).
     static quarn::math::Random& random();
 
 private:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/core/exception.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/shaderprogramstate.h"
@@ -199,7 +200,7 @@ TEST_F(ActorAnimationTest, MissingAnimationsAreReportedOnceAndNeverReachTheFrame
 
 TEST_F(ActorAnimationTest, SpeakingShowsEachLetterThenRests)
 {
-    ActorAnimationController::random().setState(75);
+    seedGameGenerators(75);
     quarn::animate::TileSheetAnimationController* mouth = tiles(false, {"rest", "wide", "narrow", "open"});
     face->setMouthExpression("rest");
     face->say("Hi!");
@@ -222,7 +223,7 @@ TEST_F(ActorAnimationTest, SpeakingShowsEachLetterThenRests)
 
 TEST_F(ActorAnimationTest, BlinkingClosesTheEyesBrieflyWithOneTaskPending)
 {
-    ActorAnimationController::random().setState(75);
+    seedGameGenerators(75);
     quarn::animate::TileSheetAnimationController* eyes = tiles(true, {"open", "angry", "closed"});
     face->setEyeExpression("open");
     face->startBlinking();
