@@ -22,12 +22,26 @@ quarn::math::Random& stoneBoxRandom()
     return random;
 }
 
+quarn::math::Random& actorAnimationRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
+quarn::math::Random& groundColourRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 void seedGameGenerators(std::uint64_t seed)
 {
     contactHandlerRandom().setState(seed);
     performatorRandom().setState(seed);
     stoneBoxRandom().setState(seed);
     effectsRandom().setState(seed);
+    actorAnimationRandom().setState(seed);
+    groundColourRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

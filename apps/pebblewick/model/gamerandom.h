@@ -12,8 +12,11 @@ namespace quarn::pebblewick {
 quarn::math::Random& contactHandlerRandom();
 quarn::math::Random& performatorRandom();
 quarn::math::Random& stoneBoxRandom();
+// The actors' blinks and talk pauses, and their ground-colour samples.
+quarn::math::Random& actorAnimationRandom();
+quarn::math::Random& groundColourRandom();
 
-// Sets the state of all three and of the effects' generator; the start-up hooks it into the engine's
+// Sets the state of all of them and of the effects' generator; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.
 void seedGameGenerators(std::uint64_t seed);
 

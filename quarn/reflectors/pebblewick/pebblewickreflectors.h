@@ -59,6 +59,14 @@ quarn::reflect::Type* reflectStoneBox();
 quarn::reflect::Type* reflectRope();
 // The crystals, cut boxes, stone boxes and ropes.
 void reflectCrystals();
+quarn::reflect::Type* reflectActorController();
+quarn::reflect::Type* reflectActorState();
+quarn::reflect::Type* reflectActor();
+quarn::reflect::Type* reflectActorCharacterController();
+quarn::reflect::Type* reflectActorEffectController();
+quarn::reflect::Type* reflectActorAnimationController();
+// The actor framework: actors, their states and controllers.
+void reflectActors();
 // The world model and its entities, the crystals' classes among them.
 void reflectWorld();
 quarn::reflect::Type* reflectPlayerProgress();

@@ -245,6 +245,7 @@ void reflectWorld()
     reflectShadowGhostObject();
     reflectCutSceneCamera();
     reflectCrystals();
+    reflectActors();
 }
 
 } // namespace quarn::pebblewickreflectors

@@ -1,0 +1,97 @@
+#include "apps/pebblewick/actor/actorcharactercontroller.h"
+
+#include <algorithm>
+
+#include "apps/pebblewick/actor/actor.h"
+#include "apps/pebblewick/actor/actoreffectcontroller.h"
+#include "apps/pebblewick/stage/levelservices.h"
+#include "apps/pebblewick/model/worldmodel.h"
+#include "quarn/math/quaternion.h"
+#include "quarn/math/ray.h"
+#include "quarn/physics/rayintersector.h"
+
+namespace quarn::pebblewick {
+
+using quarn::math::Vector;
+
+ActorCharacterController::ActorCharacterController(Actor* actor, quarn::physics::Space* space) : m_actor(actor)
+{
+    setSpace(space);
+    setCharacterHeight(DEFAULT_HEIGHT);
+    setCharacterWidth(DEFAULT_WIDTH);
+}
+
+void ActorCharacterController::evaluate(double time, double deltaTime)
+{
+    CharacterController::evaluate(time, deltaTime);
+    switch (getMovementState()) {
+    case MS_GROUNDED:
+        m_airTime = 0.0;
+        break;
+    case MS_RISING:
+        m_airTime = 1.0;
+        break;
+    default:
+        m_airTime += deltaTime;
+        break;
+    }
+    updateGround(deltaTime);
+    sampleGroundColour();
+}
+
+void ActorCharacterController::updateGround(double)
+{
+    if (quarn::physics::Body* ground = getGroundBody()) {
+        WorldModel* world = m_actor ? m_actor->getWorldModel() : nullptr;
+        m_groundEntity = world ? world->getEntityByBody(ground) : nullptr;
+    } else if (m_airTime >= GROUND_ENTITY_KEEP) {
+        m_groundEntity = nullptr;
+    }
+}
+
+void ActorCharacterController::sampleGroundColour()
+{
+    ActorEffectController* effect = m_actor ? m_actor->getEffectController() : nullptr;
+    if (!effect)
+        return;
+    const MovementState state = getMovementState();
+    effect->setActive(isDriving() && (state == MS_GROUNDED || state == MS_SLIDING));
+    LevelServices* level = LevelServices::current();
+    quarn::physics::Space* space = level ? level->getPhysicsSpace() : nullptr;
+    if (space && state == MS_GROUNDED) {
+        const Vector down = (-getRotationAxis()).normalized();
+        quarn::physics::RayIntersector ray(quarn::math::Ray(getPosition(), down));
+        ray.setMode(quarn::physics::RayIntersector::MODE_ALL);
+        space->rayTest(ray, 0.625f * getCharacterHeight());
+        auto hits = ray.intersections();
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        for (const auto& hit : hits) {
+            if (!hit.body || hit.body == getBody() || !hit.body->getNode())
+                continue;
+            // GAP: the colour of the node's texture at a random (u, v) comes
+            // from the level's pixel sampler, whose sampleNode is not declared
+            // yet; until then the ground under the actor blends nothing in.
+            // With a sample (r, g, b): effect->blendGroundSample(r, g, b).
+        }
+    }
+    effect->setSpeed(getVelocity().length());
+}
+
+void ActorCharacterController::warp(const Vector& position)
+{
+    CharacterController::warp(position);
+    if (quarn::objects::Node* node = m_actor ? m_actor->getNode() : nullptr)
+        node->setTranslation(position);
+}
+
+void ActorCharacterController::syncBody()
+{
+    quarn::physics::Body* body = getBody();
+    if (!body)
+        return;
+    body->setPosition(getPosition());
+    body->setOrientation(quarn::math::Quaternion(getRotationAxis(), getCurrentRotation()));
+}
+
+} // namespace quarn::pebblewick

@@ -1,0 +1,269 @@
+// The actor on the world's test stage: the state switch, the state table,
+// the character set-up, turning and stones falling on the actor.
+#include "apps/pebblewick/actor/actor.h"
+
+#include <cmath>
+
+#include "apps/pebblewick/actor/actorcharactercontroller.h"
+#include "tests/apps/pebblewick/actor/actortestsupport.h"
+
+namespace quarn::pebblewick::test {
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+using Log = std::vector<std::string>;
+
+class ActorTest : public ActorFixture
+{
+};
+
+TEST_F(ActorTest, SwitchProtocol)
+{
+    RefPtr<TestActor> actor = new TestActor;
+    actor->setName("a");
+    Log log;
+    RefPtr<LoggingState> one = new LoggingState(actor.get(), "one", log);
+    RefPtr<LoggingState> two = new LoggingState(actor.get(), "two", log);
+    RefPtr<LoggingState> refusing = new LoggingState(actor.get(), "refusing", log, false);
+
+    struct Case
+    {
+        const char* what;
+        ActorState* target;
+        ActorState* current;
+        Log calls;
+    };
+    const Case cases[] = {
+        {"first state", one.get(), one.get(), {"enter one", "entered one of a"}},
+        {"same state: nothing", one.get(), one.get(), {}},
+        {"other state", two.get(), two.get(), {"leave one", "enter two", "entered two of a"}},
+        {"refused: old state stays, not left", refusing.get(), two.get(), {}},
+        {"null: leaves, no state", nullptr, nullptr, {"leave two"}},
+        {"null again: nothing", nullptr, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(actor->switchState(c.target), c.current) << c.what;
+        EXPECT_EQ(actor->getCurrentState(), c.current) << c.what;
+        EXPECT_EQ(log, c.calls) << c.what;
+    }
+}
+
+TEST_F(ActorTest, StateTableIndices)
+{
+    RefPtr<TestActor> actor = new TestActor;
+    Log log;
+    RefPtr<LoggingState> five = new LoggingState(actor.get(), "five", log);
+
+    actor->createState(5, five.get());
+    ASSERT_EQ(actor->getStateCount(), 6u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(actor->getState(i), nullptr) << i;
+    EXPECT_EQ(actor->getState(5), five.get());
+
+    // An empty entry and indices outside the table change nothing.
+    for (int index : {3, -1, 6, 1 << 30}) {
+        EXPECT_EQ(actor->switchStateByFlag(index), nullptr) << index;
+        EXPECT_EQ(actor->getState(index), nullptr) << index;
+        if (index != 3)
+            EXPECT_FALSE(actor->stateIs(index)) << index;
+    }
+    EXPECT_TRUE(log.empty());
+
+    EXPECT_EQ(actor->switchStateByFlag(5), five.get());
+    EXPECT_TRUE(actor->stateIs(5));
+    EXPECT_FALSE(actor->stateIs(4)) << "an empty entry is not the current state";
+
+    // Indices a script could pass to exhaust memory are refused.
+    for (int index : {-1, 64, 1 << 30, static_cast<int>(0x80000000u)}) {
+        actor->createState(index, five.get());
+        EXPECT_EQ(actor->getStateCount(), 6u) << index;
+    }
+    actor->createState(63, five.get());
+    EXPECT_EQ(actor->getStateCount(), 64u);
+
+    actor->removeState(five.get());
+    EXPECT_EQ(actor->getStateCount(), 63u);
+    EXPECT_EQ(actor->getState(62), five.get()) << "only the first entry holding the state goes";
+
+    log.clear();
+    actor->clearStates();
+    EXPECT_EQ(log, Log{"leave five"});
+    EXPECT_EQ(actor->getCurrentState(), nullptr);
+    EXPECT_EQ(actor->getStateCount(), 0u);
+}
+
+// A state that removes its actor while being entered (a creature dying)
+// drops the last references to the actor and to both states mid-switch.
+TEST_F(ActorTest, SwitchSurvivesStateDroppingItsActor)
+{
+    Log log;
+    RefPtr<TestActor> actor = new TestActor;
+    actor->setName("dying");
+    actor->createState(0, new LoggingState(actor.get(), "alive", log));
+    auto* death = new LoggingState(actor.get(), "death", log);
+    actor->createState(1, death);
+    actor->switchStateByFlag(0);
+
+    TestActor* raw = actor.get();
+    death->onEnter = [&] {
+        raw->clearStates();
+        actor = nullptr;
+    };
+    raw->switchStateByFlag(1);
+    EXPECT_EQ(actor, nullptr);
+    EXPECT_EQ(log.back(), "entered death of dying") << "the actor lives until the switch returns";
+}
+
+TEST_F(ActorTest, SetupScalesAndCentresTheModel)
+{
+    addFloor();
+    RefPtr<TestActor> actor = addActor("models.tall", 4.0f, 1.0f, Vector(3.0f, 1.0f, 7.0f), 2.0f, 0.5f);
+    quarn::objects::Node* scene = actor->getScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene, quarn::assets::ResourceManager::instance().getResourceAs<quarn::objects::Node>("models.tall"))
+        << "each actor has its own copy";
+    EXPECT_FLOAT_EQ(scene->getScale().y, 0.5f);
+    Vector minimum, maximum;
+    scene->getBoundingBox(minimum, maximum);
+    const Vector& at = actor->getNode()->getTranslation();
+    EXPECT_NEAR(minimum.y - at.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(maximum.y - at.y, 1.0f, 1e-4f);
+
+    ActorCharacterController* character = actor->getCharacterController();
+    ASSERT_NE(character, nullptr);
+    EXPECT_FLOAT_EQ(character->getCharacterHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(character->getCharacterWidth(), 0.5f);
+    EXPECT_NEAR(character->getPosition().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(character->getPosition().z, 7.0f, 1e-5f);
+    ASSERT_NE(actor->getBody(), nullptr);
+    EXPECT_EQ(actor->getBody(), character->getBody());
+    EXPECT_FLOAT_EQ(actor->getBody()->getMass(), 50.0f);
+    EXPECT_EQ(actor->getNode()->getControllers().size(), 1u);
+}
+
+TEST_F(ActorTest, SetupOnAModelWithoutHeightKeepsScaleOne)
+{
+    RefPtr<TestActor> actor = addActor("models.flat", 0.0f, 0.0f, Vector(0.0f, 1.0f, 0.0f), 2.0f, 0.5f);
+    ASSERT_NE(actor->getScene(), nullptr);
+    const Vector& scale = actor->getScene()->getScale();
+    EXPECT_TRUE(std::isfinite(scale.y));
+    EXPECT_FLOAT_EQ(scale.y, 1.0f);
+}
+
+TEST_F(ActorTest, CopyTakesItsResetPoseFromTheSource)
+{
+    addFloor();
+    RefPtr<TestActor> actor = addActor("models.copied", 2.0f, 0.0f, Vector(3.0f, 0.0f, 7.0f));
+    actor->getCharacterController()->setCurrentRotation(1.2f);
+    actor->setResetPosition(Vector(-5.0f, -5.0f, -5.0f));
+    actor->setResetRotation(-2.0f);
+    RefPtr<Actor> copy = static_cast<Actor*>(actor->clone());
+    EXPECT_NEAR(copy->getResetPosition().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(copy->getResetPosition().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(copy->getResetPosition().z, 7.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(copy->getResetPosition().w, 1.0f);
+    EXPECT_FLOAT_EQ(copy->getResetRotation(), 1.2f);
+    EXPECT_EQ(copy->getCharacterController(), nullptr);
+    EXPECT_EQ(copy->getStateCount(), 0u);
+}
+
+TEST_F(ActorTest, TurnTowardsHasADeadBand)
+{
+    RefPtr<TestActor> actor = addActor("models.turning", 2.0f, 0.0f, Vector(0.0f, 1.0f, 0.0f));
+    ActorCharacterController* character = actor->getCharacterController();
+    character->setCurrentRotation(0.0f);
+
+    // Headings are angles from +Z, positive towards -X.
+    auto towards = [](float degrees) {
+        const float a = degrees * PI / 180.0f;
+        return Vector(-std::sin(a), 0.0f, std::cos(a));
+    };
+    struct Case
+    {
+        const char* what;
+        Vector direction;
+        float rotation;
+    };
+    const Case cases[] = {
+        {"10 degrees: stays", towards(10.0f), 0.0f},
+        {"30 degrees: turns", towards(30.0f), 30.0f * PI / 180.0f},
+        {"-30 degrees: turns the other way", towards(-30.0f), -30.0f * PI / 180.0f},
+        {"too short a direction: ignored", Vector(1e-6f, 0.0f, 0.0f), -30.0f * PI / 180.0f},
+        {"zero direction: ignored", Vector(0.0f, 0.0f, 0.0f), -30.0f * PI / 180.0f},
+    };
+    for (const Case& c : cases) {
+        actor->getNode()->setRotationXYZW(0.0f, 0.0f, 0.0f, 1.0f);
+        actor->turnTowards(c.direction);
+        EXPECT_NEAR(character->getCurrentRotation(), c.rotation, 1e-4f) << c.what;
+        const quarn::math::Quaternion expected(character->getRotationAxis(), c.rotation);
+        const quarn::math::Quaternion& r = actor->getNode()->getRotation();
+        EXPECT_TRUE(std::isfinite(r.w)) << c.what;
+        EXPECT_NEAR(std::fabs(r.x * expected.x + r.y * expected.y + r.z * expected.z + r.w * expected.w), 1.0f, 1e-4f)
+            << c.what << ": the node's rotation is rewritten in every case";
+    }
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+// A crystal touching the actor, driven at a fixed velocity: the physics
+// step first, then the velocity is set again before the world takes its
+// snapshots, so that the snapshot a step earlier holds exactly that velocity.
+class StoneHitTest : public ActorFixture
+{
+protected:
+    int hitBy(const Vector& offset, const Vector& velocity, float mass)
+    {
+        addFloor();
+        RefPtr<TestActor> actor = addActor("models.hit", 1.3f, 0.0f, Vector(0.0f, 0.66f, 0.0f));
+        RefPtr<Crystal> crystal = addCrystal(Vector(0.0f, 0.66f, 0.0f) + offset, mass, Entity::BO_DYNAMIC, 0.25f);
+        crystal->getBody()->setMass(mass);
+        for (int i = 0; i < 2; ++i) {
+            stage.time() += STEP;
+            crystal->getBody()->setLinearVelocity(velocity);
+            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            stage.space().simulate(stage.time(), STEP);
+            crystal->getBody()->setLinearVelocity(velocity);
+            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            world->update(stage.time(), STEP);
+            stage.root().update(stage.time(), STEP);
+        }
+        return actor->checkCrystalContacts(0.5f);
+    }
+};
+
+TEST_F(StoneHitTest, Cases)
+{
+    // The capsule's top is 0.65 above its centre; the stone's half size 0.25.
+    const Vector top(0.0f, 0.65f + 0.25f - 0.02f, 0.0f);
+    const Vector side(0.25f + 0.25f - 0.02f, 0.0f, 0.0f);
+    struct Case
+    {
+        const char* what;
+        Vector offset;
+        Vector velocity;
+        float mass;
+        int expected;
+    };
+    const Case cases[] = {
+        {"heavy stone falling at 2 m/s", top, Vector(0.0f, -2.0f, 0.0f), 200.0f, 2},
+        {"light stone falling at 2 m/s", top, Vector(0.0f, -2.0f, 0.0f), 100.0f, 1},
+        {"stone moving at (1, -0.5, 0)", top, Vector(1.0f, -0.5f, 0.0f), 200.0f, 1},
+        {"stone falling at 0.6 m/s: too slow", top, Vector(0.0f, -0.6f, 0.0f), 200.0f, 0},
+        {"stone at the side", side, Vector(0.0f, -2.0f, 0.0f), 200.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        EXPECT_EQ(hitBy(c.offset, c.velocity, c.mass), c.expected);
+    }
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
