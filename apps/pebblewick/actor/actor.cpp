@@ -29,6 +29,10 @@ constexpr float PI = 3.14159265f;
 NodeRefPtr copyTree(const Node& source)
 {
     NodeRefPtr copy = source.clone();
+    // The clone brings copies of the children that share their visuals;
+    // they are replaced by copies with geometry of their own.
+    while (!copy->getChildren().empty())
+        copy->removeChild(copy->getChildren().back().get());
     if (quarn::objects::Visual* visual = source.getVisual()) {
         visual->updateMeshIfDirty();
         quarn::core::RefPtr<quarn::objects::Visual> visualCopy = visual->clone();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
+#include "quarn/objects/mesh.h"
 #include "tests/apps/pebblewick/actor/actortestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -263,6 +264,53 @@ TEST_F(StoneHitTest, Cases)
         SetUp();
         EXPECT_EQ(hitBy(c.offset, c.velocity, c.mass), c.expected);
     }
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+// Two actors of one model skin their own vertices: every node and visual
+// is copied and a mesh gets a vertex buffer of its own.
+TEST_F(ActorTest, EachActorCopiesTheModelsGeometry)
+{
+    RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->setVertexBuffer(quarn::bullet::test::boxMesh(0.5f, 0.5f, 0.5f)->getVertexBuffer());
+    ASSERT_NE(mesh->getVertexBuffer(), nullptr);
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node;
+    quarn::objects::NodeRefPtr part = new quarn::objects::Node(mesh.get());
+    part->setName("part");
+    model->addChild(part.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("models.shared", resource.get());
+
+    RefPtr<TestActor> first = new TestActor;
+    RefPtr<TestActor> second = new TestActor;
+    first->loadScene("models.shared");
+    second->loadScene("models.shared");
+    for (TestActor* actor : {first.get(), second.get()}) {
+        ASSERT_NE(actor->getScene(), nullptr);
+        EXPECT_EQ(actor->getNode()->getName(), "models.shared");
+        EXPECT_EQ(actor->getScene()->getParent(), actor->getNode());
+        EXPECT_EQ(actor->getScene()->getShadowMode(), quarn::objects::Node::SHADOW_CASTER);
+        EXPECT_EQ(actor->getNode()->getShadowMode(), quarn::objects::Node::SHADOW_CASTER);
+        ASSERT_EQ(actor->getScene()->getChildren().size(), 1u);
+    }
+    quarn::objects::Visual* a = first->getScene()->getChildren()[0]->getVisual();
+    quarn::objects::Visual* b = second->getScene()->getChildren()[0]->getVisual();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, mesh.get());
+    EXPECT_NE(a, b);
+    ASSERT_TRUE(a->getVertexBuffer() && b->getVertexBuffer());
+    EXPECT_NE(a->getVertexBuffer(), mesh->getVertexBuffer());
+    EXPECT_NE(a->getVertexBuffer(), b->getVertexBuffer());
+    EXPECT_EQ(model->getChildren().size(), 1u) << "the model keeps its own tree";
+
+    RefPtr<TestActor> missing = new TestActor;
+    missing->loadScene("models.none");
+    EXPECT_EQ(missing->getScene(), nullptr);
 }
 
 } // namespace
