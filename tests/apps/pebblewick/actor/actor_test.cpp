@@ -315,3 +315,54 @@ TEST_F(ActorTest, EachActorCopiesTheModelsGeometry)
 
 } // namespace
 } // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+class CountingTask : public BaseTask
+{
+public:
+    explicit CountingTask(int& runs) : m_runs(runs) {}
+    void run() override { ++m_runs; }
+
+private:
+    int& m_runs;
+};
+
+// In the world the actor runs its own tasks on the level's clock; leaving
+// it leaves the state and gives back the character's body.
+TEST_F(ActorTest, WorldLifecycle)
+{
+    addFloor();
+    const std::size_t bodies = stage.space().getBodies().size();
+    RefPtr<TestActor> actor = addActor("models.lifecycle", 1.3f, 0.0f, Vector(0.0f, 0.66f, 0.0f));
+    actor->findCal3DAnimationController();
+    ASSERT_NE(actor->getScheduler(), nullptr);
+    EXPECT_EQ(actor->getNode()->getParent(), &stage.root());
+    EXPECT_EQ(stage.space().getBodies().size(), bodies + 1);
+
+    int runs = 0;
+    actor->getScheduler()->addTask(new CountingTask(runs), 0.05);
+    step(2);
+    EXPECT_EQ(runs, 0);
+    step(2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_GT(actor->getCurrentBodyState().time, 0.0) << "the snapshots follow the world's steps";
+
+    Log log;
+    actor->createState(2, new LoggingState(actor.get(), "walk", log));
+    actor->switchStateByFlag(2);
+    log.clear();
+    world->removeEntity(actor.get());
+    EXPECT_EQ(log, Log{"leave walk"});
+    EXPECT_EQ(actor->getCurrentState(), nullptr);
+    EXPECT_EQ(actor->getStateCount(), 0u);
+    EXPECT_EQ(actor->getCharacterController(), nullptr);
+    EXPECT_EQ(actor->getEffectController(), nullptr);
+    EXPECT_EQ(actor->getNode()->getParent(), nullptr);
+    EXPECT_EQ(stage.space().getBodies().size(), bodies);
+    EXPECT_NE(actor->getScheduler(), nullptr) << "the scheduler stays until the actor goes";
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
