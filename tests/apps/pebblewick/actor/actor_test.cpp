@@ -366,3 +366,47 @@ TEST_F(ActorTest, WorldLifecycle)
 
 } // namespace
 } // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+// Skinning is switched off while the actor is out of the camera's view.
+TEST_F(ActorTest, MeshUpdatesOnlyInView)
+{
+    RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->setVertexBuffer(quarn::bullet::test::boxMesh(0.5f, 0.65f, 0.5f)->getVertexBuffer());
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("models.seen", resource.get());
+
+    stage.camera().setTranslationXYZ(0.0f, 0.0f, 0.0f);
+    stage.camera().lookAt(Vector(0.0f, 0.0f, -10.0f), Vector(0.0f, 1.0f, 0.0f));
+    RefPtr<TestActor> actor = new TestActor;
+    actor->loadScene("models.seen");
+    stage.root().addChild(actor->getNode());
+    RefPtr<quarn::cal3d::Cal3DAnimationController> cal3d = new quarn::cal3d::Cal3DAnimationController(nullptr);
+    actor->getScene()->getVisual()->addController(cal3d.get());
+    actor->findCal3DAnimationController();
+    ASSERT_EQ(actor->getCal3DAnimationController(), cal3d.get());
+
+    struct Case
+    {
+        const char* what;
+        Vector at;
+        bool update;
+    };
+    const Case cases[] = {
+        {"in front", Vector(0.0f, 0.0f, -10.0f), true},
+        {"behind", Vector(0.0f, 0.0f, 10.0f), false},
+        {"far to the side", Vector(500.0f, 0.0f, -10.0f), false},
+    };
+    for (const Case& c : cases) {
+        actor->getNode()->setTranslation(c.at);
+        actor->updateMeshVisibility();
+        EXPECT_EQ(cal3d->getMeshUpdate(), c.update) << c.what;
+    }
+    stage.root().removeChild(actor->getNode());
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
