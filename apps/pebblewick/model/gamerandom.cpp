@@ -20,11 +20,18 @@ quarn::math::Random& stoneBoxRandom()
     return random;
 }
 
+quarn::math::Random& groundSampleRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 void seedGameGenerators(std::uint64_t seed)
 {
     contactHandlerRandom().setState(seed);
     performatorRandom().setState(seed);
     stoneBoxRandom().setState(seed);
+    groundSampleRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

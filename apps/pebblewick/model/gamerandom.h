@@ -12,8 +12,10 @@ namespace quarn::pebblewick {
 quarn::math::Random& contactHandlerRandom();
 quarn::math::Random& performatorRandom();
 quarn::math::Random& stoneBoxRandom();
+// Where on the ground's texture an actor's character samples the colour.
+quarn::math::Random& groundSampleRandom();
 
-// Sets the state of all three; the start-up hooks it into the engine's
+// Sets the state of all of them; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.
 void seedGameGenerators(std::uint64_t seed);
 

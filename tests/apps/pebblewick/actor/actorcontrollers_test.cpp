@@ -3,6 +3,7 @@
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
+#include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/shaderprogramstate.h"
@@ -75,6 +76,12 @@ TEST_F(ActorCharacterTest, PlacingTheBodyKeepsItsMotion)
     const quarn::math::Quaternion expected(character->getRotationAxis(), 0.5f);
     const quarn::math::Quaternion r = body->orientation();
     EXPECT_NEAR(std::fabs(r.x * expected.x + r.y * expected.y + r.z * expected.z + r.w * expected.w), 1.0f, 1e-4f);
+}
+
+TEST(ActorEffectTest, GroundSamplesFollowTheGameSeed)
+{
+    seedGameGenerators(99);
+    EXPECT_EQ(groundSampleRandom().getState(), 99u);
 }
 
 TEST(ActorEffectTest, GroundColourBlend)
