@@ -67,8 +67,9 @@ TEST_F(ActorTest, StateTableIndices)
     for (int index : {3, -1, 6, 1 << 30}) {
         EXPECT_EQ(actor->switchStateByFlag(index), nullptr) << index;
         EXPECT_EQ(actor->getState(index), nullptr) << index;
-        if (index != 3)
+        if (index != 3) {
             EXPECT_FALSE(actor->stateIs(index)) << index;
+        }
     }
     EXPECT_TRUE(log.empty());
 

@@ -58,8 +58,8 @@ TEST_F(ActorCharacterTest, AirTimeAndTheEntityStoodOn)
 
     character->jump(3.0f, 0.5);
     step(1);
-    if (character->getMovementState() == CharacterController::MS_RISING)
-        EXPECT_EQ(character->getAirTime(), 1.0) << "a jump counts as a second in the air";
+    ASSERT_EQ(character->getMovementState(), CharacterController::MS_RISING);
+    EXPECT_EQ(character->getAirTime(), 1.0) << "a jump counts as a second in the air";
 }
 
 TEST_F(ActorCharacterTest, PlacingTheBodyKeepsItsMotion)
