@@ -2,9 +2,12 @@
 // the character set-up, turning and stones falling on the actor.
 #include "apps/pebblewick/actor/actor.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
+#include "quarn/modules/bullet/bulletbody.h"
 #include "quarn/objects/mesh.h"
 #include "tests/apps/pebblewick/actor/actortestsupport.h"
 
@@ -142,6 +145,10 @@ TEST_F(ActorTest, SetupScalesAndCentresTheModel)
     ASSERT_NE(actor->getBody(), nullptr);
     EXPECT_EQ(actor->getBody(), character->getBody());
     EXPECT_FLOAT_EQ(actor->getBody()->getMass(), 50.0f);
+    auto* bullet = dynamic_cast<quarn::bullet::BulletBody*>(actor->getBody());
+    ASSERT_TRUE(bullet && bullet->rigidBody());
+    EXPECT_FLOAT_EQ(bullet->rigidBody()->getLinearDamping(), 1.0f);
+    EXPECT_FLOAT_EQ(bullet->rigidBody()->getAngularDamping(), 1.0f);
     EXPECT_EQ(actor->getNode()->getControllers().size(), 1u);
 }
 
