@@ -1,5 +1,7 @@
 #include "apps/pebblewick/actor/actor.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
@@ -10,6 +12,7 @@
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/math/quaternion.h"
+#include "quarn/modules/bullet/bulletbody.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/visual.h"
@@ -29,6 +32,10 @@ constexpr float PI = 3.14159265f;
 NodeRefPtr copyTree(const Node& source)
 {
     NodeRefPtr copy = source.clone();
+    // The clone brings copies of the children that share their visuals;
+    // they are replaced by copies with geometry of their own.
+    while (!copy->getChildren().empty())
+        copy->removeChild(copy->getChildren().back().get());
     if (quarn::objects::Visual* visual = source.getVisual()) {
         visual->updateMeshIfDirty();
         quarn::core::RefPtr<quarn::objects::Visual> visualCopy = visual->clone();
@@ -249,8 +256,10 @@ void Actor::setupCharacter(float height, float width)
         setBody(body);
         body->setMass(50.0f);
         body->setNode(node);
-        // The back end offers no damping setter; the character moves its body
-        // itself, so the damping of 1 is not applied here.
+        // Damping is the back end's: the engine's body has no setter for it.
+        if (auto* bullet = dynamic_cast<quarn::bullet::BulletBody*>(body))
+            if (btRigidBody* rigid = bullet->rigidBody())
+                rigid->setDamping(1.0f, 1.0f);
     }
     character.warp(m_resetPosition);
     character.setCurrentRotation(m_resetRotation);

@@ -69,10 +69,11 @@ void ActorCharacterController::sampleGroundColour()
         for (const auto& hit : hits) {
             if (!hit.body || hit.body == getBody() || !hit.body->getNode())
                 continue;
-            // GAP: the colour of the node's texture at a random (u, v) comes
-            // from the level's pixel sampler, whose sampleNode is not declared
-            // yet; until then the ground under the actor blends nothing in.
-            // With a sample (r, g, b): effect->blendGroundSample(r, g, b).
+            // GAP: the colour of the node's texture at (u, v) comes from the
+            // level's pixel sampler, whose sampleNode is not declared yet;
+            // until then the ground under the actor blends nothing in. With
+            // u and v drawn from groundSampleRandom() and a sample (r, g, b):
+            // effect->blendGroundSample(r, g, b).
         }
     }
     effect->setSpeed(getVelocity().length());

@@ -28,7 +28,7 @@ quarn::math::Random& actorAnimationRandom()
     return random;
 }
 
-quarn::math::Random& groundColourRandom()
+quarn::math::Random& groundSampleRandom()
 {
     static quarn::math::Random random;
     return random;
@@ -41,7 +41,7 @@ void seedGameGenerators(std::uint64_t seed)
     stoneBoxRandom().setState(seed);
     effectsRandom().setState(seed);
     actorAnimationRandom().setState(seed);
-    groundColourRandom().setState(seed);
+    groundSampleRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

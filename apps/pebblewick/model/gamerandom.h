@@ -12,9 +12,10 @@ namespace quarn::pebblewick {
 quarn::math::Random& contactHandlerRandom();
 quarn::math::Random& performatorRandom();
 quarn::math::Random& stoneBoxRandom();
-// The actors' blinks and talk pauses, and their ground-colour samples.
+// The actors' blinks and talk pauses.
 quarn::math::Random& actorAnimationRandom();
-quarn::math::Random& groundColourRandom();
+// Where on the ground's texture an actor's character samples the colour.
+quarn::math::Random& groundSampleRandom();
 
 // Sets the state of all of them and of the effects' generator; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.

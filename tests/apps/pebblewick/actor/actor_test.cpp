@@ -2,9 +2,13 @@
 // the character set-up, turning and stones falling on the actor.
 #include "apps/pebblewick/actor/actor.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
+#include "quarn/modules/bullet/bulletbody.h"
+#include "quarn/objects/mesh.h"
 #include "tests/apps/pebblewick/actor/actortestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -66,8 +70,9 @@ TEST_F(ActorTest, StateTableIndices)
     for (int index : {3, -1, 6, 1 << 30}) {
         EXPECT_EQ(actor->switchStateByFlag(index), nullptr) << index;
         EXPECT_EQ(actor->getState(index), nullptr) << index;
-        if (index != 3)
+        if (index != 3) {
             EXPECT_FALSE(actor->stateIs(index)) << index;
+        }
     }
     EXPECT_TRUE(log.empty());
 
@@ -140,6 +145,10 @@ TEST_F(ActorTest, SetupScalesAndCentresTheModel)
     ASSERT_NE(actor->getBody(), nullptr);
     EXPECT_EQ(actor->getBody(), character->getBody());
     EXPECT_FLOAT_EQ(actor->getBody()->getMass(), 50.0f);
+    auto* bullet = dynamic_cast<quarn::bullet::BulletBody*>(actor->getBody());
+    ASSERT_TRUE(bullet && bullet->rigidBody());
+    EXPECT_FLOAT_EQ(bullet->rigidBody()->getLinearDamping(), 1.0f);
+    EXPECT_FLOAT_EQ(bullet->rigidBody()->getAngularDamping(), 1.0f);
     EXPECT_EQ(actor->getNode()->getControllers().size(), 1u);
 }
 
@@ -263,6 +272,148 @@ TEST_F(StoneHitTest, Cases)
         SetUp();
         EXPECT_EQ(hitBy(c.offset, c.velocity, c.mass), c.expected);
     }
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+// Two actors of one model skin their own vertices: every node and visual
+// is copied and a mesh gets a vertex buffer of its own.
+TEST_F(ActorTest, EachActorCopiesTheModelsGeometry)
+{
+    RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->setVertexBuffer(quarn::bullet::test::boxMesh(0.5f, 0.5f, 0.5f)->getVertexBuffer());
+    ASSERT_NE(mesh->getVertexBuffer(), nullptr);
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node;
+    quarn::objects::NodeRefPtr part = new quarn::objects::Node(mesh.get());
+    part->setName("part");
+    model->addChild(part.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("models.shared", resource.get());
+
+    RefPtr<TestActor> first = new TestActor;
+    RefPtr<TestActor> second = new TestActor;
+    first->loadScene("models.shared");
+    second->loadScene("models.shared");
+    for (TestActor* actor : {first.get(), second.get()}) {
+        ASSERT_NE(actor->getScene(), nullptr);
+        EXPECT_EQ(actor->getNode()->getName(), "models.shared");
+        EXPECT_EQ(actor->getScene()->getParent(), actor->getNode());
+        EXPECT_EQ(actor->getScene()->getShadowMode(), quarn::objects::Node::SHADOW_CASTER);
+        EXPECT_EQ(actor->getNode()->getShadowMode(), quarn::objects::Node::SHADOW_CASTER);
+        ASSERT_EQ(actor->getScene()->getChildren().size(), 1u);
+    }
+    quarn::objects::Visual* a = first->getScene()->getChildren()[0]->getVisual();
+    quarn::objects::Visual* b = second->getScene()->getChildren()[0]->getVisual();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, mesh.get());
+    EXPECT_NE(a, b);
+    ASSERT_TRUE(a->getVertexBuffer() && b->getVertexBuffer());
+    EXPECT_NE(a->getVertexBuffer(), mesh->getVertexBuffer());
+    EXPECT_NE(a->getVertexBuffer(), b->getVertexBuffer());
+    EXPECT_EQ(model->getChildren().size(), 1u) << "the model keeps its own tree";
+
+    RefPtr<TestActor> missing = new TestActor;
+    missing->loadScene("models.none");
+    EXPECT_EQ(missing->getScene(), nullptr);
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+class CountingTask : public BaseTask
+{
+public:
+    explicit CountingTask(int& runs) : m_runs(runs) {}
+    void run() override { ++m_runs; }
+
+private:
+    int& m_runs;
+};
+
+// In the world the actor runs its own tasks on the level's clock; leaving
+// it leaves the state and gives back the character's body.
+TEST_F(ActorTest, WorldLifecycle)
+{
+    addFloor();
+    const std::size_t bodies = stage.space().getBodies().size();
+    RefPtr<TestActor> actor = addActor("models.lifecycle", 1.3f, 0.0f, Vector(0.0f, 0.66f, 0.0f));
+    actor->findCal3DAnimationController();
+    ASSERT_NE(actor->getScheduler(), nullptr);
+    EXPECT_EQ(actor->getNode()->getParent(), &stage.root());
+    EXPECT_EQ(stage.space().getBodies().size(), bodies + 1);
+
+    int runs = 0;
+    actor->getScheduler()->addTask(new CountingTask(runs), 0.05);
+    step(2);
+    EXPECT_EQ(runs, 0);
+    step(2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_GT(actor->getCurrentBodyState().time, 0.0) << "the snapshots follow the world's steps";
+
+    Log log;
+    actor->createState(2, new LoggingState(actor.get(), "walk", log));
+    actor->switchStateByFlag(2);
+    log.clear();
+    world->removeEntity(actor.get());
+    EXPECT_EQ(log, Log{"leave walk"});
+    EXPECT_EQ(actor->getCurrentState(), nullptr);
+    EXPECT_EQ(actor->getStateCount(), 0u);
+    EXPECT_EQ(actor->getCharacterController(), nullptr);
+    EXPECT_EQ(actor->getEffectController(), nullptr);
+    EXPECT_EQ(actor->getNode()->getParent(), nullptr);
+    EXPECT_EQ(stage.space().getBodies().size(), bodies);
+    EXPECT_NE(actor->getScheduler(), nullptr) << "the scheduler stays until the actor goes";
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+// Skinning is switched off while the actor is out of the camera's view.
+TEST_F(ActorTest, MeshUpdatesOnlyInView)
+{
+    RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->setVertexBuffer(quarn::bullet::test::boxMesh(0.5f, 0.65f, 0.5f)->getVertexBuffer());
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("models.seen", resource.get());
+
+    stage.camera().setTranslationXYZ(0.0f, 0.0f, 0.0f);
+    stage.camera().lookAt(Vector(0.0f, 0.0f, -10.0f), Vector(0.0f, 1.0f, 0.0f));
+    RefPtr<TestActor> actor = new TestActor;
+    actor->loadScene("models.seen");
+    stage.root().addChild(actor->getNode());
+    RefPtr<quarn::cal3d::Cal3DAnimationController> cal3d = new quarn::cal3d::Cal3DAnimationController(nullptr);
+    actor->getScene()->getVisual()->addController(cal3d.get());
+    actor->findCal3DAnimationController();
+    ASSERT_EQ(actor->getCal3DAnimationController(), cal3d.get());
+
+    struct Case
+    {
+        const char* what;
+        Vector at;
+        bool update;
+    };
+    const Case cases[] = {
+        {"in front", Vector(0.0f, 0.0f, -10.0f), true},
+        {"behind", Vector(0.0f, 0.0f, 10.0f), false},
+        {"far to the side", Vector(500.0f, 0.0f, -10.0f), false},
+    };
+    for (const Case& c : cases) {
+        actor->getNode()->setTranslation(c.at);
+        actor->updateMeshVisibility();
+        EXPECT_EQ(cal3d->getMeshUpdate(), c.update) << c.what;
+    }
+    stage.root().removeChild(actor->getNode());
 }
 
 } // namespace

@@ -3,6 +3,12 @@
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
+#include "apps/pebblewick/model/gamerandom.h"
+#include "quarn/graphics/depthbufferstate.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/shaderprogramstate.h"
+#include "quarn/graphics/uniforms.h"
+#include "quarn/objects/mesh.h"
 #include "tests/apps/pebblewick/actor/actortestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -52,8 +58,8 @@ TEST_F(ActorCharacterTest, AirTimeAndTheEntityStoodOn)
 
     character->jump(3.0f, 0.5);
     step(1);
-    if (character->getMovementState() == CharacterController::MS_RISING)
-        EXPECT_EQ(character->getAirTime(), 1.0) << "a jump counts as a second in the air";
+    ASSERT_EQ(character->getMovementState(), CharacterController::MS_RISING);
+    EXPECT_EQ(character->getAirTime(), 1.0) << "a jump counts as a second in the air";
 }
 
 TEST_F(ActorCharacterTest, PlacingTheBodyKeepsItsMotion)
@@ -70,6 +76,12 @@ TEST_F(ActorCharacterTest, PlacingTheBodyKeepsItsMotion)
     const quarn::math::Quaternion expected(character->getRotationAxis(), 0.5f);
     const quarn::math::Quaternion r = body->orientation();
     EXPECT_NEAR(std::fabs(r.x * expected.x + r.y * expected.y + r.z * expected.z + r.w * expected.w), 1.0f, 1e-4f);
+}
+
+TEST(ActorEffectTest, GroundSamplesFollowTheGameSeed)
+{
+    seedGameGenerators(99);
+    EXPECT_EQ(groundSampleRandom().getState(), 99u);
 }
 
 TEST(ActorEffectTest, GroundColourBlend)
@@ -100,6 +112,73 @@ TEST(ActorEffectTest, GroundColourBlend)
     for (int i = 0; i < 200; ++i)
         effect->blendGroundSample(0.9f, 0.3f, 0.3f);
     EXPECT_NEAR(effect->getGroundColour()[0], 0.9f, 1e-4f);
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+class TestDepthState : public quarn::graphics::DepthBufferState
+{
+public:
+    TestDepthState() : DepthBufferState(nullptr) {}
+    void apply() override {}
+    void merge(const quarn::graphics::RenderState&) override {}
+    quarn::graphics::RenderState* clone() const override { return new TestDepthState(*this); }
+
+protected:
+    bool equalsImpl(const quarn::graphics::RenderState&) const override { return false; }
+};
+
+// The ground light and the model's depth writes follow the effect state.
+TEST_F(ActorCharacterTest, GroundLightAndDepthWrites)
+{
+    quarn::graphics::ShaderRefPtr shader = new quarn::graphics::Shader;
+    auto* programs = new quarn::graphics::ShaderProgramState(nullptr);
+    shader->setShaderProgramState(programs);
+    quarn::graphics::UniformRefPtr light = new quarn::graphics::uniforms::VectorUniform(
+        Vector(0.0f, 0.0f, 0.0f, 1.0f), "groundLight");
+    programs->addFragmentUniform(light);
+    auto* depth = new TestDepthState;
+    shader->setDepthBufferState(depth);
+
+    RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->setVertexBuffer(quarn::bullet::test::boxMesh(0.5f, 0.65f, 0.5f)->getVertexBuffer());
+    mesh->setMaterial(shader.get());
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("models.lit", resource.get());
+    RefPtr<TestActor> actor = new TestActor;
+    actor->loadScene("models.lit");
+    actor->createEffectController();
+    ActorEffectController* effect = actor->getEffectController();
+    effect->bindMaterial(shader.get());
+    ASSERT_EQ(effect->getGroundLight(), light.get());
+
+    effect->setGroundColour(0.2f, 0.4f, 0.6f);
+    struct Case
+    {
+        float transparency;
+        bool writes;
+    };
+    for (const Case& c : {Case{0.0f, true}, Case{0.5f, false}, Case{0.49f, true}, Case{0.9f, false}}) {
+        effect->setTransparency(c.transparency);
+        effect->update(0.0, STEP);
+        const Vector& value = effect->getGroundLight()->get();
+        EXPECT_FLOAT_EQ(value.x, 0.2f);
+        EXPECT_FLOAT_EQ(value.z, 0.6f);
+        EXPECT_FLOAT_EQ(value.w, 1.0f - c.transparency);
+        EXPECT_EQ(effect->getDepthState(), depth);
+        EXPECT_EQ(depth->isWritable(), c.writes) << c.transparency;
+    }
+
+    // A material without the uniform leaves the light unbound.
+    quarn::graphics::ShaderRefPtr plain = new quarn::graphics::Shader;
+    effect->bindMaterial(plain.get());
+    EXPECT_EQ(effect->getGroundLight(), nullptr);
+    effect->update(0.0, STEP);
 }
 
 } // namespace
