@@ -4,6 +4,8 @@
 
 #include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
+#include "apps/pebblewick/fx/pixelsampler.h"
+#include "apps/pebblewick/model/gamerandom.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "quarn/math/quaternion.h"
@@ -66,14 +68,17 @@ void ActorCharacterController::sampleGroundColour()
         auto hits = ray.intersections();
         std::stable_sort(hits.begin(), hits.end(),
                          [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        PixelSampler* sampler = level->getPixelSampler();
         for (const auto& hit : hits) {
-            if (!hit.body || hit.body == getBody() || !hit.body->getNode())
+            if (!sampler || !hit.body || hit.body == getBody() || !hit.body->getNode())
                 continue;
-            // GAP: the colour of the node's texture at (u, v) comes from the
-            // level's pixel sampler, whose sampleNode is not declared yet;
-            // until then the ground under the actor blends nothing in. With
-            // u and v drawn from groundSampleRandom() and a sample (r, g, b):
-            // effect->blendGroundSample(r, g, b).
+            // A random spot of the ground's texture each frame; the effect
+            // controller smooths the samples.
+            const float u = static_cast<float>(groundSampleRandom().next());
+            const float v = static_cast<float>(groundSampleRandom().next());
+            quarn::graphics::Color color = sampler->getDefaultColor();
+            sampler->sampleNode(hit.body->getNode(), u, v, color);
+            effect->blendGroundSample(color.r, color.g, color.b);
         }
     }
     effect->setSpeed(getVelocity().length());

@@ -2,7 +2,10 @@
 // the body placed without losing its motion) and the ground colour blend.
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 
+#include <cmath>
+
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
+#include "apps/pebblewick/fx/pixelsampler.h"
 #include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/shader.h"
@@ -60,6 +63,26 @@ TEST_F(ActorCharacterTest, AirTimeAndTheEntityStoodOn)
     step(1);
     ASSERT_EQ(character->getMovementState(), CharacterController::MS_RISING);
     EXPECT_EQ(character->getAirTime(), 1.0) << "a jump counts as a second in the air";
+}
+
+// The ground under a driven actor is sampled through the level's pixel
+// sampler every frame; a ground without texture counts as the sampler's
+// default grey.
+TEST_F(ActorCharacterTest, TheGroundIsSampledThroughTheLevelsSampler)
+{
+    RefPtr<TestActor> actor = standing();
+    ActorEffectController* effect = actor->getEffectController();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getGroundColour()[0], 0.0f) << "no sampler, nothing blended";
+    stage.pixelSampler = new PixelSampler;
+    step(5);
+    ASSERT_EQ(actor->getCharacterController()->getMovementState(), CharacterController::MS_GROUNDED);
+    // Every hit of the ray blends in a tenth: at least one a frame.
+    const float leastExpected = 0.5f * (1.0f - std::pow(0.9f, 5.0f));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(effect->getGroundColour()[i], leastExpected - 1e-4f) << i;
+        EXPECT_LT(effect->getGroundColour()[i], 0.5f) << i;
+    }
 }
 
 TEST_F(ActorCharacterTest, PlacingTheBodyKeepsItsMotion)

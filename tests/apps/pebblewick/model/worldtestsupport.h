@@ -63,7 +63,7 @@ public:
     quarn::objects::Node* getParticleScene() override { return m_root.get(); }
     quarn::objects::Node* getFluffScene() override { return m_root.get(); }
     renderer::UniformManager* getUniformManager() override { return nullptr; }
-    PixelSampler* getPixelSampler() override { return nullptr; }
+    PixelSampler* getPixelSampler() override { return pixelSampler.get(); }
     quarn::objects::Node* getPlayerNode() override
     {
         Entity* player = m_world ? m_world->getPellix() : nullptr;
@@ -87,6 +87,8 @@ public:
 
     quarn::bullet::BulletSpace& space() { return *m_space; }
     quarn::objects::Node& root() { return *m_root; }
+    // None unless a test gives one.
+    quarn::core::RefPtr<PixelSampler> pixelSampler;
     quarn::objects::Node& levelScene() { return *m_levelScene; }
     quarn::objects::Camera& camera() { return *m_camera; }
     std::vector<Call>& calls() { return m_calls; }
