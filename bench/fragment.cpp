@@ -16,6 +16,7 @@
 #include "apps/pebblewick/model/gamerandom.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "bench/ratioreporter.h"
+#include "bench/rockmesh.h"
 #include "bench/spheremesh.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/logger.h"
@@ -64,33 +65,7 @@ quarn::objects::MeshRefPtr makeRock(std::uint32_t triangles, float volume)
     const std::uint32_t stacks = small ? 8 : triangles >= 50000 ? 113 : triangles >= 10000 ? 51 : 16;
     const quarnbench::SphereMesh s(slices, stacks, 0.05f, 3);
     const float radius = std::cbrt(3.0f * volume / (4.0f * 3.14159265f));
-    const VertexFormat format(VertexFormat::VF_POSITION | VertexFormat::VF_NORMAL | VertexFormat::textureCountFlags(1));
-    RefPtr<VertexBuffer> vertices = new VertexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
-    vertices->setFormat(format);
-    vertices->setCount(std::uint32_t(s.positions.size()));
-    {
-        quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
-        for (std::size_t v = 0; v < s.positions.size(); ++v) {
-            std::uint8_t* at = lock.data() + v * format.getStride();
-            const float p[3] = {s.positions[v][0] * radius, s.positions[v][1] * radius, s.positions[v][2] * radius};
-            std::memcpy(at + format.getOffset(VertexFormat::SLOT_POSITION), p, 12);
-            std::memcpy(at + format.getOffset(VertexFormat::SLOT_NORMAL), s.positions[v].data(), 12);
-            const float uv[2] = {s.positions[v][0], s.positions[v][2]};
-            std::memcpy(at + format.getOffset(VertexFormat::SLOT_TEXTURE_COORD0), uv, 8);
-        }
-    }
-    RefPtr<IndexBuffer> indices = new IndexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
-    indices->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
-    indices->setElementSize(4);
-    indices->setCount(std::uint32_t(s.indices.size()));
-    {
-        quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
-        std::memcpy(lock.data(), s.indices.data(), s.indices.size() * 4);
-    }
-    quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
-    mesh->setVertexBuffer(vertices.get());
-    mesh->addSubMesh(new quarn::objects::SubMesh(indices.get(), nullptr));
-    return mesh;
+    return quarnbench::rockMesh(s, radius);
 }
 
 // Volumes of 50, 150 and 250 give 4, 8 and 16 pieces.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/ratioreporter.h"
+#include "bench/rockmesh.h"
 #include "bench/spheremesh.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -67,37 +68,10 @@ const Plane& cutPlane()
     return plane;
 }
 
-// The sphere as a rock's visual: positions, normals and one texture set in
-// a vertex buffer, one list of 4-byte indices.
+// The sphere as a rock's visual.
 quarn::objects::MeshRefPtr makeRock()
 {
-    const VertexFormat format(VertexFormat::VF_POSITION | VertexFormat::VF_NORMAL | VertexFormat::textureCountFlags(1));
-    const auto& s = sphere();
-    quarn::core::RefPtr<VertexBuffer> vertices = new VertexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
-    vertices->setFormat(format);
-    vertices->setCount(std::uint32_t(s.positions.size()));
-    {
-        quarn::graphics::DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
-        for (std::size_t v = 0; v < s.positions.size(); ++v) {
-            std::uint8_t* at = lock.data() + v * format.getStride();
-            std::memcpy(at + format.getOffset(VertexFormat::SLOT_POSITION), s.positions[v].data(), 12);
-            std::memcpy(at + format.getOffset(VertexFormat::SLOT_NORMAL), s.positions[v].data(), 12);
-            const float uv[2] = {s.positions[v][0], s.positions[v][2]};
-            std::memcpy(at + format.getOffset(VertexFormat::SLOT_TEXTURE_COORD0), uv, 8);
-        }
-    }
-    quarn::core::RefPtr<IndexBuffer> indices = new IndexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
-    indices->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
-    indices->setElementSize(4);
-    indices->setCount(std::uint32_t(s.indices.size()));
-    {
-        quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
-        std::memcpy(lock.data(), s.indices.data(), s.indices.size() * 4);
-    }
-    quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
-    mesh->setVertexBuffer(vertices.get());
-    mesh->addSubMesh(new quarn::objects::SubMesh(indices.get(), nullptr));
-    return mesh;
+    return quarnbench::rockMesh(sphere(), 1.0f);
 }
 
 struct CutResult
