@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
 #include "apps/pebblewick/model/crystal.h"
@@ -71,7 +72,14 @@ Actor::Actor(const Actor& other)
     }
 }
 
-Actor::~Actor() = default;
+Actor::~Actor()
+{
+    // The model may outlive the actor; the animation controller under it
+    // refers to this actor and its scheduler, so it leaves with the actor.
+    if (m_cal3dAnimationController && m_animationController)
+        m_cal3dAnimationController->removeController(m_animationController.get());
+    m_animationController = nullptr;
+}
 
 // ---- states ----
 
@@ -282,8 +290,13 @@ void Actor::findCal3DAnimationController()
 
 void Actor::createAnimationController()
 {
-    // The animation controller is made by the concrete actors' set-up until
-    // the actor animation controller joins this folder.
+    m_animationController = new ActorAnimationController(this);
+    // Attached under the Cal3D controller, the animation controller runs
+    // whenever the model is evaluated; whatever drove it before is dropped.
+    if (m_cal3dAnimationController) {
+        m_cal3dAnimationController->removeAllControllers();
+        m_cal3dAnimationController->addController(m_animationController.get());
+    }
 }
 
 void Actor::createEffectController() { m_effectController = new ActorEffectController(this); }

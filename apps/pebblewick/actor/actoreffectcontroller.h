@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "apps/pebblewick/actor/actorcontroller.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 #include "quarn/core/updateable.h"
+#include "quarn/objects/node.h"
+#include "quarn/physics/particlesystem/particlesystem.h"
 
 namespace quarn::graphics {
 class DepthBufferState;
@@ -27,6 +31,12 @@ public:
     void update(double time, double dt) override;
     virtual void bindMaterial(quarn::graphics::Material* material);
 
+    // A new particle system shown by a node in the level's particle scene
+    // (set up by the script's "init"); replaces the walk dust.
+    void createEffect(const std::string& scriptKey, const std::string& textureKey);
+    // Takes the dust node out of the scene and drops the node and system.
+    void removeEffects();
+
     // Blends one colour sample of the ground in: a dark sample is brightened
     // to a sum of 0.5 (grey when nearly black), then mixed in at 0.1.
     void blendGroundSample(float r, float g, float b);
@@ -49,6 +59,9 @@ public:
     void setSpeed(float speed) { m_speed = speed; }
     float getTransparency() const { return m_transparency; }
     void setTransparency(float transparency) { m_transparency = transparency; }
+    quarn::physics::particlesystem::ParticleSystem* getDustSystem() const { return m_dustSystem.get(); }
+    quarn::objects::Node* getDustNode() const { return m_dustNode.get(); }
+    float getBaseRate() const { return m_baseRate; }
 
 private:
     Actor* m_actor;
@@ -59,6 +72,9 @@ private:
     bool m_active = false;
     float m_speed = 0.0f;
     float m_transparency = 0.0f;
+    quarn::physics::particlesystem::ParticleSystemRefPtr m_dustSystem;
+    quarn::objects::NodeRefPtr m_dustNode;
+    float m_baseRate = 0.0f;
 };
 
 using ActorEffectControllerRefPtr = quarn::core::RefPtr<ActorEffectController>;

@@ -148,6 +148,28 @@ TEST_F(ActorAnimationTest, WalkThenJumpFadesTheCyclesAndTriggersTheAction)
     EXPECT_FALSE(face->findAnimation("walk").looping);
 }
 
+// The set-up gives the actor an animation controller of its own, attached
+// under the Cal3D controller in place of whatever was there before.
+TEST_F(ActorAnimationTest, SetUpAttachesAnimationController)
+{
+    quarn::cal3d::Cal3DAnimationController* cal3d = actor->getCal3DAnimationController();
+    auto* first = dynamic_cast<ActorAnimationController*>(actor->getAnimationController());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(cal3d->getControllers().size(), 1u);
+    EXPECT_EQ(cal3d->getControllers().front(), first);
+    EXPECT_EQ(first->getControllable(), cal3d);
+    EXPECT_EQ(first->findAnimation("wave").animation, face->findAnimation("wave").animation);
+
+    RefPtr<ActorAnimationController> stale = first;
+    actor->findCal3DAnimationController();
+    auto* second = dynamic_cast<ActorAnimationController*>(actor->getAnimationController());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    ASSERT_EQ(cal3d->getControllers().size(), 1u);
+    EXPECT_EQ(cal3d->getControllers().front(), second);
+    EXPECT_EQ(stale->getControllable(), nullptr);
+}
+
 TEST_F(ActorAnimationTest, SettingsGiveFadesAndPervasiveActionsStopTheOthers)
 {
     settingsRegistry().setValue("talker.animations.wave.easein", "0.5");
