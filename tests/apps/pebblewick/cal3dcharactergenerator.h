@@ -61,16 +61,16 @@ public:
         CalCoreSkeletonPtr skeleton(new CalCoreSkeleton);
         std::vector<CalCoreBone*> bones;
         for (std::size_t i = 0; i < description.bones.size(); ++i) {
-            const GeneratedBone& spec = description.bones[i];
-            auto* bone = new CalCoreBone(spec.name);
-            bone->setParentId(spec.parent);
-            bone->setTranslation(CalVector(spec.offset.x, spec.offset.y, spec.offset.z));
+            const GeneratedBone& wanted = description.bones[i];
+            auto* bone = new CalCoreBone(wanted.name);
+            bone->setParentId(wanted.parent);
+            bone->setTranslation(CalVector(wanted.offset.x, wanted.offset.y, wanted.offset.z));
             const quarn::math::Vector rest = restPosition(description, int(i));
             bone->setTranslationBoneSpace(CalVector(-rest.x, -rest.y, -rest.z));
             bone->setCoreSkeleton(skeleton.get());
             const int id = skeleton->addCoreBone(bone);
-            if (spec.parent >= 0)
-                bones[spec.parent]->addChildId(id);
+            if (wanted.parent >= 0)
+                bones[wanted.parent]->addChildId(id);
             bones.push_back(bone);
         }
         skeleton->calculateState();
