@@ -21,6 +21,7 @@
 #include "quarn/physics/nullspace.h"
 #include "quarn/reflect/reflector.h"
 #include "tests/apps/pebblewick/model/allpairsactivation.h"
+#include "tests/apps/pebblewick/model/movingbody.h"
 
 namespace {
 
@@ -44,15 +45,7 @@ private:
     float m_radius;
 };
 
-class MovingBody : public quarn::physics::NullBody
-{
-public:
-    Vector linearVelocity() const override { return m_velocity; }
-    void setLinearVelocity(const Vector& velocity) override { m_velocity = velocity; }
-
-private:
-    Vector m_velocity{0, 0, 0, 0};
-};
+using quarn::pebblewick::test::MovingBody;
 
 class Stone : public Entity
 {

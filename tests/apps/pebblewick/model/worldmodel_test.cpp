@@ -14,6 +14,7 @@
 #include "apps/pebblewick/model/statical.h"
 #include "quarn/physics/nullbody.h"
 #include "tests/apps/pebblewick/model/allpairsactivation.h"
+#include "tests/apps/pebblewick/model/movingbody.h"
 #include "tests/apps/pebblewick/model/worldtestsupport.h"
 #include "tests/support/logcapture.h"
 
@@ -277,16 +278,6 @@ TEST_F(WorldModelTest, ASlowBodyCountsOnlyWhenAGroupReachesIt)
         EXPECT_EQ(still->isEnabled(), c.enabled) << c.speed << " " << c.slowFirst;
     }
 }
-
-class MovingBody : public quarn::physics::NullBody
-{
-public:
-    Vector linearVelocity() const override { return m_velocity; }
-    void setLinearVelocity(const Vector& velocity) override { m_velocity = velocity; }
-
-private:
-    Vector m_velocity{0, 0, 0, 0};
-};
 
 TEST(WorldModelActivationGroups, AreThoseOfTheSearchOverEveryPair)
 {
