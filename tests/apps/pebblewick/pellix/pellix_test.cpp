@@ -245,8 +245,13 @@ TEST_F(PellixTest, LeavingTheWorldDropsTheProgressAndTheShake)
     addFloor();
     RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
     quarn::core::Controller* shake = player->getCameraShakeController();
+    // A script may still hold the progress the player lets go of.
+    RefPtr<pellix::PlayerProgress> held = player->getPlayerProgress();
+    held->setItem(2, true);
     world->removeEntity(player.get());
     EXPECT_EQ(player->getPlayerProgress(), nullptr);
+    EXPECT_TRUE(held->hasItem(2));
+    EXPECT_EQ(held->getReferenceCount(), 1);
     for (const auto* controller : stage.camera().getControllers())
         EXPECT_NE(controller, shake);
     EXPECT_EQ(player->getNode()->getParent(), nullptr);
