@@ -7,9 +7,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "quarn/math/quaternion.h"
+#include "quarn/objects/mesh.h"
 #include "tests/apps/pebblewick/actor/actortestsupport.h"
+#include "tests/apps/pebblewick/cal3dcharactergenerator.h"
 
 namespace quarn::pebblewick::test {
 namespace {
@@ -269,6 +272,25 @@ TEST(PellixSpeedCurveTest, StickDeflections)
     EXPECT_NE(c->deflectionSpeed(1.2f), c->deflectionSpeed(1.3f));
 }
 
+// A clone (a copied player) keeps the tuning and sweeps through its own
+// filter, which outlives the source.
+TEST(PellixCloneTest, AClonesFilterIsItsOwn)
+{
+    RefPtr<PellixCharacterController> source = new PellixCharacterController(nullptr, nullptr);
+    source->setRunSpeed(12.0f);
+    source->setSlideAfter(2.0);
+    source->buildSpeedCurves();
+    RefPtr<quarn::core::Controller> copy = source->clone();
+    auto* clone = dynamic_cast<PellixCharacterController*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    source = nullptr;
+    EXPECT_EQ(clone->getQueryFilter(), clone->getItemFilter());
+    EXPECT_EQ(clone->getRunSpeed(), 12.0f);
+    EXPECT_EQ(clone->getSlideAfter(), 2.0);
+    clone->setForwardInput(0.8f);
+    EXPECT_EQ(clone->getRun(), 12.0f);
+}
+
 TEST(PellixJumpTest, TheImpulseScalesWithTheFactor)
 {
     RefPtr<PellixCharacterController> c = new PellixCharacterController(nullptr, nullptr);
@@ -303,6 +325,46 @@ TEST_F(PellixCharacterTest, TheLandingPoseSlowsEveryInputToHalfAtMost)
     }
     c.poseWeight = 1.0f;
     EXPECT_NEAR(groundSpeedOver(30, 1.0f), 4.0f, 0.2f);
+}
+
+// The weights come from the lower-body jump and landing animations of the
+// actor's model; others do not slow it.
+TEST_F(PellixCharacterTest, TheJumpAndLandingAnimationsSetTheSlowdown)
+{
+    CharacterDescription d;
+    d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)}};
+    d.meshes = {"body"};
+    d.animations = {"walk", "lpellixjumpstand", "lpellixlandstand"};
+    quarn::cal3d::Cal3DAnimationControllerRefPtr cal3d = Cal3DCharacterGenerator::controller(d);
+    quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->addController(cal3d.get());
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("models.posed", resource.get());
+    RefPtr<TestActor> posed = new TestActor;
+    posed->loadScene("models.posed");
+    posed->findCal3DAnimationController();
+    auto* animation = dynamic_cast<ActorAnimationController*>(posed->getAnimationController());
+    ASSERT_NE(animation, nullptr);
+    RefPtr<PellixCharacterController> c = new PellixCharacterController(posed.get(), nullptr);
+    const struct
+    {
+        const char* name;
+        float weight;
+        float run;
+    } cases[] = {
+        {"walk", 1.0f, 8.0f},
+        {"lpellixjumpstand", 0.5f, 6.0f},
+        {"lpellixlandstand", 1.0f, 4.0f},
+    };
+    for (const auto& row : cases) {
+        for (AnimationSlot& slot : animation->getSlots())
+            slot.animation->setWeight(0.0f);
+        animation->findAnimation(row.name).animation->setWeight(row.weight);
+        posed->getCal3DAnimationController()->evaluate(0.0, 0.0);
+        c->setForwardInput(0.8f);
+        EXPECT_NEAR(c->getRun(), row.run, 1e-3f) << row.name;
+    }
 }
 
 TEST_F(PellixCharacterTest, SteepGroundSlidesAfterASecondAndAtOnceOnLanding)
