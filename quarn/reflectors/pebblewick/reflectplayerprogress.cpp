@@ -13,18 +13,35 @@ using quarn::reflect::Reflector;
 quarn::reflect::Type* reflectItems()
 {
     quarn::reflect::Type* items = Reflector<Items>("quarn::pebblewick::pellix::Items").type();
-    quarn::reflect::registerEnumeration<Items::Unlockable>(
-        "quarn::pebblewick::pellix::Items::Unlockable",
-        {{"RUCKSACK", Items::RUCKSACK},     {"GOGGLES", Items::GOGGLES}, {"HOOK", Items::HOOK},
-         {"TOOL", Items::TOOL},             {"BATTERY", Items::BATTERY}, {"ROCKET", Items::ROCKET},
-         {"DUZOVEVEZU", Items::DUZOVEVEZU}, {"TAPE1", Items::TAPE1},     {"TAPE2", Items::TAPE2},
-         {"TAPE3", Items::TAPE3},           {"TAPE4", Items::TAPE4},     {"TAPE5", Items::TAPE5},
-         {"TAPE6", Items::TAPE6},           {"TAPE7", Items::TAPE7},     {"TAPE8", Items::TAPE8},
-         {"TAPE9", Items::TAPE9},           {"TAPE10", Items::TAPE10},   {"TAPE11", Items::TAPE11},
-         {"TAPE12", Items::TAPE12},         {"TAPE13", Items::TAPE13},   {"TAPE14", Items::TAPE14},
-         {"TAPE15", Items::TAPE15},         {"TAPE16", Items::TAPE16},   {"TAPE17", Items::TAPE17},
-         {"TAPE18", Items::TAPE18},         {"TAPE19", Items::TAPE19},   {"TAPE20", Items::TAPE20},
-         {"BORINGSTONE", Items::BORINGSTONE}});
+    quarn::reflect::registerEnumeration<Items::Unlockable>("quarn::pebblewick::pellix::Items::Unlockable",
+                                                           {{"RUCKSACK", Items::RUCKSACK},
+                                                            {"GOGGLES", Items::GOGGLES},
+                                                            {"HOOK", Items::HOOK},
+                                                            {"TOOL", Items::TOOL},
+                                                            {"BATTERY", Items::BATTERY},
+                                                            {"ROCKET", Items::ROCKET},
+                                                            {"DUZOVEVEZU", Items::DUZOVEVEZU},
+                                                            {"TAPE1", Items::TAPE1},
+                                                            {"TAPE2", Items::TAPE2},
+                                                            {"TAPE3", Items::TAPE3},
+                                                            {"TAPE4", Items::TAPE4},
+                                                            {"TAPE5", Items::TAPE5},
+                                                            {"TAPE6", Items::TAPE6},
+                                                            {"TAPE7", Items::TAPE7},
+                                                            {"TAPE8", Items::TAPE8},
+                                                            {"TAPE9", Items::TAPE9},
+                                                            {"TAPE10", Items::TAPE10},
+                                                            {"TAPE11", Items::TAPE11},
+                                                            {"TAPE12", Items::TAPE12},
+                                                            {"TAPE13", Items::TAPE13},
+                                                            {"TAPE14", Items::TAPE14},
+                                                            {"TAPE15", Items::TAPE15},
+                                                            {"TAPE16", Items::TAPE16},
+                                                            {"TAPE17", Items::TAPE17},
+                                                            {"TAPE18", Items::TAPE18},
+                                                            {"TAPE19", Items::TAPE19},
+                                                            {"TAPE20", Items::TAPE20},
+                                                            {"BORINGSTONE", Items::BORINGSTONE}});
     return items;
 }
 

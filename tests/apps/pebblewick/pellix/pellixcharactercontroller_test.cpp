@@ -48,7 +48,10 @@ private:
     quarn::core::Identifier m_type;
 };
 
-float horizontal(const Vector& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float horizontal(const Vector& v)
+{
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 class PellixCharacterTest : public ActorFixture
 {
@@ -230,11 +233,12 @@ TEST(PellixSpeedCurveTest, EqualControlTimesGiveNoNaN)
     }
     // Every setting missing: everything reads 0, and no input moves.
     RefPtr<PellixCharacterController> c = new PellixCharacterController(nullptr, nullptr);
-    for (auto setter : {&PellixCharacterController::setStepSpeed, &PellixCharacterController::setWalkSpeed,
-                        &PellixCharacterController::setRunSpeed, &PellixCharacterController::setStepOffset,
-                        &PellixCharacterController::setWalkOffset, &PellixCharacterController::setRunOffset,
-                        &PellixCharacterController::setStepDuration, &PellixCharacterController::setWalkDuration,
-                        &PellixCharacterController::setRunDuration, &PellixCharacterController::setWalkEase})
+    for (auto setter :
+         {&PellixCharacterController::setStepSpeed, &PellixCharacterController::setWalkSpeed,
+          &PellixCharacterController::setRunSpeed, &PellixCharacterController::setStepOffset,
+          &PellixCharacterController::setWalkOffset, &PellixCharacterController::setRunOffset,
+          &PellixCharacterController::setStepDuration, &PellixCharacterController::setWalkDuration,
+          &PellixCharacterController::setRunDuration, &PellixCharacterController::setWalkEase})
         (c.get()->*setter)(0.0f);
     c->buildSpeedCurves();
     c->setForwardKeyInput(1.0f);
@@ -254,7 +258,7 @@ TEST(PellixSpeedCurveTest, StickDeflections)
         float side;
         float speed;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f}, {0.2f, 0.0f, 2.0f}, {0.3f, 0.0f, 2.0f}, {0.0f, -0.4f, 4.0f},
+        {0.0f, 0.0f, 0.0f}, {0.2f, 0.0f, 2.0f}, {0.3f, 0.0f, 2.0f},   {0.0f, -0.4f, 4.0f},
         {0.6f, 0.0f, 4.0f}, {0.8f, 0.0f, 8.0f}, {0.48f, 0.64f, 8.0f},
     };
     for (const auto& row : cases) {
@@ -264,7 +268,8 @@ TEST(PellixSpeedCurveTest, StickDeflections)
         c->setForwardInput(row.forward);
         c->setSideInput(row.side);
         EXPECT_NEAR(c->getCurrentSpeed(), row.speed, 1e-4f) << row.forward << ", " << row.side;
-        EXPECT_NEAR(std::hypot(c->getRun(), c->getStrafe()), row.speed, 1e-4f) << row.forward << ", " << row.side;
+        EXPECT_NEAR(std::hypot(c->getRun(), c->getStrafe()), row.speed, 1e-4f)
+            << row.forward << ", " << row.side;
         c->evaluate(0.0, 0.0);
     }
     // Past the run offset and a half the stick counts as pushed to 1.3.
@@ -373,7 +378,8 @@ TEST_F(PellixCharacterTest, SteepGroundSlidesAfterASecondAndAtOnceOnLanding)
     // drops below its slope.
     addFloor();
     RefPtr<TestEntity> ramp = new TestEntity(Entity::AB_NEVER, Entity::RB_KEEP, Entity::BO_STATIC);
-    quarn::objects::NodeRefPtr node = new quarn::objects::Node(quarn::bullet::test::boxMesh(4.0f, 0.5f, 4.0f).get());
+    quarn::objects::NodeRefPtr node =
+        new quarn::objects::Node(quarn::bullet::test::boxMesh(4.0f, 0.5f, 4.0f).get());
     node->setTranslation(Vector(0.0f, 1.0f, 0.0f));
     node->setRotation(quarn::math::Quaternion(Vector(1.0f, 0.0f, 0.0f), 0.5f));
     ramp->setNode(node.get());
@@ -394,14 +400,20 @@ TEST_F(PellixCharacterTest, SteepGroundSlidesAfterASecondAndAtOnceOnLanding)
     EXPECT_EQ(c.getMovementState(), CharacterController::MS_SLIDING) << "a fresh slide does not stall";
     EXPECT_LT(c.getPosition().y, slideStart.y - 0.1f);
 
-    // Back on flat ground, then dropped on the ramp: it slides at its first touch.
+    // Standing on the ramp again while it counts as flat, then a jump on
+    // it: the slide starts at the first touch down.
     c.setMinimumSlope(1.0f);
-    step(5);
+    c.warp(Vector(0.0f, 2.4f, 0.0f));
+    step(30);
     ASSERT_EQ(c.getMovementState(), CharacterController::MS_GROUNDED);
     c.setMinimumSlope(0.3f);
-    c.warp(Vector(0.0f, 3.0f, 0.0f));
-    CharacterController::MovementState touched = CharacterController::MS_FALLING;
-    for (int i = 0; i < 120 && touched == CharacterController::MS_FALLING; ++i) {
+    c.jump(0.5f, 0.0);
+    step(1);
+    ASSERT_EQ(c.getMovementState(), CharacterController::MS_RISING);
+    CharacterController::MovementState touched = c.getMovementState();
+    for (int i = 0;
+         i < 120 && (touched == CharacterController::MS_RISING || touched == CharacterController::MS_FALLING);
+         ++i) {
         step(1);
         touched = c.getMovementState();
     }
