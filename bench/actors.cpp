@@ -96,7 +96,8 @@ public:
         kernel::Settings::registryMutable().popLayer("actorbench");
     }
 
-    void frame()
+    // Out of line, so that a profiler can count a frame's instructions.
+    [[gnu::noinline]] void frame()
     {
         constexpr double STEP = 1.0 / 60.0;
         m_stage.time() += STEP;
