@@ -28,6 +28,12 @@ public:
     static constexpr quarn::core::Identifier IDENTIFIER{"benchactor"};
     quarn::core::Identifier identifier() const override { return IDENTIFIER; }
     Entity* clone() const override { return new BenchActor(*this); }
+    // As the game's creatures do: the model is skinned only in view.
+    void update(double time, double dt) override
+    {
+        updateMeshVisibility();
+        Actor::update(time, dt);
+    }
 };
 
 CharacterDescription description()
