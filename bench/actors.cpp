@@ -28,6 +28,12 @@ public:
     static constexpr quarn::core::Identifier IDENTIFIER{"benchactor"};
     quarn::core::Identifier identifier() const override { return IDENTIFIER; }
     Entity* clone() const override { return new BenchActor(*this); }
+    // As the game's creatures do: the model is skinned only in view.
+    void update(double time, double dt) override
+    {
+        updateMeshVisibility();
+        Actor::update(time, dt);
+    }
 };
 
 CharacterDescription description()
@@ -96,7 +102,8 @@ public:
         kernel::Settings::registryMutable().popLayer("actorbench");
     }
 
-    void frame()
+    // Out of line, so that a profiler can count a frame's instructions.
+    [[gnu::noinline]] void frame()
     {
         constexpr double STEP = 1.0 / 60.0;
         m_stage.time() += STEP;

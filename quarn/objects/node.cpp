@@ -467,7 +467,14 @@ void Node::update(double time, double deltaTime)
     if (m_children.empty())
         return;
     // Controllers may remove children (their own node or a sibling) while
-    // the update runs: walk a counted copy and skip whoever has left.
+    // the update runs: walk a counted copy and skip whoever has left. An
+    // only child (an entity's model) needs no list for that.
+    if (m_children.size() == 1) {
+        const quarn::core::RefPtr<Node> child = m_children.front();
+        if (child->getParent() == this)
+            child->update(time, deltaTime);
+        return;
+    }
     const ChildList children = m_children;
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         if ((*child)->getParent() == this)

@@ -378,13 +378,21 @@ Vector CharacterController::slideMove(const Vector& from, const Vector& velocity
     const Vector increment = velocity * float(stepInterval() * 0.25);
     Space* space = getSpace();
     const Quaternion q = orientation();
+    // A standing character does not move between the tests: once a test
+    // leaves the capsule where it was, the others would test the same pose
+    // in the same space and find the same.
+    const bool still = increment.x == 0.0f && increment.y == 0.0f && increment.z == 0.0f;
+    AVoidSelfCollisionIntersector contacts(getBody(), m_queryFilter);
     for (int i = 0; i < 4; ++i) {
         out = withW1(out + increment);
         if (!space)
             continue;
-        AVoidSelfCollisionIntersector contacts(getBody(), m_queryFilter);
+        contacts.clear();
         space->capsuleTest(contacts, out, q, capsuleRadius(), cylinderLength());
+        const Vector tested = out;
         resolvePenetration(from, velocity, out, contacts);
+        if (still && out.x == tested.x && out.y == tested.y && out.z == tested.z)
+            break;
     }
     return out;
 }

@@ -60,6 +60,8 @@ public:
     // Asked before the walking movement is applied; false cancels it.
     virtual bool allowPlanarMovement(double time, double deltaTime, const quarn::math::Vector& movement);
     // Moves position out of the penetrating contacts by their average push.
+    // An override must answer from its arguments alone: a slide that does
+    // not move stops testing once a test leaves the position unchanged.
     virtual void resolvePenetration(const quarn::math::Vector& from, const quarn::math::Vector& velocity,
                                     quarn::math::Vector& position, Space::CollisionCallback& contacts);
     virtual void syncBody();

@@ -1,6 +1,6 @@
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
@@ -65,9 +65,13 @@ void ActorCharacterController::sampleGroundColour()
         quarn::physics::RayIntersector ray(quarn::math::Ray(getPosition(), down));
         ray.setMode(quarn::physics::RayIntersector::MODE_ALL);
         space->rayTest(ray, 0.625f * getCharacterHeight());
-        auto hits = ray.intersections();
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        // Nearest first, hits at the same distance in the order found. The
+        // list is short (the ground, a body on it): sorted in place, as a
+        // library sort would take a buffer for it every frame.
+        auto& hits = ray.intersections();
+        for (std::size_t i = 1; i < hits.size(); ++i)
+            for (std::size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
+                std::swap(hits[j], hits[j - 1]);
         PixelSampler* sampler = level->getPixelSampler();
         for (const auto& hit : hits) {
             if (!sampler || !hit.body || hit.body == getBody() || !hit.body->getNode())

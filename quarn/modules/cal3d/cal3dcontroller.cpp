@@ -5,9 +5,13 @@
 #include <cal3d/coremesh.h>
 #include <cal3d/coremodel.h>
 #include <cal3d/coreskeleton.h>
+#include <cal3d/mesh.h>
+#include <cal3d/mixer.h>
 #include <cal3d/model.h>
+#include <cal3d/morphtargetmixer.h>
 #include <cal3d/renderer.h>
 #include <cal3d/skeleton.h>
+#include <cal3d/submesh.h>
 
 #include "quarn/core/exception.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -82,11 +86,22 @@ quarn::objects::SubMesh* Cal3DController::findSubMesh(const std::string& name) c
     return nullptr;
 }
 
+void Cal3DController::catchUpSkeleton() const
+{
+    if (!m_skeletonBehind)
+        return;
+    m_skeletonBehind = false;
+    if (CalModel* model = getModel())
+        if (CalAbstractMixer* mixer = model->getAbstractMixer())
+            mixer->updateSkeleton();
+}
+
 void Cal3DController::visitBones()
 {
     CalModel* model = getModel();
     if (!m_boneHandler || !model || !model->getSkeleton())
         return;
+    catchUpSkeleton();
     CalCoreSkeleton* coreSkeleton = model->getSkeleton()->getCoreSkeleton();
     for (CalBone* bone : model->getSkeleton()->getVectorBone()) {
         CalCoreBone* core = bone->getCoreBone();
@@ -100,6 +115,7 @@ bool Cal3DController::getBoneTransform(const std::string& name, Vector& translat
     CalModel* model = getModel();
     if (!model || !model->getSkeleton())
         return false;
+    catchUpSkeleton();
     for (CalBone* bone : model->getSkeleton()->getVectorBone()) {
         if (bone->getCoreBone()->getName() != name)
             continue;
@@ -169,6 +185,8 @@ void Cal3DAnimationController::poseSkeleton()
     CalSkeleton* skeleton = getModel()->getSkeleton();
     if (!skeleton)
         return;
+    // The handler starts from the pose the animations left.
+    catchUpSkeleton();
     skeleton->clearState();
     if (m_boneHandler) {
         m_boneHandler->beginPose();
@@ -185,6 +203,18 @@ void Cal3DAnimationController::poseSkeleton()
     skeleton->calculateState();
 }
 
+bool Cal3DAnimationController::canLeaveSkeletonBehind() const
+{
+    CalModel* model = getModel();
+    if (!model->getAbstractMixer())
+        return false;
+    for (CalMesh* mesh : model->getVectorMesh())
+        for (CalSubmesh* submesh : mesh->getVectorSubmesh())
+            if (submesh->hasInternalData())
+                return false;
+    return true;
+}
+
 void Cal3DAnimationController::evaluate(double, double deltaTime)
 {
     if (!isEnabled() || !getModel())
@@ -192,9 +222,19 @@ void Cal3DAnimationController::evaluate(double, double deltaTime)
     if (m_boneMode) {
         poseSkeleton();
     } else {
-        const double step = m_timeFactor * deltaTime;
-        m_accumulatedTime += step;
-        getModel()->update(static_cast<float>(step));
+        const float step = static_cast<float>(m_timeFactor * deltaTime);
+        m_accumulatedTime += m_timeFactor * deltaTime;
+        CalModel* model = getModel();
+        if (m_meshUpdate || !canLeaveSkeletonBehind()) {
+            model->update(step);
+            m_skeletonBehind = false;
+        } else {
+            // What the model's update does but the skeleton's pose (and the
+            // vertices it would move, of which there are none here).
+            model->getAbstractMixer()->updateAnimation(step);
+            model->getMorphTargetMixer()->update(step);
+            m_skeletonBehind = true;
+        }
     }
     if (m_meshUpdate)
         refreshMesh();

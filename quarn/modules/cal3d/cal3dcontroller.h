@@ -60,9 +60,14 @@ protected:
     void setSubMeshesHidden(const std::string& name, bool hidden);
     // Skins into the buffer not on display and hands it to the mesh.
     void refreshMesh();
+    // Poses the skeleton for the mixer's present state when an advance
+    // left it behind; everything that reads bones calls this first.
+    void catchUpSkeleton() const;
 
     Cal3DModelGuardRefPtr m_guard;
     Cal3DBoneHandler* m_boneHandler = nullptr;
+    // The mixer moved on without posing the skeleton.
+    mutable bool m_skeletonBehind = false;
     quarn::graphics::VertexBufferRefPtr m_fillBuffer;
     quarn::graphics::VertexBufferRefPtr m_spareBuffer;
 };
@@ -74,6 +79,9 @@ void updateCal3DMesh(quarn::graphics::VertexBuffer& buffer, CalModel& model);
 
 // Advances the model's mixer by the scaled frame time, or poses the
 // skeleton through the bone handler in bone mode, then skins the mesh.
+// Without mesh updates (out of view) only the animations' times advance:
+// the skeleton is posed when something reads it, which gives the pose
+// it would have had, since a pose depends only on the mixer's state.
 class Cal3DAnimationController : public Cal3DController
 {
 public:
@@ -94,6 +102,9 @@ public:
 
 private:
     void poseSkeleton();
+    // Whether the skeleton may wait: no sub-mesh keeps vertices of its own
+    // (springs), whose simulation would need it every frame.
+    bool canLeaveSkeletonBehind() const;
 
     bool m_boneMode = false;
     bool m_meshUpdate = true;

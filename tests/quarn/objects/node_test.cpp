@@ -414,6 +414,14 @@ TEST(NodeUpdate, ControllersMayRemoveTheirNodeOrASibling)
     EXPECT_EQ(log, (std::vector<std::string>{"third", "first"}));
     ASSERT_EQ(parent->getChildren().size(), 1u);
     EXPECT_EQ(parent->getChildren()[0].get(), first);
+
+    // An only child leaving during its own update is held until it is done.
+    log.clear();
+    first->removeAllControllers();
+    first->addController(new ScriptController(log, "only", [&] { parent->removeChild(first); }));
+    parent->update(1.0, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"only"}));
+    EXPECT_TRUE(parent->getChildren().empty());
 }
 
 TEST(NodeCopy, ACloneHasClonedChildrenSharesTheVisualAndIsARoot)

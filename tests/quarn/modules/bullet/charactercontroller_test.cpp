@@ -319,6 +319,19 @@ TEST_F(CharacterTest, IsPushedOutOfAWall)
     EXPECT_EQ(character->getMovementState(), CharacterController::MS_GROUNDED);
 }
 
+TEST_F(CharacterTest, StandingInACornerEachOfTheStepsFourTestsPushesAgain)
+{
+    // Two walls 0.1 inside the capsule: the average of their pushes takes
+    // the capsule half-way out of each, so every test of the step pushes
+    // again and one step leaves a sixteenth of the overlap.
+    addBox(Vector(1.2f, 1.0f, 0.0f), 1.0f, false);
+    addBox(Vector(0.0f, 1.0f, 1.2f), 1.0f, false);
+    place(Vector(0.0f, 1.0f, 0.0f));
+    space->simulate(m_time += 0.01, 0.01);
+    EXPECT_NEAR(character->getPosition().x, -0.1f * 15.0f / 16.0f, 2e-3f);
+    EXPECT_NEAR(character->getPosition().z, -0.1f * 15.0f / 16.0f, 2e-3f);
+}
+
 TEST_F(CharacterTest, WarpKeepsTheVelocityButDropsStepVelocityAndGround)
 {
     addFloor();

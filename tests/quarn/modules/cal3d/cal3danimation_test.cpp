@@ -55,21 +55,25 @@ public:
         int id, parent;
         std::string name;
         Vector translation;
+        Quaternion rotation;
     };
 
-    void reportBone(int id, int parent, const std::string& name, const Vector& translation, const Quaternion&) override
+    void reportBone(int id, int parent, const std::string& name, const Vector& translation,
+                    const Quaternion& rotation) override
     {
-        reports.push_back({id, parent, name, translation});
+        reports.push_back({id, parent, name, translation, rotation});
     }
     void beginPose() override { ++poses; }
     void poseBone(int id, Vector&, Quaternion& rotation) override
     {
-        if (id == 1)
+        if (id == 1 && turnArm)
             rotation = Quaternion(0.0f, 0.0f, -std::sqrt(0.5f), std::sqrt(0.5f));
     }
 
     std::vector<Report> reports;
     int poses = 0;
+    // Otherwise each bone keeps the pose it is handed.
+    bool turnArm = true;
 };
 
 TEST_F(Cal3DAnimationTest, TheCycleSkinsTheMeshAtTheScaledTime)
@@ -262,6 +266,46 @@ TEST_F(Cal3DAnimationTest, DisabledControllersAndMeshUpdateOffLeaveTheMesh)
     m_controller->setMeshUpdate(false);
     m_controller->evaluate(0.0, 0.5);
     EXPECT_NEAR(1.0f, skinnedVertex().y, TOLERANCE);
+}
+
+TEST_F(Cal3DAnimationTest, OutOfViewBonesShowThePoseOfThePresentTime)
+{
+    constexpr float PI = 3.14159265f;
+    m_wave->setWeight(1.0f);
+    m_controller->evaluate(0.0, 0.0);
+    m_controller->setMeshUpdate(false);
+    m_controller->evaluate(0.0, 0.25);
+    m_controller->evaluate(0.0, 0.25);
+    // Half of the quarter turn, whoever reads it.
+    Vector translation;
+    Quaternion rotation;
+    ASSERT_TRUE(m_controller->getBoneTransform("arm", translation, rotation));
+    EXPECT_NEAR(std::cos(PI / 8.0f), std::fabs(rotation.w), TOLERANCE);
+    RecordingBoneHandler handler;
+    m_controller->setBoneHandler(&handler);
+    m_controller->visitBones();
+    ASSERT_EQ(2u, handler.reports.size());
+    EXPECT_NEAR(std::cos(PI / 8.0f), std::fabs(handler.reports[1].rotation.w), TOLERANCE);
+
+    // Back in view, the next frame skins the pose of its own time.
+    m_controller->evaluate(0.0, 0.25);
+    m_controller->setMeshUpdate(true);
+    m_controller->evaluate(0.0, 0.0);
+    Vector vertex = skinnedVertex();
+    EXPECT_NEAR(std::cos(3.0f * PI / 8.0f), vertex.x, TOLERANCE);
+    EXPECT_NEAR(1.0f + std::sin(3.0f * PI / 8.0f), vertex.y, TOLERANCE);
+
+    // A handler that keeps what it is handed starts from the animated pose
+    // even when bone mode follows frames out of view.
+    m_controller->setMeshUpdate(false);
+    m_controller->evaluate(0.0, 0.125);
+    handler.turnArm = false;
+    m_controller->setBoneMode(true);
+    m_controller->setMeshUpdate(true);
+    m_controller->evaluate(0.0, 0.5);
+    vertex = skinnedVertex();
+    EXPECT_NEAR(std::cos(7.0f * PI / 16.0f), vertex.x, TOLERANCE);
+    EXPECT_NEAR(1.0f + std::sin(7.0f * PI / 16.0f), vertex.y, TOLERANCE);
 }
 
 TEST(Cal3DReflection, TheBindingIsKnownByItsNames)
