@@ -324,9 +324,10 @@ void Pellix::die(deadstate::MannerOfDeath manner)
         QUARN_LOG(LOG_WARNING) << "Pellix: no dead state; death by manner " << manner << " ignored" << std::endl;
     }
     // A death counts even when the player was dead already or cannot die yet.
-    if (m_playerProgress)
-        if (persistence::PlayerProfile* profile = m_playerProgress->getProfile())
-            profile->addStat(STAT_DEATHS, 1);
+    persistence::PlayerProfile* profile =
+        m_playerProgress ? m_playerProgress->getProfile() : persistence::PlayerProfile::current();
+    if (profile)
+        profile->addStat(STAT_DEATHS, 1);
     if (!dead)
         return;
     LevelServices* level = LevelServices::current();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "apps/pebblewick/fx/camerashakecontroller.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "quarn/physics/body.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
@@ -165,6 +166,13 @@ TEST_F(PellixStoneTest, FallingStonesKnockOverOrKill)
 
 TEST_F(PellixTest, DyingSwitchesToTheDeadStateAndAMissingOneChangesNothing)
 {
+    RefPtr<persistence::PlayerProfile> profile = new persistence::PlayerProfile("dier");
+    persistence::PlayerProfile::setCurrent(profile.get());
+    struct Restore
+    {
+        ~Restore() { persistence::PlayerProfile::setCurrent(nullptr); }
+    } restore;
+    const int deathsBefore = profile->getStat(Pellix::STAT_DEATHS);
     addFloor();
     RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
     addState(*player, Pellix::STATE_WALK, "walk");
@@ -188,6 +196,7 @@ TEST_F(PellixTest, DyingSwitchesToTheDeadStateAndAMissingOneChangesNothing)
     EXPECT_TRUE(player->stateIs(Pellix::STATE_DEAD));
     EXPECT_EQ(log, (std::vector<std::string>{"leave walk", "enter dead"})) << "dying again stays dead";
     EXPECT_EQ(dead->manners, (std::vector<deadstate::MannerOfDeath>{deadstate::MOD_ENDLESSFALL, deadstate::MOD_HITGROUND}));
+    EXPECT_EQ(profile->getStat(Pellix::STAT_DEATHS) - deathsBefore, 3) << "every death counts, the refused one too";
 }
 
 TEST_F(PellixTest, FallingOrRisingFasterThanTheLimitKills)
