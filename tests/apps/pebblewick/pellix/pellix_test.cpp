@@ -6,6 +6,9 @@
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "quarn/physics/body.h"
+#include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "quarn/objects/mesh.h"
+#include "tests/apps/pebblewick/cal3dcharactergenerator.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 #include "tests/support/logcapture.h"
 
@@ -289,6 +292,39 @@ TEST_F(PellixTest, AnUnknownPortalBeamsNobodyAndTheBeamPlacesTheBodyAtRest)
     EXPECT_NEAR(body->linearVelocity().length(), 0.0f, 1e-6f);
     EXPECT_NEAR(body->angularVelocity().length(), 0.0f, 1e-6f);
     EXPECT_NEAR(body->orientation().w, 1.0f, 1e-6f);
+}
+
+// The dead state's ragdoll takes the skeleton of the player's own model and
+// lives in the level's space.
+TEST_F(PellixTest, TheRagdollReadsThePlayersSkeleton)
+{
+    CharacterDescription d;
+    const char* const* joints = pellix::RagdollModel::BODY_BONE_NAMES;
+    d.bones = {{joints[0], -1, Vector(0.0f, 0.0f, 0.0f)}, {joints[1], 0, Vector(0.0f, 0.5f, 0.0f)},
+               {"head", 1, Vector(0.0f, 0.4f, 0.0f)}};
+    d.meshes = {"body"};
+    d.animations = {"idle"};
+    quarn::cal3d::Cal3DAnimationControllerRefPtr cal3d = Cal3DCharacterGenerator::controller(d);
+    quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->addController(cal3d.get());
+    pellixModel->setVisual(mesh.get());
+
+    addFloor();
+    RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
+    ASSERT_NE(player->getCal3DAnimationController(), nullptr);
+    player->getCal3DAnimationController()->evaluate(0.0, 0.0);
+    player->createRagdoll();
+    pellix::RagdollModel* ragdoll = player->getRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_EQ(player->getCal3DAnimationController()->getBoneHandler(), ragdoll);
+    ASSERT_EQ(ragdoll->getBones().size(), 3u);
+    EXPECT_EQ(ragdoll->getBones()[2]->getName(), "head");
+    EXPECT_EQ(ragdoll->getRoot()->getName(), joints[0]);
+
+    const std::size_t bodies = stage.space().getBodies().size();
+    ragdoll->build();
+    EXPECT_GT(stage.space().getBodies().size(), bodies) << "built in the level's space";
+    ragdoll->destroyPhysics();
 }
 
 } // namespace
