@@ -4,6 +4,7 @@
 
 #include "apps/pebblewick/fx/camerashakecontroller.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "quarn/physics/body.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
@@ -19,6 +20,17 @@ using pellix::PellixCharacterController;
 namespace deadstate = pellix::deadstate;
 
 using PellixTest = PellixFixture;
+
+// A key the game's defaults lack reads as 0: no fall speed kills at once.
+TEST(PellixDefaultsTest, TheGamesDefaultsCarryEveryTuningKey)
+{
+    settings::SettingsContainer defaults("defaults");
+    defaults.loadFromFile(std::string(QUARN_SOURCE_DIR) + "/assets/defaults.txt");
+    for (const std::string& key : Pellix::tuningKeys())
+        EXPECT_TRUE(defaults.hasValue(key)) << key;
+    EXPECT_GT(std::stof(defaults.getValue("pellix.maximumFallSpeed")), 0.0f);
+    EXPECT_GT(std::stof(defaults.getValue("pellix.jumpTriggerThreshold")), 0.0f);
+}
 
 TEST_F(PellixTest, EnteringTheWorldReadsTheTuningAndNamesWhatIsMissing)
 {
