@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "apps/pebblewick/fx/camerashakecontroller.h"
-#include "apps/pebblewick/persistence/playerprofile.h"
-#include "apps/pebblewick/settings/settingscontainer.h"
-#include "apps/pebblewick/scenario/scheduler.h"
-#include "quarn/physics/body.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/scenario/scheduler.h"
+#include "apps/pebblewick/settings/settingscontainer.h"
 #include "quarn/objects/mesh.h"
+#include "quarn/physics/body.h"
 #include "tests/apps/pebblewick/cal3dcharactergenerator.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 #include "tests/support/logcapture.h"
@@ -210,8 +210,10 @@ TEST_F(PellixTest, DyingSwitchesToTheDeadStateAndAMissingOneChangesNothing)
     player->die(deadstate::MOD_HITGROUND);
     EXPECT_TRUE(player->stateIs(Pellix::STATE_DEAD));
     EXPECT_EQ(log, (std::vector<std::string>{"leave walk", "enter dead"})) << "dying again stays dead";
-    EXPECT_EQ(dead->manners, (std::vector<deadstate::MannerOfDeath>{deadstate::MOD_ENDLESSFALL, deadstate::MOD_HITGROUND}));
-    EXPECT_EQ(profile->getStat(Pellix::STAT_DEATHS) - deathsBefore, 3) << "every death counts, the refused one too";
+    EXPECT_EQ(dead->manners,
+              (std::vector<deadstate::MannerOfDeath>{deadstate::MOD_ENDLESSFALL, deadstate::MOD_HITGROUND}));
+    EXPECT_EQ(profile->getStat(Pellix::STAT_DEATHS) - deathsBefore, 3)
+        << "every death counts, the refused one too";
 }
 
 TEST_F(PellixTest, FallingOrRisingFasterThanTheLimitKills)
@@ -312,7 +314,8 @@ TEST_F(PellixTest, TheRagdollReadsThePlayersSkeleton)
 {
     CharacterDescription d;
     const char* const* joints = pellix::RagdollModel::BODY_BONE_NAMES;
-    d.bones = {{joints[0], -1, Vector(0.0f, 0.0f, 0.0f)}, {joints[1], 0, Vector(0.0f, 0.5f, 0.0f)},
+    d.bones = {{joints[0], -1, Vector(0.0f, 0.0f, 0.0f)},
+               {joints[1], 0, Vector(0.0f, 0.5f, 0.0f)},
                {"head", 1, Vector(0.0f, 0.4f, 0.0f)}};
     d.meshes = {"body"};
     d.animations = {"idle"};
