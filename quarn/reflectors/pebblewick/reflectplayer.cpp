@@ -60,6 +60,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_DUZOVEVEZU", Pellix::STATE_DUZOVEVEZU},
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
+        // The "cameraController" and "hud" properties join with those controllers.
         .property("cameraShakeController", &Pellix::getCameraShakeController)
         .property("camera", &Pellix::getCamera)
         .property("playerProgress", &Pellix::getPlayerProgress)
