@@ -9,8 +9,8 @@
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/rotationcamerastrategy.h"
-#include "quarn/reflect/registerenumeration.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/registerenumeration.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -35,7 +35,9 @@ quarn::reflect::Type* reflectMannerOfDeath()
     using namespace pellix::deadstate;
     return quarn::reflect::registerEnumeration<MannerOfDeath>(
         "quarn::pebblewick::pellix::deadstate::DeadState::MannerOfDeath",
-        {{"MOD_HITGROUND", MOD_HITGROUND}, {"MOD_HITBYSTONE", MOD_HITBYSTONE}, {"MOD_ENDLESSFALL", MOD_ENDLESSFALL}});
+        {{"MOD_HITGROUND", MOD_HITGROUND},
+         {"MOD_HITBYSTONE", MOD_HITBYSTONE},
+         {"MOD_ENDLESSFALL", MOD_ENDLESSFALL}});
 }
 
 quarn::reflect::Type* reflectPellix()
@@ -58,6 +60,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_DUZOVEVEZU", Pellix::STATE_DUZOVEVEZU},
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
+        // The "cameraController" and "hud" properties join with those controllers.
         .property("cameraShakeController", &Pellix::getCameraShakeController)
         .property("camera", &Pellix::getCamera)
         .property("playerProgress", &Pellix::getPlayerProgress)
@@ -74,10 +77,12 @@ quarn::reflect::Type* reflectPellixState()
 {
     return Reflector<pellix::PellixState>("quarn::pebblewick::pellix::PellixState")
         .base<quarn::pebblewick::ActorState>()
-        .property("inputStrategy", &pellix::PellixState::getInputStrategy, &pellix::PellixState::setInputStrategy)
+        .property("inputStrategy", &pellix::PellixState::getInputStrategy,
+                  &pellix::PellixState::setInputStrategy)
         .property("animationStrategy", &pellix::PellixState::getAnimationStrategy,
                   &pellix::PellixState::setAnimationStrategy)
-        .property("cameraStrategy", &pellix::PellixState::getCameraStrategy, &pellix::PellixState::setCameraStrategy)
+        .property("cameraStrategy", &pellix::PellixState::getCameraStrategy,
+                  &pellix::PellixState::setCameraStrategy)
         .refPtr()
         .type();
 }
@@ -103,7 +108,8 @@ void reflectPlayerStrategies()
     Reflector<strategies::LookCameraStrategy>("quarn::pebblewick::pellix::strategies::LookCameraStrategy")
         .base<strategies::CameraStrategy>()
         .refPtr();
-    Reflector<strategies::RotationCameraStrategy>("quarn::pebblewick::pellix::strategies::RotationCameraStrategy")
+    Reflector<strategies::RotationCameraStrategy>(
+        "quarn::pebblewick::pellix::strategies::RotationCameraStrategy")
         .base<strategies::CameraStrategy>()
         .refPtr();
 }
