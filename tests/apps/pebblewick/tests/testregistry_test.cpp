@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,13 +65,21 @@ struct RunOutput
     std::string err;
 };
 
+// The run's length is counted in whole seconds of the wall clock, so a run
+// that crosses a second boundary (likely on a loaded machine) reads 1s.
+std::string withSecondsMasked(std::string out)
+{
+    return std::regex_replace(out, std::regex("Time: [0-9]+s"), "Time: Ns");
+}
+
 RunOutput runAllCaptured()
 {
     StdErrResult result;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     TestRegistry::instance().runAll(result);
-    return {result.getFailures(), testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+    std::string out = testing::internal::GetCapturedStdout();
+    return {result.getFailures(), withSecondsMasked(out), testing::internal::GetCapturedStderr()};
 }
 
 } // namespace
@@ -95,7 +104,7 @@ TEST(TestRegistryTest, ReportsNoTestsRun)
     TestRegistry::instance().clear();
     const RunOutput output = runAllCaptured();
     EXPECT_EQ(output.failures, 0);
-    EXPECT_EQ(output.out, "0 tests run.\nThere were no test failures.\nTime: 0s\n");
+    EXPECT_EQ(output.out, "0 tests run.\nThere were no test failures.\nTime: Ns\n");
     EXPECT_EQ(output.err, "");
 }
 
@@ -119,7 +128,7 @@ TEST(TestRegistryTest, TurnsExceptionsIntoFailuresAndTearsDownOnlyAfterASetUp)
                           "InSetUp failure: Unhandled exception (boom in setUp)\n\n"
                           "InTearDown failure: Unhandled exception (boom in tearDown) (halfway)\n\n"
                           "There were 3 failures!");
-    EXPECT_EQ(output.out, "4 tests run.\n\nTime: 0s\n");
+    EXPECT_EQ(output.out, "4 tests run.\n\nTime: Ns\n");
     TestRegistry::instance().clear();
 }
 
