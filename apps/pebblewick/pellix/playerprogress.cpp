@@ -1,11 +1,53 @@
 #include "apps/pebblewick/pellix/playerprogress.h"
 
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/stage/levelservices.h"
 #include "quarn/core/logger.h"
 
 namespace quarn::pebblewick::pellix {
 
+class PlayerProgress::ProfileLink
+{
+};
+
 PlayerProgress::PlayerProgress() : m_items(NUMBER_OF_ITEMS, 0), m_stats(NUMBER_OF_STATS, 0) {}
+
+PlayerProgress::PlayerProgress(const PlayerProgress& other) : quarn::core::RefCounted() { copyRecord(other); }
+
+PlayerProgress& PlayerProgress::operator=(const PlayerProgress& other)
+{
+    if (this != &other)
+        copyRecord(other);
+    return *this;
+}
+
+PlayerProgress::~PlayerProgress() { disconnect(); }
+
+void PlayerProgress::copyRecord(const PlayerProgress& other)
+{
+    m_items = other.m_items;
+    m_collectedEntities = other.m_collectedEntities;
+    m_achievements = other.m_achievements;
+    m_stats = other.m_stats;
+    m_levelName = other.m_levelName;
+    m_levelStart = other.m_levelStart;
+    m_playTime = other.m_playTime;
+    m_pauseTime = other.m_pauseTime;
+    m_cheated = other.m_cheated;
+}
+
+void PlayerProgress::disconnect() {}
+void PlayerProgress::addListener(ProgressListener* listener) { m_listeners.push_back(listener); }
+void PlayerProgress::removeListener(ProgressListener* listener) { std::erase(m_listeners, listener); }
+void PlayerProgress::collectItem(Entity* entity) { addCollectedEntity(entity); }
+void PlayerProgress::startLevel(LevelServices&) {}
+void PlayerProgress::restoreSavePoint(persistence::PersistentSavePoint&, LevelServices&) {}
+void PlayerProgress::finishLevel(LevelServices&) {}
+void PlayerProgress::connectStatistics() {}
+std::string PlayerProgress::toString() const { return std::string(); }
+void PlayerProgress::statisticChanged(int, int, int, persistence::PlayerProfile&) {}
+persistence::PlayerProfile* PlayerProgress::getProfile() const { return m_profile.get(); }
 
 void PlayerProgress::setItem(int index, bool flag)
 {
