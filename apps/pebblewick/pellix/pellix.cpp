@@ -5,6 +5,7 @@
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
@@ -99,7 +100,7 @@ void Pellix::addToWorld(LevelServices* stage)
     if (Node* node = getNode())
         node->setName(getName());
     createScheduler(stage);
-    // The HUD is made here (createHud).
+    createHud();
     createStates(stage);
     applyMaterial(stage ? stage->getStageRenderPass() : nullptr);
     createControllers(stage);
@@ -152,6 +153,8 @@ void Pellix::createControllers(LevelServices* stage)
     // The player's effect controller, bound to m_material, replaces the actor's here.
 }
 
+void Pellix::createHud() { m_hud = new Hud(this); }
+
 void Pellix::readSettings()
 {
     const settings::SettingsRegistry& registry = tuning();
@@ -190,7 +193,9 @@ void Pellix::removeFromWorld(LevelServices* stage)
     // The player's animation controller's item listener leaves the progress here.
     m_playerProgress.reset();
     Actor::removeFromWorld(stage);
-    // The HUD's node is detached here.
+    if (Node* hudNode = m_hud ? m_hud->getNode() : nullptr)
+        if (Node* parent = hudNode->getParent())
+            parent->removeChild(hudNode);
     // The camera controller leaves the camera here.
     if (m_camera && m_cameraShakeController)
         m_camera->removeController(m_cameraShakeController.get());
@@ -228,7 +233,8 @@ void Pellix::applyMaterial(renderer::LevelRenderPass*)
 void Pellix::update(double time, double dt)
 {
     const PellixRefPtr self(this);
-    // The HUD's update runs here.
+    if (m_hud)
+        m_hud->update(time, dt);
     // The input controller's update runs here when it is enabled.
     if (ActorState* state = getCurrentState())
         state->update(time, dt);
