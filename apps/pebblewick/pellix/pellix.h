@@ -32,8 +32,7 @@ class Pellix : public Actor
 public:
     static constexpr quarn::core::Identifier IDENTIFIER = entitytypes::PELLIX;
 
-    enum StateIndex : std::int32_t
-    {
+    enum StateIndex : std::int32_t {
         STATE_ROCKET = 0,
         STATE_AIM = 1,
         STATE_CUT = 2,
@@ -95,8 +94,9 @@ public:
     PellixCharacterController* getPellixCharacterController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
     Hud* getHud() const { return m_hud.get(); }
-    const quarn::objects::Camera* getCamera() const { return m_camera.get(); }
-    quarn::objects::Camera* getCameraMutable() const { return m_camera.get(); }
+    // Read-only for scripts; the world model reads it as a node to activate
+    // what is around the camera.
+    quarn::objects::Camera* getCamera() const { return m_camera.get(); }
     PlayerProgress* getPlayerProgress() const { return m_playerProgress.get(); }
     RagdollModel* getRagdoll() const { return m_ragdoll.get(); }
     quarn::graphics::Material* getMaterial() const { return m_material.get(); }
