@@ -1,5 +1,6 @@
 #include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/fx/camerashakecontroller.h"
+#include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/animationstrategy.h"
 #include "apps/pebblewick/pellix/basestrategy.h"
 #include "apps/pebblewick/pellix/camerastrategy.h"
@@ -60,8 +61,9 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_DUZOVEVEZU", Pellix::STATE_DUZOVEVEZU},
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
-        // The "cameraController" and "hud" properties join with those controllers.
+        // The "cameraController" property joins with the camera controller.
         .property("cameraShakeController", &Pellix::getCameraShakeController)
+        .property("hud", &Pellix::getHud)
         .property("camera", &Pellix::getCamera)
         .property("playerProgress", &Pellix::getPlayerProgress)
         .constant("IDENTIFIER", Pellix::IDENTIFIER)
