@@ -105,9 +105,14 @@ ActorState* Actor::switchState(ActorState* state)
 
 ActorState* Actor::switchStateByFlag(std::int32_t index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_states.size())
+    ActorState* state = getState(index);
+    // An entry not built yet changes nothing: switching to null would leave
+    // the actor without a state.
+    if (!state) {
+        QUARN_LOG(LOG_WARNING) << "Actor '" << getName() << "': no state at index " << index << std::endl;
         return nullptr;
-    return switchState(m_states[static_cast<std::size_t>(index)].get());
+    }
+    return switchState(state);
 }
 
 ActorState* Actor::getState(std::int32_t index) const
@@ -348,7 +353,7 @@ std::int32_t Actor::checkCrystalContacts(float threshold)
     const Entity::ContactList contacts = freshContacts(*body);
     for (const auto& contact : contacts) {
         auto* crystal = entityCast<Crystal>(world->getEntityByBody(contact.body));
-        if (!crystal || !crystal->getBody() || !crystal->getBody()->isDynamic())
+        if (!crystal || ignoresCrystal(*crystal) || !crystal->getBody() || !crystal->getBody()->isDynamic())
             continue;
         const EntityRefPtr hold(crystal);
         const kernel::BodyState mine = getPreviousBodyState();

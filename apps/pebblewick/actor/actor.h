@@ -88,6 +88,15 @@ public:
     float getResetRotation() const { return m_resetRotation; }
     void setResetRotation(float rotation) { m_resetRotation = rotation; }
 
+protected:
+    // Crystals the actor holds itself (the player's aimed stone) are left
+    // out of checkCrystalContacts.
+    virtual bool ignoresCrystal(const Entity& crystal) const
+    {
+        (void)crystal;
+        return false;
+    }
+
 private:
     SchedulerRefPtr m_scheduler;
     ActorStateRefPtr m_currentState;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/pebblewick/actor/actorstate.h"
+#include "apps/pebblewick/model/entity.h"
 #include "apps/pebblewick/pellix/animationstrategy.h"
 #include "apps/pebblewick/pellix/camerastrategy.h"
 #include "apps/pebblewick/pellix/inputstrategy.h"
@@ -27,6 +28,14 @@ public:
     }
 
     Pellix* getPellix() const;
+
+    // Whether the state holds the crystal (the aim state's grip): a held
+    // crystal never hurts the player.
+    virtual bool holdsCrystal(const Entity& crystal) const
+    {
+        (void)crystal;
+        return false;
+    }
 
     strategies::InputStrategy* getInputStrategy() const { return m_inputStrategy.get(); }
     strategies::AnimationStrategy* getAnimationStrategy() const { return m_animationStrategy.get(); }

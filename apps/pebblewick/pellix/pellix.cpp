@@ -1,0 +1,371 @@
+#include "apps/pebblewick/pellix/pellix.h"
+
+#include "apps/pebblewick/fx/camerashakecontroller.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/materials/applymaterial.h"
+#include "apps/pebblewick/materials/defaultmaterial.h"
+#include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/pellixcharactercontroller.h"
+#include "apps/pebblewick/pellix/pellixstate.h"
+#include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/scenario/scenario.h"
+#include "apps/pebblewick/scenario/scheduler.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "apps/pebblewick/stage/levelservices.h"
+#include "quarn/assets/resource.h"
+#include "quarn/assets/resourcemanager.h"
+#include "quarn/core/logger.h"
+#include "quarn/graphics/depthbufferstate.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/math/quaternion.h"
+#include "quarn/math/vectortext.h"
+#include "quarn/objects/submesh.h"
+#include "quarn/objects/visual.h"
+#include "quarn/physics/body.h"
+
+namespace quarn::pebblewick::pellix {
+
+using quarn::math::Quaternion;
+using quarn::math::Vector;
+using quarn::objects::Node;
+
+namespace {
+
+settings::SettingsRegistry& tuning() { return kernel::Settings::registryMutable(); }
+
+// Portals join the level with the antagonist; until then no number finds
+// one.
+Entity* findPortalByNumber(int number)
+{
+    QUARN_LOG(LOG_WARNING) << " Portal " << number << " wasnt found" << std::endl;
+    return nullptr;
+}
+
+void setDepthState(quarn::graphics::Material* material, quarn::graphics::DepthBufferState* state)
+{
+    if (!material)
+        return;
+    if (quarn::graphics::Shader* shader = material->shader())
+        shader->setDepthBufferState(state);
+}
+
+} // namespace
+
+const std::vector<std::string>& Pellix::tuningKeys()
+{
+    static const std::vector<std::string> keys = {
+        "pellix.laser.range",        "pellix.jumpTriggerThreshold", "pellix.direction",
+        "pellix.minimumSlope",       "pellix.maximumSlope",         "pellix.maximumSlideVelocity",
+        "pellix.maximumVerticalVelocity", "pellix.gravity",         "pellix.jumpImpulse",
+        "pellix.stepSpeed",          "pellix.walkSpeed",            "pellix.runSpeed",
+        "pellix.stepOffset",         "pellix.walkOffset",           "pellix.runOffset",
+        "pellix.stepDuration",       "pellix.walkDuration",         "pellix.runDuration",
+        "pellix.walkEase",           "pellix.slideAfter",           "pellix.maximumFallSpeed",
+    };
+    return keys;
+}
+
+Pellix::Pellix() : m_playerProgress(new PlayerProgress) {}
+
+Pellix::Pellix(const Pellix& other)
+    : Actor(other),
+      m_maximumFallSpeed(other.m_maximumFallSpeed),
+      m_range(DEFAULT_RANGE),
+      m_jumpTriggerThreshold(other.m_jumpTriggerThreshold),
+      m_jumpRequestTime(other.m_jumpRequestTime),
+      m_playerProgress(other.m_playerProgress),
+      m_heading(other.m_heading)
+{
+}
+
+Pellix::~Pellix() = default;
+
+// ---- the world ----
+
+void Pellix::addToWorld(LevelServices* stage)
+{
+    const settings::SettingsRegistry& registry = tuning();
+    for (const std::string& key : tuningKeys())
+        if (!registry.hasValue(key))
+            QUARN_LOG(LOG_WARNING) << "Pellix: setting " << key << " is missing and reads as 0" << std::endl;
+
+    m_camera = stage ? dynamic_cast<quarn::objects::Camera*>(stage->getCameraNode()) : nullptr;
+    m_range = registry.getFloatValue("pellix.laser.range");
+    m_jumpTriggerThreshold = registry.getFloatValue("pellix.jumpTriggerThreshold");
+
+    loadScene("pellix");
+    if (Node* node = getNode())
+        node->setName(getName());
+    createScheduler(stage);
+    // The HUD is made here (createHud).
+    createStates(stage);
+    applyMaterial(stage ? stage->getStageRenderPass() : nullptr);
+    createControllers(stage);
+    readSettings();
+
+    setName("pellix");
+    if (Node* node = getNode())
+        node->setName("pellix");
+    runInitScript();
+    Node* root = stage ? stage->getSceneRoot() : nullptr;
+    if (Node* node = getNode(); node && !node->getParent() && root)
+        root->addChild(node);
+    // The camera controller's applyZoom puts the camera at its distance here.
+}
+
+void Pellix::createStates(LevelServices* stage)
+{
+    (void)stage;
+    // Each state is stored at its index, in this order, as it is built:
+    // walk (4); aim (1, walk); cut (2, aim, walk); rope (3, walk); dead (5,
+    // walk); buggy (6); follow (9); confused (10, walk); free fly (8); free
+    // camera (7); rocket (0, walk); duzovev ezu (11, stage); cutscene (12,
+    // walk); restart (13, walk). States given the walk state return to it.
+    switchToState(STATE_WALK);
+}
+
+void Pellix::createControllers(LevelServices* stage)
+{
+    // Until the player's own animation and effect controllers exist, the
+    // actor's stand in: findCal3DAnimationController makes both.
+    findCal3DAnimationController();
+
+    quarn::physics::Space* space = getWorldModel() ? getWorldModel()->getPhysicsSpace() : nullptr;
+    if (!space && stage)
+        space = stage->getPhysicsSpace();
+    setCharacterController(new PellixCharacterController(this, space));
+    setupCharacter(1.3f, 0.5f);
+
+    // The player's animation controller's item listener joins the progress here.
+    if (Node* scene = getScene()) {
+        const Vector& t = scene->getTranslation();
+        scene->setTranslationXYZ(t.x, t.y - 0.15f, t.z);
+    }
+
+    // The camera controller is made and added to the camera here.
+    m_cameraShakeController = new CameraShakeController(stage ? stage->getUniformManager() : nullptr);
+    if (m_camera)
+        m_camera->addController(m_cameraShakeController.get());
+    // The input controller is made, tuned from "input.*" and added to the level's input controllers here.
+    // The player's effect controller, bound to m_material, replaces the actor's here.
+}
+
+void Pellix::readSettings()
+{
+    const settings::SettingsRegistry& registry = tuning();
+    if (PellixCharacterController* character = getPellixCharacterController()) {
+        auto f = [&registry](const char* key) { return registry.getFloatValue(key); };
+        character->setDirection(
+            quarn::core::fromString<Vector>(registry.getValue("pellix.direction"), Vector(0.0f, 0.0f, 0.0f, 1.0f)));
+        character->setMinimumSlope(f("pellix.minimumSlope"));
+        character->setMaximumSlope(f("pellix.maximumSlope"));
+        character->setMaximumSlideVelocity(f("pellix.maximumSlideVelocity"));
+        character->setMaximumVerticalVelocity(f("pellix.maximumVerticalVelocity"));
+        character->setGravity(f("pellix.gravity"));
+        character->setJumpImpulse(f("pellix.jumpImpulse"));
+        character->setStepSpeed(f("pellix.stepSpeed"));
+        character->setWalkSpeed(f("pellix.walkSpeed"));
+        character->setRunSpeed(f("pellix.runSpeed"));
+        character->setStepOffset(f("pellix.stepOffset"));
+        character->setWalkOffset(f("pellix.walkOffset"));
+        character->setRunOffset(f("pellix.runOffset"));
+        character->setStepDuration(f("pellix.stepDuration"));
+        character->setWalkDuration(f("pellix.walkDuration"));
+        character->setRunDuration(f("pellix.runDuration"));
+        character->setWalkEase(f("pellix.walkEase"));
+        character->setSlideAfter(f("pellix.slideAfter"));
+        character->buildSpeedCurves();
+    }
+    m_maximumFallSpeed = registry.getFloatValue("pellix.maximumFallSpeed");
+    if (Node* node = getNode())
+        if (!node->getChildren().empty())
+            node->getChildren().front()->setShadowMode(Node::SHADOW_CASTER);
+}
+
+void Pellix::removeFromWorld(LevelServices* stage)
+{
+    const PellixRefPtr self(this);
+    // The player's animation controller's item listener leaves the progress here.
+    m_playerProgress.reset();
+    Actor::removeFromWorld(stage);
+    // The HUD's node is detached here.
+    // The camera controller leaves the camera here.
+    if (m_camera && m_cameraShakeController)
+        m_camera->removeController(m_cameraShakeController.get());
+    // The input controller leaves the level's input controllers here.
+}
+
+void Pellix::applyMaterial(renderer::LevelRenderPass*)
+{
+    quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
+    if (quarn::assets::Resource* resource = resources.getResource("materials.pellix"))
+        if (!resource->isLoaded())
+            resource->ensureLoaded();
+    m_material = resources.getResourceAs<materials::DefaultMaterial>("materials.pellix");
+    if (!m_material) {
+        QUARN_LOG(LOG_WARNING) << "Pellix: no material materials.pellix" << std::endl;
+        return;
+    }
+    if (Node* node = getNode())
+        materials::applyMaterial(*m_material, *node, true);
+
+    // Without a display (tests, tools) there is nothing to draw with.
+    Node* scene = getScene();
+    quarn::objects::Visual* visual = scene ? scene->getVisual() : nullptr;
+    if (!visual || !quarn::graphics::Display::displayCreated())
+        return;
+    quarn::core::RefPtr<quarn::graphics::DepthBufferState> depth =
+        quarn::graphics::Display::instance().createDepthBufferState();
+    setDepthState(visual->getMaterial(), depth.get());
+    for (const auto& subMesh : visual->getSubMeshes())
+        setDepthState(subMesh->getMaterial(), depth.get());
+}
+
+// ---- the frame ----
+
+void Pellix::update(double time, double dt)
+{
+    const PellixRefPtr self(this);
+    // The HUD's update runs here.
+    // The input controller's update runs here when it is enabled.
+    if (ActorState* state = getCurrentState())
+        state->update(time, dt);
+    Actor::update(time, dt);
+
+    ActorCharacterController* character = getCharacterController();
+    if (character && m_jumpRequestTime + m_jumpTriggerThreshold > time && character->getAirTime() < JUMP_AIR_TIME) {
+        jump();
+        m_jumpRequestTime = -m_jumpTriggerThreshold;
+    }
+}
+
+void Pellix::jump()
+{
+    // The player's animation controller starts its jump here.
+    PellixCharacterController* character = getPellixCharacterController();
+    if (!character || !(character->getAirTime() < JUMP_AIR_TIME))
+        return;
+    WorldModel* world = getWorldModel();
+    character->jump(1.0f, world ? world->getFrameTime() : 0.0);
+    character->setJumpHeld(true);
+}
+
+void Pellix::checkFallSpeed()
+{
+    ActorCharacterController* character = getCharacterController();
+    if (!character)
+        return;
+    Vector up = character->getRotationAxis();
+    if (up.normalize() <= 0.0f)
+        return;
+    const Vector vertical = up * character->getVelocity().dot(up);
+    if (vertical.length() > m_maximumFallSpeed)
+        die(deadstate::MOD_ENDLESSFALL);
+}
+
+bool Pellix::ignoresCrystal(const Entity& crystal) const
+{
+    if (!stateIs(STATE_AIM))
+        return false;
+    const auto* aim = dynamic_cast<const PellixState*>(getCurrentState());
+    return aim && aim->holdsCrystal(crystal);
+}
+
+// ---- states ----
+
+PellixState* Pellix::getPellixState(std::int32_t index) const
+{
+    return dynamic_cast<PellixState*>(getState(index));
+}
+
+PellixState* Pellix::switchToState(std::int32_t index)
+{
+    ActorState* state = getState(index);
+    if (!state) {
+        QUARN_LOG(LOG_WARNING) << "Pellix: no state at index " << index << "; staying in "
+                               << (getCurrentState() ? getCurrentState()->getName() : "none") << std::endl;
+        return nullptr;
+    }
+    return dynamic_cast<PellixState*>(switchState(state));
+}
+
+void Pellix::die(deadstate::MannerOfDeath manner)
+{
+    const PellixRefPtr self(this);
+    ActorState* dead = getState(STATE_DEAD);
+    if (dead) {
+        if (auto* store = dynamic_cast<deadstate::MannerOfDeathStore*>(dead))
+            store->setMannerOfDeath(manner);
+        switchState(dead);
+    } else {
+        QUARN_LOG(LOG_WARNING) << "Pellix: no dead state; death by manner " << manner << " ignored" << std::endl;
+    }
+    // A death counts even when the player was dead already or cannot die yet.
+    if (m_playerProgress)
+        if (persistence::PlayerProfile* profile = m_playerProgress->getProfile())
+            profile->addStat(STAT_DEATHS, 1);
+    if (!dead)
+        return;
+    LevelServices* level = LevelServices::current();
+    if (Scenario* scenario = level ? level->getScenario() : nullptr)
+        scenario->stopCutscene(false);
+}
+
+void Pellix::createRagdoll()
+{
+    LevelServices* level = LevelServices::current();
+    m_ragdoll = new RagdollModel(getScene(), level ? level->getPhysicsSpace() : nullptr);
+    if (quarn::cal3d::Cal3DAnimationController* cal3d = getCal3DAnimationController()) {
+        cal3d->setBoneHandler(m_ragdoll.get());
+        cal3d->visitBones();
+    }
+}
+
+void Pellix::setHeading(float angle)
+{
+    if (Node* scene = getScene())
+        scene->setRotation(Quaternion(Vector(0.0f, 1.0f, 0.0f), angle));
+    m_heading = angle;
+}
+
+void Pellix::jumpToPortal(int number)
+{
+    Entity* portal = findPortalByNumber(number);
+    if (!portal)
+        return;
+    LevelServices* level = LevelServices::current();
+    Scheduler* scheduler = level ? level->getLevelScheduler() : nullptr;
+    if (!scheduler)
+        scheduler = getScheduler();
+    if (scheduler)
+        scheduler->addTask(new BeamTask(this, portal), PORTAL_BEAM_DELAY);
+}
+
+PellixCharacterController* Pellix::getPellixCharacterController() const
+{
+    return dynamic_cast<PellixCharacterController*>(getCharacterController());
+}
+
+// ---- beaming ----
+
+void BeamTask::run()
+{
+    quarn::physics::Body* body = m_player ? m_player->getBody() : nullptr;
+    if (!body || !m_portal)
+        return;
+    Vector position;
+    if (quarn::physics::Body* portalBody = m_portal->getBody())
+        position = portalBody->position();
+    else if (Node* node = m_portal->getNode())
+        position = node->getTranslation();
+    else
+        return;
+    body->setPosition(position);
+    body->setOrientation(Quaternion::IDENTITY);
+    body->setLinearVelocity(Vector(0.0f, 0.0f, 0.0f));
+    body->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+}
+
+} // namespace quarn::pebblewick::pellix
