@@ -8,8 +8,10 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/pellix/controllers/control.h"
 #include "apps/pebblewick/pellix/controllers/controlnames.h"
+#include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/pellix/controllers/screenshot.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/graphics/pixelbuffer.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/graphics/rendertarget.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
@@ -192,6 +194,29 @@ TEST_F(ScreenshotTest, ScreenshotsGoToTheFirstPlaceThatTakesThem)
     EXPECT_EQ(screenshotDirectory(false, desktop, "data"), desktop);
     EXPECT_EQ(screenshotDirectory(false, missing, "data"), "data") << "no desktop folder";
     EXPECT_EQ(screenshotDirectory(false, "", "data"), "data");
+}
+
+} // namespace
+} // namespace quarn::pebblewick::pellix::test
+
+namespace quarn::pebblewick::pellix::test {
+namespace {
+
+// A misspelt default would silently bind the pad's "A".
+TEST(ControlTest, TheShippedDefaultsBindEveryActionByAKnownName)
+{
+    settings::SettingsContainer defaults;
+    defaults.loadFromFile((std::filesystem::path(QUARN_SOURCE_DIR) / "assets" / "defaults.txt").string());
+    for (int action = 0; action < controllers::InputController::ACTION_COUNT; ++action)
+        for (const std::string suffix : {"", "Pad"}) {
+            const std::string key =
+                std::string("controls.") + controllers::InputController::ACTION_NAMES[action] + suffix;
+            ASSERT_TRUE(defaults.hasValue(key)) << key;
+            const ControlRefPtr control = Control::fromName(defaults.getValue(key), "");
+            EXPECT_EQ(control->narrowDisplayName(), defaults.getValue(key)) << key;
+            EXPECT_EQ(control->getKind() >= Control::KIND_KEY, suffix.empty()) << key;
+        }
+    EXPECT_TRUE(defaults.getBoolValue("input.rumble"));
 }
 
 } // namespace
