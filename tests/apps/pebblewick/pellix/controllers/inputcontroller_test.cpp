@@ -434,6 +434,20 @@ public:
     ScenarioRefPtr scenario{new Scenario(nullptr)};
 };
 
+TEST_F(InputControllerTest, RadioAndHintKeysAskTheLevelsScenario)
+{
+    ScenarioLevel level;
+    quarn::pebblewick::test::FakeStageControl stages(&level);
+    make();
+    keyboard->keyDown('p');
+    frame();
+    keyboard->keyUp('p');
+    keyboard->keyDown('h');
+    frame();
+    EXPECT_EQ(level.scenario->calls(),
+              (std::vector<std::string>{"toggleRadio()", "randomHint()", "showBubbleText(radio, , 1)"}));
+}
+
 TEST_F(InputControllerTest, ControlNamesForActionsFollowTheDeviceInUse)
 {
     make();
