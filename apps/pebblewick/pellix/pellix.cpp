@@ -67,6 +67,27 @@ Entity* findPortalByNumber(int number)
     return nullptr;
 }
 
+// The progress is counted too: a script or a save point may still hold it
+// when the player drops it, so the player holds a reference rather than
+// deleting it outright.
+PlayerProgress* holdProgress(PlayerProgress* progress)
+{
+    if (progress)
+        progress->addReference();
+    return progress;
+}
+
+PlayerProgress* cloneProgress(const PlayerProgress* progress)
+{
+    return progress ? holdProgress(new PlayerProgress(*progress)) : nullptr;
+}
+
+void releaseProgress(PlayerProgress* progress)
+{
+    if (progress)
+        progress->release();
+}
+
 void setDepthState(quarn::graphics::Material* material, quarn::graphics::DepthBufferState* state)
 {
     if (!material)
@@ -91,7 +112,7 @@ const std::vector<std::string>& Pellix::tuningKeys()
     return keys;
 }
 
-Pellix::Pellix() : m_playerProgress(new PlayerProgress) {}
+Pellix::Pellix() : m_playerProgress(holdProgress(new PlayerProgress), &cloneProgress, &releaseProgress) {}
 
 Pellix::Pellix(const Pellix& other)
     : Actor(other),
@@ -338,9 +359,10 @@ void Pellix::die(deadstate::MannerOfDeath manner)
         QUARN_LOG(LOG_WARNING) << "Pellix: no dead state; death by manner " << manner << " ignored" << std::endl;
     }
     // A death counts even when the player was dead already or cannot die yet.
-    if (m_playerProgress)
-        if (persistence::PlayerProfile* profile = m_playerProgress->getProfile())
-            profile->addStat(STAT_DEATHS, 1);
+    persistence::PlayerProfile* profile =
+        m_playerProgress ? m_playerProgress->getProfile() : persistence::PlayerProfile::current();
+    if (profile)
+        profile->addStat(STAT_DEATHS, 1);
     if (!dead)
         return;
     LevelServices* level = LevelServices::current();
