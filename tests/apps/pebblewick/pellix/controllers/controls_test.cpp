@@ -134,6 +134,18 @@ TEST_F(ControlNamesTest, TheControlsFileWinsAndIsReadAgainWhenItChanges)
     EXPECT_EQ(expandControlNames(L"<use_laser>", false), L"'LMB'") << "a removed file counts no more";
 }
 
+TEST_F(ControlNamesTest, AnUnchangedControlsFileIsNotReadAgain)
+{
+    using controllers::expandControlNames;
+    writeControls("[controls]\nuse_laser = e\n", 20);
+    const auto written = std::filesystem::last_write_time(work / "controls.txt");
+    EXPECT_EQ(expandControlNames(L"<use_laser>", false), L"'e'");
+    // Same size, same time: the file counts as the one already read.
+    std::ofstream(work / "controls.txt") << "[controls]\nuse_laser = q\n";
+    std::filesystem::last_write_time(work / "controls.txt", written);
+    EXPECT_EQ(expandControlNames(L"<use_laser>", false), L"'e'");
+}
+
 // A target that hands out a 2 x 2 picture.
 class PictureTarget : public quarn::graphics::RenderTarget
 {
