@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/pellix/controllers/cameracontroller.h"
 #include "apps/pebblewick/renderer/renderpassmanager.h"
 #include "quarn/core/stats/stat.h"
@@ -153,6 +154,20 @@ TEST_F(CameraControllerTest, AWallShortensTheBoomAtOnceAndTheCameraGlidesBack)
     EXPECT_GT(cameraAt().z, -2.6f) << "no jump back out";
     frames(600);
     EXPECT_NEAR(cameraAt().z, -5.0f, 0.01f);
+}
+
+TEST_F(CameraControllerTest, ThePlayersOwnBodyNeverBlocksTheView)
+{
+    stage.space().setGravity(Vector(0.0f, 0.0f, 0.0f, 0.0f));
+    player->createCharacterController(&stage.space(), 1.0f, 3.0f);
+    player->getCharacterController()->attach(&stage.space(), Vector(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(player->getCharacterController()->getBody(), nullptr);
+    // A boom from in front of the player through its capsule to behind it.
+    boom().set(Vector(0.0f, 1.0f, 2.0f, 1.0f), EYE, 1.0f, Vector(0.0f, 1.0f, 5.0f, 1.0f));
+    frames(600);
+    const Vector p = player->getCharacterController()->getPosition();
+    EXPECT_NEAR(cameraAt().z, p.z - 5.0f, 0.02f);
+    player->getCharacterController()->detach(&stage.space());
 }
 
 TEST_F(CameraControllerTest, ApplyZoomPlacesTheOffsetUnclampedAtOnce)
