@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/pebblewick/pellix/controllers/cameracontroller.h"
+#include "apps/pebblewick/pellix/controllers/controlnames.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/messagebindings.h"
@@ -82,6 +83,24 @@ TEST_F(PellixControllersTest, ThePlayersUpdateDeliversInputToTheCurrentState)
     postKey(32, "keyup");
     step();
     EXPECT_EQ(calls.size(), 1u) << "a disabled controller hears nothing";
+}
+
+TEST_F(PellixControllersTest, TextsNameTheControlsOfTheDeviceTheLevelsPlayerUses)
+{
+    settingsRegistry().setValue("controls.use_laser", "LMB");
+    settingsRegistry().setValue("controls.use_laserPad", "LT");
+    RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(pellix::controllers::activeInputController(), player->getInputController());
+    EXPECT_EQ(pellix::controllers::expandControlNames(L"<use_laser>"), L"'LMB'");
+
+    quarn::input::JoystickState pad;
+    pad.m_buttonStates.assign(15, quarn::input::BUTTON_STATE_NONE);
+    pad.m_buttonStates[0] = quarn::input::BUTTON_STATE_DOWN;
+    quarn::logic::message::MessageRefPtr message = new quarn::input::JoystickMessage(
+        quarn::logic::message::MessageTypeRegistry::instance().registerMessageType("joystickdown"), pad, nullptr);
+    player->getInputController()->handleMessage(message.get());
+    ASSERT_FALSE(player->getInputController()->isKeyboardInUse());
+    EXPECT_EQ(pellix::controllers::expandControlNames(L"<use_laser>"), L"'LT'");
 }
 
 } // namespace
