@@ -61,10 +61,12 @@ public:
     bool m_savedVisible = true;
 };
 
+// Never destroyed: the manager itself may be deleted by an exit handler that
+// runs after the function statics are gone.
 InputManager::ViewportListener& InputManager::viewportListener()
 {
-    static ViewportListener listener;
-    return listener;
+    static ViewportListener* listener = new ViewportListener;
+    return *listener;
 }
 
 InputManager::InputManager() = default;

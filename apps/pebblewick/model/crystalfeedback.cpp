@@ -2,6 +2,8 @@
 
 #include "apps/pebblewick/audio/playsound.h"
 #include "apps/pebblewick/fx/typo.h"
+#include "apps/pebblewick/pellix/controllers/inputcontroller.h"
+#include "apps/pebblewick/pellix/pellix.h"
 
 namespace quarn::pebblewick {
 
@@ -17,6 +19,11 @@ CrystalFeedback CrystalFeedback::game()
     feedback.showTypo = [](const std::string& word, const std::string& material, const quarn::math::Vector& eye,
                            const quarn::math::Vector& position, quarn::objects::Camera& camera) {
         pebblewick::showTypo(word, material, eye, position, camera);
+    };
+    feedback.rumble = [](Entity& player, float strength) {
+        auto* pellix = dynamic_cast<pellix::Pellix*>(&player);
+        if (pellix::controllers::InputController* input = pellix ? pellix->getInputController() : nullptr)
+            input->rumble(strength);
     };
     return feedback;
 }

@@ -20,8 +20,8 @@ class SoundController;
 
 // Where the crystals' contact feedback goes: the sounds, the pop-up words
 // and the player's pad. The game plays sounds and words on the current
-// level; the pad rumble is answered by whoever drives the player's pad
-// (until one hooks in, it goes nowhere). Tests put recorders in place.
+// level, and the rumble on the player's input controller. Tests put
+// recorders in place.
 struct CrystalFeedback
 {
     std::function<soundsystem::SoundController*(const std::string& key, const quarn::math::Vector& at)> playSoundAt;
@@ -32,7 +32,8 @@ struct CrystalFeedback
     // Raises the player's pad rumble to at least the strength.
     std::function<void(Entity& player, float strength)> rumble;
 
-    // The game's outlets: the sound helpers and the pop-up words; no rumble.
+    // The game's outlets: the sound helpers, the pop-up words and the
+    // player's input controller.
     static CrystalFeedback game();
 };
 

@@ -6,6 +6,8 @@
 
 #include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/model/entitytypes.h"
+#include "apps/pebblewick/pellix/controllers/cameracontroller.h"
+#include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/pellix/mannerofdeath.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/scenario/basetask.h"
@@ -94,6 +96,8 @@ public:
     PellixCharacterController* getPellixCharacterController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
     Hud* getHud() const { return m_hud.get(); }
+    controllers::InputController* getInputController() const { return m_inputController.get(); }
+    controllers::CameraController* getCameraController() const { return m_cameraController.get(); }
     // Read-only for scripts; the world model reads it as a node to activate
     // what is around the camera.
     quarn::objects::Camera* getCamera() const { return m_camera.get(); }
@@ -123,8 +127,8 @@ private:
     quarn::graphics::MaterialRefPtr m_material;
     quarn::core::RefPtr<quarn::objects::Camera> m_camera;
     quarn::core::RefPtr<RagdollModel> m_ragdoll;
-    // m_inputController, m_cameraController: added with the player's input
-    // and camera controllers.
+    controllers::InputControllerRefPtr m_inputController;
+    controllers::CameraControllerRefPtr m_cameraController;
     quarn::core::RefPtr<CameraShakeController> m_cameraShakeController;
     float m_maximumFallSpeed = DEFAULT_MAXIMUM_FALL_SPEED;
     float m_range = DEFAULT_RANGE;

@@ -61,7 +61,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_DUZOVEVEZU", Pellix::STATE_DUZOVEVEZU},
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
-        // The "cameraController" property joins with the camera controller.
+        .property("cameraController", &Pellix::getCameraController)
         .property("cameraShakeController", &Pellix::getCameraShakeController)
         .property("hud", &Pellix::getHud)
         .property("camera", &Pellix::getCamera)

@@ -61,7 +61,7 @@ public:
 };
 
 // A level whose camera is its camera node, with an orthographic pass.
-class HudLevel : public test::FakeLevel
+class HudLevel : public quarn::pebblewick::test::FakeLevel
 {
 public:
     HudLevel()
@@ -107,7 +107,7 @@ protected:
     }
 
     HudLevel level;
-    test::FakeStageControl control{&level};
+    quarn::pebblewick::test::FakeStageControl control{&level};
     quarn::assets::providers::DefaultResourceProvider provider;
     RefPtr<Actor> player = new Owner;
 
@@ -346,7 +346,7 @@ TEST_F(SplitMarkerTest, TheHudUpdateFollowsTheAimedPointOnlyWhileAiming)
 namespace quarn::pebblewick::pellix {
 namespace {
 
-using PlayerHudTest = test::WorldFixture;
+using PlayerHudTest = quarn::pebblewick::test::WorldFixture;
 
 TEST_F(PlayerHudTest, ThePlayerMakesUpdatesAndTakesDownItsHud)
 {
