@@ -294,8 +294,11 @@ TEST_F(CrystalDustTest, ASlideLoopsItsSoundAndFadesItOutAfterTheStop)
     EXPECT_EQ(sound->getLoop(), -1);
     EXPECT_GT(sound->getVolume(), 0.0f);
 
-    // Friction stops it; from the last sliding contact on the sound fades
-    // out over half a second and is then released.
+    // The stone is stopped (friction alone stops it at a time that moves
+    // with Bullet's contact order); from the last sliding contact on the
+    // sound fades out over half a second and is then released.
+    stone->getBody()->setLinearVelocity(Vector(0.0f, 0.0f, 0.0f));
+    stone->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
     const Crystal::CrystalDustContactHandler* handler = stone->getDustHandler();
     int steps = 0;
     while (stone->getSlideSound() && steps++ < 600) {
