@@ -474,11 +474,14 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
     // Each old vertex's distance is worked out once: a vertex is the corner
     // of about six triangles.
     const PositionReader position(m_format, m_vertexData);
-    std::vector<float> distance(firstNew);
-    std::vector<std::uint8_t> measured(firstNew, 0);
+    const std::uint32_t stamp = beginMarking();
+    if (m_vertexDistances.size() < firstNew)
+        m_vertexDistances.resize(firstNew);
+    std::uint32_t* measured = m_marks.data();
+    float* distance = m_vertexDistances.data();
     auto distanceOf = [&](std::uint32_t vertex) {
-        if (!measured[vertex]) {
-            measured[vertex] = 1;
+        if (measured[vertex] != stamp) {
+            measured[vertex] = stamp;
             distance[vertex] = plane.distanceTo(position(vertex));
         }
         return distance[vertex];

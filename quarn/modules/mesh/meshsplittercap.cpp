@@ -127,20 +127,20 @@ void MeshSplitter::weldCutVertices(std::vector<CutEdge>& edges) const
     std::vector<WeldRecord> records;
     records.reserve(edges.size() * 2);
     const PositionReader position(m_format, m_vertexData);
-    std::uint32_t top = 0;
     for (const CutEdge& edge : edges) {
         records.push_back(weldRecord(position, edge.from));
         records.push_back(weldRecord(position, edge.to));
-        top = std::max({top, edge.from, edge.to});
     }
     weldInDistanceOrder(records);
     // A vertex comes once per edge end; the first of its records in
     // distance order speaks for it.
-    constexpr std::uint32_t unset = 0xffffffffu;
-    std::vector<std::uint32_t> representative(std::size_t(top) + 1, unset);
+    const std::uint32_t stamp = beginMarking();
+    std::uint32_t* representative = m_vertexValues.data();
     for (const WeldRecord& record : records)
-        if (representative[record.vertex] == unset)
+        if (m_marks[record.vertex] != stamp) {
+            m_marks[record.vertex] = stamp;
             representative[record.vertex] = record.representative;
+        }
     for (CutEdge& edge : edges) {
         edge.from = representative[edge.from];
         edge.to = representative[edge.to];

@@ -486,6 +486,28 @@ TEST(MeshSplitterPartsTest, VolumeOfClosedShapesIsExactAndOpenOnesUnsigned)
     EXPECT_EQ(splitter.computeVolume(7), 0.0f);
 }
 
+TEST(MeshSplitterPartsTest, NothingOfOneMeasurementReachesTheNext)
+{
+    // The splitter keeps working space between calls. The open L leaves the
+    // edges round its missing face unmatched; the whole L, read next with
+    // the same vertex numbers, must still measure as closed: exactly 4, not
+    // the star estimate, which an L exceeds.
+    Geometry l = Geometry::box(0, 0, 0, 2, 1, 1);
+    l.append(Geometry::box(0, 1, 0, 1, 3, 1));
+    Geometry open = l;
+    open.triangles.resize(open.triangles.size() - 2);
+    MeshSplitter splitter;
+    for (int round = 0; round < 2; ++round) {
+        open.fill(splitter);
+        const float estimate = splitter.computeVolume(1);
+        EXPECT_GT(estimate, 4.0f) << round;
+        l.fill(splitter);
+        EXPECT_NEAR(splitter.computeVolume(1), 4.0f, 1e-5f) << round;
+        open.fill(splitter);
+        EXPECT_EQ(splitter.computeVolume(1), estimate) << round;
+    }
+}
+
 TEST(MeshSplitterPartsTest, CentroidWeighsByAreaAndFallsBackToTheBoxCentre)
 {
     MeshSplitter splitter;
