@@ -3,6 +3,7 @@
 // FragmentedCrystal.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -165,7 +166,20 @@ bool Performator::fragment(Crystal* crystal)
     if (!visual)
         return false;
     visual->updateMeshIfDirty();
-    MeshSplitter splitter;
+    // The kept splitter, handed back however this returns.
+    struct Borrowed
+    {
+        std::unique_ptr<MeshSplitter>& home;
+        std::unique_ptr<MeshSplitter> splitter;
+        ~Borrowed()
+        {
+            if (!home)
+                home = std::move(splitter);
+        }
+    } borrowed{m_splitterCache.splitter, std::move(m_splitterCache.splitter)};
+    if (!borrowed.splitter)
+        borrowed.splitter = std::make_unique<MeshSplitter>();
+    MeshSplitter& splitter = *borrowed.splitter;
     readCrystalMesh(splitter, *visual);
     splitter.sortTriangles();
     float totalVolume = 0.0f;
