@@ -171,13 +171,25 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     // with its neighbours, and a vertex's corners would all be alike.
     const std::uint32_t stamp = beginMarking();
     std::vector<std::uint32_t> vertices;
+    std::uint32_t low = ~std::uint32_t(0), high = 0;
     for (std::size_t t = first; t < last; ++t)
         for (std::uint32_t v : m_triangles[t].v)
             if (m_marks[v] != stamp) {
                 m_marks[v] = stamp;
                 vertices.push_back(v);
+                low = std::min(low, v);
+                high = std::max(high, v);
             }
-    std::sort(vertices.begin(), vertices.end());
+    // In vertex order: read off the marks where they are dense, sorted
+    // where they are sparse.
+    if (std::size_t(high - low) < 8 * vertices.size()) {
+        vertices.clear();
+        for (std::uint32_t v = low; v <= high; ++v)
+            if (m_marks[v] == stamp)
+                vertices.push_back(v);
+    } else {
+        std::sort(vertices.begin(), vertices.end());
+    }
     std::vector<WeldRecord> records;
     records.reserve(vertices.size());
     const PositionReader position(m_format, m_vertexData);
@@ -306,11 +318,15 @@ void MeshSplitter::transformTexCoords(const quarn::math::Matrix& matrix, std::ui
         return;
     const Triangle key{part, CAP_SUB_MESH, {0, 0, 0}};
     const auto range = std::equal_range(m_triangles.begin(), m_triangles.end(), key, triangleLess);
+    // Each vertex once; each is moved on its own, so in any order.
+    const std::uint32_t stamp = beginMarking();
     std::vector<std::uint32_t> vertices;
     for (auto it = range.first; it != range.second; ++it)
-        vertices.insert(vertices.end(), it->v, it->v + 3);
-    std::sort(vertices.begin(), vertices.end());
-    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+        for (std::uint32_t v : it->v)
+            if (m_marks[v] != stamp) {
+                m_marks[v] = stamp;
+                vertices.push_back(v);
+            }
     for (std::uint32_t v : vertices) {
         float uv[2];
         std::uint8_t* at = vertexAt(v) + attribute->getOffset();
