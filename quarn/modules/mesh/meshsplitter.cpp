@@ -84,6 +84,29 @@ void MeshSplitter::sortTriangles()
     if (count < 2 || std::is_sorted(m_triangles.begin(), m_triangles.end(), triangleLess))
         return;
     auto keyOf = [](const Triangle& t) { return (std::uint32_t(t.part) << 16) | t.subMesh; };
+    // Few (part, sub-mesh) pairs, as between cuts: one counting pass over
+    // their buckets in key order, into a list with the same room.
+    std::uint32_t partLow = 0xffff, partHigh = 0, subHigh = 0;
+    for (const Triangle& t : m_triangles) {
+        partLow = std::min<std::uint32_t>(partLow, t.part);
+        partHigh = std::max<std::uint32_t>(partHigh, t.part);
+        subHigh = std::max<std::uint32_t>(subHigh, t.subMesh);
+    }
+    const std::size_t subs = std::size_t(subHigh) + 1, buckets = (std::size_t(partHigh) - partLow + 1) * subs;
+    if (buckets <= MAX_COUNTING_BUCKETS) {
+        std::vector<std::size_t> start(buckets + 1, 0);
+        auto bucketOf = [&](const Triangle& t) { return std::size_t(t.part - partLow) * subs + t.subMesh; };
+        for (const Triangle& t : m_triangles)
+            ++start[bucketOf(t) + 1];
+        for (std::size_t b = 0; b < buckets; ++b)
+            start[b + 1] += start[b];
+        m_sortBuffer.reserve(m_triangles.capacity());
+        m_sortBuffer.resize(count);
+        for (const Triangle& t : m_triangles)
+            m_sortBuffer[start[bucketOf(t)]++] = t;
+        m_triangles.swap(m_sortBuffer);
+        return;
+    }
     // The bits in which some key differs from the first.
     const std::uint32_t firstKey = keyOf(m_triangles.front());
     std::uint32_t differs = 0;

@@ -170,6 +170,10 @@ private:
     mutable std::vector<std::uint64_t> m_edgeKeys;
     mutable std::vector<int> m_edgeBalance;
     mutable std::vector<std::uint32_t> m_edgeSlots;
+    // sortTriangles' other list, as much room as the triangle list.
+    std::vector<Triangle> m_sortBuffer;
+    // Key ranges up to this many (part, sub-mesh) pairs sort in one pass.
+    static constexpr std::size_t MAX_COUNTING_BUCKETS = 1 << 16;
 };
 
 } // namespace quarn::mesh

@@ -486,6 +486,36 @@ TEST(MeshSplitterPartsTest, VolumeOfClosedShapesIsExactAndOpenOnesUnsigned)
     EXPECT_EQ(splitter.computeVolume(7), 0.0f);
 }
 
+TEST(MeshSplitterPartsTest, SortingIsStableByPartThenSubMeshAndKeepsTheRoom)
+{
+    // Few parts, as between cuts, and part numbers far apart.
+    const struct
+    {
+        const char* name;
+        std::uint16_t partSpread;
+    } cases[] = {{"close parts", 7}, {"far parts", 60000}};
+    for (const auto& c : cases) {
+        std::mt19937 random(11);
+        MeshSplitter splitter;
+        std::vector<Triangle>& triangles = splitter.getTriangles();
+        triangles.reserve(5000);
+        for (std::uint32_t k = 0; k < 3000; ++k)
+            triangles.push_back({std::uint16_t(1 + random() % 4 * (c.partSpread / 3)), std::uint16_t(random() % 3),
+                                 {k, k, k}}); // the first corner tells the original order
+        std::vector<Triangle> expected = triangles;
+        std::stable_sort(expected.begin(), expected.end(), MeshSplitter::triangleLess);
+        splitter.sortTriangles();
+        const std::vector<Triangle>& sorted = splitter.getTriangles();
+        ASSERT_EQ(sorted.size(), expected.size()) << c.name;
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            ASSERT_EQ(sorted[k].part, expected[k].part) << c.name << " at " << k;
+            ASSERT_EQ(sorted[k].subMesh, expected[k].subMesh) << c.name << " at " << k;
+            ASSERT_EQ(sorted[k].v[0], expected[k].v[0]) << c.name << ": ties keep their order, at " << k;
+        }
+        EXPECT_GE(sorted.capacity(), 5000u) << c.name;
+    }
+}
+
 TEST(MeshSplitterPartsTest, NothingOfOneMeasurementReachesTheNext)
 {
     // The splitter keeps working space between calls. The open L leaves the
