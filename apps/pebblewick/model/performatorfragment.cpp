@@ -91,7 +91,7 @@ std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint1
                               edges, begin, end);
         begin = end;
         splitter.capCut(plane.normal, front, edges);
-        splitter.capCut(plane.normal, back, edges);
+        splitter.capWeldedCut(plane.normal, back, edges);
     }
     auto& triangles = splitter.getTriangles();
     triangles.erase(std::remove_if(triangles.begin(), triangles.end(),

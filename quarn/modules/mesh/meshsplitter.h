@@ -92,6 +92,11 @@ public:
 
     void weldCutVertices(std::vector<CutEdge>& edges) const;
     void capCut(const quarn::math::Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges);
+    // As capCut, for edges that a capCut has already welded and sorted (the
+    // other side of the same cut): welding them again changes nothing, as
+    // no two representatives lie within the epsilon, so the same triangles
+    // come without it.
+    void capWeldedCut(const quarn::math::Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges);
     std::uint32_t addCapVertex(const quarn::math::Vector& position, const quarn::math::Vector& normal, float u, float v);
 
     // The list must be sorted with triangleLess for the operations below,

@@ -195,6 +195,11 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
 {
     weldCutVertices(cutEdges);
     std::stable_sort(cutEdges.begin(), cutEdges.end(), cutEdgeLess);
+    capWeldedCut(normal, part, cutEdges);
+}
+
+void MeshSplitter::capWeldedCut(const Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges)
+{
     const CapFrame frame(normal);
     const std::size_t edgeCount = cutEdges.size();
     std::vector<std::size_t> loop;

@@ -410,6 +410,46 @@ TEST(MeshSplitterCapTest, RandomPlanesLeaveClosedPiecesWhoseVolumesAddUp)
     }
 }
 
+TEST(MeshSplitterCapTest, TheSecondSideOfACutCapsAlikeWithoutWeldingAgain)
+{
+    // Boxes repeat each corner once per face, and jittered ones put those
+    // copies a little apart, within the epsilon: the cut vertices weld in
+    // clusters and chains. Capping the second side of the welded edges must
+    // give what capping them afresh gives.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int round = 0; round < 24; ++round) {
+        Geometry shape = round % 3 == 0 ? Geometry::noisySphere(3, 0.05f, round) : Geometry::box(-1, -0.5f, -2, 1, 0.5f, 2);
+        if (round % 3 == 2)
+            for (auto& p : shape.positions)
+                for (float& c : p)
+                    c += unit(random) * 0.4f * MeshSplitter::WELD_EPSILON;
+        Vector normal(unit(random), unit(random), unit(random));
+        if (round % 6 == 1)
+            normal = Vector(0.0f, 0.0f, 1.0f); // through a ring of box corners
+        normal = normal * (1.0f / normal.length());
+        const Plane plane(normal, round % 6 == 1 ? 0.0f : unit(random) * 0.3f);
+        MeshSplitter fresh, welded;
+        std::vector<CutEdge> freshEdges, weldedEdges;
+        for (auto [splitter, edges] : {std::pair{&fresh, &freshEdges}, std::pair{&welded, &weldedEdges}}) {
+            shape.fill(*splitter);
+            splitter->splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, 1, 2, 3, plane,
+                                   *edges);
+            splitter->capCut(normal, 2, *edges);
+        }
+        fresh.capCut(normal, 3, freshEdges);
+        welded.capWeldedCut(normal, 3, weldedEdges);
+        EXPECT_EQ(corners(fresh, 3), corners(welded, 3)) << round;
+        EXPECT_EQ(fresh.getVertexData(), welded.getVertexData()) << round;
+        ASSERT_EQ(freshEdges.size(), weldedEdges.size()) << round;
+        for (std::size_t e = 0; e < freshEdges.size(); ++e) {
+            EXPECT_EQ(freshEdges[e].from, weldedEdges[e].from) << round;
+            EXPECT_EQ(freshEdges[e].to, weldedEdges[e].to) << round;
+        }
+        EXPECT_FALSE(corners(welded, 3).empty()) << round;
+    }
+}
+
 TEST(MeshSplitterPartsTest, PiecesAreNumberedByTheirFirstTriangle)
 {
     const struct {
