@@ -134,6 +134,7 @@ float MeshSplitter::volumeInBox(std::size_t first, std::size_t last, const Vecto
     // A closed piece (every edge met once each way) has an exact signed
     // volume whatever its shape; an open one only the star-shaped estimate.
     double signedSum = 0.0, unsignedSum = 0.0;
+    bool positive = false, negative = false;
     const PositionReader position(m_format, m_vertexData);
     for (std::size_t t = first; t < last; ++t) {
         const std::uint32_t* v = m_triangles[t].v;
@@ -143,8 +144,15 @@ float MeshSplitter::volumeInBox(std::size_t first, std::size_t last, const Vecto
         const double tetra = double(a.dot(b.cross(d)));
         signedSum += tetra;
         unsignedSum += std::fabs(tetra);
+        positive |= tetra > 0.0;
+        negative |= tetra < 0.0;
     }
-    return float((isClosedByPosition(first, last) ? std::fabs(signedSum) : unsignedSum) * 0.16666667);
+    // Finite tetrahedra all of one sign add up to the same magnitude either
+    // way, rounding included (a negative sum is the positive one negated
+    // step by step): the closedness check cannot change the answer then.
+    const bool oneSign = !(positive && negative) && std::isfinite(signedSum);
+    const bool closed = oneSign || isClosedByPosition(first, last);
+    return float((closed ? std::fabs(signedSum) : unsignedSum) * 0.16666667);
 }
 
 std::uint32_t MeshSplitter::beginMarking() const
