@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include "quarn/core/logger.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -386,6 +385,60 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew,
     }
 }
 
+// The vertex made on each cut edge, by the edge's ends (lower first): an
+// open-addressed table kept at most half full.
+class EdgeVertexTable
+{
+public:
+    EdgeVertexTable() : m_keys(256, EMPTY), m_values(256) {}
+
+    // The vertex of the edge's slot, or none yet.
+    std::uint32_t* find(std::uint64_t key)
+    {
+        const std::size_t slot = slotOf(key);
+        return m_keys[slot] == key ? &m_values[slot] : nullptr;
+    }
+    void insert(std::uint64_t key, std::uint32_t vertex)
+    {
+        if (2 * (m_count + 1) > m_keys.size())
+            grow();
+        const std::size_t slot = slotOf(key);
+        m_keys[slot] = key;
+        m_values[slot] = vertex;
+        ++m_count;
+    }
+
+private:
+    // Never a key: the ends of an edge differ.
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t(0);
+
+    std::size_t slotOf(std::uint64_t key) const
+    {
+        const std::size_t mask = m_keys.size() - 1;
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_keys[slot] != EMPTY && m_keys[slot] != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow()
+    {
+        std::vector<std::uint64_t> keys(m_keys.size() * 2, EMPTY);
+        std::vector<std::uint32_t> values(m_keys.size() * 2);
+        keys.swap(m_keys);
+        values.swap(m_values);
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (keys[k] != EMPTY) {
+                const std::size_t slot = slotOf(keys[k]);
+                m_keys[slot] = keys[k];
+                m_values[slot] = values[k];
+            }
+    }
+
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint32_t> m_values;
+    std::size_t m_count = 0;
+};
+
 // Rounding in positions made on a flat face, relative to the coordinates.
 constexpr double ON_EDGE_TOLERANCE = 1e-6;
 // Attribute values that differ by less are one value.
@@ -417,7 +470,8 @@ double componentValue(VertexAttribute::Type type, const std::uint8_t* at)
 
 bool MeshSplitter::liesOnEdge(std::uint32_t vertex, std::uint32_t a, std::uint32_t b) const
 {
-    const Vector vp = getPosition(vertex), va = getPosition(a), vb = getPosition(b);
+    const PositionReader position(m_format, m_vertexData);
+    const Vector vp = position(vertex), va = position(a), vb = position(b);
     const double p[3] = {vp.x, vp.y, vp.z}, pa[3] = {va.x, va.y, va.z}, pb[3] = {vb.x, vb.y, vb.z};
     double ab[3], ap[3], lengthSquared = 0.0, along = 0.0, scale = 0.0;
     for (int k = 0; k < 3; ++k) {
@@ -481,15 +535,14 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
 {
     const std::uint32_t firstNew = getVertexCount();
     const bool keepFront = flags & SPLIT_KEEP_FRONT, keepBack = flags & SPLIT_KEEP_BACK;
-    std::unordered_map<std::uint64_t, std::uint32_t> edgeVertex;
+    EdgeVertexTable edgeVertex;
     std::vector<Triangle> cut;
     auto vertexOnEdge = [&](std::uint32_t from, std::uint32_t to, float t) {
         const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
-        const auto found = edgeVertex.find(key);
-        if (found != edgeVertex.end())
-            return found->second;
+        if (const std::uint32_t* found = edgeVertex.find(key))
+            return *found;
         const std::uint32_t made = interpolateVertex(from, to, t);
-        edgeVertex.emplace(key, made);
+        edgeVertex.insert(key, made);
         return made;
     };
 

@@ -15,12 +15,6 @@ namespace quarn::mesh {
 using quarn::math::Vector;
 namespace ids = quarn::graphics::vertexattributeids;
 
-MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::uint32_t vertex)
-{
-    const Vector p = position(vertex);
-    return {p.x, p.y, p.z, 1.0f, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), vertex, vertex};
-}
-
 MeshSplitter::WeldRecord MeshSplitter::makeWeldRecord(std::uint32_t vertex) const
 {
     return weldRecord(PositionReader(m_format, m_vertexData), vertex);
@@ -289,12 +283,13 @@ void MeshSplitter::fillCap(const Vector& normal, std::uint16_t part, const std::
     // counter-clockwise about it and holes clockwise, whichever way the
     // caller's normal points.
     std::vector<Vector> positions;
-    const Vector origin = getPosition(loops.front().front());
+    const PositionReader position(m_format, m_vertexData);
+    const Vector origin = position(loops.front().front());
     double n[3] = {0.0, 0.0, 0.0};
     for (const auto& ring : loops) {
         const std::size_t first = positions.size();
         for (std::uint32_t vertex : ring)
-            positions.push_back(getPosition(vertex));
+            positions.push_back(position(vertex));
         for (std::size_t i = first; i < positions.size(); ++i) {
             const Vector& a = positions[i];
             const Vector& b = positions[i + 1 < positions.size() ? i + 1 : first];
