@@ -194,11 +194,19 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
 
 void MeshSplitter::capWeldedCut(const Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges)
 {
-    const CapFrame frame(normal);
     const std::size_t edgeCount = cutEdges.size();
     std::vector<std::size_t> loop;
     std::vector<std::vector<std::uint32_t>> loops;
     std::vector<std::uint32_t> ring;
+    // The sorted edges of the part that end at a vertex follow each other:
+    // a marked vertex's value is where they start.
+    const std::uint32_t stamp = beginMarking();
+    std::uint32_t* firstEnding = m_vertexValues.data();
+    for (std::size_t e = 0; e < edgeCount; ++e)
+        if (cutEdges[e].part == part && m_marks[cutEdges[e].to] != stamp) {
+            m_marks[cutEdges[e].to] = stamp;
+            firstEnding[cutEdges[e].to] = std::uint32_t(e);
+        }
 
     for (std::size_t start = 0; start < edgeCount; ++start) {
         if (cutEdges[start].part != part || cutEdges[start].visits != 0)
@@ -218,8 +226,13 @@ void MeshSplitter::capWeldedCut(const Vector& normal, std::uint16_t part, std::v
             if (cutEdges[loop.front()].to == edge.from)
                 break;
             // The edges of this part that end where this one starts.
-            const CutEdge key{0, edge.from, part, 0};
-            const auto range = std::equal_range(cutEdges.begin(), cutEdges.end(), key, cutEdgeLess);
+            auto rangeStart = cutEdges.end(), rangeEnd = cutEdges.end();
+            if (m_marks[edge.from] == stamp) {
+                rangeStart = rangeEnd = cutEdges.begin() + firstEnding[edge.from];
+                while (rangeEnd != cutEdges.end() && rangeEnd->part == part && rangeEnd->to == edge.from)
+                    ++rangeEnd;
+            }
+            const std::pair range{rangeStart, rangeEnd};
             if (range.first == range.second) {
                 QUARN_LOG(LOG_WARNING) << "Geometry edge (" << edge.from << "," << edge.to << ") has no successor (?,"
                                        << edge.from << ")" << std::endl;
