@@ -353,15 +353,18 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
     // A vertex's place in the output is its value once marked.
     const std::uint32_t stamp = beginMarking();
     std::uint32_t* remap = m_vertexValues.data();
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> order;
     std::uint32_t used = 0;
     for (std::size_t t = first; t < last; ++t)
         for (std::uint32_t v : m_triangles[t].v)
             if (m_marks[v] != stamp) {
                 m_marks[v] = stamp;
                 remap[v] = used++;
-                bytes.insert(bytes.end(), vertexAt(v), vertexAt(v) + stride);
+                order.push_back(v);
             }
+    std::vector<std::uint8_t> bytes(std::size_t(used) * stride);
+    for (std::uint32_t k = 0; k < used; ++k)
+        std::memcpy(bytes.data() + std::size_t(k) * stride, vertexAt(order[k]), stride);
     if (used == 0)
         return 0;
 
@@ -413,8 +416,13 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
             if (std::uint8_t* out = lock.data())
                 for (std::size_t t = run; t < end; ++t)
                     for (std::uint32_t v : m_triangles[t].v) {
-                        for (std::uint32_t i = 0; i < indexSize; ++i)
-                            out[i] = static_cast<std::uint8_t>(remap[v] >> (8 * i));
+                        if (indexSize == 2) {
+                            out[0] = static_cast<std::uint8_t>(remap[v]);
+                            out[1] = static_cast<std::uint8_t>(remap[v] >> 8);
+                        } else {
+                            for (std::uint32_t i = 0; i < indexSize; ++i)
+                                out[i] = static_cast<std::uint8_t>(remap[v] >> (8 * i));
+                        }
                         out += indexSize;
                     }
         }
