@@ -95,17 +95,24 @@ struct CapFrame
 // A section that touches itself at a corner (a cut through the corner where
 // two lobes meet) comes as one ring through that corner twice: each lobe is
 // filled on its own, so that nothing spans the gap between them.
-void splitAtRepeats(const std::vector<std::uint32_t>& ring, std::vector<std::vector<std::uint32_t>>& loops)
+// A vertex on the stack is marked (mark[v] == stamp, no vertex is marked
+// at the start) with its place on it in place[v].
+void splitAtRepeats(const std::vector<std::uint32_t>& ring, std::vector<std::vector<std::uint32_t>>& loops,
+                    std::uint32_t* mark, std::uint32_t* place, std::uint32_t stamp)
 {
     std::vector<std::uint32_t> stack;
     for (std::uint32_t vertex : ring) {
-        const auto seen = std::find(stack.begin(), stack.end(), vertex);
-        if (seen != stack.end()) {
-            if (stack.end() - seen > 2)
-                loops.emplace_back(seen, stack.end());
-            stack.erase(seen + 1, stack.end());
+        if (mark[vertex] == stamp) {
+            const std::size_t seen = place[vertex];
+            if (stack.size() - seen > 2)
+                loops.emplace_back(stack.begin() + std::ptrdiff_t(seen), stack.end());
+            for (std::size_t k = seen + 1; k < stack.size(); ++k)
+                mark[stack[k]] = 0;
+            stack.resize(seen + 1);
             continue;
         }
+        mark[vertex] = stamp;
+        place[vertex] = std::uint32_t(stack.size());
         stack.push_back(vertex);
     }
     if (stack.size() > 2)
@@ -197,7 +204,7 @@ void MeshSplitter::capWeldedCut(const Vector& normal, std::uint16_t part, std::v
     const std::size_t edgeCount = cutEdges.size();
     std::vector<std::size_t> loop;
     std::vector<std::vector<std::uint32_t>> loops;
-    std::vector<std::uint32_t> ring;
+    std::vector<std::vector<std::uint32_t>> rings;
     // The sorted edges of the part that end at a vertex follow each other:
     // a marked vertex's value is where they start.
     const std::uint32_t stamp = beginMarking();
@@ -254,12 +261,15 @@ void MeshSplitter::capWeldedCut(const Vector& normal, std::uint16_t part, std::v
         // go round the cap the way it faces: out of the kept side.
         // A walk that ended at a warning is closed from its last corner back
         // to where its first edge ends.
-        ring.clear();
+        std::vector<std::uint32_t>& ring = rings.emplace_back();
         if (cutEdges[loop.front()].to != cutEdges[loop.back()].from)
             ring.push_back(cutEdges[loop.front()].to);
         for (std::size_t e : loop)
             ring.push_back(cutEdges[e].from);
-        splitAtRepeats(ring, loops);
+    }
+    for (const std::vector<std::uint32_t>& ring : rings) {
+        const std::uint32_t ringStamp = beginMarking();
+        splitAtRepeats(ring, loops, m_marks.data(), m_vertexValues.data(), ringStamp);
     }
     fillCap(normal, part, loops);
 }
