@@ -329,13 +329,19 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew,
     std::vector<std::uint32_t> slot(cut.size()), place(cut.size());
     std::vector<std::uint8_t> gone(cut.size(), 0);
     std::vector<std::pair<std::uint64_t, std::uint32_t>> edges;
+    edges.reserve(3 * cut.size());
     for (std::uint32_t k = 0; k < cut.size(); ++k) {
         slot[k] = place[k] = k;
         if (isCandidate(cut[k]))
             for (int i = 0; i < 3; ++i)
                 edges.emplace_back(edgeKey(cut[k].v[i], cut[k].v[(i + 1) % 3]), k);
     }
-    std::sort(edges.begin(), edges.end());
+    // By edge only: the triangles of one edge are all gathered and sorted
+    // below, in whatever order they lie here.
+    auto byEdge = [](const std::pair<std::uint64_t, std::uint32_t>& a, const std::pair<std::uint64_t, std::uint32_t>& b) {
+        return a.first < b.first;
+    };
+    std::sort(edges.begin(), edges.end(), byEdge);
     std::vector<std::size_t> later;
     for (std::size_t a = 0; a + 1 < cut.size(); ++a) {
         if (!isCandidate(cut[a]))
@@ -344,7 +350,7 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew,
         later.clear();
         for (int i = 0; i < 3; ++i) {
             const std::uint64_t key = edgeKey(cut[a].v[(i + 1) % 3], cut[a].v[i]);
-            for (auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(key, std::uint32_t(0)));
+            for (auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(key, std::uint32_t(0)), byEdge);
                  it != edges.end() && it->first == key; ++it)
                 if (!gone[it->second] && place[it->second] > a)
                     later.push_back(place[it->second]);
