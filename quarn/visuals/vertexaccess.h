@@ -26,14 +26,22 @@ public:
 
     bool present() const { return m_components > 0; }
 
+    // Three components, the usual case, copy at a fixed size.
     void read(const std::uint8_t* vertex, float out[3]) const
     {
+        if (m_components == 3) {
+            std::memcpy(out, vertex + m_offset, 3 * sizeof(float));
+            return;
+        }
         out[0] = out[1] = out[2] = 0.0f;
         std::memcpy(out, vertex + m_offset, m_components * sizeof(float));
     }
     void write(std::uint8_t* vertex, const float in[3]) const
     {
-        std::memcpy(vertex + m_offset, in, m_components * sizeof(float));
+        if (m_components == 3)
+            std::memcpy(vertex + m_offset, in, 3 * sizeof(float));
+        else
+            std::memcpy(vertex + m_offset, in, m_components * sizeof(float));
     }
 
 private:

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "quarn/modules/bullet/profile/bulletprofiler.h"
+#include "quarn/modules/mesh/meshsplitter.h"
 
 namespace quarn::physics {
 class Body;
@@ -82,6 +84,18 @@ private:
     // Every body the sphere around the crystal's node touches gets woken.
     void wakeAround(Crystal& crystal);
 
+    // The working mesh of fragment, kept between destructions so that its
+    // lists keep their room rather than growing anew each time; a copy
+    // starts without one, and a fragmentation begun while another runs
+    // makes its own.
+    struct SplitterCache
+    {
+        SplitterCache() = default;
+        SplitterCache(const SplitterCache&) {}
+        SplitterCache& operator=(const SplitterCache&) { return *this; }
+        std::unique_ptr<quarn::mesh::MeshSplitter> splitter;
+    };
+
     std::vector<std::vector<Crystal*>> m_islandBuckets;
     bool m_crystalsChanged = false;
     quarn::physics::Space* m_space;
@@ -96,6 +110,7 @@ private:
     std::int32_t m_framentationCount = 0;
     float m_minFramentationMass = 0.0f;
     std::int32_t m_maxFramentationOperations = 0;
+    SplitterCache m_splitterCache;
 };
 
 } // namespace quarn::pebblewick

@@ -3,6 +3,7 @@
 // FragmentedCrystal.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -90,7 +91,7 @@ std::uint16_t halveParts(MeshSplitter& splitter, std::uint16_t first, std::uint1
                               edges, begin, end);
         begin = end;
         splitter.capCut(plane.normal, front, edges);
-        splitter.capCut(plane.normal, back, edges);
+        splitter.capWeldedCut(plane.normal, back, edges);
     }
     auto& triangles = splitter.getTriangles();
     triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
@@ -165,7 +166,20 @@ bool Performator::fragment(Crystal* crystal)
     if (!visual)
         return false;
     visual->updateMeshIfDirty();
-    MeshSplitter splitter;
+    // The kept splitter, handed back however this returns.
+    struct Borrowed
+    {
+        std::unique_ptr<MeshSplitter>& home;
+        std::unique_ptr<MeshSplitter> splitter;
+        ~Borrowed()
+        {
+            if (!home)
+                home = std::move(splitter);
+        }
+    } borrowed{m_splitterCache.splitter, std::move(m_splitterCache.splitter)};
+    if (!borrowed.splitter)
+        borrowed.splitter = std::make_unique<MeshSplitter>();
+    MeshSplitter& splitter = *borrowed.splitter;
     readCrystalMesh(splitter, *visual);
     splitter.sortTriangles();
     float totalVolume = 0.0f;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include "quarn/core/logger.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -84,6 +83,29 @@ void MeshSplitter::sortTriangles()
     if (count < 2 || std::is_sorted(m_triangles.begin(), m_triangles.end(), triangleLess))
         return;
     auto keyOf = [](const Triangle& t) { return (std::uint32_t(t.part) << 16) | t.subMesh; };
+    // Few (part, sub-mesh) pairs, as between cuts: one counting pass over
+    // their buckets in key order, into a list with the same room.
+    std::uint32_t partLow = 0xffff, partHigh = 0, subHigh = 0;
+    for (const Triangle& t : m_triangles) {
+        partLow = std::min<std::uint32_t>(partLow, t.part);
+        partHigh = std::max<std::uint32_t>(partHigh, t.part);
+        subHigh = std::max<std::uint32_t>(subHigh, t.subMesh);
+    }
+    const std::size_t subs = std::size_t(subHigh) + 1, buckets = (std::size_t(partHigh) - partLow + 1) * subs;
+    if (buckets <= MAX_COUNTING_BUCKETS) {
+        std::vector<std::size_t> start(buckets + 1, 0);
+        auto bucketOf = [&](const Triangle& t) { return std::size_t(t.part - partLow) * subs + t.subMesh; };
+        for (const Triangle& t : m_triangles)
+            ++start[bucketOf(t) + 1];
+        for (std::size_t b = 0; b < buckets; ++b)
+            start[b + 1] += start[b];
+        m_sortBuffer.reserve(m_triangles.capacity());
+        m_sortBuffer.resize(count);
+        for (const Triangle& t : m_triangles)
+            m_sortBuffer[start[bucketOf(t)]++] = t;
+        m_triangles.swap(m_sortBuffer);
+        return;
+    }
     // The bits in which some key differs from the first.
     const std::uint32_t firstKey = keyOf(m_triangles.front());
     std::uint32_t differs = 0;
@@ -307,13 +329,19 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew,
     std::vector<std::uint32_t> slot(cut.size()), place(cut.size());
     std::vector<std::uint8_t> gone(cut.size(), 0);
     std::vector<std::pair<std::uint64_t, std::uint32_t>> edges;
+    edges.reserve(3 * cut.size());
     for (std::uint32_t k = 0; k < cut.size(); ++k) {
         slot[k] = place[k] = k;
         if (isCandidate(cut[k]))
             for (int i = 0; i < 3; ++i)
                 edges.emplace_back(edgeKey(cut[k].v[i], cut[k].v[(i + 1) % 3]), k);
     }
-    std::sort(edges.begin(), edges.end());
+    // By edge only: the triangles of one edge are all gathered and sorted
+    // below, in whatever order they lie here.
+    auto byEdge = [](const std::pair<std::uint64_t, std::uint32_t>& a, const std::pair<std::uint64_t, std::uint32_t>& b) {
+        return a.first < b.first;
+    };
+    std::sort(edges.begin(), edges.end(), byEdge);
     std::vector<std::size_t> later;
     for (std::size_t a = 0; a + 1 < cut.size(); ++a) {
         if (!isCandidate(cut[a]))
@@ -322,7 +350,7 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew,
         later.clear();
         for (int i = 0; i < 3; ++i) {
             const std::uint64_t key = edgeKey(cut[a].v[(i + 1) % 3], cut[a].v[i]);
-            for (auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(key, std::uint32_t(0)));
+            for (auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(key, std::uint32_t(0)), byEdge);
                  it != edges.end() && it->first == key; ++it)
                 if (!gone[it->second] && place[it->second] > a)
                     later.push_back(place[it->second]);
@@ -363,6 +391,60 @@ void mergeFans(std::vector<MeshSplitter::Triangle>& cut, std::uint32_t firstNew,
     }
 }
 
+// The vertex made on each cut edge, by the edge's ends (lower first): an
+// open-addressed table kept at most half full.
+class EdgeVertexTable
+{
+public:
+    EdgeVertexTable() : m_keys(256, EMPTY), m_values(256) {}
+
+    // The vertex of the edge's slot, or none yet.
+    std::uint32_t* find(std::uint64_t key)
+    {
+        const std::size_t slot = slotOf(key);
+        return m_keys[slot] == key ? &m_values[slot] : nullptr;
+    }
+    void insert(std::uint64_t key, std::uint32_t vertex)
+    {
+        if (2 * (m_count + 1) > m_keys.size())
+            grow();
+        const std::size_t slot = slotOf(key);
+        m_keys[slot] = key;
+        m_values[slot] = vertex;
+        ++m_count;
+    }
+
+private:
+    // Never a key: the ends of an edge differ.
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t(0);
+
+    std::size_t slotOf(std::uint64_t key) const
+    {
+        const std::size_t mask = m_keys.size() - 1;
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_keys[slot] != EMPTY && m_keys[slot] != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void grow()
+    {
+        std::vector<std::uint64_t> keys(m_keys.size() * 2, EMPTY);
+        std::vector<std::uint32_t> values(m_keys.size() * 2);
+        keys.swap(m_keys);
+        values.swap(m_values);
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (keys[k] != EMPTY) {
+                const std::size_t slot = slotOf(keys[k]);
+                m_keys[slot] = keys[k];
+                m_values[slot] = values[k];
+            }
+    }
+
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint32_t> m_values;
+    std::size_t m_count = 0;
+};
+
 // Rounding in positions made on a flat face, relative to the coordinates.
 constexpr double ON_EDGE_TOLERANCE = 1e-6;
 // Attribute values that differ by less are one value.
@@ -394,7 +476,8 @@ double componentValue(VertexAttribute::Type type, const std::uint8_t* at)
 
 bool MeshSplitter::liesOnEdge(std::uint32_t vertex, std::uint32_t a, std::uint32_t b) const
 {
-    const Vector vp = getPosition(vertex), va = getPosition(a), vb = getPosition(b);
+    const PositionReader position(m_format, m_vertexData);
+    const Vector vp = position(vertex), va = position(a), vb = position(b);
     const double p[3] = {vp.x, vp.y, vp.z}, pa[3] = {va.x, va.y, va.z}, pb[3] = {vb.x, vb.y, vb.z};
     double ab[3], ap[3], lengthSquared = 0.0, along = 0.0, scale = 0.0;
     for (int k = 0; k < 3; ++k) {
@@ -458,15 +541,14 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
 {
     const std::uint32_t firstNew = getVertexCount();
     const bool keepFront = flags & SPLIT_KEEP_FRONT, keepBack = flags & SPLIT_KEEP_BACK;
-    std::unordered_map<std::uint64_t, std::uint32_t> edgeVertex;
+    EdgeVertexTable edgeVertex;
     std::vector<Triangle> cut;
     auto vertexOnEdge = [&](std::uint32_t from, std::uint32_t to, float t) {
         const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
-        const auto found = edgeVertex.find(key);
-        if (found != edgeVertex.end())
-            return found->second;
+        if (const std::uint32_t* found = edgeVertex.find(key))
+            return *found;
         const std::uint32_t made = interpolateVertex(from, to, t);
-        edgeVertex.emplace(key, made);
+        edgeVertex.insert(key, made);
         return made;
     };
 
@@ -474,11 +556,14 @@ void MeshSplitter::splitByPlane(std::uint32_t flags, std::uint16_t part, std::ui
     // Each old vertex's distance is worked out once: a vertex is the corner
     // of about six triangles.
     const PositionReader position(m_format, m_vertexData);
-    std::vector<float> distance(firstNew);
-    std::vector<std::uint8_t> measured(firstNew, 0);
+    const std::uint32_t stamp = beginMarking();
+    if (m_vertexDistances.size() < firstNew)
+        m_vertexDistances.resize(firstNew);
+    std::uint32_t* measured = m_marks.data();
+    float* distance = m_vertexDistances.data();
     auto distanceOf = [&](std::uint32_t vertex) {
-        if (!measured[vertex]) {
-            measured[vertex] = 1;
+        if (measured[vertex] != stamp) {
+            measured[vertex] = stamp;
             distance[vertex] = plane.distanceTo(position(vertex));
         }
         return distance[vertex];

@@ -20,6 +20,8 @@ namespace quarn::mesh {
 // capped, separated into connected pieces, measured and written back out.
 // Triangles carry a part number (the piece) and a sub-mesh number (the
 // material slot); every operation keeps the winding of the corners.
+// Operations keep working space in the splitter between calls, the const
+// ones too: a splitter is used from one thread at a time.
 class MeshSplitter
 {
 public:
@@ -90,6 +92,11 @@ public:
 
     void weldCutVertices(std::vector<CutEdge>& edges) const;
     void capCut(const quarn::math::Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges);
+    // As capCut, for edges that a capCut has already welded and sorted (the
+    // other side of the same cut): welding them again changes nothing, as
+    // no two representatives lie within the epsilon, so the same triangles
+    // come without it.
+    void capWeldedCut(const quarn::math::Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges);
     std::uint32_t addCapVertex(const quarn::math::Vector& position, const quarn::math::Vector& normal, float u, float v);
 
     // The list must be sorted with triangleLess for the operations below,
@@ -147,9 +154,31 @@ private:
     // Every welded edge of the triangles met as often one way as the other.
     bool isClosedByPosition(std::size_t first, std::size_t last) const;
 
+    // Starts a pass that marks vertices: answers the stamp that marks a
+    // vertex in it (m_marks[v] == stamp) and makes room for every vertex in
+    // m_marks and m_vertexValues.
+    std::uint32_t beginMarking() const;
+
     std::vector<std::uint8_t> m_vertexData;
     std::vector<Triangle> m_triangles;
     quarn::graphics::VertexFormat m_format;
+
+    // Working space kept between calls, so that the cuts of one crystal do
+    // not clear or allocate lists the size of the whole vertex list each
+    // time: the marks of beginMarking, a value and a distance for each
+    // marked vertex, and isClosedByPosition's edge table, empty (every key
+    // unset, every balance 0) between calls.
+    mutable std::vector<std::uint32_t> m_marks;
+    mutable std::uint32_t m_markStamp = 0;
+    mutable std::vector<std::uint32_t> m_vertexValues;
+    mutable std::vector<float> m_vertexDistances;
+    mutable std::vector<std::uint64_t> m_edgeKeys;
+    mutable std::vector<int> m_edgeBalance;
+    mutable std::vector<std::uint32_t> m_edgeSlots;
+    // sortTriangles' other list, as much room as the triangle list.
+    std::vector<Triangle> m_sortBuffer;
+    // Key ranges up to this many (part, sub-mesh) pairs sort in one pass.
+    static constexpr std::size_t MAX_COUNTING_BUCKETS = 1 << 16;
 };
 
 } // namespace quarn::mesh

@@ -15,12 +15,6 @@ namespace quarn::mesh {
 using quarn::math::Vector;
 namespace ids = quarn::graphics::vertexattributeids;
 
-MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::uint32_t vertex)
-{
-    const Vector p = position(vertex);
-    return {p.x, p.y, p.z, 1.0f, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), vertex, vertex};
-}
-
 MeshSplitter::WeldRecord MeshSplitter::makeWeldRecord(std::uint32_t vertex) const
 {
     return weldRecord(PositionReader(m_format, m_vertexData), vertex);
@@ -101,17 +95,24 @@ struct CapFrame
 // A section that touches itself at a corner (a cut through the corner where
 // two lobes meet) comes as one ring through that corner twice: each lobe is
 // filled on its own, so that nothing spans the gap between them.
-void splitAtRepeats(const std::vector<std::uint32_t>& ring, std::vector<std::vector<std::uint32_t>>& loops)
+// A vertex on the stack is marked (mark[v] == stamp, no vertex is marked
+// at the start) with its place on it in place[v].
+void splitAtRepeats(const std::vector<std::uint32_t>& ring, std::vector<std::vector<std::uint32_t>>& loops,
+                    std::uint32_t* mark, std::uint32_t* place, std::uint32_t stamp)
 {
     std::vector<std::uint32_t> stack;
     for (std::uint32_t vertex : ring) {
-        const auto seen = std::find(stack.begin(), stack.end(), vertex);
-        if (seen != stack.end()) {
-            if (stack.end() - seen > 2)
-                loops.emplace_back(seen, stack.end());
-            stack.erase(seen + 1, stack.end());
+        if (mark[vertex] == stamp) {
+            const std::size_t seen = place[vertex];
+            if (stack.size() - seen > 2)
+                loops.emplace_back(stack.begin() + std::ptrdiff_t(seen), stack.end());
+            for (std::size_t k = seen + 1; k < stack.size(); ++k)
+                mark[stack[k]] = 0;
+            stack.resize(seen + 1);
             continue;
         }
+        mark[vertex] = stamp;
+        place[vertex] = std::uint32_t(stack.size());
         stack.push_back(vertex);
     }
     if (stack.size() > 2)
@@ -127,20 +128,20 @@ void MeshSplitter::weldCutVertices(std::vector<CutEdge>& edges) const
     std::vector<WeldRecord> records;
     records.reserve(edges.size() * 2);
     const PositionReader position(m_format, m_vertexData);
-    std::uint32_t top = 0;
     for (const CutEdge& edge : edges) {
         records.push_back(weldRecord(position, edge.from));
         records.push_back(weldRecord(position, edge.to));
-        top = std::max({top, edge.from, edge.to});
     }
     weldInDistanceOrder(records);
     // A vertex comes once per edge end; the first of its records in
     // distance order speaks for it.
-    constexpr std::uint32_t unset = 0xffffffffu;
-    std::vector<std::uint32_t> representative(std::size_t(top) + 1, unset);
+    const std::uint32_t stamp = beginMarking();
+    std::uint32_t* representative = m_vertexValues.data();
     for (const WeldRecord& record : records)
-        if (representative[record.vertex] == unset)
+        if (m_marks[record.vertex] != stamp) {
+            m_marks[record.vertex] = stamp;
             representative[record.vertex] = record.representative;
+        }
     for (CutEdge& edge : edges) {
         edge.from = representative[edge.from];
         edge.to = representative[edge.to];
@@ -195,11 +196,24 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
 {
     weldCutVertices(cutEdges);
     std::stable_sort(cutEdges.begin(), cutEdges.end(), cutEdgeLess);
-    const CapFrame frame(normal);
+    capWeldedCut(normal, part, cutEdges);
+}
+
+void MeshSplitter::capWeldedCut(const Vector& normal, std::uint16_t part, std::vector<CutEdge>& cutEdges)
+{
     const std::size_t edgeCount = cutEdges.size();
     std::vector<std::size_t> loop;
     std::vector<std::vector<std::uint32_t>> loops;
-    std::vector<std::uint32_t> ring;
+    std::vector<std::vector<std::uint32_t>> rings;
+    // The sorted edges of the part that end at a vertex follow each other:
+    // a marked vertex's value is where they start.
+    const std::uint32_t stamp = beginMarking();
+    std::uint32_t* firstEnding = m_vertexValues.data();
+    for (std::size_t e = 0; e < edgeCount; ++e)
+        if (cutEdges[e].part == part && m_marks[cutEdges[e].to] != stamp) {
+            m_marks[cutEdges[e].to] = stamp;
+            firstEnding[cutEdges[e].to] = std::uint32_t(e);
+        }
 
     for (std::size_t start = 0; start < edgeCount; ++start) {
         if (cutEdges[start].part != part || cutEdges[start].visits != 0)
@@ -219,8 +233,13 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
             if (cutEdges[loop.front()].to == edge.from)
                 break;
             // The edges of this part that end where this one starts.
-            const CutEdge key{0, edge.from, part, 0};
-            const auto range = std::equal_range(cutEdges.begin(), cutEdges.end(), key, cutEdgeLess);
+            auto rangeStart = cutEdges.end(), rangeEnd = cutEdges.end();
+            if (m_marks[edge.from] == stamp) {
+                rangeStart = rangeEnd = cutEdges.begin() + firstEnding[edge.from];
+                while (rangeEnd != cutEdges.end() && rangeEnd->part == part && rangeEnd->to == edge.from)
+                    ++rangeEnd;
+            }
+            const std::pair range{rangeStart, rangeEnd};
             if (range.first == range.second) {
                 QUARN_LOG(LOG_WARNING) << "Geometry edge (" << edge.from << "," << edge.to << ") has no successor (?,"
                                        << edge.from << ")" << std::endl;
@@ -242,12 +261,15 @@ void MeshSplitter::capCut(const Vector& normal, std::uint16_t part, std::vector<
         // go round the cap the way it faces: out of the kept side.
         // A walk that ended at a warning is closed from its last corner back
         // to where its first edge ends.
-        ring.clear();
+        std::vector<std::uint32_t>& ring = rings.emplace_back();
         if (cutEdges[loop.front()].to != cutEdges[loop.back()].from)
             ring.push_back(cutEdges[loop.front()].to);
         for (std::size_t e : loop)
             ring.push_back(cutEdges[e].from);
-        splitAtRepeats(ring, loops);
+    }
+    for (const std::vector<std::uint32_t>& ring : rings) {
+        const std::uint32_t ringStamp = beginMarking();
+        splitAtRepeats(ring, loops, m_marks.data(), m_vertexValues.data(), ringStamp);
     }
     fillCap(normal, part, loops);
 }
@@ -284,12 +306,13 @@ void MeshSplitter::fillCap(const Vector& normal, std::uint16_t part, const std::
     // counter-clockwise about it and holes clockwise, whichever way the
     // caller's normal points.
     std::vector<Vector> positions;
-    const Vector origin = getPosition(loops.front().front());
+    const PositionReader position(m_format, m_vertexData);
+    const Vector origin = position(loops.front().front());
     double n[3] = {0.0, 0.0, 0.0};
     for (const auto& ring : loops) {
         const std::size_t first = positions.size();
         for (std::uint32_t vertex : ring)
-            positions.push_back(getPosition(vertex));
+            positions.push_back(position(vertex));
         for (std::size_t i = first; i < positions.size(); ++i) {
             const Vector& a = positions[i];
             const Vector& b = positions[i + 1 < positions.size() ? i + 1 : first];

@@ -134,6 +134,7 @@ float MeshSplitter::volumeInBox(std::size_t first, std::size_t last, const Vecto
     // A closed piece (every edge met once each way) has an exact signed
     // volume whatever its shape; an open one only the star-shaped estimate.
     double signedSum = 0.0, unsignedSum = 0.0;
+    bool positive = false, negative = false;
     const PositionReader position(m_format, m_vertexData);
     for (std::size_t t = first; t < last; ++t) {
         const std::uint32_t* v = m_triangles[t].v;
@@ -143,8 +144,30 @@ float MeshSplitter::volumeInBox(std::size_t first, std::size_t last, const Vecto
         const double tetra = double(a.dot(b.cross(d)));
         signedSum += tetra;
         unsignedSum += std::fabs(tetra);
+        positive |= tetra > 0.0;
+        negative |= tetra < 0.0;
     }
-    return float((isClosedByPosition(first, last) ? std::fabs(signedSum) : unsignedSum) * 0.16666667);
+    // Finite tetrahedra all of one sign add up to the same magnitude either
+    // way, rounding included (a negative sum is the positive one negated
+    // step by step): the closedness check cannot change the answer then.
+    const bool oneSign = !(positive && negative) && std::isfinite(signedSum);
+    const bool closed = oneSign || isClosedByPosition(first, last);
+    return float((closed ? std::fabs(signedSum) : unsignedSum) * 0.16666667);
+}
+
+std::uint32_t MeshSplitter::beginMarking() const
+{
+    const std::size_t count = getVertexCount();
+    if (m_marks.size() < count)
+        m_marks.resize(count, 0);
+    if (m_vertexValues.size() < count)
+        m_vertexValues.resize(count);
+    // Stamps start at 1, so that new and cleared marks mark nothing.
+    if (++m_markStamp == 0) {
+        std::fill(m_marks.begin(), m_marks.end(), 0);
+        m_markStamp = 1;
+    }
+    return m_markStamp;
 }
 
 bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
@@ -152,19 +175,29 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     if (first == last)
         return false;
     // Seams duplicate vertices at one position, so edges compare welded.
-    // One record per vertex: welding compares every record with its
-    // neighbours, and a vertex's corners would all be alike.
-    std::uint32_t top = 0;
-    for (std::size_t t = first; t < last; ++t)
-        top = std::max({top, m_triangles[t].v[0], m_triangles[t].v[1], m_triangles[t].v[2]});
-    std::vector<std::uint8_t> used(std::size_t(top) + 1, 0);
+    // One record per vertex, in vertex order: welding compares every record
+    // with its neighbours, and a vertex's corners would all be alike.
+    const std::uint32_t stamp = beginMarking();
+    std::vector<std::uint32_t> vertices;
+    std::uint32_t low = ~std::uint32_t(0), high = 0;
     for (std::size_t t = first; t < last; ++t)
         for (std::uint32_t v : m_triangles[t].v)
-            used[v] = 1;
-    std::vector<std::uint32_t> vertices;
-    for (std::uint32_t v = 0; v <= top; ++v)
-        if (used[v])
-            vertices.push_back(v);
+            if (m_marks[v] != stamp) {
+                m_marks[v] = stamp;
+                vertices.push_back(v);
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+    // In vertex order: read off the marks where they are dense, sorted
+    // where they are sparse.
+    if (std::size_t(high - low) < 8 * vertices.size()) {
+        vertices.clear();
+        for (std::uint32_t v = low; v <= high; ++v)
+            if (m_marks[v] == stamp)
+                vertices.push_back(v);
+    } else {
+        std::sort(vertices.begin(), vertices.end());
+    }
     std::vector<WeldRecord> records;
     records.reserve(vertices.size());
     const PositionReader position(m_format, m_vertexData);
@@ -172,22 +205,30 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
         records.push_back(weldRecord(position, v));
     // Each vertex has one record, so the representatives need no vertex order.
     weldInDistanceOrder(records);
-    std::vector<std::uint32_t> representative(std::size_t(vertices.back()) + 1);
+    std::uint32_t* representative = m_vertexValues.data();
     for (const WeldRecord& record : records)
         representative[record.vertex] = record.representative;
     // Closed when every welded edge runs as often one way as the other: a
     // balance per edge (lower representative first) in an open-addressed
     // table, +1 forwards and -1 backwards, all back at 0.
     // A closed part meets each edge twice, so the distinct edges fill at
-    // most a third of the table then, two thirds when none repeats.
+    // most a third of the table then, two thirds when none repeats. The
+    // table's first `capacity` slots serve; the slots used are cleared after.
     const std::size_t edgeCount = (last - first) * 3;
     std::size_t capacity = 16;
     while (capacity < edgeCount + edgeCount / 2)
         capacity *= 2;
     constexpr std::uint64_t empty = ~std::uint64_t(0);
-    std::vector<std::uint64_t> keys(capacity, empty);
-    std::vector<int> balance(capacity, 0);
+    if (m_edgeKeys.size() < capacity) {
+        m_edgeKeys.assign(capacity, empty);
+        m_edgeBalance.assign(capacity, 0);
+    }
+    std::uint64_t* keys = m_edgeKeys.data();
+    int* balance = m_edgeBalance.data();
+    m_edgeSlots.clear();
     bool any = false;
+    // The edges whose balance is not 0.
+    std::size_t unbalanced = 0;
     for (std::size_t t = first; t < last; ++t) {
         std::uint32_t r[3];
         for (int i = 0; i < 3; ++i)
@@ -201,13 +242,23 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
             std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
             while (keys[slot] != empty && keys[slot] != key)
                 slot = (slot + 1) & (capacity - 1);
-            keys[slot] = key;
+            if (keys[slot] == empty) {
+                keys[slot] = key;
+                m_edgeSlots.push_back(std::uint32_t(slot));
+            }
+            const int before = balance[slot];
             balance[slot] += from < to ? 1 : -1;
+            if (before == 0)
+                ++unbalanced;
+            else if (balance[slot] == 0)
+                --unbalanced;
         }
     }
-    if (!any)
-        return false;
-    return std::all_of(balance.begin(), balance.end(), [](int b) { return b == 0; });
+    for (std::uint32_t slot : m_edgeSlots) {
+        keys[slot] = empty;
+        balance[slot] = 0;
+    }
+    return any && unbalanced == 0;
 }
 
 Vector MeshSplitter::computeCentroid(std::uint16_t part) const
@@ -275,11 +326,15 @@ void MeshSplitter::transformTexCoords(const quarn::math::Matrix& matrix, std::ui
         return;
     const Triangle key{part, CAP_SUB_MESH, {0, 0, 0}};
     const auto range = std::equal_range(m_triangles.begin(), m_triangles.end(), key, triangleLess);
+    // Each vertex once; each is moved on its own, so in any order.
+    const std::uint32_t stamp = beginMarking();
     std::vector<std::uint32_t> vertices;
     for (auto it = range.first; it != range.second; ++it)
-        vertices.insert(vertices.end(), it->v, it->v + 3);
-    std::sort(vertices.begin(), vertices.end());
-    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+        for (std::uint32_t v : it->v)
+            if (m_marks[v] != stamp) {
+                m_marks[v] = stamp;
+                vertices.push_back(v);
+            }
     for (std::uint32_t v : vertices) {
         float uv[2];
         std::uint8_t* at = vertexAt(v) + attribute->getOffset();
@@ -295,16 +350,21 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
 {
     const auto [first, last] = partRange(part);
     const std::uint32_t stride = m_format.getStride();
-    constexpr std::uint32_t unused = 0xffffffffu;
-    std::vector<std::uint32_t> remap(getVertexCount(), unused);
-    std::vector<std::uint8_t> bytes;
+    // A vertex's place in the output is its value once marked.
+    const std::uint32_t stamp = beginMarking();
+    std::uint32_t* remap = m_vertexValues.data();
+    std::vector<std::uint32_t> order;
     std::uint32_t used = 0;
     for (std::size_t t = first; t < last; ++t)
         for (std::uint32_t v : m_triangles[t].v)
-            if (remap[v] == unused) {
+            if (m_marks[v] != stamp) {
+                m_marks[v] = stamp;
                 remap[v] = used++;
-                bytes.insert(bytes.end(), vertexAt(v), vertexAt(v) + stride);
+                order.push_back(v);
             }
+    std::vector<std::uint8_t> bytes(std::size_t(used) * stride);
+    for (std::uint32_t k = 0; k < used; ++k)
+        std::memcpy(bytes.data() + std::size_t(k) * stride, vertexAt(order[k]), stride);
     if (used == 0)
         return 0;
 
@@ -356,8 +416,13 @@ std::uint32_t MeshSplitter::buildMesh(std::uint16_t part, const quarn::math::Mat
             if (std::uint8_t* out = lock.data())
                 for (std::size_t t = run; t < end; ++t)
                     for (std::uint32_t v : m_triangles[t].v) {
-                        for (std::uint32_t i = 0; i < indexSize; ++i)
-                            out[i] = static_cast<std::uint8_t>(remap[v] >> (8 * i));
+                        if (indexSize == 2) {
+                            out[0] = static_cast<std::uint8_t>(remap[v]);
+                            out[1] = static_cast<std::uint8_t>(remap[v] >> 8);
+                        } else {
+                            for (std::uint32_t i = 0; i < indexSize; ++i)
+                                out[i] = static_cast<std::uint8_t>(remap[v] >> (8 * i));
+                        }
                         out += indexSize;
                     }
         }

@@ -97,6 +97,7 @@ public:
         for (std::size_t p = m_nodes[start].next; p != start; p = m_nodes[p].next)
             ++remaining;
         const double tiny = 1e-12 * m_extent * m_extent;
+        buildGrid(start, remaining);
         std::size_t ear = start, sinceLast = 0;
         while (remaining > 3) {
             if (isEar(ear, tiny)) {
@@ -127,23 +128,148 @@ private:
 
     double turn(std::size_t n) const { return cross(m_nodes[m_nodes[n].prev], m_nodes[n], m_nodes[m_nodes[n].next]); }
 
+    // A corner in the triangle spoils the ear unless it sits on one of the
+    // ear's own corners. Most corners fail the first side test, so that
+    // comes first.
+    static bool spoils(const Node& n, const Node& a, const Node& b, const Node& c)
+    {
+        return cross(a, b, n) >= 0.0 && cross(b, c, n) >= 0.0 && cross(c, a, n) >= 0.0 && !samePlace(n, a) &&
+               !samePlace(n, b) && !samePlace(n, c);
+    }
+
     bool isEar(std::size_t ear, double tiny) const
     {
-        const Node& a = m_nodes[m_nodes[ear].prev];
+        const std::size_t ia = m_nodes[ear].prev, ic = m_nodes[ear].next;
+        const Node& a = m_nodes[ia];
         const Node& b = m_nodes[ear];
-        const Node& c = m_nodes[b.next];
-        if (cross(a, b, c) <= tiny)
+        const Node& c = m_nodes[ic];
+        const double area = cross(a, b, c);
+        if (area <= tiny)
             return false;
-        // A corner in the triangle spoils the ear unless it sits on one of
-        // the ear's own corners. Most corners fail the first side test, so
-        // that comes first.
-        for (std::size_t p = c.next; p != b.prev; p = m_nodes[p].next) {
-            const Node& n = m_nodes[p];
-            if (cross(a, b, n) >= 0.0 && cross(b, c, n) >= 0.0 && cross(c, a, n) >= 0.0 && !samePlace(n, a) &&
-                !samePlace(n, b) && !samePlace(n, c))
+        if (!m_cellStart.empty()) {
+            // Every corner of the ring but the ear's own, as the walk below
+            // meets them, but only from the cells that can hold a spoiler.
+            double lo[2], hi[2];
+            if (spoilerBox(a, b, c, area, lo, hi)) {
+                const std::size_t x0 = cellOf(lo[0], m_gridMin[0], m_gridScale[0]);
+                const std::size_t x1 = cellOf(hi[0], m_gridMin[0], m_gridScale[0]);
+                const std::size_t y0 = cellOf(lo[1], m_gridMin[1], m_gridScale[1]);
+                const std::size_t y1 = cellOf(hi[1], m_gridMin[1], m_gridScale[1]);
+                for (std::size_t y = y0; y <= y1; ++y)
+                    for (std::size_t x = x0; x <= x1; ++x) {
+                        const std::size_t cell = y * m_gridSize + x;
+                        for (std::uint32_t k = m_cellStart[cell]; k < m_cellEnd[cell]; ++k) {
+                            const std::uint32_t p = m_cellNodes[k];
+                            if (p == ia || p == ear || p == ic)
+                                continue;
+                            if (spoils(m_nodes[p], a, b, c))
+                                return false;
+                        }
+                    }
+                return true;
+            }
+        }
+        for (std::size_t p = c.next; p != b.prev; p = m_nodes[p].next)
+            if (spoils(m_nodes[p], a, b, c))
                 return false;
+        return true;
+    }
+
+    // The box outside which no corner can pass the side tests of spoils()
+    // for the ear a, b, c whose computed turn is `area`, rounding included;
+    // false when no such box is known.
+    //
+    // Each computed cross product of corners within m_gridExtent of the
+    // origin is off by at most m_roundoff. A corner n passing all three side
+    // tests then has exact products with a, b and c of at least -m_roundoff,
+    // and they sum to the exact turn, at least area - m_roundoff > 0: as
+    // barycentric weights of n they are each at least -eta, eta = m_roundoff
+    // / (area - m_roundoff), so n lies within 2 eta times the ear's width
+    // (height) of its box. The box is widened by twice that, which also
+    // covers the rounding of its own bounds.
+    bool spoilerBox(const Node& a, const Node& b, const Node& c, double area, double lo[2], double hi[2]) const
+    {
+        const double denominator = area - m_roundoff;
+        if (!(denominator > 0.0))
+            return false;
+        const double eta = m_roundoff / denominator;
+        const double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
+        const double* axes[2] = {xs, ys};
+        for (int k = 0; k < 2; ++k) {
+            const double* v = axes[k];
+            const double low = std::min({v[0], v[1], v[2]}), high = std::max({v[0], v[1], v[2]});
+            const double margin = 4.0 * eta * (high - low) + 4.0 * ROUNDING * m_gridExtent;
+            lo[k] = low - margin;
+            hi[k] = high + margin;
         }
         return true;
+    }
+
+    // The cell of a coordinate along one axis, never decreasing as the
+    // coordinate grows, so that the cells of lo and hi enclose every
+    // coordinate between them.
+    std::size_t cellOf(double value, double min, double scale) const
+    {
+        const double t = (value - min) * scale;
+        if (!(t > 0.0))
+            return 0;
+        if (t >= double(m_gridSize - 1))
+            return m_gridSize - 1;
+        return std::size_t(t);
+    }
+
+    // Buckets the ring's corners into a square grid over their box, about
+    // four corners a cell, for isEar to look only near each ear. Small rings,
+    // and rings with coordinates too large or too small for the rounding
+    // bound to hold, keep the plain walk.
+    void buildGrid(std::size_t start, std::size_t count)
+    {
+        m_cellStart.clear();
+        if (count < GRID_MIN_CORNERS)
+            return;
+        double min[2] = {m_nodes[start].x, m_nodes[start].y}, max[2] = {min[0], min[1]};
+        double extent = 0.0;
+        std::size_t p = start;
+        do {
+            const Node& n = m_nodes[p];
+            min[0] = std::min(min[0], n.x), max[0] = std::max(max[0], n.x);
+            min[1] = std::min(min[1], n.y), max[1] = std::max(max[1], n.y);
+            extent = std::max({extent, std::fabs(n.x), std::fabs(n.y)});
+            p = n.next;
+        } while (p != start);
+        // Far from underflow and overflow: the products' rounding is then
+        // relative, at most 4 units in the last place of each of two
+        // products of coordinate differences (each at most 2 extent).
+        if (!(extent >= 1e-100 && extent <= 1e100))
+            return;
+        m_gridExtent = extent;
+        m_roundoff = 64.0 * ROUNDING * extent * extent;
+        m_gridSize = std::size_t(std::ceil(std::sqrt(double(count) / 4.0)));
+        for (int k = 0; k < 2; ++k) {
+            m_gridMin[k] = min[k];
+            m_gridScale[k] = max[k] > min[k] ? double(m_gridSize) / (max[k] - min[k]) : 0.0;
+        }
+        m_cellStart.assign(m_gridSize * m_gridSize + 1, 0);
+        m_cellOfNode.resize(m_nodes.size());
+        m_placeInCell.resize(m_nodes.size());
+        p = start;
+        do {
+            const Node& n = m_nodes[p];
+            m_cellOfNode[p] = std::uint32_t(cellOf(n.y, m_gridMin[1], m_gridScale[1]) * m_gridSize +
+                                            cellOf(n.x, m_gridMin[0], m_gridScale[0]));
+            ++m_cellStart[m_cellOfNode[p] + 1];
+            p = n.next;
+        } while (p != start);
+        for (std::size_t cell = 0; cell + 1 < m_cellStart.size(); ++cell)
+            m_cellStart[cell + 1] += m_cellStart[cell];
+        m_cellNodes.resize(count);
+        m_cellEnd.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+        p = start;
+        do {
+            m_placeInCell[p] = m_cellEnd[m_cellOfNode[p]]++;
+            m_cellNodes[m_placeInCell[p]] = std::uint32_t(p);
+            p = m_nodes[p].next;
+        } while (p != start);
     }
 
     std::size_t mostConvex(std::size_t start) const
@@ -162,6 +288,13 @@ private:
 
     std::size_t remove(std::size_t n)
     {
+        if (!m_cellStart.empty()) {
+            // The cell's last live corner takes the removed one's place.
+            const std::uint32_t cell = m_cellOfNode[n], last = --m_cellEnd[cell], at = m_placeInCell[n];
+            const std::uint32_t moved = m_cellNodes[last];
+            m_cellNodes[at] = moved;
+            m_placeInCell[moved] = at;
+        }
         const std::size_t prev = m_nodes[n].prev, next = m_nodes[n].next;
         m_nodes[prev].next = next;
         m_nodes[next].prev = prev;
@@ -248,10 +381,28 @@ private:
         m_nodes[b2].prev = bp;
     }
 
+    // The unit roundoff of doubles.
+    static constexpr double ROUNDING = 0x1p-53;
+    // Rings smaller than this are walked whole for each ear.
+    static constexpr std::size_t GRID_MIN_CORNERS = 32;
+
     const std::vector<Point>& m_points;
     double m_mirror;
     double m_extent = 0.0;
     std::vector<Node> m_nodes;
+    // The grid of the ring being clipped (none while m_cellStart is empty):
+    // the corners still in the ring of cell (x, y) are m_cellNodes[m_cellStart[c]]
+    // up to m_cellNodes[m_cellEnd[c]], c = y * m_gridSize + x, in no order.
+    std::vector<std::uint32_t> m_cellStart;
+    std::vector<std::uint32_t> m_cellEnd;
+    std::vector<std::uint32_t> m_cellNodes;
+    std::vector<std::uint32_t> m_cellOfNode;
+    std::vector<std::uint32_t> m_placeInCell;
+    std::size_t m_gridSize = 0;
+    double m_gridMin[2] = {0.0, 0.0};
+    double m_gridScale[2] = {0.0, 0.0};
+    double m_gridExtent = 0.0;
+    double m_roundoff = 0.0;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,11 @@ namespace quarn::mesh {
 
 // The vertex's welding record: its position, its distance from the origin,
 // itself as its own representative.
-MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::uint32_t vertex);
+inline MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::uint32_t vertex)
+{
+    const quarn::math::Vector p = position(vertex);
+    return {p.x, p.y, p.z, 1.0f, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), vertex, vertex};
+}
 
 // Sorts the records by distance from the origin and welds each onto the
 // first record before it within MeshSplitter::WELD_EPSILON; leaves them in

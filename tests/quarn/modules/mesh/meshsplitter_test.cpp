@@ -410,6 +410,46 @@ TEST(MeshSplitterCapTest, RandomPlanesLeaveClosedPiecesWhoseVolumesAddUp)
     }
 }
 
+TEST(MeshSplitterCapTest, TheSecondSideOfACutCapsAlikeWithoutWeldingAgain)
+{
+    // Boxes repeat each corner once per face, and jittered ones put those
+    // copies a little apart, within the epsilon: the cut vertices weld in
+    // clusters and chains. Capping the second side of the welded edges must
+    // give what capping them afresh gives.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int round = 0; round < 24; ++round) {
+        Geometry shape = round % 3 == 0 ? Geometry::noisySphere(3, 0.05f, round) : Geometry::box(-1, -0.5f, -2, 1, 0.5f, 2);
+        if (round % 3 == 2)
+            for (auto& p : shape.positions)
+                for (float& c : p)
+                    c += unit(random) * 0.4f * MeshSplitter::WELD_EPSILON;
+        Vector normal(unit(random), unit(random), unit(random));
+        if (round % 6 == 1)
+            normal = Vector(0.0f, 0.0f, 1.0f); // through a ring of box corners
+        normal = normal * (1.0f / normal.length());
+        const Plane plane(normal, round % 6 == 1 ? 0.0f : unit(random) * 0.3f);
+        MeshSplitter fresh, welded;
+        std::vector<CutEdge> freshEdges, weldedEdges;
+        for (auto [splitter, edges] : {std::pair{&fresh, &freshEdges}, std::pair{&welded, &weldedEdges}}) {
+            shape.fill(*splitter);
+            splitter->splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT | MeshSplitter::SPLIT_KEEP_BACK, 1, 2, 3, plane,
+                                   *edges);
+            splitter->capCut(normal, 2, *edges);
+        }
+        fresh.capCut(normal, 3, freshEdges);
+        welded.capWeldedCut(normal, 3, weldedEdges);
+        EXPECT_EQ(corners(fresh, 3), corners(welded, 3)) << round;
+        EXPECT_EQ(fresh.getVertexData(), welded.getVertexData()) << round;
+        ASSERT_EQ(freshEdges.size(), weldedEdges.size()) << round;
+        for (std::size_t e = 0; e < freshEdges.size(); ++e) {
+            EXPECT_EQ(freshEdges[e].from, weldedEdges[e].from) << round;
+            EXPECT_EQ(freshEdges[e].to, weldedEdges[e].to) << round;
+        }
+        EXPECT_FALSE(corners(welded, 3).empty()) << round;
+    }
+}
+
 TEST(MeshSplitterPartsTest, PiecesAreNumberedByTheirFirstTriangle)
 {
     const struct {
@@ -484,6 +524,58 @@ TEST(MeshSplitterPartsTest, VolumeOfClosedShapesIsExactAndOpenOnesUnsigned)
     open.fill(splitter);
     EXPECT_GT(splitter.computeVolume(1), 0.5f);
     EXPECT_EQ(splitter.computeVolume(7), 0.0f);
+}
+
+TEST(MeshSplitterPartsTest, SortingIsStableByPartThenSubMeshAndKeepsTheRoom)
+{
+    // Few parts, as between cuts, and part numbers far apart.
+    const struct
+    {
+        const char* name;
+        std::uint16_t partSpread;
+    } cases[] = {{"close parts", 7}, {"far parts", 60000}};
+    for (const auto& c : cases) {
+        std::mt19937 random(11);
+        MeshSplitter splitter;
+        std::vector<Triangle>& triangles = splitter.getTriangles();
+        triangles.reserve(5000);
+        for (std::uint32_t k = 0; k < 3000; ++k)
+            triangles.push_back({std::uint16_t(1 + random() % 4 * (c.partSpread / 3)), std::uint16_t(random() % 3),
+                                 {k, k, k}}); // the first corner tells the original order
+        std::vector<Triangle> expected = triangles;
+        std::stable_sort(expected.begin(), expected.end(), MeshSplitter::triangleLess);
+        splitter.sortTriangles();
+        const std::vector<Triangle>& sorted = splitter.getTriangles();
+        ASSERT_EQ(sorted.size(), expected.size()) << c.name;
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            ASSERT_EQ(sorted[k].part, expected[k].part) << c.name << " at " << k;
+            ASSERT_EQ(sorted[k].subMesh, expected[k].subMesh) << c.name << " at " << k;
+            ASSERT_EQ(sorted[k].v[0], expected[k].v[0]) << c.name << ": ties keep their order, at " << k;
+        }
+        EXPECT_GE(sorted.capacity(), 5000u) << c.name;
+    }
+}
+
+TEST(MeshSplitterPartsTest, NothingOfOneMeasurementReachesTheNext)
+{
+    // The splitter keeps working space between calls. The open L leaves the
+    // edges round its missing face unmatched; the whole L, read next with
+    // the same vertex numbers, must still measure as closed: exactly 4, not
+    // the star estimate, which an L exceeds.
+    Geometry l = Geometry::box(0, 0, 0, 2, 1, 1);
+    l.append(Geometry::box(0, 1, 0, 1, 3, 1));
+    Geometry open = l;
+    open.triangles.resize(open.triangles.size() - 2);
+    MeshSplitter splitter;
+    for (int round = 0; round < 2; ++round) {
+        open.fill(splitter);
+        const float estimate = splitter.computeVolume(1);
+        EXPECT_GT(estimate, 4.0f) << round;
+        l.fill(splitter);
+        EXPECT_NEAR(splitter.computeVolume(1), 4.0f, 1e-5f) << round;
+        open.fill(splitter);
+        EXPECT_EQ(splitter.computeVolume(1), estimate) << round;
+    }
 }
 
 TEST(MeshSplitterPartsTest, CentroidWeighsByAreaAndFallsBackToTheBoxCentre)

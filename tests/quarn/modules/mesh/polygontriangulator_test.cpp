@@ -29,11 +29,13 @@ double twiceArea(const std::vector<Point>& points, const PolygonTriangulator::Tr
 
 TEST(PolygonTriangulatorTest, FillsOutlinesLessTheirHolesWithTheOutlinesWinding)
 {
-    const struct {
+    struct Case
+    {
         const char* name;
         std::vector<Point> outline;
         std::vector<std::vector<Point>> holes;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {}},
         {"L clockwise", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, {}},
         {"collinear corners", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}, {}},
@@ -44,6 +46,38 @@ TEST(PolygonTriangulatorTest, FillsOutlinesLessTheirHolesWithTheOutlinesWinding)
          {{{1, 0.5}, {1, 1.5}, {2, 1.5}, {2, 0.5}}, {{4, 0.5}, {4, 1.5}, {5, 1.5}, {5, 0.5}}}},
         {"hole touching the ray's corner", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{{1, 2}, {2, 3}, {3, 2}, {2, 1}}}},
     };
+    // Rings of many corners, where each ear is checked only against the
+    // corners near it: deep reflex corners close to the ears' edges.
+    {
+        Case comb{"comb of 40 teeth", {{0, 0}, {40, 0}}, {}};
+        for (int tooth = 39; tooth >= 0; --tooth)
+            for (const Point& p : std::vector<Point>{{tooth + 1.0, 5}, {tooth + 0.5, 5}, {tooth + 0.5, 0.01}, {tooth + 0.0, 0.01}})
+                if (!(tooth == 0 && p[0] == 0.0))
+                    comb.outline.push_back(p);
+        comb.outline.push_back({0, 5});
+        cases.push_back(comb);
+        Case star{"star of 48 spikes round a ring of 40", {}, {{}}};
+        for (int k = 0; k < 96; ++k) {
+            const double angle = 6.283185307179586 * k / 96.0, radius = k % 2 ? 10.0 : 3.0;
+            star.outline.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        for (int k = 0; k < 40; ++k) {
+            const double angle = -6.283185307179586 * k / 40.0;
+            star.holes[0].push_back({2.9 * std::cos(angle), 2.9 * std::sin(angle)});
+        }
+        cases.push_back(star);
+        // A spiral corridor: each ear's box holds many corners of the
+        // neighbouring turns.
+        Case spiral{"spiral", {}, {}};
+        std::vector<Point> inner;
+        for (int k = 0; k < 120; ++k) {
+            const double angle = 0.2 * k, radius = 1.0 + 0.25 * angle;
+            spiral.outline.push_back({(radius + 0.8) * std::cos(angle), (radius + 0.8) * std::sin(angle)});
+            inner.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        spiral.outline.insert(spiral.outline.end(), inner.rbegin(), inner.rend());
+        cases.push_back(spiral);
+    }
     for (const auto& c : cases) {
         std::vector<Point> points;
         const Ring outline = addRing(points, c.outline);
