@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "apps/pebblewick/localization/languagetable.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "apps/pebblewick/scenario/scenariotask.h"
@@ -96,6 +97,9 @@ public:
     void setTriggersEnabled(const std::string& triggerName, bool enabled);
     void disablePellixCharacterController();
     float visibleHeight();
+    // The texts of the player's language that the level's code translates.
+    const LanguageTable& getLanguageTable() const { return m_languageTable; }
+    LanguageTable& editLanguageTable() { return m_languageTable; }
 
     // The cutscenes asked for by the developer tools, played one after another.
     std::list<std::string>& getPendingCutscenes() { return m_pendingCutscenes; }
@@ -109,6 +113,7 @@ private:
     double m_loopBegin = 0.0;
     std::list<ScenarioTaskRefPtr> m_queue;
     std::list<std::string> m_pendingCutscenes;
+    LanguageTable m_languageTable;
 };
 
 using ScenarioRefPtr = quarn::core::RefPtr<Scenario>;

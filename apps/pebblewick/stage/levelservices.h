@@ -4,6 +4,9 @@
 
 #include "apps/pebblewick/settings/stagecontrol.h"
 
+namespace quarn::framework {
+class Console;
+}
 namespace quarn::logic {
 class Script;
 }
@@ -73,6 +76,11 @@ public:
     // callFunction). Throws what that throws, FileNotFoundException for a
     // missing file; the default runs nothing.
     virtual void callStageFunction(const std::string&, const std::string&, const quarn::reflect::Value*, int) {}
+    // The level's on-screen console, when it has one, and the flags of what
+    // the console shows (CONSOLE_SHOW_READOUT: the camera's read-out line).
+    static constexpr unsigned CONSOLE_SHOW_READOUT = 2;
+    virtual quarn::framework::Console* getConsole() { return nullptr; }
+    virtual unsigned getConsoleFlags() { return 0; }
 
     // The stage manager's current stage when it is a level, else null.
     static LevelServices* current()
