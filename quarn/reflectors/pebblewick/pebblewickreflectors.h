@@ -75,6 +75,12 @@ quarn::reflect::Type* reflectPlayerProfile();
 quarn::reflect::Type* reflectPersistenceComponent();
 // The player profile, its save point and progress, and the component that keeps it.
 void reflectProfile();
+quarn::reflect::Type* reflectMannerOfDeath();
+quarn::reflect::Type* reflectPellix();
+quarn::reflect::Type* reflectPellixState();
+void reflectPlayerStrategies();
+// The player: its states, their strategies and the player entity.
+void reflectPlayer();
 // All of the above, in this order.
 void reflectPebblewick();
 
