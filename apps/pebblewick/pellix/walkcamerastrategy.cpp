@@ -6,6 +6,7 @@
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
+#include "apps/pebblewick/pellix/walkvelocity.h"
 
 namespace quarn::pebblewick::pellix::walkstate {
 
@@ -39,7 +40,7 @@ void WalkCameraStrategy::followSpeed()
         const float impulse = character->getJumpImpulse();
         if (!(impulse > ZOOM_EPSILON))
             return;
-        float zoom = character->getVelocity().length() / impulse;
+        float zoom = walkVelocity(*character).length() / impulse;
         if (zoom >= 0.0f)
             zoom = std::min(zoom, impulse);
         if (zoom > MINIMUM_ZOOM)

@@ -13,6 +13,7 @@
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
 #include "apps/pebblewick/pellix/walkinputstrategy.h"
+#include "apps/pebblewick/pellix/walkvelocity.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/math/quaternion.h"
 #include "quarn/math/ray.h"
@@ -157,7 +158,7 @@ void WalkState::push(const Space::CollisionResult& contact, const Vector& forwar
     character->setStrafe(character->getStrafe() * m_slowDownFactor);
 
     // The stone is brought up to the player's speed along the player's motion.
-    const Vector v = character->getVelocity();
+    const Vector v = walkVelocity(*character);
     const float speed2 = v.lengthsq();
     if (speed2 > PUSH_EPSILON) {
         const Vector s = body->linearVelocity();
@@ -184,7 +185,7 @@ void WalkState::kick(const Space::CollisionResult& contact, double time)
     if (!(stone->getMass() < m_kickMaximumMass) || !(time - m_lastKickTime > KICK_INTERVAL))
         return;
 
-    const Vector v = character->getVelocity();
+    const Vector v = walkVelocity(*character);
     const float n = v.length();
     const float r1 = kickSpread();
     const float r2 = kickSpread();
