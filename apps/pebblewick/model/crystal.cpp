@@ -54,7 +54,14 @@ Crystal::Crystal(const Crystal& other)
 
 Crystal::~Crystal()
 {
+    stopSlideSound();
+    m_dustHandler = nullptr;
     m_crushHandler = nullptr;
+    m_dustParticles = nullptr;
+    m_impactEmitter = nullptr;
+    m_dustParticleNode = nullptr;
+    m_stoneParticles = nullptr;
+    m_stoneParticleNode = nullptr;
     m_cutMaterial = nullptr;
 }
 
@@ -63,15 +70,66 @@ Crystal::~Crystal()
 void Crystal::addToWorld(LevelServices* stage)
 {
     Statical::addToWorld(stage);
+    m_dustHandler = new CrystalDustContactHandler(this);
     m_crushHandler = new CrystalCrushContactHandler(this);
+    addContactHandler(m_dustHandler.get());
     if (kernel::Settings::registryMutable().getBoolValue("game.performator.active"))
         addContactHandler(m_crushHandler.get());
 }
 
 void Crystal::removeFromWorld(LevelServices* stage)
 {
+    stopSlideSound();
+    detachParticleNodes();
+    m_dustHandler = nullptr;
     m_crushHandler = nullptr;
+    m_dustParticleNode = nullptr;
+    m_stoneParticleNode = nullptr;
+    m_dustParticles = nullptr;
+    m_stoneParticles = nullptr;
+    m_impactEmitter = nullptr;
     Statical::removeFromWorld(stage);
+}
+
+void Crystal::enable()
+{
+    Statical::enable();
+    showParticleNodes();
+}
+
+void Crystal::disable()
+{
+    stopSlideSound();
+    Statical::disable();
+    detachParticleNodes();
+}
+
+void Crystal::stopSlideSound()
+{
+    if (m_slideSound)
+        m_slideSound->stop();
+    m_slideSound = nullptr;
+}
+
+void Crystal::detachParticleNodes()
+{
+    for (quarn::objects::Node* node : {m_dustParticleNode.get(), m_stoneParticleNode.get()})
+        if (node && node->getParent())
+            node->getParent()->removeChild(node);
+}
+
+void Crystal::showParticleNodes()
+{
+    LevelServices* level = LevelServices::current();
+    quarn::objects::Node* scene = level ? level->getParticleScene() : nullptr;
+    if (!scene)
+        return;
+    for (quarn::objects::Node* node : {m_dustParticleNode.get(), m_stoneParticleNode.get()})
+        if (node && node->getParent() != scene) {
+            if (node->getParent())
+                node->getParent()->removeChild(node);
+            scene->addChild(node);
+        }
 }
 
 void Crystal::update(double time, double step)
@@ -85,8 +143,25 @@ void Crystal::update(double time, double step)
         body->setLinearVelocity(Vector(0.0f, 0.0f, 0.0f, 1.0f));
         body->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f, 1.0f));
     }
-    if (getBodyBehavior() == BO_DYNAMIC && m_crushHandler)
-        m_crushHandler->remember();
+    if (getBodyBehavior() == BO_DYNAMIC) {
+        if (m_crushHandler)
+            m_crushHandler->remember();
+        // The impact particles are drawn only while they have particles.
+        LevelServices* level = LevelServices::current();
+        quarn::objects::Node* scene = level ? level->getParticleScene() : nullptr;
+        const std::pair<quarn::physics::particlesystem::ParticleSystem*, quarn::objects::Node*> effects[] = {
+            {m_dustParticles.get(), m_dustParticleNode.get()}, {m_stoneParticles.get(), m_stoneParticleNode.get()}};
+        for (const auto& [system, node] : effects) {
+            if (!system || !node)
+                continue;
+            if (!system->getParticles().empty()) {
+                if (scene && !node->getParent())
+                    scene->addChild(node);
+            } else if (node->getParent()) {
+                node->getParent()->removeChild(node);
+            }
+        }
+    }
     Statical::update(time, step);
 }
 

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/audio/soundcontroller.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "apps/pebblewick/model/statical.h"
 #include "quarn/graphics/material.h"
 #include "quarn/math/quaternion.h"
+#include "quarn/physics/particlesystem/emitter.h"
+#include "quarn/physics/particlesystem/particlesystem.h"
 
 namespace quarn::pebblewick {
 
@@ -16,12 +19,40 @@ class CutBox;
 // The cuttable stone: every rock the player can cut, every piece a cut
 // makes and every thrown stone. It carries the ids that link it to its
 // level data, the texture of its cut faces, the hold it is kept in while
-// the player aims and the handler that lets a much heavier crystal crush it.
+// the player aims, and its two contact handlers: dust and sound on every
+// knock, and the crush by a much heavier crystal.
 class Crystal : public Statical
 {
 public:
     static constexpr quarn::core::Identifier IDENTIFIER = entitytypes::CRYSTAL;
     static constexpr const char* DEFAULT_CUT_TEXTURE = "textures.cuttexture";
+
+    // Turns knocks and slides against rock into feedback: dust and chips,
+    // impact and sliding sounds, and for heavy hits a pop-up word, camera
+    // shake and pad rumble near the player.
+    class CrystalDustContactHandler : public Entity::ContactHandler
+    {
+    public:
+        explicit CrystalDustContactHandler(Crystal* crystal) : m_crystal(crystal) {}
+        void handleContact(Entity* other, const ContactList& contacts) override;
+
+        double getLastImpactSoundTime() const { return m_lastImpactSoundTime; }
+        double getLastSlideTime() const { return m_lastSlideTime; }
+        // The level time of the last pop-up word of any crystal.
+        static double getLastTypoTime();
+        static void setLastTypoTime(double time);
+
+    private:
+        void playImpactSound(const quarn::math::Vector& point, float loudness, double time);
+        void slide(float speed, float loudness, double time);
+        void hitHard(Entity& player, const quarn::math::Vector& point, float change, float mass, double time);
+        void fadeSlideSound(double time);
+
+        Crystal* m_crystal;
+        double m_lastImpactSoundTime = 0.0;
+        double m_lastSlideTime = 0.0;
+    };
+    using CrystalDustContactHandlerRefPtr = quarn::core::RefPtr<CrystalDustContactHandler>;
 
     // Destroys its crystal through the Performator when a much heavier
     // dynamic crystal hits it fast enough from above.
@@ -58,10 +89,31 @@ public:
     Entity* clone() const override { return new Crystal(*this); }
     void addToWorld(LevelServices* stage) override;
     void removeFromWorld(LevelServices* stage) override;
+    // The impact particles hang under the level's particle scene while the
+    // crystal is enabled; disabling also ends the sliding sound.
+    void enable() override;
+    void disable() override;
     // Nothing unless enabled with a body: a held crystal is put back at its
-    // stored pose, a dynamic one's crush handler remembers its state, then
-    // the entity's update.
+    // stored pose; a dynamic one's crush handler remembers its state and its
+    // impact particles show while they have particles; then the entity's
+    // update.
     void update(double time, double step) override;
+
+    // ---- contact feedback ----
+    // Dust and chips at the point where the other entity hit, as the draws
+    // of the contact handlers' generator decide.
+    void spawnImpactDust(const quarn::math::Vector& point, Entity* other);
+    void createImpactParticleSystems();
+    CrystalDustContactHandler* getDustHandler() const { return m_dustHandler.get(); }
+    quarn::physics::particlesystem::ParticleSystem* getDustParticles() const { return m_dustParticles.get(); }
+    quarn::physics::particlesystem::ParticleSystem* getStoneParticles() const { return m_stoneParticles.get(); }
+    quarn::physics::particlesystem::CompositeEmitter* getImpactEmitter() const { return m_impactEmitter.get(); }
+    quarn::objects::Node* getDustParticleNode() const { return m_dustParticleNode.get(); }
+    quarn::objects::Node* getStoneParticleNode() const { return m_stoneParticleNode.get(); }
+    soundsystem::SoundController* getSlideSound() const { return m_slideSound.get(); }
+    void setSlideSound(soundsystem::SoundController* sound) { m_slideSound = sound; }
+    // Stops and releases the sliding sound.
+    void stopSlideSound();
 
     // ---- the hold while the player aims ----
     void freezeMotion();
@@ -117,6 +169,8 @@ protected:
 
 private:
     void setControllersEnabled(bool enabled);
+    void detachParticleNodes();
+    void showParticleNodes();
 
     std::int32_t m_importance = 0;
     std::int32_t m_cutCount = 0;
@@ -131,7 +185,14 @@ private:
     quarn::math::Vector m_storedLinearVelocity{0.0f, 0.0f, 0.0f, 1.0f};
     quarn::math::Vector m_storedAngularVelocity{0.0f, 0.0f, 0.0f, 1.0f};
     quarn::graphics::MaterialRefPtr m_cutMaterial;
+    CrystalDustContactHandlerRefPtr m_dustHandler;
     CrystalCrushContactHandlerRefPtr m_crushHandler;
+    quarn::physics::particlesystem::ParticleSystemRefPtr m_dustParticles;
+    quarn::core::RefPtr<quarn::physics::particlesystem::CompositeEmitter> m_impactEmitter;
+    quarn::objects::NodeRefPtr m_dustParticleNode;
+    quarn::physics::particlesystem::ParticleSystemRefPtr m_stoneParticles;
+    quarn::objects::NodeRefPtr m_stoneParticleNode;
+    soundsystem::SoundControllerRefPtr m_slideSound;
 };
 
 using CrystalRefPtr = quarn::core::RefPtr<Crystal>;

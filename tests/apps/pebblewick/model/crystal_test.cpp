@@ -71,10 +71,11 @@ TEST_F(CrystalTest, AHeavyCrystalCrushesALightOneOnlyAboveCrushVelocity)
     settingsRegistry().setValue("game.performator.active", "0");
 }
 
-TEST_F(CrystalTest, CrushRuleIsOffWithoutTheSetting)
+TEST_F(CrystalTest, CrushRuleIsOffWithoutTheSettingAndTheDustHandlerAlwaysOn)
 {
     RefPtr<Crystal> crystal = addCrystal(Vector(0.0f, 0.5f, 0.0f), 1.0f);
-    EXPECT_TRUE(crystal->getContactHandlers().empty());
+    ASSERT_EQ(crystal->getContactHandlers().size(), 1u);
+    EXPECT_EQ(crystal->getContactHandlers()[0].get(), crystal->getDustHandler());
 }
 
 TEST_F(CrystalTest, CutBoxIsAFilteredGhostThatLeavesTheBodyMap)
