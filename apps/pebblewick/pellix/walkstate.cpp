@@ -50,6 +50,12 @@ WalkState::WalkState(Actor* owner)
       m_slowDownFactor(setting("pellix.push.slowDownFactor")),
       m_lockDuration(setting("pellix.push.stoneKillsPellixThreshold"))
 {
+    m_pushForce.setOffset(setting("pellix.push.offset"));
+    m_pushForce.setForcePerMass(setting("pellix.push.forcePerMass"));
+    m_pushForce.setPitch(setting("pellix.push.pitch"));
+    m_pushForce.setAngularFactor(setting("pellix.push.angularFactor"));
+    m_pushForce.setMaximumMass(setting("pellix.push.maxMass"));
+
     WalkCameraStrategyRefPtr camera = new WalkCameraStrategy(this);
     setCameraStrategy(camera.get());
     setInputStrategy(new WalkInputStrategy(this, camera.get()));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "apps/pebblewick/model/performatablentitylock.h"
+#include "apps/pebblewick/pellix/controllers/constantforcecontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/walkcamerastrategy.h"
 #include "quarn/physics/space.h"
@@ -52,6 +53,8 @@ public:
     float getSlowDownFactor() const { return m_slowDownFactor; }
     float getLockDuration() const { return m_lockDuration; }
     const std::vector<PushLock>& getLocks() const { return m_locks; }
+    // Configured for pushing; walking itself never gives it a body.
+    const controllers::ConstantForceController& getPushForce() const { return m_pushForce; }
     WalkCameraStrategy* getWalkCameraStrategy() const;
 
 private:
@@ -70,6 +73,7 @@ private:
     float m_slowDownFactor = 0.0f;
     float m_lockDuration = 0.0f;
     std::vector<PushLock> m_locks;
+    controllers::ConstantForceController m_pushForce;
 };
 
 using WalkStateRefPtr = quarn::core::RefPtr<WalkState>;
