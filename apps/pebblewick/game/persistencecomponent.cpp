@@ -123,12 +123,27 @@ void moveAside(const std::string& path)
 PersistenceComponent::PersistenceComponent() : m_profile(new PlayerProfile("default"))
 {
     g_instance = this;
+    publishProfile();
 }
 
 PersistenceComponent::~PersistenceComponent()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        PlayerProfile::setCurrent(nullptr);
+        PlayerProfile::setSaver(nullptr);
+    }
+}
+
+void PersistenceComponent::publishProfile()
+{
+    // The game world reaches the profile through the persistence folder,
+    // below this component.
+    PlayerProfile::setCurrent(m_profile.get());
+    PlayerProfile::setSaver([](PlayerProfile& profile) {
+        if (PersistenceComponent* component = instanceMutable())
+            component->serialize(profile);
+    });
 }
 
 PersistenceComponent* PersistenceComponent::instanceMutable()
@@ -150,6 +165,7 @@ bool PersistenceComponent::initImpl(Kernel&)
 {
     if (!isBaking && !isTesting && !load()) {
         m_profile = new PlayerProfile("default");
+        publishProfile();
         serialize(*m_profile);
     }
     m_profile->initAchievements();
@@ -239,6 +255,7 @@ bool PersistenceComponent::load()
     if (!loaded)
         return false;
     m_profile = loaded;
+    publishProfile();
     return true;
 }
 

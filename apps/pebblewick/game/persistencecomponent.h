@@ -47,6 +47,8 @@ public:
     void setPlatform(quarn::system::Platform* platform) { m_platform = platform; }
 
 private:
+    // Makes the held profile the game world's current one.
+    void publishProfile();
     quarn::system::Platform& platform() const;
     // True when the player chose to go on.
     bool askToGoOn(const std::string& text) const;

@@ -12,6 +12,8 @@ inline constexpr quarn::core::Identifier CRYSTAL("crystal");
 inline constexpr quarn::core::Identifier PELLIX("pellix");
 inline constexpr quarn::core::Identifier GHORM("ghorm");
 inline constexpr quarn::core::Identifier ITEM("item");
+inline constexpr quarn::core::Identifier TAPE("tape");
+inline constexpr quarn::core::Identifier BORINGSTONE("boringstone");
 } // namespace entitytypes
 
 } // namespace quarn::pebblewick

@@ -44,6 +44,27 @@ Entity* findPortalByNumber(int number)
     return nullptr;
 }
 
+// The progress is counted too: a script or a save point may still hold it
+// when the player drops it, so the player holds a reference rather than
+// deleting it outright.
+PlayerProgress* holdProgress(PlayerProgress* progress)
+{
+    if (progress)
+        progress->addReference();
+    return progress;
+}
+
+PlayerProgress* cloneProgress(const PlayerProgress* progress)
+{
+    return progress ? holdProgress(new PlayerProgress(*progress)) : nullptr;
+}
+
+void releaseProgress(PlayerProgress* progress)
+{
+    if (progress)
+        progress->release();
+}
+
 void setDepthState(quarn::graphics::Material* material, quarn::graphics::DepthBufferState* state)
 {
     if (!material)
@@ -68,7 +89,7 @@ const std::vector<std::string>& Pellix::tuningKeys()
     return keys;
 }
 
-Pellix::Pellix() : m_playerProgress(new PlayerProgress) {}
+Pellix::Pellix() : m_playerProgress(holdProgress(new PlayerProgress), &cloneProgress, &releaseProgress) {}
 
 Pellix::Pellix(const Pellix& other)
     : Actor(other),

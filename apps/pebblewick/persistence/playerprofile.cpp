@@ -82,6 +82,25 @@ template <class Listener> void deleteAll(std::vector<Listener*>& listeners)
 
 } // namespace
 
+namespace {
+
+PlayerProfile* g_currentProfile = nullptr;
+PlayerProfile::Saver g_saver = nullptr;
+
+} // namespace
+
+PlayerProfile* PlayerProfile::current() { return g_currentProfile; }
+
+void PlayerProfile::setCurrent(PlayerProfile* profile) { g_currentProfile = profile; }
+
+void PlayerProfile::setSaver(Saver saver) { g_saver = saver; }
+
+void PlayerProfile::save()
+{
+    if (g_saver)
+        g_saver(*this);
+}
+
 PlayerProfile::PlayerProfile() : PlayerProfile("default") {}
 
 PlayerProfile::PlayerProfile(const std::string& name)
@@ -93,6 +112,8 @@ PlayerProfile::PlayerProfile(const std::string& name)
 
 PlayerProfile::~PlayerProfile()
 {
+    if (g_currentProfile == this)
+        g_currentProfile = nullptr;
     deleteAll(m_achievementListeners);
     deleteAll(m_statListeners);
 }

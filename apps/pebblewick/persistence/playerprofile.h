@@ -48,8 +48,19 @@ public:
     using Flags = std::vector<std::int32_t>;
     using HighScoreList = std::vector<HighScore>;
 
+    // Writes a profile where the game keeps it.
+    using Saver = void (*)(PlayerProfile& profile);
+
     PlayerProfile();
     explicit PlayerProfile(const std::string& name);
+
+    // The running game's profile, which the game world reports to; the
+    // game's persistence component keeps it and its saver. Null without.
+    static PlayerProfile* current();
+    static void setCurrent(PlayerProfile* profile);
+    static void setSaver(Saver saver);
+    // Stores the profile through the saver; without one nothing is written.
+    void save();
     ~PlayerProfile() override;
     PlayerProfile(const PlayerProfile&) = delete;
     PlayerProfile& operator=(const PlayerProfile&) = delete;

@@ -142,6 +142,23 @@ TEST_F(PersistenceComponentTest, TheInstanceAndTheFileNameFollowTheProfile)
     EXPECT_EQ(PersistenceComponent::instanceMutable(), nullptr);
 }
 
+// The game world reaches the profile the component holds, a loaded one
+// included, and saves it through the component.
+TEST_F(PersistenceComponentTest, TheHeldProfileIsTheGameWorldsCurrentOne)
+{
+    storeMarkedProfile(false);
+    {
+        auto component = start();
+        ASSERT_TRUE(component->getPlayerProfile()->isAchievementUnlocked(5)) << "loaded from the file";
+        EXPECT_EQ(persistence::PlayerProfile::current(), component->getPlayerProfile());
+        component->getPlayerProfile()->unlockAchievement(6);
+        persistence::PlayerProfile::current()->save();
+    }
+    EXPECT_EQ(persistence::PlayerProfile::current(), nullptr);
+    auto component = start();
+    EXPECT_TRUE(component->getPlayerProfile()->isAchievementUnlocked(6)) << "saved by the world";
+}
+
 TEST_F(PersistenceComponentTest, AFirstStartStoresAFreshProfileInTheFormOfTheMode)
 {
     for (bool retail : {false, true}) {
