@@ -13,7 +13,9 @@
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "apps/pebblewick/settings/stagecontrol.h"
 #include "apps/pebblewick/stage/levelservices.h"
+#include "apps/pebblewick/stage/stage.h"
 #include "quarn/assets/resource.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/logger.h"
@@ -35,6 +37,28 @@ using quarn::objects::Node;
 namespace {
 
 settings::SettingsRegistry& tuning() { return kernel::Settings::registryMutable(); }
+
+// The stage of the active level, whose input controllers the player's joins.
+Stage* activeStage()
+{
+    settings::StageControl* control = settings::StageControl::instance();
+    return control ? dynamic_cast<Stage*>(control->getActiveLevel()) : nullptr;
+}
+
+// Sensitivities between their settings' bounds by the player's choice in
+// percent, and the mouse inversion.
+void tuneInput(controllers::InputController& input)
+{
+    const settings::SettingsRegistry& registry = tuning();
+    const float choice = static_cast<float>(registry.getIntValue("input.sensitivity")) * 0.01f;
+    auto between = [&registry, choice](const char* low, const char* high) {
+        const float minimum = registry.getFloatValue(low);
+        return minimum + (registry.getFloatValue(high) - minimum) * choice;
+    };
+    input.setMouseSensitivity(between("input.mouseMin", "input.mouseMax"));
+    input.setJoystickSensitivity(between("input.joystickMin", "input.joystickMax"));
+    input.setInvertMouse(registry.getBoolValue("input.invertMouse"));
+}
 
 // Portals join the level with the antagonist; until then no number finds
 // one.
@@ -134,7 +158,8 @@ void Pellix::addToWorld(LevelServices* stage)
     Node* root = stage ? stage->getSceneRoot() : nullptr;
     if (Node* node = getNode(); node && !node->getParent() && root)
         root->addChild(node);
-    // The camera controller's applyZoom puts the camera at its distance here.
+    if (m_cameraController)
+        m_cameraController->applyZoom();
 }
 
 void Pellix::createStates(LevelServices* stage)
@@ -167,11 +192,16 @@ void Pellix::createControllers(LevelServices* stage)
         scene->setTranslationXYZ(t.x, t.y - 0.15f, t.z);
     }
 
-    // The camera controller is made and added to the camera here.
+    m_cameraController = new controllers::CameraController(this);
+    if (m_camera)
+        m_camera->addController(m_cameraController.get());
     m_cameraShakeController = new CameraShakeController(stage ? stage->getUniformManager() : nullptr);
     if (m_camera)
         m_camera->addController(m_cameraShakeController.get());
-    // The input controller is made, tuned from "input.*" and added to the level's input controllers here.
+    m_inputController = new controllers::InputController(this);
+    tuneInput(*m_inputController);
+    if (Stage* level = activeStage())
+        level->addInputController(m_inputController.get());
     // The player's effect controller, bound to m_material, replaces the actor's here.
 }
 
@@ -214,10 +244,14 @@ void Pellix::removeFromWorld(LevelServices* stage)
     m_playerProgress.reset();
     Actor::removeFromWorld(stage);
     // The HUD's node is detached here.
-    // The camera controller leaves the camera here.
+    if (m_camera && m_cameraController)
+        m_camera->removeController(m_cameraController.get());
     if (m_camera && m_cameraShakeController)
         m_camera->removeController(m_cameraShakeController.get());
-    // The input controller leaves the level's input controllers here.
+    if (Stage* level = activeStage(); level && m_inputController)
+        level->removeInputController(m_inputController.get());
+    m_inputController = nullptr;
+    m_cameraController = nullptr;
 }
 
 void Pellix::applyMaterial(renderer::LevelRenderPass*)
@@ -252,7 +286,8 @@ void Pellix::update(double time, double dt)
 {
     const PellixRefPtr self(this);
     // The HUD's update runs here.
-    // The input controller's update runs here when it is enabled.
+    if (m_inputController && m_inputController->isEnabled())
+        m_inputController->update(time, dt);
     if (ActorState* state = getCurrentState())
         state->update(time, dt);
     Actor::update(time, dt);

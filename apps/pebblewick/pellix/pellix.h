@@ -6,6 +6,8 @@
 
 #include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/model/entitytypes.h"
+#include "apps/pebblewick/pellix/controllers/cameracontroller.h"
+#include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/pellix/mannerofdeath.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/scenario/basetask.h"
@@ -93,9 +95,12 @@ public:
     // ---- properties ----
     PellixCharacterController* getPellixCharacterController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
+    controllers::InputController* getInputController() const { return m_inputController.get(); }
+    controllers::CameraController* getCameraController() const { return m_cameraController.get(); }
     // Read-only for scripts; the world model reads it as a node to activate
     // what is around the camera.
     quarn::objects::Camera* getCamera() const { return m_camera.get(); }
+    quarn::objects::Camera* getCameraMutable() const { return m_camera.get(); }
     PlayerProgress* getPlayerProgress() const { return m_playerProgress.get(); }
     RagdollModel* getRagdoll() const { return m_ragdoll.get(); }
     quarn::graphics::Material* getMaterial() const { return m_material.get(); }
@@ -121,8 +126,8 @@ private:
     quarn::graphics::MaterialRefPtr m_material;
     quarn::core::RefPtr<quarn::objects::Camera> m_camera;
     quarn::core::RefPtr<RagdollModel> m_ragdoll;
-    // m_inputController, m_cameraController: added with the player's input
-    // and camera controllers.
+    controllers::InputControllerRefPtr m_inputController;
+    controllers::CameraControllerRefPtr m_cameraController;
     quarn::core::RefPtr<CameraShakeController> m_cameraShakeController;
     float m_maximumFallSpeed = DEFAULT_MAXIMUM_FALL_SPEED;
     float m_range = DEFAULT_RANGE;

@@ -295,6 +295,12 @@ void Stage::addInputController(BaseInputController* controller)
         m_inputControllers.emplace_back(controller);
 }
 
+void Stage::removeInputController(BaseInputController* controller)
+{
+    std::erase_if(m_inputControllers,
+                  [controller](const BaseInputControllerRefPtr& entry) { return entry.get() == controller; });
+}
+
 void Stage::enableInputController(int identifier, bool enable)
 {
     for (const BaseInputControllerRefPtr& controller : m_inputControllers) {

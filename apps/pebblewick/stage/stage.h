@@ -125,6 +125,8 @@ public:
     // ---- input controllers ----
     // Appended; no duplicate check.
     void addInputController(BaseInputController* controller);
+    // Every entry of that controller goes.
+    void removeInputController(BaseInputController* controller);
     // Every controller with the identifier is switched.
     void enableInputController(int identifier, bool enable);
     void disableInputControllers();

@@ -81,6 +81,9 @@ quarn::reflect::Type* reflectPellixState();
 void reflectPlayerStrategies();
 // The player: its states, their strategies and the player entity.
 void reflectPlayer();
+quarn::reflect::Type* reflectCameraController();
+// The player's camera and input controllers.
+void reflectPlayerControls();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -52,6 +52,7 @@ void reflectPebblewick()
     reflectStages();
     reflectWorld();
     reflectProfile();
+    reflectPlayerControls();
     reflectPlayer();
 }
 

@@ -58,6 +58,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_DUZOVEVEZU", Pellix::STATE_DUZOVEVEZU},
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
+        .property("cameraController", &Pellix::getCameraController)
         .property("cameraShakeController", &Pellix::getCameraShakeController)
         .property("camera", &Pellix::getCamera)
         .property("playerProgress", &Pellix::getPlayerProgress)

@@ -5,9 +5,12 @@
 
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
+#include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "apps/pebblewick/settings/stagecontrol.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
@@ -113,7 +116,11 @@ std::wstring expandControlNames(const std::wstring& text)
 
 InputController* activeInputController()
 {
-    return nullptr;
+    settings::StageControl* control = settings::StageControl::instance();
+    auto* level = control ? dynamic_cast<LevelServices*>(control->getActiveLevel()) : nullptr;
+    WorldModel* world = level ? level->getWorldModel() : nullptr;
+    auto* player = world ? dynamic_cast<Pellix*>(world->getPellix()) : nullptr;
+    return player ? player->getInputController() : nullptr;
 }
 
 } // namespace quarn::pebblewick::pellix::controllers
