@@ -60,7 +60,7 @@ public:
 };
 
 // A level whose camera is its camera node, with an orthographic pass.
-class HudLevel : public test::FakeLevel
+class HudLevel : public quarn::pebblewick::test::FakeLevel
 {
 public:
     HudLevel()
@@ -106,7 +106,7 @@ protected:
     }
 
     HudLevel level;
-    test::FakeStageControl control{&level};
+    quarn::pebblewick::test::FakeStageControl control{&level};
     quarn::assets::providers::DefaultResourceProvider provider;
     RefPtr<Actor> player = new Owner;
 
