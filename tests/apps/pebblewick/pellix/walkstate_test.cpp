@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/pellix/walkanimationstrategy.h"
+#include "tests/apps/pebblewick/pellix/walktestsupport.h"
+
+namespace quarn::pebblewick::pellix::test {
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+// The horizontal part of a vector, normalised.
+Vector flat(const Vector& v)
+{
+    Vector f(v.x, 0.0f, v.z);
+    f.normalize();
+    return f;
+}
+
+// The camera's view turned by the angle about the up axis, in the plane.
+Vector turned(const Vector& view, float angle)
+{
+    return flat(quarn::math::Quaternion(Vector(0.0f, 1.0f, 0.0f), angle).rotate(flat(view)));
+}
+
+using WalkStateTest = WalkFixture;
+
+TEST_F(WalkStateTest, KeysWalkRelativeToTheCameraAndTheModelFacesTheWay)
+{
+    addFloor();
+    addPlayer();
+    frame(10);
+    // The mouse turns the camera a quarter round first.
+    mouse->moveRelative(int(std::lround(PI / 2 / input->getMouseSensitivity())), 0);
+    frame(10);
+    const Vector view = flat(stage.camera().direction());
+    ASSERT_GT(std::fabs(view.x), 0.9f) << "the camera looks along x now";
+
+    struct Case
+    {
+        int key;
+        float turn; // of the walk from the camera's view, about the up axis
+    };
+    const Vector left = flat(Vector(0.0f, 1.0f, 0.0f).cross(view));
+    for (const Case& c : {Case{'w', 0.0f}, Case{'s', PI}, Case{'a', 0.0f}, Case{'d', 0.0f}}) {
+        const Vector expected = c.key == 'a' ? left : c.key == 'd' ? -left : turned(view, c.turn);
+        const Vector from = position();
+        keyboard->keyDown(c.key);
+        frame(30);
+        keyboard->keyUp(c.key);
+        frame(12);
+        const Vector moved = position() - from;
+        SCOPED_TRACE(std::string(1, char(c.key)));
+        EXPECT_GT(Vector(moved.x, 0.0f, moved.z).length(), 1.0f);
+        EXPECT_LT(flat(moved).angle(expected), 0.05f);
+        // The model's forward axis points where it went.
+        const quarn::math::Quaternion facing = player->getNode()->getRotation() * player->getScene()->getRotation();
+        EXPECT_LT(flat(facing.rotate(Vector(0.0f, 0.0f, 1.0f))).angle(expected), 0.05f);
+    }
+}
+
+
+class WalkTurnTest : public WalkFixture
+{
+protected:
+    std::vector<float> hold(int frames)
+    {
+        std::vector<float> result;
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            result.push_back(player->getHeading());
+        }
+        return result;
+    }
+};
+
+TEST_F(WalkTurnTest, KeysTurnAtFourPiPerSecondTheShortWayEitherWayTheStickAtOnce)
+{
+    addFloor();
+    addPlayer();
+    frame(10);
+    const float limit = float(STEP) * walkstate::WalkAnimationStrategy::KEY_TURN_RATE + 1e-4f;
+    std::vector<float> turns;
+    for (int sideKey : {'d', 'a'}) {
+        SCOPED_TRACE(std::string("backwards and ") + char(sideKey));
+        keyboard->keyDown('s');
+        keyboard->keyDown(sideKey);
+        hold(40);
+        const float diagonal = player->getHeading();
+        EXPECT_NEAR(std::fabs(std::remainder(diagonal, 2.0f * PI)), 3.0f * PI / 4.0f, 1e-3f);
+
+        // Straight back is a quarter of pi further round the short way; the
+        // long way would be seven quarters.
+        keyboard->keyUp(sideKey);
+        const std::vector<float> turn = hold(12);
+        float last = diagonal;
+        int turning = 0;
+        for (float heading : turn) {
+            EXPECT_LE(std::fabs(heading - last), limit);
+            EXPECT_GE((heading - last) * (turn.back() - diagonal), 0.0f) << "one way only";
+            turning += std::fabs(heading - last) > 1e-5f;
+            last = heading;
+        }
+        EXPECT_NEAR(std::fabs(turn.back() - diagonal), PI / 4.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(std::remainder(turn.back(), 2.0f * PI)), PI, 1e-3f);
+        EXPECT_EQ(turning, 4) << "a quarter of pi at a fifteenth of pi per frame";
+        turns.push_back(turn.back() - diagonal);
+        keyboard->keyUp('s');
+        frame(20);
+    }
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_LT(turns[0] * turns[1], 0.0f) << "the other side turns the other way";
+
+    // The stick turns the model to where it points in one frame.
+    const float before = player->getHeading();
+    setAxes({1.0, 0.0});
+    frame();
+    EXPECT_NEAR(std::fabs(std::remainder(player->getHeading(), 2.0f * PI)), PI / 2.0f, 1e-3f);
+    EXPECT_GT(std::fabs(std::remainder(player->getHeading() - before, 2.0f * PI)), limit);
+    EXPECT_EQ(walk().getInputStrategy()->getDevice(), strategies::InputStrategy::DEVICE_PAD);
+}
+
+} // namespace
+} // namespace quarn::pebblewick::pellix::test
