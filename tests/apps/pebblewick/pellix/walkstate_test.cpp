@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/model/statical.h"
+#include "apps/pebblewick/pellix/dynamicstaticalcollision.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
 #include "tests/apps/pebblewick/pellix/walktestsupport.h"
 
@@ -26,6 +28,8 @@ Vector turned(const Vector& view, float angle)
 {
     return flat(quarn::math::Quaternion(Vector(0.0f, 1.0f, 0.0f), angle).rotate(flat(view)));
 }
+
+using quarn::pebblewick::Crystal;
 
 using WalkStateTest = WalkFixture;
 
@@ -122,6 +126,125 @@ TEST_F(WalkTurnTest, KeysTurnAtFourPiPerSecondTheShortWayEitherWayTheStickAtOnce
     EXPECT_NEAR(std::fabs(std::remainder(player->getHeading(), 2.0f * PI)), PI / 2.0f, 1e-3f);
     EXPECT_GT(std::fabs(std::remainder(player->getHeading() - before, 2.0f * PI)), limit);
     EXPECT_EQ(walk().getInputStrategy()->getDevice(), strategies::InputStrategy::DEVICE_PAD);
+}
+
+
+class WalkPushTest : public WalkFixture
+{
+protected:
+    // The player's mean speed over the ground for some frames; physics
+    // steps at its own interval, so one frame alone says little.
+    float groundSpeed(int frames)
+    {
+        const Vector from = position();
+        frame(frames);
+        const Vector moved = position() - from;
+        return Vector(moved.x, 0.0f, moved.z).length() / float(frames * STEP);
+    }
+};
+
+TEST_F(WalkPushTest, AHeavyStoneAheadIsPushedAtTheSlowedSpeedAndLockedUntilTheDurationPasses)
+{
+    addFloor();
+    addPlayer();
+    RefPtr<Crystal> stone = addCrystal(Vector(0.0f, 0.5f, 4.0f), 4.0f * KICK_MAXIMUM_MASS);
+    frame(10);
+    keyboard->keyDown('w');
+    frame(20);
+    EXPECT_NEAR(groundSpeed(20), RUN_SPEED, 0.05f * RUN_SPEED) << "running before the stone";
+    EXPECT_TRUE(walk().getLocks().empty());
+    EXPECT_LT(stone->getBody()->linearVelocity().length(), 0.1f);
+
+    frame(10);
+    const Vector stoneFrom = stone->getBody()->position();
+    const float pushing = groundSpeed(30);
+    const Vector stoneMoved = stone->getBody()->position() - stoneFrom;
+    EXPECT_NEAR(pushing, RUN_SPEED * SLOW_DOWN, 0.05f * RUN_SPEED) << "slowed while pushing";
+    EXPECT_NEAR(stoneMoved.z / float(30 * STEP), pushing, 0.05f * RUN_SPEED) << "the stone keeps ahead";
+    EXPECT_LT(std::fabs(stoneMoved.x), 0.05f);
+    EXPECT_EQ(walk().getLastKickTime(), 0.0) << "too heavy to kick";
+
+    ASSERT_EQ(walk().getLocks().size(), 1u);
+    EXPECT_EQ(walk().getLocks()[0].lock.getEntity(), stone.get());
+    EXPECT_FALSE(stone->isPerformatable()) << "the performator leaves it alone while pushed";
+
+    // Stepping back, the lock holds for its duration after the last push.
+    keyboard->keyUp('w');
+    keyboard->keyDown('s');
+    frame(6);
+    keyboard->keyUp('s');
+    ASSERT_TRUE(walk().getLocks().size() == 1u);
+    const double lastPush = walk().getLocks()[0].time;
+    while (stage.time() < lastPush + LOCK_DURATION - STEP) {
+        frame();
+        ASSERT_FALSE(stone->isPerformatable()) << "at " << stage.time() - lastPush;
+    }
+    frame(2);
+    EXPECT_TRUE(stone->isPerformatable());
+    EXPECT_TRUE(walk().getLocks().empty());
+}
+
+TEST_F(WalkPushTest, LeavingTheWalkDropsEveryLock)
+{
+    addFloor();
+    addPlayer();
+    RefPtr<Crystal> stone = addCrystal(Vector(0.0f, 0.5f, 1.5f), 4.0f * KICK_MAXIMUM_MASS);
+    keyboard->keyDown('w');
+    frame(40);
+    ASSERT_FALSE(stone->isPerformatable());
+    mouse->buttonDown(0);
+    frame();
+    EXPECT_EQ(toolState(Pellix::STATE_AIM).entries, 1) << "the laser switches to aiming";
+    EXPECT_TRUE(stone->isPerformatable());
+    EXPECT_TRUE(walk().getLocks().empty());
+}
+
+TEST_F(WalkPushTest, AStoneUnderfootIsNotPushed)
+{
+    addFloor();
+    RefPtr<Crystal> underfoot = addCrystal(Vector(0.0f, 0.5f, 0.0f), 10.0f * KICK_MAXIMUM_MASS, Entity::BO_DYNAMIC, 1.0f);
+    addPlayer(Vector(0.0f, 1.0f + STAND_HEIGHT + 0.02f, -0.5f));
+    frame(20);
+    const Vector from = underfoot->getBody()->position();
+    keyboard->keyDown('w');
+    frame(40);
+    EXPECT_GT(position().z, 1.5f) << "walked over the stone and off it";
+    EXPECT_TRUE(walk().getLocks().empty());
+    EXPECT_TRUE(underfoot->isPerformatable());
+    EXPECT_LT((underfoot->getBody()->position() - from).length(), 0.05f);
+}
+
+// The probes' filter: loose level pieces only.
+TEST_F(WalkPushTest, ProbesSeeOnlyDynamicStaticals)
+{
+    addFloor();
+    addPlayer();
+    struct Case
+    {
+        const char* what;
+        RefPtr<Entity> entity;
+        bool accepted;
+    };
+    RefPtr<quarn::pebblewick::Statical> piece = new quarn::pebblewick::Statical;
+    piece->setNode(quarn::pebblewick::test::boxNode(Vector(9.0f, 0.5f, 0.0f), 0.5f, "piece").get());
+    piece->setBodyBehavior(Entity::BO_DYNAMIC);
+    world->addEntity(piece.get());
+    const Case cases[] = {
+        {"a loose crystal", addCrystal(Vector(3.0f, 0.5f, 0.0f), 5.0f), true},
+        {"a fixed crystal", addCrystal(Vector(6.0f, 0.5f, 0.0f), 5.0f, Entity::BO_STATIC), false},
+        {"a loose statical", piece, true},
+        {"a loose box of another kind", addBox(Vector(-3.0f, 0.5f, 0.0f)), false},
+        {"the player", player, false},
+    };
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        walkstate::DynamicStaticalCollision probe(world);
+        stage.space().sphereTest(probe, c.entity->getBody()->position(), 0.25f);
+        EXPECT_EQ(!probe.results().empty(), c.accepted);
+        for (const auto& contact : probe.results())
+            EXPECT_EQ(contact.body, c.entity->getBody());
+    }
 }
 
 } // namespace

@@ -106,6 +106,7 @@ protected:
                 {"pellix.push.pitch", "2"},
                 {"pellix.push.angularFactor", "0.5"},
                 {"pellix.push.maxMass", "400"},
+                {"camera.clip", "200"},
                 {"input.sensitivity", "50"},
                 {"input.mouseMin", "0.002"},
                 {"input.mouseMax", "0.01"},
