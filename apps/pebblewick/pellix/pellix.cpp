@@ -5,6 +5,7 @@
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
@@ -145,7 +146,7 @@ void Pellix::addToWorld(LevelServices* stage)
     if (Node* node = getNode())
         node->setName(getName());
     createScheduler(stage);
-    // The HUD is made here (createHud).
+    createHud();
     createStates(stage);
     applyMaterial(stage ? stage->getStageRenderPass() : nullptr);
     createControllers(stage);
@@ -205,6 +206,8 @@ void Pellix::createControllers(LevelServices* stage)
     // The player's effect controller, bound to m_material, replaces the actor's here.
 }
 
+void Pellix::createHud() { m_hud = new Hud(this); }
+
 void Pellix::readSettings()
 {
     const settings::SettingsRegistry& registry = tuning();
@@ -243,7 +246,9 @@ void Pellix::removeFromWorld(LevelServices* stage)
     // The player's animation controller's item listener leaves the progress here.
     m_playerProgress.reset();
     Actor::removeFromWorld(stage);
-    // The HUD's node is detached here.
+    if (Node* hudNode = m_hud ? m_hud->getNode() : nullptr)
+        if (Node* parent = hudNode->getParent())
+            parent->removeChild(hudNode);
     if (m_camera && m_cameraController)
         m_camera->removeController(m_cameraController.get());
     if (m_camera && m_cameraShakeController)
@@ -285,7 +290,8 @@ void Pellix::applyMaterial(renderer::LevelRenderPass*)
 void Pellix::update(double time, double dt)
 {
     const PellixRefPtr self(this);
-    // The HUD's update runs here.
+    if (m_hud)
+        m_hud->update(time, dt);
     if (m_inputController && m_inputController->isEnabled())
         m_inputController->update(time, dt);
     if (ActorState* state = getCurrentState())

@@ -22,6 +22,7 @@ class CameraShakeController;
 
 namespace quarn::pebblewick::pellix {
 
+class Hud;
 class PellixCharacterController;
 class PellixState;
 class RagdollModel;
@@ -97,6 +98,7 @@ public:
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
     controllers::InputController* getInputController() const { return m_inputController.get(); }
     controllers::CameraController* getCameraController() const { return m_cameraController.get(); }
+    Hud* getHud() const { return m_hud.get(); }
     // Read-only for scripts; the world model reads it as a node to activate
     // what is around the camera.
     quarn::objects::Camera* getCamera() const { return m_camera.get(); }
@@ -121,8 +123,9 @@ private:
     void createStates(LevelServices* stage);
     void createControllers(LevelServices* stage);
     void readSettings();
+    void createHud();
 
-    // m_hud: the HUD is built with the HUD's own work and added here.
+    quarn::core::RefPtr<Hud> m_hud;
     quarn::graphics::MaterialRefPtr m_material;
     quarn::core::RefPtr<quarn::objects::Camera> m_camera;
     quarn::core::RefPtr<RagdollModel> m_ragdoll;

@@ -75,6 +75,8 @@ quarn::reflect::Type* reflectPlayerProfile();
 quarn::reflect::Type* reflectPersistenceComponent();
 // The player profile, its save point and progress, and the component that keeps it.
 void reflectProfile();
+// The player's HUD and its components.
+void reflectHud();
 quarn::reflect::Type* reflectMannerOfDeath();
 quarn::reflect::Type* reflectPellix();
 quarn::reflect::Type* reflectPellixState();

@@ -53,6 +53,7 @@ void reflectPebblewick()
     reflectWorld();
     reflectProfile();
     reflectPlayerControls();
+    reflectHud();
     reflectPlayer();
 }
 

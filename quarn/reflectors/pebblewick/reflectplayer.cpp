@@ -1,5 +1,6 @@
 #include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/fx/camerashakecontroller.h"
+#include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/animationstrategy.h"
 #include "apps/pebblewick/pellix/basestrategy.h"
 #include "apps/pebblewick/pellix/camerastrategy.h"
@@ -60,6 +61,7 @@ quarn::reflect::Type* reflectPellix()
     reflector.property("animationController", &playerAnimationController)
         .property("cameraController", &Pellix::getCameraController)
         .property("cameraShakeController", &Pellix::getCameraShakeController)
+        .property("hud", &Pellix::getHud)
         .property("camera", &Pellix::getCamera)
         .property("playerProgress", &Pellix::getPlayerProgress)
         .constant("IDENTIFIER", Pellix::IDENTIFIER)

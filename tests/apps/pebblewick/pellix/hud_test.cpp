@@ -20,6 +20,7 @@
 #include "quarn/graphics/texturestate.h"
 #include "quarn/render/separaterenderpass.h"
 #include "tests/apps/pebblewick/fakelevel.h"
+#include "tests/apps/pebblewick/model/worldtestsupport.h"
 #include "tests/quarn/modules/bullet/bulletfixtures.h"
 
 namespace quarn::pebblewick::pellix {
@@ -337,6 +338,39 @@ TEST_F(SplitMarkerTest, TheHudUpdateFollowsTheAimedPointOnlyWhileAiming)
     marker->show();
     hud->update(1.4, 0.1);
     EXPECT_LT(marker->getArrow()->getTranslation().x, 320.0f - 2.0f);
+}
+
+} // namespace
+} // namespace quarn::pebblewick::pellix
+
+namespace quarn::pebblewick::pellix {
+namespace {
+
+using PlayerHudTest = quarn::pebblewick::test::WorldFixture;
+
+TEST_F(PlayerHudTest, ThePlayerMakesUpdatesAndTakesDownItsHud)
+{
+    RefPtr<Pellix> pellix = new Pellix;
+    world->addEntity(pellix.get());
+    Hud* hud = pellix->getHud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getPlayer(), pellix.get());
+    struct Counting : HudComponent
+    {
+        using HudComponent::HudComponent;
+        void update(double, double) override { ++updates; }
+        int updates = 0;
+    };
+    RefPtr<Counting> component = new Counting(hud);
+    hud->add(component.get());
+    pellix->update(1.0, 0.1);
+    EXPECT_EQ(component->updates, 1);
+
+    quarn::objects::NodeRefPtr parent = new quarn::objects::Node;
+    parent->addChild(hud->getNode());
+    world->removeEntity(pellix.get());
+    EXPECT_EQ(hud->getNode()->getParent(), nullptr);
+    EXPECT_EQ(pellix->getHud(), hud) << "kept until the player goes";
 }
 
 } // namespace
