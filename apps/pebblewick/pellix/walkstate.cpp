@@ -9,6 +9,8 @@
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/avoidselfcollision.h"
 #include "apps/pebblewick/pellix/dynamicstaticalcollision.h"
+#include "apps/pebblewick/pellix/hud.h"
+#include "apps/pebblewick/pellix/hudquad.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
@@ -36,6 +38,16 @@ constexpr float PUSH_SPIN_DAMPING = 0.85f;
 
 float setting(const char* key) { return kernel::Settings::registryMutable().getFloatValue(key); }
 
+// A reticle at the centre of the player's HUD.
+ImageHudComponentRefPtr addReticle(Hud& hud, const char* materialKey)
+{
+    ImageHudComponentRefPtr reticle = new ImageHudComponent(hudMaterial(materialKey), &hud);
+    reticle->setAlignment(ImageHudComponent::ALIGN_CENTER);
+    reticle->place();
+    hud.add(reticle.get());
+    return reticle;
+}
+
 Vector vectorOf(const float v[3]) { return Vector(v[0], v[1], v[2]); }
 
 // A value uniform in -0.75..0.75 from the kick's generator.
@@ -56,6 +68,12 @@ WalkState::WalkState(Actor* owner)
     m_pushForce.setAngularFactor(setting("pellix.push.angularFactor"));
     m_pushForce.setMaximumMass(setting("pellix.push.maxMass"));
 
+    if (Pellix* player = getPellix())
+        if (Hud* hud = player->getHud()) {
+            m_openReticle = addReticle(*hud, "materials.aimhudopen");
+            m_closedReticle = addReticle(*hud, "materials.aimhudclosed");
+        }
+
     WalkCameraStrategyRefPtr camera = new WalkCameraStrategy(this);
     setCameraStrategy(camera.get());
     setInputStrategy(new WalkInputStrategy(this, camera.get()));
@@ -71,12 +89,20 @@ WalkCameraStrategy* WalkState::getWalkCameraStrategy() const
 
 bool WalkState::isCurrent() const { return m_actor && m_actor->getCurrentState() == this; }
 
-void WalkState::enter() {}
+void WalkState::enter()
+{
+    for (ImageHudComponent* reticle : {m_openReticle.get(), m_closedReticle.get()})
+        if (reticle)
+            reticle->show();
+}
 
 void WalkState::leave()
 {
     // Every pushed crystal is the performator's again.
     m_locks.clear();
+    for (ImageHudComponent* reticle : {m_openReticle.get(), m_closedReticle.get()})
+        if (reticle)
+            reticle->hide();
 }
 
 void WalkState::update(double time, double dt)
@@ -105,9 +131,42 @@ void WalkState::update(double time, double dt)
     }
 }
 
+bool WalkState::somethingInRange() const
+{
+    const Pellix* player = getPellix();
+    quarn::objects::Camera* camera = player->getCamera();
+    const WorldModel* world = player->getWorldModel();
+    Space* space = world ? world->getPhysicsSpace() : nullptr;
+    if (!camera || !space)
+        return false;
+    Vector direction = camera->direction();
+    if (direction.normalize() <= PUSH_EPSILON)
+        return false;
+    const PellixCharacterController* character = player->getPellixCharacterController();
+    const Body* own = character && character->getBody() ? character->getBody() : player->getBody();
+    AVoidSelfCollision ray(quarn::math::Ray(camera->translationAbsolute(), direction), own);
+    ray.setMode(quarn::physics::RayIntersector::MODE_ALL);
+    const float range = player->getRange();
+    space->rayTest(ray, range);
+    const auto& hits = ray.intersections();
+    const auto nearest = std::min_element(hits.begin(), hits.end(),
+                                          [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    return nearest != hits.end() && nearest->distance < range;
+}
+
 void WalkState::updateReticle(double dt)
 {
-    (void)dt;
+    if (!m_openReticle || !m_closedReticle)
+        return;
+    if (somethingInRange()) {
+        m_openReticle->show();
+        m_closedReticle->hide();
+        m_openReticle->getNode()->multiplyRotation(
+            Quaternion(Vector(0.0f, 0.0f, 1.0f), static_cast<float>(dt) * RETICLE_SPIN));
+    } else {
+        m_closedReticle->show();
+        m_openReticle->hide();
+    }
 }
 
 void WalkState::pushAndKick(double time)
@@ -199,7 +258,7 @@ void WalkState::kick(const Space::CollisionResult& contact, double time)
     body->setLinearVelocity(Vector(2.0f * v.x + r3 * n, 2.0f * v.y + (r2 + 1.0f) * n, 2.0f * v.z + r1 * n));
 
     playSoundOnNode(player->getNode(), "sounds.pellix.kick");
-    quarn::objects::Camera* camera = player->getCameraMutable();
+    quarn::objects::Camera* camera = player->getCamera();
     if (camera && stone->getNode())
         showTypo("typo.kicko", "materials.typo.black", camera->translationAbsolute(),
                  stone->getNode()->translationAbsolute() + v * 0.25f, *camera);

@@ -4,6 +4,7 @@
 
 #include "apps/pebblewick/model/performatablentitylock.h"
 #include "apps/pebblewick/pellix/controllers/constantforcecontroller.h"
+#include "apps/pebblewick/pellix/imagehudcomponent.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/walkcamerastrategy.h"
 #include "quarn/physics/space.h"
@@ -53,12 +54,19 @@ public:
     float getSlowDownFactor() const { return m_slowDownFactor; }
     float getLockDuration() const { return m_lockDuration; }
     const std::vector<PushLock>& getLocks() const { return m_locks; }
+    // Shown while something lies within laser range ahead of the camera,
+    // and the closed one otherwise; null without a HUD.
+    ImageHudComponent* getOpenReticle() const { return m_openReticle.get(); }
+    ImageHudComponent* getClosedReticle() const { return m_closedReticle.get(); }
     // Configured for pushing; walking itself never gives it a body.
     const controllers::ConstantForceController& getPushForce() const { return m_pushForce; }
     WalkCameraStrategy* getWalkCameraStrategy() const;
 
 private:
     void updateReticle(double dt);
+    // Whether the ray from the camera along its view meets anything but the
+    // player within the player's laser range.
+    bool somethingInRange() const;
     void pushAndKick(double time);
     void push(const quarn::physics::Space::CollisionResult& contact, const quarn::math::Vector& forward,
               const quarn::math::Vector& up, double time);
@@ -72,6 +80,8 @@ private:
     float m_kickMaximumMass = 0.0f;
     float m_slowDownFactor = 0.0f;
     float m_lockDuration = 0.0f;
+    ImageHudComponentRefPtr m_openReticle;
+    ImageHudComponentRefPtr m_closedReticle;
     std::vector<PushLock> m_locks;
     controllers::ConstantForceController m_pushForce;
 };

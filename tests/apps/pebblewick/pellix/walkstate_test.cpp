@@ -8,6 +8,7 @@
 #include "apps/pebblewick/model/statical.h"
 #include "apps/pebblewick/pellix/dynamicstaticalcollision.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
+#include "apps/pebblewick/pellix/walkvelocity.h"
 #include "tests/apps/pebblewick/pellix/walktestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -247,5 +248,159 @@ TEST_F(WalkPushTest, ProbesSeeOnlyDynamicStaticals)
     }
 }
 
+
+class WalkKickTest : public WalkFixture
+{
+protected:
+    // A light round stone on the floor, its centre at its own radius.
+    RefPtr<Crystal> addPebble(float x, float z)
+    {
+        RefPtr<Crystal> pebble = new Crystal;
+        quarn::objects::NodeRefPtr node = new quarn::objects::Node(quarn::pebblewick::test::rockMesh(10, 6, 0.35f, 3).get());
+        node->setName("pebble");
+        node->setTranslation(Vector(x, 0.35f, z));
+        pebble->setNode(node.get());
+        pebble->setBodyBehavior(Entity::BO_DYNAMIC);
+        pebble->setMass(0.25f * KICK_MAXIMUM_MASS);
+        world->addEntity(pebble.get());
+        return pebble;
+    }
+
+    // The world times of the kicks in the coming frames, the pebbles held
+    // where they are at the start of each.
+    std::vector<double> kicks(int frames, const std::vector<RefPtr<Crystal>>& pebbles)
+    {
+        std::vector<Vector> places;
+        for (const RefPtr<Crystal>& pebble : pebbles)
+            places.push_back(pebble->getBody()->position());
+        std::vector<double> times;
+        for (int i = 0; i < frames; ++i) {
+            for (std::size_t k = 0; k < pebbles.size(); ++k) {
+                quarn::physics::Body& body = *pebbles[k]->getBody();
+                body.setPosition(places[k]);
+                body.setOrientation(quarn::math::Quaternion());
+                body.setLinearVelocity(Vector(0.0f, 0.0f, 0.0f));
+                body.setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            }
+            const double before = walk().getLastKickTime();
+            frame();
+            if (walk().getLastKickTime() != before)
+                times.push_back(walk().getLastKickTime());
+        }
+        return times;
+    }
+};
+
+TEST_F(WalkKickTest, ALightStoneRunIntoFliesOffAtTwiceTheSpeed)
+{
+    addFloor();
+    addPlayer();
+    RefPtr<Crystal> pebble = addPebble(0.0f, 4.0f);
+    frame(40);
+    keyboard->keyDown('w');
+    for (int i = 0; i < 120 && walk().getLastKickTime() == 0.0; ++i)
+        frame();
+    ASSERT_NE(walk().getLastKickTime(), 0.0) << "kicked";
+    const float n = walkstate::walkVelocity(character()).length();
+    EXPECT_GT(n, 0.5f * RUN_SPEED);
+    const Vector v = pebble->getBody()->linearVelocity();
+    EXPECT_GE(v.z, 1.25f * n - 0.01f);
+    EXPECT_LE(v.z, 2.75f * n + 0.01f);
+    EXPECT_GE(v.y, 0.25f * n - 0.01f) << "and upwards";
+    EXPECT_LE(v.y, 1.75f * n + 0.01f);
+    EXPECT_LE(std::fabs(v.x), 0.75f * n + 0.01f);
+    EXPECT_TRUE(pebble->isPerformatable()) << "kicked, not pushed";
+}
+
+TEST_F(WalkKickTest, AStoneAtTheFeetIsKickedAtMostEveryHalfSecond)
+{
+    addFloor();
+    addPlayer();
+    // Two pebbles against the foot probe of a player standing still: a kick
+    // at no speed leaves them where they are, so each frame could kick.
+    const std::vector<double> times = kicks(150, {addPebble(-0.3f, 0.62f), addPebble(0.3f, 0.62f)});
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_GT(times[0], walkstate::WalkState::KICK_INTERVAL);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GT(times[i] - times[i - 1], walkstate::WalkState::KICK_INTERVAL);
+        EXPECT_LT(times[i] - times[i - 1], walkstate::WalkState::KICK_INTERVAL + 1.5 * STEP) << "as soon as allowed";
+    }
+}
+
+class WalkToolTest : public WalkFixture
+{
+};
+
+TEST_F(WalkToolTest, ToolsSwitchOnTheGroundAndInTheAirButNotWhileSliding)
+{
+    struct Case
+    {
+        const char* what;
+        bool slope;
+        bool jump;
+        int control; // a key, or a mouse button below 3
+        int state;   // entered, or -1 for none
+    };
+    const Case cases[] = {
+        {"laser on the ground", false, false, 0, Pellix::STATE_AIM},
+        {"rope on the ground", false, false, 2, Pellix::STATE_ROPE},
+        {"rocket on the ground", false, false, 'e', Pellix::STATE_ROCKET},
+        {"laser in a jump", false, true, 0, Pellix::STATE_AIM},
+        {"laser sliding down a steep slope", true, false, 0, -1},
+        {"rocket sliding down a steep slope", true, false, 'e', -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.slope) {
+            addRamp(Vector(0.0f, 0.0f, 0.0f), 0.9f);
+            addPlayer(Vector(0.0f, 2.5f, 0.0f));
+            int frames = 0;
+            while (character().getMovementState() != quarn::physics::CharacterController::MS_SLIDING && ++frames < 60)
+                frame();
+            ASSERT_EQ(character().getMovementState(), quarn::physics::CharacterController::MS_SLIDING);
+            // Nor does the slide steer.
+            const float rotation = character().getCurrentRotation();
+            walkCamera().setYaw(rotation + 1.0f);
+            keyboard->keyDown('a');
+            frame();
+            keyboard->keyUp('a');
+            EXPECT_EQ(character().getCurrentRotation(), rotation);
+            EXPECT_EQ(character().getSideInput(), 0.0f);
+        } else {
+            addFloor();
+            addPlayer();
+            frame(10);
+        }
+        if (c.jump) {
+            keyboard->keyDown(' ');
+            frame(3);
+            ASSERT_EQ(character().getMovementState(), quarn::physics::CharacterController::MS_RISING);
+        }
+        if (c.control < 3)
+            mouse->buttonDown(c.control);
+        else
+            keyboard->keyDown(c.control);
+        frame();
+        for (int index : {Pellix::STATE_AIM, Pellix::STATE_ROPE, Pellix::STATE_ROCKET})
+            EXPECT_EQ(toolState(index).entries, index == c.state ? 1 : 0) << index;
+        EXPECT_EQ(player->stateIs(Pellix::STATE_WALK), c.state < 0);
+    }
+}
+
+TEST_F(WalkToolTest, ReleasingJumpEndsTheRiseHold)
+{
+    addFloor();
+    addPlayer();
+    frame(10);
+    keyboard->keyDown(' ');
+    frame(3);
+    ASSERT_EQ(character().getMovementState(), quarn::physics::CharacterController::MS_RISING);
+    EXPECT_TRUE(character().isJumpHeld());
+    keyboard->keyUp(' ');
+    frame();
+    EXPECT_FALSE(character().isJumpHeld());
+}
 } // namespace
 } // namespace quarn::pebblewick::pellix::test
