@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "apps/pebblewick/model/statical.h"
+#include "apps/pebblewick/pellix/avoidselfcollision.h"
 #include "apps/pebblewick/pellix/dynamicstaticalcollision.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
 #include "apps/pebblewick/pellix/walkvelocity.h"
+#include "quarn/physics/rayintersector.h"
 #include "tests/apps/pebblewick/pellix/walktestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -401,6 +403,197 @@ TEST_F(WalkToolTest, ReleasingJumpEndsTheRiseHold)
     keyboard->keyUp(' ');
     frame();
     EXPECT_FALSE(character().isJumpHeld());
+}
+
+class WalkCameraTest : public WalkFixture
+{
+};
+
+// The zoom follows the character's speed; without a run speed or a jump
+// impulse to measure by it keeps its last value instead of turning NaN.
+TEST_F(WalkCameraTest, ZoomFollowsSpeedAndKeepsItsValueWithoutAMeasure)
+{
+    using MS = quarn::physics::CharacterController;
+    addFloor();
+    addPlayer();
+    frame();
+    struct Case
+    {
+        const char* what;
+        MS::MovementState mode;
+        float run;
+        Vector velocity; // vertical, as the physics character keeps it
+        float runSpeed;
+        float impulse;
+        float expected;
+    };
+    constexpr float KEEP = 0.9f;
+    const float S = RUN_SPEED, J = JUMP_IMPULSE;
+    const Case cases[] = {
+        {"standing", MS::MS_GROUNDED, 0.0f, Vector(0, 0, 0), S, J, 0.5f},
+        {"running", MS::MS_GROUNDED, S, Vector(0, 0, 0), S, J, 1.0f},
+        {"walking slowly", MS::MS_GROUNDED, 0.25f * S, Vector(0, 0, 0), S, J, 0.5f},
+        {"walking back", MS::MS_GROUNDED, -0.8f * S, Vector(0, 0, 0), S, J, 0.8f},
+        {"sliding", MS::MS_SLIDING, 0.7f * S, Vector(0, 0, 0), S, J, 0.7f},
+        {"falling fast", MS::MS_FALLING, 0.0f, Vector(0, -0.75f * J, 0), S, J, 0.75f},
+        {"rising and running", MS::MS_RISING, 0.6f * S, Vector(0, 0.8f * S, 0), S, S, 1.0f},
+        {"at the top of a jump", MS::MS_RISING, 0.0f, Vector(0, 0.3f * J, 0), S, J, KEEP},
+        {"falling without a jump impulse", MS::MS_FALLING, 0.0f, Vector(0, -5, 0), S, 0.0f, KEEP},
+        {"at rest in the air without a jump impulse", MS::MS_FALLING, 0.0f, Vector(0, 0, 0), S, 0.0f, KEEP},
+        {"standing without a run speed", MS::MS_GROUNDED, 0.0f, Vector(0, 0, 0), 0.0f, J, KEEP},
+        {"running without a run speed", MS::MS_GROUNDED, 3.0f, Vector(0, 0, 0), 0.0f, J, KEEP},
+    };
+    walkstate::WalkCameraStrategy& camera = walkCamera();
+    camera.setPitch(0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        character().setMovementState(c.mode);
+        character().setRun(c.run);
+        character().setStrafe(0.0f);
+        character().setVelocity(c.velocity);
+        character().setRunSpeed(c.runSpeed);
+        character().setJumpImpulse(c.impulse);
+        camera.setZoom(KEEP);
+        camera.update(0.0, STEP);
+        EXPECT_TRUE(std::isfinite(camera.getZoom()));
+        EXPECT_NEAR(camera.getZoom(), c.expected, 1e-4f);
+    }
+
+    // Looking down draws the camera in by the pitch over the boom.
+    character().setMovementState(MS::MS_GROUNDED);
+    character().setRun(S);
+    character().setRunSpeed(S);
+    camera.setPitch(0.6f);
+    camera.update(0.0, STEP);
+    const float boom = (camera.getEye() - camera.getPivot()).length();
+    EXPECT_NEAR(camera.getZoom(), 1.0f + 0.175f * std::sin(0.6f) / boom, 1e-4f);
+
+    // Through the camera controller a frame later the camera stands where
+    // it stood, as a number.
+    character().setJumpImpulse(0.0f);
+    character().warp(Vector(0.0f, 30.0f, 0.0f));
+    frame(5);
+    const Vector at = stage.camera().translationAbsolute();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_TRUE(std::isfinite(camera.getZoom()));
+}
+
+// Mouse look is linear in the movement; the stick's deflection goes
+// through a curve scaled to the frame.
+TEST_F(WalkCameraTest, LookTurnsTheCameraByMouseLinearlyAndByStickAlongTheCurve)
+{
+    addFloor();
+    addPlayer();
+    frame();
+    const float sensitivity = 0.01f;
+    const float stick = std::pow(0.5f, 2.8f) * 1.2f * float(STEP * 60.0);
+    struct Case
+    {
+        const char* what;
+        float x, y;
+        bool invert;
+        int device;
+        float yaw, pitch; // expected changes
+    };
+    const Case cases[] = {
+        {"mouse right", 20.0f, 0.0f, false, strategies::InputStrategy::DEVICE_KEYBOARD, 0.2f, 0.0f},
+        {"mouse down", 0.0f, 10.0f, false, strategies::InputStrategy::DEVICE_KEYBOARD, 0.0f, -0.1f},
+        {"mouse down, inverted", 0.0f, 10.0f, true, strategies::InputStrategy::DEVICE_KEYBOARD, 0.0f, 0.1f},
+        {"stick half right", 0.5f, 0.0f, false, strategies::InputStrategy::DEVICE_PAD, stick * sensitivity, 0.0f},
+        {"stick half up and left", -0.3f, 0.4f, false, strategies::InputStrategy::DEVICE_PAD,
+         -0.6f * stick * sensitivity, -0.8f * stick * sensitivity},
+        {"stick resting", 0.000001f, 0.0f, false, strategies::InputStrategy::DEVICE_PAD, 0.0f, 0.0f},
+    };
+    strategies::InputStrategy& input = *walk().getInputStrategy();
+    walkstate::WalkCameraStrategy& camera = walkCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera.setYaw(0.3f);
+        camera.setPitch(0.2f);
+        input.look(c.x, c.y, sensitivity, false, false, c.invert, c.device);
+        EXPECT_NEAR(camera.getYaw() - 0.3f, c.yaw, 1e-5f);
+        EXPECT_NEAR(camera.getPitch() - 0.2f, c.pitch, 1e-5f);
+        EXPECT_EQ(input.getDevice(), c.device);
+    }
+}
+
+TEST_F(WalkCameraTest, TheReticleIsOpenOnlyWhileSomethingButThePlayerIsWithinRange)
+{
+    addFloor();
+    addPlayer();
+    frame(30);
+    walkstate::WalkState& state = walk();
+    ASSERT_NE(state.getOpenReticle(), nullptr);
+    ASSERT_NE(state.getClosedReticle(), nullptr);
+    const Vector camera = stage.camera().translationAbsolute();
+    const Vector view = stage.camera().direction().normalized();
+    // Where the camera's ray meets the floor.
+    const float floor = camera.y / -view.y;
+    ASSERT_GT(floor, 8.0f);
+
+    struct Case
+    {
+        const char* what;
+        float stone; // distance of a stone along the view; 0 for none
+        float range;
+        bool open;
+    };
+    const Case cases[] = {
+        {"the player alone, the floor out of range", 0.0f, floor - 1.0f, false},
+        {"a stone within range", 6.0f, floor - 1.0f, true},
+        {"the floor within range", 0.0f, floor + 1.0f, true},
+        {"a stone beyond range", 6.0f, 5.0f, false},
+    };
+    RefPtr<Crystal> stone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (stone)
+            world->removeEntity(stone.get());
+        stone = nullptr;
+        if (c.stone > 0.0f) {
+            stone = addCrystal(camera + view * c.stone, 500.0f, Entity::BO_STATIC);
+            frame();
+        }
+        player->setRange(c.range);
+        const quarn::math::Quaternion before = state.getOpenReticle()->getNode()->getRotation();
+        frame(6);
+        EXPECT_EQ(state.getOpenReticle()->isVisible(), c.open);
+        EXPECT_EQ(state.getClosedReticle()->isVisible(), !c.open);
+        const float turned = (state.getOpenReticle()->getNode()->getRotation() * before.conjugate()).angle();
+        EXPECT_NEAR(std::fabs(std::remainder(turned, 2.0f * PI)), c.open ? 6.0f * float(STEP) * PI / 8.0f : 0.0f,
+                    1e-4f);
+    }
+
+    // The reticle's ray sees through the player: from behind, straight
+    // through its capsule, it meets the stone beyond first.
+    const Vector through(0.0f, STAND_HEIGHT, -3.0f);
+    RefPtr<Crystal> behind = addCrystal(Vector(0.0f, STAND_HEIGHT, 3.0f), 500.0f, Entity::BO_STATIC);
+    frame();
+    quarn::physics::RayIntersector plain(quarn::math::Ray(through, Vector(0.0f, 0.0f, 1.0f)));
+    walkstate::AVoidSelfCollision ray(quarn::math::Ray(through, Vector(0.0f, 0.0f, 1.0f)), character().getBody());
+    for (quarn::physics::RayIntersector* test : {&plain, static_cast<quarn::physics::RayIntersector*>(&ray)})
+        stage.space().rayTest(*test, 10.0f);
+    auto nearest = [](const quarn::physics::RayIntersector& r) {
+        const quarn::physics::Body* body = nullptr;
+        float distance = 1e9f;
+        for (const auto& hit : r.intersections())
+            if (hit.distance < distance) {
+                distance = hit.distance;
+                body = hit.body;
+            }
+        return body;
+    };
+    EXPECT_EQ(nearest(plain), character().getBody());
+    EXPECT_EQ(nearest(ray), behind->getBody());
+
+    // Leaving hides both; coming back shows both until the next update.
+    mouse->buttonDown(0);
+    frame();
+    EXPECT_FALSE(state.getOpenReticle()->isVisible());
+    EXPECT_FALSE(state.getClosedReticle()->isVisible());
+    player->switchToState(Pellix::STATE_WALK);
+    EXPECT_TRUE(state.getOpenReticle()->isVisible());
+    EXPECT_TRUE(state.getClosedReticle()->isVisible());
 }
 } // namespace
 } // namespace quarn::pebblewick::pellix::test
