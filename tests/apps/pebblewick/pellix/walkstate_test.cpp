@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/pebblewick/model/statical.h"
+#include "apps/pebblewick/pellix/mannerofdeath.h"
 #include "apps/pebblewick/pellix/avoidselfcollision.h"
 #include "apps/pebblewick/pellix/dynamicstaticalcollision.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
@@ -594,6 +595,63 @@ TEST_F(WalkCameraTest, TheReticleIsOpenOnlyWhileSomethingButThePlayerIsWithinRan
     player->switchToState(Pellix::STATE_WALK);
     EXPECT_TRUE(state.getOpenReticle()->isVisible());
     EXPECT_TRUE(state.getClosedReticle()->isVisible());
+}
+
+// Takes the manner of death as the dead state does.
+class DeathState : public ToolState, public deadstate::MannerOfDeathStore
+{
+public:
+    using ToolState::ToolState;
+    void setMannerOfDeath(deadstate::MannerOfDeath manner) override { manners.push_back(manner); }
+    std::vector<deadstate::MannerOfDeath> manners;
+};
+
+TEST_F(WalkStateTest, AFallingStoneKnocksThePlayerOverOrKillsIt)
+{
+    struct Case
+    {
+        const char* what;
+        float mass;
+        Vector velocity;
+        int state;
+    };
+    const Case cases[] = {
+        {"a stone sliding off the head", 20.0f, Vector(2.0f, -1.0f, 0.0f), Pellix::STATE_CONFUSED},
+        {"a heavy stone falling fast", 200.0f, Vector(0.0f, -2.5f, 0.0f), Pellix::STATE_DEAD},
+        {"a stone resting on the head", 200.0f, Vector(0.0f, 0.0f, 0.0f), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        addFloor();
+        addPlayer();
+        auto* dead = new DeathState(player.get());
+        player->createState(Pellix::STATE_DEAD, dead);
+        player->createState(Pellix::STATE_CONFUSED, new ToolState(player.get()));
+        frame(5);
+        RefPtr<Crystal> stone = addCrystal(position() + Vector(0.0f, 0.65f + 0.25f - 0.02f, 0.0f), c.mass,
+                                           Entity::BO_DYNAMIC, 0.25f);
+        stone->getBody()->setMass(c.mass);
+        // Driven at a fixed velocity, so that the snapshot a step earlier holds it.
+        const Vector velocity = c.velocity;
+        for (int i = 0; i < 2 && player->stateIs(Pellix::STATE_WALK); ++i) {
+            stone->getBody()->setLinearVelocity(velocity);
+            stone->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            stage.time() += STEP;
+            stage.space().simulate(stage.time(), STEP);
+            stone->getBody()->setLinearVelocity(velocity);
+            stone->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            world->update(stage.time(), STEP);
+            stage.root().update(stage.time(), STEP);
+        }
+        EXPECT_EQ(player->stateIs(Pellix::STATE_WALK), c.state < 0);
+        if (c.state >= 0)
+            EXPECT_TRUE(player->stateIs(c.state));
+        EXPECT_EQ(dead->manners, c.state == Pellix::STATE_DEAD
+                                     ? std::vector<deadstate::MannerOfDeath>{deadstate::MOD_HITBYSTONE}
+                                     : std::vector<deadstate::MannerOfDeath>{});
+    }
 }
 } // namespace
 } // namespace quarn::pebblewick::pellix::test
