@@ -614,11 +614,17 @@ TEST_F(WalkStateTest, AFallingStoneKnocksThePlayerOverOrKillsIt)
         float mass;
         Vector velocity;
         int state;
+        std::vector<deadstate::MannerOfDeath> manners;
+        bool fallingToDeath = false;
     };
     const Case cases[] = {
-        {"a stone sliding off the head", 20.0f, Vector(2.0f, -1.0f, 0.0f), Pellix::STATE_CONFUSED},
-        {"a heavy stone falling fast", 200.0f, Vector(0.0f, -2.5f, 0.0f), Pellix::STATE_DEAD},
-        {"a stone resting on the head", 200.0f, Vector(0.0f, 0.0f, 0.0f), -1},
+        {"a stone sliding off the head", 20.0f, Vector(2.0f, -1.0f, 0.0f), Pellix::STATE_CONFUSED, {}},
+        {"a heavy stone falling fast", 200.0f, Vector(0.0f, -2.5f, 0.0f), Pellix::STATE_DEAD,
+         {deadstate::MOD_HITBYSTONE}},
+        {"a stone resting on the head", 200.0f, Vector(0.0f, 0.0f, 0.0f), -1, {}},
+        // The fall kills first; the stone does not switch the dead on.
+        {"a stone sliding off the head of one falling to death", 20.0f, Vector(2.0f, -1.0f, 0.0f),
+         Pellix::STATE_DEAD, {deadstate::MOD_ENDLESSFALL}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -633,6 +639,8 @@ TEST_F(WalkStateTest, AFallingStoneKnocksThePlayerOverOrKillsIt)
         RefPtr<Crystal> stone = addCrystal(position() + Vector(0.0f, 0.65f + 0.25f - 0.02f, 0.0f), c.mass,
                                            Entity::BO_DYNAMIC, 0.25f);
         stone->getBody()->setMass(c.mass);
+        if (c.fallingToDeath)
+            player->setMaximumFallSpeed(-1.0f);
         // Driven at a fixed velocity, so that the snapshot a step earlier holds it.
         const Vector velocity = c.velocity;
         for (int i = 0; i < 2 && player->stateIs(Pellix::STATE_WALK); ++i) {
@@ -648,9 +656,7 @@ TEST_F(WalkStateTest, AFallingStoneKnocksThePlayerOverOrKillsIt)
         EXPECT_EQ(player->stateIs(Pellix::STATE_WALK), c.state < 0);
         if (c.state >= 0)
             EXPECT_TRUE(player->stateIs(c.state));
-        EXPECT_EQ(dead->manners, c.state == Pellix::STATE_DEAD
-                                     ? std::vector<deadstate::MannerOfDeath>{deadstate::MOD_HITBYSTONE}
-                                     : std::vector<deadstate::MannerOfDeath>{});
+        EXPECT_EQ(dead->manners, c.manners);
     }
 }
 } // namespace
