@@ -639,11 +639,12 @@ TEST_F(WalkStateTest, AFallingStoneKnocksThePlayerOverOrKillsIt)
         RefPtr<Crystal> stone = addCrystal(position() + Vector(0.0f, 0.65f + 0.25f - 0.02f, 0.0f), c.mass,
                                            Entity::BO_DYNAMIC, 0.25f);
         stone->getBody()->setMass(c.mass);
-        if (c.fallingToDeath)
-            player->setMaximumFallSpeed(-1.0f);
         // Driven at a fixed velocity, so that the snapshot a step earlier holds it.
         const Vector velocity = c.velocity;
         for (int i = 0; i < 2 && player->stateIs(Pellix::STATE_WALK); ++i) {
+            // The stone's strike counts in the second frame: so does the fall.
+            if (c.fallingToDeath && i == 1)
+                player->setMaximumFallSpeed(-1.0f);
             stone->getBody()->setLinearVelocity(velocity);
             stone->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
             stage.time() += STEP;
