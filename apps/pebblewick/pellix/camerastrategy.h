@@ -33,7 +33,10 @@ public:
 
 protected:
     // The camera fields are points: w is 1 whatever the arithmetic left.
-    static quarn::math::Vector point(const quarn::math::Vector& v) { return quarn::math::Vector(v.x, v.y, v.z, 1.0f); }
+    static quarn::math::Vector point(const quarn::math::Vector& v)
+    {
+        return quarn::math::Vector(v.x, v.y, v.z, 1.0f);
+    }
 
     PellixState* m_owner;
     int m_mode;

@@ -37,7 +37,10 @@ using quarn::objects::Node;
 
 namespace {
 
-settings::SettingsRegistry& tuning() { return kernel::Settings::registryMutable(); }
+settings::SettingsRegistry& playerSettings()
+{
+    return kernel::Settings::registryMutable();
+}
 
 // The stage of the active level, whose input controllers the player's joins.
 Stage* activeStage()
@@ -103,13 +106,27 @@ void setDepthState(quarn::graphics::Material* material, quarn::graphics::DepthBu
 const std::vector<std::string>& Pellix::tuningKeys()
 {
     static const std::vector<std::string> keys = {
-        "pellix.laser.range",        "pellix.jumpTriggerThreshold", "pellix.direction",
-        "pellix.minimumSlope",       "pellix.maximumSlope",         "pellix.maximumSlideVelocity",
-        "pellix.maximumVerticalVelocity", "pellix.gravity",         "pellix.jumpImpulse",
-        "pellix.stepSpeed",          "pellix.walkSpeed",            "pellix.runSpeed",
-        "pellix.stepOffset",         "pellix.walkOffset",           "pellix.runOffset",
-        "pellix.stepDuration",       "pellix.walkDuration",         "pellix.runDuration",
-        "pellix.walkEase",           "pellix.slideAfter",           "pellix.maximumFallSpeed",
+        "pellix.laser.range",
+        "pellix.jumpTriggerThreshold",
+        "pellix.direction",
+        "pellix.minimumSlope",
+        "pellix.maximumSlope",
+        "pellix.maximumSlideVelocity",
+        "pellix.maximumVerticalVelocity",
+        "pellix.gravity",
+        "pellix.jumpImpulse",
+        "pellix.stepSpeed",
+        "pellix.walkSpeed",
+        "pellix.runSpeed",
+        "pellix.stepOffset",
+        "pellix.walkOffset",
+        "pellix.runOffset",
+        "pellix.stepDuration",
+        "pellix.walkDuration",
+        "pellix.runDuration",
+        "pellix.walkEase",
+        "pellix.slideAfter",
+        "pellix.maximumFallSpeed",
     };
     return keys;
 }
@@ -117,13 +134,9 @@ const std::vector<std::string>& Pellix::tuningKeys()
 Pellix::Pellix() : m_playerProgress(holdProgress(new PlayerProgress), &cloneProgress, &releaseProgress) {}
 
 Pellix::Pellix(const Pellix& other)
-    : Actor(other),
-      m_maximumFallSpeed(other.m_maximumFallSpeed),
-      m_range(DEFAULT_RANGE),
-      m_jumpTriggerThreshold(other.m_jumpTriggerThreshold),
-      m_jumpRequestTime(other.m_jumpRequestTime),
-      m_playerProgress(other.m_playerProgress),
-      m_heading(other.m_heading)
+    : Actor(other), m_maximumFallSpeed(other.m_maximumFallSpeed), m_range(DEFAULT_RANGE),
+      m_jumpTriggerThreshold(other.m_jumpTriggerThreshold), m_jumpRequestTime(other.m_jumpRequestTime),
+      m_playerProgress(other.m_playerProgress), m_heading(other.m_heading)
 {
 }
 
@@ -133,7 +146,7 @@ Pellix::~Pellix() = default;
 
 void Pellix::addToWorld(LevelServices* stage)
 {
-    const settings::SettingsRegistry& registry = tuning();
+    const settings::SettingsRegistry& registry = playerSettings();
     for (const std::string& key : tuningKeys())
         if (!registry.hasValue(key))
             QUARN_LOG(LOG_WARNING) << "Pellix: setting " << key << " is missing and reads as 0" << std::endl;
@@ -210,11 +223,11 @@ void Pellix::createHud() { m_hud = new Hud(this); }
 
 void Pellix::readSettings()
 {
-    const settings::SettingsRegistry& registry = tuning();
+    const settings::SettingsRegistry& registry = playerSettings();
     if (PellixCharacterController* character = getPellixCharacterController()) {
         auto f = [&registry](const char* key) { return registry.getFloatValue(key); };
-        character->setDirection(
-            quarn::core::fromString<Vector>(registry.getValue("pellix.direction"), Vector(0.0f, 0.0f, 0.0f, 1.0f)));
+        character->setDirection(quarn::core::fromString<Vector>(registry.getValue("pellix.direction"),
+                                                                Vector(0.0f, 0.0f, 0.0f, 1.0f)));
         character->setMinimumSlope(f("pellix.minimumSlope"));
         character->setMaximumSlope(f("pellix.maximumSlope"));
         character->setMaximumSlideVelocity(f("pellix.maximumSlideVelocity"));
@@ -299,7 +312,8 @@ void Pellix::update(double time, double dt)
     Actor::update(time, dt);
 
     ActorCharacterController* character = getCharacterController();
-    if (character && m_jumpRequestTime + m_jumpTriggerThreshold > time && character->getAirTime() < JUMP_AIR_TIME) {
+    if (character && m_jumpRequestTime + m_jumpTriggerThreshold > time &&
+        character->getAirTime() < JUMP_AIR_TIME) {
         jump();
         m_jumpRequestTime = -m_jumpTriggerThreshold;
     }
@@ -364,12 +378,14 @@ void Pellix::die(deadstate::MannerOfDeath manner)
             store->setMannerOfDeath(manner);
         switchState(dead);
     } else {
-        QUARN_LOG(LOG_WARNING) << "Pellix: no dead state; death by manner " << manner << " ignored" << std::endl;
+        QUARN_LOG(LOG_WARNING) << "Pellix: no dead state; death by manner " << manner << " ignored"
+                               << std::endl;
     }
     // A death counts even when the player was dead already or cannot die yet.
-    if (m_playerProgress)
-        if (persistence::PlayerProfile* profile = m_playerProgress->getProfile())
-            profile->addStat(STAT_DEATHS, 1);
+    persistence::PlayerProfile* profile =
+        m_playerProgress ? m_playerProgress->getProfile() : persistence::PlayerProfile::current();
+    if (profile)
+        profile->addStat(STAT_DEATHS, 1);
     if (!dead)
         return;
     LevelServices* level = LevelServices::current();

@@ -34,8 +34,7 @@ class Pellix : public Actor
 public:
     static constexpr quarn::core::Identifier IDENTIFIER = entitytypes::PELLIX;
 
-    enum StateIndex : std::int32_t
-    {
+    enum StateIndex : std::int32_t {
         STATE_ROCKET = 0,
         STATE_AIM = 1,
         STATE_CUT = 2,

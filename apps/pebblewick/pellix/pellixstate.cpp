@@ -4,6 +4,9 @@
 
 namespace quarn::pebblewick::pellix {
 
-Pellix* PellixState::getPellix() const { return dynamic_cast<Pellix*>(m_actor); }
+Pellix* PellixState::getPellix() const
+{
+    return dynamic_cast<Pellix*>(m_actor);
+}
 
 } // namespace quarn::pebblewick::pellix

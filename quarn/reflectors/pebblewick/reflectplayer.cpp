@@ -10,8 +10,8 @@
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/rotationcamerastrategy.h"
-#include "quarn/reflect/registerenumeration.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/registerenumeration.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -36,7 +36,9 @@ quarn::reflect::Type* reflectMannerOfDeath()
     using namespace pellix::deadstate;
     return quarn::reflect::registerEnumeration<MannerOfDeath>(
         "quarn::pebblewick::pellix::deadstate::DeadState::MannerOfDeath",
-        {{"MOD_HITGROUND", MOD_HITGROUND}, {"MOD_HITBYSTONE", MOD_HITBYSTONE}, {"MOD_ENDLESSFALL", MOD_ENDLESSFALL}});
+        {{"MOD_HITGROUND", MOD_HITGROUND},
+         {"MOD_HITBYSTONE", MOD_HITBYSTONE},
+         {"MOD_ENDLESSFALL", MOD_ENDLESSFALL}});
 }
 
 quarn::reflect::Type* reflectPellix()
@@ -77,10 +79,12 @@ quarn::reflect::Type* reflectPellixState()
 {
     return Reflector<pellix::PellixState>("quarn::pebblewick::pellix::PellixState")
         .base<quarn::pebblewick::ActorState>()
-        .property("inputStrategy", &pellix::PellixState::getInputStrategy, &pellix::PellixState::setInputStrategy)
+        .property("inputStrategy", &pellix::PellixState::getInputStrategy,
+                  &pellix::PellixState::setInputStrategy)
         .property("animationStrategy", &pellix::PellixState::getAnimationStrategy,
                   &pellix::PellixState::setAnimationStrategy)
-        .property("cameraStrategy", &pellix::PellixState::getCameraStrategy, &pellix::PellixState::setCameraStrategy)
+        .property("cameraStrategy", &pellix::PellixState::getCameraStrategy,
+                  &pellix::PellixState::setCameraStrategy)
         .refPtr()
         .type();
 }
@@ -106,7 +110,8 @@ void reflectPlayerStrategies()
     Reflector<strategies::LookCameraStrategy>("quarn::pebblewick::pellix::strategies::LookCameraStrategy")
         .base<strategies::CameraStrategy>()
         .refPtr();
-    Reflector<strategies::RotationCameraStrategy>("quarn::pebblewick::pellix::strategies::RotationCameraStrategy")
+    Reflector<strategies::RotationCameraStrategy>(
+        "quarn::pebblewick::pellix::strategies::RotationCameraStrategy")
         .base<strategies::CameraStrategy>()
         .refPtr();
 }

@@ -3,8 +3,13 @@
 #include <cmath>
 
 #include "apps/pebblewick/fx/camerashakecontroller.h"
+#include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scheduler.h"
+#include "apps/pebblewick/settings/settingscontainer.h"
+#include "quarn/objects/mesh.h"
 #include "quarn/physics/body.h"
+#include "tests/apps/pebblewick/cal3dcharactergenerator.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 #include "tests/support/logcapture.h"
 
@@ -15,6 +20,17 @@ using pellix::PellixCharacterController;
 namespace deadstate = pellix::deadstate;
 
 using PellixTest = PellixFixture;
+
+// A key the game's defaults lack reads as 0: no fall speed kills at once.
+TEST(PellixDefaultsTest, TheGamesDefaultsCarryEveryTuningKey)
+{
+    settings::SettingsContainer defaults("defaults");
+    defaults.loadFromFile(std::string(QUARN_SOURCE_DIR) + "/assets/defaults.txt");
+    for (const std::string& key : Pellix::tuningKeys())
+        EXPECT_TRUE(defaults.hasValue(key)) << key;
+    EXPECT_GT(std::stof(defaults.getValue("pellix.maximumFallSpeed")), 0.0f);
+    EXPECT_GT(std::stof(defaults.getValue("pellix.jumpTriggerThreshold")), 0.0f);
+}
 
 TEST_F(PellixTest, EnteringTheWorldReadsTheTuningAndNamesWhatIsMissing)
 {
@@ -165,6 +181,13 @@ TEST_F(PellixStoneTest, FallingStonesKnockOverOrKill)
 
 TEST_F(PellixTest, DyingSwitchesToTheDeadStateAndAMissingOneChangesNothing)
 {
+    RefPtr<persistence::PlayerProfile> profile = new persistence::PlayerProfile("dier");
+    persistence::PlayerProfile::setCurrent(profile.get());
+    struct Restore
+    {
+        ~Restore() { persistence::PlayerProfile::setCurrent(nullptr); }
+    } restore;
+    const int deathsBefore = profile->getStat(Pellix::STAT_DEATHS);
     addFloor();
     RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
     addState(*player, Pellix::STATE_WALK, "walk");
@@ -187,7 +210,10 @@ TEST_F(PellixTest, DyingSwitchesToTheDeadStateAndAMissingOneChangesNothing)
     player->die(deadstate::MOD_HITGROUND);
     EXPECT_TRUE(player->stateIs(Pellix::STATE_DEAD));
     EXPECT_EQ(log, (std::vector<std::string>{"leave walk", "enter dead"})) << "dying again stays dead";
-    EXPECT_EQ(dead->manners, (std::vector<deadstate::MannerOfDeath>{deadstate::MOD_ENDLESSFALL, deadstate::MOD_HITGROUND}));
+    EXPECT_EQ(dead->manners,
+              (std::vector<deadstate::MannerOfDeath>{deadstate::MOD_ENDLESSFALL, deadstate::MOD_HITGROUND}));
+    EXPECT_EQ(profile->getStat(Pellix::STAT_DEATHS) - deathsBefore, 3)
+        << "every death counts, the refused one too";
 }
 
 TEST_F(PellixTest, FallingOrRisingFasterThanTheLimitKills)
@@ -280,6 +306,40 @@ TEST_F(PellixTest, AnUnknownPortalBeamsNobodyAndTheBeamPlacesTheBodyAtRest)
     EXPECT_NEAR(body->linearVelocity().length(), 0.0f, 1e-6f);
     EXPECT_NEAR(body->angularVelocity().length(), 0.0f, 1e-6f);
     EXPECT_NEAR(body->orientation().w, 1.0f, 1e-6f);
+}
+
+// The dead state's ragdoll takes the skeleton of the player's own model and
+// lives in the level's space.
+TEST_F(PellixTest, TheRagdollReadsThePlayersSkeleton)
+{
+    CharacterDescription d;
+    const char* const* joints = pellix::RagdollModel::BODY_BONE_NAMES;
+    d.bones = {{joints[0], -1, Vector(0.0f, 0.0f, 0.0f)},
+               {joints[1], 0, Vector(0.0f, 0.5f, 0.0f)},
+               {"head", 1, Vector(0.0f, 0.4f, 0.0f)}};
+    d.meshes = {"body"};
+    d.animations = {"idle"};
+    quarn::cal3d::Cal3DAnimationControllerRefPtr cal3d = Cal3DCharacterGenerator::controller(d);
+    quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->addController(cal3d.get());
+    pellixModel->setVisual(mesh.get());
+
+    addFloor();
+    RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
+    ASSERT_NE(player->getCal3DAnimationController(), nullptr);
+    player->getCal3DAnimationController()->evaluate(0.0, 0.0);
+    player->createRagdoll();
+    pellix::RagdollModel* ragdoll = player->getRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_EQ(player->getCal3DAnimationController()->getBoneHandler(), ragdoll);
+    ASSERT_EQ(ragdoll->getBones().size(), 3u);
+    EXPECT_EQ(ragdoll->getBones()[2]->getName(), "head");
+    EXPECT_EQ(ragdoll->getRoot()->getName(), joints[0]);
+
+    const std::size_t bodies = stage.space().getBodies().size();
+    ragdoll->build();
+    EXPECT_GT(stage.space().getBodies().size(), bodies) << "built in the level's space";
+    ragdoll->destroyPhysics();
 }
 
 } // namespace

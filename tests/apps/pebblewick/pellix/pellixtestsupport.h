@@ -78,11 +78,20 @@ protected:
         ActorFixture::SetUp();
         for (const auto& [key, value] : tuning())
             settingsRegistry().setValue(key, value);
-        quarn::objects::NodeRefPtr model = new quarn::objects::Node;
-        model->setName("pellixmodel");
-        model->addChild(boxNode(Vector(0.0f, 0.0f, 0.0f), 0.65f, "body").get());
-        RefPtr<NodeResource> resource = new NodeResource(model.get());
-        quarn::assets::ResourceManager::instance().registerResource("pellix", resource.get());
+        // Resources keep the first registration of a name, so every test
+        // shares one model node and sets it up afresh.
+        quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
+        pellixModel = resources.getResourceAs<quarn::objects::Node>("pellix");
+        if (!pellixModel) {
+            pellixModel = new quarn::objects::Node;
+            RefPtr<NodeResource> resource = new NodeResource(pellixModel.get());
+            resources.registerResource("pellix", resource.get());
+        }
+        pellixModel->setName("pellixmodel");
+        pellixModel->setVisual(nullptr);
+        while (!pellixModel->getChildren().empty())
+            pellixModel->removeChild(pellixModel->getChildren().back().get());
+        pellixModel->addChild(boxNode(Vector(0.0f, 0.0f, 0.0f), 0.65f, "body").get());
     }
 
     RefPtr<Pellix> addPellix(const Vector& at)
@@ -102,6 +111,8 @@ protected:
     }
 
     std::vector<std::string> log;
+    // The player's model, the scene resource "pellix": a 1.3 m box.
+    quarn::objects::NodeRefPtr pellixModel;
 };
 
 } // namespace quarn::pebblewick::test

@@ -163,7 +163,8 @@ TEST_F(StrategyTest, InputStrategyFollowsTheDeviceLastUsed)
         {"right stick look", [](InputStrategy& s) { s.look(0.1f, 0.0f, 1.0f, true, false, false, 1); },
          InputStrategy::DEVICE_PAD},
         {"forward key", [](InputStrategy& s) { s.forwardKey(-1.0f); }, InputStrategy::DEVICE_KEYBOARD},
-        {"tools and jumps leave it", [](InputStrategy& s) {
+        {"tools and jumps leave it",
+         [](InputStrategy& s) {
              s.pressTool(true, false, false);
              s.releaseTool(true, false, false);
              s.jumpPressed();
@@ -188,7 +189,8 @@ protected:
         CharacterDescription d;
         d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)}, {"arm", 0, Vector(0.0f, 1.0f, 0.0f)}};
         d.meshes = {"body"};
-        d.animations = {"upellixaimup", "upellixaimleft", "upellixaimcenter", "upellixaimright", "upellixaimdown"};
+        d.animations = {"upellixaimup", "upellixaimleft", "upellixaimcenter", "upellixaimright",
+                        "upellixaimdown"};
         quarn::cal3d::Cal3DAnimationControllerRefPtr cal3d = Cal3DCharacterGenerator::controller(d);
         quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
         mesh->addController(cal3d.get());
