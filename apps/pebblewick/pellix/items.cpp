@@ -11,14 +11,17 @@ namespace quarn::pebblewick::pellix {
 namespace {
 
 const std::array<const char*, Items::COUNT> KEYS = {
-    "battery",    "goggles", "hook",    "rucksack", "tool",    "rocket",      "duzovevezu", "tape_01",
-    "tape_02",    "tape_03", "tape_04", "tape_05",  "tape_06", "tape_07",     "tape_08",    "tape_09",
-    "tape_10",    "tape_11", "tape_12", "tape_13",  "tape_14", "tape_15",     "tape_16",    "tape_17",
-    "tape_18",    "tape_19", "tape_20", "levelintro", "level01", "level02",   "level03",    "level04",
-    "level05",    "level06", "leveloutro", "levelrun", "boringstone"};
+    "battery", "goggles", "hook",       "rucksack",   "tool",       "rocket",  "duzovevezu", "tape_01",
+    "tape_02", "tape_03", "tape_04",    "tape_05",    "tape_06",    "tape_07", "tape_08",    "tape_09",
+    "tape_10", "tape_11", "tape_12",    "tape_13",    "tape_14",    "tape_15", "tape_16",    "tape_17",
+    "tape_18", "tape_19", "tape_20",    "levelintro", "level01",    "level02", "level03",    "level04",
+    "level05", "level06", "leveloutro", "levelrun",   "boringstone"};
 
 // Two decimal digits at least.
-std::string twoDigits(int value) { return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(int value)
+{
+    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+}
 
 } // namespace
 
@@ -67,6 +70,9 @@ std::string formatTime(double seconds)
     return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
 }
 
-std::string formatCount(int count) { return count == INT_MAX ? "---" : std::to_string(count); }
+std::string formatCount(int count)
+{
+    return count == INT_MAX ? "---" : std::to_string(count);
+}
 
 } // namespace quarn::pebblewick::pellix

@@ -16,8 +16,7 @@ public:
     static constexpr int FIRST_LEVEL = 28;
 
     // Items a script may lock or unlock; values are table indexes.
-    enum Unlockable
-    {
+    enum Unlockable {
         BATTERY = 0,
         GOGGLES = 1,
         HOOK = 2,

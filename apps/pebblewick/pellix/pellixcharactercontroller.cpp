@@ -59,27 +59,14 @@ PellixCharacterController::PellixCharacterController(Actor* actor, quarn::physic
 }
 
 PellixCharacterController::PellixCharacterController(const PellixCharacterController& other)
-    : ActorCharacterController(other),
-      m_stalled(other.m_stalled),
-      m_jumpHeld(other.m_jumpHeld),
-      m_timeCurve(other.m_timeCurve),
-      m_deflectionCurve(other.m_deflectionCurve),
-      m_holdTime(other.m_holdTime),
-      m_slideTimer(other.m_slideTimer),
-      m_slideAfter(other.m_slideAfter),
-      m_stepSpeed(other.m_stepSpeed),
-      m_walkSpeed(other.m_walkSpeed),
-      m_runSpeed(other.m_runSpeed),
-      m_stepOffset(other.m_stepOffset),
-      m_walkOffset(other.m_walkOffset),
-      m_runOffset(other.m_runOffset),
-      m_stepDuration(other.m_stepDuration),
-      m_walkDuration(other.m_walkDuration),
-      m_runDuration(other.m_runDuration),
-      m_jumpImpulse(other.m_jumpImpulse),
-      m_walkEase(other.m_walkEase),
-      m_forwardInput(other.m_forwardInput),
-      m_sideInput(other.m_sideInput),
+    : ActorCharacterController(other), m_stalled(other.m_stalled), m_jumpHeld(other.m_jumpHeld),
+      m_timeCurve(other.m_timeCurve), m_deflectionCurve(other.m_deflectionCurve),
+      m_holdTime(other.m_holdTime), m_slideTimer(other.m_slideTimer), m_slideAfter(other.m_slideAfter),
+      m_stepSpeed(other.m_stepSpeed), m_walkSpeed(other.m_walkSpeed), m_runSpeed(other.m_runSpeed),
+      m_stepOffset(other.m_stepOffset), m_walkOffset(other.m_walkOffset), m_runOffset(other.m_runOffset),
+      m_stepDuration(other.m_stepDuration), m_walkDuration(other.m_walkDuration),
+      m_runDuration(other.m_runDuration), m_jumpImpulse(other.m_jumpImpulse), m_walkEase(other.m_walkEase),
+      m_forwardInput(other.m_forwardInput), m_sideInput(other.m_sideInput),
       m_currentSpeed(other.m_currentSpeed),
       m_itemFilter(std::make_unique<AvoidItemsAndCutboxes>(other.m_itemFilter->getWorldModel()))
 {
@@ -88,9 +75,15 @@ PellixCharacterController::PellixCharacterController(const PellixCharacterContro
     setQueryFilter(m_itemFilter.get());
 }
 
-PellixCharacterController::~PellixCharacterController() { setQueryFilter(nullptr); }
+PellixCharacterController::~PellixCharacterController()
+{
+    setQueryFilter(nullptr);
+}
 
-quarn::core::Controller* PellixCharacterController::clone() const { return new PellixCharacterController(*this); }
+quarn::core::Controller* PellixCharacterController::clone() const
+{
+    return new PellixCharacterController(*this);
+}
 
 void PellixCharacterController::buildSpeedCurves()
 {
@@ -247,7 +240,8 @@ bool PellixCharacterController::isTooSteep(double, double deltaTime, float slope
 float PellixCharacterController::landingPoseWeight() const
 {
     Actor* actor = getActor();
-    auto* animation = actor ? dynamic_cast<ActorAnimationController*>(actor->getAnimationController()) : nullptr;
+    auto* animation =
+        actor ? dynamic_cast<ActorAnimationController*>(actor->getAnimationController()) : nullptr;
     if (!animation)
         return 0.0f;
     float weight = 0.0f;

@@ -69,6 +69,7 @@ quarn::reflect::Type* reflectActorAnimationController();
 void reflectActors();
 // The world model and its entities, the crystals' classes among them.
 void reflectWorld();
+quarn::reflect::Type* reflectItems();
 quarn::reflect::Type* reflectPlayerProgress();
 quarn::reflect::Type* reflectPersistentSavePoint();
 quarn::reflect::Type* reflectPlayerProfile();

@@ -1,5 +1,4 @@
 #include "apps/pebblewick/game/persistencecomponent.h"
-#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "quarn/reflect/reflector.h"
@@ -8,22 +7,9 @@
 namespace quarn::pebblewickreflectors {
 
 using quarn::pebblewick::kernel::PersistenceComponent;
-using quarn::pebblewick::pellix::PlayerProgress;
 using quarn::pebblewick::persistence::PersistentSavePoint;
 using quarn::pebblewick::persistence::PlayerProfile;
 using quarn::reflect::Reflector;
-
-quarn::reflect::Type* reflectPlayerProgress()
-{
-    return Reflector<PlayerProgress>("quarn::pebblewick::pellix::PlayerProgress")
-        .base<quarn::core::RefCounted>()
-        .constructor()
-        .property("levelName", &PlayerProgress::getLevelName, &PlayerProgress::setLevelName)
-        .property("playTime", &PlayerProgress::getPlayTime, &PlayerProgress::setPlayTime)
-        .property("pauseTime", &PlayerProgress::getPauseTime, &PlayerProgress::setPauseTime)
-        .refPtr()
-        .type();
-}
 
 quarn::reflect::Type* reflectPersistentSavePoint()
 {

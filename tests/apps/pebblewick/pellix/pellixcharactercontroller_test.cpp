@@ -7,9 +7,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "quarn/math/quaternion.h"
+#include "quarn/objects/mesh.h"
 #include "tests/apps/pebblewick/actor/actortestsupport.h"
+#include "tests/apps/pebblewick/cal3dcharactergenerator.h"
 
 namespace quarn::pebblewick::test {
 namespace {
@@ -45,7 +48,10 @@ private:
     quarn::core::Identifier m_type;
 };
 
-float horizontal(const Vector& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float horizontal(const Vector& v)
+{
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 class PellixCharacterTest : public ActorFixture
 {
@@ -227,11 +233,12 @@ TEST(PellixSpeedCurveTest, EqualControlTimesGiveNoNaN)
     }
     // Every setting missing: everything reads 0, and no input moves.
     RefPtr<PellixCharacterController> c = new PellixCharacterController(nullptr, nullptr);
-    for (auto setter : {&PellixCharacterController::setStepSpeed, &PellixCharacterController::setWalkSpeed,
-                        &PellixCharacterController::setRunSpeed, &PellixCharacterController::setStepOffset,
-                        &PellixCharacterController::setWalkOffset, &PellixCharacterController::setRunOffset,
-                        &PellixCharacterController::setStepDuration, &PellixCharacterController::setWalkDuration,
-                        &PellixCharacterController::setRunDuration, &PellixCharacterController::setWalkEase})
+    for (auto setter :
+         {&PellixCharacterController::setStepSpeed, &PellixCharacterController::setWalkSpeed,
+          &PellixCharacterController::setRunSpeed, &PellixCharacterController::setStepOffset,
+          &PellixCharacterController::setWalkOffset, &PellixCharacterController::setRunOffset,
+          &PellixCharacterController::setStepDuration, &PellixCharacterController::setWalkDuration,
+          &PellixCharacterController::setRunDuration, &PellixCharacterController::setWalkEase})
         (c.get()->*setter)(0.0f);
     c->buildSpeedCurves();
     c->setForwardKeyInput(1.0f);
@@ -251,7 +258,7 @@ TEST(PellixSpeedCurveTest, StickDeflections)
         float side;
         float speed;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f}, {0.2f, 0.0f, 2.0f}, {0.3f, 0.0f, 2.0f}, {0.0f, -0.4f, 4.0f},
+        {0.0f, 0.0f, 0.0f}, {0.2f, 0.0f, 2.0f}, {0.3f, 0.0f, 2.0f},   {0.0f, -0.4f, 4.0f},
         {0.6f, 0.0f, 4.0f}, {0.8f, 0.0f, 8.0f}, {0.48f, 0.64f, 8.0f},
     };
     for (const auto& row : cases) {
@@ -261,12 +268,32 @@ TEST(PellixSpeedCurveTest, StickDeflections)
         c->setForwardInput(row.forward);
         c->setSideInput(row.side);
         EXPECT_NEAR(c->getCurrentSpeed(), row.speed, 1e-4f) << row.forward << ", " << row.side;
-        EXPECT_NEAR(std::hypot(c->getRun(), c->getStrafe()), row.speed, 1e-4f) << row.forward << ", " << row.side;
+        EXPECT_NEAR(std::hypot(c->getRun(), c->getStrafe()), row.speed, 1e-4f)
+            << row.forward << ", " << row.side;
         c->evaluate(0.0, 0.0);
     }
     // Past the run offset and a half the stick counts as pushed to 1.3.
     EXPECT_EQ(c->deflectionSpeed(2.0f), c->deflectionSpeed(1.3f));
     EXPECT_NE(c->deflectionSpeed(1.2f), c->deflectionSpeed(1.3f));
+}
+
+// A clone (a copied player) keeps the tuning and sweeps through its own
+// filter, which outlives the source.
+TEST(PellixCloneTest, AClonesFilterIsItsOwn)
+{
+    RefPtr<PellixCharacterController> source = new PellixCharacterController(nullptr, nullptr);
+    source->setRunSpeed(12.0f);
+    source->setSlideAfter(2.0);
+    source->buildSpeedCurves();
+    RefPtr<quarn::core::Controller> copy = source->clone();
+    auto* clone = dynamic_cast<PellixCharacterController*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    source = nullptr;
+    EXPECT_EQ(clone->getQueryFilter(), clone->getItemFilter());
+    EXPECT_EQ(clone->getRunSpeed(), 12.0f);
+    EXPECT_EQ(clone->getSlideAfter(), 2.0);
+    clone->setForwardInput(0.8f);
+    EXPECT_EQ(clone->getRun(), 12.0f);
 }
 
 TEST(PellixJumpTest, TheImpulseScalesWithTheFactor)
@@ -305,13 +332,54 @@ TEST_F(PellixCharacterTest, TheLandingPoseSlowsEveryInputToHalfAtMost)
     EXPECT_NEAR(groundSpeedOver(30, 1.0f), 4.0f, 0.2f);
 }
 
+// The weights come from the lower-body jump and landing animations of the
+// actor's model; others do not slow it.
+TEST_F(PellixCharacterTest, TheJumpAndLandingAnimationsSetTheSlowdown)
+{
+    CharacterDescription d;
+    d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)}};
+    d.meshes = {"body"};
+    d.animations = {"walk", "lpellixjumpstand", "lpellixlandstand"};
+    quarn::cal3d::Cal3DAnimationControllerRefPtr cal3d = Cal3DCharacterGenerator::controller(d);
+    quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->addController(cal3d.get());
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("models.posed", resource.get());
+    RefPtr<TestActor> posed = new TestActor;
+    posed->loadScene("models.posed");
+    posed->findCal3DAnimationController();
+    auto* animation = dynamic_cast<ActorAnimationController*>(posed->getAnimationController());
+    ASSERT_NE(animation, nullptr);
+    RefPtr<PellixCharacterController> c = new PellixCharacterController(posed.get(), nullptr);
+    const struct
+    {
+        const char* name;
+        float weight;
+        float run;
+    } cases[] = {
+        {"walk", 1.0f, 8.0f},
+        {"lpellixjumpstand", 0.5f, 6.0f},
+        {"lpellixlandstand", 1.0f, 4.0f},
+    };
+    for (const auto& row : cases) {
+        for (AnimationSlot& slot : animation->getSlots())
+            slot.animation->setWeight(0.0f);
+        animation->findAnimation(row.name).animation->setWeight(row.weight);
+        posed->getCal3DAnimationController()->evaluate(0.0, 0.0);
+        c->setForwardInput(0.8f);
+        EXPECT_NEAR(c->getRun(), row.run, 1e-3f) << row.name;
+    }
+}
+
 TEST_F(PellixCharacterTest, SteepGroundSlidesAfterASecondAndAtOnceOnLanding)
 {
     // A ramp of about 0.5 rad the character can stand on until the limit
     // drops below its slope.
     addFloor();
     RefPtr<TestEntity> ramp = new TestEntity(Entity::AB_NEVER, Entity::RB_KEEP, Entity::BO_STATIC);
-    quarn::objects::NodeRefPtr node = new quarn::objects::Node(quarn::bullet::test::boxMesh(4.0f, 0.5f, 4.0f).get());
+    quarn::objects::NodeRefPtr node =
+        new quarn::objects::Node(quarn::bullet::test::boxMesh(4.0f, 0.5f, 4.0f).get());
     node->setTranslation(Vector(0.0f, 1.0f, 0.0f));
     node->setRotation(quarn::math::Quaternion(Vector(1.0f, 0.0f, 0.0f), 0.5f));
     ramp->setNode(node.get());
@@ -332,14 +400,20 @@ TEST_F(PellixCharacterTest, SteepGroundSlidesAfterASecondAndAtOnceOnLanding)
     EXPECT_EQ(c.getMovementState(), CharacterController::MS_SLIDING) << "a fresh slide does not stall";
     EXPECT_LT(c.getPosition().y, slideStart.y - 0.1f);
 
-    // Back on flat ground, then dropped on the ramp: it slides at its first touch.
+    // Standing on the ramp again while it counts as flat, then a jump on
+    // it: the slide starts at the first touch down.
     c.setMinimumSlope(1.0f);
-    step(5);
+    c.warp(Vector(0.0f, 2.4f, 0.0f));
+    step(30);
     ASSERT_EQ(c.getMovementState(), CharacterController::MS_GROUNDED);
     c.setMinimumSlope(0.3f);
-    c.warp(Vector(0.0f, 3.0f, 0.0f));
-    CharacterController::MovementState touched = CharacterController::MS_FALLING;
-    for (int i = 0; i < 120 && touched == CharacterController::MS_FALLING; ++i) {
+    c.jump(0.5f, 0.0);
+    step(1);
+    ASSERT_EQ(c.getMovementState(), CharacterController::MS_RISING);
+    CharacterController::MovementState touched = c.getMovementState();
+    for (int i = 0;
+         i < 120 && (touched == CharacterController::MS_RISING || touched == CharacterController::MS_FALLING);
+         ++i) {
         step(1);
         touched = c.getMovementState();
     }

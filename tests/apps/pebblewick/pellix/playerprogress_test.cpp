@@ -97,11 +97,21 @@ TEST(ItemsTest, KeysAndUnlockables)
         const char* key;
         int index;
     } cases[] = {
-        {"battery", Items::BATTERY},       {"goggles", Items::GOGGLES}, {"hook", Items::HOOK},
-        {"rucksack", Items::RUCKSACK},     {"tool", Items::TOOL},       {"rocket", Items::ROCKET},
-        {"duzovevezu", Items::DUZOVEVEZU}, {"tape_01", Items::TAPE1},   {"tape_17", Items::TAPE17},
-        {"tape_20", Items::TAPE20},        {"levelintro", 27},          {"level01", 28},
-        {"level06", 33},                   {"leveloutro", 34},          {"levelrun", 35},
+        {"battery", Items::BATTERY},
+        {"goggles", Items::GOGGLES},
+        {"hook", Items::HOOK},
+        {"rucksack", Items::RUCKSACK},
+        {"tool", Items::TOOL},
+        {"rocket", Items::ROCKET},
+        {"duzovevezu", Items::DUZOVEVEZU},
+        {"tape_01", Items::TAPE1},
+        {"tape_17", Items::TAPE17},
+        {"tape_20", Items::TAPE20},
+        {"levelintro", 27},
+        {"level01", 28},
+        {"level06", 33},
+        {"leveloutro", 34},
+        {"levelrun", 35},
         {"boringstone", Items::BORINGSTONE},
     };
     for (const auto& row : cases) {
@@ -186,12 +196,8 @@ TEST_F(PlayerProgressTest, CollectingItemsCountsTapesOneToSeventeenAndStones)
         int tapes;
         int stones;
     } cases[] = {
-        {"tape_05", 11, 1, 0},
-        {"tape_17", 23, 1, 0},
-        {"tape_18", 24, 0, 0},
-        {"boringstone", 36, 0, 1},
-        {"battery", 0, 0, 0},
-        {"pebble", -1, 0, 0},
+        {"tape_05", 11, 1, 0},     {"tape_17", 23, 1, 0}, {"tape_18", 24, 0, 0},
+        {"boringstone", 36, 0, 1}, {"battery", 0, 0, 0},  {"pebble", -1, 0, 0},
     };
     for (const auto& row : cases) {
         RefPtr<PlayerProgress> progress = new PlayerProgress;
@@ -206,7 +212,8 @@ TEST_F(PlayerProgressTest, CollectingItemsCountsTapesOneToSeventeenAndStones)
             EXPECT_TRUE(progress->hasItem(row.item)) << row.name;
         }
         EXPECT_EQ(profile->getStat(PlayerProgress::STAT_TAPES) - tapesBefore, row.tapes) << row.name;
-        EXPECT_EQ(profile->getStat(PlayerProgress::STAT_BORING_STONES) - stonesBefore, row.stones) << row.name;
+        EXPECT_EQ(profile->getStat(PlayerProgress::STAT_BORING_STONES) - stonesBefore, row.stones)
+            << row.name;
         EXPECT_EQ(progress->getStat(PlayerProgress::STAT_TAPES), row.tapes) << "mirrored " << row.name;
     }
 }
@@ -346,7 +353,15 @@ TEST_F(PlayerProgressTest, FinishingALevelUnlocksItsAchievements)
         int levelItem;
     };
     const Row rows[] = {
-        {"the first story level, clean", "01bcliff", false, true, 3, 2, {3, 1, 0, 0, 2}, {7, 12, 19, 20, 24}, 28},
+        {"the first story level, clean",
+         "01bcliff",
+         false,
+         true,
+         3,
+         2,
+         {3, 1, 0, 0, 2},
+         {7, 12, 19, 20, 24},
+         28},
         {"under the laser par with deaths", "04pyramid", false, true, 3, 0, {2, 1, 1, 2, 0}, {13}, 31},
         {"no laser at all", "06summit", false, true, 3, 0, {0, 0, 0, 0, 0}, {13, 17, 18, 19, 29}, 33},
         {"the closing level without a record", "07outro", false, false, 0, 0, {0, 0, 0, 0, 0}, {21}, 34},
@@ -364,7 +379,8 @@ TEST_F(PlayerProgressTest, FinishingALevelUnlocksItsAchievements)
         RefPtr<PlayerProgress> progress = new PlayerProgress;
         progress->startLevel(stage);
         const int stats[] = {PlayerProgress::STAT_LASER_USED, PlayerProgress::STAT_ROPE_USED,
-                             PlayerProgress::STAT_ROCKET_USED, PlayerProgress::STAT_DEATHS, PlayerProgress::STAT_TAPES};
+                             PlayerProgress::STAT_ROCKET_USED, PlayerProgress::STAT_DEATHS,
+                             PlayerProgress::STAT_TAPES};
         for (int i = 0; i < 5; ++i)
             progress->editStats()[stats[i]] = row.stats[i];
         progress->finishLevel(stage);

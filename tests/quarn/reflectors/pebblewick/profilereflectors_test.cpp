@@ -25,9 +25,10 @@ TEST(ProfileReflectorsTest, ScriptsAndFilesFindTheProfileByName)
     const std::vector<Expected> types = {
         {"quarn::pebblewick::pellix::PlayerProgress",
          {"quarn::core::RefCounted"},
-         {},
-         {"levelName", "playTime", "pauseTime"},
+         {"lockItem", "unlockItem"},
+         {"levelName", "playTime", "pauseTime", "cheated"},
          1},
+        {"quarn::pebblewick::pellix::Items", {}, {}, {}, 0},
         {"quarn::pebblewick::persistence::PersistentSavePoint",
          {"quarn::core::RefCounted"},
          {},
