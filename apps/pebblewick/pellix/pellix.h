@@ -101,7 +101,6 @@ public:
     // Read-only for scripts; the world model reads it as a node to activate
     // what is around the camera.
     quarn::objects::Camera* getCamera() const { return m_camera.get(); }
-    quarn::objects::Camera* getCameraMutable() const { return m_camera.get(); }
     PlayerProgress* getPlayerProgress() const { return m_playerProgress.get(); }
     RagdollModel* getRagdoll() const { return m_ragdoll.get(); }
     quarn::graphics::Material* getMaterial() const { return m_material.get(); }

@@ -33,7 +33,7 @@ quarn::objects::Camera* SplitMarker::camera() const
 {
     Actor* player = m_hud ? m_hud->getPlayer() : nullptr;
     if (auto* pellix = dynamic_cast<Pellix*>(player))
-        if (quarn::objects::Camera* camera = pellix->getCameraMutable())
+        if (quarn::objects::Camera* camera = pellix->getCamera())
             return camera;
     LevelServices* level = LevelServices::current();
     return level ? dynamic_cast<quarn::objects::Camera*>(level->getCameraNode()) : nullptr;

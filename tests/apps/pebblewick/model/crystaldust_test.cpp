@@ -355,23 +355,30 @@ TEST_F(CrystalDustTest, ImpactDustTakesTheStoneColourAndChipsOnlyFromCrystals)
     EXPECT_TRUE(stone->getImpactEmitter()->getEmitters().empty()) << "each knock's emitter is taken out again";
 }
 
-TEST_F(CrystalDustTest, RemovingTheStoneDropsItsParticlesAndSound)
+TEST_F(CrystalDustTest, DisablingOrRemovingTheStoneEndsItsSlidingSound)
 {
     addRock();
     addShakenPlayer(Vector(30.0f, 0.25f, 0.0f));
-    RefPtr<Crystal> stone = addCrystal(Vector(0.0f, 0.5f, 0.0f), 100.0f);
-    step(30);
-    stone->getBody()->setLinearVelocity(Vector(6.0f, 0.0f, 0.0f));
-    step(4);
-    stone->createImpactParticleSystems();
-    ASSERT_NE(stone->getSlideSound(), nullptr);
-    SoundControllerRefPtr sound = stone->getSlideSound();
-    world->removeEntity(stone.get());
-    EXPECT_EQ(stone->getSlideSound(), nullptr);
-    EXPECT_TRUE(sound->isFinished());
-    EXPECT_EQ(stone->getDustParticles(), nullptr);
-    EXPECT_EQ(stone->getDustHandler(), nullptr);
-    EXPECT_TRUE(stone->getContactHandlers().empty());
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removed" : "disabled");
+        RefPtr<Crystal> stone = addCrystal(Vector(remove ? 4.0f : -4.0f, 0.5f, 0.0f), 100.0f);
+        step(30);
+        stone->getBody()->setLinearVelocity(Vector(3.0f, 0.0f, 0.0f));
+        step(4);
+        ASSERT_NE(stone->getSlideSound(), nullptr);
+        SoundControllerRefPtr sound = stone->getSlideSound();
+        if (remove) {
+            stone->createImpactParticleSystems();
+            world->removeEntity(stone.get());
+            EXPECT_EQ(stone->getDustParticles(), nullptr);
+            EXPECT_EQ(stone->getDustHandler(), nullptr);
+            EXPECT_TRUE(stone->getContactHandlers().empty());
+        } else {
+            stone->disable();
+        }
+        EXPECT_EQ(stone->getSlideSound(), nullptr);
+        EXPECT_TRUE(sound->isFinished());
+    }
 }
 
 } // namespace
