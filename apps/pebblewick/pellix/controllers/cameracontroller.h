@@ -69,6 +69,8 @@ public:
     const quarn::math::Vector& getCameraOffset() const { return m_cameraOffset; }
     float getSpringVelocity() const { return m_springVelocity; }
     Actor* getOwner() const { return m_owner; }
+    // The console line of the read-out, once a console showed it.
+    quarn::framework::Console::TextLine* getReadout() const { return m_readout; }
 
 private:
     strategies::CameraStrategy* cameraStrategy() const;

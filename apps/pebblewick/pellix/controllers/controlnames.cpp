@@ -81,10 +81,14 @@ std::wstring widen(const std::string& text) { return std::wstring(text.begin(), 
 
 std::wstring expandControlNames(const std::wstring& text)
 {
+    InputController* input = activeInputController();
+    return expandControlNames(text, input && !input->isKeyboardInUse());
+}
+
+std::wstring expandControlNames(const std::wstring& text, bool pad)
+{
     static ControlsFileCache cache;
     const settings::SettingsContainer* file = cache.current();
-    InputController* input = activeInputController();
-    const bool pad = input && !input->isKeyboardInUse();
 
     std::wstring out;
     std::wstring name;

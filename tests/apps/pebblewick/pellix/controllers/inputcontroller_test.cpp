@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/inputmanager.h"
+#include "quarn/input/inputmessages.h"
 #include "quarn/input/messagebindings.h"
+#include "quarn/input/x11/padinputmanager.h"
+#include "quarn/logic/message/messagetyperegistry.h"
 #include "tests/apps/pebblewick/fakelevel.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/apps/pebblewick/pellix/controllers/playerinputsupport.h"
+#include "tests/quarn/input/scriptedevdevsource.h"
 #include "tests/support/logcapture.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -41,10 +46,10 @@ const std::map<std::string, std::string> DEFAULT_BINDINGS = {
     {"radio_play_stopPad", "RSB"}, {"radio_skipPad", "RB"}, {"use_laserPad", "LT"}, {"use_rocketPad", "X"},
     {"use_ropePad", "RT"},    {"hintPad", "LB"}};
 
-constexpr int KEY_LEFT = 276;
-constexpr int KEY_A = 'a';
-constexpr int KEY_R = 'r';
-constexpr int KEY_SPACE = 32;
+constexpr int ARROW_LEFT = 276;
+constexpr int CODE_A = 'a';
+constexpr int CODE_R = 'r';
+constexpr int CODE_SPACE = 32;
 
 class InputControllerTest : public quarn::test::UserFilesTest
 {
@@ -172,7 +177,7 @@ TEST_F(InputControllerTest, AMissingKeyLeavesAnEmptyBindingThatMatchesNothing)
     EXPECT_EQ(controller->getKeyControl(InputController::ACTION_USE_LASER), nullptr);
     mouse->buttonDown(0);
     frame();
-    keyboard->keyDown(KEY_SPACE);
+    keyboard->keyDown(CODE_SPACE);
     frame();
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"walk: jumpPressed"}));
 }
@@ -182,11 +187,11 @@ TEST_F(InputControllerTest, AMissingKeyLeavesAnEmptyBindingThatMatchesNothing)
 TEST_F(InputControllerTest, KeysAndMouseButtonsReachTheCurrentStatesStrategy)
 {
     make();
-    keyboard->keyDown(KEY_SPACE);
+    keyboard->keyDown(CODE_SPACE);
     mouse->buttonDown(0);
     frame();
     frame();
-    keyboard->keyUp(KEY_SPACE);
+    keyboard->keyUp(CODE_SPACE);
     mouse->buttonUp(0);
     frame();
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"walk: jumpPressed", "walk: press laser", "walk: jumpHeld",
@@ -206,26 +211,26 @@ TEST_F(InputControllerTest, KeysAndMouseButtonsReachTheCurrentStatesStrategy)
 TEST_F(InputControllerTest, TheLeftArrowAlwaysMovesAndSoDoesTheBoundKey)
 {
     make();
-    keyboard->keyDown(KEY_LEFT);
+    keyboard->keyDown(ARROW_LEFT);
     frame();
     frame();
     frame();
-    keyboard->keyUp(KEY_LEFT);
-    keyboard->keyDown(KEY_A);
+    keyboard->keyUp(ARROW_LEFT);
+    keyboard->keyDown(CODE_A);
     frame();
     frame();
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"walk: sideKey -1", "walk: sideKey -1", "walk: sideKey -1"}));
 
     // Rebinding "left" keeps the arrow moving.
     controller->setKeyControl(Control::fromName("j", "left"), InputController::ACTION_LEFT, "left");
-    keyboard->keyUp(KEY_A);
+    keyboard->keyUp(CODE_A);
     frame();
     frame();
     EXPECT_TRUE(takeLog().empty()) << "the old key no longer moves";
-    keyboard->keyDown(KEY_LEFT);
+    keyboard->keyDown(ARROW_LEFT);
     frame();
     frame();
-    keyboard->keyUp(KEY_LEFT);
+    keyboard->keyUp(ARROW_LEFT);
     keyboard->keyDown('j');
     frame();
     frame();
@@ -311,15 +316,15 @@ TEST_F(InputControllerTest, AButtonDownFiresEveryBoundActionWhoseButtonIsDown)
 TEST_F(InputControllerTest, RestartWhileDeadConfirmsOnTheKeyboardAndRestartsOnThePad)
 {
     make();
-    keyboard->keyDown(KEY_R);
+    keyboard->keyDown(CODE_R);
     frame();
     EXPECT_TRUE(player->stateIs(TestPellix::RESTART)) << "alive: the restart state";
 
     player->switchStateByFlag(TestPellix::DEAD);
-    keyboard->keyUp(KEY_R);
+    keyboard->keyUp(CODE_R);
     frame();
     takeLog();
-    keyboard->keyDown(KEY_R);
+    keyboard->keyDown(CODE_R);
     frame();
     EXPECT_TRUE(player->stateIs(TestPellix::DEAD));
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"dead: press laser"}));
@@ -354,7 +359,7 @@ TEST_F(InputControllerTest, EnableCapturesTheMouseAndDisableReleasesItAndDropsIn
     make();
     controller->disable();
     EXPECT_FALSE(manager->isRelativeMouse());
-    keyboard->keyDown(KEY_SPACE);
+    keyboard->keyDown(CODE_SPACE);
     frame();
     EXPECT_TRUE(takeLog().empty());
     controller->enable();
@@ -367,7 +372,7 @@ TEST_F(InputControllerTest, WithoutAStateOrStrategyInputChangesNothing)
 {
     player->clearStates();
     make();
-    keyboard->keyDown(KEY_SPACE);
+    keyboard->keyDown(CODE_SPACE);
     setAxes({0.5, 0.5, 0.5, 0.5, 1.0, 1.0});
     mouse->moveRelative(4, 4);
     frame();
@@ -429,6 +434,20 @@ public:
     ScenarioRefPtr scenario{new Scenario(nullptr)};
 };
 
+TEST_F(InputControllerTest, RadioAndHintKeysAskTheLevelsScenario)
+{
+    ScenarioLevel level;
+    quarn::pebblewick::test::FakeStageControl stages(&level);
+    make();
+    keyboard->keyDown('p');
+    frame();
+    keyboard->keyUp('p');
+    keyboard->keyDown('h');
+    frame();
+    EXPECT_EQ(level.scenario->calls(),
+              (std::vector<std::string>{"toggleRadio()", "randomHint()", "showBubbleText(radio, , 1)"}));
+}
+
 TEST_F(InputControllerTest, ControlNamesForActionsFollowTheDeviceInUse)
 {
     make();
@@ -444,6 +463,159 @@ TEST_F(InputControllerTest, ControlNamesForActionsFollowTheDeviceInUse)
     ASSERT_FALSE(controller->isKeyboardInUse());
     EXPECT_EQ(controller->controlNameForAction("use_laser"), L"LT");
     EXPECT_EQ(controller->controlNameForAction("movePad"), L"w a s d oder LS") << "the same for both devices";
+}
+
+} // namespace
+} // namespace quarn::pebblewick::pellix::test
+
+namespace quarn::pebblewick::pellix::test {
+namespace {
+
+using controllers::InputController;
+using controllers::InputControllerRefPtr;
+using quarn::input::test::ScriptedEvdevSource;
+
+// A console pad with motors on a scripted /dev/input that records what the
+// force feedback was told.
+class RumbleTest : public quarn::test::UserFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        UserFilesTest::SetUp();
+        registry().pushLayer("rumbletest").setValue("controls.jumpPad", "A");
+        source = std::make_shared<ScriptedEvdevSource>();
+        quarn::input::x11::setEvdevSource(source);
+        device = &source->add("xpad",
+                              {BTN_A, BTN_B, BTN_X, BTN_Y, BTN_TL, BTN_TR, BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL,
+                               BTN_THUMBR},
+                              {{ABS_X, -32768, 32767}, {ABS_Y, -32768, 32767}, {ABS_Z, 0, 255},
+                               {ABS_RX, -32768, 32767}, {ABS_RY, -32768, 32767}, {ABS_RZ, 0, 255}});
+        device->vendor = 0x045E;
+        device->product = 0x028E;
+        device->rumble = true;
+        manager = new quarn::input::x11::PadInputManager;
+        quarn::input::InputManager::setInstance(manager);
+        auto* binding = new quarn::input::MessageJoystickInputBinding("joystick0");
+        binding->setDevice(manager->devices().front().get());
+        manager->addInputBinding(binding);
+        manager->update(0.0, 0.0);
+        player = new TestPellix;
+        player->createTestStates();
+    }
+    void TearDown() override
+    {
+        controller = nullptr;
+        player->clearStates();
+        player = nullptr;
+        quarn::input::InputManager::destroyInputManager();
+        quarn::input::x11::setEvdevSource(nullptr);
+        registry().popLayer("rumbletest");
+        UserFilesTest::TearDown();
+    }
+    static settings::SettingsRegistry& registry() { return kernel::Settings::registryMutable(); }
+
+    void make(bool rumble)
+    {
+        registry().findLayer("rumbletest")->setValue("input.rumble", rumble ? "1" : "0");
+        controller = new InputController(player.get());
+        ASSERT_NE(controller->getJoystick(), nullptr);
+    }
+    void frame()
+    {
+        manager->update(0.0, 0.1);
+        controller->update(0.0, 0.1);
+    }
+    // The pad speaks: the player uses it from now on.
+    void pressPadButton()
+    {
+        source->push(*device, EV_KEY, BTN_A, 1);
+        source->push(*device, EV_SYN, SYN_REPORT, 0);
+        frame();
+    }
+    void pressKey()
+    {
+        quarn::logic::message::MessageType* type =
+            quarn::logic::message::MessageTypeRegistry::instance().registerMessageType("keydown");
+        quarn::input::KeyState key;
+        key.keyCode = 'q';
+        key.keyStatus = 1; // down this frame (the evdev header takes the enumerator's name)
+        quarn::logic::message::MessageRefPtr message = new quarn::input::KeyboardMessage(type, key);
+        controller->handleMessage(message.get());
+    }
+    std::vector<int> strongMagnitudes() const
+    {
+        std::vector<int> out;
+        for (const ff_effect& effect : device->uploads)
+            out.push_back(effect.u.rumble.strong_magnitude);
+        return out;
+    }
+
+    std::shared_ptr<ScriptedEvdevSource> source;
+    ScriptedEvdevSource::Device* device = nullptr;
+    quarn::input::InputManager* manager = nullptr;
+    RefPtr<TestPellix> player;
+    InputControllerRefPtr controller;
+};
+
+TEST_F(RumbleTest, AStrongRumbleHoldsTheMotorFullThenFadesAway)
+{
+    make(true);
+    pressPadButton();
+    ASSERT_FALSE(controller->isKeyboardInUse());
+    ASSERT_TRUE(device->uploads.empty());
+
+    controller->rumble(25.0f);
+    controller->rumble(3.0f); // never lowers it
+    std::vector<float> strengths;
+    for (int i = 0; i < 6; ++i) {
+        frame();
+        strengths.push_back(controller->getRumbleStrength());
+    }
+    const std::vector<float> expected = {21.0f, 17.0f, 13.0f, 9.0f, 5.4f, 3.24f};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(strengths[i], expected[i], 1e-4f) << i;
+    EXPECT_EQ(strongMagnitudes(), (std::vector<int>{65535, 58981, 35388}));
+    EXPECT_EQ(controller->getJoystick()->joystickState().m_motorSpeeds[1], 0) << "the second motor stays";
+    for (int i = 0; i < 100; ++i)
+        frame();
+    EXPECT_LT(controller->getRumbleStrength(), 0.01f);
+    EXPECT_EQ(controller->getJoystick()->joystickState().m_motorSpeeds[0], 0);
+    ASSERT_FALSE(device->writes.empty());
+    EXPECT_EQ(device->writes.back().value, 0) << "the motor stops at the end";
+}
+
+TEST_F(RumbleTest, AKeyStopsTheMotorAndTheSettingKeepsItStill)
+{
+    make(true);
+    pressPadButton();
+    controller->rumble(25.0f);
+    frame();
+    ASSERT_EQ(strongMagnitudes(), (std::vector<int>{65535}));
+    pressKey();
+    frame();
+    EXPECT_EQ(controller->getJoystick()->joystickState().m_motorSpeeds[0], 0);
+    EXPECT_EQ(device->writes.back().value, 0);
+
+    controller = nullptr;
+    device->uploads.clear();
+    make(false);
+    pressPadButton();
+    controller->rumble(25.0f);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_TRUE(device->uploads.empty()) << "rumble switched off";
+}
+
+TEST_F(RumbleTest, DisablingTheControllerStopsTheMotor)
+{
+    make(true);
+    pressPadButton();
+    controller->rumble(25.0f);
+    frame();
+    controller->disable();
+    EXPECT_EQ(controller->getJoystick()->joystickState().m_motorSpeeds[0], 0);
+    EXPECT_EQ(device->writes.back().value, 0);
 }
 
 } // namespace
