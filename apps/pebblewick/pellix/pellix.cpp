@@ -53,7 +53,7 @@ Stage* activeStage()
 // percent, and the mouse inversion.
 void tuneInput(controllers::InputController& input)
 {
-    const settings::SettingsRegistry& registry = tuning();
+    const settings::SettingsRegistry& registry = playerSettings();
     const float choice = static_cast<float>(registry.getIntValue("input.sensitivity")) * 0.01f;
     auto between = [&registry, choice](const char* low, const char* high) {
         const float minimum = registry.getFloatValue(low);
