@@ -288,6 +288,19 @@ TEST_F(CrystalDustTest, PopUpWordsAreTwoSecondsApartAcrossStones)
     EXPECT_NEAR(record.typos[1].position.z, -2.0f, 0.6f) << "the last stone's word";
 }
 
+TEST_F(CrystalDustTest, AWordOfTheLevelBeforeHoldsNoWordBack)
+{
+    // The last word was shown 500 s into the level before; this level's
+    // clock has started again at 0.
+    Crystal::CrystalDustContactHandler::setLastTypoTime(500.0);
+    addRock();
+    addShakenPlayer(Vector(30.0f, 0.25f, 0.0f));
+    addCrystal(Vector(0.0f, 8.0f, 0.0f), 2000.0f);
+    step(90);
+    ASSERT_EQ(record.typos.size(), 1u);
+    EXPECT_DOUBLE_EQ(Crystal::CrystalDustContactHandler::getLastTypoTime(), record.typos[0].time);
+}
+
 TEST_F(CrystalDustTest, ASlideLoopsItsSoundAndFadesItOutAfterTheStop)
 {
     addRock();
