@@ -172,7 +172,10 @@ void Crystal::CrystalDustContactHandler::hitHard(Entity& player, const Vector& p
                                                  double time)
 {
     CrystalFeedback& feedback = crystalFeedback();
-    if (time - g_lastTypoTime > 2.0) {
+    // The last word's time is one of the level clock, which starts again
+    // at 0 with every level: a clock behind it is a new one and is not held
+    // back by the words of the level before.
+    if (time - g_lastTypoTime > 2.0 || time < g_lastTypoTime) {
         const int word = randomInteger(0, 3);
         auto* camera = playerProperty<quarn::objects::Node>(player, "camera");
         auto* lens = dynamic_cast<quarn::objects::Camera*>(camera);

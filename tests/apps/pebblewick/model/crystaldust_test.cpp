@@ -268,15 +268,37 @@ TEST_F(CrystalDustTest, PopUpWordsAreTwoSecondsApartAcrossStones)
 {
     addRock();
     addShakenPlayer(Vector(30.0f, 0.25f, 0.0f));
+    // Every stone falls 7.5 m, about 1.24 s, and lands as hard as the
+    // first two, whose landing shows a word.
     addCrystal(Vector(-2.0f, 8.0f, 0.0f), 2000.0f);
     addCrystal(Vector(2.0f, 8.0f, 0.0f), 2000.0f);
-    step(120);
+    step(90);
     ASSERT_EQ(record.typos.size(), 1u) << "two stones landing together show one word";
     const double first = record.typos[0].time;
+    // Dropped at 1.5 s, it lands well within two seconds of that word.
     addCrystal(Vector(0.0f, 8.0f, 4.0f), 2000.0f);
-    step(240);
+    step(90);
+    EXPECT_EQ(record.typos.size(), 1u) << "a stone landing within two seconds shows none";
+    // Dropped at 3 s, it lands well after them: its word shows, two units
+    // in front of its landing towards the camera.
+    addCrystal(Vector(0.0f, 8.0f, -4.0f), 2000.0f);
+    step(120);
     ASSERT_EQ(record.typos.size(), 2u);
     EXPECT_GT(record.typos[1].time - first, 2.0);
+    EXPECT_NEAR(record.typos[1].position.z, -2.0f, 0.6f) << "the last stone's word";
+}
+
+TEST_F(CrystalDustTest, AWordOfTheLevelBeforeHoldsNoWordBack)
+{
+    // The last word was shown 500 s into the level before; this level's
+    // clock has started again at 0.
+    Crystal::CrystalDustContactHandler::setLastTypoTime(500.0);
+    addRock();
+    addShakenPlayer(Vector(30.0f, 0.25f, 0.0f));
+    addCrystal(Vector(0.0f, 8.0f, 0.0f), 2000.0f);
+    step(90);
+    ASSERT_EQ(record.typos.size(), 1u);
+    EXPECT_DOUBLE_EQ(Crystal::CrystalDustContactHandler::getLastTypoTime(), record.typos[0].time);
 }
 
 TEST_F(CrystalDustTest, ASlideLoopsItsSoundAndFadesItOutAfterTheStop)

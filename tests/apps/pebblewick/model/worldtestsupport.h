@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "apps/pebblewick/settings/stagecontrol.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "quarn/core/refptr.h"
+#include "quarn/math/convexhull.h"
+#include "quarn/math/random.h"
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
@@ -205,10 +208,16 @@ class WorldFixture : public ::testing::Test
 {
 protected:
     static constexpr double STEP = 1.0 / 60.0;
+    static constexpr std::uint64_t HULL_SEED = 7;
 
     void SetUp() override
     {
         TestPlayer::registerType();
+        // Every dynamic body of a mesh gets a convex hull whose corners the
+        // hull builder perturbs with its own generator, seeded from the clock
+        // and drawn on by every hull built before: seeded here, a test's
+        // bodies have the same shapes whatever ran before it.
+        quarn::math::convexHullRandom().setState(HULL_SEED);
         settingsRegistry().pushLayer("worldtest");
         world = new WorldModel(&stage.space());
         stage.setWorld(world);
