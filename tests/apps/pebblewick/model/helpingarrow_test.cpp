@@ -250,3 +250,32 @@ TEST_F(HelpingArrowTest, ARestoreBringsTheArrowBackWithItsTarget)
 } // namespace
 
 } // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+
+namespace {
+
+// A world torn down with no stage around removes its entities without
+// asking them to leave: the arrow, told of its own removal, must stop
+// listening, or the target's removal after it calls a freed arrow.
+TEST_F(HelpingArrowTest, AWorldTornDownWithoutAStageForgetsItsArrows)
+{
+    settings::StageControl* previous = settings::StageControl::instance();
+    settings::StageControl::setInstance(nullptr);
+    auto* lone = new WorldModel(&stage.space());
+    {
+        RefPtr<TestEntity> target = new TestEntity;
+        target->setNode(boxNode(Vector(0.0f, 0.5f, 0.0f)).get());
+        lone->addEntity(target.get());
+        RefPtr<HelpingArrow> arrow = new HelpingArrow;
+        arrow->setEntity(target.get());
+        lone->addEntity(arrow.get());
+        EXPECT_EQ(lone->getListeners().size(), 1u);
+    }
+    delete lone;
+    settings::StageControl::setInstance(previous);
+}
+
+} // namespace
+
+} // namespace quarn::pebblewick::test
