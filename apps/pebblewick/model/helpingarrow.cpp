@@ -50,7 +50,10 @@ Entity* HelpingArrow::getTarget() const
     return world->getEntityById(std::uint32_t(m_targetId));
 }
 
-void HelpingArrow::setEntity(Entity* entity) { m_targetId = entity ? std::int32_t(entity->getId()) : -1; }
+void HelpingArrow::setEntity(Entity* entity)
+{
+    m_targetId = entity ? std::int32_t(entity->getId()) : -1;
+}
 
 void HelpingArrow::setCondition(helpingarrow::Condition* condition)
 {
@@ -137,7 +140,8 @@ void HelpingArrow::update(double time, double)
         Vector maximum;
         target->getBoundingBox(minimum, maximum);
         const float bounce = float(std::fabs(std::sin(std::numbers::pi * time)));
-        node->setTranslationXYZ((minimum.x + maximum.x) / 2.0f, maximum.y + bounce, (minimum.z + maximum.z) / 2.0f);
+        node->setTranslationXYZ((minimum.x + maximum.x) / 2.0f, maximum.y + bounce,
+                                (minimum.z + maximum.z) / 2.0f);
     }
     if (m_condition && m_condition->check())
         if (WorldModel* world = getWorldModel())

@@ -1,19 +1,8 @@
 #include "apps/pebblewick/model/movementcondition.h"
 
 #include "apps/pebblewick/model/helpingarrow.h"
-#include "apps/pebblewick/model/worldmodel.h"
-#include "apps/pebblewick/stage/levelservices.h"
 
 namespace quarn::pebblewick::helpingarrow {
-
-HelpingArrow* Condition::findArrow() const
-{
-    LevelServices* level = LevelServices::current();
-    WorldModel* world = level ? level->getWorldModel() : nullptr;
-    if (!world || m_arrow < 0)
-        return nullptr;
-    return Entity::entityCast<HelpingArrow>(world->getEntityById(std::uint32_t(m_arrow)));
-}
 
 quarn::objects::Node* MovementCondition::targetNode() const
 {

@@ -54,7 +54,8 @@ TEST_F(BuoyTest, ActivatingTheNextBuoyWalksTheNumbersAndEndsAfterTheLast)
     RefPtr<Buoy> zero = addBuoy(0, Vector(0.0f, 0.0f, 0.0f));
     RefPtr<Buoy> one = addBuoy(1, Vector(10.0f, 0.0f, 0.0f));
     Buoy* buoys[] = {zero.get(), one.get(), two.get()};
-    const struct {
+    const struct
+    {
         bool answer;
         int active; // -1: none
     } steps[] = {{true, 0}, {true, 1}, {true, 2}, {false, -1}, {true, 0}};
@@ -129,7 +130,8 @@ TEST_F(BuoyTest, TheSpringFloatsPullsAndDamps)
 {
     const float mass = 2.0f;
     const float weight = 9.81f * mass;
-    const struct {
+    const struct
+    {
         const char* what;
         float radius;
         Vector at;
@@ -160,8 +162,9 @@ TEST_F(BuoyTest, TheSpringFloatsPullsAndDamps)
         EXPECT_NEAR(force.y, c.force.y, 1e-3f) << c.what;
         EXPECT_NEAR(force.z, c.force.z, 1e-3f) << c.what;
         const quarn::math::Quaternion turned = buoy->getBody()->orientation();
-        EXPECT_NEAR(std::fabs(turned.x * origin.x + turned.y * origin.y + turned.z * origin.z + turned.w * origin.w),
-                    1.0f, 1e-4f)
+        EXPECT_NEAR(
+            std::fabs(turned.x * origin.x + turned.y * origin.y + turned.z * origin.z + turned.w * origin.w),
+            1.0f, 1e-4f)
             << c.what << ": held at the origin's rotation";
     }
 }
@@ -204,7 +207,8 @@ TEST_F(BuoyTest, ASwingingBuoyBobsOnlyNearItsOrigin)
     RefPtr<Buoy> buoy = addBuoy(0, Vector(0.0f, 5.0f, 0.0f), mass);
     buoy->setSwinging(true);
     const double quarter = std::numbers::pi / 2.0;
-    const struct {
+    const struct
+    {
         const char* what;
         Vector at;
         double time;

@@ -25,7 +25,8 @@ protected:
     {
         WorldFixture::SetUp();
         quarn::assets::ResourceManager::instance().registerProvider(&provider);
-        provider.addResource("arrows.down", new NodeResource(boxNode(Vector(0.0f, 0.0f, 0.0f), 0.2f, "arrow").get()));
+        provider.addResource("arrows.down",
+                             new NodeResource(boxNode(Vector(0.0f, 0.0f, 0.0f), 0.2f, "arrow").get()));
     }
     void TearDown() override
     {
@@ -84,7 +85,8 @@ TEST_F(HelpingArrowTest, TheArrowHangsACopyOfItsModelOverTheLevel)
     EXPECT_EQ(arrow->getName(), "helpingarrow");
     quarn::objects::Node* node = arrow->getNode();
     ASSERT_NE(node, nullptr);
-    auto* model = quarn::assets::ResourceManager::instance().getResourceAs<quarn::objects::Node>("arrows.down");
+    auto* model =
+        quarn::assets::ResourceManager::instance().getResourceAs<quarn::objects::Node>("arrows.down");
     EXPECT_NE(node, model);
     EXPECT_EQ(node->getParent(), stage.getFluffScene());
     ASSERT_EQ(node->getControllers().size(), 1u);
@@ -99,7 +101,8 @@ TEST_F(HelpingArrowTest, TheArrowBouncesOverTheMiddleOfItsTargetNeverBelowItsTop
 {
     RefPtr<TestEntity> target = addTarget(Vector(4.0f, 0.5f, -2.0f));
     RefPtr<HelpingArrow> arrow = addArrow(target.get());
-    const struct {
+    const struct
+    {
         double time;
         float height;
     } cases[] = {{0.0, 1.0f}, {0.5, 2.0f}, {1.0, 1.0f}, {1.5, 2.0f}, {1.25, 1.70711f}, {1.75, 1.70711f}};
