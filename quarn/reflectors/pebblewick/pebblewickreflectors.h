@@ -87,6 +87,13 @@ void reflectPlayer();
 quarn::reflect::Type* reflectCameraController();
 // The player's camera and input controllers.
 void reflectPlayerControls();
+quarn::reflect::Type* reflectBuoy();
+quarn::reflect::Type* reflectHelpingArrowCondition();
+quarn::reflect::Type* reflectMovementCondition();
+quarn::reflect::Type* reflectCutCondition();
+quarn::reflect::Type* reflectHelpingArrow();
+// The buoys and the helping arrows with their conditions.
+void reflectBuoys();
 // All of the above, in this order.
 void reflectPebblewick();
 

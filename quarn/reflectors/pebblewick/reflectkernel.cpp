@@ -51,6 +51,7 @@ void reflectPebblewick()
     reflectEffects();
     reflectStages();
     reflectWorld();
+    reflectBuoys();
     reflectProfile();
     reflectHud();
     reflectPlayerControls();
