@@ -78,7 +78,9 @@ quarn::reflect::Type* reflectCloud()
 quarn::reflect::Type* reflectStamp()
 {
     using quarn::pebblewick::Stamp;
+    // Saved with the vegetation that holds it.
     return Reflector<Stamp>("quarn::pebblewick::Stamp")
+        .annotate(new SerializationAnnotation)
         .constructor<>()
         .property("resource", &Stamp::resource)
         .property("material", &Stamp::material)

@@ -4,8 +4,17 @@
 
 #include <vector>
 
+#include <sstream>
+#include <string>
+
+#include "apps/pebblewick/model/cloud.h"
 #include "apps/pebblewick/model/navigation.h"
+#include "apps/pebblewick/model/particlesystem.h"
 #include "apps/pebblewick/model/vegetation.h"
+#include "apps/pebblewick/model/waypoint.h"
+#include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/serialize/xmlsavetoken.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -73,6 +82,80 @@ TEST(NavigationReflectorsTest, ScriptsSetTheBoxAndFillTheStamps)
     EXPECT_EQ(vegetation->getStamps().front().resource, "models.pebble");
     EXPECT_EQ(vegetation->getStamps().front().amount, 3);
     EXPECT_EQ(stamps->getContainerAnnotation()->elementCounter()->count(plants), 1u);
+}
+
+// The level cache saves and loads these entities by their reflected
+// properties; each reads back the same, a vegetation with its stamps.
+TEST(NavigationReflectorsTest, TheServiceEntitiesRoundTripThroughTheSerializer)
+{
+    using namespace quarn::pebblewick;
+    std::vector<RefPtr<Entity>> entities;
+    RefPtr<Navigation> navigation = new Navigation;
+    navigation->setAabox(quarn::math::AxisAlignedBox(-1, -2, -3, 4, 5, 6));
+    entities.push_back(navigation);
+    RefPtr<Waypoint> waypoint = new Waypoint;
+    waypoint->setIdString("w7");
+    waypoint->setEvent("arrive");
+    entities.push_back(waypoint);
+    RefPtr<ParticleSystem> effect = new ParticleSystem;
+    effect->setPosition(quarn::math::Vector(3, 1, -2));
+    effect->setTexture("textures.particles.spark");
+    effect->setInitScript("scripts.particles.spark");
+    entities.push_back(effect);
+    RefPtr<Cloud> cloud = new Cloud;
+    cloud->setDensity(40);
+    cloud->setLifetime(12.5f);
+    cloud->setScale(0.75f);
+    cloud->setLinearVelocity(quarn::math::Vector(1, 0, 2));
+    cloud->setAngularVelocity(0.5f);
+    entities.push_back(cloud);
+    RefPtr<Vegetation> vegetation = new Vegetation;
+    vegetation->setScript("stampstones.lua");
+    vegetation->setScaleFactor(1.5f);
+    vegetation->setAmountFactor(0.25f);
+    Stamp stamp;
+    stamp.resource = "models.pebble";
+    stamp.amount = 7;
+    stamp.rotationAxis0 = quarn::math::Vector(0, 1, 0);
+    vegetation->addStamp(stamp);
+    entities.push_back(vegetation);
+
+    for (const bool binary : {true, false})
+        for (const RefPtr<Entity>& entity : entities) {
+            const Value original(entity.get());
+            const std::string name = original.dynamicType()->name();
+            SCOPED_TRACE(name + (binary ? " binary" : " xml"));
+            std::ostringstream out;
+            quarn::serialize::BinarySaveToken binaryToken;
+            quarn::serialize::XMLSaveToken xmlToken;
+            quarn::serialize::SaveToken& token = binary ? static_cast<quarn::serialize::SaveToken&>(binaryToken)
+                                                        : static_cast<quarn::serialize::SaveToken&>(xmlToken);
+            quarn::serialize::Serializer::saveToStream(out, original, token);
+            std::istringstream in(out.str());
+            const Value loaded = quarn::serialize::Serializer::loadFromStream(in);
+            ASSERT_FALSE(loaded.empty());
+            EXPECT_EQ(loaded.dynamicType()->name(), name);
+            auto* copy = loaded.getPointer<Entity>();
+            ASSERT_NE(copy, nullptr);
+            const RefPtr<Entity> held(copy);
+            const Value reread(copy);
+            for (quarn::reflect::Property* property : original.dynamicType()->getAllProperties(original)) {
+                if (property->isStatic() || property->getContainerAnnotation() || property->name() == "identifier")
+                    continue;
+                const Value before = property->getValue(original);
+                const Value after = property->getValue(reread);
+                if (before.getRefCounted() || after.getRefCounted() || before.isNullPointer() ||
+                    after.isNullPointer() || !before.getWriter())
+                    continue;
+                EXPECT_EQ(before.toString(), after.toString()) << property->name();
+            }
+            if (auto* plants = Entity::entityCast<Vegetation>(copy)) {
+                ASSERT_EQ(plants->getStamps().size(), 1u);
+                EXPECT_EQ(plants->getStamps().front().resource, "models.pebble");
+                EXPECT_EQ(plants->getStamps().front().amount, 7);
+                EXPECT_FLOAT_EQ(plants->getStamps().front().rotationAxis0.y, 1.0f);
+            }
+        }
 }
 
 } // namespace
