@@ -78,9 +78,7 @@ quarn::reflect::Type* reflectCloud()
 quarn::reflect::Type* reflectStamp()
 {
     using quarn::pebblewick::Stamp;
-    // Saved with the vegetation that holds it.
     return Reflector<Stamp>("quarn::pebblewick::Stamp")
-        .annotate(new SerializationAnnotation)
         .constructor<>()
         .property("resource", &Stamp::resource)
         .property("material", &Stamp::material)
@@ -106,7 +104,10 @@ quarn::reflect::Type* reflectVegetation()
         .property("scaleFactor", &Vegetation::getScaleFactor, &Vegetation::setScaleFactor)
         .property("amountFactor", &Vegetation::getAmountFactor, &Vegetation::setAmountFactor)
         .constant("IDENTIFIER", Vegetation::IDENTIFIER)
-        .property("stamps", static_cast<const std::vector<Stamp>& (Vegetation::*)() const>(&Vegetation::getStamps));
+        .property("stamps", static_cast<const std::vector<Stamp>& (Vegetation::*)() const>(&Vegetation::getStamps))
+        // The script fills them whenever the vegetation enters a world, so a
+        // level file that kept them would scatter every stamp twice.
+        .annotateProperty(new SerializationAnnotation(true));
     // Removing takes out the first stamp of the same model.
     quarn::assetsreflectors::makeContainer<Vegetation, Stamp>(
         reflector.lastProperty(),

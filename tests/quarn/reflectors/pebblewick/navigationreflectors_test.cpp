@@ -85,7 +85,8 @@ TEST(NavigationReflectorsTest, ScriptsSetTheBoxAndFillTheStamps)
 }
 
 // The level cache saves and loads these entities by their reflected
-// properties; each reads back the same, a vegetation with its stamps.
+// properties; each reads back the same. A vegetation's stamps are left out:
+// its script makes them anew whenever it enters a world.
 TEST(NavigationReflectorsTest, TheServiceEntitiesRoundTripThroughTheSerializer)
 {
     using namespace quarn::pebblewick;
@@ -150,10 +151,7 @@ TEST(NavigationReflectorsTest, TheServiceEntitiesRoundTripThroughTheSerializer)
                 EXPECT_EQ(before.toString(), after.toString()) << property->name();
             }
             if (auto* plants = Entity::entityCast<Vegetation>(copy)) {
-                ASSERT_EQ(plants->getStamps().size(), 1u);
-                EXPECT_EQ(plants->getStamps().front().resource, "models.pebble");
-                EXPECT_EQ(plants->getStamps().front().amount, 7);
-                EXPECT_FLOAT_EQ(plants->getStamps().front().rotationAxis0.y, 1.0f);
+                EXPECT_TRUE(plants->getStamps().empty());
             }
         }
 }
