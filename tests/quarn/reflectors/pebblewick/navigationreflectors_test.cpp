@@ -15,6 +15,7 @@
 #include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/serialize/xmlsavetoken.h"
+#include "quarn/modules/lua/luascript.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -82,6 +83,32 @@ TEST(NavigationReflectorsTest, ScriptsSetTheBoxAndFillTheStamps)
     EXPECT_EQ(vegetation->getStamps().front().resource, "models.pebble");
     EXPECT_EQ(vegetation->getStamps().front().amount, 3);
     EXPECT_EQ(stamps->getContainerAnnotation()->elementCounter()->count(plants), 1u);
+}
+
+// What a vegetation's script does: make stamps, fill them in and add them.
+TEST(NavigationReflectorsTest, ALuaScriptCreatesTheStamps)
+{
+    RefPtr<quarn::pebblewick::Vegetation> vegetation = new quarn::pebblewick::Vegetation;
+    RefPtr<quarn::lua::LuaScript> script = new quarn::lua::LuaScript;
+    script->loadString("function createStamps(v)\n"
+                       "  local s = quarn.pebblewick.Stamp()\n"
+                       "  s.resource = 'models.pebble'\n"
+                       "  s.amount = 3\n"
+                       "  s.node = quarn.objects.Node()\n"
+                       "  v.stamps:add(s)\n"
+                       "  v.stamps:add(quarn.pebblewick.Stamp())\n"
+                       "end\n",
+                       "stamps.lua");
+    script->run();
+    script->call("createStamps", {Value(static_cast<quarn::pebblewick::Entity*>(vegetation.get()))});
+    ASSERT_EQ(vegetation->getStamps().size(), 2u);
+    EXPECT_EQ(vegetation->getStamps()[0].resource, "models.pebble");
+    EXPECT_EQ(vegetation->getStamps()[0].amount, 3);
+    EXPECT_NE(vegetation->getStamps()[0].getNode(), nullptr) << "held past the script's own reference";
+    EXPECT_EQ(vegetation->getStamps()[1].material, "materials.hatch");
+    EXPECT_EQ(vegetation->getStamps()[1].amount, 10);
+    script = nullptr;
+    EXPECT_EQ(vegetation->getStamps()[0].getNode()->getChildren().size(), 0u);
 }
 
 // The level cache saves and loads these entities by their reflected
