@@ -152,6 +152,18 @@ TEST_F(ParticleEntityTest, ACloudWithoutALifetimeIsLoggedAndLeftOut)
     }
 }
 
+TEST_F(ParticleEntityTest, ANegativeDensityMakesAnEmptyCloudNotAnUnboundedOne)
+{
+    RefPtr<Cloud> cloud = makeCloud();
+    cloud->setDensity(-3);
+    ASSERT_TRUE(world->addEntity(cloud.get()));
+    engine::ParticleSystem* system = drawnSystem(particleNode(*cloud));
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getMaxParticleCount(), 0u);
+    EXPECT_FLOAT_EQ(system->getOutput(), 0.0f);
+    EXPECT_TRUE(system->getParticles().empty());
+}
+
 TEST_F(ParticleEntityTest, ACloudThatNeverEnteredAWorldLeavesNothing)
 {
     RefPtr<Cloud> cloud = makeCloud();

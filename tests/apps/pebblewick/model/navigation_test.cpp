@@ -131,6 +131,21 @@ TEST_F(NavigationTest, ABoxNeverSetTakesTheBoundsOfWhatHoldsTheOrigin)
     EXPECT_FLOAT_EQ(mesh->maximum.y, 3.0f);
 }
 
+TEST_F(NavigationTest, AFailedBuildIsLoggedAndLeavesAnEmptyMeshForGood)
+{
+    addGround(Vector(0, 0, 0), 8.0f, "ground");
+    // Far more cells than a navigation grid may have.
+    RefPtr<Navigation> navigation = addNavigation(AxisAlignedBox(-1e5f, -2, -1e5f, 1e5f, 2, 1e5f));
+    quarn::test::LogCapture log;
+    restore();
+    EXPECT_TRUE(log.contains("Navigation grid too large.")) << log.text();
+    quarn::navigation::NavMesh* mesh = navigation->getNavMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->nodes.empty());
+    restore();
+    EXPECT_EQ(navigation->getNavMesh(), mesh) << "not tried again every restore";
+}
+
 TEST_F(NavigationTest, RemovedNavigationNoLongerHearsRestores)
 {
     RefPtr<Navigation> navigation = addNavigation(AxisAlignedBox(-5, -2, -5, 5, 2, 5));
