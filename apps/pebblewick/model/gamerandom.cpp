@@ -40,6 +40,12 @@ quarn::math::Random& kickRandom()
     return random;
 }
 
+quarn::math::Random& vegetationRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 void seedGameGenerators(std::uint64_t seed)
 {
     contactHandlerRandom().setState(seed);
@@ -49,6 +55,7 @@ void seedGameGenerators(std::uint64_t seed)
     actorAnimationRandom().setState(seed);
     groundSampleRandom().setState(seed);
     kickRandom().setState(seed);
+    vegetationRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

@@ -18,6 +18,8 @@ quarn::math::Random& actorAnimationRandom();
 quarn::math::Random& groundSampleRandom();
 // How the player's kicks scatter stones.
 quarn::math::Random& kickRandom();
+// The sizes and turns of the copies a vegetation scatters.
+quarn::math::Random& vegetationRandom();
 
 // Sets the state of all of them and of the effects' generator; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.

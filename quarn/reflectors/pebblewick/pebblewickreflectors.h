@@ -69,6 +69,14 @@ quarn::reflect::Type* reflectActorAnimationController();
 void reflectActors();
 // The world model and its entities, the crystals' classes among them.
 void reflectWorld();
+quarn::reflect::Type* reflectNavigation();
+quarn::reflect::Type* reflectWaypoint();
+quarn::reflect::Type* reflectParticleSystemEntity();
+quarn::reflect::Type* reflectCloud();
+quarn::reflect::Type* reflectStamp();
+quarn::reflect::Type* reflectVegetation();
+// Navigation, waypoints, particle-system entities, clouds and vegetation.
+void reflectNavigationAndDecoration();
 quarn::reflect::Type* reflectItems();
 quarn::reflect::Type* reflectPlayerProgress();
 quarn::reflect::Type* reflectPersistentSavePoint();

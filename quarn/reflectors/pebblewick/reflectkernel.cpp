@@ -52,6 +52,7 @@ void reflectPebblewick()
     reflectStages();
     reflectWorld();
     reflectBuoys();
+    reflectNavigationAndDecoration();
     reflectProfile();
     reflectHud();
     reflectPlayerControls();
