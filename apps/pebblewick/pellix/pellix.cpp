@@ -9,6 +9,7 @@
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "apps/pebblewick/pellix/walkstate.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scheduler.h"
@@ -183,6 +184,7 @@ void Pellix::createStates(LevelServices* stage)
     // walk); buggy (6); follow (9); confused (10, walk); free fly (8); free
     // camera (7); rocket (0, walk); duzovev ezu (11, stage); cutscene (12,
     // walk); restart (13, walk). States given the walk state return to it.
+    createState(STATE_WALK, new walkstate::WalkState(this));
     switchToState(STATE_WALK);
 }
 
