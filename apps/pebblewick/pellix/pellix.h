@@ -95,15 +95,9 @@ public:
     // ---- properties ----
     PellixCharacterController* getPellixCharacterController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
-<<<<<<< HEAD
     Hud* getHud() const { return m_hud.get(); }
     controllers::InputController* getInputController() const { return m_inputController.get(); }
     controllers::CameraController* getCameraController() const { return m_cameraController.get(); }
-=======
-    controllers::InputController* getInputController() const { return m_inputController.get(); }
-    controllers::CameraController* getCameraController() const { return m_cameraController.get(); }
-    Hud* getHud() const { return m_hud.get(); }
->>>>>>> walk
     // Read-only for scripts; the world model reads it as a node to activate
     // what is around the camera.
     quarn::objects::Camera* getCamera() const { return m_camera.get(); }
