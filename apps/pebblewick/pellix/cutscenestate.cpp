@@ -5,6 +5,7 @@
 #include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/followtarget.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
@@ -107,7 +108,9 @@ void CutSceneState::enter()
         character->setRun(0.0f);
         character->setStrafe(0.0f);
     }
-    // The player's animation controller forgets a jump under way here.
+    if (auto* animation = player ? dynamic_cast<controllers::AnimationController*>(player->getAnimationController())
+                                 : nullptr)
+        animation->setJumpKind(controllers::AnimationController::JUMP_NONE);
 
     enableInput(stage::INPUT_PELLIX, false);
     enableInput(stage::INPUT_LEVEL, false);
@@ -161,11 +164,22 @@ void CutSceneState::restoreFace()
     auto* animation = dynamic_cast<ActorAnimationController*>(player->getAnimationController());
     if (!animation)
         return;
-    animation->setMouthExpression(std::string());
+    auto* own = dynamic_cast<controllers::AnimationController*>(animation);
+    if (own)
+        own->setMouthExpression(0);
+    else
+        animation->setMouthExpression(std::string());
+    // Speech stops.
     animation->say(std::string());
-    animation->setEyeExpression(std::string());
+    if (own)
+        own->setEyeExpression(0);
     animation->setLookAtTarget(nullptr, 0);
-    animation->setEyeExpression(std::string());
+    if (own) {
+        own->setGogglesDown(true);
+        own->setEyeExpression(0);
+    } else {
+        animation->setEyeExpression(std::string());
+    }
     // Looping and pervasive animations stop.
     animation->playAnimation(std::string(), false);
 }

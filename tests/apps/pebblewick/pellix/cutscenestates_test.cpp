@@ -8,6 +8,9 @@
 
 #include "apps/pebblewick/audio/radio.h"
 #include "apps/pebblewick/audio/soundsystem.h"
+#include "apps/pebblewick/actor/actoranimationcontroller.h"
+#include "apps/pebblewick/model/entitytypes.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/cutscenestate.h"
 #include "apps/pebblewick/pellix/followstate.h"
 #include "apps/pebblewick/pellix/freecamerastate.h"
@@ -76,6 +79,14 @@ private:
     settings::ControlledStage* m_level;
     settings::ControlledStage* m_current;
     settings::StageControl* m_previous;
+};
+
+// The antagonist as the world model lists it.
+class CutsceneGhorm : public Actor
+{
+public:
+    quarn::core::Identifier identifier() const override { return entitytypes::GHORM; }
+    Entity* clone() const override { return new CutsceneGhorm(*this); }
 };
 
 float planarDistance(const Vector& a, const Vector& b)
@@ -206,6 +217,40 @@ TEST_F(CutsceneStatesTest, CutsceneSwitchesInputAndRadioAndLeavingRestoresThem)
         // The player's own input reaches it again.
         EXPECT_TRUE(player->getInputController()->isEnabled());
     }
+}
+
+TEST_F(CutsceneStatesTest, LeavingTheCutsceneGivesBackTheFaceAndTurnsTheAntagonistToThePlayer)
+{
+    RefPtr<controllers::AnimationController> animation = new controllers::AnimationController(player.get());
+    player->setAnimationController(animation.get());
+    animation->setJumpKind(controllers::AnimationController::JUMP_RIGHT);
+
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node;
+    model->addChild(quarn::pebblewick::test::boxNode(Vector(0.0f, 0.65f, 0.0f), 0.65f, "body").get());
+    RefPtr<quarn::pebblewick::test::NodeResource> resource = new quarn::pebblewick::test::NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("cutsceneghorm", resource.get());
+    RefPtr<CutsceneGhorm> ghorm = new CutsceneGhorm;
+    ghorm->setResetPosition(Vector(5.0f, 0.65f, 5.0f));
+    ghorm->loadScene("cutsceneghorm");
+    world->addEntity(ghorm.get());
+    RefPtr<ActorAnimationController> ghormAnimation = new ActorAnimationController(ghorm.get());
+    ghorm->setAnimationController(ghormAnimation.get());
+
+    player->switchToState(Pellix::STATE_CUTSCENE);
+    EXPECT_EQ(animation->getJumpKind(), controllers::AnimationController::JUMP_NONE);
+    // The script makes the player talk, look about and lift the goggles.
+    animation->say("hello");
+    animation->setLookAtTarget(ghorm->getNode(), 2);
+    animation->setGogglesDown(false);
+
+    player->switchToState(Pellix::STATE_WALK);
+    EXPECT_EQ(animation->getTalkText(), "");
+    EXPECT_EQ(animation->getLookAtTarget(), nullptr);
+    EXPECT_EQ(animation->getLookAtMode(), 0);
+    EXPECT_TRUE(animation->areGogglesDown());
+    EXPECT_EQ(ghormAnimation->getLookAtTarget(), player->getNode());
+    EXPECT_EQ(ghormAnimation->getLookAtMode(), 1);
+    player->setAnimationController(nullptr);
 }
 
 TEST_F(CutsceneStatesTest, CutsceneIsRefusedWhileDeadOrRestarting)
