@@ -29,7 +29,10 @@ settings::ControlledStage* activeLevel()
     return control ? control->getActiveLevel() : nullptr;
 }
 
-Stage* activeStage() { return dynamic_cast<Stage*>(activeLevel()); }
+Stage* activeStage()
+{
+    return dynamic_cast<Stage*>(activeLevel());
+}
 
 Scenario* levelScenario()
 {
@@ -108,8 +111,9 @@ void CutSceneState::enter()
         character->setRun(0.0f);
         character->setStrafe(0.0f);
     }
-    if (auto* animation = player ? dynamic_cast<controllers::AnimationController*>(player->getAnimationController())
-                                 : nullptr)
+    if (auto* animation =
+            player ? dynamic_cast<controllers::AnimationController*>(player->getAnimationController())
+                   : nullptr)
         animation->setJumpKind(controllers::AnimationController::JUMP_NONE);
 
     enableInput(stage::INPUT_PELLIX, false);
@@ -147,8 +151,8 @@ void CutSceneState::leave()
     if (WorldModel* world = player->getWorldModel()) {
         const WorldModel::EntityList& ghorms = world->getEntitiesOfType(entitytypes::GHORM);
         auto* ghorm = ghorms.empty() ? nullptr : dynamic_cast<Actor*>(ghorms.front());
-        if (auto* animation = ghorm ? dynamic_cast<ActorAnimationController*>(ghorm->getAnimationController())
-                                    : nullptr)
+        if (auto* animation =
+                ghorm ? dynamic_cast<ActorAnimationController*>(ghorm->getAnimationController()) : nullptr)
             animation->setLookAtTarget(player->getNode(), 1);
     }
 

@@ -119,8 +119,8 @@ void FreeCameraState::update(double, double dt)
     if (!player || !input)
         return;
     controllers::CameraController* controller = player->getCameraController();
-    quarn::objects::Node* camera = controller ? dynamic_cast<quarn::objects::Node*>(controller->getControllable())
-                                              : nullptr;
+    quarn::objects::Node* camera =
+        controller ? dynamic_cast<quarn::objects::Node*>(controller->getControllable()) : nullptr;
     if (!camera)
         camera = player->getCamera();
     if (!camera)
@@ -129,8 +129,8 @@ void FreeCameraState::update(double, double dt)
                          Quaternion(Vector(0.0f, 1.0f, 0.0f), static_cast<float>(input->m_yaw));
     camera->setRotation(q);
     const float scale = static_cast<float>(dt) * SPEED;
-    const Vector m = q.rotate(Vector(input->m_movement.x * scale, input->m_movement.y * scale,
-                                     input->m_movement.z * scale));
+    const Vector m = q.rotate(
+        Vector(input->m_movement.x * scale, input->m_movement.y * scale, input->m_movement.z * scale));
     const Vector at = camera->translationAbsolute();
     camera->setTranslationXYZ(at.x - m.x, at.y - m.y, at.z - m.z);
     input->m_movement = NO_MOVEMENT;

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/audio/radio.h"
 #include "apps/pebblewick/audio/soundsystem.h"
-#include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/cutscenestate.h"
@@ -227,7 +227,8 @@ TEST_F(CutsceneStatesTest, LeavingTheCutsceneGivesBackTheFaceAndTurnsTheAntagoni
 
     quarn::objects::NodeRefPtr model = new quarn::objects::Node;
     model->addChild(quarn::pebblewick::test::boxNode(Vector(0.0f, 0.65f, 0.0f), 0.65f, "body").get());
-    RefPtr<quarn::pebblewick::test::NodeResource> resource = new quarn::pebblewick::test::NodeResource(model.get());
+    RefPtr<quarn::pebblewick::test::NodeResource> resource =
+        new quarn::pebblewick::test::NodeResource(model.get());
     quarn::assets::ResourceManager::instance().registerResource("cutsceneghorm", resource.get());
     RefPtr<CutsceneGhorm> ghorm = new CutsceneGhorm;
     ghorm->setResetPosition(Vector(5.0f, 0.65f, 5.0f));
@@ -445,10 +446,11 @@ TEST_F(CutsceneStatesTest, FreeCameraLookTurnsTheCameraWithoutLimits)
     input.look(1.0f, 0.0f, 0.5f, false, false, true, strategies::InputStrategy::DEVICE_PAD);
     EXPECT_EQ(input.getDevice(), strategies::InputStrategy::DEVICE_PAD);
     state(Pellix::STATE_FREECAMERA).update(0.0, 0.0);
-    const quarn::math::Quaternion expected =
-        quarn::math::Quaternion(Vector(1.0f, 0.0f, 0.0f), 2.0f) * quarn::math::Quaternion(Vector(0.0f, 1.0f, 0.0f), 0.5f);
+    const quarn::math::Quaternion expected = quarn::math::Quaternion(Vector(1.0f, 0.0f, 0.0f), 2.0f) *
+                                             quarn::math::Quaternion(Vector(0.0f, 1.0f, 0.0f), 0.5f);
     const quarn::math::Quaternion& q = stage.camera().getRotation();
-    EXPECT_NEAR(std::fabs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1.0f,
+                1e-5f);
 }
 
 } // namespace quarn::pebblewick::pellix::test
