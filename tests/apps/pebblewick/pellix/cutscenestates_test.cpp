@@ -89,6 +89,15 @@ public:
     Entity* clone() const override { return new CutsceneGhorm(*this); }
 };
 
+// Takes the manner of death as the dead state does.
+class CutsceneDeathState : public ToolState, public deadstate::MannerOfDeathStore
+{
+public:
+    using ToolState::ToolState;
+    void setMannerOfDeath(deadstate::MannerOfDeath manner) override { manners.push_back(manner); }
+    std::vector<deadstate::MannerOfDeath> manners;
+};
+
 float planarDistance(const Vector& a, const Vector& b)
 {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -252,6 +261,55 @@ TEST_F(CutsceneStatesTest, LeavingTheCutsceneGivesBackTheFaceAndTurnsTheAntagoni
     EXPECT_EQ(ghormAnimation->getLookAtTarget(), player->getNode());
     EXPECT_EQ(ghormAnimation->getLookAtMode(), 1);
     player->setAnimationController(nullptr);
+}
+
+TEST_F(CutsceneStatesTest, OnlyAHeavyStrikeOrAFallEndsTheCutsceneAndOnlyOnce)
+{
+    struct Case
+    {
+        const char* what;
+        float mass;
+        Vector velocity;
+        std::vector<deadstate::MannerOfDeath> manners;
+        bool fallingToDeath = false;
+    };
+    const Case cases[] = {
+        {"a stone sliding off the head", 20.0f, Vector(2.0f, -1.0f, 0.0f), {}},
+        {"a heavy stone falling fast", 200.0f, Vector(0.0f, -2.5f, 0.0f), {deadstate::MOD_HITBYSTONE}},
+        // The fall kills first; the stone does not kill the dead again.
+        {"a heavy stone on one falling to death",
+         200.0f,
+         Vector(0.0f, -2.5f, 0.0f),
+         {deadstate::MOD_ENDLESSFALL},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto* dead = new CutsceneDeathState(player.get());
+        player->createState(Pellix::STATE_DEAD, dead);
+        player->createState(Pellix::STATE_CONFUSED, new ToolState(player.get()));
+        player->switchToState(Pellix::STATE_CUTSCENE);
+        RefPtr<Crystal> stone = addCrystal(position() + Vector(0.0f, 0.65f + 0.25f - 0.02f, 0.0f), c.mass,
+                                           Entity::BO_DYNAMIC, 0.25f);
+        stone->getBody()->setMass(c.mass);
+        for (int i = 0; i < 2 && player->stateIs(Pellix::STATE_CUTSCENE); ++i) {
+            if (c.fallingToDeath && i == 1)
+                player->setMaximumFallSpeed(-1.0f);
+            stone->getBody()->setLinearVelocity(c.velocity);
+            stone->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            stage.time() += STEP;
+            stage.space().simulate(stage.time(), STEP);
+            stone->getBody()->setLinearVelocity(c.velocity);
+            stone->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            world->update(stage.time(), STEP);
+            stage.root().update(stage.time(), STEP);
+        }
+        EXPECT_EQ(player->stateIs(Pellix::STATE_CUTSCENE), c.manners.empty());
+        EXPECT_EQ(dead->manners, c.manners);
+        EXPECT_EQ(toolState(Pellix::STATE_CONFUSED).entries, 0);
+    }
 }
 
 TEST_F(CutsceneStatesTest, CutsceneIsRefusedWhileDeadOrRestarting)
