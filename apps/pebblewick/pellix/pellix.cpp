@@ -5,6 +5,10 @@
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/cutscenestate.h"
+#include "apps/pebblewick/pellix/followstate.h"
+#include "apps/pebblewick/pellix/freecamerastate.h"
+#include "apps/pebblewick/pellix/freeflystate.h"
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
@@ -184,7 +188,12 @@ void Pellix::createStates(LevelServices* stage)
     // walk); buggy (6); follow (9); confused (10, walk); free fly (8); free
     // camera (7); rocket (0, walk); duzovev ezu (11, stage); cutscene (12,
     // walk); restart (13, walk). States given the walk state return to it.
-    createState(STATE_WALK, new walkstate::WalkState(this));
+    auto* walk = new walkstate::WalkState(this);
+    createState(STATE_WALK, walk);
+    createState(STATE_FOLLOW, new followstate::FollowState(this));
+    createState(STATE_FREEFLY, new freeflystate::FreeFlyState(this));
+    createState(STATE_FREECAMERA, new freecamerastate::FreeCameraState(this));
+    createState(STATE_CUTSCENE, new cutscenestate::CutSceneState(this, walk));
     switchToState(STATE_WALK);
 }
 

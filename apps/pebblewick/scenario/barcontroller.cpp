@@ -3,7 +3,11 @@
 namespace quarn::pebblewick {
 
 BarController::BarController(const BarController& other)
-    : quarn::logic::NodeController(other), RecordedCalls(other), m_fadeAlpha(other.m_fadeAlpha)
+    : quarn::logic::NodeController(other), RecordedCalls(other),
+      m_fadeAlpha(other.m_fadeAlpha),
+      m_barHeight(other.m_barHeight),
+      m_shownHeight(other.m_shownHeight),
+      m_shown(other.m_shown)
 {
 }
 

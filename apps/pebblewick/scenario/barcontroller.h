@@ -22,8 +22,20 @@ public:
     void setFadeAlpha(float alpha);
     float getFadeAlpha() const { return m_fadeAlpha; }
 
+    // The cinema bars slide towards the shown height while shown and
+    // towards the hidden one otherwise.
+    float getBarHeight() const { return m_barHeight; }
+    void setBarHeight(float height) { m_barHeight = height; }
+    float getShownHeight() const { return m_shownHeight; }
+    void setShownHeight(float height) { m_shownHeight = height; }
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown) { m_shown = shown; }
+
 private:
     float m_fadeAlpha = 0.0f;
+    float m_barHeight = 0.0f;
+    float m_shownHeight = 0.0f;
+    bool m_shown = false;
 };
 
 using BarControllerRefPtr = quarn::core::RefPtr<BarController>;

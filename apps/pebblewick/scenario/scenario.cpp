@@ -41,7 +41,11 @@ void Scenario::loadLevel(const std::string& levelName, const std::string& second
 {
     record("loadLevel", levelName, secondName);
 }
-void Scenario::freeze() { record("freeze"); }
+void Scenario::freeze()
+{
+    record("freeze");
+    m_frozen = true;
+}
 void Scenario::beginCutscene() { record("beginCutscene"); }
 void Scenario::removeCutsceneInput() { record("removeCutsceneInput"); }
 

@@ -68,7 +68,11 @@ public:
     void stopCutscene(bool keepStatusBubble);
     void finishCutscene();
     void loadLevel(const std::string& levelName, const std::string& secondName);
+    // Holds the player for a script; the flag stays set until the player
+    // leaves the cutscene state.
     void freeze();
+    bool isFrozen() const { return m_frozen; }
+    void setFrozen(bool frozen) { m_frozen = frozen; }
     void beginCutscene();
     void removeCutsceneInput();
     bool isPlaying() const { return m_playing; }
@@ -109,6 +113,7 @@ private:
     BarControllerRefPtr m_barController;
     bool m_playing = false;
     bool m_looping = false;
+    bool m_frozen = false;
     double m_time = 0.0;
     double m_loopBegin = 0.0;
     std::list<ScenarioTaskRefPtr> m_queue;
