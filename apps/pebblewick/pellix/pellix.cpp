@@ -5,6 +5,7 @@
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
@@ -188,8 +189,9 @@ void Pellix::createStates(LevelServices* stage)
 
 void Pellix::createControllers(LevelServices* stage)
 {
-    // Until the player's own animation and effect controllers exist, the
-    // actor's stand in: findCal3DAnimationController makes both.
+    // Until the player's own animation controller exists, the actor's
+    // stands in: findCal3DAnimationController makes it (and the actor's
+    // effects, which the player's replace below).
     findCal3DAnimationController();
 
     quarn::physics::Space* space = getWorldModel() ? getWorldModel()->getPhysicsSpace() : nullptr;
@@ -214,7 +216,9 @@ void Pellix::createControllers(LevelServices* stage)
     tuneInput(*m_inputController);
     if (Stage* level = activeStage())
         level->addInputController(m_inputController.get());
-    // The player's effect controller, bound to m_material, replaces the actor's here.
+    controllers::EffectControllerRefPtr effects = new controllers::EffectController(this);
+    effects->bindMaterial(m_material.get());
+    setEffectController(effects.get());
 }
 
 void Pellix::createHud() { m_hud = new Hud(this); }
