@@ -7,6 +7,7 @@
 #include "apps/pebblewick/pellix/inputstrategy.h"
 #include "apps/pebblewick/pellix/lookcamerastrategy.h"
 #include "apps/pebblewick/pellix/mannerofdeath.h"
+#include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/rotationcamerastrategy.h"
@@ -27,6 +28,11 @@ using quarn::reflect::Reflector;
 quarn::pebblewick::ActorAnimationController* playerAnimationController(const Pellix& player)
 {
     return dynamic_cast<quarn::pebblewick::ActorAnimationController*>(player.getAnimationController());
+}
+
+pellix::controllers::EffectController* playerEffectController(const Pellix& player)
+{
+    return dynamic_cast<pellix::controllers::EffectController*>(player.getEffectController());
 }
 
 } // namespace
@@ -62,6 +68,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
         .property("cameraController", &Pellix::getCameraController)
+        .property("effectController", &playerEffectController)
         .property("cameraShakeController", &Pellix::getCameraShakeController)
         .property("hud", &Pellix::getHud)
         .property("camera", &Pellix::getCamera)

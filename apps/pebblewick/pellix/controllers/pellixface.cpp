@@ -135,6 +135,13 @@ std::string PellixFace::mouthShapeFor(char letter)
     }
 }
 
+std::string PellixFace::spokenMouthShape(char letter) const
+{
+    if (m_owner.getTalkText().size() <= 1)
+        return std::string();
+    return mouthShapeFor(letter);
+}
+
 void PellixFace::createFacialAnimations()
 {
     TileSheetAnimationController* eyes[] = {

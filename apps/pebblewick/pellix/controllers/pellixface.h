@@ -45,6 +45,10 @@ public:
     static std::string blinkExpression() { return "blink"; }
     // The mouth shape of a letter spoken; empty leaves the mouth as it is.
     static std::string mouthShapeFor(char letter);
+    // The shape of the letter the talk takes now: the last letter of a text
+    // shows none, so the mouth goes from the shape before it straight back
+    // to rest (a closing full stop would flash "normal" first).
+    std::string spokenMouthShape(char letter) const;
 
     // Builds the eye, lens, mouth and radio sheets on the model's
     // sub-meshes; once, when the controller is attached.
