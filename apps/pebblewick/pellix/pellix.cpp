@@ -430,6 +430,11 @@ PellixCharacterController* Pellix::getPellixCharacterController() const
     return dynamic_cast<PellixCharacterController*>(getCharacterController());
 }
 
+controllers::EffectController* Pellix::getPellixEffectController() const
+{
+    return dynamic_cast<controllers::EffectController*>(getEffectController());
+}
+
 // ---- beaming ----
 
 void BeamTask::run()

@@ -21,6 +21,9 @@ class CameraShakeController;
 }
 
 namespace quarn::pebblewick::pellix {
+namespace controllers {
+class EffectController;
+}
 
 class Hud;
 class PellixCharacterController;
@@ -94,6 +97,7 @@ public:
 
     // ---- properties ----
     PellixCharacterController* getPellixCharacterController() const;
+    controllers::EffectController* getPellixEffectController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
     Hud* getHud() const { return m_hud.get(); }
     controllers::InputController* getInputController() const { return m_inputController.get(); }

@@ -30,11 +30,6 @@ quarn::pebblewick::ActorAnimationController* playerAnimationController(const Pel
     return dynamic_cast<quarn::pebblewick::ActorAnimationController*>(player.getAnimationController());
 }
 
-pellix::controllers::EffectController* playerEffectController(const Pellix& player)
-{
-    return dynamic_cast<pellix::controllers::EffectController*>(player.getEffectController());
-}
-
 } // namespace
 
 quarn::reflect::Type* reflectMannerOfDeath()
@@ -68,7 +63,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
         .property("cameraController", &Pellix::getCameraController)
-        .property("effectController", &playerEffectController)
+        .property("effectController", &Pellix::getPellixEffectController)
         .property("cameraShakeController", &Pellix::getCameraShakeController)
         .property("hud", &Pellix::getHud)
         .property("camera", &Pellix::getCamera)
