@@ -24,6 +24,9 @@ namespace quarn::pebblewick::pellix {
 
 class Hud;
 class PellixCharacterController;
+namespace controllers {
+class AnimationController;
+}
 class PellixState;
 class RagdollModel;
 
@@ -94,6 +97,8 @@ public:
 
     // ---- properties ----
     PellixCharacterController* getPellixCharacterController() const;
+    // Null until addToWorld has made it.
+    controllers::AnimationController* getPellixAnimationController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
     Hud* getHud() const { return m_hud.get(); }
     controllers::InputController* getInputController() const { return m_inputController.get(); }

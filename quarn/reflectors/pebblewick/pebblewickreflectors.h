@@ -87,6 +87,9 @@ void reflectPlayer();
 quarn::reflect::Type* reflectCameraController();
 // The player's camera and input controllers.
 void reflectPlayerControls();
+quarn::reflect::Type* reflectPlayerAnimationController();
+// The player's animation controller.
+void reflectPlayerAnimation();
 // All of the above, in this order.
 void reflectPebblewick();
 
