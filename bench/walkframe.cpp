@@ -7,6 +7,15 @@
 // anchor BM_SlidingFrame is the rest of such a frame: the physics step and
 // the world's update with the dust handlers taken out. Goal: the handlers
 // of 200 sliding crystals within 1 ms per frame.
+//
+// Walking: the player walks in a circle on a level of 100k triangles among
+// 1000 stones, light and heavy, pushing and kicking what it meets. Per
+// frame, BM_WalkFrame runs the walking parts: the walk state's update
+// (reticle ray, push and kick probes, fall and stone checks) and the
+// camera controller (the walk camera, the line-of-sight sweep and the
+// read-out ray); the anchor BM_WalkLevelStep is the rest of such a frame:
+// the physics step and the world's and scene's updates. Goal: the walking
+// parts within 0.5 ms per frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,6 +24,14 @@
 #include "apps/pebblewick/audio/soundcontroller.h"
 #include "apps/pebblewick/model/crystalfeedback.h"
 #include "apps/pebblewick/model/statical.h"
+#include "apps/pebblewick/pellix/controllers/cameracontroller.h"
+#include "apps/pebblewick/pellix/pellix.h"
+#include "apps/pebblewick/pellix/pellixcharactercontroller.h"
+#include "apps/pebblewick/pellix/walkstate.h"
+#include "quarn/assets/resourcemanager.h"
+#include "quarn/framework/console.h"
+#include "quarn/input/genericdevices.h"
+#include "quarn/input/inputmanager.h"
 #include "bench/ratioreporter.h"
 #include "quarn/core/logger.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
@@ -158,6 +175,156 @@ void BM_SlidingFrame(benchmark::State& state)
         world.step();
 }
 
+// ---- walking ----
+
+constexpr int STONES = 1000;
+
+// The test stage with an on-screen console showing the camera's read-out.
+class ConsoleStage : public TestStage
+{
+public:
+    quarn::framework::Console* getConsole() override { return m_console.get(); }
+    unsigned getConsoleFlags() override { return CONSOLE_SHOW_READOUT; }
+
+private:
+    quarn::core::RefPtr<quarn::framework::Console> m_console = new quarn::framework::Console;
+};
+
+class WalkingWorld
+{
+public:
+    WalkingWorld()
+    {
+        TestPlayer::registerType();
+        quarn::input::InputManager::setInstance(new quarn::input::GenericInputManager);
+        settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
+        registry.pushLayer("walkframewalk");
+        for (const auto& [key, value] : tuning())
+            registry.setValue(key, value);
+
+        m_world = new WorldModel(&m_stage.space());
+        m_stage.setWorld(m_world);
+        // 224 x 224 cells of two triangles: 100352 triangles.
+        m_level = new Statical;
+        m_level->setNode(quarn::objects::NodeRefPtr(
+                             new quarn::objects::Node(quarn::bullet::test::floorMesh(120.0f, 224).get()))
+                             .get());
+        m_level->setBodyBehavior(Entity::BO_STATIC);
+        m_world->addEntity(m_level.get());
+
+        for (int i = 0; i < STONES; ++i) {
+            RefPtr<Crystal> stone = new Crystal;
+            const float x = float(i % 32) * 2.5f - 38.75f, z = float(i / 32) * 2.5f - 38.75f;
+            stone->setNode(boxNode(Vector(x, 0.3f, z), 0.3f, "stone").get());
+            stone->setBodyBehavior(Entity::BO_DYNAMIC);
+            stone->setMass(i % 2 ? 200.0f : 10.0f);
+            m_world->addEntity(stone.get());
+            m_stones.push_back(stone);
+        }
+
+        quarn::objects::NodeRefPtr model = new quarn::objects::Node;
+        model->addChild(boxNode(Vector(0.0f, 0.65f, 0.0f), 0.65f, "body").get());
+        m_model = new NodeResource(model.get());
+        quarn::assets::ResourceManager::instance().registerResource("pellix", m_model.get());
+        m_player = new quarn::pebblewick::pellix::Pellix;
+        m_player->setResetPosition(Vector(0.0f, 0.66f, 0.0f));
+        m_world->addEntity(m_player.get());
+        m_walk = static_cast<quarn::pebblewick::pellix::walkstate::WalkState*>(
+            m_player->getState(quarn::pebblewick::pellix::Pellix::STATE_WALK));
+        for (int i = 0; i < 30; ++i)
+            step();
+    }
+
+    ~WalkingWorld()
+    {
+        m_player->clearStates();
+        m_walk = nullptr;
+        m_stones.clear();
+        delete m_world;
+        m_stage.setWorld(nullptr);
+        m_player = nullptr;
+        kernel::Settings::registryMutable().popLayer("walkframewalk");
+        quarn::input::InputManager::destroyInputManager();
+    }
+
+    // Walks on, turning a little each frame: a circle of some 12 m.
+    void steer()
+    {
+        auto& camera = *m_walk->getWalkCameraStrategy();
+        camera.setYaw(camera.getYaw() + 0.008f);
+        m_walk->getInputStrategy()->forwardKey(1.0f);
+    }
+
+    // The physics step and the world's and scene's updates.
+    void step()
+    {
+        steer();
+        m_stage.time() += STEP;
+        m_stage.space().simulate(m_stage.time(), STEP);
+        m_world->update(m_stage.time(), STEP);
+        m_stage.root().update(m_stage.time(), STEP);
+    }
+
+    // What walking adds to the frame.
+    void walk()
+    {
+        m_walk->update(m_stage.time(), STEP);
+        m_player->getCameraController()->evaluate(m_stage.time(), STEP);
+    }
+
+    std::size_t locks() const { return m_walk->getLocks().size(); }
+    double lastKick() const { return m_walk->getLastKickTime(); }
+
+private:
+    static std::vector<std::pair<std::string, std::string>> tuning()
+    {
+        return {{"camera.clip", "1000"},          {"pellix.direction", "0,0,1"},
+                {"pellix.minimumSlope", "0.7"},   {"pellix.maximumSlope", "1.4"},
+                {"pellix.maximumSlideVelocity", "10"}, {"pellix.maximumVerticalVelocity", "50"},
+                {"pellix.gravity", "-20"},        {"pellix.jumpImpulse", "6"},
+                {"pellix.stepSpeed", "1.5"},      {"pellix.walkSpeed", "3"},
+                {"pellix.runSpeed", "6"},         {"pellix.stepOffset", "0.2"},
+                {"pellix.walkOffset", "0.4"},     {"pellix.runOffset", "0.8"},
+                {"pellix.stepDuration", "0.1"},   {"pellix.walkDuration", "0.2"},
+                {"pellix.runDuration", "0.3"},    {"pellix.walkEase", "0.1"},
+                {"pellix.slideAfter", "0.05"},    {"pellix.maximumFallSpeed", "40"},
+                {"pellix.laser.range", "60"},     {"pellix.jumpTriggerThreshold", "0.2"},
+                {"pellix.push.maxSurfaceAngle", "0.5"}, {"pellix.kick.maxMass", "40"},
+                {"pellix.push.slowDownFactor", "0.5"}, {"pellix.push.stoneKillsPellixThreshold", "1"}};
+    }
+
+    ConsoleStage m_stage;
+    TestStageControl m_control{&m_stage};
+    WorldModel* m_world = nullptr;
+    RefPtr<Statical> m_level;
+    std::vector<RefPtr<Crystal>> m_stones;
+    RefPtr<NodeResource> m_model;
+    RefPtr<quarn::pebblewick::pellix::Pellix> m_player;
+    quarn::pebblewick::pellix::walkstate::WalkState* m_walk = nullptr;
+};
+
+void BM_WalkFrame(benchmark::State& state)
+{
+    WalkingWorld world;
+    std::size_t locks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.step();
+        state.ResumeTiming();
+        world.walk();
+        locks += world.locks();
+    }
+    state.counters["locks"] = double(locks) / double(state.iterations());
+    state.counters["last_kick"] = world.lastKick();
+}
+
+void BM_WalkLevelStep(benchmark::State& state)
+{
+    WalkingWorld world;
+    for (auto _ : state)
+        world.step();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,8 +335,11 @@ int main(int argc, char** argv)
     quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_ERROR);
     benchmark::RegisterBenchmark("BM_DustHandlers", BM_DustHandlers)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_SlidingFrame", BM_SlidingFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_WalkFrame", BM_WalkFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_WalkLevelStep", BM_WalkLevelStep)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    quarnbench::RatioReporter reporter(quarnbench::RatioPairs{{"BM_DustHandlers", "BM_SlidingFrame"}});
+    quarnbench::RatioReporter reporter(quarnbench::RatioPairs{
+        {"BM_DustHandlers", "BM_SlidingFrame"}, {"BM_WalkFrame", "BM_WalkLevelStep"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     quarn::graphics::Display::destroyDisplay();

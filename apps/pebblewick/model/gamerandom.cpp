@@ -34,6 +34,12 @@ quarn::math::Random& groundSampleRandom()
     return random;
 }
 
+quarn::math::Random& kickRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 void seedGameGenerators(std::uint64_t seed)
 {
     contactHandlerRandom().setState(seed);
@@ -42,6 +48,7 @@ void seedGameGenerators(std::uint64_t seed)
     effectsRandom().setState(seed);
     actorAnimationRandom().setState(seed);
     groundSampleRandom().setState(seed);
+    kickRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

@@ -16,6 +16,8 @@ quarn::math::Random& stoneBoxRandom();
 quarn::math::Random& actorAnimationRandom();
 // Where on the ground's texture an actor's character samples the colour.
 quarn::math::Random& groundSampleRandom();
+// How the player's kicks scatter stones.
+quarn::math::Random& kickRandom();
 
 // Sets the state of all of them and of the effects' generator; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.

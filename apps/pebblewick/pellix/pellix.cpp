@@ -5,11 +5,13 @@
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "apps/pebblewick/pellix/walkstate.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scheduler.h"
@@ -140,7 +142,14 @@ Pellix::Pellix(const Pellix& other)
 {
 }
 
-Pellix::~Pellix() = default;
+Pellix::~Pellix()
+{
+    // A progress someone else still holds must not call a listener that
+    // goes with the player.
+    if (m_playerProgress)
+        if (controllers::AnimationController* animation = getPellixAnimationController())
+            m_playerProgress->removeListener(animation);
+}
 
 // ---- the world ----
 
@@ -184,14 +193,14 @@ void Pellix::createStates(LevelServices* stage)
     // walk); buggy (6); follow (9); confused (10, walk); free fly (8); free
     // camera (7); rocket (0, walk); duzovev ezu (11, stage); cutscene (12,
     // walk); restart (13, walk). States given the walk state return to it.
+    createState(STATE_WALK, new walkstate::WalkState(this));
     switchToState(STATE_WALK);
 }
 
 void Pellix::createControllers(LevelServices* stage)
 {
-    // Until the player's own animation controller exists, the actor's
-    // stands in: findCal3DAnimationController makes it (and the actor's
-    // effects, which the player's replace below).
+    // findCal3DAnimationController makes the actor's animation and effect
+    // controllers; the player's own replace both below.
     findCal3DAnimationController();
 
     quarn::physics::Space* space = getWorldModel() ? getWorldModel()->getPhysicsSpace() : nullptr;
@@ -200,7 +209,17 @@ void Pellix::createControllers(LevelServices* stage)
     setCharacterController(new PellixCharacterController(this, space));
     setupCharacter(1.3f, 0.5f);
 
-    // The player's animation controller's item listener joins the progress here.
+    // The player's own animation controller replaces the actor's, as the
+    // only controller of the model; it hears of items from the progress.
+    controllers::AnimationControllerRefPtr animation = new controllers::AnimationController(this);
+    if (m_playerProgress)
+        m_playerProgress->addListener(animation.get());
+    setAnimationController(animation.get());
+    if (quarn::cal3d::Cal3DAnimationController* cal3d = getCal3DAnimationController()) {
+        cal3d->removeAllControllers();
+        cal3d->addController(animation.get());
+    }
+
     if (Node* scene = getScene()) {
         const Vector& t = scene->getTranslation();
         scene->setTranslationXYZ(t.x, t.y - 0.15f, t.z);
@@ -258,7 +277,9 @@ void Pellix::readSettings()
 void Pellix::removeFromWorld(LevelServices* stage)
 {
     const PellixRefPtr self(this);
-    // The player's animation controller's item listener leaves the progress here.
+    if (m_playerProgress)
+        if (controllers::AnimationController* animation = getPellixAnimationController())
+            m_playerProgress->removeListener(animation);
     m_playerProgress.reset();
     Actor::removeFromWorld(stage);
     if (Node* hudNode = m_hud ? m_hud->getNode() : nullptr)
@@ -323,7 +344,8 @@ void Pellix::update(double time, double dt)
 
 void Pellix::jump()
 {
-    // The player's animation controller starts its jump here.
+    if (controllers::AnimationController* animation = getPellixAnimationController())
+        animation->playJump();
     PellixCharacterController* character = getPellixCharacterController();
     if (!character || !(character->getAirTime() < JUMP_AIR_TIME))
         return;
@@ -428,6 +450,11 @@ void Pellix::jumpToPortal(int number)
 PellixCharacterController* Pellix::getPellixCharacterController() const
 {
     return dynamic_cast<PellixCharacterController*>(getCharacterController());
+}
+
+controllers::AnimationController* Pellix::getPellixAnimationController() const
+{
+    return dynamic_cast<controllers::AnimationController*>(getAnimationController());
 }
 
 controllers::EffectController* Pellix::getPellixEffectController() const

@@ -21,12 +21,12 @@ class CameraShakeController;
 }
 
 namespace quarn::pebblewick::pellix {
-namespace controllers {
-class EffectController;
-}
-
 class Hud;
 class PellixCharacterController;
+namespace controllers {
+class AnimationController;
+class EffectController;
+}
 class PellixState;
 class RagdollModel;
 
@@ -97,6 +97,8 @@ public:
 
     // ---- properties ----
     PellixCharacterController* getPellixCharacterController() const;
+    // Null until addToWorld has made it.
+    controllers::AnimationController* getPellixAnimationController() const;
     controllers::EffectController* getPellixEffectController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
     Hud* getHud() const { return m_hud.get(); }

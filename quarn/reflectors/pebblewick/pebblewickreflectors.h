@@ -87,6 +87,9 @@ void reflectPlayer();
 quarn::reflect::Type* reflectCameraController();
 // The player's camera and input controllers.
 void reflectPlayerControls();
+quarn::reflect::Type* reflectPlayerAnimationController();
+// The player's animation controller.
+void reflectPlayerAnimation();
 quarn::reflect::Type* reflectPlayerEffectController();
 // The player's effect controller.
 void reflectPlayerEffects();

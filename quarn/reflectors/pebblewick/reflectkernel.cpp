@@ -54,6 +54,7 @@ void reflectPebblewick()
     reflectProfile();
     reflectHud();
     reflectPlayerControls();
+    reflectPlayerAnimation();
     reflectPlayer();
     reflectPlayerEffects();
 }

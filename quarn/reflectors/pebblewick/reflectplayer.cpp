@@ -3,6 +3,7 @@
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/animationstrategy.h"
 #include "apps/pebblewick/pellix/basestrategy.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/camerastrategy.h"
 #include "apps/pebblewick/pellix/inputstrategy.h"
 #include "apps/pebblewick/pellix/lookcamerastrategy.h"
@@ -24,10 +25,9 @@ namespace strategies = quarn::pebblewick::pellix::strategies;
 using pellix::Pellix;
 using quarn::reflect::Reflector;
 
-// The stand-in until the player's own animation controller exists.
-quarn::pebblewick::ActorAnimationController* playerAnimationController(const Pellix& player)
+pellix::controllers::AnimationController* playerAnimationController(const Pellix& player)
 {
-    return dynamic_cast<quarn::pebblewick::ActorAnimationController*>(player.getAnimationController());
+    return player.getPellixAnimationController();
 }
 
 } // namespace

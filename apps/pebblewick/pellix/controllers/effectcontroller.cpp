@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/fx/effectsrandom.h"
 #include "apps/pebblewick/fx/particlesystemnode.h"
@@ -10,6 +11,7 @@
 #include "apps/pebblewick/materials/laserdonuttimeuniform.h"
 #include "apps/pebblewick/materials/laseremissionmaterial.h"
 #include "apps/pebblewick/materials/pellixmaterial.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "quarn/assets/resourcemanager.h"
@@ -20,8 +22,8 @@
 #include "quarn/graphics/timeuniform.h"
 #include "quarn/graphics/uniforms.h"
 #include "quarn/math/quaternion.h"
-#include "quarn/modules/cal3d/cal3dcontroller.h"
 #include "quarn/objects/camera.h"
+#include "quarn/physics/charactercontroller.h"
 #include "quarn/objects/sphere.h"
 #include "quarn/visuals/torus.h"
 
@@ -80,21 +82,14 @@ void layFlat(quarn::objects::Node& node)
     node.setRotation(quarn::math::Quaternion(Vector(1.0f, 0.0f, 0.0f), -1.5707964f));
 }
 
-// Where the claw holds the laser, in the player's frame: the claw bone's
-// model-space position scaled and moved by the character scene.
+// Where the claw holds the laser, in the player's frame; the scene's own
+// place while the player's animation is not there.
 Vector clawPosition(Pellix& player)
 {
-    Vector bone(0.0f, 0.0f, 0.0f);
-    quarn::math::Quaternion rotation;
-    if (quarn::cal3d::Cal3DAnimationController* cal3d = player.getCal3DAnimationController())
-        cal3d->getBoneTransform("Ref_pellix:knarreJoint_kralle", bone, rotation);
+    if (AnimationController* animation = player.getPellixAnimationController())
+        return animation->clawPosition();
     quarn::objects::Node* scene = player.getScene();
-    if (!scene)
-        return Vector(bone.x, bone.y, bone.z, 1.0f);
-    const Vector& scale = scene->getScale();
-    const Vector& translation = scene->getTranslation();
-    return Vector(bone.x * scale.x + translation.x, bone.y * scale.y + translation.y,
-                  bone.z * scale.z + translation.z, 1.0f);
+    return scene ? scene->getTranslation() : Vector(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 } // namespace

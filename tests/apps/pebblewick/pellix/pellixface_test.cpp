@@ -1,4 +1,4 @@
-#include "apps/pebblewick/pellix/controllers/pellixface.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 
 #include <gtest/gtest.h>
 
@@ -17,48 +17,26 @@
 #include "quarn/math/matrix.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"
-#include "tests/apps/pebblewick/actor/actortestsupport.h"
+#include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 #include "tests/apps/pebblewick/cal3dcharactergenerator.h"
 
 namespace quarn::pebblewick::test {
 namespace {
 
-using pellix::controllers::PellixFace;
+using pellix::controllers::AnimationController;
 using quarn::animate::TileSheetAnimationController;
-
-// Hosts the face the way the player's animation controller does: the face
-// hooks go to the face, the goggles pose is held after the base's frame.
-class FaceHost : public ActorAnimationController
-{
-public:
-    explicit FaceHost(Actor* actor) : ActorAnimationController(actor), face(*this) {}
-    std::string mouthShapeFor(char letter) const override { return face.spokenMouthShape(letter); }
-    std::string blinkExpression() const override { return PellixFace::blinkExpression(); }
-    void setEyeExpression(const std::string& name) override { face.setEyeExpression(name); }
-    void evaluate(double time, double dt) override
-    {
-        ActorAnimationController::evaluate(time, dt);
-        face.updateGoggles();
-    }
-
-    PellixFace face;
-};
-
-class OtherTask : public BaseTask
-{
-public:
-    void run() override {}
-};
 
 const char* const FACE_MESHES[] = {"mpellixeyeL",   "mpellixeyeR",  "mpellixglassL",
                                    "mpellixglassR", "mpellixmouth", "mpellixradio"};
 
-class PellixFaceTest : public ActorFixture
+// The player with a generated model that has the face's meshes and the
+// goggles' animations, in the world on the test stage.
+class PellixFaceTest : public PellixFixture
 {
 protected:
     void SetUp() override
     {
-        ActorFixture::SetUp();
+        PellixFixture::SetUp();
         CharacterDescription d;
         d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)}};
         for (const char* mesh : FACE_MESHES)
@@ -75,24 +53,22 @@ protected:
             mesh->addSubMesh(part.get());
         }
         mesh->addController(cal3d.get());
-        quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
-        RefPtr<NodeResource> resource = new NodeResource(model.get());
-        quarn::assets::ResourceManager::instance().registerResource("pellixface", resource.get());
-        actor = new TestActor;
-        actor->setName("pellixface");
-        actor->loadScene("pellixface");
-        actor->createScheduler(&stage);
-        actor->findCal3DAnimationController();
+        pellixModel->setVisual(mesh.get());
+        addFloor();
+        actor = addPellix(Vector(0.0f, 1.0f, 0.0f));
         ASSERT_NE(actor->getCal3DAnimationController(), nullptr);
-        host = new FaceHost(actor.get());
-        host->face.createFacialAnimations();
+        host = actor->getPellixAnimationController();
+        ASSERT_NE(host, nullptr);
+        // Blinking starts with the face; the tests blink when they ask.
+        host->stopBlinking();
     }
 
     void TearDown() override
     {
         host = nullptr;
         actor = nullptr;
-        ActorFixture::TearDown();
+        pellixModel->setVisual(nullptr);
+        PellixFixture::TearDown();
     }
 
     void frame(double dt = 0.01)
@@ -134,28 +110,33 @@ protected:
         return names;
     }
     std::string mouth() { return selected(*host->getMouthAnimations().front()); }
-    std::string radio() { return selected(*host->face.getRadio()); }
+    std::string radio() { return selected(*host->getRadioSheet()); }
 
-    RefPtr<TestActor> actor;
-    RefPtr<FaceHost> host;
+    RefPtr<Pellix> actor;
+    AnimationController* host = nullptr;
 };
 
-TEST(PellixFaceTableTest, NamesIndicesAndMouthShapes)
+TEST_F(PellixFaceTest, NamesIndicesAndMouthShapes)
 {
-    for (int i = 0; i < PellixFace::EXPRESSION_COUNT; ++i)
-        EXPECT_EQ(PellixFace::expressionIndex(PellixFace::expressionName(i)), i);
-    EXPECT_EQ(PellixFace::expressionName(6), "terror");
-    EXPECT_EQ(PellixFace::expressionName(19), "radio_pulse");
-    EXPECT_EQ(PellixFace::expressionName(20), "");
-    EXPECT_EQ(PellixFace::expressionIndex("grumpy"), 0) << "unknown names are normal";
+    for (int i = 0; i < AnimationController::EXPRESSION_COUNT; ++i)
+        EXPECT_EQ(AnimationController::expressionIndex(AnimationController::expressionName(i)), i);
+    EXPECT_EQ(AnimationController::expressionName(6), "terror");
+    EXPECT_EQ(AnimationController::expressionName(19), "radio_pulse");
+    EXPECT_EQ(AnimationController::expressionName(20), "");
+    EXPECT_EQ(AnimationController::expressionIndex("grumpy"), 0) << "unknown names are normal";
 
     const std::pair<char, const char*> shapes[] = {
         {'f', "phonem_f"}, {'N', "phonem_n"}, {'a', "phonem_a"}, {'M', "phonem_a"}, {'o', "phonem_ov"},
         {'v', "phonem_ov"}, {'E', "phonem_e"}, {'r', "phonem_r"}, {'s', "phonem_s"}, {'H', "phonem_h"},
         {'.', "normal"},   {'!', "normal"},   {' ', "normal"},   {'i', ""},         {'?', ""},
         {'1', ""}};
+    // The shapes of letters inside a text; the last one has none.
+    host->say("xx");
     for (const auto& [letter, shape] : shapes)
-        EXPECT_EQ(PellixFace::mouthShapeFor(letter), shape) << letter;
+        EXPECT_EQ(host->mouthShapeFor(letter), shape) << letter;
+    host->say("h");
+    EXPECT_EQ(host->mouthShapeFor('h'), "");
+    host->say("");
 }
 
 TEST_F(PellixFaceTest, SheetsStartAtRestOnTheirMeshes)
@@ -163,19 +144,19 @@ TEST_F(PellixFaceTest, SheetsStartAtRestOnTheirMeshes)
     ASSERT_EQ(host->getEyeAnimations().size(), 4u);
     ASSERT_EQ(host->getMouthAnimations().size(), 1u);
     ASSERT_EQ(host->getFacialAnimations().size(), 6u);
-    EXPECT_EQ(host->face.getLeftLens(), host->getEyeAnimations()[2].get());
-    EXPECT_EQ(host->face.getRightLens(), host->getEyeAnimations()[3].get());
+    EXPECT_EQ(host->getLeftLens(), host->getEyeAnimations()[2].get());
+    EXPECT_EQ(host->getRightLens(), host->getEyeAnimations()[3].get());
     for (const auto& sheet : host->getEyeAnimations())
         EXPECT_EQ(sheet->getAnimations().size(), 8u);
     EXPECT_EQ(host->getMouthAnimations().front()->getAnimations().size(), 16u);
-    EXPECT_EQ(host->face.getRadio()->getAnimations().size(), 3u);
+    EXPECT_EQ(host->getRadioSheet()->getAnimations().size(), 3u);
     frame();
     for (const char* eye : {"mpellixeyeL", "mpellixeyeR", "mpellixglassL", "mpellixglassR"})
         EXPECT_EQ(eyeTile(eye), 4) << eye;
     EXPECT_EQ(tile("mpellixmouth", 4, 4), 4);
     EXPECT_EQ(tile("mpellixradio", 4, 4), 0);
-    EXPECT_EQ(host->face.getRadioExpression(), PellixFace::EXPRESSION_RADIO_NORMAL);
-    EXPECT_EQ(host->face.currentEyeExpressionIndex(), 0);
+    EXPECT_EQ(host->getRadioExpression(), AnimationController::RADIO_NORMAL);
+    EXPECT_EQ(host->currentEyeExpressionIndex(), 0);
 }
 
 // With the goggles up the lenses stare (tile 2) through every blink; down,
@@ -183,7 +164,7 @@ TEST_F(PellixFaceTest, SheetsStartAtRestOnTheirMeshes)
 TEST_F(PellixFaceTest, ABlinkWithTheGogglesUpKeepsTheLensesOnTerror)
 {
     seedGameGenerators(31);
-    host->face.setGlasses(false, false);
+    host->setGlasses(false, false);
     host->startBlinking();
     frame();
     ASSERT_EQ(host->currentEyeExpression(), "blink");
@@ -196,17 +177,17 @@ TEST_F(PellixFaceTest, ABlinkWithTheGogglesUpKeepsTheLensesOnTerror)
     }
     EXPECT_NE(std::find(eyeTiles.begin(), eyeTiles.end(), 6), eyeTiles.end()) << "the eyes close";
     EXPECT_EQ(host->currentEyeExpression(), "normal") << "open again after 0.12 s";
-    EXPECT_EQ(selected(*host->face.getLeftLens()), "terror");
+    EXPECT_EQ(selected(*host->getLeftLens()), "terror");
 
-    host->face.setGlasses(true, false);
-    EXPECT_EQ(selected(*host->face.getLeftLens()), "normal");
+    host->setGlasses(true, false);
+    EXPECT_EQ(selected(*host->getLeftLens()), "normal");
     host->startBlinking();
     std::vector<int> lensTiles;
     for (int i = 0; i < 12; ++i) {
         frame();
         lensTiles.push_back(eyeTile("mpellixglassR"));
     }
-    EXPECT_EQ(selected(*host->face.getRightLens()), "blink");
+    EXPECT_EQ(selected(*host->getRightLens()), "blink");
     EXPECT_NE(std::find(lensTiles.begin(), lensTiles.end(), 6), lensTiles.end())
         << "the lenses blink with the goggles down";
 }
@@ -216,9 +197,9 @@ TEST_F(PellixFaceTest, ABlinkWithTheGogglesUpKeepsTheLensesOnTerror)
 TEST_F(PellixFaceTest, SpeakingHiStopKeepsTheShapeThenRests)
 {
     seedGameGenerators(5);
-    host->face.setMouthExpression(PellixFace::expressionIndex("happy"));
+    host->setMouthExpression(AnimationController::expressionIndex("happy"));
     ASSERT_EQ(mouth(), "happy");
-    host->face.speak("hi.");
+    host->speak("hi.");
     std::vector<std::string> shown;
     for (int i = 0; i < 80; ++i) {
         frame(0.005);
@@ -228,10 +209,10 @@ TEST_F(PellixFaceTest, SpeakingHiStopKeepsTheShapeThenRests)
     EXPECT_EQ(shown, (std::vector<std::string>{"phonem_h", "happy"}));
     EXPECT_EQ(host->getTalkText(), "");
 
-    host->face.speak("ah");
+    host->speak("ah");
     frame(0.005);
     EXPECT_EQ(mouth(), "phonem_a");
-    host->face.speak("");
+    host->speak("");
     for (int i = 0; i < 30; ++i)
         frame(0.005);
     EXPECT_EQ(mouth(), "happy") << "an empty text ends the talk";
@@ -247,24 +228,24 @@ TEST_F(PellixFaceTest, RadioTalkAndPulseReturnToNormalOnTheLastTask)
             count += dynamic_cast<pellix::controllers::RadioGotoNormalTask*>(task.get()) != nullptr;
         return count;
     };
-    host->face.radioTalk("a long first message");
+    host->radioTalk("a long first message");
     EXPECT_EQ(radio(), "radio_talk");
     frame(0.1);
     const double second = stage.time();
-    host->face.radioTalk("abc");
+    host->radioTalk("abc");
     EXPECT_EQ(radioTasks(), 1);
     while (stage.time() < second + 0.2)
         frame(0.01);
     EXPECT_EQ(radio(), "radio_talk");
     frame(0.02);
     EXPECT_EQ(radio(), "radio_normal");
-    EXPECT_EQ(host->face.getRadioExpression(), PellixFace::EXPRESSION_RADIO_NORMAL);
+    EXPECT_EQ(host->getRadioExpression(), AnimationController::RADIO_NORMAL);
     for (int i = 0; i < 150; ++i)
         frame(0.01);
     EXPECT_EQ(radio(), "radio_normal") << "the first talk's task was dropped";
 
-    host->face.radioTalk("hello");
-    host->face.radioPulse();
+    host->radioTalk("hello");
+    host->radioPulse();
     EXPECT_EQ(radioTasks(), 1);
     EXPECT_EQ(radio(), "radio_pulse");
     frame(2.3);
@@ -277,33 +258,47 @@ TEST_F(PellixFaceTest, RadioTalkAndPulseReturnToNormalOnTheLastTask)
 // goggles pose follows the flag every frame.
 TEST_F(PellixFaceTest, GlassesUpThenDownLeaveThemDown)
 {
-    host->face.setGlasses(false, true);
-    host->face.setGlasses(true, true);
-    EXPECT_TRUE(host->face.areGogglesDown()) << "nothing changes before the tasks";
+    host->setGlasses(false, true);
+    host->setGlasses(true, true);
+    EXPECT_TRUE(host->areGogglesDown()) << "nothing changes before the tasks";
     frame(0.15);
-    EXPECT_FALSE(host->face.areGogglesDown()) << "the goggles went up after 0.1 s";
+    EXPECT_FALSE(host->areGogglesDown()) << "the goggles went up after 0.1 s";
     frame(0.01);
     EXPECT_NEAR(host->findAnimation("upellixglassesup").animation->getWeight(), 1.0f, 1e-5f);
     frame(0.2);
-    EXPECT_TRUE(host->face.areGogglesDown());
+    EXPECT_TRUE(host->areGogglesDown());
     frame(0.01);
     EXPECT_NEAR(host->findAnimation("upellixglassesdown").animation->getWeight(), 1.0f, 1e-5f);
     EXPECT_TRUE(actor->getScheduler()->getTasks().empty());
 }
 
-// The face's tasks point at the face: a face that goes takes them along,
-// and the scheduler runs on without them.
-TEST_F(PellixFaceTest, AFaceTakesItsPendingTasksAlong)
+} // namespace
+} // namespace quarn::pebblewick::test
+
+namespace quarn::pebblewick::test {
+namespace {
+
+// The jump lock's task is the player's own: another part of the game has a
+// task class of the same name (removing particle nodes), and the two must
+// never be taken for one another.
+TEST_F(PellixFaceTest, TheJumpLockTaskClearsTheLockAndNothingElse)
 {
-    host->face.radioTalk("goodbye");
-    host->face.setGlasses(false, true);
-    RefPtr<BaseTask> other = new OtherTask;
-    actor->getScheduler()->addTask(other.get(), 10.0);
-    ASSERT_EQ(actor->getScheduler()->getTasks().size(), 3u);
-    host = nullptr;
+    for (int i = 0; i < 60; ++i)
+        step();
+    ASSERT_EQ(static_cast<int>(actor->getCharacterController()->getMovementState()), 0) << "standing on the floor";
+    quarn::objects::NodeRefPtr parent = new quarn::objects::Node;
+    quarn::objects::NodeRefPtr child = new quarn::objects::Node;
+    parent->addChild(child.get());
+    actor->getScene()->addChild(parent.get());
+
+    host->playJump();
+    ASSERT_TRUE(host->isJumpLocked());
     ASSERT_EQ(actor->getScheduler()->getTasks().size(), 1u);
-    EXPECT_EQ(actor->getScheduler()->getTasks().front().get(), other.get());
-    actor->getScheduler()->removeTasksIf([](BaseTask&) { return true; });
+    actor->getScheduler()->update(stage.time() + 0.3, 0.3);
+    EXPECT_FALSE(host->isJumpLocked()) << "the lock ends 0.25 s after the take-off";
+    EXPECT_EQ(child->getParent(), parent.get());
+    EXPECT_EQ(parent->getParent(), actor->getScene()) << "no node was taken out";
+    actor->getScene()->removeChild(parent.get());
 }
 
 } // namespace
