@@ -4,8 +4,14 @@
 
 #include <vector>
 
+#include "apps/pebblewick/audio/soundcontroller.h"
+#include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/materials/laserdonuttimeuniform.h"
 #include "apps/pebblewick/model/gamerandom.h"
+#include "quarn/assets/providers/defaultresourceprovider.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/audio/samplebuffer.h"
+#include "quarn/audio/sound.h"
 #include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/shaderprogramstate.h"
@@ -14,6 +20,7 @@
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/sphere.h"
 #include "quarn/visuals/torus.h"
+#include "tests/apps/pebblewick/fakelevel.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -219,6 +226,69 @@ TEST_F(EffectControllerTest, CutEffectsTakeTheColourOfTheCutStone)
     }
     EXPECT_NE(effects->getEffectSystem(EffectController::EFFECT_GLOW1)->getColor().r, 0.2f)
         << "the glows keep their own colour";
+}
+
+// The character's hook that turns the slide sound on and off each frame.
+class SlideHook : public pellix::PellixCharacterController
+{
+public:
+    using PellixCharacterController::PellixCharacterController;
+    using PellixCharacterController::setSlideSound;
+};
+
+// A level whose sound system has the slide sound preloaded.
+class SlidingLevel : public FakeLevel
+{
+public:
+    soundsystem::SoundSystem* getSoundSystem() const override { return sounds.get(); }
+    soundsystem::SoundSystemRefPtr sounds;
+};
+
+// Sliding every frame keeps one slide sound; the first frame off the slope
+// stops it, and the next slide starts a new one.
+TEST_F(EffectControllerTest, TheSlideSoundPlaysOncePerSlide)
+{
+    settings::SettingsRegistry registry;
+    auto& layer = registry.pushLayer("test");
+    layer.setValue("audio.volumeSound", "1");
+    layer.setValue("audio.soundFactor", "1");
+    SlidingLevel level;
+    level.sounds = new soundsystem::SoundSystem(&level, registry);
+    quarn::assets::providers::DefaultResourceProvider resources;
+    quarn::assets::ResourceManager::instance().registerProvider(&resources);
+    RefPtr<quarn::audio::SampleBuffer> silence(new quarn::audio::SampleBuffer);
+    quarn::audio::SampleFormat format;
+    format.channels = 1;
+    format.sampleRate = 1000;
+    format.bitsPerSample = 8;
+    format.bytesPerFrame = 1;
+    const std::string frames(1000, '\x80');
+    silence->setData(frames.data(), static_cast<std::int32_t>(frames.size()), format);
+    quarn::audio::SoundRefPtr slide(new quarn::audio::Sound());
+    slide->setSourceStream(silence.get());
+    resources.addResource("sounds.pellix.slide", slide.get());
+    {
+        TestStageControl control(&level);
+        RefPtr<SlideHook> character = new SlideHook(player.get(), nullptr);
+        character->setSlideSound(true);
+        soundsystem::SoundController* first = effects->getSlideSound();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getNode(), player->getNode());
+        for (int i = 0; i < 5; ++i)
+            character->setSlideSound(true);
+        EXPECT_EQ(effects->getSlideSound(), first) << "one sound for the whole slide";
+        character->setSlideSound(false);
+        EXPECT_EQ(effects->getSlideSound(), nullptr);
+        character->setSlideSound(false);
+        // The sound system lets the stopped sound go in its next update.
+        level.sounds->update(1.0, 0.1);
+        character->setSlideSound(true);
+        EXPECT_NE(effects->getSlideSound(), nullptr) << "a new slide, a new sound";
+        effects->stopSlideSound();
+        level.sounds->removeAllControllers();
+    }
+    quarn::assets::ResourceManager::instance().unregisterProvider(&resources);
+    resources.clear();
 }
 
 } // namespace
