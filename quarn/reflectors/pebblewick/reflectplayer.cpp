@@ -25,11 +25,6 @@ namespace strategies = quarn::pebblewick::pellix::strategies;
 using pellix::Pellix;
 using quarn::reflect::Reflector;
 
-pellix::controllers::AnimationController* playerAnimationController(const Pellix& player)
-{
-    return player.getPellixAnimationController();
-}
-
 } // namespace
 
 quarn::reflect::Type* reflectMannerOfDeath()
@@ -61,7 +56,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_CONFUSED", Pellix::STATE_CONFUSED},
                                                {"STATE_DUZOVEVEZU", Pellix::STATE_DUZOVEVEZU},
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
-    reflector.property("animationController", &playerAnimationController)
+    reflector.property("animationController", &Pellix::getPellixAnimationController)
         .property("cameraController", &Pellix::getCameraController)
         .property("effectController", &Pellix::getPellixEffectController)
         .property("cameraShakeController", &Pellix::getCameraShakeController)

@@ -42,6 +42,11 @@ TEST(PlayerEffectsReflectorsTest, ScriptsReachTheFlurThroughThePlayersEffects)
     EXPECT_TRUE(flur->isReadOnly());
     EXPECT_EQ(flur->getValue(effectOwner).getPointer<quarn::physics::particlesystem::ParticleSystem>(),
               controller->getFlurSystem());
+
+    // Scripts read the animation controller the same way (none yet here).
+    quarn::reflect::Property* animation = owner.dynamicType()->getProperty(owner, "animationController");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->getValue(owner).isNullPointer());
 }
 
 } // namespace
