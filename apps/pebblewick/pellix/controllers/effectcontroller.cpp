@@ -32,6 +32,9 @@ namespace quarn::pebblewick::pellix::controllers {
 using quarn::graphics::uniforms::VectorUniform;
 using quarn::math::Vector;
 
+// Named, so that the other controllers' helpers in a unity batch never
+// meet these.
+namespace effectcontrollerlocal {
 namespace {
 
 struct EffectSource
@@ -93,6 +96,9 @@ Vector clawPosition(Pellix& player)
 }
 
 } // namespace
+} // namespace effectcontrollerlocal
+
+namespace ecl = effectcontrollerlocal;
 
 EffectController::EffectController(Pellix* player) : ActorEffectController(player), m_player(player)
 {
@@ -100,8 +106,8 @@ EffectController::EffectController(Pellix* player) : ActorEffectController(playe
     for (int i = 0; i < EFFECT_COUNT; ++i) {
         ParticleEffect& effect = m_effects[std::size_t(i)];
         effect.system = new quarn::physics::particlesystem::ParticleSystem;
-        auto* texture = resources.getResourceAs<quarn::graphics::Texture>(EFFECT_SOURCES[i].texture);
-        effect.node = createParticleSystemNode(effect.system.get(), EFFECT_SOURCES[i].script, texture);
+        auto* texture = resources.getResourceAs<quarn::graphics::Texture>(ecl::EFFECT_SOURCES[i].texture);
+        effect.node = createParticleSystemNode(effect.system.get(), ecl::EFFECT_SOURCES[i].script, texture);
         effect.baseRate = effect.system->getOutput();
     }
     setCutRates(false);
@@ -148,8 +154,8 @@ materials::LaserDonutTimeUniform* EffectController::getRingTime(int ring) const
 void EffectController::bindMaterial(quarn::graphics::Material* material)
 {
     ActorEffectController::bindMaterial(material);
-    m_laserOrigin = materialVector(material, "cameraPosition");
-    m_laserIntensity = materialVector(material, "laserIntensity");
+    m_laserOrigin = ecl::materialVector(material, "cameraPosition");
+    m_laserIntensity = ecl::materialVector(material, "laserIntensity");
     createLaserVisuals();
 }
 
@@ -167,7 +173,7 @@ void EffectController::createLaserVisuals()
         m_ringTimes[std::size_t(i)] = material->getTimeUniform();
         quarn::objects::NodeRefPtr ring = new quarn::objects::Node;
         ring->setVisual(torus.get());
-        layFlat(*ring);
+        ecl::layFlat(*ring);
         m_laserVisuals->addChild(ring.get());
     }
     quarn::core::RefPtr<quarn::objects::Sphere> sphere = new quarn::objects::Sphere(0.1f, 16);
@@ -177,7 +183,7 @@ void EffectController::createLaserVisuals()
     m_emissionTime = emission->getTimeUniform();
     quarn::objects::NodeRefPtr glow = new quarn::objects::Node;
     glow->setVisual(sphere.get());
-    layFlat(*glow);
+    ecl::layFlat(*glow);
     m_laserVisuals->addChild(glow.get());
 }
 
@@ -195,7 +201,7 @@ void EffectController::updateTransparency(double dt)
         if (distance <= 1.0f || (along - player).length() < 0.5f)
             target = 1.0f;
     }
-    float limit = DEFAULT_OCCLUSION_LIMIT;
+    float limit = ecl::DEFAULT_OCCLUSION_LIMIT;
     if (auto* state = dynamic_cast<PellixState*>(m_player ? m_player->getCurrentState() : nullptr))
         limit = state->getOcclusionLimit();
     target = std::clamp(target, 0.0f, std::max(limit, 0.0f));
@@ -203,7 +209,7 @@ void EffectController::updateTransparency(double dt)
     float transparency = getTransparency();
     if (target == transparency || dt <= 0.0)
         return;
-    transparency += (target - transparency) * TRANSPARENCY_RATE * float(dt);
+    transparency += (target - transparency) * ecl::TRANSPARENCY_RATE * float(dt);
     if (transparency < 0.00001f)
         transparency = 0.0f;
     setTransparency(transparency);
@@ -215,9 +221,9 @@ void EffectController::update(double time, double dt)
     ActorEffectController::update(time, dt);
 
     if (m_laserOrigin && m_player)
-        m_laserOrigin->set(clawPosition(*m_player));
+        m_laserOrigin->set(ecl::clawPosition(*m_player));
 
-    if (dt > FLICKER_MINIMUM_STEP) {
+    if (dt > ecl::FLICKER_MINIMUM_STEP) {
         if (m_laserIntensity) {
             const float r = m_cutEffectsRunning ? float(0.25 + 0.75 * effectsRandom().next()) : 0.0f;
             m_laserIntensity->set(Vector(r, 0.0f, 0.0f, 1.0f));
