@@ -102,6 +102,12 @@ quarn::reflect::Type* reflectCutCondition();
 quarn::reflect::Type* reflectHelpingArrow();
 // The buoys and the helping arrows with their conditions.
 void reflectBuoys();
+quarn::reflect::Type* reflectPlayerAnimationController();
+// The player's animation controller.
+void reflectPlayerAnimation();
+quarn::reflect::Type* reflectPlayerEffectController();
+// The player's effect controller.
+void reflectPlayerEffects();
 // All of the above, in this order.
 void reflectPebblewick();
 

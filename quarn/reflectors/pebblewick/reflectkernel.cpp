@@ -56,7 +56,9 @@ void reflectPebblewick()
     reflectProfile();
     reflectHud();
     reflectPlayerControls();
+    reflectPlayerAnimation();
     reflectPlayer();
+    reflectPlayerEffects();
 }
 
 } // namespace quarn::pebblewickreflectors
