@@ -87,6 +87,13 @@ void reflectPlayer();
 quarn::reflect::Type* reflectCameraController();
 // The player's camera and input controllers.
 void reflectPlayerControls();
+quarn::reflect::Type* reflectSavePoint();
+quarn::reflect::Type* reflectSaveMonkey();
+quarn::reflect::Type* reflectItem();
+quarn::reflect::Type* reflectTape();
+quarn::reflect::Type* reflectBoringStone();
+// The save points, save monkeys and pick-ups of a level.
+void reflectLevelObjects();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -55,6 +55,7 @@ void reflectPebblewick()
     reflectHud();
     reflectPlayerControls();
     reflectPlayer();
+    reflectLevelObjects();
 }
 
 } // namespace quarn::pebblewickreflectors
