@@ -11,11 +11,14 @@
 
 #include "apps/pebblewick/audio/radio.h"
 #include "apps/pebblewick/audio/soundsystem.h"
+#include "apps/pebblewick/model/item.h"
+#include "apps/pebblewick/model/savepoint.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/audio/sound.h"
+#include "quarn/math/axisalignedbox.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -37,6 +40,7 @@ protected:
     void SetUp() override
     {
         PellixFixture::SetUp();
+        played.clear();
         // Nothing near the stage is switched off by distance.
         settingsRegistry().setValue("camera.clip", "1000");
         for (const char* key : {"sounds.pellix.savepoint", "sounds.pellix.rebirth", "sounds.pellix.pickitem",
@@ -92,6 +96,33 @@ protected:
             frame();
         }
         ASSERT_GE(character->getPosition().z, z) << "the player got there";
+    }
+
+    // A save point of a 2 m cube standing on the floor at z.
+    RefPtr<SavePoint> addSavePoint(float z, const std::string& name, bool persistent = false)
+    {
+        RefPtr<SavePoint> savePoint = new SavePoint;
+        savePoint->setName(name);
+        savePoint->setPersistent(persistent);
+        savePoint->setAabox(quarn::math::AxisAlignedBox(Vector(-1.0f, -1.0f, -1.0f), Vector(1.0f, 1.0f, 1.0f)));
+        savePoint->setPosition(Vector(0.0f, 1.0f, z, 1.0f));
+        EXPECT_TRUE(world->addEntity(savePoint.get()));
+        return savePoint;
+    }
+
+    // A pick-up of the class with the item key, dropped from 1 m onto the
+    // floor at (x, z), as the level builder places it.
+    template <class T>
+    RefPtr<T> addItem(const std::string& name, float z, float x = 0.0f, const std::string& idString = std::string())
+    {
+        RefPtr<T> item = new T;
+        item->setName(name);
+        item->setIdString(idString);
+        const Vector at(x, 1.0f, z, 1.0f);
+        item->setPosition(at);
+        item->setInitialPosition(at);
+        EXPECT_TRUE(world->addEntity(item.get()));
+        return item;
     }
 
     int plays(const std::string& key) const
