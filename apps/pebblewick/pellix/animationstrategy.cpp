@@ -53,21 +53,35 @@ void AnimationStrategy::blendAimPoses(const Vector& direction)
     if (!animation)
         return;
 
-    // The poses were authored for a gun held a little to the side.
-    Vector d = direction.normalized();
-    d = Quaternion(Vector(0.0f, 1.0f, 0.0f), AIM_POSE_TURN).rotate(d);
-
+    // A pose the model lacks was reported when the model was attached; the
+    // others are still weighed.
     std::array<AnimationSlot*, 5> slots{};
     for (std::size_t i = 0; i < slots.size(); ++i)
-        slots[i] = &animation->findAnimation(aimPoses()[i].name);
+        for (AnimationSlot& slot : animation->getSlots())
+            if (slot.animation && slot.animation->getName() == aimPoses()[i].name)
+                slots[i] = &slot;
 
+    // Without a direction there is nothing to weigh: the poses stay as they
+    // were this frame instead of fading.
+    const float length = direction.length();
+    if (!(length > 1e-6f)) {
+        for (AnimationSlot* slot : slots)
+            if (slot)
+                slot->marked = true;
+        return;
+    }
+
+    // The poses were authored for a gun held a little to the side.
+    Vector d = direction * (1.0f / length);
+    d = Quaternion(Vector(0.0f, 1.0f, 0.0f), AIM_POSE_TURN).rotate(d);
     if (quarn::objects::Node* node = actor->getNode())
         d = node->rotationAbsolute().inverse().rotate(d);
 
     for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i] || !slots[i]->animation)
+            continue;
         const float a = std::min(aimPoses()[i].direction.angle(d), RIGHT_ANGLE);
-        if (slots[i]->animation)
-            slots[i]->animation->setWeight(1.0f - a * INVERSE_RIGHT_ANGLE);
+        slots[i]->animation->setWeight(1.0f - a * INVERSE_RIGHT_ANGLE);
         slots[i]->marked = true;
     }
 }

@@ -5,6 +5,8 @@
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
+#include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
@@ -140,7 +142,14 @@ Pellix::Pellix(const Pellix& other)
 {
 }
 
-Pellix::~Pellix() = default;
+Pellix::~Pellix()
+{
+    // A progress someone else still holds must not call a listener that
+    // goes with the player.
+    if (m_playerProgress)
+        if (controllers::AnimationController* animation = getPellixAnimationController())
+            m_playerProgress->removeListener(animation);
+}
 
 // ---- the world ----
 
@@ -190,8 +199,8 @@ void Pellix::createStates(LevelServices* stage)
 
 void Pellix::createControllers(LevelServices* stage)
 {
-    // Until the player's own animation and effect controllers exist, the
-    // actor's stand in: findCal3DAnimationController makes both.
+    // findCal3DAnimationController makes the actor's animation and effect
+    // controllers; the player's own replace both below.
     findCal3DAnimationController();
 
     quarn::physics::Space* space = getWorldModel() ? getWorldModel()->getPhysicsSpace() : nullptr;
@@ -200,7 +209,17 @@ void Pellix::createControllers(LevelServices* stage)
     setCharacterController(new PellixCharacterController(this, space));
     setupCharacter(1.3f, 0.5f);
 
-    // The player's animation controller's item listener joins the progress here.
+    // The player's own animation controller replaces the actor's, as the
+    // only controller of the model; it hears of items from the progress.
+    controllers::AnimationControllerRefPtr animation = new controllers::AnimationController(this);
+    if (m_playerProgress)
+        m_playerProgress->addListener(animation.get());
+    setAnimationController(animation.get());
+    if (quarn::cal3d::Cal3DAnimationController* cal3d = getCal3DAnimationController()) {
+        cal3d->removeAllControllers();
+        cal3d->addController(animation.get());
+    }
+
     if (Node* scene = getScene()) {
         const Vector& t = scene->getTranslation();
         scene->setTranslationXYZ(t.x, t.y - 0.15f, t.z);
@@ -216,7 +235,9 @@ void Pellix::createControllers(LevelServices* stage)
     tuneInput(*m_inputController);
     if (Stage* level = activeStage())
         level->addInputController(m_inputController.get());
-    // The player's effect controller, bound to m_material, replaces the actor's here.
+    controllers::EffectControllerRefPtr effects = new controllers::EffectController(this);
+    effects->bindMaterial(m_material.get());
+    setEffectController(effects.get());
 }
 
 void Pellix::createHud() { m_hud = new Hud(this); }
@@ -256,7 +277,9 @@ void Pellix::readSettings()
 void Pellix::removeFromWorld(LevelServices* stage)
 {
     const PellixRefPtr self(this);
-    // The player's animation controller's item listener leaves the progress here.
+    if (m_playerProgress)
+        if (controllers::AnimationController* animation = getPellixAnimationController())
+            m_playerProgress->removeListener(animation);
     m_playerProgress.reset();
     Actor::removeFromWorld(stage);
     if (Node* hudNode = m_hud ? m_hud->getNode() : nullptr)
@@ -321,7 +344,8 @@ void Pellix::update(double time, double dt)
 
 void Pellix::jump()
 {
-    // The player's animation controller starts its jump here.
+    if (controllers::AnimationController* animation = getPellixAnimationController())
+        animation->playJump();
     PellixCharacterController* character = getPellixCharacterController();
     if (!character || !(character->getAirTime() < JUMP_AIR_TIME))
         return;
@@ -426,6 +450,16 @@ void Pellix::jumpToPortal(int number)
 PellixCharacterController* Pellix::getPellixCharacterController() const
 {
     return dynamic_cast<PellixCharacterController*>(getCharacterController());
+}
+
+controllers::AnimationController* Pellix::getPellixAnimationController() const
+{
+    return dynamic_cast<controllers::AnimationController*>(getAnimationController());
+}
+
+controllers::EffectController* Pellix::getPellixEffectController() const
+{
+    return dynamic_cast<controllers::EffectController*>(getEffectController());
 }
 
 // ---- beaming ----

@@ -21,9 +21,12 @@ class CameraShakeController;
 }
 
 namespace quarn::pebblewick::pellix {
-
 class Hud;
 class PellixCharacterController;
+namespace controllers {
+class AnimationController;
+class EffectController;
+}
 class PellixState;
 class RagdollModel;
 
@@ -94,6 +97,9 @@ public:
 
     // ---- properties ----
     PellixCharacterController* getPellixCharacterController() const;
+    // Null until addToWorld has made it.
+    controllers::AnimationController* getPellixAnimationController() const;
+    controllers::EffectController* getPellixEffectController() const;
     CameraShakeController* getCameraShakeController() const { return m_cameraShakeController.get(); }
     Hud* getHud() const { return m_hud.get(); }
     controllers::InputController* getInputController() const { return m_inputController.get(); }

@@ -5,6 +5,7 @@
 
 #include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/actor/actoranimationcontroller.h"
+#include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 
 namespace quarn::pebblewick::pellix {
 
@@ -255,8 +256,17 @@ float PellixCharacterController::landingPoseWeight() const
     return weight;
 }
 
-// The player's effect controller switches its sliding sound here once it
-// exists; the actor's effects have none.
-void PellixCharacterController::setSlideSound(bool) {}
+// The actor's effects have no sliding sound; the player's have.
+void PellixCharacterController::setSlideSound(bool sliding)
+{
+    Actor* actor = getActor();
+    auto* effects = dynamic_cast<controllers::EffectController*>(actor ? actor->getEffectController() : nullptr);
+    if (!effects)
+        return;
+    if (sliding)
+        effects->startSlideSound();
+    else
+        effects->stopSlideSound();
+}
 
 } // namespace quarn::pebblewick::pellix

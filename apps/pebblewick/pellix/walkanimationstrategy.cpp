@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
@@ -45,8 +46,8 @@ void WalkAnimationStrategy::update(double time, double dt)
             heading = turnTowards(player->getHeading(), heading, static_cast<float>(dt) * KEY_TURN_RATE);
         player->setHeading(heading);
     }
-    // The walk cycles follow with the player's own animation controller;
-    // the actor's stand-in has no walk animation to update.
+    if (controllers::AnimationController* animation = player->getPellixAnimationController())
+        animation->updateWalkAnimation(dt);
 }
 
 } // namespace quarn::pebblewick::pellix::walkstate

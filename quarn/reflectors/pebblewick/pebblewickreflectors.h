@@ -94,6 +94,12 @@ quarn::reflect::Type* reflectTape();
 quarn::reflect::Type* reflectBoringStone();
 // The save points, save monkeys and pick-ups of a level.
 void reflectLevelObjects();
+quarn::reflect::Type* reflectPlayerAnimationController();
+// The player's animation controller.
+void reflectPlayerAnimation();
+quarn::reflect::Type* reflectPlayerEffectController();
+// The player's effect controller.
+void reflectPlayerEffects();
 // All of the above, in this order.
 void reflectPebblewick();
 

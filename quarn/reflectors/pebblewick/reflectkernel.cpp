@@ -54,8 +54,10 @@ void reflectPebblewick()
     reflectProfile();
     reflectHud();
     reflectPlayerControls();
+    reflectPlayerAnimation();
     reflectPlayer();
     reflectLevelObjects();
+    reflectPlayerEffects();
 }
 
 } // namespace quarn::pebblewickreflectors

@@ -3,10 +3,12 @@
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/animationstrategy.h"
 #include "apps/pebblewick/pellix/basestrategy.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/camerastrategy.h"
 #include "apps/pebblewick/pellix/inputstrategy.h"
 #include "apps/pebblewick/pellix/lookcamerastrategy.h"
 #include "apps/pebblewick/pellix/mannerofdeath.h"
+#include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/rotationcamerastrategy.h"
@@ -23,10 +25,9 @@ namespace strategies = quarn::pebblewick::pellix::strategies;
 using pellix::Pellix;
 using quarn::reflect::Reflector;
 
-// The stand-in until the player's own animation controller exists.
-quarn::pebblewick::ActorAnimationController* playerAnimationController(const Pellix& player)
+pellix::controllers::AnimationController* playerAnimationController(const Pellix& player)
 {
-    return dynamic_cast<quarn::pebblewick::ActorAnimationController*>(player.getAnimationController());
+    return player.getPellixAnimationController();
 }
 
 } // namespace
@@ -62,6 +63,7 @@ quarn::reflect::Type* reflectPellix()
                                                {"STATE_CUTSCENE", Pellix::STATE_CUTSCENE}});
     reflector.property("animationController", &playerAnimationController)
         .property("cameraController", &Pellix::getCameraController)
+        .property("effectController", &Pellix::getPellixEffectController)
         .property("cameraShakeController", &Pellix::getCameraShakeController)
         .property("hud", &Pellix::getHud)
         .property("camera", &Pellix::getCamera)

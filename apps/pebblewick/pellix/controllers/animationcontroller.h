@@ -9,6 +9,7 @@
 #include "apps/pebblewick/scenario/basetask.h"
 #include "quarn/animate/tilesheetanimation.h"
 #include "quarn/core/refptr.h"
+#include "quarn/math/spline.h"
 #include "quarn/math/vector.h"
 
 namespace quarn::pebblewick {
@@ -208,6 +209,13 @@ private:
     void stopLoop(soundsystem::SoundControllerRefPtr& loop);
     void stopLoops();
     void removeOwnTasks();
+    // Plays an action or cycle the model has; one it lacks was reported at
+    // set-up and is skipped.
+    void play(const char* name);
+    void playOnPlayer(const std::string& key);
+    soundsystem::SoundController* startLoop(const std::string& event);
+    std::string soundKey(const std::string& event) const;
+    void buildSpeedCurves();
 
     Pellix* m_player;
     quarn::animate::TileSheetAnimationController* m_leftLens = nullptr;
@@ -233,6 +241,12 @@ private:
     // The entity whose node the head turns to; dropped when it leaves.
     EntityRefPtr m_lookAtEntity;
     std::array<int, SLOT_ID_COUNT> m_slotIndex{};
+    // The time of the frame being evaluated.
+    double m_time = 0.0;
+    // The speed blends, rebuilt when the character's gait speeds change.
+    quarn::math::Spline m_walkCurve{4};
+    quarn::math::Spline m_legCurve{3};
+    float m_curveSpeeds[3] = {-1.0f, -1.0f, -1.0f};
 };
 
 using AnimationControllerRefPtr = quarn::core::RefPtr<AnimationController>;
