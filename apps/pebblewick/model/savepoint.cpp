@@ -57,7 +57,7 @@ private:
 
     static void pulseRadio(pellix::Pellix& player)
     {
-        if (auto* animation = dynamic_cast<pellix::controllers::AnimationController*>(player.getAnimationController()))
+        if (pellix::controllers::AnimationController* animation = player.getPellixAnimationController())
             animation->radioPulse();
     }
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "apps/pebblewick/model/savemonkey.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -31,6 +32,10 @@ TEST_F(LevelSavePointTest, WalkingInSavesOnceAndTheSavePointNeverComesBack)
         EXPECT_EQ(backups(), before + 1) << "one backup";
         ASSERT_EQ(plays("sounds.pellix.savepoint"), 1);
         EXPECT_EQ(played.front().slot, soundsystem::SoundSystem::SLOT_SFX);
+        ASSERT_NE(player->getPellixAnimationController(), nullptr);
+        EXPECT_EQ(player->getPellixAnimationController()->getRadioExpression(),
+                  pellix::controllers::AnimationController::expressionIndex("radio_pulse"))
+            << "the radio display pulses";
         EXPECT_EQ(world->getEntityByName("checkpoint"), nullptr);
         EXPECT_TRUE(world->getEntitiesOfType(SavePoint::IDENTIFIER).empty());
         persistence::PersistentSavePoint* record = profile->getPersistentSavePoint();
