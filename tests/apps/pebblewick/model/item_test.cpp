@@ -128,8 +128,9 @@ TEST_F(ItemTest, OnlyTheLivingPlayerSetsOffPickUpsAndSavePoints)
             EXPECT_EQ(backups(), before);
             EXPECT_TRUE(played.empty());
             EXPECT_TRUE(player->getPlayerProgress()->getCollectedEntities().empty());
-            if (PlayCutsceneHandler* cutscene = cutsceneHandlerOf(*trigger))
+            if (PlayCutsceneHandler* cutscene = cutsceneHandlerOf(*trigger)) {
                 EXPECT_TRUE(cutscene->calls().empty());
+            }
         }
     }
 }
