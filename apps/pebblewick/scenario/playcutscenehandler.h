@@ -1,25 +1,22 @@
 #pragma once
 
+#include "apps/pebblewick/model/triggerhandler.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
-#include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 
 namespace quarn::pebblewick {
 
-class Entity;
-class Trigger;
-
 // Plays the cutscene an item names when the player reaches it, and backs the
-// world up.
+// world up. A trigger handler of the world's items (the handler interface is
+// header-only, so no link to the world follows).
 //
-// Records its calls until the trigger handlers of the world land; it then
-// derives from their handler interface.
-class PlayCutsceneHandler : public quarn::core::RefCounted, public RecordedCalls
+// Records its calls until the director's own work lands.
+class PlayCutsceneHandler : public trigger::TriggerHandler, public RecordedCalls
 {
 public:
     // Only for the living player.
-    virtual bool canTrigger(Trigger* trigger, Entity* entity);
-    virtual void trigger(Trigger* trigger, Entity* entity);
+    bool canTrigger(Trigger* trigger, Entity* entity) override;
+    void trigger(Trigger* trigger, Entity* entity) override;
 };
 
 using PlayCutsceneHandlerRefPtr = quarn::core::RefPtr<PlayCutsceneHandler>;

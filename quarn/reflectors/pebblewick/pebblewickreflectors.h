@@ -102,6 +102,13 @@ quarn::reflect::Type* reflectCutCondition();
 quarn::reflect::Type* reflectHelpingArrow();
 // The buoys and the helping arrows with their conditions.
 void reflectBuoys();
+quarn::reflect::Type* reflectSavePoint();
+quarn::reflect::Type* reflectSaveMonkey();
+quarn::reflect::Type* reflectItem();
+quarn::reflect::Type* reflectTape();
+quarn::reflect::Type* reflectBoringStone();
+// The save points, save monkeys and pick-ups of a level.
+void reflectLevelObjects();
 quarn::reflect::Type* reflectPlayerAnimationController();
 // The player's animation controller.
 void reflectPlayerAnimation();

@@ -49,12 +49,14 @@ void reflectEntityEnumerations(Reflector<Entity>& reflector)
 }
 
 // A handler list of a trigger: adding hands the handler over, removing
-// hands it back, clearing deletes.
+// hands it back, clearing deletes. Handlers are code the trigger classes
+// install, not level data: files leave the lists out (a pick-up's own
+// handlers would otherwise stop the level cache).
 void handlerList(Reflector<Trigger>& reflector, const char* name, const Trigger::HandlerList& (Trigger::*list)() const,
                  void (Trigger::*add)(TriggerHandler*), void (Trigger::*remove)(TriggerHandler*),
                  void (Trigger::*clear)())
 {
-    reflector.property(name, list);
+    reflector.property(name, list).annotateProperty(new SerializationAnnotation(true));
     makeContainer<Trigger, TriggerHandlerRefPtr>(
         reflector.lastProperty(),
         {[list](Trigger& owner) { return (owner.*list)(); },

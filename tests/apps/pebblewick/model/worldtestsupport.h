@@ -80,6 +80,8 @@ public:
     double getLevelTime() override { return m_time; }
     std::string getLevelName() override { return "testlevel"; }
     quarn::logic::Script* getStageScript() override { return m_script; }
+    soundsystem::SoundSystem* getSoundSystem() const override { return soundSystem; }
+    Scenario* getScenario() override { return scenario; }
     void callStageFunction(const std::string& scriptName, const std::string& functionName,
                            const quarn::reflect::Value* arguments, int count) override
     {
@@ -92,6 +94,9 @@ public:
     quarn::objects::Node& root() { return *m_root; }
     // None unless a test gives one.
     quarn::core::RefPtr<PixelSampler> pixelSampler;
+    // None unless a test gives them; the test keeps them.
+    soundsystem::SoundSystem* soundSystem = nullptr;
+    Scenario* scenario = nullptr;
     quarn::objects::Node& levelScene() { return *m_levelScene; }
     quarn::objects::Camera& camera() { return *m_camera; }
     std::vector<Call>& calls() { return m_calls; }
