@@ -445,7 +445,10 @@ void AnimationController::playJump()
     CharacterController* character = m_player ? m_player->getPellixCharacterController() : nullptr;
     if (m_jumpLock || !character || character->getMovementState() != CharacterController::MS_GROUNDED)
         return;
-    if (character->getVelocity().length() < acl::STAND_JUMP_SPEED) {
+    // On the ground the character's own velocity is only what gravity and
+    // slopes give it: its speed is that and its planned movement together.
+    const Vector moving = character->getVelocity() + character->planarMovement();
+    if (moving.length() < acl::STAND_JUMP_SPEED) {
         play("pellixjumpstand");
         m_jumpKind = JUMP_STAND;
     } else if (m_leftKneeVelocity.z > m_rightKneeVelocity.z) {

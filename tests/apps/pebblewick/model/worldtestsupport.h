@@ -59,6 +59,9 @@ public:
     {
     }
 
+    // None unless a test gives one.
+    soundsystem::SoundSystem* getSoundSystem() const override { return soundSystem; }
+
     // ---- level services ----
     quarn::objects::Node* getParticleScene() override { return m_root.get(); }
     quarn::objects::Node* getFluffScene() override { return m_root.get(); }
@@ -89,6 +92,7 @@ public:
     quarn::objects::Node& root() { return *m_root; }
     // None unless a test gives one.
     quarn::core::RefPtr<PixelSampler> pixelSampler;
+    soundsystem::SoundSystem* soundSystem = nullptr;
     quarn::objects::Node& levelScene() { return *m_levelScene; }
     quarn::objects::Camera& camera() { return *m_camera; }
     std::vector<Call>& calls() { return m_calls; }
