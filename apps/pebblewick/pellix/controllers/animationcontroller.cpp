@@ -797,7 +797,10 @@ void AnimationController::stopLoop(soundsystem::SoundControllerRefPtr& loop)
     soundsystem::SoundControllerRefPtr stopping = loop;
     loop = nullptr;
     stopping->stop();
-    if (soundsystem::SoundSystem* system = stopping->getSoundSystem())
+    // Only a sound system still running takes it out: one that went with
+    // its level has let go of its controllers already.
+    soundsystem::SoundSystem* system = stopping->getSoundSystem();
+    if (system && system == soundsystem::SoundSystem::current())
         system->removeController(stopping.get());
 }
 

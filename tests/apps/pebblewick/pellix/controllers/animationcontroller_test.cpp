@@ -17,6 +17,7 @@
 #include "apps/pebblewick/model/gamerandom.h"
 #include "apps/pebblewick/pellix/animationstrategy.h"
 #include "apps/pebblewick/pellix/items.h"
+#include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/audio/samplebuffer.h"
@@ -341,6 +342,40 @@ TEST_F(PlayerAnimationTest, EquipmentMeshesFollowTheItems)
     EXPECT_NEAR(claw.x, at.x + 0.6f, 1e-3f);
     EXPECT_NEAR(claw.y, at.y + 2.0f, 1e-3f);
     EXPECT_NEAR(claw.z, at.z + 0.8f, 1e-3f);
+}
+
+TEST_F(PlayerAnimationTest, AHitPlaysTheReactionOfItsSide)
+{
+    addPlayer();
+    pellix::PellixCharacterController& character = *player->getPellixCharacterController();
+    character.setCurrentRotation(0.0f);
+    const Vector at = character.getPosition();
+    // Facing +z; across it, the up axis times the facing points to +x.
+    const struct
+    {
+        Vector offset;
+        const char* reaction;
+    } rows[] = {
+        {Vector(0.2f, 3.0f, 1.0f), "upellixhitfront"},
+        {Vector(-0.3f, 0.0f, -1.0f), "upellixhitback"},
+        {Vector(1.0f, -1.0f, 0.2f), "upellixhitleft"},
+        {Vector(-1.0f, 0.0f, -0.3f), "upellixhitright"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reaction);
+        const int before = actions(row.reaction);
+        animation()->playHitAnimation(Vector(at.x + row.offset.x, at.y + row.offset.y, at.z + row.offset.z));
+        EXPECT_EQ(actions(row.reaction), before + 1);
+    }
+    // A point straight above has no side.
+    int all = 0;
+    for (const auto& row : rows)
+        all += actions(row.reaction);
+    animation()->playHitAnimation(Vector(at.x, at.y + 2.0f, at.z));
+    int after = 0;
+    for (const auto& row : rows)
+        after += actions(row.reaction);
+    EXPECT_EQ(after, all);
 }
 
 TEST_F(PlayerAnimationTest, TheHeadTurnsToAVisiblePointOfInterestOnly)
