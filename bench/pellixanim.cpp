@@ -56,16 +56,16 @@ CharacterDescription playerCharacter()
                {"Ref_pellix:pellix_joint_spine4", 0, Vector(0.0f, 0.9f, 0.0f)},
                {"Ref_pellix:knarreJoint_kralle", 3, Vector(0.3f, 0.1f, 0.4f)},
                {"head", 3, Vector(0.0f, 0.3f, 0.0f)}};
-    d.meshes = {"mpellixbody", "mpellixrucksack", "mpellixcassette", "mpellixradio", "mpellixclaw",
-                "mpellixcoil", "mpellixweaponrucksack", "mpellixweaponhand", "mpellixeyeL", "mpellixeyeR",
-                "mpellixglassL", "mpellixglassR", "mpellixmouth"};
+    d.meshes = {"mpellixbody",   "mpellixrucksack",       "mpellixcassette",   "mpellixradio", "mpellixclaw",
+                "mpellixcoil",   "mpellixweaponrucksack", "mpellixweaponhand", "mpellixeyeL",  "mpellixeyeR",
+                "mpellixglassL", "mpellixglassR",         "mpellixmouth"};
     for (int id = 0; id < AnimationController::SLOT_ID_COUNT; ++id)
         d.animations.push_back(AnimationController::slotName(AnimationController::SlotId(id)));
     for (const char* action :
-         {"pellixjumpstand", "pellixjumpright", "pellixjumpleft", "upellixlandstand", "upellixarm", "pellixunarm",
-          "upellixhitfront", "upellixhitback", "upellixhitleft", "upellixhitright", "upellixaimup",
-          "upellixaimleft", "upellixaimcenter", "upellixaimright", "upellixaimdown", "upellixputonglasses",
-          "upellixtakeoffglasses"})
+         {"pellixjumpstand", "pellixjumpright", "pellixjumpleft", "upellixlandstand", "upellixarm",
+          "pellixunarm", "upellixhitfront", "upellixhitback", "upellixhitleft", "upellixhitright",
+          "upellixaimup", "upellixaimleft", "upellixaimcenter", "upellixaimright", "upellixaimdown",
+          "upellixputonglasses", "upellixtakeoffglasses"})
         d.animations.push_back(action);
     for (int i = int(d.animations.size()); i < SLOTS; ++i)
         d.animations.push_back("pellixextra" + std::to_string(i));
@@ -160,8 +160,8 @@ public:
         if (quarn::objects::Node* scene = m_player->getScene()) {
             const Vector forward = scene->rotationAbsolute().rotate(Vector(0.0f, 0.0f, 1.0f, 0.0f));
             const Vector at = m_player->getPellixCharacterController()->getPosition();
-            m_poi->getNode()->setTranslation(
-                Vector(at.x + 6.0f * forward.x + forward.z, at.y + 0.5f, at.z + 6.0f * forward.z - forward.x));
+            m_poi->getNode()->setTranslation(Vector(at.x + 6.0f * forward.x + forward.z, at.y + 0.5f,
+                                                    at.z + 6.0f * forward.z - forward.x));
         }
         m_stage.time() += STEP;
         m_stage.space().simulate(m_stage.time(), STEP);
@@ -220,7 +220,10 @@ private:
         std::vector<quarn::core::RefPtr<quarn::audio::SampleBuffer>> m_streams;
     };
 
-    quarn::cal3d::Cal3DAnimationController& model3d() const { return *m_player->getCal3DAnimationController(); }
+    quarn::cal3d::Cal3DAnimationController& model3d() const
+    {
+        return *m_player->getCal3DAnimationController();
+    }
 
     // The face's six sheets: four eye-list sheets of eight animations, the
     // mouth of sixteen and the radio display of three.
@@ -245,19 +248,32 @@ private:
 
     static std::vector<std::pair<std::string, std::string>> tuning()
     {
-        return {{"camera.clip", "1000"},          {"pellix.direction", "0,0,1"},
-                {"pellix.minimumSlope", "0.7"},   {"pellix.maximumSlope", "1.4"},
-                {"pellix.maximumSlideVelocity", "10"}, {"pellix.maximumVerticalVelocity", "50"},
-                {"pellix.gravity", "-20"},        {"pellix.jumpImpulse", "6"},
-                {"pellix.stepSpeed", "1.5"},      {"pellix.walkSpeed", "3"},
-                {"pellix.runSpeed", "6"},         {"pellix.stepOffset", "0.2"},
-                {"pellix.walkOffset", "0.4"},     {"pellix.runOffset", "0.8"},
-                {"pellix.stepDuration", "0.1"},   {"pellix.walkDuration", "0.2"},
-                {"pellix.runDuration", "0.3"},    {"pellix.walkEase", "0.1"},
-                {"pellix.slideAfter", "0.05"},    {"pellix.maximumFallSpeed", "40"},
-                {"pellix.laser.range", "60"},     {"pellix.jumpTriggerThreshold", "0.2"},
-                {"pellix.push.maxSurfaceAngle", "0.5"}, {"pellix.kick.maxMass", "40"},
-                {"pellix.push.slowDownFactor", "0.5"}, {"pellix.push.stoneKillsPellixThreshold", "1"}};
+        return {{"camera.clip", "1000"},
+                {"pellix.direction", "0,0,1"},
+                {"pellix.minimumSlope", "0.7"},
+                {"pellix.maximumSlope", "1.4"},
+                {"pellix.maximumSlideVelocity", "10"},
+                {"pellix.maximumVerticalVelocity", "50"},
+                {"pellix.gravity", "-20"},
+                {"pellix.jumpImpulse", "6"},
+                {"pellix.stepSpeed", "1.5"},
+                {"pellix.walkSpeed", "3"},
+                {"pellix.runSpeed", "6"},
+                {"pellix.stepOffset", "0.2"},
+                {"pellix.walkOffset", "0.4"},
+                {"pellix.runOffset", "0.8"},
+                {"pellix.stepDuration", "0.1"},
+                {"pellix.walkDuration", "0.2"},
+                {"pellix.runDuration", "0.3"},
+                {"pellix.walkEase", "0.1"},
+                {"pellix.slideAfter", "0.05"},
+                {"pellix.maximumFallSpeed", "40"},
+                {"pellix.laser.range", "60"},
+                {"pellix.jumpTriggerThreshold", "0.2"},
+                {"pellix.push.maxSurfaceAngle", "0.5"},
+                {"pellix.kick.maxMass", "40"},
+                {"pellix.push.slowDownFactor", "0.5"},
+                {"pellix.push.stoneKillsPellixThreshold", "1"}};
     }
 
     TestStage m_stage;
@@ -311,9 +327,11 @@ int main(int argc, char** argv)
     quarn::graphics::Display::setInstance(new quarn::bullet::test::BufferDisplay);
     quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_ERROR);
     benchmark::RegisterBenchmark("BM_PellixAnimation", BM_PellixAnimation)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_PellixModelAdvance", BM_PellixModelAdvance)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PellixModelAdvance", BM_PellixModelAdvance)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    quarnbench::RatioReporter reporter(quarnbench::RatioPairs{{"BM_PellixAnimation", "BM_PellixModelAdvance"}});
+    quarnbench::RatioReporter reporter(
+        quarnbench::RatioPairs{{"BM_PellixAnimation", "BM_PellixModelAdvance"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     quarn::graphics::Display::destroyDisplay();

@@ -42,15 +42,14 @@ CharacterDescription playerCharacter()
                {"Ref_pellix:pellix_joint_L_knee", 0, Vector(0.1f, 0.4f, 0.0f)},
                {"Ref_pellix:pellix_joint_spine4", 0, Vector(0.0f, 0.9f, 0.0f)},
                {"Ref_pellix:knarreJoint_kralle", 3, Vector(0.3f, 0.1f, 0.4f)}};
-    d.meshes = {"mpellixbody",   "mpellixrucksack",   "mpellixcassette",       "mpellixradio",
-                "mpellixclaw",   "mpellixcoil",       "mpellixweaponrucksack", "mpellixweaponhand",
-                "mpellixeyeL",   "mpellixeyeR",       "mpellixglassL",         "mpellixglassR",
-                "mpellixmouth"};
+    d.meshes = {"mpellixbody",   "mpellixrucksack",       "mpellixcassette",   "mpellixradio", "mpellixclaw",
+                "mpellixcoil",   "mpellixweaponrucksack", "mpellixweaponhand", "mpellixeyeL",  "mpellixeyeR",
+                "mpellixglassL", "mpellixglassR",         "mpellixmouth"};
     for (int id = 0; id < AnimationController::SLOT_ID_COUNT; ++id)
         d.animations.push_back(AnimationController::slotName(AnimationController::SlotId(id)));
-    for (const char* action : {"pellixjumpstand", "pellixjumpright", "pellixjumpleft", "upellixlandstand",
-                               "upellixarm", "pellixunarm", "upellixhitfront", "upellixhitback", "upellixhitleft",
-                               "upellixhitright"})
+    for (const char* action :
+         {"pellixjumpstand", "pellixjumpright", "pellixjumpleft", "upellixlandstand", "upellixarm",
+          "pellixunarm", "upellixhitfront", "upellixhitback", "upellixhitleft", "upellixhitright"})
         d.animations.push_back(action);
     return d;
 }
@@ -458,7 +457,8 @@ TEST_F(PlayerAnimationTest, FootstepLoopsRestartOnANewGround)
 
     holding->deflection = 0.4f;
     step(5);
-    EXPECT_EQ(playing(), (std::set<std::string>{"sounds.pellix.grass.walking", "sounds.pellix.grass.running"}));
+    EXPECT_EQ(playing(),
+              (std::set<std::string>{"sounds.pellix.grass.walking", "sounds.pellix.grass.running"}));
     soundsystem::SoundController* walking = animation()->getWalkingLoop();
     ASSERT_NE(walking, nullptr);
     EXPECT_LT(walking->getLoop(), 0) << "loops endlessly";
