@@ -8,7 +8,8 @@ namespace quarn::pebblewickreflectors {
 quarn::reflect::Type* reflectPlayerAnimationController()
 {
     using quarn::pebblewick::pellix::controllers::AnimationController;
-    return quarn::reflect::Reflector<AnimationController>("quarn::pebblewick::pellix::controllers::AnimationController")
+    return quarn::reflect::Reflector<AnimationController>(
+               "quarn::pebblewick::pellix::controllers::AnimationController")
         .base<quarn::pebblewick::ActorAnimationController>()
         .method("attachRucksack", &AnimationController::attachRucksack)
         .method("detachRucksack", &AnimationController::detachRucksack)
@@ -20,6 +21,9 @@ quarn::reflect::Type* reflectPlayerAnimationController()
         .type();
 }
 
-void reflectPlayerAnimation() { reflectPlayerAnimationController(); }
+void reflectPlayerAnimation()
+{
+    reflectPlayerAnimationController();
+}
 
 } // namespace quarn::pebblewickreflectors

@@ -51,24 +51,24 @@ const char* const CLAW = "Ref_pellix:knarreJoint_kralle";
 const Quaternion LOOK_CORRECTION(0.706819f, 0.707241f, 0.00830946f, -0.0122497f);
 
 const char* const SLOT_NAMES[AnimationController::SLOT_ID_COUNT] = {
-    "upellixidle",          "lpellixidle",           "upellixsmallstep",      "lpellixsmallstep",
-    "upellixwalk",          "lpellixwalk",           "upellixrun",            "lpellixrun",
-    "upellixpush",          "lpellixpush",           "upellixpushidle",       "lpellixpushidle",
-    "lpellixstrafeleft",    "lpellixrunstrafeleft",  "lpellixstraferight",    "lpellixrunstraferight",
-    "lpellixbackwards",     "lpellixrunbackwards",   "upellixinairstand",     "lpellixinairstand",
-    "upellixinairright",    "lpellixinairright",     "upellixinairleft",      "lpellixinairleft",
-    "upellixinairdownstand", "lpellixinairdownstand", "pellixminslideback",   "pellixmaxslideback",
-    "lpellixjumpstand",     "lpellixlandstand",      "upellixlookup",         "upellixlookleft",
-    "upellixlookcenter",    "upellixlookright",      "upellixlookdown",       "upellixglassesdown",
+    "upellixidle",           "lpellixidle",           "upellixsmallstep",   "lpellixsmallstep",
+    "upellixwalk",           "lpellixwalk",           "upellixrun",         "lpellixrun",
+    "upellixpush",           "lpellixpush",           "upellixpushidle",    "lpellixpushidle",
+    "lpellixstrafeleft",     "lpellixrunstrafeleft",  "lpellixstraferight", "lpellixrunstraferight",
+    "lpellixbackwards",      "lpellixrunbackwards",   "upellixinairstand",  "lpellixinairstand",
+    "upellixinairright",     "lpellixinairright",     "upellixinairleft",   "lpellixinairleft",
+    "upellixinairdownstand", "lpellixinairdownstand", "pellixminslideback", "pellixmaxslideback",
+    "lpellixjumpstand",      "lpellixlandstand",      "upellixlookup",      "upellixlookleft",
+    "upellixlookcenter",     "upellixlookright",      "upellixlookdown",    "upellixglassesdown",
     "upellixglassesup",
 };
 
 // The actions the controller plays besides its blends; checked with them
 // when the model is attached.
 const char* const ACTION_NAMES[] = {
-    "pellixjumpstand", "pellixjumpright",  "pellixjumpleft",  "upellixlandstand", "upellixarm",
-    "pellixunarm",     "upellixhitfront",  "upellixhitback",  "upellixhitleft",   "upellixhitright",
-    "upellixaimup",    "upellixaimleft",   "upellixaimcenter", "upellixaimright",  "upellixaimdown",
+    "pellixjumpstand",     "pellixjumpright",       "pellixjumpleft",   "upellixlandstand", "upellixarm",
+    "pellixunarm",         "upellixhitfront",       "upellixhitback",   "upellixhitleft",   "upellixhitright",
+    "upellixaimup",        "upellixaimleft",        "upellixaimcenter", "upellixaimright",  "upellixaimdown",
     "upellixputonglasses", "upellixtakeoffglasses",
 };
 
@@ -81,7 +81,10 @@ public:
     void run() override { getTarget()->setJumpLock(false); }
 };
 
-Vector withoutW(const Vector& v) { return Vector(v.x, v.y, v.z, 0.0f); }
+Vector withoutW(const Vector& v)
+{
+    return Vector(v.x, v.y, v.z, 0.0f);
+}
 
 // The angle between two directions; a zero direction has none.
 bool angleBetween(const Vector& a, const Vector& b, float& angle)
@@ -108,33 +111,17 @@ AnimationController::AnimationController(Pellix* player) : ActorAnimationControl
 }
 
 AnimationController::AnimationController(const AnimationController& other)
-    : ActorAnimationController(other),
-      PlayerProgress::ProgressListener(),
-      m_player(other.m_player),
-      m_leftLens(other.m_leftLens),
-      m_rightLens(other.m_rightLens),
-      m_radioSheet(other.m_radioSheet),
-      m_radioExpression(other.m_radioExpression),
-      m_lookAtMaximumAngle(other.m_lookAtMaximumAngle),
-      m_lookAtMaximumDistance(other.m_lookAtMaximumDistance),
-      m_lookAtTimer(other.m_lookAtTimer),
-      m_lookAtInterval(other.m_lookAtInterval),
-      m_jumpKind(other.m_jumpKind),
-      m_armed(other.m_armed),
-      m_jumpLock(other.m_jumpLock),
-      m_gogglesDown(other.m_gogglesDown),
-      m_leftKneePosition(other.m_leftKneePosition),
-      m_leftKneeVelocity(other.m_leftKneeVelocity),
-      m_rightKneePosition(other.m_rightKneePosition),
-      m_rightKneeVelocity(other.m_rightKneeVelocity),
-      m_footstepPrefix(other.m_footstepPrefix),
-      m_walkingLoop(other.m_walkingLoop),
-      m_runningLoop(other.m_runningLoop),
-      m_pushLoop(other.m_pushLoop),
-      m_lookAtEntity(other.m_lookAtEntity),
-      m_slotIndex(other.m_slotIndex),
-      m_time(other.m_time),
-      m_walkCurve(other.m_walkCurve),
+    : ActorAnimationController(other), PlayerProgress::ProgressListener(), m_player(other.m_player),
+      m_leftLens(other.m_leftLens), m_rightLens(other.m_rightLens), m_radioSheet(other.m_radioSheet),
+      m_radioExpression(other.m_radioExpression), m_lookAtMaximumAngle(other.m_lookAtMaximumAngle),
+      m_lookAtMaximumDistance(other.m_lookAtMaximumDistance), m_lookAtTimer(other.m_lookAtTimer),
+      m_lookAtInterval(other.m_lookAtInterval), m_jumpKind(other.m_jumpKind), m_armed(other.m_armed),
+      m_jumpLock(other.m_jumpLock), m_gogglesDown(other.m_gogglesDown),
+      m_leftKneePosition(other.m_leftKneePosition), m_leftKneeVelocity(other.m_leftKneeVelocity),
+      m_rightKneePosition(other.m_rightKneePosition), m_rightKneeVelocity(other.m_rightKneeVelocity),
+      m_footstepPrefix(other.m_footstepPrefix), m_walkingLoop(other.m_walkingLoop),
+      m_runningLoop(other.m_runningLoop), m_pushLoop(other.m_pushLoop), m_lookAtEntity(other.m_lookAtEntity),
+      m_slotIndex(other.m_slotIndex), m_time(other.m_time), m_walkCurve(other.m_walkCurve),
       m_legCurve(other.m_legCurve)
 {
     std::copy(std::begin(other.m_curveSpeeds), std::end(other.m_curveSpeeds), std::begin(m_curveSpeeds));
@@ -274,7 +261,9 @@ void AnimationController::buildSpeedCurves()
     std::copy(std::begin(speeds), std::end(speeds), std::begin(m_curveSpeeds));
 
     m_walkCurve = quarn::math::Spline(4);
-    const float walk[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
+    const float walk[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f},
+                              {0.5f, 0.0f, 0.5f, 0.0f},
+                              {0.0f, 0.0f, 1.0f, 0.0f},
                               {0.0f, 0.0f, 0.0f, 1.0f}};
     m_legCurve = quarn::math::Spline(3);
     const float leg[4][3] = {{1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
@@ -360,8 +349,8 @@ void AnimationController::updateLegAnimation(double deltaTime)
     const float amounts[4] = {r >= 0.0f ? -s : s, r >= 0.0f ? s : -s, r, -r};
     float components[4][3];
     for (int k = 0; k < 4; ++k) {
-        const float* value =
-            m_legCurve.interpolate(std::clamp(amounts[k], 0.0f, run), quarn::math::Spline::INTERPOLATION_CUBIC);
+        const float* value = m_legCurve.interpolate(std::clamp(amounts[k], 0.0f, run),
+                                                    quarn::math::Spline::INTERPOLATION_CUBIC);
         for (int c = 0; c < 3; ++c)
             components[k][c] = value ? value[c] : 0.0f;
     }
@@ -370,10 +359,14 @@ void AnimationController::updateLegAnimation(double deltaTime)
         SlotId id;
         float target;
     } targets[] = {
-        {LOWER_STRAFE_LEFT, components[0][1]},  {LOWER_RUN_STRAFE_LEFT, components[0][2]},
-        {LOWER_STRAFE_RIGHT, components[1][1]}, {LOWER_RUN_STRAFE_RIGHT, components[1][2]},
-        {LOWER_WALK, components[2][1]},         {LOWER_RUN, components[2][2]},
-        {LOWER_BACKWARDS, components[3][1]},    {LOWER_RUN_BACKWARDS, components[3][2]},
+        {LOWER_STRAFE_LEFT, components[0][1]},
+        {LOWER_RUN_STRAFE_LEFT, components[0][2]},
+        {LOWER_STRAFE_RIGHT, components[1][1]},
+        {LOWER_RUN_STRAFE_RIGHT, components[1][2]},
+        {LOWER_WALK, components[2][1]},
+        {LOWER_RUN, components[2][2]},
+        {LOWER_BACKWARDS, components[3][1]},
+        {LOWER_RUN_BACKWARDS, components[3][2]},
         {LOWER_IDLE, std::min({components[0][0], components[1][0], components[2][0], components[3][0]})},
     };
     for (const auto& target : targets)
@@ -419,8 +412,9 @@ void AnimationController::updateSlideBack(double deltaTime)
     acl::angleBetween(character->getGroundNormal(), character->getRotationAxis(), slope);
     const float range = character->getMaximumSlope() - character->getMaximumGroundAngle();
     // Weights stay within 0..1 whatever the limits and the ground say.
-    const float f =
-        range > acl::MOVEMENT_EPSILON ? std::clamp((slope - character->getMaximumGroundAngle()) / range, 0.0f, 1.0f) : 1.0f;
+    const float f = range > acl::MOVEMENT_EPSILON
+                        ? std::clamp((slope - character->getMaximumGroundAngle()) / range, 0.0f, 1.0f)
+                        : 1.0f;
     if (AnimationSlot* minimum = slot(MIN_SLIDE_BACK))
         stepWeight(*minimum, deltaTime, 1.0f - f);
     if (AnimationSlot* maximum = slot(MAX_SLIDE_BACK))
@@ -445,7 +439,10 @@ void AnimationController::playJump()
     CharacterController* character = m_player ? m_player->getPellixCharacterController() : nullptr;
     if (m_jumpLock || !character || character->getMovementState() != CharacterController::MS_GROUNDED)
         return;
-    if (character->getVelocity().length() < acl::STAND_JUMP_SPEED) {
+    // On the ground the character's own velocity is only what gravity and
+    // slopes give it: its speed is that and its planned movement together.
+    const Vector moving = character->getVelocity() + character->planarMovement();
+    if (moving.length() < acl::STAND_JUMP_SPEED) {
         play("pellixjumpstand");
         m_jumpKind = JUMP_STAND;
     } else if (m_leftKneeVelocity.z > m_rightKneeVelocity.z) {
@@ -517,8 +514,8 @@ void AnimationController::playHitAnimation(const Vector& point)
     const Vector& position = character->getPosition();
     const Vector toPoint(point.x - position.x, 0.0f, point.z - position.z, 0.0f);
     const Vector axis = acl::withoutW(character->getRotationAxis());
-    const Vector facing =
-        acl::withoutW(Quaternion(axis, character->getCurrentRotation()).rotate(acl::withoutW(character->getDirection())));
+    const Vector facing = acl::withoutW(
+        Quaternion(axis, character->getCurrentRotation()).rotate(acl::withoutW(character->getDirection())));
     const Vector across = acl::withoutW(axis.cross(facing));
     const struct
     {
@@ -541,7 +538,8 @@ void AnimationController::playHitAnimation(const Vector& point)
 
 Vector AnimationController::clawPosition() const
 {
-    quarn::cal3d::Cal3DAnimationController* cal3d = m_player ? m_player->getCal3DAnimationController() : nullptr;
+    quarn::cal3d::Cal3DAnimationController* cal3d =
+        m_player ? m_player->getCal3DAnimationController() : nullptr;
     Vector bone(0.0f, 0.0f, 0.0f);
     Quaternion rotation;
     if (cal3d)
@@ -568,18 +566,26 @@ float AnimationController::jumpLandWeight() const
 
 void AnimationController::showMesh(const char* name)
 {
-    if (quarn::cal3d::Cal3DAnimationController* cal3d = m_player ? m_player->getCal3DAnimationController() : nullptr)
+    if (quarn::cal3d::Cal3DAnimationController* cal3d =
+            m_player ? m_player->getCal3DAnimationController() : nullptr)
         cal3d->showMesh(name);
 }
 
 void AnimationController::hideMesh(const char* name)
 {
-    if (quarn::cal3d::Cal3DAnimationController* cal3d = m_player ? m_player->getCal3DAnimationController() : nullptr)
+    if (quarn::cal3d::Cal3DAnimationController* cal3d =
+            m_player ? m_player->getCal3DAnimationController() : nullptr)
         cal3d->hideMesh(name);
 }
 
-void AnimationController::showClaw() { showMesh("mpellixclaw"); }
-void AnimationController::hideClaw() { hideMesh("mpellixclaw"); }
+void AnimationController::showClaw()
+{
+    showMesh("mpellixclaw");
+}
+void AnimationController::hideClaw()
+{
+    hideMesh("mpellixclaw");
+}
 
 void AnimationController::attachRucksack()
 {
@@ -595,7 +601,10 @@ void AnimationController::detachRucksack()
     hideMesh("mpellixradio");
 }
 
-void AnimationController::attachTool() { showToolOnRucksack(); }
+void AnimationController::attachTool()
+{
+    showToolOnRucksack();
+}
 
 void AnimationController::detachTool()
 {
@@ -603,8 +612,14 @@ void AnimationController::detachTool()
     hideMesh("mpellixweaponrucksack");
 }
 
-void AnimationController::attachBattery() { showMesh("mpellixcoil"); }
-void AnimationController::detachBattery() { hideMesh("mpellixcoil"); }
+void AnimationController::attachBattery()
+{
+    showMesh("mpellixcoil");
+}
+void AnimationController::detachBattery()
+{
+    hideMesh("mpellixcoil");
+}
 
 void AnimationController::itemChanged(int index, bool owned)
 {
@@ -625,7 +640,8 @@ void AnimationController::itemChanged(int index, bool owned)
 
 void AnimationController::updateKneeVelocities(double deltaTime)
 {
-    quarn::cal3d::Cal3DAnimationController* cal3d = m_player ? m_player->getCal3DAnimationController() : nullptr;
+    quarn::cal3d::Cal3DAnimationController* cal3d =
+        m_player ? m_player->getCal3DAnimationController() : nullptr;
     if (!(deltaTime > acl::MINIMUM_FADE) || !cal3d)
         return;
     Vector right = m_rightKneePosition;
@@ -729,7 +745,8 @@ void AnimationController::updateLookAnimation(const Vector& lookDirection, doubl
                             Vector(0.0f, 1.0f, 0.0f, 0.0f), Vector(-1.0f, 0.0f, 0.0f, 0.0f),
                             Vector(0.0f, 0.0f, -1.0f, 0.0f)};
     quarn::objects::Node* scene = m_player ? m_player->getScene() : nullptr;
-    quarn::cal3d::Cal3DAnimationController* cal3d = m_player ? m_player->getCal3DAnimationController() : nullptr;
+    quarn::cal3d::Cal3DAnimationController* cal3d =
+        m_player ? m_player->getCal3DAnimationController() : nullptr;
 
     Vector local = acl::withoutW(lookDirection);
     if (local.lengthsq() <= 1e-12f || std::isnan(local.lengthsq())) {
@@ -794,7 +811,10 @@ void AnimationController::stopLoop(soundsystem::SoundControllerRefPtr& loop)
     soundsystem::SoundControllerRefPtr stopping = loop;
     loop = nullptr;
     stopping->stop();
-    if (soundsystem::SoundSystem* system = stopping->getSoundSystem())
+    // Only a sound system still running takes it out: one that went with
+    // its level has let go of its controllers already.
+    soundsystem::SoundSystem* system = stopping->getSoundSystem();
+    if (system && system == soundsystem::SoundSystem::current())
         system->removeController(stopping.get());
 }
 
@@ -809,7 +829,8 @@ void AnimationController::updateFootstepSounds(double time, double deltaTime)
 {
     PellixCharacterController* character = m_player ? m_player->getPellixCharacterController() : nullptr;
     const float speed = character ? character->planarMovement().length() : 0.0f;
-    if (!character || !(speed > acl::FOOTSTEP_MINIMUM_SPEED) || !(character->getAirTime() < acl::FOOTSTEP_MAXIMUM_AIR_TIME) ||
+    if (!character || !(speed > acl::FOOTSTEP_MINIMUM_SPEED) ||
+        !(character->getAirTime() < acl::FOOTSTEP_MAXIMUM_AIR_TIME) ||
         m_player->stateIs(Pellix::STATE_DEAD)) {
         stopLoops();
         return;
@@ -871,7 +892,13 @@ void AnimationController::removeOwnTasks()
     });
 }
 
-void PellixArmTask::run() { getTarget()->showToolInHand(); }
-void PellixUnarmTask::run() { getTarget()->showToolOnRucksack(); }
+void PellixArmTask::run()
+{
+    getTarget()->showToolInHand();
+}
+void PellixUnarmTask::run()
+{
+    getTarget()->showToolOnRucksack();
+}
 
 } // namespace quarn::pebblewick::pellix::controllers

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "apps/pebblewick/actor/actoranimationcontroller.h"
 #include "apps/pebblewick/pellix/animationstrategy.h"
@@ -257,6 +258,54 @@ TEST_F(AimPoseTest, EachPoseWeighsByItsAngleToTheAim)
         EXPECT_NEAR(weight("upellixaimdown"), c.down, 1e-3f);
         EXPECT_TRUE(animation->findAnimation("upellixaimdown").marked);
     }
+}
+
+// A zero aim has no angle to any pose: the weights stay as they were (and
+// are kept from fading this frame) instead of becoming NaN.
+TEST_F(AimPoseTest, AZeroAimLeavesTheWeightsAsTheyWere)
+{
+    strategy->blendAimPoses(worldDirectionFor(Vector(0.0f, std::sqrt(0.5f), std::sqrt(0.5f))));
+    const char* const poses[] = {"upellixaimup", "upellixaimleft", "upellixaimcenter", "upellixaimright",
+                                 "upellixaimdown"};
+    std::vector<float> before;
+    for (const char* pose : poses)
+        before.push_back(weight(pose));
+    for (auto& slot : animation->getSlots())
+        slot.marked = false;
+    strategy->blendAimPoses(Vector(0.0f, 0.0f, 0.0f));
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_FALSE(std::isnan(weight(poses[i]))) << poses[i];
+        EXPECT_FLOAT_EQ(weight(poses[i]), before[i]) << poses[i];
+        EXPECT_TRUE(animation->findAnimation(poses[i]).marked) << poses[i];
+    }
+}
+
+// A model without one of the poses (reported when it is attached) still
+// gets the others; the frame goes on.
+TEST_F(StrategyTest, AModelLackingAnAimPoseBlendsTheOthers)
+{
+    CharacterDescription d;
+    d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)}};
+    d.meshes = {"body"};
+    d.animations = {"upellixaimup", "upellixaimleft", "upellixaimcenter", "upellixaimright"};
+    quarn::cal3d::Cal3DAnimationControllerRefPtr cal3d = Cal3DCharacterGenerator::controller(d);
+    quarn::core::RefPtr<quarn::objects::Mesh> mesh = new quarn::objects::Mesh;
+    mesh->addController(cal3d.get());
+    quarn::objects::NodeRefPtr model = new quarn::objects::Node(mesh.get());
+    RefPtr<NodeResource> resource = new NodeResource(model.get());
+    quarn::assets::ResourceManager::instance().registerResource("aimerwithoutdown", resource.get());
+    actor->loadScene("aimerwithoutdown");
+    actor->findCal3DAnimationController();
+    auto* animation = dynamic_cast<ActorAnimationController*>(actor->getAnimationController());
+    ASSERT_NE(animation, nullptr);
+    RefPtr<AnimationStrategy> strategy = new AnimationStrategy(state.get());
+    const Quaternion node = actor->getNode()->rotationAbsolute();
+    const Vector up = Quaternion(Vector(0.0f, 1.0f, 0.0f), -AnimationStrategy::AIM_POSE_TURN)
+                          .rotate(node.rotate(Vector(0.0f, 1.0f, 0.0f)));
+    EXPECT_NO_THROW(strategy->blendAimPoses(up));
+    EXPECT_NEAR(animation->findAnimation("upellixaimup").animation->quarn::animate::Animation::getWeight(), 1.0f,
+                1e-3f);
+    EXPECT_TRUE(animation->findAnimation("upellixaimcenter").marked);
 }
 
 } // namespace
