@@ -358,8 +358,10 @@ void Pellix::jump()
     PellixCharacterController* character = getPellixCharacterController();
     if (!character || !(character->getAirTime() < JUMP_AIR_TIME))
         return;
-    WorldModel* world = getWorldModel();
-    character->jump(1.0f, world ? world->getFrameTime() : 0.0);
+    // The second value is how long gravity stays off; a jump has none (the
+    // level's clock there kept a late jump rising for as long as the level
+    // had run).
+    character->jump(1.0f, 0.0);
     character->setJumpHeld(true);
 }
 

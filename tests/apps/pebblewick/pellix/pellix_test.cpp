@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "apps/pebblewick/fx/camerashakecontroller.h"
@@ -114,6 +116,30 @@ TEST_F(PellixTest, JumpBufferGivesOneJumpForRecentPressesOnly)
         }
         EXPECT_EQ(next, c.pressAirTimes.size()) << "every press was made in the air";
         EXPECT_EQ(jumps, c.jumps);
+    }
+}
+
+// A jump late in a level is the same jump as early on: gravity takes it
+// back at once, whatever the level's clock reads.
+TEST_F(PellixTest, AJumpRisesAndFallsBackWhateverTheLevelTime)
+{
+    for (double start : {0.0, 500.0}) {
+        SCOPED_TRACE(start);
+        TearDown();
+        SetUp();
+        stage.time() = start;
+        addFloor();
+        RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
+        step(60);
+        const float ground = player->getBody()->position().y;
+        player->jump();
+        float highest = ground;
+        for (int frame = 0; frame < 240; ++frame) {
+            step();
+            highest = std::max(highest, player->getBody()->position().y);
+        }
+        EXPECT_GT(highest, ground + 1.0f) << "it jumped";
+        EXPECT_NEAR(player->getBody()->position().y, ground, 0.1f) << "and came down within four seconds";
     }
 }
 
