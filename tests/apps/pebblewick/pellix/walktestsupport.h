@@ -126,11 +126,20 @@ protected:
     // tool states, its input and camera controllers.
     void addPlayer(const Vector& at = Vector(0.0f, STAND_HEIGHT, 0.0f))
     {
-        quarn::objects::NodeRefPtr model = new quarn::objects::Node;
+        // Resources keep the first registration of a name: an earlier test's
+        // model (with its animated visual) is made a plain box again.
+        quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
+        quarn::objects::NodeRefPtr model = resources.getResourceAs<quarn::objects::Node>("pellix");
+        if (!model) {
+            model = new quarn::objects::Node;
+            RefPtr<quarn::pebblewick::test::NodeResource> resource =
+                new quarn::pebblewick::test::NodeResource(model.get());
+            resources.registerResource("pellix", resource.get());
+        }
+        model->setVisual(nullptr);
+        while (!model->getChildren().empty())
+            model->removeChild(model->getChildren().back().get());
         model->addChild(quarn::pebblewick::test::boxNode(Vector(0.0f, 0.65f, 0.0f), 0.65f, "body").get());
-        RefPtr<quarn::pebblewick::test::NodeResource> resource =
-            new quarn::pebblewick::test::NodeResource(model.get());
-        quarn::assets::ResourceManager::instance().registerResource("pellix", resource.get());
 
         player = new Pellix;
         player->setResetPosition(at);
