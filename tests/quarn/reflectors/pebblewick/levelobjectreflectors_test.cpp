@@ -17,6 +17,7 @@
 #include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/serialize/xmlsavetoken.h"
+#include "tests/quarn/reflectors/pebblewick/entityroundtrip.h"
 #include "tests/support/reflectedtypes.h"
 
 namespace {
@@ -113,33 +114,11 @@ TEST(LevelObjectReflectorsTest, SavePointsAndPickUpsRoundTripThroughTheSerialize
 
     for (const bool binary : {true, false}) {
         for (const RefPtr<Entity>& entity : entities) {
-            const Value original(entity.get());
-            const std::string name = original.dynamicType()->name();
-            SCOPED_TRACE(name + (binary ? " binary" : " xml"));
-            std::ostringstream out;
-            quarn::serialize::BinarySaveToken binaryToken;
-            quarn::serialize::XMLSaveToken xmlToken;
-            quarn::serialize::SaveToken& token = binary ? static_cast<quarn::serialize::SaveToken&>(binaryToken)
-                                                        : static_cast<quarn::serialize::SaveToken&>(xmlToken);
-            quarn::serialize::Serializer::saveToStream(out, original, token);
-            std::istringstream in(out.str());
-            const Value loaded = quarn::serialize::Serializer::loadFromStream(in);
-            ASSERT_FALSE(loaded.empty());
-            EXPECT_EQ(loaded.dynamicType()->name(), name);
-            auto* copy = loaded.getPointer<Entity>();
+            SCOPED_TRACE(Value(entity.get()).dynamicType()->name() + (binary ? " binary" : " xml"));
+            const RefPtr<Entity> held = quarn::pebblewick::test::roundTripEntity(*entity, binary);
+            Entity* copy = held.get();
             ASSERT_NE(copy, nullptr);
-            const RefPtr<Entity> held(copy);
-            const Value reread(copy);
-            for (quarn::reflect::Property* property : original.dynamicType()->getAllProperties(original)) {
-                if (property->isStatic() || property->getContainerAnnotation() || property->name() == "identifier")
-                    continue;
-                const Value before = property->getValue(original);
-                const Value after = property->getValue(reread);
-                if (before.getRefCounted() || after.getRefCounted() || before.isNullPointer() ||
-                    after.isNullPointer() || !before.getWriter())
-                    continue;
-                EXPECT_EQ(before.toString(), after.toString()) << property->name();
-            }
+            quarn::pebblewick::test::expectWrittenPropertiesEqual(*entity, *copy);
             if (auto* trigger = dynamic_cast<Trigger*>(copy)) {
                 auto* source = static_cast<Trigger*>(entity.get());
                 EXPECT_EQ(trigger->getIdString(), source->getIdString());

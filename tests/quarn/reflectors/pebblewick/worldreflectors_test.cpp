@@ -21,6 +21,7 @@
 #include "quarn/serialize/binarysavetoken.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/serialize/xmlsavetoken.h"
+#include "tests/quarn/reflectors/pebblewick/entityroundtrip.h"
 #include "tests/support/reflectedtypes.h"
 
 namespace {
@@ -151,22 +152,11 @@ TEST(WorldReflectorsTest, EveryEntityClassRoundTripsThroughTheSerializer)
 
     for (const bool binary : {true, false}) {
         for (const RefPtr<Entity>& entity : entities) {
-            const Value original(entity.get());
-            const std::string name = original.dynamicType()->name();
-            SCOPED_TRACE(name + (binary ? " binary" : " xml"));
-            std::ostringstream out;
-            quarn::serialize::BinarySaveToken binaryToken;
-            quarn::serialize::XMLSaveToken xmlToken;
-            quarn::serialize::SaveToken& token = binary ? static_cast<quarn::serialize::SaveToken&>(binaryToken)
-                                                        : static_cast<quarn::serialize::SaveToken&>(xmlToken);
-            quarn::serialize::Serializer::saveToStream(out, original, token);
-            std::istringstream in(out.str());
-            const Value loaded = quarn::serialize::Serializer::loadFromStream(in);
-            ASSERT_FALSE(loaded.empty());
-            EXPECT_EQ(loaded.dynamicType()->name(), name);
-            auto* copy = loaded.getPointer<Entity>();
+            SCOPED_TRACE(Value(entity.get()).dynamicType()->name() + (binary ? " binary" : " xml"));
+            const RefPtr<Entity> held = quarn::pebblewick::test::roundTripEntity(*entity, binary);
+            Entity* copy = held.get();
             ASSERT_NE(copy, nullptr);
-            const RefPtr<Entity> held(copy);
+            const Value original(entity.get());
             const Value reread(copy);
             for (quarn::reflect::Property* property : original.dynamicType()->getAllProperties(original)) {
                 if (property->isStatic() || property->getContainerAnnotation())
