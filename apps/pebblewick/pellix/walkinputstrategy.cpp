@@ -74,27 +74,17 @@ void WalkInputStrategy::pressTool(bool laser, bool rope, bool rocket)
 
 void WalkInputStrategy::releaseTool(bool, bool, bool) {}
 
-void WalkInputStrategy::sideKey(float value)
+void WalkInputStrategy::keyInput(float value, CharacterInput input)
 {
     m_device = DEVICE_KEYBOARD;
     if (isSliding())
         return;
     faceCamera();
     if (PellixCharacterController* controller = character())
-        controller->setSideKeyInput(value);
+        (controller->*input)(value);
 }
 
-void WalkInputStrategy::forwardKey(float value)
-{
-    m_device = DEVICE_KEYBOARD;
-    if (isSliding())
-        return;
-    faceCamera();
-    if (PellixCharacterController* controller = character())
-        controller->setForwardKeyInput(value);
-}
-
-void WalkInputStrategy::sideAxis(float value)
+void WalkInputStrategy::axisInput(float value, CharacterInput input)
 {
     m_device = DEVICE_PAD;
     if (isSliding())
@@ -102,19 +92,16 @@ void WalkInputStrategy::sideAxis(float value)
     if (std::fabs(value) > EPSILON)
         faceCamera();
     if (PellixCharacterController* controller = character())
-        controller->setSideInput(value);
+        (controller->*input)(value);
 }
 
-void WalkInputStrategy::forwardAxis(float value)
-{
-    m_device = DEVICE_PAD;
-    if (isSliding())
-        return;
-    if (std::fabs(value) > EPSILON)
-        faceCamera();
-    if (PellixCharacterController* controller = character())
-        controller->setForwardInput(value);
-}
+void WalkInputStrategy::sideKey(float value) { keyInput(value, &PellixCharacterController::setSideKeyInput); }
+
+void WalkInputStrategy::forwardKey(float value) { keyInput(value, &PellixCharacterController::setForwardKeyInput); }
+
+void WalkInputStrategy::sideAxis(float value) { axisInput(value, &PellixCharacterController::setSideInput); }
+
+void WalkInputStrategy::forwardAxis(float value) { axisInput(value, &PellixCharacterController::setForwardInput); }
 
 void WalkInputStrategy::jumpPressed()
 {

@@ -58,6 +58,12 @@ protected:
 
     PellixState* m_owner;
     strategies::LookCameraStrategy* m_camera;
+
+private:
+    using CharacterInput = void (PellixCharacterController::*)(float);
+    // Keys always face the camera; a stick only when it is deflected.
+    void keyInput(float value, CharacterInput input);
+    void axisInput(float value, CharacterInput input);
 };
 
 using WalkInputStrategyRefPtr = quarn::core::RefPtr<WalkInputStrategy>;
