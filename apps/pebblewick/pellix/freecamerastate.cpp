@@ -1,5 +1,6 @@
 #include "apps/pebblewick/pellix/freecamerastate.h"
 
+#include "apps/pebblewick/pellix/freemovementinputstrategy.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
 #include "apps/pebblewick/pellix/walkcamerastrategy.h"
@@ -18,15 +19,10 @@ const Vector NO_MOVEMENT(0.0f, 0.0f, 0.0f, 1.0f);
 
 // Gathers the camera's turn and movement between updates; jumping stays the
 // walk's.
-class FreeCameraInputStrategy : public walkstate::WalkInputStrategy
+class FreeCameraInputStrategy : public FreeMovementInputStrategy
 {
 public:
-    static constexpr float FAST = 4.0f;
-
-    FreeCameraInputStrategy(PellixState* owner, strategies::LookCameraStrategy* camera)
-        : WalkInputStrategy(owner, camera)
-    {
-    }
+    using FreeMovementInputStrategy::FreeMovementInputStrategy;
 
     void look(float x, float y, float sensitivity, bool, bool, bool invert, int device) override
     {
@@ -35,22 +31,6 @@ public:
             y = -y;
         m_yaw += static_cast<double>(x) * sensitivity;
         m_pitch += static_cast<double>(y) * sensitivity;
-    }
-
-    void releaseTool(bool, bool rope, bool) override
-    {
-        if (rope)
-            m_speedFactor = 1.0f;
-    }
-
-    void pressTool(bool, bool rope, bool) override
-    {
-        if (rope) {
-            m_speedFactor = FAST;
-            return;
-        }
-        if (Pellix* owner = player())
-            owner->switchToState(Pellix::STATE_WALK);
     }
 
     // Sideways movement keeps its speed when the rope control is held.
@@ -78,12 +58,10 @@ public:
         forwardKey(value);
     }
 
-    void jumpHeld() override {}
 
     double m_yaw = 0.0;
     double m_pitch = 0.0;
     Vector m_movement = NO_MOVEMENT;
-    float m_speedFactor = 1.0f;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "apps/pebblewick/pellix/freeflystate.h"
 
+#include "apps/pebblewick/pellix/freemovementinputstrategy.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/walkanimationstrategy.h"
@@ -20,31 +21,10 @@ const Vector NO_MOVEMENT(0.0f, 0.0f, 0.0f, 1.0f);
 
 // Gathers movement along the camera's axes in world space; looking and
 // jumping stay the walk's. The device last heard is left as it was.
-class FreeFlyInputStrategy : public walkstate::WalkInputStrategy
+class FreeFlyInputStrategy : public FreeMovementInputStrategy
 {
 public:
-    static constexpr float FAST = 4.0f;
-
-    FreeFlyInputStrategy(PellixState* owner, strategies::LookCameraStrategy* camera)
-        : WalkInputStrategy(owner, camera)
-    {
-    }
-
-    void releaseTool(bool, bool rope, bool) override
-    {
-        if (rope)
-            m_speedFactor = 1.0f;
-    }
-
-    void pressTool(bool, bool rope, bool) override
-    {
-        if (rope) {
-            m_speedFactor = FAST;
-            return;
-        }
-        if (Pellix* owner = player())
-            owner->switchToState(Pellix::STATE_WALK);
-    }
+    using FreeMovementInputStrategy::FreeMovementInputStrategy;
 
     void sideKey(float value) override
     {
@@ -61,10 +41,8 @@ public:
 
     void sideAxis(float value) override { sideKey(value); }
     void forwardAxis(float value) override { forwardKey(value); }
-    void jumpHeld() override {}
 
     Vector m_movement = NO_MOVEMENT;
-    float m_speedFactor = 1.0f;
 
 private:
     quarn::objects::Camera* playerCamera() const
