@@ -34,6 +34,7 @@
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"
 #include "tests/apps/pebblewick/cal3dcharactergenerator.h"
+#include "tests/apps/pebblewick/pellix/pellixcharacter.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 #include "tests/apps/pebblewick/model/worldtestsupport.h"
 
@@ -47,25 +48,14 @@ using quarn::pebblewick::pellix::controllers::AnimationController;
 constexpr double STEP = 1.0 / 60.0;
 constexpr int SLOTS = 72;
 
+// The player's model with a head for the look-at, the aim and goggles
+// poses, and animations up to the slot count.
 CharacterDescription playerCharacter()
 {
-    CharacterDescription d;
-    d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)},
-               {"Ref_pellix:pellix_joint_R_knee", 0, Vector(-0.1f, 0.4f, 0.0f)},
-               {"Ref_pellix:pellix_joint_L_knee", 0, Vector(0.1f, 0.4f, 0.0f)},
-               {"Ref_pellix:pellix_joint_spine4", 0, Vector(0.0f, 0.9f, 0.0f)},
-               {"Ref_pellix:knarreJoint_kralle", 3, Vector(0.3f, 0.1f, 0.4f)},
-               {"head", 3, Vector(0.0f, 0.3f, 0.0f)}};
-    d.meshes = {"mpellixbody",   "mpellixrucksack",       "mpellixcassette",   "mpellixradio", "mpellixclaw",
-                "mpellixcoil",   "mpellixweaponrucksack", "mpellixweaponhand", "mpellixeyeL",  "mpellixeyeR",
-                "mpellixglassL", "mpellixglassR",         "mpellixmouth"};
-    for (int id = 0; id < AnimationController::SLOT_ID_COUNT; ++id)
-        d.animations.push_back(AnimationController::slotName(AnimationController::SlotId(id)));
-    for (const char* action :
-         {"pellixjumpstand", "pellixjumpright", "pellixjumpleft", "upellixlandstand", "upellixarm",
-          "pellixunarm", "upellixhitfront", "upellixhitback", "upellixhitleft", "upellixhitright",
-          "upellixaimup", "upellixaimleft", "upellixaimcenter", "upellixaimright", "upellixaimdown",
-          "upellixputonglasses", "upellixtakeoffglasses"})
+    CharacterDescription d = pellixCharacter();
+    d.bones.push_back({"head", 3, Vector(0.0f, 0.3f, 0.0f)});
+    for (const char* action : {"upellixaimup", "upellixaimleft", "upellixaimcenter", "upellixaimright", "upellixaimdown",
+                               "upellixputonglasses", "upellixtakeoffglasses"})
         d.animations.push_back(action);
     for (int i = int(d.animations.size()); i < SLOTS; ++i)
         d.animations.push_back("pellixextra" + std::to_string(i));

@@ -25,34 +25,13 @@
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"
 #include "tests/apps/pebblewick/cal3dcharactergenerator.h"
+#include "tests/apps/pebblewick/pellix/pellixcharacter.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 
 namespace quarn::pebblewick::test {
 namespace {
 
 using pellix::controllers::AnimationController;
-
-// The player's generated model: the bones the controller reads, every
-// equipment mesh and every animation it plays.
-CharacterDescription playerCharacter()
-{
-    CharacterDescription d;
-    d.bones = {{"root", -1, Vector(0.0f, 0.0f, 0.0f)},
-               {"Ref_pellix:pellix_joint_R_knee", 0, Vector(-0.1f, 0.4f, 0.0f)},
-               {"Ref_pellix:pellix_joint_L_knee", 0, Vector(0.1f, 0.4f, 0.0f)},
-               {"Ref_pellix:pellix_joint_spine4", 0, Vector(0.0f, 0.9f, 0.0f)},
-               {"Ref_pellix:knarreJoint_kralle", 3, Vector(0.3f, 0.1f, 0.4f)}};
-    d.meshes = {"mpellixbody",   "mpellixrucksack",       "mpellixcassette",   "mpellixradio", "mpellixclaw",
-                "mpellixcoil",   "mpellixweaponrucksack", "mpellixweaponhand", "mpellixeyeL",  "mpellixeyeR",
-                "mpellixglassL", "mpellixglassR",         "mpellixmouth"};
-    for (int id = 0; id < AnimationController::SLOT_ID_COUNT; ++id)
-        d.animations.push_back(AnimationController::slotName(AnimationController::SlotId(id)));
-    for (const char* action :
-         {"pellixjumpstand", "pellixjumpright", "pellixjumpleft", "upellixlandstand", "upellixarm",
-          "pellixunarm", "upellixhitfront", "upellixhitback", "upellixhitleft", "upellixhitright"})
-        d.animations.push_back(action);
-    return d;
-}
 
 // The model's visual: a sub-mesh for each of its meshes, driven by the
 // generated Cal3D controller.
@@ -92,7 +71,7 @@ protected:
     {
         PellixFixture::SetUp();
         seedGameGenerators(7);
-        pellixModel->setVisual(playerMesh(playerCharacter(), cal3d).get());
+        pellixModel->setVisual(playerMesh(pellixCharacter(), cal3d).get());
     }
     void TearDown() override
     {
