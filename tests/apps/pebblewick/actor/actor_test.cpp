@@ -232,16 +232,7 @@ protected:
         RefPtr<TestActor> actor = addActor("models.hit", 1.3f, 0.0f, Vector(0.0f, 0.66f, 0.0f));
         RefPtr<Crystal> crystal = addCrystal(Vector(0.0f, 0.66f, 0.0f) + offset, mass, Entity::BO_DYNAMIC, 0.25f);
         crystal->getBody()->setMass(mass);
-        for (int i = 0; i < 2; ++i) {
-            stage.time() += STEP;
-            crystal->getBody()->setLinearVelocity(velocity);
-            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
-            stage.space().simulate(stage.time(), STEP);
-            crystal->getBody()->setLinearVelocity(velocity);
-            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
-            world->update(stage.time(), STEP);
-            stage.root().update(stage.time(), STEP);
-        }
+        driveStone(*crystal, velocity);
         return actor->checkCrystalContacts(0.5f);
     }
 };

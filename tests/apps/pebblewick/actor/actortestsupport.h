@@ -57,6 +57,22 @@ private:
 class ActorFixture : public CrystalFixture
 {
 protected:
+    // Two world steps with the stone driven at a fixed velocity, so that the
+    // snapshot a step earlier holds exactly that velocity.
+    void driveStone(Crystal& crystal, const Vector& velocity)
+    {
+        for (int i = 0; i < 2; ++i) {
+            stage.time() += STEP;
+            crystal.getBody()->setLinearVelocity(velocity);
+            crystal.getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            stage.space().simulate(stage.time(), STEP);
+            crystal.getBody()->setLinearVelocity(velocity);
+            crystal.getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+            world->update(stage.time(), STEP);
+            stage.root().update(stage.time(), STEP);
+        }
+    }
+
     // An actor whose model is a root node with a box of the given height
     // centred at modelY below it, set up at the reset position.
     RefPtr<TestActor> addActor(const std::string& key, float modelHeight, float modelY, const Vector& at,

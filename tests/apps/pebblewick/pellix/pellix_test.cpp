@@ -160,16 +160,7 @@ protected:
             aim->held = crystal.get();
             player->switchStateByFlag(Pellix::STATE_AIM);
         }
-        for (int i = 0; i < 2; ++i) {
-            stage.time() += STEP;
-            crystal->getBody()->setLinearVelocity(velocity);
-            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
-            stage.space().simulate(stage.time(), STEP);
-            crystal->getBody()->setLinearVelocity(velocity);
-            crystal->getBody()->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
-            world->update(stage.time(), STEP);
-            stage.root().update(stage.time(), STEP);
-        }
+        driveStone(*crystal, velocity);
         return player->checkCrystalContacts(1.0f);
     }
 };

@@ -655,8 +655,9 @@ TEST_F(WalkStateTest, AFallingStoneKnocksThePlayerOverOrKillsIt)
             stage.root().update(stage.time(), STEP);
         }
         EXPECT_EQ(player->stateIs(Pellix::STATE_WALK), c.state < 0);
-        if (c.state >= 0)
+        if (c.state >= 0) {
             EXPECT_TRUE(player->stateIs(c.state));
+        }
         EXPECT_EQ(dead->manners, c.manners);
     }
 }
