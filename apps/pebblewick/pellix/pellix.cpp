@@ -14,7 +14,9 @@
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
+#include "apps/pebblewick/pellix/deadstate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "apps/pebblewick/pellix/restartstate.h"
 #include "apps/pebblewick/pellix/walkstate.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
@@ -199,10 +201,12 @@ void Pellix::createStates(LevelServices* stage)
     // walk); restart (13, walk). States given the walk state return to it.
     auto* walk = new walkstate::WalkState(this);
     createState(STATE_WALK, walk);
+    createState(STATE_DEAD, new deadstate::DeadState(this, walk));
     createState(STATE_FOLLOW, new followstate::FollowState(this));
     createState(STATE_FREEFLY, new freeflystate::FreeFlyState(this));
     createState(STATE_FREECAMERA, new freecamerastate::FreeCameraState(this));
     createState(STATE_CUTSCENE, new cutscenestate::CutSceneState(this, walk));
+    createState(STATE_TABLE_RESTART, new restartstate::RestartState(this, walk));
     switchToState(STATE_WALK);
 }
 
