@@ -143,6 +143,24 @@ TEST_F(DeadStateTest, FallDeathRunsTheTimeLineToTheRestoreOfTheNewestBackup)
     EXPECT_TRUE(tasks().getTasks().empty());
 }
 
+TEST_F(DeadStateTest, RestoreAfterTheRebirthBringsThePlayerBack)
+{
+    world->backup();
+    die(deadstate::MOD_ENDLESSFALL);
+    runTasksUntil(5.0);
+    const RefPtr<Pellix> old = player;
+    world->update(stage.time(), STEP);
+    Pellix* back = nullptr;
+    for (const EntityRefPtr& entity : world->getEntities())
+        if (auto* found = dynamic_cast<Pellix*>(entity.get()))
+            back = found;
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back, old.get()) << "the restore replaces the player";
+    EXPECT_TRUE(back->stateIs(Pellix::STATE_WALK));
+    EXPECT_TRUE(back->getPellixCharacterController()->isEnabled());
+    player = back;
+}
+
 TEST_F(DeadStateTest, ToolPressRebirthsAtOnceAndCancelsTheTimedWork)
 {
     WorldModelBackup* newest = world->backup();
