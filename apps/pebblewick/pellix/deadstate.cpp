@@ -58,9 +58,15 @@ Vector worldTranslation(quarn::objects::Node& node)
     return t;
 }
 
-Vector withoutW(const Vector& v) { return Vector(v.x, v.y, v.z, 0.0f); }
+Vector withoutW(const Vector& v)
+{
+    return Vector(v.x, v.y, v.z, 0.0f);
+}
 
-Vector pointOf(const Vector& v) { return Vector(v.x, v.y, v.z, 1.0f); }
+Vector pointOf(const Vector& v)
+{
+    return Vector(v.x, v.y, v.z, 1.0f);
+}
 
 // Collects every contact of a probe.
 class ProbeCallback : public quarn::physics::Space::CollisionCallback
@@ -69,7 +75,8 @@ class ProbeCallback : public quarn::physics::Space::CollisionCallback
 
 } // namespace
 
-DeadState::DeadState(Actor* owner, walkstate::WalkState* walk) : PellixState(owner, "DeadState"), m_walkState(walk)
+DeadState::DeadState(Actor* owner, walkstate::WalkState* walk)
+    : PellixState(owner, "DeadState"), m_walkState(walk)
 {
     setCameraStrategy(new DeadCameraStrategy(this));
     setInputStrategy(new DeadInputStrategy(this));
@@ -97,7 +104,8 @@ void DeadState::enter()
     if (Scheduler* scheduler = player->getScheduler()) {
         scheduler->addTask(new RebirthTask(this), REBIRTH_DELAY);
         scheduler->addTask(new GameOverTypoTask(this), GAME_OVER_DELAY);
-        scheduler->addTask(new FadeScreenTask(levelScenario(), Scenario::FADE_OUT, FADE_DURATION, 0.0), FADE_DELAY);
+        scheduler->addTask(new FadeScreenTask(levelScenario(), Scenario::FADE_OUT, FADE_DURATION, 0.0),
+                           FADE_DELAY);
     }
     placeCamera();
 }
@@ -171,7 +179,8 @@ void DeadState::placeCamera()
 void DeadState::placeStoneDeathCamera(const Vector& origin, const Vector& direction)
 {
     Pellix* player = getPellix();
-    quarn::physics::Space* space = player && player->getWorldModel() ? player->getWorldModel()->getPhysicsSpace() : nullptr;
+    quarn::physics::Space* space =
+        player && player->getWorldModel() ? player->getWorldModel()->getPhysicsSpace() : nullptr;
     if (!space && level())
         space = level()->getPhysicsSpace();
     ProbeCallback probe;
@@ -288,7 +297,10 @@ void DeadCameraStrategy::update(double, double)
     m_pivot = pointOf(m_eye - toBody * PIVOT_DISTANCE);
 }
 
-void DeadInputStrategy::pressTool(bool, bool, bool) { m_state->rebirth(); }
+void DeadInputStrategy::pressTool(bool, bool, bool)
+{
+    m_state->rebirth();
+}
 
 void DeadInputStrategy::exitCountdown(double value)
 {
@@ -314,7 +326,8 @@ void GameOverTypoTask::run()
     quarn::objects::Camera* camera = player->getCamera();
     if (!node || !camera)
         return;
-    showTypo("typo.gameover", "materials.typo.black", worldTranslation(*camera), worldTranslation(*node), *camera);
+    showTypo("typo.gameover", "materials.typo.black", worldTranslation(*camera), worldTranslation(*node),
+             *camera);
 }
 
 } // namespace quarn::pebblewick::pellix::deadstate

@@ -39,7 +39,8 @@ void DuzovevEzuState::enter()
     const settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
     const float height = registry.getFloatValue("duzovevezu.cameraHeight");
     const float distance = registry.getFloatValue("duzovevezu.cameraDistance");
-    static_cast<DuzovevEzuCameraStrategy*>(m_cameraStrategy.get())->setOffset(Vector(0.0f, height, -distance, 1.0f));
+    static_cast<DuzovevEzuCameraStrategy*>(m_cameraStrategy.get())
+        ->setOffset(Vector(0.0f, height, -distance, 1.0f));
     getLookStrategy()->setInvert(registry.getBoolValue("input.invertMouse"));
     getLookStrategy()->setSkipNextLook(true);
 

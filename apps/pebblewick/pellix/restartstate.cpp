@@ -125,7 +125,10 @@ void RestartInputStrategy::look(float x, float y, float sensitivity, bool, bool,
     camera->setYaw(camera->getYaw() + x * sensitivity);
 }
 
-void RestartInputStrategy::pressTool(bool, bool, bool) { m_state->rebirth(); }
+void RestartInputStrategy::pressTool(bool, bool, bool)
+{
+    m_state->rebirth();
+}
 
 void RestartInputStrategy::exitCountdown(double value)
 {

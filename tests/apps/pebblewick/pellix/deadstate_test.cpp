@@ -49,8 +49,7 @@ protected:
     // Runs the player's tasks due by the time since the call that set t0.
     void runTasksUntil(double seconds) { tasks().update(t0 + seconds, 0.0); }
 
-    template <typename T>
-    std::size_t pending() const
+    template <typename T> std::size_t pending() const
     {
         return std::count_if(tasks().getTasks().begin(), tasks().getTasks().end(),
                              [](const BaseTaskRefPtr& task) { return dynamic_cast<T*>(task.get()); });
@@ -61,7 +60,8 @@ protected:
     {
         RefPtr<quarn::pebblewick::test::TestEntity> block =
             new quarn::pebblewick::test::TestEntity(Entity::AB_NEVER, Entity::RB_KEEP, Entity::BO_STATIC);
-        quarn::objects::NodeRefPtr node = new quarn::objects::Node(quarn::bullet::test::boxMesh(x, y, z).get());
+        quarn::objects::NodeRefPtr node =
+            new quarn::objects::Node(quarn::bullet::test::boxMesh(x, y, z).get());
         node->setTranslation(at);
         block->setNode(node.get());
         world->addEntity(block.get());
@@ -81,7 +81,10 @@ protected:
     }
 
     // The fade-outs of half a second the scenario was asked for.
-    long fades() const { return std::count(scenario->calls().begin(), scenario->calls().end(), "fadeScreen(1, 0.5)"); }
+    long fades() const
+    {
+        return std::count(scenario->calls().begin(), scenario->calls().end(), "fadeScreen(1, 0.5)");
+    }
 
     ScenarioRefPtr scenario;
     double t0 = 0.0;
