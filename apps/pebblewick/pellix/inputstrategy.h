@@ -64,6 +64,11 @@ public:
     virtual void jumpPressed() {}
     virtual void jumpHeld() {}
     virtual void jumpReleased() {}
+    // Further axes and the countdown of a state that waits; the input
+    // controller sends none of them yet.
+    virtual void steerAxis(float value) { (void)value; }
+    virtual void throttleAxis(float value) { (void)value; }
+    virtual void exitCountdown(double value) { (void)value; }
 
     int getDevice() const { return m_device; }
 

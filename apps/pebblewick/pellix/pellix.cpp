@@ -14,7 +14,10 @@
 #include "apps/pebblewick/pellix/hud.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/pellixstate.h"
+#include "apps/pebblewick/pellix/deadstate.h"
+#include "apps/pebblewick/pellix/duzovevezustate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
+#include "apps/pebblewick/pellix/restartstate.h"
 #include "apps/pebblewick/pellix/walkstate.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
@@ -191,7 +194,6 @@ void Pellix::addToWorld(LevelServices* stage)
 
 void Pellix::createStates(LevelServices* stage)
 {
-    (void)stage;
     // Each state is stored at its index, in this order, as it is built:
     // walk (4); aim (1, walk); cut (2, aim, walk); rope (3, walk); dead (5,
     // walk); buggy (6); follow (9); confused (10, walk); free fly (8); free
@@ -199,10 +201,13 @@ void Pellix::createStates(LevelServices* stage)
     // walk); restart (13, walk). States given the walk state return to it.
     auto* walk = new walkstate::WalkState(this);
     createState(STATE_WALK, walk);
+    createState(STATE_DEAD, new deadstate::DeadState(this, walk));
     createState(STATE_FOLLOW, new followstate::FollowState(this));
     createState(STATE_FREEFLY, new freeflystate::FreeFlyState(this));
     createState(STATE_FREECAMERA, new freecamerastate::FreeCameraState(this));
+    createState(STATE_DUZOVEVEZU, new duzovevezustate::DuzovevEzuState(this, stage));
     createState(STATE_CUTSCENE, new cutscenestate::CutSceneState(this, walk));
+    createState(STATE_TABLE_RESTART, new restartstate::RestartState(this, walk));
     switchToState(STATE_WALK);
 }
 

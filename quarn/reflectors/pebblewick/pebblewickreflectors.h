@@ -92,6 +92,8 @@ quarn::reflect::Type* reflectPellixState();
 void reflectPlayerStrategies();
 // The player: its states, their strategies and the player entity.
 void reflectPlayer();
+// The dead state, by name.
+quarn::reflect::Type* reflectDeadState();
 quarn::reflect::Type* reflectCameraController();
 // The player's camera and input controllers.
 void reflectPlayerControls();

@@ -58,6 +58,7 @@ void reflectPebblewick()
     reflectPlayerControls();
     reflectPlayerAnimation();
     reflectPlayer();
+    reflectDeadState();
     reflectLevelObjects();
     reflectPlayerEffects();
 }

@@ -26,6 +26,7 @@ TEST(PlayerReflectorsTest, ScriptsFindThePlayerItsStatesAndStrategies)
          {},
          {"inputStrategy", "animationStrategy", "cameraStrategy"},
          0},
+        {"quarn::pebblewick::pellix::deadstate::DeadState", {"quarn::pebblewick::pellix::PellixState"}, {}, {}, 0},
     };
     for (const Expected& expected : types)
         EXPECT_NE(quarn::test::expectRegistered(expected), nullptr) << expected.name;
