@@ -59,6 +59,7 @@ void reflectPebblewick()
     reflectPlayerAnimation();
     reflectPlayer();
     reflectLevelObjects();
+    reflectCreatures();
     reflectPlayerEffects();
 }
 
