@@ -6,6 +6,7 @@
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/cutscenestate.h"
+#include "apps/pebblewick/pellix/buggystate.h"
 #include "apps/pebblewick/pellix/followstate.h"
 #include "apps/pebblewick/pellix/freecamerastate.h"
 #include "apps/pebblewick/pellix/freeflystate.h"
@@ -199,6 +200,7 @@ void Pellix::createStates(LevelServices* stage)
     // walk); restart (13, walk). States given the walk state return to it.
     auto* walk = new walkstate::WalkState(this);
     createState(STATE_WALK, walk);
+    createState(STATE_BUGGY, new buggystate::BuggyState(this));
     createState(STATE_FOLLOW, new followstate::FollowState(this));
     createState(STATE_FREEFLY, new freeflystate::FreeFlyState(this));
     createState(STATE_FREECAMERA, new freecamerastate::FreeCameraState(this));
