@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/pebblewick/fx/camerashakecontroller.h"
+#include "apps/pebblewick/pellix/confusepellixcontacthandler.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
@@ -99,6 +101,37 @@ TEST_F(ConfusedStateTest, TheRingIsACopyThatFollowsThePlayerAndLeavesWithTheDaze
     player->switchToState(Pellix::STATE_WALK);
     EXPECT_EQ(state.getDizzyStones()->getParent(), nullptr);
     EXPECT_EQ(state.getDizzySwoosh()->getParent(), nullptr);
+}
+
+TEST_F(ConfusedStateTest, OnlyAFastStoneDazesThePlayer)
+{
+    RefPtr<Pellix> player = addPellix(Vector(0, 1, 0));
+    RefPtr<quarn::pebblewick::test::TestEntity> stone = addBox(Vector(3, 1, 0), Entity::BO_DYNAMIC, 0.2f);
+    RefPtr<quarn::pebblewick::ConfusePellixContactHandler> handler =
+        new quarn::pebblewick::ConfusePellixContactHandler(stone.get(), -1.0);
+    Entity::ContactList contacts(1);
+    struct Case
+    {
+        float speed;
+        bool dazes;
+    };
+    const Case cases[] = {{0.5f, false}, {1.0f, false}, {1.5f, true}};
+    for (const Case& c : cases) {
+        player->switchToState(Pellix::STATE_WALK);
+        player->getCameraShakeController()->setAmplitude(0.0f);
+        stone->getBody()->setLinearVelocity(Vector(0, -c.speed, 0));
+        handler->handleContact(player.get(), contacts);
+        EXPECT_EQ(player->stateIs(Pellix::STATE_CONFUSED), c.dazes) << c.speed;
+        EXPECT_FLOAT_EQ(player->getCameraShakeController()->getAmplitude(), c.dazes ? 10.0f : 0.0f) << c.speed;
+    }
+    EXPECT_GE(handler->getFirstContactTime(), 0.0) << "the first contact is timed";
+
+    // Other entities and missing ones only time the first contact.
+    player->switchToState(Pellix::STATE_WALK);
+    RefPtr<quarn::pebblewick::test::TestEntity> rock = addBox(Vector(-3, 1, 0), Entity::BO_DYNAMIC, 0.2f);
+    handler->handleContact(rock.get(), contacts);
+    handler->handleContact(nullptr, contacts);
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
 }
 
 } // namespace
