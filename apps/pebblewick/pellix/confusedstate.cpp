@@ -4,6 +4,7 @@
 
 #include "apps/pebblewick/fx/billboard.h"
 #include "apps/pebblewick/materials/applymaterial.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/lookcamerastrategy.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
@@ -44,9 +45,7 @@ ConfusedState::ConfusedState(Actor* owner, walkstate::WalkState* walk)
     strategies::CameraStrategy* camera = walk ? walk->getCameraStrategy() : nullptr;
     setCameraStrategy(camera);
     setInputStrategy(new ConfusedInputStrategy(this, dynamic_cast<strategies::LookCameraStrategy*>(camera)));
-    // The upper body's confused pose comes with the player's animation
-    // controller's access to single animations; until then the walk blend.
-    setAnimationStrategy(new walkstate::WalkAnimationStrategy(this));
+    setAnimationStrategy(new ConfusedAnimationStrategy(this));
 
     auto& resources = quarn::assets::ResourceManager::instance();
     m_dizzyStones = copyOfAsset("models.dizzystones");
@@ -111,5 +110,26 @@ void ConfusedState::update(double time, double dt)
 }
 
 void ConfusedState::leave() { detachNodes(); }
+
+// ---- animation ----
+
+void ConfusedAnimationStrategy::update(double time, double dt)
+{
+    WalkAnimationStrategy::update(time, dt);
+    Pellix* player = m_owner ? m_owner->getPellix() : nullptr;
+    controllers::AnimationController* animation = player ? player->getPellixAnimationController() : nullptr;
+    if (!animation)
+        return;
+    auto set = [animation](const char* name, float weight) {
+        if (AnimationSlot* slot = animation->findSlot(name); slot && slot->animation) {
+            slot->animation->setWeight(weight);
+            slot->marked = true;
+        }
+    };
+    for (const char* name : {"upellixstrafeleft", "upellixstraferight", "upellixrun", "upellixbackwards",
+                             "upellixidle", "upellixconfused"})
+        set(name, 0.0f);
+    set("upellixconfused", 1.0f);
+}
 
 } // namespace quarn::pebblewick::pellix::confusedstate

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/pebblewick/pellix/pellixstate.h"
+#include "apps/pebblewick/pellix/walkanimationstrategy.h"
 #include "apps/pebblewick/pellix/walkinputstrategy.h"
 #include "quarn/animate/tilesheetanimation.h"
 #include "quarn/objects/node.h"
@@ -54,6 +55,14 @@ public:
     void forwardKey(float value) override { WalkInputStrategy::forwardKey(value * FACTOR); }
     void sideAxis(float value) override { WalkInputStrategy::sideAxis(value * FACTOR); }
     void forwardAxis(float value) override { WalkInputStrategy::forwardAxis(value * FACTOR); }
+};
+
+// The legs keep the walk blend; the upper body shows only the daze.
+class ConfusedAnimationStrategy : public walkstate::WalkAnimationStrategy
+{
+public:
+    using WalkAnimationStrategy::WalkAnimationStrategy;
+    void update(double time, double dt) override;
 };
 
 using ConfusedStateRefPtr = quarn::core::RefPtr<ConfusedState>;
