@@ -14,6 +14,7 @@ inline constexpr quarn::core::Identifier GHORM("ghorm");
 inline constexpr quarn::core::Identifier ITEM("item");
 inline constexpr quarn::core::Identifier TAPE("tape");
 inline constexpr quarn::core::Identifier BORINGSTONE("boringstone");
+inline constexpr quarn::core::Identifier DOTTIE("dottie");
 } // namespace entitytypes
 
 } // namespace quarn::pebblewick

@@ -39,7 +39,8 @@ public:
     // ---- the trigger pass ----
     bool isInside(Entity* entity) const;
     bool checkEntity(Entity* entity);
-    void processEntities();
+    // Holes offer themselves the creatures the pass does not (see DottieHole).
+    virtual void processEntities();
     void runHandlers(const HandlerList& handlers, Entity* entity);
     void entityRemoved(Entity* entity) override;
 

@@ -6,6 +6,8 @@
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/cutscenestate.h"
+#include "apps/pebblewick/pellix/buggystate.h"
+#include "apps/pebblewick/pellix/confusedstate.h"
 #include "apps/pebblewick/pellix/followstate.h"
 #include "apps/pebblewick/pellix/freecamerastate.h"
 #include "apps/pebblewick/pellix/freeflystate.h"
@@ -202,7 +204,9 @@ void Pellix::createStates(LevelServices* stage)
     auto* walk = new walkstate::WalkState(this);
     createState(STATE_WALK, walk);
     createState(STATE_DEAD, new deadstate::DeadState(this, walk));
+    createState(STATE_BUGGY, new buggystate::BuggyState(this));
     createState(STATE_FOLLOW, new followstate::FollowState(this));
+    createState(STATE_CONFUSED, new confusedstate::ConfusedState(this, walk));
     createState(STATE_FREEFLY, new freeflystate::FreeFlyState(this));
     createState(STATE_FREECAMERA, new freecamerastate::FreeCameraState(this));
     createState(STATE_DUZOVEVEZU, new duzovevezustate::DuzovevEzuState(this, stage));

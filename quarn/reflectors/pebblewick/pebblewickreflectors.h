@@ -111,6 +111,9 @@ quarn::reflect::Type* reflectTape();
 quarn::reflect::Type* reflectBoringStone();
 // The save points, save monkeys and pick-ups of a level.
 void reflectLevelObjects();
+quarn::reflect::Type* reflectDottieHole();
+// The creature's holes.
+void reflectCreatures();
 quarn::reflect::Type* reflectPlayerAnimationController();
 // The player's animation controller.
 void reflectPlayerAnimation();

@@ -60,6 +60,7 @@ void reflectPebblewick()
     reflectPlayer();
     reflectDeadState();
     reflectLevelObjects();
+    reflectCreatures();
     reflectPlayerEffects();
 }
 

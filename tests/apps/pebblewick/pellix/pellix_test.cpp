@@ -217,12 +217,12 @@ TEST_F(PellixTest, DyingSwitchesToTheDeadStateAndAMissingOneChangesNothing)
     {
         quarn::test::LogCapture captured;
         player->die(deadstate::MOD_HITBYSTONE);
-        EXPECT_EQ(player->switchStateByFlag(Pellix::STATE_CONFUSED), nullptr);
+        EXPECT_EQ(player->switchStateByFlag(Pellix::STATE_ROCKET), nullptr);
         EXPECT_EQ(player->switchToState(Pellix::STATE_TABLE_RESTART), nullptr);
         EXPECT_TRUE(log.empty()) << "the walk state is not left for a state not built";
         EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
         EXPECT_TRUE(captured.contains("no dead state"));
-        EXPECT_TRUE(captured.contains("no state at index 10"));
+        EXPECT_TRUE(captured.contains("no state at index 0"));
     }
 
     RecordingPellixState* dead = addState(*player, Pellix::STATE_DEAD, "dead");
