@@ -1,0 +1,163 @@
+#include <cmath>
+#include <string>
+
+#include "apps/pebblewick/pellix/cutmechanics.h"
+#include "tests/apps/pebblewick/model/crystaltestsupport.h"
+
+namespace quarn::pebblewick::test {
+namespace {
+
+namespace cm = quarn::pebblewick::pellix::cutmechanics;
+
+// A 1 m stone at (0, 1, 0) before a camera 10 m away, cut by vertical
+// lines drawn in the stone's front plane: the cut plane is x = lineX.
+class CutExecutionTest : public CrystalFixture
+{
+protected:
+    void SetUp() override
+    {
+        CrystalFixture::SetUp();
+        settingsRegistry().setValue("pellix.laser.mindistance", "1.5");
+        camera = new quarn::objects::Node;
+        camera->setTranslation(Vector(0.0f, 1.0f, 10.0f));
+    }
+
+    RefPtr<Crystal> addStone(float mass = 10.0f)
+    {
+        RefPtr<Crystal> stone = addCrystal(Vector(0.0f, 1.0f, 0.0f), mass, Entity::BO_DYNAMIC, 0.5f, "rock");
+        step();
+        return stone;
+    }
+
+    // Validates a vertical line through x at the stone's front face and
+    // holds the marked stones.
+    void plan(float x, Entity* target)
+    {
+        cm::AimLine aim;
+        // Drawn at the front face, seen from the camera the line crosses
+        // the whole stone.
+        aim.lineStart = Vector(x, 3.0f, 0.5f);
+        aim.lineEnd = Vector(x, -1.0f, 0.5f);
+        aim.targetPoint = Vector(x, 1.0f, 0.5f);
+        aim.target = target;
+        aim.camera = camera.get();
+        aim.playerPosition = Vector(0.0f, 0.0f, 10.0f);
+        aim.range = 30.0f;
+        aim.world = world;
+        cm::validateCut(cutPlan, aim);
+        cm::setStonesHeld(cutPlan, true);
+    }
+
+    std::vector<Crystal*> pieces(const std::string& source)
+    {
+        std::vector<Crystal*> found;
+        for (int i = 0; i < 4; ++i)
+            if (auto* piece = dynamic_cast<Crystal*>(world->getEntityByName(source + "_" + std::to_string(i))))
+                found.push_back(piece);
+        return found;
+    }
+
+    quarn::objects::NodeRefPtr camera;
+    cm::CutPlan cutPlan;
+    cm::CutTools tools;
+};
+
+TEST_F(CutExecutionTest, AStoneCutInTwoIsReplacedByTwoClosedFallingPiecesThatShareItsMass)
+{
+    RefPtr<Crystal> stone = addStone();
+    stone->setCutCount(2);
+    stone->setImportance(5);
+    plan(0.1f, stone.get());
+    ASSERT_EQ(cutPlan.m_message, "");
+    ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+
+    cm::cutCrystal(cutPlan, tools, stone.get());
+
+    EXPECT_TRUE(cutPlan.m_markedStones.empty());
+    EXPECT_EQ(stone->getWorldModel(), nullptr);
+    const std::vector<Crystal*> made = pieces("rock");
+    ASSERT_EQ(made.size(), 2u);
+    float mass = 0.0f;
+    float volume = 0.0f;
+    for (Crystal* piece : made) {
+        SCOPED_TRACE(piece->getName());
+        EXPECT_EQ(piece->getCutCount(), 3);
+        EXPECT_EQ(piece->getImportance(), 4);
+        EXPECT_EQ(piece->getBodyBehavior(), Entity::BO_DYNAMIC);
+        ASSERT_NE(piece->getBody(), nullptr);
+        EXPECT_TRUE(isWatertight(*piece->getNode()->getVisual()));
+        mass += piece->getMass();
+        volume += volumeOf(*piece->getNode()->getVisual());
+    }
+    // The kerf takes 0.05 of the 1 m² section.
+    EXPECT_NEAR(volume, 0.95f, 0.0095f);
+    EXPECT_NEAR(mass, 9.5f, 0.095f);
+    // The pieces lie on either side of the plane x = 0.1 and fall.
+    const float x0 = made[0]->getNode()->translationAbsolute().x;
+    const float x1 = made[1]->getNode()->translationAbsolute().x;
+    EXPECT_LT(std::min(x0, x1), 0.1f);
+    EXPECT_GT(std::max(x0, x1), 0.1f);
+    const float y = made[0]->getNode()->translationAbsolute().y;
+    step(30);
+    EXPECT_LT(made[0]->getNode()->translationAbsolute().y, y - 0.1f);
+}
+
+TEST_F(CutExecutionTest, PiecesOfAMovingStonePartAlongThePlaneNormal)
+{
+    RefPtr<Crystal> stone = addStone();
+    stone->getBody()->setLinearVelocity(Vector(0.0f, 0.0f, -2.0f));
+    plan(0.0f, stone.get());
+    ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+    cm::cutCrystal(cutPlan, tools, stone.get());
+
+    const std::vector<Crystal*> made = pieces("rock");
+    ASSERT_EQ(made.size(), 2u);
+    for (Crystal* piece : made) {
+        const Vector v = piece->getBody()->linearVelocity();
+        const float side = piece->getNode()->translationAbsolute().x > 0.0f ? 1.0f : -1.0f;
+        EXPECT_NEAR(v.x, side * 2.0f / 8.0f, 0.01f);
+        EXPECT_NEAR(v.z, -2.0f, 0.01f);
+        EXPECT_TRUE(std::isfinite(piece->getBody()->angularVelocity().x));
+    }
+}
+
+TEST_F(CutExecutionTest, ALightPieceVanishesAtOnceWhenThePerformatorIsActive)
+{
+    RefPtr<Crystal> stone = addStone();
+    plan(0.4f, stone.get());
+    ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+    settingsRegistry().setValue("game.performator.active", "1");
+    settingsRegistry().setValue("game.performator.minWeight", "1");
+    cm::cutCrystal(cutPlan, tools, stone.get());
+
+    const std::vector<Crystal*> made = pieces("rock");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_GT(made[0]->getMass(), 1.0f);
+}
+
+TEST_F(CutExecutionTest, ASourceWithoutMassGivesNoPiecesAndNoNaN)
+{
+    RefPtr<Crystal> stone = addStone();
+    plan(0.0f, stone.get());
+    ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+    stone->setMass(0.0f);
+    cm::cutCrystal(cutPlan, tools, stone.get());
+    EXPECT_TRUE(pieces("rock").empty());
+    EXPECT_TRUE(cutPlan.m_markedStones.empty());
+}
+
+TEST_F(CutExecutionTest, RemainingStonesAreCutLastFirstAndAnEmptyPlanDoesNothing)
+{
+    cm::cutRemainingStones(cutPlan, tools);
+    EXPECT_TRUE(cutPlan.m_markedStones.empty());
+
+    RefPtr<Crystal> stone = addStone();
+    plan(0.0f, stone.get());
+    ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+    cm::cutRemainingStones(cutPlan, tools);
+    EXPECT_TRUE(cutPlan.m_markedStones.empty());
+    EXPECT_EQ(pieces("rock").size(), 2u);
+}
+
+} // namespace
+} // namespace quarn::pebblewick::test
