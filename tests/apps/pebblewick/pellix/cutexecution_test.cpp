@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "apps/pebblewick/model/cutbox.h"
 #include "apps/pebblewick/pellix/cutmechanics.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 
@@ -100,6 +101,34 @@ TEST_F(CutExecutionTest, AStoneCutInTwoIsReplacedByTwoClosedFallingPiecesThatSha
     const float y = made[0]->getNode()->translationAbsolute().y;
     step(30);
     EXPECT_LT(made[0]->getNode()->translationAbsolute().y, y - 0.1f);
+}
+
+TEST_F(CutExecutionTest, WithACutBoxThePieceTouchingItStaysFixedAndTheOtherFalls)
+{
+    RefPtr<CutBox> box = new CutBox;
+    quarn::math::OrientedBox oriented;
+    oriented.transform = quarn::math::Matrix::translationMatrix(-0.6f, 1.0f, 0.0f);
+    oriented.halfLengths = Vector(0.2f, 0.6f, 0.6f);
+    box->setBox(oriented);
+    world->addEntity(box.get());
+    RefPtr<Crystal> stone = addCrystal(Vector(0.0f, 1.0f, 0.0f), 10.0f, Entity::BO_STATIC, 0.5f, "ledge");
+    stone->setCutBox(box.get());
+    stone->getNode()->setShadowMode(quarn::objects::Node::SHADOW_CASTER_HIDDEN);
+    step();
+    plan(0.1f, stone.get());
+    ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+    cm::cutCrystal(cutPlan, tools, stone.get());
+
+    const std::vector<Crystal*> made = pieces("ledge");
+    ASSERT_EQ(made.size(), 2u);
+    for (Crystal* piece : made) {
+        const bool left = piece->getNode()->translationAbsolute().x < 0.1f;
+        SCOPED_TRACE(left ? "left" : "right");
+        EXPECT_EQ(piece->getBodyBehavior(), left ? Entity::BO_STATIC : Entity::BO_DYNAMIC);
+        EXPECT_EQ(piece->getInternalCutBoxId(), left ? box->getId() : 0u);
+        EXPECT_EQ(piece->getNode()->getShadowMode(),
+                  left ? quarn::objects::Node::SHADOW_CASTER_HIDDEN : quarn::objects::Node::SHADOW_CASTER);
+    }
 }
 
 TEST_F(CutExecutionTest, PiecesOfAMovingStonePartAlongThePlaneNormal)
