@@ -1,5 +1,6 @@
 #include <string>
 
+#include "apps/pebblewick/model/cutbox.h"
 #include "apps/pebblewick/pellix/cutmechanics.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 
@@ -7,6 +8,17 @@ namespace quarn::pebblewick::test {
 namespace {
 
 namespace cm = quarn::pebblewick::pellix::cutmechanics;
+
+cm::MarkedStone record(std::vector<std::pair<float, float>> tAndDistance)
+{
+    cm::MarkedStone stone;
+    for (auto [t, distance] : tAndDistance) {
+        stone.m_samples.push_back(cm::RayHitSample{Vector(), 0.0f, t, distance});
+        stone.m_tMin = std::min(stone.m_tMin, t);
+        stone.m_tMax = std::max(stone.m_tMax, t);
+    }
+    return stone;
+}
 
 // A camera 10 m in front of a 1 m stone at (0, 1, 0); lines are drawn in
 // the stone's plane.
@@ -140,15 +152,42 @@ TEST_F(CutValidationTest, WithoutACrystalOnTheViewRayTheDistancesKeepTheirDefaul
     EXPECT_EQ(plan.m_markedStones.size(), 1u);
 }
 
-cm::MarkedStone record(std::vector<std::pair<float, float>> tAndDistance)
+TEST_F(CutValidationTest, AStaticStoneKeepsOnlyTheLongerSideOfTheCutBoxInFrontOfIt)
 {
-    cm::MarkedStone stone;
-    for (auto [t, distance] : tAndDistance) {
-        stone.m_samples.push_back(cm::RayHitSample{Vector(), 0.0f, t, distance});
-        stone.m_tMin = std::min(stone.m_tMin, t);
-        stone.m_tMax = std::max(stone.m_tMax, t);
+    RefPtr<CutBox> box = new CutBox;
+    world->addEntity(box.get());
+    stone->setCutBox(box.get());
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<float, float>> boxHits;
+        float tMin, tMax;
+    };
+    // The stone is hit at t = 0.125 .. 0.875 at distance 5, the box nearer.
+    const std::vector<Case> cases = {
+        {"box on the start side", {{0.25f, 2.0f}, {0.375f, 2.0f}}, 0.375f, 0.875f},
+        {"box on the end side", {{0.625f, 2.0f}, {0.75f, 2.0f}}, 0.125f, 0.625f},
+        {"box across the middle, longer end side", {{0.375f, 2.0f}, {0.5f, 2.0f}, {0.625f, 2.0f}}, 0.625f, 0.875f},
+        {"box across the middle, longer start side", {{0.5f, 2.0f}, {0.75f, 2.0f}}, 0.125f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cm::MarkedStone stoneRecord = record({{0.125f, 5.0f}, {0.25f, 5.0f}, {0.375f, 5.0f}, {0.5f, 5.0f},
+                                              {0.625f, 5.0f}, {0.75f, 5.0f}, {0.875f, 5.0f}});
+        stoneRecord.m_entity = stone.get();
+        stoneRecord.m_crystal = stone.get();
+        cm::MarkedStone boxRecord = record(c.boxHits);
+        boxRecord.m_entity = box.get();
+        cm::MarkedStoneList out;
+        cm::collectMarkedStones({boxRecord, stoneRecord}, out);
+        ASSERT_EQ(out.size(), 1u) << "the cut box is never marked";
+        EXPECT_FLOAT_EQ(out[0].m_tMin, c.tMin);
+        EXPECT_FLOAT_EQ(out[0].m_tMax, c.tMax);
+        for (const cm::RayHitSample& sample : out[0].m_samples) {
+            EXPECT_GT(sample.t, c.tMin);
+            EXPECT_LT(sample.t, c.tMax);
+        }
     }
-    return stone;
 }
 
 TEST(CutOcclusion, InFrontOnlyWhenWhollyNearerOnASharedRay)
