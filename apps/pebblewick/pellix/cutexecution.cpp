@@ -17,6 +17,8 @@
 #include "quarn/objects/submesh.h"
 #include "quarn/physics/body.h"
 #include "quarn/physics/space.h"
+#include "quarn/graphics/vertexattributeids.h"
+#include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::pebblewick::pellix::cutmechanics {
 
@@ -67,7 +69,7 @@ quarn::math::Plane planeThrough(const Vector& point, const Vector& normal)
     return quarn::math::Plane(n, -normal.dot(point));
 }
 
-// Collects whether the contact test found anything.
+// Keeps every contact: the test only asks whether there is one.
 struct AnyContact : quarn::physics::Space::CollisionCallback
 {
 };
@@ -163,18 +165,11 @@ bool extractCutFaces(MeshSplitter& mesh, std::uint16_t island, std::uint16_t cut
         std::uint32_t copy[3];
         for (int k = 0; k < 3; ++k) {
             copy[k] = mesh.duplicateVertex(cap.v[k]);
-            mesh.getVertexData(); // the vertex list may have moved
-        }
-        // Moved apart from the duplication, which may grow the list.
-        for (int k = 0; k < 3; ++k) {
             const Vector p = mesh.getPosition(copy[k]);
-            const Vector moved(p.x + offset.x, p.y + offset.y, p.z + offset.z);
-            // Written through the vertex data: the position is the first attribute.
-            float* at = reinterpret_cast<float*>(mesh.getVertexData().data() +
-                                                 std::size_t(copy[k]) * mesh.getFormat().getStride());
-            at[0] = moved.x;
-            at[1] = moved.y;
-            at[2] = moved.z;
+            const float moved[3] = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+            const std::size_t stride = mesh.getFormat().getStride();
+            quarn::visuals::VertexAccess(mesh.getFormat(), quarn::graphics::vertexattributeids::POSITION)
+                .write(mesh.getVertexData().data() + std::size_t(copy[k]) * stride, moved);
         }
         triangles.push_back({cutPart, 0, {copy[0], copy[1], copy[2]}});
         triangles.push_back({cutPart, 0, {cap.v[0], cap.v[1], copy[0]}});
@@ -216,7 +211,6 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
     const Vector a = toLocal.multiply3(toLineStart);
     const Vector b = toLocal.multiply3(toLineEnd);
     const Vector n = a.cross(b).normalized();
-    const Vector worldN = toLineStart.cross(toLineEnd).normalized();
     const Vector camera = toLocal.multiply44(asPosition(cameraPosition));
     const Vector back(camera.x - KERF_HALF_WIDTH * n.x, camera.y - KERF_HALF_WIDTH * n.y,
                       camera.z - KERF_HALF_WIDTH * n.z);
@@ -265,7 +259,6 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
     const Quaternion rotation = worldRotationOf(*node);
     const Vector origin = node->matrixAbsolute().translationVector();
     const Vector offset(2.0f * KERF_HALF_WIDTH * n.x, 2.0f * KERF_HALF_WIDTH * n.y, 2.0f * KERF_HALF_WIDTH * n.z);
-    (void)worldN;
     for (std::uint16_t island = FIRST_ISLAND; island < FIRST_ISLAND + islands; ++island) {
         const Vector c = mesh.computeCentroid(island);
         const Matrix aroundCentroid = Matrix::translationMatrix(-c.x, -c.y, -c.z);

@@ -90,6 +90,15 @@ TEST_F(CutExecutionTest, AStoneCutInTwoIsReplacedByTwoClosedFallingPiecesThatSha
         mass += piece->getMass();
         volume += volumeOf(*piece->getNode()->getVisual());
     }
+    // Each piece glows along its own new cut face.
+    const auto& volumes = world->getEntitiesOfType(CuttingVolume::IDENTIFIER);
+    ASSERT_EQ(volumes.size(), 2u);
+    for (const auto& entity : volumes) {
+        auto* glow = static_cast<CuttingVolume*>(entity);
+        EXPECT_TRUE(glow->getCrystal() == made[0] || glow->getCrystal() == made[1]);
+        ASSERT_NE(glow->getNode(), nullptr);
+        EXPECT_NE(glow->getNode()->getVisual(), nullptr);
+    }
     // The kerf takes 0.05 of the 1 m² section.
     EXPECT_NEAR(volume, 0.95f, 0.0095f);
     EXPECT_NEAR(mass, 9.5f, 0.095f);
