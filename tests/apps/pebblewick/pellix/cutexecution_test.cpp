@@ -112,6 +112,50 @@ TEST_F(CutExecutionTest, AStoneCutInTwoIsReplacedByTwoClosedFallingPiecesThatSha
     EXPECT_LT(made[0]->getNode()->translationAbsolute().y, y - 0.1f);
 }
 
+TEST_F(CutExecutionTest, ACutThroughOneOfTwoPartsOfAStoneGivesThreePieces)
+{
+    // Two 0.8 m cubes 2 m apart in one mesh; the cut halves the right one.
+    std::vector<float> positions;
+    std::vector<std::uint32_t> indices;
+    const std::vector<std::uint32_t> faces = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                              2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    for (float centre : {-1.0f, 1.0f}) {
+        const std::uint32_t first = std::uint32_t(positions.size() / 3);
+        for (int i = 0; i < 8; ++i) {
+            positions.push_back(centre + (i & 1 ? 0.4f : -0.4f));
+            positions.push_back(i & 2 ? 0.4f : -0.4f);
+            positions.push_back(i & 4 ? 0.4f : -0.4f);
+        }
+        for (std::uint32_t index : faces)
+            indices.push_back(first + index);
+    }
+    RefPtr<quarn::bullet::test::MeshVisual> twin = new quarn::bullet::test::MeshVisual(positions, indices);
+    twin->updateMeshIfDirty();
+    RefPtr<Crystal> stone = new Crystal;
+    quarn::objects::NodeRefPtr node = new quarn::objects::Node(twin.get());
+    node->setName("twin");
+    node->setTranslation(Vector(0.0f, 1.0f, 0.0f));
+    stone->setNode(node.get());
+    stone->setName("twin");
+    stone->setBodyBehavior(Entity::BO_STATIC);
+    stone->setMass(8.0f);
+    world->addEntity(stone.get());
+    step();
+    plan(1.0f, stone.get());
+    ASSERT_EQ(cutPlan.m_message, "");
+    cm::cutCrystal(cutPlan, tools, stone.get());
+
+    const std::vector<Crystal*> made = pieces("twin");
+    ASSERT_EQ(made.size(), 3u);
+    float mass = 0.0f;
+    for (Crystal* piece : made) {
+        EXPECT_TRUE(isWatertight(*piece->getNode()->getVisual()));
+        mass += piece->getMass();
+    }
+    // The kerf takes 0.05 × 0.64 m² of the 1.024 m³.
+    EXPECT_NEAR(mass, 8.0f * (1.024f - 0.032f) / 1.024f, 0.08f);
+}
+
 TEST_F(CutExecutionTest, WithACutBoxThePieceTouchingItStaysFixedAndTheOtherFalls)
 {
     RefPtr<CutBox> box = new CutBox;
