@@ -2,6 +2,7 @@
 #include <string>
 
 #include "apps/pebblewick/model/cutbox.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/pellix/cutmechanics.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 
@@ -210,11 +211,17 @@ TEST_F(CutExecutionTest, ALightPieceVanishesAtOnceWhenThePerformatorIsActive)
     ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
     settingsRegistry().setValue("game.performator.active", "1");
     settingsRegistry().setValue("game.performator.minWeight", "1");
+    RefPtr<persistence::PlayerProfile> profile = new persistence::PlayerProfile("cutter");
+    persistence::PlayerProfile::setCurrent(profile.get());
+    tools.inCutState = true;
     cm::cutCrystal(cutPlan, tools, stone.get());
+    persistence::PlayerProfile::setCurrent(nullptr);
 
     const std::vector<Crystal*> made = pieces("rock");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_GT(made[0]->getMass(), 1.0f);
+    EXPECT_EQ(profile->getStat(8), 1) << "one cut in the cut state";
+    EXPECT_EQ(profile->getStat(10), 1) << "one piece removed at once";
 }
 
 TEST_F(CutExecutionTest, ASourceWithoutMassGivesNoPiecesAndNoNaN)
