@@ -235,6 +235,23 @@ TEST_F(CutExecutionTest, ASourceWithoutMassGivesNoPiecesAndNoNaN)
     EXPECT_TRUE(cutPlan.m_markedStones.empty());
 }
 
+TEST_F(CutExecutionTest, HeldStonesKeepTheirStateAndMoveOnWhenReleased)
+{
+    RefPtr<Crystal> stone = addStone();
+    stone->getBody()->setLinearVelocity(Vector(1.0f, 0.0f, 0.0f));
+    plan(0.0f, stone.get());
+    ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+    EXPECT_TRUE(stone->isFrozen());
+    EXPECT_NEAR(cutPlan.m_markedStones[0].m_linearVelocity.x, 1.0f, 1e-4f);
+    const float x = stone->getNode()->translationAbsolute().x;
+    step(10);
+    EXPECT_NEAR(stone->getNode()->translationAbsolute().x, x, 1e-3f) << "held in place";
+
+    cm::setStonesHeld(cutPlan, false);
+    EXPECT_FALSE(stone->isFrozen());
+    EXPECT_NEAR(stone->getBody()->linearVelocity().x, 1.0f, 1e-3f);
+}
+
 TEST_F(CutExecutionTest, RemainingStonesAreCutLastFirstAndAnEmptyPlanDoesNothing)
 {
     cm::cutRemainingStones(cutPlan, tools);
