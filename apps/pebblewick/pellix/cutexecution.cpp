@@ -227,8 +227,11 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
             if (triangle.subMesh >= 2)
                 triangle.subMesh = 1;
     mesh.sortTriangles();
+    // A source without volume or mass gives pieces without mass, which the
+    // cut drops as broken rather than filling bodies with infinities.
     const float sourceVolume = mesh.computeVolume(WHOLE_PART);
     const float sourceMass = crystal.getMass();
+    const float density = sourceVolume > 0.0f && sourceMass > 0.0f ? sourceMass / sourceVolume : 0.0f;
 
     std::vector<MeshSplitter::CutEdge> edges;
     mesh.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT, WHOLE_PART, FRONT_PART, 0, plane1, edges);
@@ -286,7 +289,7 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
         mesh.buildMesh(island, aroundCentroid, *pieceMesh);
         quarn::objects::NodeRefPtr pieceNode = new quarn::objects::Node;
         piece.m_crystal->setNode(pieceNode.get());
-        piece.m_crystal->setMass(sourceMass * mesh.computeVolume(island) / sourceVolume);
+        piece.m_crystal->setMass(density * mesh.computeVolume(island));
         pieceNode->setVisual(pieceMesh.get());
         const Vector at = rotation.rotate(c);
         pieceNode->setTranslation(Vector(origin.x + at.x, origin.y + at.y, origin.z + at.z));
@@ -345,7 +348,11 @@ void cutCrystal(CutPlan& plan, const CutTools& tools, Crystal* crystal)
     CutBox* cutBox = crystal->getCutBox();
     quarn::physics::Space* space = world->getPhysicsSpace();
     quarn::physics::Body* sourceBody = crystal->getBody();
-    const Vector sourcePosition = sourceBody ? asPosition(sourceBody->position()) : asPosition(sourceNode->translationAbsolute());
+    Vector sourcePosition;
+    if (sourceBody)
+        sourcePosition = asPosition(sourceBody->position());
+    else if (sourceNode)
+        sourcePosition = asPosition(sourceNode->translationAbsolute());
     const Vector v = crystal->getStoredLinearVelocity();
     const Vector w = crystal->getStoredAngularVelocity();
     const float sourceMass = crystal->getMass();
