@@ -7,6 +7,7 @@
 #include "apps/pebblewick/fx/typo.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/pellix.h"
+#include "apps/pebblewick/pellix/rebirth.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
@@ -28,27 +29,10 @@ using quarn::math::Vector;
 
 namespace {
 
-// The level the player dies in: the current stage when it is a level, else
-// the active level.
-LevelServices* level()
-{
-    if (LevelServices* current = LevelServices::current())
-        return current;
-    settings::StageControl* control = settings::StageControl::instance();
-    return control ? dynamic_cast<LevelServices*>(control->getActiveLevel()) : nullptr;
-}
-
 Scenario* levelScenario()
 {
-    LevelServices* services = level();
+    LevelServices* services = playerLevel();
     return services ? services->getScenario() : nullptr;
-}
-
-void darkenScreen()
-{
-    Scenario* scenario = levelScenario();
-    if (BarController* bars = scenario ? scenario->getBarController() : nullptr)
-        bars->setFadeAlpha(1.0f);
 }
 
 Vector worldTranslation(quarn::objects::Node& node)
@@ -181,8 +165,8 @@ void DeadState::placeStoneDeathCamera(const Vector& origin, const Vector& direct
     Pellix* player = getPellix();
     quarn::physics::Space* space =
         player && player->getWorldModel() ? player->getWorldModel()->getPhysicsSpace() : nullptr;
-    if (!space && level())
-        space = level()->getPhysicsSpace();
+    if (!space && playerLevel())
+        space = playerLevel()->getPhysicsSpace();
     ProbeCallback probe;
     const Vector o = withoutW(origin);
     const Vector d = withoutW(direction);
@@ -233,13 +217,7 @@ void DeadState::rebirth()
         return;
     const PellixRefPtr hold(player);
     cancelTasks();
-    playSoundOnNode(player->getNode(), "sounds.pellix.rebirth");
-    WorldModel* world = player->getWorldModel();
-    if (!world && level())
-        world = level()->getWorldModel();
-    if (world)
-        world->restoreLast();
-    darkenScreen();
+    pellix::rebirth(*player);
 }
 
 void DeadState::leave()
@@ -259,7 +237,7 @@ void DeadState::leave()
             character->setEnabled(true);
         }
     }
-    if (level())
+    if (playerLevel())
         darkenScreen();
 }
 

@@ -5,6 +5,7 @@
 #include "apps/pebblewick/audio/playsound.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/pellix.h"
+#include "apps/pebblewick/pellix/rebirth.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/fadescreentask.h"
@@ -17,33 +18,18 @@ namespace quarn::pebblewick::pellix::restartstate {
 
 namespace {
 
-LevelServices* level()
-{
-    if (LevelServices* current = LevelServices::current())
-        return current;
-    settings::StageControl* control = settings::StageControl::instance();
-    return control ? dynamic_cast<LevelServices*>(control->getActiveLevel()) : nullptr;
-}
-
 Scenario* levelScenario()
 {
-    LevelServices* services = level();
+    LevelServices* services = playerLevel();
     return services ? services->getScenario() : nullptr;
 }
 
 // The level's scheduler, or the player's when the level has none.
 Scheduler* scheduler(Pellix* player)
 {
-    LevelServices* services = level();
+    LevelServices* services = playerLevel();
     Scheduler* scheduler = services ? services->getLevelScheduler() : nullptr;
     return scheduler ? scheduler : (player ? player->getScheduler() : nullptr);
-}
-
-void darkenScreen()
-{
-    Scenario* scenario = levelScenario();
-    if (BarController* bars = scenario ? scenario->getBarController() : nullptr)
-        bars->setFadeAlpha(1.0f);
 }
 
 } // namespace
@@ -95,13 +81,7 @@ void RestartState::rebirth()
         return;
     const PellixRefPtr hold(player);
     cancelTasks();
-    playSoundOnNode(player->getNode(), "sounds.pellix.rebirth");
-    WorldModel* world = player->getWorldModel();
-    if (!world && level())
-        world = level()->getWorldModel();
-    if (world)
-        world->restoreLast();
-    darkenScreen();
+    pellix::rebirth(*player);
 }
 
 void RestartState::leave()
@@ -110,7 +90,7 @@ void RestartState::leave()
     Pellix* player = getPellix();
     if (PellixCharacterController* character = player ? player->getPellixCharacterController() : nullptr)
         character->setEnabled(true);
-    if (level())
+    if (playerLevel())
         darkenScreen();
 }
 
