@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "apps/pebblewick/stage/levelservices.h"
+#include "apps/pebblewick/stage/stage.h"
+#include "quarn/core/refptr.h"
+#include "quarn/objects/node.h"
+
+namespace quarn::physics {
+class Space;
+}
+namespace quarn::render {
+class SeparateRenderPass;
+}
+namespace quarn::scene {
+class Scene;
+}
+
+namespace quarn::pebblewick {
+
+class GuiIntegration;
+class LevelEndScreen;
+class ParallelSpaceUpdater;
+class PixelSampler;
+class Scenario;
+class WorldModel;
+
+namespace persistence {
+class PersistentSavePoint;
+class PlayerProfile;
+} // namespace persistence
+namespace pellix {
+class PlayerProgress;
+}
+namespace scenario {
+class BubbleAchievementListener;
+}
+namespace settings {
+class SettingsContainer;
+}
+
+// The playable stage. Starting one takes many frames: init prepares the
+// assets, runs the stage script and puts up the loading screen; the stage
+// manager then calls loadStep every frame until the preloaded resources are
+// in, and finishLoading builds the physics, the world, the renderer, the
+// content, the input, the player's profile link, the scenario and the
+// overlays. The level owns its world model over a physics space stepped by a
+// parallel space updater.
+class Level : public Stage, public LevelServices
+{
+public:
+    // Keeps the player's death count across restores of the world state.
+    class LevelWorldModelListener;
+
+    // The longest a load step keeps starting loading passes.
+    static constexpr double LOAD_STEP_SECONDS = 0.1;
+    // Used when the settings give no usable physics step interval.
+    static constexpr float DEFAULT_STEP_INTERVAL = 0.01f;
+
+    // Builds the level's content from its scene when no usable cache is
+    // there: given the level, the scene's asset name and the cache's base
+    // name below "assets/bin/level/". The scene reader, which sits above the
+    // levels, installs it; empty until then.
+    using SceneBuilder = std::function<void(Level& level, const std::string& sceneName, const std::string& cacheBase)>;
+
+    Level(const std::string& name, const std::string& scriptFilename);
+    ~Level() override;
+
+    // ---- the stage's life cycle ----
+    void init() override;
+    void deinit() override;
+    void pause() override;
+    void resume() override;
+    void loadStep() override;
+    void finishLoading() override;
+    void initRenderer(quarn::render::Renderer* renderer, quarn::logic::Script* script) override;
+    void deinitRenderer(quarn::render::Renderer* renderer) override;
+    void initLevel(const std::string& scriptFilename) override;
+    void initContent() override;
+    void initSoundSystem() override;
+    void initInput(quarn::input::InputManager& input) override;
+    void deinitInput(quarn::input::InputManager& input) override;
+    void update(double time, double step) override;
+
+    // ---- what levels add ----
+    // Retro levels answer true.
+    bool isRetroLevel() override { return false; }
+    // Puts up the loading screen and waits in STAGE_INITALIZING for it.
+    virtual void startLoading();
+    // Connects the level to the profile and the player's progress; null or
+    // a level without a player entity skips what needs them.
+    virtual void initPlayerProfile(persistence::PlayerProfile* profile);
+
+    // ---- content ----
+    // Reads the level's cache or rebuilds it from the scene.
+    void loadContent(const std::string& levelName);
+    // True when the cache must be rebuilt from the scene.
+    static bool cacheIsStale(const std::string& cacheAsset, const std::string& sceneAsset);
+    static void setSceneBuilder(SceneBuilder builder);
+    static const SceneBuilder& getSceneBuilder();
+    // Moves the level's geometry node under the current stage's scene root,
+    // taking the previous one away.
+    void setLevelNode(quarn::objects::Node* node);
+    quarn::objects::Node* getLevelNode() const { return m_levelNode.get(); }
+
+    // ---- the end of a run ----
+    // Appended to the stage manager's stages and activated.
+    LevelEndScreen* showLevelEndScreen();
+    // Finishes the level in the player's progress, records the score unless
+    // cheats were used, and saves the profile.
+    void updateHighScore();
+
+    // The scene of the particle and fluff passes, when the renderer script
+    // put such passes into their slots; else null.
+    quarn::objects::Node* particleScene();
+    quarn::objects::Node* fluffScene();
+
+    // ---- parts ----
+    Level* getNextLevel() const { return m_nextLevel; }
+    void setNextLevel(Level* level) { m_nextLevel = level; }
+    bool isStatisticsVisible() const { return m_statisticsVisible; }
+    void setStatisticsVisible(bool visible) { m_statisticsVisible = visible; }
+    std::int32_t getResourcesPending() const { return m_resourcesPending; }
+    quarn::physics::Space* getSpace() const { return m_physicsSpace.get(); }
+    WorldModel* getWorld() const { return m_worldModel.get(); }
+    Scenario* getLevelScenario() const { return m_scenario.get(); }
+    quarn::scene::Scene* getPauseScene() const { return m_pauseScene.get(); }
+    quarn::render::SeparateRenderPass* getPauseRenderPass() const { return m_pauseRenderPass.get(); }
+    GuiIntegration* getGuiIntegration() const { return m_guiIntegration.get(); }
+    PixelSampler* getLevelPixelSampler() const { return m_pixelSampler.get(); }
+    ParallelSpaceUpdater* getParallelSpaceUpdater() const { return m_parallelSpaceUpdater.get(); }
+    LevelWorldModelListener* getWorldModelListener() const { return m_worldModelListener.get(); }
+    scenario::BubbleAchievementListener* getAchievementAnnouncer() const { return m_achievementAnnouncer.get(); }
+    renderer::UniformManager& getLevelUniformManager() { return *m_uniformManager; }
+    // The save point the next start restores from ("continue"); consumed by
+    // initPlayerProfile.
+    persistence::PersistentSavePoint* getStartSavePoint() const { return m_startSavePoint; }
+    void setStartSavePoint(persistence::PersistentSavePoint* savePoint) { m_startSavePoint = savePoint; }
+    // The progress of the world's player entity; null without one.
+    pellix::PlayerProgress* getPlayerProgress() const;
+
+    // ---- LevelServices ----
+    quarn::objects::Node* getParticleScene() override { return particleScene(); }
+    quarn::objects::Node* getFluffScene() override { return fluffScene(); }
+    renderer::UniformManager* getUniformManager() override { return m_uniformManager.get(); }
+    PixelSampler* getPixelSampler() override { return m_pixelSampler.get(); }
+    quarn::objects::Node* getPlayerNode() override;
+    quarn::physics::Space* getPhysicsSpace() override { return m_physicsSpace.get(); }
+    WorldModel* getWorldModel() override { return m_worldModel.get(); }
+    quarn::objects::Node* getSceneRoot() override { return getScene(); }
+    quarn::objects::Node* getLevelScene() override { return m_levelNode.get(); }
+    quarn::objects::Node* getCameraNode() override { return getCamera(); }
+    double getLevelTime() override { return getFrameTime(); }
+    std::string getLevelName() override { return getName(); }
+    Scenario* getScenario() override { return m_scenario.get(); }
+    Scheduler* getLevelScheduler() override { return getScheduler(); }
+    void getScriptValue(quarn::reflect::Value& value) override;
+    renderer::LevelRenderPass* getStageRenderPass() override { return getLevelRenderPass(); }
+    quarn::logic::Script* getStageScript() override { return getScript(); }
+    void callStageFunction(const std::string& fileName, const std::string& functionName,
+                           const quarn::reflect::Value* arguments, int count) override;
+
+protected:
+    void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }
+
+private:
+    void createPhysics();
+    void createWorldModel();
+    void createScenario();
+    void createPixelSampler();
+    void createPauseOverlay();
+    void settlePhysics();
+    void showPauseScene(bool show);
+
+    Level* m_nextLevel = nullptr;
+    quarn::objects::NodeRefPtr m_levelNode;
+    quarn::core::RefPtr<quarn::physics::Space> m_physicsSpace;
+    std::unique_ptr<WorldModel> m_worldModel;
+    quarn::core::RefPtr<Scenario> m_scenario;
+    quarn::core::RefPtr<quarn::scene::Scene> m_pauseScene;
+    std::unique_ptr<GuiIntegration> m_guiIntegration;
+    quarn::core::RefPtr<PixelSampler> m_pixelSampler;
+    std::unique_ptr<ParallelSpaceUpdater> m_parallelSpaceUpdater;
+    quarn::core::RefPtr<quarn::render::SeparateRenderPass> m_pauseRenderPass;
+    std::unique_ptr<LevelWorldModelListener> m_worldModelListener;
+    persistence::PersistentSavePoint* m_startSavePoint = nullptr;
+    settings::SettingsContainer* m_settingsLayer = nullptr;
+    std::unique_ptr<renderer::UniformManager> m_uniformManager;
+    bool m_statisticsVisible = true;
+    std::int32_t m_resourcesPending = 0;
+    std::unique_ptr<scenario::BubbleAchievementListener> m_achievementAnnouncer;
+};
+
+using LevelRefPtr = quarn::core::RefPtr<Level>;
+
+} // namespace quarn::pebblewick
