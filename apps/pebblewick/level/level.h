@@ -27,6 +27,7 @@ class LevelEndScreen;
 class ParallelSpaceUpdater;
 class PixelSampler;
 class Scenario;
+class StageManager;
 class WorldModel;
 
 namespace persistence {
@@ -60,6 +61,16 @@ public:
     static constexpr double LOAD_STEP_SECONDS = 0.1;
     // Used when the settings give no usable physics step interval.
     static constexpr float DEFAULT_STEP_INTERVAL = 0.01f;
+    // The most fixed steps one physics simulate may take (the space's own
+    // default).
+    static constexpr int MAXIMUM_SUB_STEPS = 1000;
+    // The physics settles before play with steps of this length for this
+    // long.
+    static constexpr double SETTLING_STEP_INTERVAL = 0.02;
+    static constexpr double SETTLING_SECONDS = 4.0;
+
+    // Seconds of a steady clock; load steps measure their time with it.
+    using LoadClock = double (*)();
 
     // Builds the level's content from its scene when no usable cache is
     // there: given the level, the scene's asset name and the cache's base
@@ -94,6 +105,25 @@ public:
     // Connects the level to the profile and the player's progress; null or
     // a level without a player entity skips what needs them.
     virtual void initPlayerProfile(persistence::PlayerProfile* profile);
+
+    // ---- physics set-up ----
+    // The setting physics.stepInterval; a missing, zero, negative or
+    // non-finite one is warned about and replaced by DEFAULT_STEP_INTERVAL.
+    static float stepIntervalSetting();
+    // 1 plus the whole number of step intervals in 1/15 s, at most
+    // MAXIMUM_SUB_STEPS.
+    static int maximumSubSteps(double stepInterval);
+
+    // ---- continue ----
+    // The stage the current profile's save point names; a level among them
+    // gets the save point to start from. Null without a save point or
+    // stage. The stage manager's "continue" start asks it.
+    static Stage* continueStage(StageManager& manager);
+    // The parent-achievement listeners join a profile once per program run;
+    // tests start a fresh run with this.
+    static void forgetParentAchievementListeners();
+    // Returns the previous clock; null restores the steady clock.
+    static LoadClock setLoadClock(LoadClock clock);
 
     // ---- content ----
     // Reads the level's cache or rebuilds it from the scene.
@@ -137,11 +167,12 @@ public:
     scenario::BubbleAchievementListener* getAchievementAnnouncer() const { return m_achievementAnnouncer.get(); }
     renderer::UniformManager& getLevelUniformManager() { return *m_uniformManager; }
     // The save point the next start restores from ("continue"); consumed by
-    // initPlayerProfile.
-    persistence::PersistentSavePoint* getStartSavePoint() const { return m_startSavePoint; }
-    void setStartSavePoint(persistence::PersistentSavePoint* savePoint) { m_startSavePoint = savePoint; }
+    // initPlayerProfile. Held, so that a profile replacing its save point
+    // meanwhile leaves nothing dangling.
+    persistence::PersistentSavePoint* getStartSavePoint() const { return m_startSavePoint.get(); }
+    void setStartSavePoint(persistence::PersistentSavePoint* savePoint);
     // The progress of the world's player entity; null without one.
-    pellix::PlayerProgress* getPlayerProgress() const;
+    pellix::PlayerProgress* getPlayerProgress();
 
     // ---- LevelServices ----
     quarn::objects::Node* getParticleScene() override { return particleScene(); }
@@ -165,7 +196,9 @@ public:
                            const quarn::reflect::Value* arguments, int count) override;
 
 protected:
-    void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }
+    // The physics space finishLoading builds on: a Bullet space with that
+    // many collision threads.
+    virtual quarn::physics::Space* createSpace(int collisionThreads);
 
 private:
     void createPhysics();
@@ -175,6 +208,7 @@ private:
     void createPauseOverlay();
     void settlePhysics();
     void showPauseScene(bool show);
+    void deinitScriptMaterials();
 
     Level* m_nextLevel = nullptr;
     quarn::objects::NodeRefPtr m_levelNode;
@@ -187,7 +221,7 @@ private:
     std::unique_ptr<ParallelSpaceUpdater> m_parallelSpaceUpdater;
     quarn::core::RefPtr<quarn::render::SeparateRenderPass> m_pauseRenderPass;
     std::unique_ptr<LevelWorldModelListener> m_worldModelListener;
-    persistence::PersistentSavePoint* m_startSavePoint = nullptr;
+    quarn::core::RefPtr<persistence::PersistentSavePoint> m_startSavePoint;
     settings::SettingsContainer* m_settingsLayer = nullptr;
     std::unique_ptr<renderer::UniformManager> m_uniformManager;
     bool m_statisticsVisible = true;

@@ -219,6 +219,12 @@ void PlayerProfile::addAchievementListener(pellix::AchievementListener* listener
         m_achievementListeners.push_back(listener);
 }
 
+void PlayerProfile::insertAchievementListener(pellix::AchievementListener* listener)
+{
+    if (listener)
+        m_achievementListeners.insert(m_achievementListeners.begin(), listener);
+}
+
 void PlayerProfile::removeAchievementListener(pellix::AchievementListener* listener)
 {
     std::erase(m_achievementListeners, listener);

@@ -79,6 +79,8 @@ public:
     // The profile deletes the listeners still registered when it goes;
     // removing takes every occurrence out and deletes nothing.
     void addAchievementListener(pellix::AchievementListener* listener);
+    // In front of every listener already there, so it hears first.
+    void insertAchievementListener(pellix::AchievementListener* listener);
     void removeAchievementListener(pellix::AchievementListener* listener);
     void addStatListener(pellix::ProgressStatListener* listener);
     void removeStatListener(pellix::ProgressStatListener* listener);

@@ -91,6 +91,14 @@ void Scenario::setTriggersEnabled(const std::string& triggerName, bool enabled)
     record("setTriggersEnabled", triggerName, enabled);
 }
 void Scenario::disablePellixCharacterController() { record("disablePellixCharacterController"); }
+Scenario::TextNode Scenario::createTextNode(const std::wstring& text, const std::string& colorName)
+{
+    record("createTextNode", narrow(text), colorName);
+    TextNode made;
+    made.node = new quarn::objects::Node();
+    return made;
+}
+
 float Scenario::visibleHeight()
 {
     record("visibleHeight");

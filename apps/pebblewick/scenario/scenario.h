@@ -11,6 +11,7 @@
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 #include "quarn/graphics/color.h"
+#include "quarn/objects/node.h"
 
 namespace quarn::objects {
 class Camera;
@@ -101,6 +102,16 @@ public:
     void setTriggersEnabled(const std::string& triggerName, bool enabled);
     void disablePellixCharacterController();
     float visibleHeight();
+    // A text in the scenario's font, coloured with one of its named colours,
+    // with the text's width and the font's line height in pixels. Until the
+    // font lands, an empty node of no size.
+    struct TextNode
+    {
+        quarn::objects::NodeRefPtr node;
+        float width = 0.0f;
+        float lineHeight = 0.0f;
+    };
+    TextNode createTextNode(const std::wstring& text, const std::string& colorName);
     // The texts of the player's language that the level's code translates.
     const LanguageTable& getLanguageTable() const { return m_languageTable; }
     LanguageTable& editLanguageTable() { return m_languageTable; }

@@ -18,6 +18,7 @@ namespace quarn::pebblewick {
 namespace {
 
 StageManager* s_instance = nullptr;
+StageManager::ContinueResolver s_continueResolver = nullptr;
 
 bool contains(const std::vector<StageRefPtr>& list, const Stage* stage)
 {
@@ -235,7 +236,7 @@ Stage* StageManager::findActiveLevel() const
 void StageManager::startDefaultStage()
 {
     Stage* chosen = m_stages.empty() ? nullptr : m_stages.front().get();
-    const std::string value = kernel::Settings::registryMutable().getValue("game.level");
+    std::string value = kernel::Settings::registryMutable().getValue("game.level");
     if (!value.empty()) {
         if (value != "continue") {
             chosen = getStageByName(value);
@@ -245,13 +246,19 @@ void StageManager::startDefaultStage()
                     kernel->closeApp();
                 return;
             }
+        } else if (Stage* saved = s_continueResolver ? s_continueResolver(*this) : nullptr) {
+            chosen = saved;
+            value = saved->getName();
         }
-        // "continue" starts the save point's level once profiles exist;
-        // until then the first stage.
         QUARN_LOG(LOG_INFO) << "Overriding level: " << value << std::endl;
     }
     if (chosen)
         activateStage(chosen);
+}
+
+void StageManager::setContinueResolver(ContinueResolver resolver)
+{
+    s_continueResolver = resolver;
 }
 
 void StageManager::loadStageList(const std::string& fileName)

@@ -66,8 +66,14 @@ public:
     Stage* getStageByName(const std::string& name) const;
     // The current stage when it is a level, else the first running or paused level.
     Stage* findActiveLevel() const;
-    // Activates the stage the setting game.level names, else the first one.
+    // Activates the stage the setting game.level names, else the first one;
+    // "continue" starts the level of the profile's save point.
     void startDefaultStage();
+    // Finds the stage to continue in from the current profile's save point
+    // and hands it the save point; null when there is none. The levels,
+    // which sit above the stage manager, install it.
+    using ContinueResolver = Stage* (*)(StageManager& manager);
+    static void setContinueResolver(ContinueResolver resolver);
     // Loads and runs the stage-list script.
     void loadStageList(const std::string& fileName);
 

@@ -120,6 +120,8 @@ public:
     const ContactIndex& contactIndex() const { return m_contactIndex; }
     int collisionThreads() const { return m_collisionThreads; }
     int maximumSubSteps() const { return m_maximumSubSteps; }
+    // How many fixed steps one simulate may take at most; below 1 counts as 1.
+    void setMaximumSubSteps(int steps) { m_maximumSubSteps = steps < 1 ? 1 : steps; }
     std::int32_t maximumBodies() const { return m_maximumBodies; }
     double currentTime() const { return m_currentTime; }
     profile::BulletProfileRecordSet& profileRecords() { return m_profileRecords; }

@@ -21,6 +21,9 @@ quarn::reflect::Type* reflectStage();
 quarn::reflect::Type* reflectStageManager();
 quarn::reflect::Type* reflectLevelRenderPass();
 void reflectStages();
+quarn::reflect::Type* reflectLevel();
+// The level, and the stage manager's way to continue from a save point.
+void reflectLevels();
 quarn::reflect::Type* reflectSoundSystem();
 quarn::reflect::Type* reflectSoundController();
 quarn::reflect::Type* reflectRadio();

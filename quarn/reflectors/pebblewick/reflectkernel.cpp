@@ -62,6 +62,7 @@ void reflectPebblewick()
     reflectLevelObjects();
     reflectCreatures();
     reflectPlayerEffects();
+    reflectLevels();
 }
 
 } // namespace quarn::pebblewickreflectors
