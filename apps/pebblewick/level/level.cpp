@@ -475,19 +475,19 @@ void Level::initPlayerProfile(persistence::PlayerProfile* profile)
         profile->insertAchievementListener(new GodsAchievementListener(*profile));
         profile->insertAchievementListener(new BonusAchievementListener(*profile));
     }
+    // A start save point serves one start only, with or without a player.
+    const persistence::PersistentSavePointRefPtr savePoint = m_startSavePoint;
+    m_startSavePoint = nullptr;
     pellix::PlayerProgress* progress = getPlayerProgress();
     if (!progress) {
         QUARN_LOG(LOG_ERROR) << "Level '" << getName() << "' has no player: its progress is not started"
                              << std::endl;
         return;
     }
-    if (m_startSavePoint) {
-        const persistence::PersistentSavePointRefPtr savePoint = m_startSavePoint;
-        m_startSavePoint = nullptr;
+    if (savePoint)
         progress->restoreSavePoint(*savePoint, *this);
-    } else {
+    else
         progress->startLevel(*this);
-    }
 }
 
 void Level::forgetParentAchievementListeners()
