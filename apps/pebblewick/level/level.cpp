@@ -637,12 +637,13 @@ void Level::deinit()
     deinitScriptMaterials();
     Stage::deinit();
     if (m_settingsLayer) {
-        settings::SettingsContainer* layer = m_settingsLayer;
         m_settingsLayer = nullptr;
+        // The top layer goes, which is ours unless another level pushed its
+        // own since; that level then takes ours. Any other layer on top is
+        // left in place.
         try {
-            registry().popLayer(*layer);
+            registry().popLayer("level");
         } catch (const std::exception& error) {
-            // Someone pushed a layer over ours and kept it: leave both.
             QUARN_LOG(LOG_ERROR) << "Level '" << getName() << "': " << error.what() << std::endl;
         }
     }
