@@ -10,7 +10,6 @@
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/model/savepoint.h"
 #include "apps/pebblewick/model/worldmodel.h"
-#include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
@@ -213,7 +212,7 @@ void DevelopInputController::warpToNextSavePoint()
     m_savePointIndex = (m_savePointIndex + 1) % static_cast<int>(savePoints.size());
     if (player)
         if (ActorCharacterController* character = player->getCharacterController())
-            character->warp(persistence::PersistentSavePoint::entityPosition(*savePoints[m_savePointIndex]));
+            character->warp(savePoints[m_savePointIndex]->getPosition());
     markCheated();
 }
 
