@@ -315,7 +315,7 @@ Value LoadToken::createValue(const Type* type, std::unique_ptr<Serializer>& seri
 
 Value LoadToken::createValue(const Type* type, bool serializable, Serializer& serializer)
 {
-    if (!serializable)
+    if (!serializable || (m_typeCheck && !m_typeCheck(*type)))
         QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
     Value value = serializer.createInstance(*type);
     quarn::core::RefCounted* counted = value.getRefCounted();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -57,6 +58,12 @@ public:
         m_links.clear();
     }
     void clearPostLoad();
+
+    // Narrows the types this load may create below those a file may create
+    // at all: a file naming a type the check refuses is refused as a whole,
+    // before any object of that type exists. Empty: no further check.
+    using TypeCheck = std::function<bool(const quarn::reflect::Type& type)>;
+    void setTypeCheck(TypeCheck check) { m_typeCheck = std::move(check); }
 
 protected:
     // A new object for a value chunk of the named type. Only types marked
@@ -116,6 +123,7 @@ private:
     };
     std::vector<Created> m_created;
     std::vector<quarn::reflect::Value> m_destroyAfterLinks;
+    TypeCheck m_typeCheck;
 };
 
 // Types that a file may create: those marked with a SerializationAnnotation

@@ -72,6 +72,8 @@ quarn::reflect::Type* reflectActorAnimationController();
 void reflectActors();
 // The world model and its entities, the crystals' classes among them.
 void reflectWorld();
+// The root object of a level cache file.
+quarn::reflect::Type* reflectLevelSerialization();
 quarn::reflect::Type* reflectNavigation();
 quarn::reflect::Type* reflectWaypoint();
 quarn::reflect::Type* reflectParticleSystemEntity();

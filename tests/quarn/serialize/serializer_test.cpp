@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "quarn/io/binaryioexception.h"
 #include "quarn/serialize/binaryloadtoken.h"
 #include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/loadtoken.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/serialize/xmlloadtoken.h"
 #include "quarn/serialize/xmlsavetoken.h"
@@ -173,6 +175,45 @@ TEST_F(SerializerTest, LoadFailingAfterLinksLeavesNoObjectAlive)
         EXPECT_THROW(Serializer::loadFromStream(buffer), quarn::core::Exception) << (binary ? "binary" : "xml");
         EXPECT_EQ(Node::s_alive, nodes);
         EXPECT_EQ(Mesh::s_alive, meshes);
+    }
+    breakCycles(root.get());
+}
+
+// A load may allow fewer types than files may create at all: a file naming
+// a refused type fails as a whole, before any object of it exists, and
+// leaves nothing alive.
+TEST_F(SerializerTest, ATypeCheckRefusesTypesBeforeTheyAreMade)
+{
+    NodeRefPtr root = makeGraph();
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "xml");
+        std::stringstream buffer;
+        BinarySaveToken binaryToken;
+        XMLSaveToken xmlToken;
+        Serializer::saveToStream(buffer, Value(root.get()), binary ? static_cast<SaveToken&>(binaryToken) : xmlToken);
+        const int nodes = Node::s_alive;
+        const int meshes = Mesh::s_alive;
+        std::vector<std::string> asked;
+        for (bool allowMeshes : {false, true}) {
+            buffer.clear();
+            buffer.seekg(0);
+            std::unique_ptr<LoadToken> token(LoadToken::createLoadToken(buffer));
+            ASSERT_NE(token, nullptr);
+            token->setTypeCheck([&](const quarn::reflect::Type& type) {
+                asked.push_back(type.name());
+                return allowMeshes || type.name() != "quarn::serializetest::Mesh";
+            });
+            if (!allowMeshes) {
+                EXPECT_THROW(token->load(buffer), quarn::io::ContentException);
+                EXPECT_EQ(Mesh::s_alive, meshes);
+                EXPECT_EQ(Node::s_alive, nodes);
+            } else {
+                NodeRefPtr loaded(token->load(buffer).getPointer<Node>());
+                expectSameGraph(*loaded, true);
+                breakCycles(loaded.get());
+            }
+        }
+        EXPECT_NE(std::find(asked.begin(), asked.end(), "quarn::serializetest::Mesh"), asked.end());
     }
     breakCycles(root.get());
 }

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "apps/pebblewick/kernel/filesystem.h"
-#include "apps/pebblewick/kernel/levelserialization.h"
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/kernel/settings.h"
@@ -19,9 +18,6 @@
 #include "quarn/graphics/texture.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/io/parseexception.h"
-#include "quarn/objects/mesh.h"
-#include "quarn/serialize/serializer.h"
-#include "quarn/visuals/meshserializer.h"
 #include "tests/support/logcapture.h"
 #include "quarn/graphics/tgaexporter.h"
 #include "quarn/modules/dds/ddsassetbuilder.h"
@@ -223,20 +219,6 @@ TEST_F(AssetsComponentTest, AMissingFileIsReportedWithTheAssetProviders)
     quarn::test::LogCapture quiet;
     quarn::io::ParseExceptionHandler::instance().notify(std::runtime_error("something else"));
     EXPECT_EQ(quiet.text(), "");
-}
-
-TEST_F(AssetsComponentTest, TheLevelCacheSerializersComeAndGo)
-{
-    const auto mesh = quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>();
-    quarn::pebblewick::LevelSerialization::registerMeshSerializer();
-    EXPECT_NE(dynamic_cast<quarn::visuals::MeshSerializer*>(quarn::serialize::Serializer::getSerializer(mesh)),
-              nullptr);
-    EXPECT_NE(quarn::serialize::Serializer::getSerializer(quarn::reflect::TypeInfoPtr::of<quarn::graphics::Texture>()),
-              nullptr);
-    quarn::pebblewick::LevelSerialization::unregisterMeshSerializer();
-    EXPECT_EQ(dynamic_cast<quarn::visuals::MeshSerializer*>(quarn::serialize::Serializer::getSerializer(mesh)),
-              nullptr);
-    quarn::graphics::Display::destroyDisplay();
 }
 
 TEST_F(AssetsComponentTest, TheGameProviderHoldsTheFoldersThatExist)

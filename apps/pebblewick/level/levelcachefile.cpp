@@ -1,0 +1,281 @@
+#include "apps/pebblewick/level/levelcachefile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "apps/pebblewick/level/levelserialization.h"
+#include "apps/pebblewick/model/entity.h"
+#include "quarn/core/system/errnotext.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/material.h"
+#include "quarn/graphics/renderstate.h"
+#include "quarn/graphics/texture.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/io/constmemorybuffer.h"
+#include "quarn/io/crc32.h"
+#include "quarn/io/ioexception.h"
+#include "quarn/objects/mesh.h"
+#include "quarn/objects/node.h"
+#include "quarn/objects/submesh.h"
+#include "quarn/physics/physicssurface.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/typeregistry.h"
+#include "quarn/serialize/binaryloadtoken.h"
+#include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/serializer.h"
+
+namespace quarn::pebblewick {
+
+using quarn::io::ContentException;
+using quarn::reflect::TypeInfoPtr;
+
+namespace {
+
+template <class T>
+void put(std::string& out, T value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+template <class T>
+T take(const char*& at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    at += sizeof(T);
+    return value;
+}
+
+// What a level is made of: the classes whose objects the writer reaches from
+// the entities and the level node.
+const std::vector<TypeInfoPtr>& cacheBases()
+{
+    static const std::vector<TypeInfoPtr> bases = {
+        TypeInfoPtr::of<LevelSerialization>(),
+        TypeInfoPtr::of<Entity>(),
+        TypeInfoPtr::of<quarn::objects::Node>(),
+        TypeInfoPtr::of<quarn::objects::Mesh>(),
+        TypeInfoPtr::of<quarn::objects::SubMesh>(),
+        TypeInfoPtr::of<quarn::graphics::VertexBuffer>(),
+        TypeInfoPtr::of<quarn::graphics::IndexBuffer>(),
+        TypeInfoPtr::of<quarn::graphics::Material>(),
+        TypeInfoPtr::of<quarn::graphics::RenderState>(),
+        TypeInfoPtr::of<quarn::graphics::Texture>(),
+        TypeInfoPtr::of<quarn::physics::PhysicsSurface>(),
+    };
+    return bases;
+}
+
+// FNV-1a: stable across runs and builds, unlike std::hash.
+class Fingerprint
+{
+public:
+    void add(const std::string& text)
+    {
+        for (unsigned char c : text)
+            mix(c);
+        mix(0);
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    void mix(unsigned char c)
+    {
+        m_hash ^= c;
+        m_hash *= 0x100000001B3ull;
+    }
+    std::uint64_t m_hash = 0xCBF29CE484222325ull;
+};
+
+void describeType(Fingerprint& print, const quarn::reflect::Type& type)
+{
+    print.add(type.name());
+    for (const quarn::reflect::Type* base : type.bases())
+        print.add("base " + base->name());
+    // The property map is ordered by name.
+    for (const auto& [name, property] : type.properties()) {
+        print.add("property " + name);
+        print.add(property->type() ? property->type()->name() : std::string());
+        print.add(property->isReadOnly() ? "r" : "rw");
+    }
+}
+
+void checkHeader(const char* at, std::uint64_t available, std::uint64_t& graphSize, std::uint32_t& checksum)
+{
+    if (std::memcmp(at, LevelCacheFile::MAGIC, sizeof LevelCacheFile::MAGIC) != 0)
+        QUARN_THROW(ContentException, "Not a level cache file");
+    at += sizeof LevelCacheFile::MAGIC;
+    const auto version = take<std::uint32_t>(at);
+    if (version != LevelCacheFile::FORMAT_VERSION)
+        QUARN_THROW(ContentException, "Level cache format " + std::to_string(version) + ", this build reads " +
+                                          std::to_string(LevelCacheFile::FORMAT_VERSION));
+    if (take<std::uint64_t>(at) != LevelCacheFile::typesFingerprint())
+        QUARN_THROW(ContentException, "Level cache written by a build with other entity, node or mesh types");
+    graphSize = take<std::uint64_t>(at);
+    checksum = take<std::uint32_t>(at);
+    if (graphSize != available)
+        QUARN_THROW(ContentException, "Level cache holds " + std::to_string(available) + " bytes of content, its " +
+                                          "header names " + std::to_string(graphSize));
+}
+
+// Everything from the stream's position to its end, refused past what a
+// cache may reasonably hold.
+std::string readRest(std::istream& in)
+{
+    constexpr std::uint64_t LIMIT = std::numeric_limits<std::uint32_t>::max();
+    const std::streamoff start = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (start < 0 || end < start || !in)
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    const auto size = static_cast<std::uint64_t>(end - start);
+    if (size > LIMIT)
+        QUARN_THROW(ContentException, "Level cache of " + std::to_string(size) + " bytes is too large");
+    in.seekg(start);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
+        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    return bytes;
+}
+
+void writeAll(int file, const std::string& bytes, const std::string& path)
+{
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file, at, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            quarn::io::FileWriteException error(QUARN_SOURCE_POSITION);
+            error.setFileName(path);
+            throw error;
+        }
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+} // namespace
+
+std::string LevelCacheFile::encode(const quarn::reflect::Value& root)
+{
+    std::ostringstream graph;
+    quarn::serialize::BinarySaveToken token;
+    quarn::serialize::Serializer::saveToStream(graph, root, token);
+    if (!graph)
+        throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
+    std::string graphBytes = graph.str();
+    return header(graphBytes) + graphBytes;
+}
+
+std::string LevelCacheFile::header(const std::string& graph)
+{
+    std::string bytes(MAGIC, sizeof MAGIC);
+    put<std::uint32_t>(bytes, FORMAT_VERSION);
+    put<std::uint64_t>(bytes, typesFingerprint());
+    put<std::uint64_t>(bytes, graph.size());
+    put<std::uint32_t>(bytes, quarn::io::crc32(graph.data(), graph.size()));
+    return bytes;
+}
+
+void LevelCacheFile::writeFile(const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".partial";
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        QUARN_THROW(quarn::io::FileNotWritableException, temporary);
+    try {
+        writeAll(file, bytes, temporary);
+        // On disk before it takes the cache's name, so a crash leaves the
+        // old file or the whole new one.
+        if (::fsync(file) != 0) {
+            quarn::io::FileWriteException error(QUARN_SOURCE_POSITION);
+            error.setFileName(temporary);
+            throw error;
+        }
+    } catch (...) {
+        ::close(file);
+        std::remove(temporary.c_str());
+        throw;
+    }
+    const bool closed = ::close(file) == 0;
+    if (!closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string reason = quarn::system::errnoText(errno);
+        std::remove(temporary.c_str());
+        QUARN_THROW(quarn::io::IOException, "Couldn't move the level cache into place: " + reason, path);
+    }
+}
+
+quarn::reflect::Value LevelCacheFile::decode(std::istream& in)
+{
+    const std::string bytes = readRest(in);
+    if (bytes.size() < HEADER_SIZE)
+        QUARN_THROW(ContentException, "Level cache shorter than its header");
+    std::uint64_t graphSize = 0;
+    std::uint32_t checksum = 0;
+    checkHeader(bytes.data(), bytes.size() - HEADER_SIZE, graphSize, checksum);
+    const char* graph = bytes.data() + HEADER_SIZE;
+    if (quarn::io::crc32(graph, graphSize) != checksum)
+        QUARN_THROW(ContentException, "Level cache content does not match its checksum");
+
+    quarn::io::ConstMemoryBuffer buffer(graph, static_cast<std::uint32_t>(graphSize));
+    std::istream graphStream(&buffer);
+    quarn::serialize::BinaryLoadToken token;
+    if (token.readRootType(graphStream).empty())
+        QUARN_THROW(ContentException, "Level cache content is no binary object graph");
+    graphStream.clear();
+    graphStream.seekg(0);
+    std::unordered_map<const quarn::reflect::Type*, bool> known;
+    token.setTypeCheck([&known](const quarn::reflect::Type& type) {
+        auto found = known.find(&type);
+        if (found == known.end())
+            found = known.emplace(&type, isCacheType(type)).first;
+        return found->second;
+    });
+    return token.load(graphStream);
+}
+
+bool LevelCacheFile::isCacheType(const quarn::reflect::Type& type)
+{
+    const std::vector<TypeInfoPtr>& bases = cacheBases();
+    return std::any_of(bases.begin(), bases.end(), [&](const TypeInfoPtr& base) { return type.isDerivedFrom(base); });
+}
+
+std::uint64_t LevelCacheFile::typesFingerprint()
+{
+    // Types registered later change the answer, so it is worked out again
+    // when the registry has grown.
+    static std::size_t countSeen = 0;
+    static std::uint64_t fingerprint = 0;
+    const auto& types = quarn::reflect::TypeRegistry::instance().types();
+    if (countSeen == types.size() && countSeen != 0)
+        return fingerprint;
+    std::map<std::string, const quarn::reflect::Type*> cacheTypes;
+    for (const auto& [identity, type] : types) {
+        if (type && !type->name().empty() && !identity.isPointer() && !identity.isSmartPointer() &&
+            !identity.isConst() && isCacheType(*type))
+            cacheTypes.emplace(type->name(), type);
+    }
+    Fingerprint print;
+    for (const auto& [name, type] : cacheTypes)
+        describeType(print, *type);
+    countSeen = types.size();
+    fingerprint = print.value();
+    return fingerprint;
+}
+
+} // namespace quarn::pebblewick

@@ -1,0 +1,214 @@
+#include "apps/pebblewick/level/levelserialization.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/levelcachefile.h"
+#include "apps/pebblewick/model/cloud.h"
+#include "apps/pebblewick/model/worldmodel.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/core/logger.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/graphicsserializers.h"
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/vertexbuffer.h"
+#include "quarn/io/ioexception.h"
+#include "quarn/objects/mesh.h"
+#include "quarn/objects/submesh.h"
+#include "quarn/objects/visual.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/visuals/meshserializer.h"
+
+namespace quarn::pebblewick {
+
+using quarn::objects::Node;
+
+namespace {
+
+LevelSerialization::DetailLevelLookup& detailLevelLookup()
+{
+    static LevelSerialization::DetailLevelLookup lookup;
+    return lookup;
+}
+
+// The serializers of mesh geometry, for as long as one read or write runs.
+class MeshSerializers
+{
+public:
+    MeshSerializers() { LevelSerialization::registerMeshSerializer(); }
+    ~MeshSerializers() { LevelSerialization::unregisterMeshSerializer(); }
+    MeshSerializers(const MeshSerializers&) = delete;
+    MeshSerializers& operator=(const MeshSerializers&) = delete;
+};
+
+// Every node below the level node (not the level node itself), depth first;
+// below a level-of-detail node only its first detail level counts.
+void collectTree(Node* node, std::unordered_set<const Node*>& found)
+{
+    const LevelSerialization::DetailLevelLookup& lookup = detailLevelLookup();
+    for (const quarn::objects::NodeRefPtr& child : node->getChildren()) {
+        if (!found.insert(child.get()).second)
+            continue;
+        Node* below = lookup ? lookup(child.get()) : nullptr;
+        collectTree(below ? below : child.get(), found);
+    }
+}
+
+[[noreturn]] void throwBrokenMesh(const std::string& text)
+{
+    QUARN_THROW(quarn::io::ContentException, "Level cache holds a broken mesh: " + text);
+}
+
+// Indices that name no vertex would be read past the vertex buffer when the
+// mesh is drawn or collided with.
+void checkVisual(quarn::objects::Visual* visual)
+{
+    if (!visual)
+        return;
+    quarn::graphics::VertexBuffer* vertices = visual->getVertexBuffer();
+    for (const quarn::objects::SubMeshRefPtr& subMesh : visual->getSubMeshes()) {
+        quarn::graphics::IndexBuffer* indices = subMesh ? subMesh->getIndexBuffer() : nullptr;
+        if (!indices)
+            continue;
+        if (!vertices) {
+            if (indices->getIndexCount() > 0)
+                throwBrokenMesh("indices without vertices");
+            continue;
+        }
+        std::string report;
+        if (indices->check(*vertices, report) == quarn::graphics::IndexBuffer::ERRORS)
+            throwBrokenMesh(report);
+        indices->requireIndicesInRange(*vertices);
+    }
+}
+
+void checkNodes(Node* node, std::unordered_set<const Node*>& seen)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    checkVisual(node->getVisual());
+    for (const quarn::objects::NodeRefPtr& child : node->getChildren())
+        checkNodes(child.get(), seen);
+}
+
+void checkMeshes(const LevelSerialization& serialization)
+{
+    std::unordered_set<const Node*> seen;
+    checkNodes(serialization.getLodNode(), seen);
+    for (const EntityRefPtr& entity : serialization.getEntities()) {
+        checkNodes(entity->getNode(), seen);
+        checkNodes(entity->getColliderProxy(), seen);
+        if (Cloud* cloud = Entity::entityCast<Cloud>(entity.get()))
+            checkVisual(cloud->getVisual());
+    }
+}
+
+// The file's root as the cache's root object; anything else is freed.
+quarn::core::RefPtr<LevelSerialization> takeRoot(const quarn::reflect::Value& root, const std::string& name)
+{
+    quarn::core::RefCountedRefPtr held(root.getRefCounted());
+    auto* serialization = dynamic_cast<LevelSerialization*>(held.get());
+    if (!serialization)
+        QUARN_THROW(quarn::core::Exception, "can't load " + name);
+    return quarn::core::RefPtr<LevelSerialization>(serialization);
+}
+
+} // namespace
+
+LevelSerialization::LevelSerialization() = default;
+LevelSerialization::~LevelSerialization() = default;
+
+void LevelSerialization::addEntity(Entity* entity)
+{
+    if (entity)
+        m_entities.emplace_back(entity);
+}
+
+void LevelSerialization::removeEntity(Entity* entity)
+{
+    auto found = std::find(m_entities.begin(), m_entities.end(), entity);
+    if (found != m_entities.end())
+        m_entities.erase(found);
+}
+
+void LevelSerialization::write(Level& level, const std::string& path)
+{
+    WorldModel* world = level.getWorld();
+    if (!world)
+        QUARN_THROW(quarn::core::Exception, "Level '" + level.getName() + "' has no world to write");
+    write(*world, level.getLevelNode(), path);
+}
+
+void LevelSerialization::write(const WorldModel& world, Node* levelNode, const std::string& path)
+{
+    QUARN_LOG(LOG_INFO) << "Serialize Level " << path << std::endl;
+    MeshSerializers serializers;
+    std::unordered_set<const Node*> tree;
+    if (levelNode)
+        collectTree(levelNode, tree);
+    quarn::core::RefPtr<LevelSerialization> serialization(new LevelSerialization);
+    for (const EntityRefPtr& entity : world.getEntities()) {
+        EntityRefPtr clone(entity->clone());
+        Node* node = entity->getNode();
+        if (node && tree.count(node))
+            clone->setNode(node);
+        serialization->addEntity(clone.get());
+    }
+    serialization->setLodNode(levelNode);
+    QUARN_LOG(LOG_INFO) << "Serializing " << serialization->getEntities().size() << " entities" << std::endl;
+    LevelCacheFile::writeFile(path, LevelCacheFile::encode(quarn::reflect::Value(serialization.get())));
+}
+
+void LevelSerialization::read(const std::string& name, Level& level)
+{
+    WorldModel* world = level.getWorld();
+    if (!world)
+        QUARN_THROW(quarn::core::Exception, "Level '" + level.getName() + "' has no world to read into");
+    read(name, *world, [&level](Node* node) { level.setLevelNode(node); });
+}
+
+void LevelSerialization::read(const std::string& name, WorldModel& world,
+                              const std::function<void(Node*)>& setLevelNode)
+{
+    QUARN_LOG(LOG_INFO) << "Deserialize Level " << name << std::endl;
+    MeshSerializers serializers;
+    world.removeAllEntities();
+    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(name);
+    if (!asset)
+        QUARN_THROW(quarn::io::FileNotFoundException, name);
+    std::istream in(asset->getStream());
+    quarn::core::RefPtr<LevelSerialization> serialization;
+    try {
+        serialization = takeRoot(LevelCacheFile::decode(in), name);
+        checkMeshes(*serialization);
+    } catch (quarn::io::IOException& error) {
+        error.setFileName(name);
+        throw;
+    }
+    QUARN_LOG(LOG_INFO) << "Deserialized " << serialization->getEntities().size() << " entities" << std::endl;
+    for (const EntityRefPtr& entity : serialization->getEntities())
+        world.addEntity(entity.get());
+    if (setLevelNode)
+        setLevelNode(serialization->getLodNode());
+}
+
+void LevelSerialization::registerMeshSerializer()
+{
+    quarn::serialize::Serializer::registerSerializer(quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>(),
+                                                     new quarn::visuals::MeshSerializer());
+    quarn::graphics::serializers::registerSerializers(quarn::graphics::Display::instance());
+}
+
+void LevelSerialization::unregisterMeshSerializer()
+{
+    quarn::graphics::serializers::unregisterSerializers();
+    delete quarn::serialize::Serializer::unregisterSerializer(quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>());
+}
+
+void LevelSerialization::setDetailLevelLookup(DetailLevelLookup lookup)
+{
+    detailLevelLookup() = std::move(lookup);
+}
+
+} // namespace quarn::pebblewick
