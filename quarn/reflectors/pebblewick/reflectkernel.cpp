@@ -55,6 +55,7 @@ void reflectPebblewick()
     reflectNavigationAndDecoration();
     reflectProfile();
     reflectHud();
+    reflectLevelScreens();
     reflectPlayerControls();
     reflectPlayerAnimation();
     reflectPlayer();
