@@ -91,6 +91,10 @@ quarn::reflect::Type* reflectPersistenceComponent();
 void reflectProfile();
 // The player's HUD and its components.
 void reflectHud();
+quarn::reflect::Type* reflectLevelScreen();
+quarn::reflect::Type* reflectLevelEndScreen();
+// The screens shown around a level.
+void reflectLevelScreens();
 quarn::reflect::Type* reflectMannerOfDeath();
 quarn::reflect::Type* reflectPellix();
 quarn::reflect::Type* reflectPellixState();

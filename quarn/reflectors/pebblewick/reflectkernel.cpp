@@ -56,6 +56,7 @@ void reflectPebblewick()
     reflectNavigationAndDecoration();
     reflectProfile();
     reflectHud();
+    reflectLevelScreens();
     reflectPlayerControls();
     reflectPlayerAnimation();
     reflectPlayer();
