@@ -64,6 +64,11 @@ bool readSetting(const char* key, float& value)
 
 // ---- camera ----
 
+CutCameraStrategy::CutCameraStrategy(CutState* owner, strategies::LookCameraStrategy* walkCamera)
+    : LookCameraStrategy(owner), m_walkCamera(walkCamera)
+{
+}
+
 void CutCameraStrategy::setUp(double duration)
 {
     if (!m_walkCamera)
@@ -82,6 +87,8 @@ void CutCameraStrategy::setUp(double duration)
 }
 
 // ---- input ----
+
+CutInputStrategy::CutInputStrategy(CutState* owner) : m_state(owner) {}
 
 void CutInputStrategy::look(float x, float y, float sensitivity, bool, bool, bool invert, int device)
 {

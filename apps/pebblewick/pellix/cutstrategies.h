@@ -19,10 +19,7 @@ class CutState;
 class CutCameraStrategy : public strategies::LookCameraStrategy
 {
 public:
-    CutCameraStrategy(CutState* owner, strategies::LookCameraStrategy* walkCamera)
-        : LookCameraStrategy(owner), m_walkCamera(walkCamera)
-    {
-    }
+    CutCameraStrategy(CutState* owner, strategies::LookCameraStrategy* walkCamera);
 
     // The walking camera's pitch and yaw; a long cut is watched over the
     // shoulder from nearer, a short one from the walking camera's boom.
@@ -39,7 +36,7 @@ private:
 class CutInputStrategy : public strategies::InputStrategy
 {
 public:
-    explicit CutInputStrategy(CutState* owner) : m_state(owner) {}
+    explicit CutInputStrategy(CutState* owner);
 
     void look(float x, float y, float sensitivity, bool firstButton, bool secondButton, bool invert,
               int device) override;
