@@ -18,6 +18,7 @@
 #include "quarn/physics/body.h"
 #include "quarn/physics/space.h"
 #include "quarn/graphics/vertexattributeids.h"
+#include "quarn/graphics/vertexbuffer.h"
 #include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::pebblewick::pellix::cutmechanics {
@@ -208,8 +209,8 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
 
     // The cut plane holds the camera and both line directions; the two
     // planes 0.025 to either side leave the kerf between them.
-    const Vector a = toLocal.multiply3(toLineStart);
-    const Vector b = toLocal.multiply3(toLineEnd);
+    const Vector a = toLocal.multiply333(toLineStart);
+    const Vector b = toLocal.multiply333(toLineEnd);
     const Vector n = a.cross(b).normalized();
     const Vector camera = toLocal.multiply44(asPosition(cameraPosition));
     const Vector back(camera.x - KERF_HALF_WIDTH * n.x, camera.y - KERF_HALF_WIDTH * n.y,

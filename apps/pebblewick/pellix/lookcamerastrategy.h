@@ -23,6 +23,12 @@ public:
     float getPitch() const { return m_pitch; }
     void setYaw(float yaw) { m_yaw = yaw; }
     float getYaw() const { return m_yaw; }
+    // The boom: the eye's offset from the target, and the target itself,
+    // both before the rotation.
+    const quarn::math::Vector& getBoomOffset() const { return m_boomOffset; }
+    void setBoomOffset(const quarn::math::Vector& offset) { m_boomOffset = offset; }
+    const quarn::math::Vector& getTarget() const { return m_target; }
+    void setTarget(const quarn::math::Vector& target) { m_target = target; }
 
 protected:
     float m_pitch = 0.0f;

@@ -5,7 +5,9 @@
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/aimstate.h"
 #include "apps/pebblewick/pellix/cutscenestate.h"
+#include "apps/pebblewick/pellix/cutstate.h"
 #include "apps/pebblewick/pellix/buggystate.h"
 #include "apps/pebblewick/pellix/confusedstate.h"
 #include "apps/pebblewick/pellix/followstate.h"
@@ -203,6 +205,9 @@ void Pellix::createStates(LevelServices* stage)
     // walk); restart (13, walk). States given the walk state return to it.
     auto* walk = new walkstate::WalkState(this);
     createState(STATE_WALK, walk);
+    auto* aim = new aimstate::AimState(this, walk);
+    createState(STATE_AIM, aim);
+    createState(STATE_CUT, new cutstate::CutState(this, aim, walk));
     createState(STATE_DEAD, new deadstate::DeadState(this, walk));
     createState(STATE_BUGGY, new buggystate::BuggyState(this));
     createState(STATE_FOLLOW, new followstate::FollowState(this));

@@ -4,12 +4,17 @@
 #include "apps/pebblewick/model/cutbox.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/pellix/cutmechanics.h"
+#include "quarn/math/random.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 
 namespace quarn::pebblewick::test {
 namespace {
 
 namespace cm = quarn::pebblewick::pellix::cutmechanics;
+
+// A piece's vertices keep this far from the cut plane: the kerf's half
+// width, less what rounding leaves.
+constexpr float KERF_CHECK = 0.0249f;
 
 // A 1 m stone at (0, 1, 0) before a camera 10 m away, cut by vertical
 // lines drawn in the stone's front plane: the cut plane is x = lineX.
@@ -263,6 +268,83 @@ TEST_F(CutExecutionTest, RemainingStonesAreCutLastFirstAndAnEmptyPlanDoesNothing
     cm::cutRemainingStones(cutPlan, tools);
     EXPECT_TRUE(cutPlan.m_markedStones.empty());
     EXPECT_EQ(pieces("rock").size(), 2u);
+}
+
+// Random planes through random closed rocks placed anywhere, turned any
+// way: every piece is closed, finite and wholly on its side of the kerf in
+// the world, and the pieces keep the rock's volume less the kerf, 0.05 of
+// the section (half the area of both caps).
+TEST_F(CutExecutionTest, RandomPlanesThroughRandomRocksLeaveClosedPiecesOutsideTheKerf)
+{
+    quarn::math::Random random(11);
+    auto uniform = [&random](float low, float high) { return low + (high - low) * float(random.next()); };
+    auto unit = [&]() {
+        Vector v;
+        do
+            v = Vector(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
+        while (v.length() < 0.1f || v.length() > 1.0f);
+        return v.normalized();
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const float radius = uniform(0.5f, 1.5f);
+        RefPtr<quarn::bullet::test::MeshVisual> visual =
+            rockMesh(12 + round % 5 * 2, 8 + round % 3 * 2, radius, unsigned(round + 1));
+        RefPtr<Crystal> rock = new Crystal;
+        quarn::objects::NodeRefPtr node = new quarn::objects::Node(visual.get());
+        const Vector centre(uniform(-20.0f, 20.0f), uniform(0.0f, 10.0f), uniform(-20.0f, 20.0f));
+        node->setTranslation(centre);
+        node->setRotation(quarn::math::Quaternion(unit(), uniform(0.0f, 6.2831853f)));
+        rock->setNode(node.get());
+        rock->setMass(10.0f);
+        const float volume = volumeOf(*visual);
+
+        // The plane: a normal n through a point off the centre; the camera
+        // and the line lie in it.
+        const Vector n = unit();
+        const Vector p0 = centre + n * uniform(-0.3f, 0.3f) * radius;
+        Vector u = n.cross(unit()).normalized();
+        const Vector v = n.cross(u).normalized();
+        const Vector camera = p0 + u * 10.0f;
+        const Vector lineStart = p0 + v * (3.0f * radius), lineEnd = p0 - v * (3.0f * radius);
+        const Vector toStart = lineStart - camera, toEnd = lineEnd - camera;
+        const Vector normal = toStart.cross(toEnd).normalized();
+
+        cm::CutPieceList made;
+        cm::splitCrystal(toEnd, *rock, camera, toStart, made);
+        ASSERT_GE(made.size(), 2u);
+        float pieces = 0.0f, caps = 0.0f;
+        int sides[2] = {0, 0};
+        for (const cm::CutPiece& piece : made) {
+            quarn::objects::Node& pieceNode = *piece.m_crystal->getNode();
+            quarn::objects::Visual& mesh = *pieceNode.getVisual();
+            EXPECT_TRUE(isWatertight(mesh));
+            pieces += volumeOf(mesh);
+            quarn::mesh::MeshSplitter splitter;
+            splitter.readVertices(mesh);
+            splitter.readTriangles(mesh);
+            for (const auto& t : splitter.getTriangles())
+                if (t.subMesh == 1) {
+                    const Vector a = splitter.getPosition(t.v[0]);
+                    caps += 0.5f * (splitter.getPosition(t.v[1]) - a).cross(splitter.getPosition(t.v[2]) - a).length();
+                }
+            // Each vertex in the world, on the piece's side of the kerf.
+            const quarn::math::Matrix& world = pieceNode.matrixAbsolute();
+            float nearest = 1e9f, farthest = -1e9f;
+            for (std::uint32_t i = 0; i < splitter.getVertexCount(); ++i) {
+                const Vector local = splitter.getPosition(i);
+                ASSERT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
+                const float d = normal.dot(world.multiply3(local) - camera);
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+            }
+            EXPECT_TRUE(nearest > KERF_CHECK || farthest < -KERF_CHECK) << nearest << " .. " << farthest;
+            ++sides[farthest > 0.0f ? 1 : 0];
+        }
+        EXPECT_GE(sides[0], 1);
+        EXPECT_GE(sides[1], 1);
+        EXPECT_NEAR(pieces + 0.05f * caps * 0.5f, volume, 0.01f * volume);
+    }
 }
 
 } // namespace
