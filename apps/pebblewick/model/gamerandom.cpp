@@ -40,6 +40,12 @@ quarn::math::Random& kickRandom()
     return random;
 }
 
+quarn::math::Random& creatureRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 quarn::math::Random& vegetationRandom()
 {
     static quarn::math::Random random;
@@ -56,6 +62,7 @@ void seedGameGenerators(std::uint64_t seed)
     groundSampleRandom().setState(seed);
     kickRandom().setState(seed);
     vegetationRandom().setState(seed);
+    creatureRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick
