@@ -17,6 +17,7 @@
 #include "apps/pebblewick/model/waypoint.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/stage/levelservices.h"
+#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
 #include "quarn/math/axisalignedbox.h"
@@ -124,9 +125,11 @@ void Dottie::addToWorld(LevelServices* stage)
     setAnimationController(animation.get());
     if (quarn::cal3d::Cal3DAnimationController* cal3d = getCal3DAnimationController())
         cal3d->removeAllControllers();
-    // The material was applied before the effect controller existed.
+    // The material was applied before the effect controller existed; one
+    // whose shader could not be built has no uniforms to bind.
     if (ActorEffectController* effects = getEffectController())
-        effects->bindMaterial(m_material.get());
+        if (m_material && !m_material->isDirty())
+            effects->bindMaterial(m_material.get());
 
     if (!getEntityScript().empty())
         if (LevelServices* level = stage ? stage : LevelServices::current()) {
@@ -155,12 +158,17 @@ void Dottie::removeFromWorld(LevelServices* stage)
 void Dottie::applyMaterial(renderer::LevelRenderPass*)
 {
     m_material = new materials::PellixMaterial;
-    // Its shader needs the display's programs; without a display (tests,
-    // tools) the material is only put in place.
-    if (m_material->isDirty() && quarn::graphics::Display::displayCreated())
-        m_material->shader();
-    if (quarn::objects::Node* node = getNode())
-        materials::applyMaterial(*m_material, *node, true);
+    // Its shader needs the display's programs and the level's textures;
+    // without them the creature keeps the look its model came with.
+    try {
+        if (m_material->isDirty() && quarn::graphics::Display::displayCreated())
+            m_material->shader();
+        if (quarn::objects::Node* node = getNode())
+            materials::applyMaterial(*m_material, *node, true);
+    } catch (const quarn::core::Exception& error) {
+        QUARN_LOG(LOG_WARNING) << "Dottie '" << getName() << "': its material cannot be built: " << error.what()
+                               << std::endl;
+    }
 }
 
 // ---- the frame ----

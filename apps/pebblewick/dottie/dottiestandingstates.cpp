@@ -6,7 +6,7 @@
 #include "apps/pebblewick/dottie/dottiestates.h"
 #include "apps/pebblewick/dottie/throwstone.h"
 #include "apps/pebblewick/fx/typo.h"
-#include "apps/pebblewick/model/gamerandom.h"
+#include "apps/pebblewick/dottie/creaturerandom.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/pellix/playerprogress.h"

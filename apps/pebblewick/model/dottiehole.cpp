@@ -25,7 +25,8 @@ public:
 
     void trigger(Trigger*, Entity* entity) override
     {
-        auto* creature = Entity::entityCast<Dottie>(entity);
+        // By class, not only by identifier: stand-ins carry the creature's.
+        auto* creature = dynamic_cast<Dottie*>(entity);
         if (!creature)
             return;
         if (creature->getTargetDottieHole() == m_hole) {

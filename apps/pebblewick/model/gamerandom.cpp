@@ -1,5 +1,6 @@
 #include "apps/pebblewick/model/gamerandom.h"
 
+#include "apps/pebblewick/dottie/creaturerandom.h"
 #include "apps/pebblewick/fx/effectsrandom.h"
 
 namespace quarn::pebblewick {

@@ -18,8 +18,6 @@ quarn::math::Random& actorAnimationRandom();
 quarn::math::Random& groundSampleRandom();
 // How the player's kicks scatter stones.
 quarn::math::Random& kickRandom();
-// The creatures' random turns and pauses between throws.
-quarn::math::Random& creatureRandom();
 // The sizes and turns of the copies a vegetation scatters.
 quarn::math::Random& vegetationRandom();
 
