@@ -106,13 +106,17 @@ private:
                 body->setLinearVelocity(
                     launchVelocity(m_creature->vectorToPlayer(), distance, player->getBody()->linearVelocity()));
             }
-            m_stone->addContactHandler(new ConfusePellixContactHandler(m_stone.get(), -1.0));
+            m_stone->addContactHandler(new ConfusePellixContactHandler(m_stone, -1.0));
         }
         if (quarn::core::Controllable* owner = getControllable())
             owner->removeController(this);
     }
 
-    CrystalRefPtr m_stone;
+    // Not counted: the stone owns the node that owns this controller, and a
+    // count back would keep a stone that left the world mid-carry for ever.
+    // The controller is evaluated only while that node hangs in the scene,
+    // that is while the stone is in the world.
+    Crystal* m_stone;
     // Held for the carry: a creature killed mid-throw stays valid until the
     // stone is let go.
     DottieRefPtr m_creature;
