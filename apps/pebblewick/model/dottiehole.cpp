@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "apps/pebblewick/dottie/dottie.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "apps/pebblewick/model/worldmodel.h"
 
@@ -22,12 +23,19 @@ public:
         return entity && entity->identifier() == entitytypes::DOTTIE;
     }
 
-    void trigger(Trigger*, Entity*) override
+    void trigger(Trigger*, Entity* entity) override
     {
-        // The creature's target hole and its jump and appear states come
-        // with the creature class: the jump starts when this hole is its
-        // target, and a creature that ends its jump here takes it as target.
-        (void)m_hole;
+        // By class, not only by identifier: stand-ins carry the creature's.
+        auto* creature = dynamic_cast<Dottie*>(entity);
+        if (!creature)
+            return;
+        if (creature->getTargetDottieHole() == m_hole) {
+            creature->switchStateByFlag(Dottie::STATE_JUMPINHOLE);
+        } else if (creature->stateIs(Dottie::STATE_JUMPINHOLE)) {
+            // It ended a jump under this hole: it comes out here.
+            creature->setTargetDottieHole(m_hole);
+            creature->switchStateByFlag(Dottie::STATE_APPEAR);
+        }
     }
 
 private:

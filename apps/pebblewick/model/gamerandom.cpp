@@ -1,5 +1,6 @@
 #include "apps/pebblewick/model/gamerandom.h"
 
+#include "apps/pebblewick/dottie/creaturerandom.h"
 #include "apps/pebblewick/fx/effectsrandom.h"
 
 namespace quarn::pebblewick {
@@ -40,6 +41,12 @@ quarn::math::Random& kickRandom()
     return random;
 }
 
+quarn::math::Random& creatureRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 quarn::math::Random& vegetationRandom()
 {
     static quarn::math::Random random;
@@ -63,6 +70,7 @@ void seedGameGenerators(std::uint64_t seed)
     kickRandom().setState(seed);
     vegetationRandom().setState(seed);
     cutRandom().setState(seed);
+    creatureRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

@@ -121,7 +121,10 @@ quarn::reflect::Type* reflectBoringStone();
 // The save points, save monkeys and pick-ups of a level.
 void reflectLevelObjects();
 quarn::reflect::Type* reflectDottieHole();
-// The creature's holes.
+quarn::reflect::Type* reflectDottie();
+void reflectDottieStates();
+quarn::reflect::Type* reflectDottieSpawn();
+// The creature, its states, holes and spawns.
 void reflectCreatures();
 quarn::reflect::Type* reflectPlayerAnimationController();
 // The player's animation controller.
