@@ -46,6 +46,12 @@ quarn::math::Random& vegetationRandom()
     return random;
 }
 
+quarn::math::Random& toolRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 void seedGameGenerators(std::uint64_t seed)
 {
     contactHandlerRandom().setState(seed);
@@ -56,6 +62,7 @@ void seedGameGenerators(std::uint64_t seed)
     groundSampleRandom().setState(seed);
     kickRandom().setState(seed);
     vegetationRandom().setState(seed);
+    toolRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

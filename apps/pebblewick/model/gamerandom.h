@@ -20,6 +20,8 @@ quarn::math::Random& groundSampleRandom();
 quarn::math::Random& kickRandom();
 // The sizes and turns of the copies a vegetation scatters.
 quarn::math::Random& vegetationRandom();
+// The pop-up words and sounds of the player's rope and rocket.
+quarn::math::Random& toolRandom();
 
 // Sets the state of all of them and of the effects' generator; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.

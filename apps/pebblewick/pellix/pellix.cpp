@@ -20,6 +20,8 @@
 #include "apps/pebblewick/pellix/duzovevezustate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
 #include "apps/pebblewick/pellix/restartstate.h"
+#include "apps/pebblewick/pellix/rocketstate.h"
+#include "apps/pebblewick/pellix/ropestate.h"
 #include "apps/pebblewick/pellix/walkstate.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
@@ -203,12 +205,14 @@ void Pellix::createStates(LevelServices* stage)
     // walk); restart (13, walk). States given the walk state return to it.
     auto* walk = new walkstate::WalkState(this);
     createState(STATE_WALK, walk);
+    createState(STATE_ROPE, new ropestate::RopeState(this, walk));
     createState(STATE_DEAD, new deadstate::DeadState(this, walk));
     createState(STATE_BUGGY, new buggystate::BuggyState(this));
     createState(STATE_FOLLOW, new followstate::FollowState(this));
     createState(STATE_CONFUSED, new confusedstate::ConfusedState(this, walk));
     createState(STATE_FREEFLY, new freeflystate::FreeFlyState(this));
     createState(STATE_FREECAMERA, new freecamerastate::FreeCameraState(this));
+    createState(STATE_ROCKET, new rocketstate::RocketState(this, walk));
     createState(STATE_DUZOVEVEZU, new duzovevezustate::DuzovevEzuState(this, stage));
     createState(STATE_CUTSCENE, new cutscenestate::CutSceneState(this, walk));
     createState(STATE_TABLE_RESTART, new restartstate::RestartState(this, walk));
