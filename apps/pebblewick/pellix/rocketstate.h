@@ -76,6 +76,7 @@ public:
     bool isBurning() const { return m_burning; }
     Entity* getTarget() const { return m_targetLock.getEntity(); }
     const quarn::math::Vector& getTargetPoint() const { return m_targetPoint; }
+    void setTargetPoint(const quarn::math::Vector& point) { m_targetPoint = point; }
     const quarn::math::Vector& getTargetLocalPoint() const { return m_targetLocalPoint; }
     const quarn::math::Vector& getTargetLocalNormal() const { return m_targetLocalNormal; }
     const quarn::math::Vector& getLaunchPoint() const { return m_launchPoint; }

@@ -381,20 +381,23 @@ void RopeController::evaluate(double time, double dt)
     quarn::physics::RopeJoint* joint = rope ? rope->getJoint() : nullptr;
     if (!joint || joint->getNodeCount() < 2)
         return;
-    const Vector d = joint->nodePosition(joint->getNodeCount() - 1) - joint->nodePosition(0);
-    m_strength = std::clamp(m_strength, 0.0f, 1.0f);
-    const float length = d.length();
-    // Ends that coincide give no direction to pull in.
-    if (m_strength == 0.0f || !(length > RopeState::EPSILON)) {
-        m_strength = 0.0f;
-        return;
-    }
-    const Vector towardsPlayer = d * (-m_strength / length);
-    m_force.setBody(joint->getBody2());
-    m_force.setDirection(pointOf(towardsPlayer));
-    m_force.setOffsetPoint(joint->getAttachment2());
-    m_force.update(time, dt);
+    pull(joint->nodePosition(joint->getNodeCount() - 1) - joint->nodePosition(0), joint->getBody2(),
+         joint->getAttachment2(), time, dt);
+}
+
+void RopeController::pull(const Vector& alongRope, quarn::physics::Body* anchorBody, const Vector& attachment,
+                          double time, double dt)
+{
+    const float strength = std::clamp(m_strength, 0.0f, 1.0f);
     m_strength = 0.0f;
+    const float length = alongRope.length();
+    // Ends that coincide give no direction to pull in.
+    if (strength == 0.0f || !(length > RopeState::EPSILON))
+        return;
+    m_force.setBody(anchorBody);
+    m_force.setDirection(pointOf(alongRope * (-strength / length)));
+    m_force.setOffsetPoint(attachment);
+    m_force.update(time, dt);
 }
 
 // ---- strategies ----

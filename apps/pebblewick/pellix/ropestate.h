@@ -116,6 +116,11 @@ public:
 
     void evaluate(double time, double dt) override;
     quarn::core::Controller* clone() const override { return new RopeController(*this); }
+    // Pulls the anchor's body at its attachment against the rope's run
+    // from the player's end to the anchor's, with the frame's strength,
+    // which is used up; ends that coincide pull nothing.
+    void pull(const quarn::math::Vector& alongRope, quarn::physics::Body* anchorBody,
+              const quarn::math::Vector& attachment, double time, double dt);
 
     float getStrength() const { return m_strength; }
     void setStrength(float strength) { m_strength = strength; }
