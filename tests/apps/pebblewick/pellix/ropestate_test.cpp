@@ -35,13 +35,6 @@ protected:
         walk().getInputStrategy()->pressTool(false, true, false);
     }
 
-    // Frames until the level's clock has run the seconds since t0.
-    void runUntil(double t0, double seconds)
-    {
-        while (stage.time() < t0 + seconds - 1e-9)
-            frame();
-    }
-
     std::size_t ropesInWorld() const { return world->getEntitiesOfType(Rope::IDENTIFIER).size(); }
 };
 

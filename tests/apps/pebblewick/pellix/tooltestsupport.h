@@ -74,6 +74,13 @@ protected:
     }
     Scheduler& tasks() const { return *player->getScheduler(); }
 
+    // Frames as long as the level's clock stays within the seconds since t0.
+    void runUntil(double t0, double seconds)
+    {
+        while (stage.time() + STEP < t0 + seconds + 1e-9)
+            frame();
+    }
+
     template <typename T> std::size_t pending() const
     {
         return std::count_if(tasks().getTasks().begin(), tasks().getTasks().end(),
