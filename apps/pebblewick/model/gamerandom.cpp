@@ -54,6 +54,7 @@ quarn::math::Random& vegetationRandom()
 }
 
 quarn::math::Random& cutRandom()
+quarn::math::Random& toolRandom()
 {
     static quarn::math::Random random;
     return random;
@@ -71,6 +72,7 @@ void seedGameGenerators(std::uint64_t seed)
     vegetationRandom().setState(seed);
     cutRandom().setState(seed);
     creatureRandom().setState(seed);
+    toolRandom().setState(seed);
 }
 
 } // namespace quarn::pebblewick

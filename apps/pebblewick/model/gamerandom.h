@@ -22,6 +22,8 @@ quarn::math::Random& kickRandom();
 quarn::math::Random& vegetationRandom();
 // The cut's pop-up word and the tint of its sparks.
 quarn::math::Random& cutRandom();
+// The pop-up words and sounds of the player's rope and rocket.
+quarn::math::Random& toolRandom();
 
 // Sets the state of all of them and of the effects' generator; the start-up hooks it into the engine's
 // seeding so that a fixed seed repeats the world's sequences too.

@@ -53,6 +53,9 @@ void DuzovevEzuState::enter()
     quarn::objects::Node* node = player ? player->getNode() : nullptr;
     playSoundOnNode(node, "sounds.pellix.duzovevezu.start");
     m_ambientSound = playSoundOnNode(node, "sounds.pellix.duzovevezu.ambient");
+    // The ambience lasts as long as the mode, however long the sound is.
+    if (m_ambientSound)
+        m_ambientSound->setLoop(-1);
 
     if (PellixCharacterController* character = player ? player->getPellixCharacterController() : nullptr) {
         character->setRun(0.0f);

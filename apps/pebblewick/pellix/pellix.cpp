@@ -22,6 +22,8 @@
 #include "apps/pebblewick/pellix/duzovevezustate.h"
 #include "apps/pebblewick/pellix/ragdollmodel.h"
 #include "apps/pebblewick/pellix/restartstate.h"
+#include "apps/pebblewick/pellix/rocketstate.h"
+#include "apps/pebblewick/pellix/ropestate.h"
 #include "apps/pebblewick/pellix/walkstate.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
@@ -208,12 +210,14 @@ void Pellix::createStates(LevelServices* stage)
     auto* aim = new aimstate::AimState(this, walk);
     createState(STATE_AIM, aim);
     createState(STATE_CUT, new cutstate::CutState(this, aim, walk));
+    createState(STATE_ROPE, new ropestate::RopeState(this, walk));
     createState(STATE_DEAD, new deadstate::DeadState(this, walk));
     createState(STATE_BUGGY, new buggystate::BuggyState(this));
     createState(STATE_FOLLOW, new followstate::FollowState(this));
     createState(STATE_CONFUSED, new confusedstate::ConfusedState(this, walk));
     createState(STATE_FREEFLY, new freeflystate::FreeFlyState(this));
     createState(STATE_FREECAMERA, new freecamerastate::FreeCameraState(this));
+    createState(STATE_ROCKET, new rocketstate::RocketState(this, walk));
     createState(STATE_DUZOVEVEZU, new duzovevezustate::DuzovevEzuState(this, stage));
     createState(STATE_CUTSCENE, new cutscenestate::CutSceneState(this, walk));
     createState(STATE_TABLE_RESTART, new restartstate::RestartState(this, walk));

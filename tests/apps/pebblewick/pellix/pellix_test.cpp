@@ -208,8 +208,9 @@ TEST_F(PellixTest, DyingSwitchesToTheDeadStateAndAMissingOneChangesNothing)
     addFloor();
     RefPtr<Pellix> player = addPellix(Vector(0.0f, 1.0f, 0.0f));
     addState(*player, Pellix::STATE_WALK, "walk");
-    // A table without the dead and restart states.
+    // A table without the dead, restart and rocket states.
     player->createState(Pellix::STATE_DEAD, nullptr);
+    player->createState(Pellix::STATE_ROCKET, nullptr);
     player->createState(Pellix::STATE_TABLE_RESTART, nullptr);
     player->switchStateByFlag(Pellix::STATE_WALK);
     log.clear();
