@@ -6,6 +6,8 @@ namespace quarn::pebblewick::actor {
 
 void ActorStoneController::setControllable(quarn::core::Controllable* controllable)
 {
+    // The behaviour may hold the last reference.
+    ActorStoneControllerRefPtr self(this);
     StoneController::setControllable(controllable);
     if (!controllable && m_behavior) {
         Behavior* behavior = m_behavior;

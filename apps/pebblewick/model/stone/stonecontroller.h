@@ -16,6 +16,9 @@ class StoneController : public quarn::core::Controller
 public:
     using StoneStateList = std::vector<StoneStateRefPtr>;
 
+    // The step taken when an update gives none.
+    static constexpr double DEFAULT_STEP = 1.0 / 60.0;
+
     StoneController() = default;
     // A copy of every state of the source's queue; no corona.
     StoneController(const StoneController& other);
@@ -35,6 +38,8 @@ public:
     quarn::objects::Node* getCorona() const { return m_corona.get(); }
     // The stone entity the controller is attached to, else null.
     Entity* getStone() const;
+    // The step of the update running now (or of the last one).
+    double getStep() const { return m_step; }
 
 private:
     void showCorona();
@@ -43,6 +48,7 @@ private:
 
     StoneStateList m_stoneStates;
     quarn::objects::NodeRefPtr m_corona;
+    double m_step = 0.0;
 };
 
 using StoneControllerRefPtr = quarn::core::RefPtr<StoneController>;
