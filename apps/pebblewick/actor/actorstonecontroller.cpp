@@ -1,0 +1,17 @@
+#include "apps/pebblewick/actor/actorstonecontroller.h"
+
+#include "apps/pebblewick/actor/behavior.h"
+
+namespace quarn::pebblewick::actor {
+
+void ActorStoneController::setControllable(quarn::core::Controllable* controllable)
+{
+    StoneController::setControllable(controllable);
+    if (!controllable && m_behavior) {
+        Behavior* behavior = m_behavior;
+        m_behavior = nullptr;
+        behavior->removeStoneController(this);
+    }
+}
+
+} // namespace quarn::pebblewick::actor
