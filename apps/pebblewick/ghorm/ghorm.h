@@ -32,6 +32,9 @@ public:
     // Size of the physics character.
     static constexpr float CHARACTER_WIDTH = 0.4f;
     static constexpr float CHARACTER_HEIGHT = 0.9f;
+    // The model's scene key, and the mesh of the model that is never shown.
+    static constexpr const char* MODEL = "ghorm";
+    static constexpr const char* HIDDEN_MESH = "mghormshadow";
 
     Ghorm();
     // The actor's copy, the bubble flag, clones of the current and queued
