@@ -111,6 +111,12 @@ quarn::reflect::Type* reflectTape();
 quarn::reflect::Type* reflectBoringStone();
 // The save points, save monkeys and pick-ups of a level.
 void reflectLevelObjects();
+quarn::reflect::Type* reflectStoneStates();
+quarn::reflect::Type* reflectStoneControllers();
+quarn::reflect::Type* reflectBehavior();
+quarn::reflect::Type* reflectGhormBehaviors();
+// The stone states and controllers, and the antagonist's behaviours.
+void reflectStones();
 quarn::reflect::Type* reflectDottieHole();
 // The creature's holes.
 void reflectCreatures();

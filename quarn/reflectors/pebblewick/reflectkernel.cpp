@@ -59,6 +59,7 @@ void reflectPebblewick()
     reflectPlayerAnimation();
     reflectPlayer();
     reflectDeadState();
+    reflectStones();
     reflectLevelObjects();
     reflectCreatures();
     reflectPlayerEffects();
