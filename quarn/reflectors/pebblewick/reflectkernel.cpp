@@ -61,6 +61,7 @@ void reflectPebblewick()
     reflectDeadState();
     reflectLevelObjects();
     reflectCreatures();
+    reflectGhormTypes();
     reflectPlayerEffects();
 }
 
