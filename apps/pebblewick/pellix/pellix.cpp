@@ -496,6 +496,11 @@ void BeamTask::run()
     body->setOrientation(Quaternion::IDENTITY);
     body->setLinearVelocity(Vector(0.0f, 0.0f, 0.0f));
     body->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+    // The character moves the body from where it believes it stands: it
+    // must stand at the portal too, or its next step would pull the body
+    // back.
+    if (ActorCharacterController* character = m_player->getCharacterController())
+        character->syncPositionFromBody();
 }
 
 } // namespace quarn::pebblewick::pellix
