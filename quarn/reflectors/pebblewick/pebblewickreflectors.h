@@ -120,6 +120,12 @@ void reflectStones();
 quarn::reflect::Type* reflectDottieHole();
 // The creature's holes.
 void reflectCreatures();
+quarn::reflect::Type* reflectGhormPortal();
+quarn::reflect::Type* reflectGhormStates();
+quarn::reflect::Type* reflectGhormAnimationController();
+quarn::reflect::Type* reflectGhorm();
+// The antagonist, its states, look and portals.
+void reflectGhormTypes();
 quarn::reflect::Type* reflectPlayerAnimationController();
 // The player's animation controller.
 void reflectPlayerAnimation();

@@ -62,6 +62,7 @@ void reflectPebblewick()
     reflectStones();
     reflectLevelObjects();
     reflectCreatures();
+    reflectGhormTypes();
     reflectPlayerEffects();
 }
 
