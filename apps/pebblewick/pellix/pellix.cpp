@@ -1,6 +1,7 @@
 #include "apps/pebblewick/pellix/pellix.h"
 
 #include "apps/pebblewick/fx/camerashakecontroller.h"
+#include "apps/pebblewick/ghorm/ghormportal.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/materials/applymaterial.h"
 #include "apps/pebblewick/materials/defaultmaterial.h"
@@ -77,14 +78,6 @@ void tuneInput(controllers::InputController& input)
     input.setMouseSensitivity(between("input.mouseMin", "input.mouseMax"));
     input.setJoystickSensitivity(between("input.joystickMin", "input.joystickMax"));
     input.setInvertMouse(registry.getBoolValue("input.invertMouse"));
-}
-
-// Portals join the level with the antagonist; until then no number finds
-// one.
-Entity* findPortalByNumber(int number)
-{
-    QUARN_LOG(LOG_WARNING) << " Portal " << number << " wasnt found" << std::endl;
-    return nullptr;
 }
 
 // The progress is counted too: a script or a save point may still hold it
@@ -465,7 +458,7 @@ void Pellix::setHeading(float angle)
 
 void Pellix::jumpToPortal(int number)
 {
-    Entity* portal = findPortalByNumber(number);
+    Entity* portal = GhormPortal::findPortal(getWorldModel(), number);
     if (!portal)
         return;
     LevelServices* level = LevelServices::current();
@@ -499,7 +492,10 @@ void BeamTask::run()
     if (!body || !m_portal)
         return;
     Vector position;
-    if (quarn::physics::Body* portalBody = m_portal->getBody())
+    // A portal is an invisible trigger: it has its place but no body or node.
+    if (auto* portal = Entity::entityCast<GhormPortal>(m_portal.get()))
+        position = portal->getPosition();
+    else if (quarn::physics::Body* portalBody = m_portal->getBody())
         position = portalBody->position();
     else if (Node* node = m_portal->getNode())
         position = node->getTranslation();
@@ -509,6 +505,11 @@ void BeamTask::run()
     body->setOrientation(Quaternion::IDENTITY);
     body->setLinearVelocity(Vector(0.0f, 0.0f, 0.0f));
     body->setAngularVelocity(Vector(0.0f, 0.0f, 0.0f));
+    // The character moves the body from where it believes it stands: it
+    // must stand at the portal too, or its next step would pull the body
+    // back.
+    if (ActorCharacterController* character = m_player->getCharacterController())
+        character->syncPositionFromBody();
 }
 
 } // namespace quarn::pebblewick::pellix

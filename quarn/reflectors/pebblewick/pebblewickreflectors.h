@@ -120,12 +120,24 @@ quarn::reflect::Type* reflectTape();
 quarn::reflect::Type* reflectBoringStone();
 // The save points, save monkeys and pick-ups of a level.
 void reflectLevelObjects();
+quarn::reflect::Type* reflectStoneStates();
+quarn::reflect::Type* reflectStoneControllers();
+quarn::reflect::Type* reflectBehavior();
+quarn::reflect::Type* reflectGhormBehaviors();
+// The stone states and controllers, and the antagonist's behaviours.
+void reflectStones();
 quarn::reflect::Type* reflectDottieHole();
 quarn::reflect::Type* reflectDottie();
 void reflectDottieStates();
 quarn::reflect::Type* reflectDottieSpawn();
 // The creature, its states, holes and spawns.
 void reflectCreatures();
+quarn::reflect::Type* reflectGhormPortal();
+quarn::reflect::Type* reflectGhormStates();
+quarn::reflect::Type* reflectGhormAnimationController();
+quarn::reflect::Type* reflectGhorm();
+// The antagonist, its states, look and portals.
+void reflectGhormTypes();
 quarn::reflect::Type* reflectPlayerAnimationController();
 // The player's animation controller.
 void reflectPlayerAnimation();

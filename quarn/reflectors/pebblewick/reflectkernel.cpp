@@ -61,8 +61,10 @@ void reflectPebblewick()
     reflectPlayerAnimation();
     reflectPlayer();
     reflectDeadState();
+    reflectStones();
     reflectLevelObjects();
     reflectCreatures();
+    reflectGhormTypes();
     reflectPlayerEffects();
     reflectLevels();
 }
