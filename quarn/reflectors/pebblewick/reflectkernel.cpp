@@ -53,6 +53,7 @@ void reflectPebblewick()
     reflectWorld();
     reflectBuoys();
     reflectNavigationAndDecoration();
+    reflectLevels();
     reflectProfile();
     reflectHud();
     reflectPlayerControls();
@@ -62,7 +63,6 @@ void reflectPebblewick()
     reflectLevelObjects();
     reflectCreatures();
     reflectPlayerEffects();
-    reflectLevels();
 }
 
 } // namespace quarn::pebblewickreflectors
