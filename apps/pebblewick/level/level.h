@@ -227,6 +227,10 @@ private:
     bool m_statisticsVisible = true;
     std::int32_t m_resourcesPending = 0;
     std::unique_ptr<scenario::BubbleAchievementListener> m_achievementAnnouncer;
+    // The profile the announcer listens to, so that it leaves that one even
+    // when another profile has become the current one meanwhile.
+    quarn::core::RefPtr<persistence::PlayerProfile> m_announcedProfile;
+    void dropAchievementAnnouncer();
 };
 
 using LevelRefPtr = quarn::core::RefPtr<Level>;
