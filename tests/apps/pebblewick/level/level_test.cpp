@@ -15,6 +15,8 @@
 #include "quarn/assets/resourceprovider.h"
 #include "quarn/core/stats/statistics.h"
 #include "quarn/modules/bullet/bulletspace.h"
+#include "apps/pebblewick/level/levelendscreen.h"
+#include "quarn/render/passes/defaultrenderpass.h"
 #include "quarn/render/renderer.h"
 #include "quarn/scene/scene.h"
 #include "quarn/visuals/text.h"
@@ -408,6 +410,44 @@ TEST_F(LevelLoadingTest, AnotherRendererScriptLeavesThePassToTheStageAndAnEmptyP
     TestLevel* level = loadedLevel();
     EXPECT_EQ(level->getLevelRenderPass()->findMultiPassRenderer(), nullptr);
     EXPECT_EQ(level->getProfilerPass(), nullptr);
+}
+
+TEST_F(LevelLoadingTest, TheLevelNodeHangsUnderTheSceneRootAndTheEffectScenesComeFromTheirSlots)
+{
+    TestLevel* level = addLevel("tutorial");
+    quarn::objects::NodeRefPtr first(new quarn::objects::Node());
+    quarn::objects::NodeRefPtr second(new quarn::objects::Node());
+    level->setLevelNode(first.get());
+    EXPECT_EQ(first->getParent(), level->getScene());
+    level->setLevelNode(second.get());
+    EXPECT_EQ(first->getParent(), nullptr) << "the previous level node stayed in the scene";
+    EXPECT_EQ(second->getParent(), level->getScene());
+    EXPECT_EQ(level->getLevelNode(), second.get());
+
+    using quarn::pebblewick::renderer::RenderPassManager;
+    quarn::pebblewick::renderer::RenderPassManager& passes = level->getRenderPassManager();
+    EXPECT_EQ(level->particleScene(), nullptr);
+    quarn::core::RefPtr<quarn::render::SeparateRenderPass> particles(new quarn::render::SeparateRenderPass());
+    particles->setScene(first.get());
+    passes.registerRenderPass(RenderPassManager::RP_PARTICLES, particles.get());
+    quarn::core::RefPtr<quarn::render::passes::DefaultRenderPass> fluff(new quarn::render::passes::DefaultRenderPass());
+    fluff->setScene(second.get());
+    passes.registerRenderPass(RenderPassManager::RP_FLUFF, fluff.get());
+    EXPECT_EQ(level->particleScene(), first.get());
+    EXPECT_EQ(level->fluffScene(), second.get());
+    // A pass without a scene of its own gives none.
+    passes.registerRenderPass(RenderPassManager::RP_FLUFF, new quarn::render::RenderPass());
+    EXPECT_EQ(level->fluffScene(), nullptr);
+}
+
+TEST_F(LevelLoadingTest, TheLevelEndScreenJoinsTheStagesAndIsStartedForTheLevel)
+{
+    TestLevel* level = addLevel("tutorial");
+    quarn::pebblewick::LevelEndScreen* screen = level->showLevelEndScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(manager->getStages().back().get(), screen);
+    ASSERT_EQ(manager->getActivationQueue().size(), 1u);
+    EXPECT_EQ(manager->getActivationQueue().front().get(), screen);
 }
 
 TEST_F(LevelLoadingTest, ParallelPhysicsIsJoinedEachFrameAndItsWorkerStopsBeforeTheWorldGoes)
