@@ -196,6 +196,7 @@ public:
                            const quarn::reflect::Value* arguments, int count) override;
 
 protected:
+    void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }
     // The physics space finishLoading builds on: a Bullet space with that
     // many collision threads.
     virtual quarn::physics::Space* createSpace(int collisionThreads);
