@@ -54,6 +54,7 @@ void reflectPebblewick()
     reflectLevelSerialization();
     reflectBuoys();
     reflectNavigationAndDecoration();
+    reflectLevels();
     reflectProfile();
     reflectHud();
     reflectLevelScreens();
@@ -66,7 +67,6 @@ void reflectPebblewick()
     reflectCreatures();
     reflectGhormTypes();
     reflectPlayerEffects();
-    reflectLevels();
 }
 
 } // namespace quarn::pebblewickreflectors
