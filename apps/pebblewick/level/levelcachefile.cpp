@@ -23,6 +23,7 @@
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/io/constmemorybuffer.h"
 #include "quarn/io/crc32.h"
+#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/node.h"

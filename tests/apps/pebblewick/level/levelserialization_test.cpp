@@ -8,6 +8,7 @@
 #include "apps/pebblewick/level/levelcachefile.h"
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/texture.h"
+#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/property.h"
