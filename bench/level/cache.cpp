@@ -193,6 +193,8 @@ BENCHMARK(PlainGraphLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The level program's main: every row of bench/level/ runs, and the ratio
+// of the cache rows follows the table.
 int main(int argc, char** argv)
 {
     return quarnbench::runWithRatios(argc, argv, {{"DecodeLevelCache", "PlainGraphLoad"}});
