@@ -263,14 +263,19 @@ TEST_F(LevelContentLoaderTest, AReadOnlyInstallationCachesBelowTheUserDataFolder
     std::filesystem::remove_all(work / "assets/bin/level");
     quarn::test::writeFile(work / "assets/bin/level", "in the way");
     writeScene("tutorial", 1000);
+    // The installation's own copy, newer than the scene but broken.
+    quarn::test::writeFile(work / "assets/bin/shipped/tutorial.level", BROKEN);
+    setTime(work / "assets/bin/shipped/tutorial.level", 2000);
     searchAssetFolders();
 
     load("tutorial");
     ASSERT_EQ(builds.size(), 1u);
+    EXPECT_EQ(quarn::test::readFile(work / "assets/bin/shipped/tutorial.level"), BROKEN);
     const std::filesystem::path user = dataHome / "pebblewick/bin/level/tutorial.level";
     EXPECT_TRUE(isCacheFile(user));
     EXPECT_NE(builds[0].find((dataHome / "pebblewick/bin/level/tutorial").string()), std::string::npos) << builds[0];
 
+    // From now on the user folder's copy is read, not the installation's.
     builds.clear();
     load("tutorial");
     EXPECT_TRUE(builds.empty());
