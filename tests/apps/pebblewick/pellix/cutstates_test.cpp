@@ -99,6 +99,11 @@ TEST_F(CutStateTest, ALineDrawnAcrossARockCutsItIntoTwoPiecesThatFallToRestOnThe
     const double duration = cut().getCutAnimationStrategy()->getDuration();
     // The hit path is the rock's 1 m height, cut at 2 m/s.
     EXPECT_NEAR(duration, 0.5, 0.1);
+    // A short cut is watched from the walking camera's boom at half zoom.
+    const cutstate::CutCameraStrategy& camera = *cut().getCutCameraStrategy();
+    EXPECT_EQ(camera.getZoom(), 0.5f);
+    EXPECT_EQ(camera.getBoomOffset().z, walkCamera().getBoomOffset().z);
+    EXPECT_EQ(camera.getYaw(), walkCamera().getYaw());
 
     const double took = framesUntilGone(*rock);
     EXPECT_NEAR(took, duration, 2.5 * STEP) << "cut when the planned time is up";
@@ -200,6 +205,12 @@ TEST_F(CutStateTest, ReleasingAToolMidCutRestoresTheUncutRockAndLeavesNoTask)
     ASSERT_TRUE(player->stateIs(Pellix::STATE_CUT));
     EXPECT_NEAR(cut().getCutAnimationStrategy()->getDuration(), MAX_DURATION, 1e-6);
     ASSERT_TRUE(rock->isFrozen());
+    // A cut longer than 2 s is watched over the shoulder.
+    const cutstate::CutCameraStrategy& camera = *cut().getCutCameraStrategy();
+    EXPECT_EQ(camera.getZoom(), 0.6f);
+    EXPECT_EQ(camera.getBoomOffset().x, -0.25f);
+    EXPECT_EQ(camera.getBoomOffset().z, -2.0f);
+    EXPECT_EQ(camera.getTarget().x, -0.5f);
     cutFrame(30);
 
     // The second button's messages reach the player a frame later.
