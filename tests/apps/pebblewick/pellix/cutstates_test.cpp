@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/cutmechanics.h"
 #include "apps/pebblewick/pellix/hud.h"
 #include "quarn/graphics/display.h"
@@ -105,11 +106,23 @@ TEST_F(CutStateTest, ALineDrawnAcrossARockCutsItIntoTwoPiecesThatFallToRestOnThe
     EXPECT_EQ(camera.getBoomOffset().z, walkCamera().getBoomOffset().z);
     EXPECT_EQ(camera.getYaw(), walkCamera().getYaw());
 
-    const double took = framesUntilGone(*rock);
+    cutFrame();
+    controllers::EffectController& effects = *player->getPellixEffectController();
+    EXPECT_TRUE(effects.areCutEffectsRunning()) << "sparks where the beam meets the rock";
+    // The beam leaves the player and points at the rock.
+    const Vector beamFrom = cut().getLaserNode()->getTranslation();
+    EXPECT_LT((beamFrom - player->getNode()->translationAbsolute()).length(), 1.5f);
+    const Vector beamMiddle = cut().getBeamNode()->translationAbsolute();
+    EXPECT_NEAR((beamMiddle - beamFrom).length(), cutstate::CutState::BEAM_LENGTH * 0.5f, 0.01f);
+    EXPECT_GT((beamMiddle - beamFrom).normalized().dot((rock->getNode()->translationAbsolute() - beamFrom).normalized()),
+              0.95f);
+
+    const double took = framesUntilGone(*rock) + STEP;
     EXPECT_NEAR(took, duration, 2.5 * STEP) << "cut when the planned time is up";
     EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
     EXPECT_EQ(finishTasks(), 0u);
     EXPECT_EQ(cut().getLaserNode()->getParent(), nullptr);
+    EXPECT_FALSE(effects.areCutEffectsRunning());
     EXPECT_EQ(profile->getStat(cutstate::CutState::STAT_FINISHED_CUTS), 1);
     EXPECT_EQ(profile->getStat(8), 1) << "one stone cut in the cut state";
     EXPECT_TRUE(bubbles().empty());
@@ -229,6 +242,26 @@ TEST_F(CutStateTest, ReleasingAToolMidCutRestoresTheUncutRockAndLeavesNoTask)
     EXPECT_EQ(rock->getWorldModel(), world) << "no late finish cuts it";
     EXPECT_EQ(piece("rock_0"), nullptr);
     EXPECT_EQ(profile->getStat(cutstate::CutState::STAT_FINISHED_CUTS), 0);
+}
+
+TEST_F(CutStateTest, BeingLiftedEndsTheCut)
+{
+    addFloor();
+    addCutter();
+    RefPtr<Crystal> rock = addRockInView(8.0f);
+    cutFrame();
+    drawLine(0.0f, 0.5f);
+    release();
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_CUT));
+    quarn::physics::Body& body = *character().getBody();
+    body.setLinearVelocity(Vector(0.0f, 0.9f, 0.0f));
+    cut().update(stage.time(), STEP);
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_CUT)) << "not faster than 1 upwards";
+    body.setLinearVelocity(Vector(0.0f, 1.5f, 0.0f));
+    cut().update(stage.time(), STEP);
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
+    EXPECT_FALSE(rock->isFrozen());
+    EXPECT_EQ(finishTasks(), 0u);
 }
 
 TEST_F(CutStateTest, TheSweepCutsAStoneItHasPassedAtTheNextStateUpdateAndTheFinishCutsTheFirst)
