@@ -7,6 +7,8 @@
 #include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/cutmechanics.h"
 #include "apps/pebblewick/pellix/hud.h"
+#include "apps/pebblewick/renderer/renderpassmanager.h"
+#include "quarn/render/renderpass.h"
 #include "quarn/graphics/display.h"
 #include "quarn/physics/body.h"
 #include "tests/apps/pebblewick/pellix/cuttestsupport.h"
@@ -242,6 +244,61 @@ TEST_F(CutStateTest, ReleasingAToolMidCutRestoresTheUncutRockAndLeavesNoTask)
     EXPECT_EQ(rock->getWorldModel(), world) << "no late finish cuts it";
     EXPECT_EQ(piece("rock_0"), nullptr);
     EXPECT_EQ(profile->getStat(cutstate::CutState::STAT_FINISHED_CUTS), 0);
+}
+
+// The level's passes as the aim state finds them: two of the four
+// highlight passes exist.
+class HighlightPasses : public settings::ControlledStage, public settings::StageControl
+{
+public:
+    explicit HighlightPasses(settings::ControlledStage* level) : m_level(level)
+    {
+        m_previous = StageControl::instance();
+        StageControl::setInstance(this);
+        for (int index : {renderer::RenderPassManager::RP_HIGHLIGHT, renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE})
+            passes.registerRenderPass(index, new quarn::render::RenderPass);
+    }
+    ~HighlightPasses() override { StageControl::setInstance(m_previous); }
+    bool isPaused() const override { return false; }
+    void pause() override {}
+    void resume() override {}
+    void callRendererFunction(const std::string&, const std::string&, bool, renderer::RenderTargetManager&) override {}
+    renderer::RenderPassManager* getRenderPasses() override { return &passes; }
+    settings::ControlledStage* getActiveLevel() override { return this; }
+    settings::ControlledStage* getCurrentStage() override { return m_level; }
+
+    bool enabled(int index) const
+    {
+        return static_cast<quarn::render::RenderPass*>(passes.getRenderPass(index))->isEnabled();
+    }
+
+    renderer::RenderPassManager passes;
+
+private:
+    settings::ControlledStage* m_level;
+    StageControl* m_previous = nullptr;
+};
+
+TEST_F(CutStateTest, TheHighlightPassesThatExistShowWhileAiming)
+{
+    addFloor();
+    addCutter();
+    addRockInView(8.0f);
+    HighlightPasses level(&stage);
+    for (int index : {renderer::RenderPassManager::RP_HIGHLIGHT, renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE})
+        static_cast<quarn::render::RenderPass*>(level.passes.getRenderPass(index))->setEnabled(false);
+    mouse->buttonDown(0);
+    cutFrame();
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_AIM));
+    EXPECT_TRUE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT));
+    EXPECT_TRUE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE));
+    EXPECT_TRUE(aim().getSplitMarker()->isVisible());
+    cutFrame(5);
+    release();
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
+    EXPECT_FALSE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT));
+    EXPECT_FALSE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE));
+    EXPECT_FALSE(aim().getSplitMarker()->isVisible());
 }
 
 TEST_F(CutStateTest, BeingLiftedEndsTheCut)
