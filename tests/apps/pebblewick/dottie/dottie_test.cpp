@@ -41,6 +41,12 @@ TEST_F(DottieTest, EntersAsAGhostThatItsScriptFillsWithStates)
     EXPECT_NEAR(creature->getUpperRayTester()->position.y, 2.0f, 1e-4f);
     EXPECT_NE(creature->getMaterial(), nullptr);
 
+    // A jump of the switched-off character ends at once.
+    creature->getCharacterController()->jump(0.3f, 1.0);
+    frame();
+    EXPECT_EQ(creature->getCharacterController()->getMovementState(),
+              quarn::physics::CharacterController::MS_GROUNDED);
+
     creature->setIsPacifist(true);
     creature->setTestForStationary(true);
     creature->setScale(0.5f);
