@@ -182,8 +182,9 @@ TEST_F(DottieTest, TellsAWallFromALowObstacleAndIgnoresOtherCreatures)
         frame(40);
         EXPECT_EQ(creature->isBlockedAhead(ahead), c.blocked) << c.what;
         EXPECT_EQ(creature->isLowObstacleAhead(ahead), c.low) << c.what;
-        if (c.low)
+        if (c.low) {
             EXPECT_TRUE(creature->getLowerRayTester()->hits.empty()) << "a low obstacle empties the results";
+        }
         world->removeEntity(creature.get());
         if (box)
             world->removeEntity(box.get());
