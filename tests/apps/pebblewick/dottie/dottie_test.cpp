@@ -164,7 +164,7 @@ TEST_F(DottieTest, TellsAWallFromALowObstacleAndIgnoresOtherCreatures)
     const Case cases[] = {
         {"nothing", 0.0f, false, false},
         {"a wall", 6.0f, true, false},
-        {"a low box", 0.8f, false, true},
+        {"a low box", 1.0f, false, true},
     };
     for (const Case& c : cases) {
         RefPtr<Dottie> creature = addDottie(Vector(0, 1, 0), "cutscene");
