@@ -18,6 +18,7 @@
 #include "quarn/physics/body.h"
 #include "quarn/physics/space.h"
 #include "quarn/graphics/vertexattributeids.h"
+#include "quarn/graphics/vertexbuffer.h"
 #include "quarn/visuals/vertexaccess.h"
 
 namespace quarn::pebblewick::pellix::cutmechanics {
