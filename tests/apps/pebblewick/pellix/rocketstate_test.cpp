@@ -202,6 +202,40 @@ TEST_F(RocketStateTest, PressBeforePlacementRestartsTheShot)
     expectNear(point(0.0f), rocket().getLaunchPoint());
 }
 
+TEST_F(RocketStateTest, FlightFollowsATargetThatMovesMoreThanATenthOfASecond)
+{
+    RefPtr<Crystal> crystal = crystalAhead(42.0f);
+    aimAhead(42.0f);
+    const double t0 = stage.time();
+    walk().getInputStrategy()->pressTool(false, false, true);
+    runUntil(t0, 0.75);
+    ASSERT_EQ(rocket().getPhase(), RocketState::PHASE_FLYING);
+    const auto& points = rocket().getFlightPath().getControlPoints();
+    const float end = rocket().flightEnd();
+
+    // 3 units is 0.075 s of flight: ignored.
+    auto moveBy = [&](float dz) {
+        const Vector p = crystal->getBody()->position();
+        crystal->getBody()->setPosition(Vector(p.x, p.y, p.z + dz));
+        crystal->getBody()->setLinearVelocity(Vector(0.0f, 0.0f, 0.0f));
+        // The node follows its body at the end of a frame; the state sees
+        // it in the next.
+        frame(2);
+    };
+    moveBy(3.0f);
+    EXPECT_EQ(points.size(), 11u);
+    moveBy(3.0f);
+    ASSERT_EQ(points.size(), 12u) << "6 units from where the path ends";
+    const Vector moved = rocket().getTargetPoint();
+    EXPECT_NEAR(points.back().time, end + (moved - Vector(points[10].values[0], points[10].values[1],
+                                                          points[10].values[2])).length() / RocketState::DEFAULT_SPEED,
+                1e-4f);
+    expectNear(Vector(points.back().values[0], points.back().values[1], points.back().values[2]), moved);
+    for (int i = 0; i < 240 && rocket().getPhase() != RocketState::PHASE_PLACED; ++i)
+        frame();
+    EXPECT_EQ(rocket().getRocket()->getNode()->getParent(), crystal->getNode()) << "it lands on the moved target";
+}
+
 TEST_F(RocketStateTest, RefusalsTellWhy)
 {
     struct Case
