@@ -10,6 +10,7 @@
 #include "apps/pebblewick/model/performatablentitylock.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "quarn/physics/body.h"
+#include "tests/apps/pebblewick/pellix/soundtestsupport.h"
 #include "tests/apps/pebblewick/pellix/tooltestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -160,6 +161,34 @@ TEST_F(RocketStateTest, IgnitionFlickersThePushIsInwardAndReleaseEnds)
     EXPECT_EQ(rocket().getRocket()->getOpenModel()->getParent(), nullptr);
     EXPECT_EQ(PerformatablEntityLock::lockCount(crystal.get()), 0);
     EXPECT_EQ(pending<rocketstate::ToogleRocketParticleSystemTask>(), 0u);
+}
+
+TEST_F(RocketStateTest, LaunchAndIgnitionSoundAndAFailedPickRefuses)
+{
+    const std::set<std::string> happy = {"sounds.pellix.rockethappy1", "sounds.pellix.rockethappy2"};
+    const std::set<std::string> blasts = {"sounds.pellix.rocketblast1", "sounds.pellix.rocketblast2"};
+    TestSounds sounds(stage, {"sounds.pellix.thatdoesntwork", "sounds.pellix.firerocket",
+                              "sounds.pellix.rockethappy1", "sounds.pellix.rockethappy2",
+                              "sounds.pellix.rocketblast1", "sounds.pellix.rocketblast2"});
+    auto startedOf = [&sounds](const std::set<std::string>& keys) {
+        int count = 0;
+        for (const std::string& key : sounds.started())
+            count += keys.count(key) ? 1 : 0;
+        return count;
+    };
+
+    aim(Vector(0.0f, 1.5f, -3.0f), Vector(0.0f, 40.0f, 0.0f));
+    walk().getInputStrategy()->pressTool(false, false, true);
+    EXPECT_EQ(sounds.started(), std::set<std::string>{"sounds.pellix.thatdoesntwork"});
+    sounds.system->removeAllControllers();
+
+    crystalAhead(10.0f);
+    shootAndPlace(10.0f);
+    EXPECT_TRUE(sounds.started().count("sounds.pellix.firerocket"));
+    EXPECT_EQ(startedOf(happy), 1) << "one of the two, at the rocket";
+    EXPECT_EQ(startedOf(blasts), 0);
+    rocket().getInputStrategy()->pressTool(false, false, true);
+    EXPECT_EQ(startedOf(blasts), 1) << "a blast as the exhaust comes on";
 }
 
 TEST_F(RocketStateTest, PlacedRocketStaysWhileWalkingAndTheNextPressIgnitesIt)

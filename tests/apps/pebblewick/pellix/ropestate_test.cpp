@@ -10,6 +10,7 @@
 #include "apps/pebblewick/model/worldmodel.h"
 #include "quarn/math/quaternion.h"
 #include "quarn/physics/body.h"
+#include "tests/apps/pebblewick/pellix/soundtestsupport.h"
 #include "tests/apps/pebblewick/pellix/tooltestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -77,6 +78,27 @@ TEST_F(RopeStateTest, RefusalsTellWhyAndLeaveThePlayerWalking)
         EXPECT_EQ(bubbles(), c.bubble ? std::vector<std::string>{c.bubble} : std::vector<std::string>{});
         EXPECT_EQ(rope().getAnchor(), nullptr);
     }
+}
+
+TEST_F(RopeStateTest, RefusalOffTheGroundIsOnlyASoundAndTheClawFiresWithOne)
+{
+    const char* refusal = "sounds.pellix.thatdoesntwork";
+    const char* fire = "sounds.pellix.firerope";
+    TestSounds sounds(stage, {refusal, fire});
+    crystalAhead(8.0f);
+    character().setMovementState(CharacterController::MS_RISING);
+    pressRopeAt(Vector(0.0f, 1.2f, 8.0f));
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
+    EXPECT_EQ(sounds.started(), std::set<std::string>{refusal});
+    EXPECT_TRUE(bubbles().empty());
+
+    sounds.system->removeAllControllers();
+    character().setMovementState(CharacterController::MS_GROUNDED);
+    pressRopeAt(Vector(0.0f, 1.2f, 8.0f));
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_ROPE));
+    EXPECT_TRUE(sounds.started().empty());
+    rope().fireClaw();
+    EXPECT_EQ(sounds.started(), std::set<std::string>{fire});
 }
 
 TEST_F(RopeStateTest, AnchorIsTheHitInTheObjectsFrameAndLockedFromThePerformator)
