@@ -42,3 +42,26 @@ TEST_F(ToolStatesTest, DeathByFallingIsFinalThoughAStoneLiesOnThePlayer)
 }
 
 } // namespace quarn::pebblewick::pellix::test
+
+namespace quarn::pebblewick::pellix::test {
+
+TEST_F(ToolStatesTest, RocketInTheWorldOutlivesTheStateThatShotIt)
+{
+    addCrystal(Vector(0.0f, 1.0f, 8.0f), 50.0f, Entity::BO_DYNAMIC, 1.0f);
+    step();
+    aim(Vector(0.0f, 1.5f, -3.0f), Vector(0.0f, 1.2f, 8.0f));
+    const double t0 = stage.time();
+    walk().getInputStrategy()->pressTool(false, false, true);
+    runUntil(t0, 0.75);
+    RefPtr<rocketstate::Rocket> flying = rocket().getRocket();
+    ASSERT_EQ(rocket().getPhase(), rocketstate::RocketState::PHASE_FLYING);
+
+    // The table goes; the rocket stays in the world where it stopped.
+    player->clearStates();
+    const Vector at = flying->getNode()->getTranslation();
+    step(5);
+    EXPECT_EQ(flying->getWorldModel(), world);
+    expectNear(flying->getNode()->getTranslation(), at);
+}
+
+} // namespace quarn::pebblewick::pellix::test
