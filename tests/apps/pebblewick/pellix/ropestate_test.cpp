@@ -276,6 +276,7 @@ TEST_F(RopeStateTest, WalkingAwayOverStretchedSlowsAndPulls)
     character().setRun(RUN_SPEED);
     rope().update(stage.time(), STEP);
     EXPECT_NEAR(character().getRun(), RUN_SPEED * 0.7f, 1e-4f) << "towards: only the rope's 70 %";
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_ROPE)) << "a level rope goes on";
 
     // The stretch pulls the crystal towards the player.
     const float before = crystal->getBody()->position().z;
@@ -327,6 +328,25 @@ TEST_F(RopeStateTest, HangingTooLongEndsTheRopeAndTheGroundRestartsTheTimer)
     EXPECT_TRUE(player->stateIs(Pellix::STATE_ROPE));
     hang(CharacterController::MS_RISING);
     EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK)) << "0.6 s off the ground is over " << HANG_DURATION;
+}
+
+TEST_F(RopeStateTest, RopeEndsWhenTheAnchorHangsStraightBelow)
+{
+    // The player at the edge of a ledge 5.5 m high, a stone on the floor
+    // below, 8.6 degrees off the vertical from the hand.
+    addBlock(Vector(0.0f, 5.0f, 0.0f), 2.0f, 0.5f, 2.0f);
+    RefPtr<Crystal> below = addCrystal(Vector(2.6f, 0.5f, 0.0f), 10.0f, Entity::BO_DYNAMIC, 0.5f);
+    character().warp(Vector(1.8f, 5.5f + STAND_HEIGHT, 0.0f));
+    frame(20);
+    ASSERT_EQ(character().getMovementState(), CharacterController::MS_GROUNDED);
+    aim(Vector(1.8f, 9.0f, 0.0f), Vector(2.6f, 1.0f, 0.0f));
+    walk().getInputStrategy()->pressTool(false, true, false);
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_ROPE));
+    ASSERT_EQ(rope().getAnchor(), below.get());
+    rope().fireClaw();
+    ASSERT_NE(rope().getRope()->getJoint(), nullptr);
+    rope().update(stage.time(), STEP);
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
 }
 
 TEST_F(RopeStateTest, AnyToolReleaseEndsTheRopeWhileJumpsAndPressesDoNothing)
