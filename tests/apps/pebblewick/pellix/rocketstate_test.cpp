@@ -346,6 +346,43 @@ TEST_F(RocketStateTest, PushIsCentralWithin45DegreesOfTheInwardNormalAndSpinIsCa
     expectNear(crystal->getBody()->angularVelocity(), Vector(0.0f, 2.4f, 3.2f));
 }
 
+TEST_F(RocketStateTest, PlacedRocketStandsOnSidesAndKeepsItsFlightOnTopsAndBottoms)
+{
+    struct Case
+    {
+        const char* what;
+        Vector from;
+        Vector at;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"a side face", Vector(0.0f, 1.5f, -3.0f), Vector(0.0f, 1.2f, 10.0f), true},
+        {"a top face", Vector(0.0f, 8.0f, 6.0f), Vector(0.0f, 2.0f, 10.0f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        addBlock(Vector(0.0f, 1.0f, 10.0f), 1.0f, 1.0f, 1.0f);
+        step();
+        aim(c.from, c.at);
+        walk().getInputStrategy()->pressTool(false, false, true);
+        quarn::math::Quaternion flying;
+        for (int i = 0; i < 240 && rocket().getPhase() != RocketState::PHASE_PLACED; ++i) {
+            if (rocket().getPhase() == RocketState::PHASE_FLYING)
+                flying = rocket().getRocket()->getNode()->getRotation();
+            frame();
+        }
+        ASSERT_EQ(rocket().getPhase(), RocketState::PHASE_PLACED);
+        const Vector normal = rocket().getTargetLocalNormal();
+        const quarn::math::Quaternion expected =
+            c.turned ? rocketstate::Rocket::noseAlong(Vector(normal.x, normal.y, normal.z)) : flying;
+        const quarn::math::Quaternion& q = rocket().getRocket()->getNode()->getRotation();
+        EXPECT_NEAR(std::fabs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1.0f,
+                    1e-4f);
+    }
+}
+
 TEST(RocketHeadingTest, TurnsTheShortWayAndNeverOvershoots)
 {
     const float pi = std::numbers::pi_v<float>;
