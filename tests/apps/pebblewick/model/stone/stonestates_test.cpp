@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/actor/actorstonecontroller.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "apps/pebblewick/model/fragmentizestonecontacthandler.h"
 #include "apps/pebblewick/model/stone/circlestate.h"
@@ -95,6 +96,11 @@ TEST_F(StoneStatesTest, OnlyCrystalsTakeAStoneController)
     EXPECT_EQ(controller->getControllable(), nullptr);
     EXPECT_THROW(box->addController(controller.get()), quarn::core::Exception);
     EXPECT_FALSE(box->hasController(controller.get())) << "the entity's list keeps no refused controller";
+    // A behaviour's controller leaves the check out: behaviours pick crystals.
+    RefPtr<quarn::pebblewick::actor::ActorStoneController> behaviours = new quarn::pebblewick::actor::ActorStoneController;
+    EXPECT_NO_THROW(behaviours->setControllable(box.get()));
+    EXPECT_TRUE(box->hasController(behaviours.get()));
+    behaviours->setControllable(nullptr);
 }
 
 TEST_F(StoneStatesTest, ClonesCopyEveryStateWithItsFieldsForTheNewController)
