@@ -334,7 +334,7 @@ TEST_F(LevelPauseTest, TheOverlayHangsInTheOrthoPassAndShowsOnlyWhilePaused)
     EXPECT_TRUE(level->orthoPass->getScene()->getChildren().empty()) << "the veil stayed in the overlay pass";
 }
 
-TEST_F(LevelPauseTest, WithoutAnOrthoPassThereIsNoOverlayAndPausingStillWorks)
+TEST_F(LevelPauseTest, WithoutAnOrthoPassOrAPlayerThereIsNoOverlayAndPausingStillWorks)
 {
     quarn::test::LogCapture log;
     TestLevel* level = loadedLevel();
@@ -344,6 +344,8 @@ TEST_F(LevelPauseTest, WithoutAnOrthoPassThereIsNoOverlayAndPausingStillWorks)
     EXPECT_TRUE(log.contains("paused without a player"));
     level->resume();
     EXPECT_EQ(level->getState(), Stage::STAGE_ACTIVE);
+    level->updateHighScore();
+    EXPECT_TRUE(log.contains("has no player: no high score to update"));
 }
 
 TEST_F(LevelPauseTest, ALevelPassWithARendererOfItsOwnGetsThePausePassInstead)
