@@ -10,6 +10,7 @@
 #include "apps/pebblewick/level/levelinputcontroller.h"
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/audio/nullaudiodevice.h"
 #include "quarn/framework/console.h"
 #include "quarn/framework/profilerrenderpass.h"
 #include "quarn/assets/resourceprovider.h"
@@ -450,6 +451,21 @@ TEST_F(LevelLoadingTest, TheLevelEndScreenJoinsTheStagesAndIsStartedForTheLevel)
     EXPECT_EQ(manager->getStages().back().get(), screen);
     ASSERT_EQ(manager->getActivationQueue().size(), 1u);
     EXPECT_EQ(manager->getActivationQueue().front().get(), screen);
+}
+
+TEST_F(LevelLoadingTest, EachUpdateHearsTheLevelFromItsCamera)
+{
+    quarn::audio::AudioDevice::setInstance(new quarn::audio::NullAudioDevice());
+    TestLevel* level = loadedLevel();
+    level->setState(Stage::STAGE_ACTIVE);
+    level->getCamera()->setTranslationXYZ(1.0f, 2.0f, 3.0f);
+    level->update(0.02, 0.02);
+    const quarn::math::Vector& heard = quarn::audio::AudioDevice::instance().getListenerPosition();
+    EXPECT_FLOAT_EQ(heard.x, 1.0f);
+    EXPECT_FLOAT_EQ(heard.y, 2.0f);
+    EXPECT_FLOAT_EQ(heard.z, 3.0f);
+    EXPECT_FLOAT_EQ(heard.w, 1.0f);
+    quarn::audio::AudioDevice::destroyAudioDevice();
 }
 
 TEST_F(LevelLoadingTest, ParallelPhysicsIsJoinedEachFrameAndItsWorkerStopsBeforeTheWorldGoes)
