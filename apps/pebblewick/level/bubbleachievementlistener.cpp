@@ -7,8 +7,8 @@ namespace quarn::pebblewick::scenario {
 
 std::wstring BubbleAchievementListener::announcement(const std::wstring& title, const std::string& icon)
 {
-    return L"Unlocked\n****[textures.menu.achievements." + std::wstring(icon.begin(), icon.end()) + L"]****\n\n" +
-           title;
+    return L"Unlocked\n****[textures.menu.achievements." + std::wstring(icon.begin(), icon.end()) +
+           L"]****\n\n" + title;
 }
 
 void BubbleAchievementListener::achievementUnlocked(int index, persistence::PlayerProfile& profile)

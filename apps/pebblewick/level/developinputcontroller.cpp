@@ -10,10 +10,10 @@
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/model/savepoint.h"
 #include "apps/pebblewick/model/worldmodel.h"
-#include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/renderer/renderpassmanager.h"
 #include "apps/pebblewick/stage/inputcontrolleridentifier.h"
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
@@ -219,9 +219,10 @@ void DevelopInputController::warpToNextSavePoint()
 void DevelopInputController::changeDepthBias(int code)
 {
     Level* level = currentLevel();
-    auto* pass = level ? dynamic_cast<quarn::fx::ShadowMapRenderPass*>(
-                             level->getRenderPassManager().getRenderPass(renderer::RenderPassManager::RP_SHADOW_MAP))
-                       : nullptr;
+    auto* pass =
+        level ? dynamic_cast<quarn::fx::ShadowMapRenderPass*>(
+                    level->getRenderPassManager().getRenderPass(renderer::RenderPassManager::RP_SHADOW_MAP))
+              : nullptr;
     if (!pass)
         return;
     switch (code) {

@@ -195,7 +195,8 @@ void Level::loadStep()
     const double start = loadClock()();
     for (;;) {
         std::int64_t pending = 0;
-        for (quarn::assets::ResourceProvider* provider : quarn::assets::ResourceManager::instance().getProviders())
+        for (quarn::assets::ResourceProvider* provider :
+             quarn::assets::ResourceManager::instance().getProviders())
             if (provider)
                 pending += provider->loadStep();
         m_resourcesPending = static_cast<std::int32_t>(std::min<std::int64_t>(pending, INT32_MAX));
@@ -283,7 +284,8 @@ void Level::createPhysics()
     m_physicsSpace->setStepInterval(interval);
     if (auto* bullet = dynamic_cast<quarn::bullet::BulletSpace*>(m_physicsSpace.get()))
         bullet->setMaximumSubSteps(maximumSubSteps(interval));
-    m_physicsSpace->setGravity(quarn::math::Vector(0.0f, registry().getFloatValue("physics.gravity.y"), 0.0f, 1.0f));
+    m_physicsSpace->setGravity(
+        quarn::math::Vector(0.0f, registry().getFloatValue("physics.gravity.y"), 0.0f, 1.0f));
     m_parallelSpaceUpdater = std::make_unique<ParallelSpaceUpdater>(this, m_physicsSpace.get());
     m_parallelSpaceUpdater->setParallel(registry().getBoolValue("physics.parallel"));
     getPhysicUpdateables().addUpdateable(m_parallelSpaceUpdater.get());
@@ -367,10 +369,12 @@ void Level::createPauseOverlay()
     renderer::LevelRenderPass* pass = getLevelRenderPass();
     if (pass && pass->getRenderer())
         return; // handed to the pass's own renderer on pause
-    quarn::objects::Node* ortho = sceneOfPass(getRenderPassManager().getRenderPass(RenderPassManager::RP_ORTHO));
+    quarn::objects::Node* ortho =
+        sceneOfPass(getRenderPassManager().getRenderPass(RenderPassManager::RP_ORTHO));
     if (!ortho) {
         // Without an overlay pass there is nowhere to show the veil.
-        QUARN_LOG(LOG_WARNING) << "Level '" << getName() << "' has no RP_ORTHO pass: no pause overlay" << std::endl;
+        QUARN_LOG(LOG_WARNING) << "Level '" << getName() << "' has no RP_ORTHO pass: no pause overlay"
+                               << std::endl;
         return;
     }
     ortho->addChild(m_pauseScene.get());
@@ -572,7 +576,8 @@ void Level::updateHighScore()
 {
     pellix::PlayerProgress* progress = getPlayerProgress();
     if (!progress) {
-        QUARN_LOG(LOG_ERROR) << "Level '" << getName() << "' has no player: no high score to update" << std::endl;
+        QUARN_LOG(LOG_ERROR) << "Level '" << getName() << "' has no player: no high score to update"
+                             << std::endl;
         return;
     }
     progress->finishLevel(*this);
@@ -653,7 +658,8 @@ void Level::deinit()
 
 void Level::deinitScriptMaterials()
 {
-    for (quarn::assets::ResourceProvider* provider : quarn::assets::ResourceManager::instance().getProviders()) {
+    for (quarn::assets::ResourceProvider* provider :
+         quarn::assets::ResourceManager::instance().getProviders()) {
         if (!provider)
             continue;
         std::vector<quarn::assets::Resource*> resources(provider->getResourceCount());

@@ -76,7 +76,8 @@ public:
     // there: given the level, the scene's asset name and the cache's base
     // name below "assets/bin/level/". The scene reader, which sits above the
     // levels, installs it; empty until then.
-    using SceneBuilder = std::function<void(Level& level, const std::string& sceneName, const std::string& cacheBase)>;
+    using SceneBuilder =
+        std::function<void(Level& level, const std::string& sceneName, const std::string& cacheBase)>;
 
     Level(const std::string& name, const std::string& scriptFilename);
     ~Level() override;
@@ -164,7 +165,10 @@ public:
     PixelSampler* getLevelPixelSampler() const { return m_pixelSampler.get(); }
     ParallelSpaceUpdater* getParallelSpaceUpdater() const { return m_parallelSpaceUpdater.get(); }
     LevelWorldModelListener* getWorldModelListener() const { return m_worldModelListener.get(); }
-    scenario::BubbleAchievementListener* getAchievementAnnouncer() const { return m_achievementAnnouncer.get(); }
+    scenario::BubbleAchievementListener* getAchievementAnnouncer() const
+    {
+        return m_achievementAnnouncer.get();
+    }
     renderer::UniformManager& getLevelUniformManager() { return *m_uniformManager; }
     // The save point the next start restores from ("continue"); consumed by
     // initPlayerProfile. Held, so that a profile replacing its save point

@@ -12,7 +12,10 @@
 
 namespace quarn::pebblewick {
 
-LevelInputController::LevelInputController(Level* level) : BaseInputController(stage::INPUT_LEVEL), m_level(level) {}
+LevelInputController::LevelInputController(Level* level)
+    : BaseInputController(stage::INPUT_LEVEL), m_level(level)
+{
+}
 
 void LevelInputController::handleMessage(quarn::logic::message::Message* message)
 {

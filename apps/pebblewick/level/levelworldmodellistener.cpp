@@ -18,7 +18,8 @@ void Level::LevelWorldModelListener::afterRestore()
     progress->connectStatistics();
     pellix::PlayerProgress::Flags& stats = progress->editStats();
     if (stats.size() > pellix::PlayerProgress::STAT_DEATHS)
-        stats[pellix::PlayerProgress::STAT_DEATHS] = m_savedProgress.getStat(pellix::PlayerProgress::STAT_DEATHS);
+        stats[pellix::PlayerProgress::STAT_DEATHS] =
+            m_savedProgress.getStat(pellix::PlayerProgress::STAT_DEATHS);
 }
 
 } // namespace quarn::pebblewick

@@ -4,8 +4,9 @@ namespace quarn::pebblewick {
 
 const std::vector<const char*>& partAchievementIds(int parent)
 {
-    static const std::vector<const char*> gods = {"GODS_RETRO",   "GODS_TUTORIAL", "GODS_CLIFF", "GODS_BRIDGE",
-                                                  "GODS_PYRAMID", "GODS_PYRAMID2", "GODS_INSIDE"};
+    static const std::vector<const char*> gods = {"GODS_RETRO",  "GODS_TUTORIAL", "GODS_CLIFF",
+                                                  "GODS_BRIDGE", "GODS_PYRAMID",  "GODS_PYRAMID2",
+                                                  "GODS_INSIDE"};
     static const std::vector<const char*> bonus = {"BONUS_TUTORIAL", "BONUS_CLIFF", "BONUS_BRIDGE",
                                                    "BONUS_PYRAMID", "BONUS_INSIDE"};
     static const std::vector<const char*> none;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/pellix/achievementlistener.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
 
 namespace quarn::pebblewick {
 

@@ -7,15 +7,16 @@
 #include "apps/pebblewick/helpers/guiintegration.h"
 #include "apps/pebblewick/level/developinputcontroller.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/levelendscreen.h"
 #include "apps/pebblewick/level/levelinputcontroller.h"
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/assets/resourceprovider.h"
+#include "quarn/audio/nullaudiodevice.h"
+#include "quarn/core/stats/statistics.h"
 #include "quarn/framework/console.h"
 #include "quarn/framework/profilerrenderpass.h"
-#include "quarn/assets/resourceprovider.h"
-#include "quarn/core/stats/statistics.h"
 #include "quarn/modules/bullet/bulletspace.h"
-#include "apps/pebblewick/level/levelendscreen.h"
 #include "quarn/render/passes/defaultrenderpass.h"
 #include "quarn/render/renderer.h"
 #include "quarn/scene/scene.h"
@@ -61,11 +62,11 @@ TEST_F(LevelLoadingTest, FinishLoadingBuildsEverythingInOrderAndDeinitTakesItDow
     quarn::test::LogCapture log;
     TestLevel* level = loadedLevel();
 
-    EXPECT_EQ(events, (std::vector<std::string>{"finishLoading", "createSpace 0", "initRenderer", "initSoundSystem",
-                                                "initContent", "initInput", "initUpdateables",
-                                                "initPlayerProfile"}));
-    expectInOrder(log.text(), {"Init: stage 'tutorial'", "Init: renderer", "Init: soundSystem", "Init: content",
-                               "Init: input", "Init: updateables", "Init: player profile",
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"finishLoading", "createSpace 0", "initRenderer", "initSoundSystem",
+                                        "initContent", "initInput", "initUpdateables", "initPlayerProfile"}));
+    expectInOrder(log.text(), {"Init: stage 'tutorial'", "Init: renderer", "Init: soundSystem",
+                               "Init: content", "Init: input", "Init: updateables", "Init: player profile",
                                "Init stage 'tutorial' complete.", "Level 'tutorial' loaded in "});
     EXPECT_EQ(level->getState(), Stage::STAGE_LOADINGCOMPLETE);
 
@@ -124,7 +125,7 @@ TEST_F(LevelLoadingTest, SubStepsFollowTheStepIntervalAndABadIntervalFallsBackTo
         bool warned;
     };
     const Case cases[] = {{"0.02", 4, 0.02f, false}, {"0.01", 7, 0.01f, false}, {"0.1", 1, 0.1f, false},
-                          {nullptr, 7, 0.01f, true},  {"0", 7, 0.01f, true},     {"-0.5", 7, 0.01f, true},
+                          {nullptr, 7, 0.01f, true}, {"0", 7, 0.01f, true},     {"-0.5", 7, 0.01f, true},
                           {"nan", 7, 0.01f, true}};
     int index = 0;
     for (const Case& test : cases) {
@@ -334,7 +335,7 @@ TEST_F(LevelPauseTest, TheOverlayHangsInTheOrthoPassAndShowsOnlyWhilePaused)
     EXPECT_TRUE(level->orthoPass->getScene()->getChildren().empty()) << "the veil stayed in the overlay pass";
 }
 
-TEST_F(LevelPauseTest, WithoutAnOrthoPassThereIsNoOverlayAndPausingStillWorks)
+TEST_F(LevelPauseTest, WithoutAnOrthoPassOrAPlayerThereIsNoOverlayAndPausingStillWorks)
 {
     quarn::test::LogCapture log;
     TestLevel* level = loadedLevel();
@@ -344,6 +345,8 @@ TEST_F(LevelPauseTest, WithoutAnOrthoPassThereIsNoOverlayAndPausingStillWorks)
     EXPECT_TRUE(log.contains("paused without a player"));
     level->resume();
     EXPECT_EQ(level->getState(), Stage::STAGE_ACTIVE);
+    level->updateHighScore();
+    EXPECT_TRUE(log.contains("has no player: no high score to update"));
 }
 
 TEST_F(LevelPauseTest, ALevelPassWithARendererOfItsOwnGetsThePausePassInstead)
@@ -382,8 +385,12 @@ TEST_F(LevelLoadingTest, TheUberRendererCompilesTheLevelAndTheProfilerSlotShowsT
     settings().setValue("renderer.script", "uberrenderer.lua");
     // The statistics a running display and renderer keep, which the
     // profiler's rows read.
-    for (auto [group, name] : {std::pair{"display", "fps"}, {"display", "texMemUsed"}, {"renderer", "visibleNodes"},
-                               {"renderer", "triangles"}, {"renderer", "vertices"}, {"renderqueue", "renderJobs"},
+    for (auto [group, name] : {std::pair{"display", "fps"},
+                               {"display", "texMemUsed"},
+                               {"renderer", "visibleNodes"},
+                               {"renderer", "triangles"},
+                               {"renderer", "vertices"},
+                               {"renderqueue", "renderJobs"},
                                {"renderqueue", "stateChanges"}})
         quarn::core::Statistics::instance().getStat(group, name);
     TestLevel* level = loadedLevel();
@@ -430,7 +437,8 @@ TEST_F(LevelLoadingTest, TheLevelNodeHangsUnderTheSceneRootAndTheEffectScenesCom
     quarn::core::RefPtr<quarn::render::SeparateRenderPass> particles(new quarn::render::SeparateRenderPass());
     particles->setScene(first.get());
     passes.registerRenderPass(RenderPassManager::RP_PARTICLES, particles.get());
-    quarn::core::RefPtr<quarn::render::passes::DefaultRenderPass> fluff(new quarn::render::passes::DefaultRenderPass());
+    quarn::core::RefPtr<quarn::render::passes::DefaultRenderPass> fluff(
+        new quarn::render::passes::DefaultRenderPass());
     fluff->setScene(second.get());
     passes.registerRenderPass(RenderPassManager::RP_FLUFF, fluff.get());
     EXPECT_EQ(level->particleScene(), first.get());
@@ -448,6 +456,21 @@ TEST_F(LevelLoadingTest, TheLevelEndScreenJoinsTheStagesAndIsStartedForTheLevel)
     EXPECT_EQ(manager->getStages().back().get(), screen);
     ASSERT_EQ(manager->getActivationQueue().size(), 1u);
     EXPECT_EQ(manager->getActivationQueue().front().get(), screen);
+}
+
+TEST_F(LevelLoadingTest, EachUpdateHearsTheLevelFromItsCamera)
+{
+    quarn::audio::AudioDevice::setInstance(new quarn::audio::NullAudioDevice());
+    TestLevel* level = loadedLevel();
+    level->setState(Stage::STAGE_ACTIVE);
+    level->getCamera()->setTranslationXYZ(1.0f, 2.0f, 3.0f);
+    level->update(0.02, 0.02);
+    const quarn::math::Vector& heard = quarn::audio::AudioDevice::instance().getListenerPosition();
+    EXPECT_FLOAT_EQ(heard.x, 1.0f);
+    EXPECT_FLOAT_EQ(heard.y, 2.0f);
+    EXPECT_FLOAT_EQ(heard.z, 3.0f);
+    EXPECT_FLOAT_EQ(heard.w, 1.0f);
+    quarn::audio::AudioDevice::destroyAudioDevice();
 }
 
 TEST_F(LevelLoadingTest, ParallelPhysicsIsJoinedEachFrameAndItsWorkerStopsBeforeTheWorldGoes)

@@ -82,7 +82,8 @@ protected:
     bool menuQueued(const Stage* menu) const
     {
         const std::vector<StageRefPtr>& queue = manager->getActivationQueue();
-        return std::any_of(queue.begin(), queue.end(), [menu](const StageRefPtr& s) { return s.get() == menu; });
+        return std::any_of(queue.begin(), queue.end(),
+                           [menu](const StageRefPtr& s) { return s.get() == menu; });
     }
     template <class C> C* controllerOf(Level& level)
     {
@@ -122,7 +123,8 @@ TEST_F(LevelInputTest, EscOrThePadsMenuButtonOpensTheIngameMenuOnlyWhenItMay)
         {"player frozen", "keydown", 27, INACTIVE, false, true, true, false},
         {"no player", "keydown", 27, INACTIVE, false, false, false, false},
         {"no menu stage", "keydown", 27, NONE, false, false, true, false},
-        {"a stage of that name that is no in-game menu", "keydown", 27, NOT_INGAME, false, false, true, false},
+        {"a stage of that name that is no in-game menu", "keydown", 27, NOT_INGAME, false, false, true,
+         false},
     };
     int index = 0;
     for (const Case& test : cases) {

@@ -8,9 +8,9 @@
 #include "apps/pebblewick/level/parentachievementlistener.h"
 #include "apps/pebblewick/model/entity.h"
 #include "apps/pebblewick/model/entitytypes.h"
+#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
-#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "tests/apps/pebblewick/level/leveltestsupport.h"
 #include "tests/support/logcapture.h"
@@ -39,12 +39,14 @@ TEST(BubbleAchievementListener, AnnouncesUnlocksWithIconAndTitleAndResetsByTheir
     quarn::core::RefPtr<PlayerProfile> profile(new PlayerProfile("player"));
     quarn::core::RefPtr<Scenario> scenario(new Scenario(nullptr));
     profile->addAchievementListener(new scenario::BubbleAchievementListener(scenario.get()));
-    const int index = profile->addScriptAchievement("GODS_CLIFF", "Gods of the cliff", "Found them all", "gods");
+    const int index =
+        profile->addScriptAchievement("GODS_CLIFF", "Gods of the cliff", "Found them all", "gods");
 
     profile->unlockAchievement(index);
     ASSERT_EQ(scenario->calls().size(), 1u);
-    EXPECT_EQ(scenario->calls().back(),
-              "showBubbleText(radio, Unlocked\n****[textures.menu.achievements.gods]****\n\nGods of the cliff, 2)");
+    EXPECT_EQ(
+        scenario->calls().back(),
+        "showBubbleText(radio, Unlocked\n****[textures.menu.achievements.gods]****\n\nGods of the cliff, 2)");
     profile->unlockAchievement(index);
     EXPECT_EQ(scenario->calls().size(), 1u) << "an achievement unlocked already is not announced again";
 

@@ -123,6 +123,10 @@ protected:
     {
         UserFilesTest::SetUp();
         quarn::test::writeFile(work / "levelrenderer.lua", "-- the passes come from the tests\n");
+        // Every level's content is the empty scene "tutorial", built by a
+        // builder that adds nothing.
+        quarn::test::writeFile(work / "tutorial.ma", "//Maya ASCII 2012 scene\n");
+        Level::setSceneBuilder([](Level&, const std::string&, const std::string&) {});
         const char* arguments[] = {"pebblewick", "--display=null", "--audio=null", "--input=null"};
         kernel::Settings::instance().parse(4, arguments);
         // Without a settings script the parse leaves retail mode on; the
@@ -133,12 +137,14 @@ protected:
         quarn::graphics::Display::setInstance(display);
         display->open(quarn::graphics::DisplayMode(1280, 1024, quarn::graphics::PixelFormat::RGBA8888));
         settings().setValue("physics.stepInterval", "0.01");
+        settings().setValue("level", "tutorial");
         manager = std::make_unique<StageManager>();
     }
     void TearDown() override
     {
         manager.reset();
         Level::forgetParentAchievementListeners();
+        Level::setSceneBuilder(nullptr);
         quarn::graphics::Display::destroyDisplay();
         kernel::Settings::instance().release();
         UserFilesTest::TearDown();
