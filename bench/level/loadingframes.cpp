@@ -4,7 +4,8 @@
 // runs them. The load step stops starting new loads after 0.1 s, so the
 // longest frame is that budget plus one texture and the screen: the
 // benchmark's time is the longest frame of a load (manual time), with the
-// number of frames beside it.
+// number of frames beside it. The argument puts one large texture (1024 x
+// 1024) among every so many of the common size (256 x 256); 0 puts none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,8 +41,6 @@ using quarn::pebblewick::StageManager;
 // The smoke run of the test suite loads a few only.
 const bool SMOKE = std::getenv("QUARN_BENCH_SMOKE") != nullptr;
 const int TEXTURES = SMOKE ? 20 : 500;
-// Every so many textures one is large; the rest are of the common size.
-constexpr int LARGE_EVERY = 50;
 constexpr int FRAME_LIMIT = 100000;
 
 // An uncompressed 32-bit TGA of noise, so that nothing about it is cheap.
@@ -127,6 +126,7 @@ void LongestFrameWhileTexturesLoad(benchmark::State& state)
     quarn::pebblewick::settings::SettingsRegistry& registry = quarn::pebblewick::kernel::Settings::registryMutable();
     registry.pushLayer("benchlevel").setValue("game.preload", "true");
 
+    const int largeEvery = static_cast<int>(state.range(0));
     double longest = 0.0;
     int frames = 0;
     for (auto _ : state) {
@@ -137,7 +137,7 @@ void LongestFrameWhileTexturesLoad(benchmark::State& state)
         manager.updateStages(0.0, 0.0);
         for (int i = 0; i < TEXTURES; ++i) {
             quarn::graphics::TextureRefPtr texture(new quarn::graphics::Texture());
-            texture->setSourceAsset(i % LARGE_EVERY == 0 ? large.get() : common.get());
+            texture->setSourceAsset(largeEvery > 0 && i % largeEvery == 0 ? large.get() : common.get());
             level->getResourceProvider()->addResource("textures.bench" + std::to_string(i), texture.get());
         }
         double iterationLongest = 0.0;
@@ -163,6 +163,6 @@ void LongestFrameWhileTexturesLoad(benchmark::State& state)
     state.counters["longest_s"] = longest;
     state.counters["frames"] = frames;
 }
-BENCHMARK(LongestFrameWhileTexturesLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LongestFrameWhileTexturesLoad)->Arg(0)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

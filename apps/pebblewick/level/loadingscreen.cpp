@@ -132,10 +132,10 @@ void LoadingScreen::updateProgress(double time)
     if (!level)
         return;
     if (level->getState() == STAGE_LOADING) {
-        m_largestPending = std::max({m_largestPending, level->getResourcesPending(), std::int32_t(1)});
+        const std::int32_t pending = pendingResources();
+        m_largestPending = std::max({m_largestPending, pending, std::int32_t(1)});
         if (m_progressLabel)
-            m_progressLabel->setText(
-                toGuiText(progressText(m_loadingText, level->getResourcesPending(), m_largestPending)));
+            m_progressLabel->setText(toGuiText(progressText(m_loadingText, pending, m_largestPending)));
     } else if (level->getState() == STAGE_LOADINGCOMPLETE) {
         // Until the hand-over the key that ends the wait must not reach the level.
         level->disableInputControllers();
@@ -153,6 +153,11 @@ void LoadingScreen::updateProgress(double time)
     }
     if (level->getState() == STAGE_INITALIZING)
         level->setState(STAGE_LOADING);
+}
+
+std::int32_t LoadingScreen::pendingResources() const
+{
+    return getLevel() ? getLevel()->getResourcesPending() : 0;
 }
 
 bool LoadingScreen::waitsForKey() const

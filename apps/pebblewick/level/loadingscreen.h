@@ -56,6 +56,10 @@ public:
     // The hint's text visual; null when no hint is shown.
     quarn::gui::GuiText* getHint() const { return m_hint.get(); }
 
+protected:
+    // The level's count of resources still to load.
+    virtual std::int32_t pendingResources() const;
+
 private:
     quarn::gui::GuiTextRefPtr m_progressLabel;
     quarn::objects::Node* m_labelNode = nullptr;

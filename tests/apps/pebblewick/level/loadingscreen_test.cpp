@@ -39,7 +39,7 @@ protected:
     {
         level = new ScriptedLevel("tutorial", std::move(pending));
         manager.addStage(level);
-        screen = new LoadingScreen(level);
+        screen = new quarn::pebblewick::test::ScriptedLoadingScreen(level);
         manager.addStage(screen.get());
         manager.activateStage(screen.get());
         level->setState(Stage::STAGE_INITALIZING);

@@ -8,6 +8,7 @@
 
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/loadingscreen.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/stage/baseinputcontroller.h"
@@ -39,8 +40,8 @@ public:
     std::vector<int> vsyncModes;
 };
 
-// A level whose loading is scripted: each load step reports the next
-// pending count and a count of 0 finishes loading. Nothing else is built.
+// A level whose loading is scripted: each load step takes the next pending
+// count and a count of 0 finishes loading. Nothing else is built.
 class ScriptedLevel : public Level
 {
 public:
@@ -52,8 +53,7 @@ public:
     void deinit() override { setState(STAGE_INACTIVE); }
     void loadStep() override
     {
-        const std::int32_t pending = m_next < m_pending.size() ? m_pending[m_next++] : 0;
-        setResourcesPending(pending);
+        pending = m_next < m_pending.size() ? m_pending[m_next++] : 0;
         if (pending == 0)
             finishLoading();
     }
@@ -64,10 +64,25 @@ public:
         Stage::update(time, step);
     }
     int updates = 0;
+    std::int32_t pending = 0;
 
 private:
     std::vector<std::int32_t> m_pending;
     std::size_t m_next = 0;
+};
+
+// The loading screen of a scripted level, counting what that level has
+// pending.
+class ScriptedLoadingScreen : public LoadingScreen
+{
+public:
+    explicit ScriptedLoadingScreen(ScriptedLevel* level) : LoadingScreen(level), m_level(level) {}
+
+protected:
+    std::int32_t pendingResources() const override { return m_level->pending; }
+
+private:
+    ScriptedLevel* m_level;
 };
 
 // An opened display of the size, a stage manager, a settings layer of the
