@@ -30,7 +30,8 @@ protected:
         settingsRegistry().setValue("physics.crystalDensity", "1");
         settingsRegistry().setValue("hatch.scale", "1");
         quarn::assets::ResourceManager::instance().registerProvider(&provider);
-        provider.addResource("stones.attacktest", new NodeResource(boxNode(Vector(0, 0, 0), 0.2f, "stone").get()));
+        provider.addResource("stones.attacktest",
+                             new NodeResource(boxNode(Vector(0, 0, 0), 0.2f, "stone").get()));
         std::srand(5);
     }
     void TearDown() override
@@ -176,7 +177,7 @@ TEST_F(GhormAttackTest, ThrowStoneBehaviourLiftsWindsUpAndDazesThePlayerTwice)
         EXPECT_NEAR((wave.dazedAt - wave.throwAt) * STEP, wave.flight, 3 * STEP);
         // Hands up over the stone, angry once it is gone.
         EXPECT_EQ(wave.poses, (std::vector<std::string>{GhormAnimationController::STONES_LOOP,
-                                                       GhormAnimationController::ANGRY}));
+                                                        GhormAnimationController::ANGRY}));
     }
     EXPECT_EQ(waves[1].start, waves[0].letGo) << "the second wave as the first stone is let go";
     EXPECT_NEAR((waves[0].letGo - waves[0].throwAt) * STEP, 4.0, 3 * STEP) << "the delay after the throw";
