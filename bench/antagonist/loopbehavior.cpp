@@ -41,7 +41,8 @@ public:
         m_world->addEntity(m_player.get());
         for (int i = 0; i < STONES; ++i) {
             RefPtr<Crystal> stone = new Crystal;
-            stone->setNode(boxNode(Vector(float(i % 6) - 2.5f, 0.5f, float(i / 6) - 2.0f), 0.3f, "stone").get());
+            stone->setNode(
+                boxNode(Vector(float(i % 6) - 2.5f, 0.5f, float(i / 6) - 2.0f), 0.3f, "stone").get());
             stone->setMass(20.0f);
             stone->setPerformatable(false);
             m_world->addEntity(stone.get());

@@ -31,18 +31,18 @@ template <class T> void shuffle(std::vector<T>& items)
 
 } // namespace
 
-Behavior::Behavior(std::int32_t stoneId, unsigned int stoneCount) : m_stoneId(stoneId), m_stoneCount(stoneCount) {}
+Behavior::Behavior(std::int32_t stoneId, unsigned int stoneCount)
+    : m_stoneId(stoneId), m_stoneCount(stoneCount)
+{
+}
 
 Behavior::Behavior(const Behavior& other)
-    : RefCounted(other),
-      Updateable(other),
-      m_ownerId(other.m_ownerId),
-      m_stoneId(other.m_stoneId),
-      m_stoneCount(other.m_stoneCount),
-      m_iterations(other.m_iterations)
+    : RefCounted(other), Updateable(other), m_ownerId(other.m_ownerId), m_stoneId(other.m_stoneId),
+      m_stoneCount(other.m_stoneCount), m_iterations(other.m_iterations)
 {
     if (other.m_stoneControllerTemplate) {
-        m_stoneControllerTemplate = static_cast<ActorStoneController*>(other.m_stoneControllerTemplate->clone());
+        m_stoneControllerTemplate =
+            static_cast<ActorStoneController*>(other.m_stoneControllerTemplate->clone());
         m_stoneControllerTemplate->setBehavior(this);
     }
 }
@@ -85,8 +85,9 @@ void Behavior::update(double, double)
 
 void Behavior::removeStoneController(ActorStoneController* controller)
 {
-    const auto it = std::find_if(m_stoneControllers.begin(), m_stoneControllers.end(),
-                                 [controller](const ActorStoneControllerRefPtr& c) { return c.get() == controller; });
+    const auto it =
+        std::find_if(m_stoneControllers.begin(), m_stoneControllers.end(),
+                     [controller](const ActorStoneControllerRefPtr& c) { return c.get() == controller; });
     if (it != m_stoneControllers.end())
         m_stoneControllers.erase(it);
 }
@@ -96,7 +97,8 @@ void Behavior::attachStones(WorldModel& world, const quarn::math::Vector& point,
     if (!m_stoneControllerTemplate)
         return;
     for (const quarn::core::RefPtr<Crystal>& stone : chooseStones(world, m_stoneId, point, count)) {
-        ActorStoneControllerRefPtr controller = static_cast<ActorStoneController*>(m_stoneControllerTemplate->clone());
+        ActorStoneControllerRefPtr controller =
+            static_cast<ActorStoneController*>(m_stoneControllerTemplate->clone());
         controller->setBehavior(this);
         m_stoneControllers.push_back(controller);
         controller->setControllable(stone.get());
@@ -134,7 +136,8 @@ std::vector<quarn::core::RefPtr<Crystal>> Behavior::chooseStones(WorldModel& wor
     std::vector<std::pair<float, Crystal*>> candidates;
     for (Entity* entity : world.getEntitiesOfType(Crystal::IDENTIFIER)) {
         auto* crystal = static_cast<Crystal*>(entity);
-        if ((stoneId != -1 && crystal->getCrystalId() != stoneId) || !crystal->getNode() || heldByBehavior(*crystal))
+        if ((stoneId != -1 && crystal->getCrystalId() != stoneId) || !crystal->getNode() ||
+            heldByBehavior(*crystal))
             continue;
         candidates.emplace_back((crystal->getNode()->translationAbsolute() - point).length(), crystal);
     }
@@ -152,7 +155,8 @@ std::vector<quarn::core::RefPtr<Crystal>> Behavior::chooseStones(WorldModel& wor
         crystal->setUpdateBehaviour(Entity::UB_UPDATE);
         crystal->setActivationBehaviour(Entity::AB_AUTOMATIC);
         if (!world.addEntity(crystal.get()))
-            QUARN_LOG(LOG_ERROR) << "Could not make stone '" << crystal->getName() << "' dynamic" << std::endl;
+            QUARN_LOG(LOG_ERROR) << "Could not make stone '" << crystal->getName() << "' dynamic"
+                                 << std::endl;
     }
     return chosen;
 }

@@ -13,7 +13,7 @@
 namespace quarn::pebblewick {
 class Crystal;
 class WorldModel;
-}
+} // namespace quarn::pebblewick
 
 namespace quarn::pebblewick::actor {
 
@@ -56,7 +56,10 @@ public:
     std::int32_t getIterations() const { return m_iterations; }
     void setIterations(std::int32_t iterations) { m_iterations = iterations; }
     ActorStoneController* getStoneControllerTemplate() const { return m_stoneControllerTemplate.get(); }
-    void setStoneControllerTemplate(ActorStoneController* controller) { m_stoneControllerTemplate = controller; }
+    void setStoneControllerTemplate(ActorStoneController* controller)
+    {
+        m_stoneControllerTemplate = controller;
+    }
     const StoneControllerList& getStoneControllers() const { return m_stoneControllers; }
 
     // The stones a wave would take: new stones of the matching stone boxes

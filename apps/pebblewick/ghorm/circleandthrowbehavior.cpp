@@ -7,10 +7,8 @@
 namespace quarn::pebblewick::ghorm {
 
 CircleAndThrowBehavior::CircleAndThrowBehavior(std::int32_t stoneId, unsigned int stoneCount)
-    : Behavior(stoneId, stoneCount),
-      m_followState(new stone::FollowObjectState),
-      m_circleState(new stone::CircleState),
-      m_throwState(new stone::ThrowState)
+    : Behavior(stoneId, stoneCount), m_followState(new stone::FollowObjectState),
+      m_circleState(new stone::CircleState), m_throwState(new stone::ThrowState)
 {
     actor::ActorStoneControllerRefPtr stones = new actor::ActorStoneController(this);
     stones->addStoneState(new HoldAnimationState);

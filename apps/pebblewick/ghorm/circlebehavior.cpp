@@ -6,7 +6,8 @@
 namespace quarn::pebblewick::ghorm {
 
 CircleBehavior::CircleBehavior(std::int32_t stoneId, unsigned int stoneCount)
-    : Behavior(stoneId, stoneCount), m_followState(new stone::FollowObjectState), m_circleState(new stone::CircleState)
+    : Behavior(stoneId, stoneCount), m_followState(new stone::FollowObjectState),
+      m_circleState(new stone::CircleState)
 {
     m_circleState->setDirector(this);
     actor::ActorStoneControllerRefPtr stones = new actor::ActorStoneController(this);
@@ -18,7 +19,8 @@ CircleBehavior::CircleBehavior(std::int32_t stoneId, unsigned int stoneCount)
 }
 
 CircleBehavior::CircleBehavior(const CircleBehavior& other)
-    : Behavior(other), CircleDirector(other), m_followState(other.m_followState), m_circleState(other.m_circleState)
+    : Behavior(other), CircleDirector(other), m_followState(other.m_followState),
+      m_circleState(other.m_circleState)
 {
     // The copied template's circle states still name the source as their
     // director: its stones are not this behaviour's, and every stone of the

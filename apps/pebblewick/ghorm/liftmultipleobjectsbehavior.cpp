@@ -6,10 +6,8 @@
 namespace quarn::pebblewick::ghorm {
 
 LiftMultipleObjectsBehavior::LiftMultipleObjectsBehavior(std::int32_t stoneId, unsigned int stoneCount)
-    : Behavior(stoneId, stoneCount),
-      m_followState(new stone::FollowObjectState),
-      m_liftState(new stone::LiftState),
-      m_delayState(new stone::DelayState(0.0))
+    : Behavior(stoneId, stoneCount), m_followState(new stone::FollowObjectState),
+      m_liftState(new stone::LiftState), m_delayState(new stone::DelayState(0.0))
 {
     m_liftState->setDuration(1.0);
     m_liftState->setHeight(2.0f);

@@ -7,10 +7,8 @@
 namespace quarn::pebblewick::ghorm {
 
 ShotgunBehavior::ShotgunBehavior(std::int32_t stoneId, unsigned int stoneCount)
-    : Behavior(stoneId, stoneCount),
-      m_followState(new stone::FollowObjectState),
-      m_throwState(new stone::ThrowState),
-      m_delayState(new stone::DelayState(0.0))
+    : Behavior(stoneId, stoneCount), m_followState(new stone::FollowObjectState),
+      m_throwState(new stone::ThrowState), m_delayState(new stone::DelayState(0.0))
 {
     m_followState->setShowCorona(true);
     actor::ActorStoneControllerRefPtr stones = new actor::ActorStoneController(this);

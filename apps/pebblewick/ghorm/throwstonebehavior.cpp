@@ -7,9 +7,7 @@
 namespace quarn::pebblewick::ghorm {
 
 ThrowStoneBehavior::ThrowStoneBehavior(std::int32_t stoneId, unsigned int stoneCount)
-    : Behavior(stoneId, stoneCount),
-      m_liftState(new stone::LiftState),
-      m_throwState(new stone::ThrowState),
+    : Behavior(stoneId, stoneCount), m_liftState(new stone::LiftState), m_throwState(new stone::ThrowState),
       m_delayState(new stone::DelayState(0.0))
 {
     m_liftState->setDuration(1.0);

@@ -8,8 +8,8 @@
 namespace quarn::pebblewick {
 
 FragmentizeStoneContactHandler::FragmentizeStoneContactHandler(Entity* owner)
-    : m_owner(owner),
-      m_delay(kernel::Settings::registryMutable().getFloatValue("game.performator.stoneContactFragmentionDelay"))
+    : m_owner(owner), m_delay(kernel::Settings::registryMutable().getFloatValue(
+                          "game.performator.stoneContactFragmentionDelay"))
 {
 }
 

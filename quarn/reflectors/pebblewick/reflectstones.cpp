@@ -34,7 +34,8 @@ quarn::reflect::Type* reflectStoneStates()
 {
     Reflector<stone::StoneState>("quarn::pebblewick::stone::StoneState")
         .base<quarn::core::RefCounted>()
-        .property("stoneController", &stone::StoneState::getStoneController, &stone::StoneState::setStoneController)
+        .property("stoneController", &stone::StoneState::getStoneController,
+                  &stone::StoneState::setStoneController)
         .method("clone", &stone::StoneState::clone)
         .refPtr();
     Reflector<stone::ZeroGravityState>("quarn::pebblewick::stone::ZeroGravityState")
@@ -82,7 +83,8 @@ quarn::reflect::Type* reflectStoneStates()
         .property("homming", &stone::ThrowState::getHomming, &stone::ThrowState::setHomming)
         .property("shutgun", &stone::ThrowState::getShutgun, &stone::ThrowState::setShutgun)
         .property("targetEntity", &stone::ThrowState::getTargetEntity, &stone::ThrowState::setTargetEntity)
-        .property("targetPosition", &stone::ThrowState::getTargetPosition, &stone::ThrowState::setTargetPosition)
+        .property("targetPosition", &stone::ThrowState::getTargetPosition,
+                  &stone::ThrowState::setTargetPosition)
         .property("duration", &stone::ThrowState::getDuration, &stone::ThrowState::setDuration)
         .property("velocity", &stone::ThrowState::getVelocity, &stone::ThrowState::setVelocity)
         .refPtr()
@@ -95,18 +97,20 @@ quarn::reflect::Type* reflectStoneControllers()
     reflector.base<quarn::core::Controller>().constructor<>();
     reflector.property("stoneStates", &stone::StoneController::getStoneStates);
     quarn::assetsreflectors::makeContainer<stone::StoneController, stone::StoneStateRefPtr>(
-        reflector.lastProperty(),
-        {[](stone::StoneController& owner) { return owner.getStoneStates(); },
-         [](stone::StoneController& owner, const stone::StoneStateRefPtr& state) { owner.addStoneState(state.get()); },
-         [](stone::StoneController& owner, const stone::StoneStateRefPtr& state) {
-             owner.removeStoneState(state.get());
-         },
-         [](stone::StoneController& owner) { owner.clearStoneStates(); }});
+        reflector.lastProperty(), {[](stone::StoneController& owner) { return owner.getStoneStates(); },
+                                   [](stone::StoneController& owner, const stone::StoneStateRefPtr& state) {
+                                       owner.addStoneState(state.get());
+                                   },
+                                   [](stone::StoneController& owner, const stone::StoneStateRefPtr& state) {
+                                       owner.removeStoneState(state.get());
+                                   },
+                                   [](stone::StoneController& owner) { owner.clearStoneStates(); }});
     reflector.refPtr();
     return Reflector<actor::ActorStoneController>("quarn::pebblewick::actor::ActorStoneController")
         .base<stone::StoneController>()
         .constructor<actor::Behavior*>({"behavior"})
-        .property("behavior", &actor::ActorStoneController::getBehavior, &actor::ActorStoneController::setBehavior)
+        .property("behavior", &actor::ActorStoneController::getBehavior,
+                  &actor::ActorStoneController::setBehavior)
         .refPtr()
         .type();
 }
@@ -163,13 +167,14 @@ quarn::reflect::Type* reflectGhormBehaviors()
     loop.base<actor::Behavior>().constructor<quarn::pebblewick::Actor*>({"owner"});
     loop.property("behaviors", &ghorm::LoopBehavior::getBehaviors);
     quarn::assetsreflectors::makeContainer<ghorm::LoopBehavior, actor::BehaviorRefPtr>(
-        loop.lastProperty(),
-        {[](ghorm::LoopBehavior& owner) { return owner.getBehaviors(); },
-         [](ghorm::LoopBehavior& owner, const actor::BehaviorRefPtr& behavior) { owner.addBehavior(behavior.get()); },
-         [](ghorm::LoopBehavior& owner, const actor::BehaviorRefPtr& behavior) {
-             owner.removeBehavior(behavior.get());
-         },
-         [](ghorm::LoopBehavior& owner) { owner.clearBehaviors(); }});
+        loop.lastProperty(), {[](ghorm::LoopBehavior& owner) { return owner.getBehaviors(); },
+                              [](ghorm::LoopBehavior& owner, const actor::BehaviorRefPtr& behavior) {
+                                  owner.addBehavior(behavior.get());
+                              },
+                              [](ghorm::LoopBehavior& owner, const actor::BehaviorRefPtr& behavior) {
+                                  owner.removeBehavior(behavior.get());
+                              },
+                              [](ghorm::LoopBehavior& owner) { owner.clearBehaviors(); }});
     loop.refPtr();
     Reflector<ghorm::HoldAnimationState>("quarn::pebblewick::ghorm::HoldAnimationState")
         .base<stone::StoneState>()

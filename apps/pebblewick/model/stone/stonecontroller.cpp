@@ -16,7 +16,8 @@ void validateCrystal(quarn::core::Controllable* controllable)
     if (entity && entity->identifier() == Crystal::IDENTIFIER)
         return;
     const std::string name = entity ? entity->getName() : std::string();
-    throw quarn::core::Exception("Entity '" + name + "' should be of type '" + std::string("quarn::pebblewick::Crystal") + "'");
+    throw quarn::core::Exception("Entity '" + name + "' should be of type '" +
+                                 std::string("quarn::pebblewick::Crystal") + "'");
 }
 
 } // namespace
@@ -146,7 +147,8 @@ void StoneController::placeCorona()
     if (camera) {
         towardsCamera = camera->translationAbsolute() - centre;
         const float length = towardsCamera.length();
-        towardsCamera = length > 0.0f ? towardsCamera * (1.0f / length) : quarn::math::Vector(0.0f, 0.0f, 0.0f);
+        towardsCamera =
+            length > 0.0f ? towardsCamera * (1.0f / length) : quarn::math::Vector(0.0f, 0.0f, 0.0f);
     }
     m_corona->setTranslation(centre + towardsCamera * radius);
 }

@@ -9,7 +9,7 @@ class Body;
 namespace quarn::pebblewick {
 class Entity;
 class WorldModel;
-}
+} // namespace quarn::pebblewick
 
 namespace quarn::pebblewick::stone {
 

@@ -37,7 +37,8 @@ bool playerCentre(WorldModel& world, quarn::math::Vector& position)
 {
     auto* actor = dynamic_cast<Actor*>(world.getPellix());
     if (ActorCharacterController* character = actor ? actor->getCharacterController() : nullptr) {
-        position = character->getPosition() + quarn::math::Vector(0.0f, 0.5f * character->getCharacterHeight(), 0.0f);
+        position = character->getPosition() +
+                   quarn::math::Vector(0.0f, 0.5f * character->getCharacterHeight(), 0.0f);
         return true;
     }
     return playerPosition(world, position);
@@ -85,7 +86,8 @@ void ThrowState::onStart()
             target = m_targetPosition;
         else if (!playerPosition(*world, target))
             return;
-    } else if (Entity* entity = world->getEntityById(std::uint32_t(m_targetEntity)); entity && entity->getNode()) {
+    } else if (Entity* entity = world->getEntityById(std::uint32_t(m_targetEntity));
+               entity && entity->getNode()) {
         target = entity->getNode()->translationAbsolute();
     } else {
         m_targetEntity = -1;

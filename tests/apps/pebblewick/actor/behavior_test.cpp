@@ -68,7 +68,8 @@ TEST_F(BehaviorTest, WavesStartWhenTheLastStoneIsLetGoAndTheBehaviourEndsOneUpda
         crystals.push_back(addStone(Vector(float(i) * 2.0f, 3, 0)));
     RefPtr<Behavior> behavior = makeBehavior(-1, 3, 2);
     behavior->update(0.0, STEP);
-    EXPECT_EQ(heldStones(*behavior), (std::vector<Entity*>{crystals[0].get(), crystals[1].get(), crystals[2].get()}))
+    EXPECT_EQ(heldStones(*behavior),
+              (std::vector<Entity*>{crystals[0].get(), crystals[1].get(), crystals[2].get()}))
         << "the nearest three, nearest first";
     EXPECT_EQ(behavior->getIterations(), 1);
     for (const auto& controller : behavior->getStoneControllers())
@@ -83,7 +84,8 @@ TEST_F(BehaviorTest, WavesStartWhenTheLastStoneIsLetGoAndTheBehaviourEndsOneUpda
     EXPECT_EQ(frame, 4) << "three steps of waiting, then the used-up queue lets go";
     ASSERT_TRUE(behavior->getStoneControllers().empty());
     behavior->update(stage.time(), STEP);
-    EXPECT_EQ(heldStones(*behavior), (std::vector<Entity*>{crystals[0].get(), crystals[1].get(), crystals[2].get()}))
+    EXPECT_EQ(heldStones(*behavior),
+              (std::vector<Entity*>{crystals[0].get(), crystals[1].get(), crystals[2].get()}))
         << "the stones let go are free again";
     EXPECT_EQ(behavior->getIterations(), 0);
     while (!behavior->getStoneControllers().empty() && frame < 40) {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/ghorm/throwanimationstate.h"
 #include "apps/pebblewick/ghorm/throwstonebehavior.h"
 #include "apps/pebblewick/model/stone/liftstate.h"
+#include "apps/pebblewick/model/stone/stonecontroller.h"
 #include "apps/pebblewick/model/stone/throwstate.h"
 #include "apps/pebblewick/model/stonebox.h"
 #include "quarn/animate/animation.h"
@@ -30,7 +32,8 @@ protected:
         settingsRegistry().setValue("physics.crystalDensity", "1");
         settingsRegistry().setValue("hatch.scale", "1");
         quarn::assets::ResourceManager::instance().registerProvider(&provider);
-        provider.addResource("stones.attacktest", new NodeResource(boxNode(Vector(0, 0, 0), 0.2f, "stone").get()));
+        provider.addResource("stones.attacktest",
+                             new NodeResource(boxNode(Vector(0, 0, 0), 0.2f, "stone").get()));
         std::srand(5);
     }
     void TearDown() override
@@ -176,7 +179,7 @@ TEST_F(GhormAttackTest, ThrowStoneBehaviourLiftsWindsUpAndDazesThePlayerTwice)
         EXPECT_NEAR((wave.dazedAt - wave.throwAt) * STEP, wave.flight, 3 * STEP);
         // Hands up over the stone, angry once it is gone.
         EXPECT_EQ(wave.poses, (std::vector<std::string>{GhormAnimationController::STONES_LOOP,
-                                                       GhormAnimationController::ANGRY}));
+                                                        GhormAnimationController::ANGRY}));
     }
     EXPECT_EQ(waves[1].start, waves[0].letGo) << "the second wave as the first stone is let go";
     EXPECT_NEAR((waves[0].letGo - waves[0].throwAt) * STEP, 4.0, 3 * STEP) << "the delay after the throw";
@@ -185,6 +188,33 @@ TEST_F(GhormAttackTest, ThrowStoneBehaviourLiftsWindsUpAndDazesThePlayerTwice)
     EXPECT_EQ(removedAt, waves[1].letGo);
     EXPECT_TRUE(behavior->isFinished());
     EXPECT_TRUE(behavior->getStoneControllers().empty());
+}
+
+// A throw at an entity that has left the level goes to the middle of the
+// player's character instead.
+TEST_F(GhormAttackTest, AThrowAtAGoneEntityGoesToThePlayersMiddle)
+{
+    addFloor();
+    RefPtr<Pellix> player = addPellix(Vector(8, 1, 0));
+    step(30);
+    RefPtr<TestEntity> gone = addBox(Vector(-5, 1, 0), Entity::BO_NONE);
+    RefPtr<Crystal> stone = addCrystal(Vector(0, 3, 0), 8.0f);
+    RefPtr<stone::ThrowState> toss = new stone::ThrowState;
+    toss->setTargetEntity(gone.get());
+    world->removeEntity(gone.get());
+    RefPtr<stone::StoneController> controller = new stone::StoneController;
+    controller->addStoneState(toss.get());
+    controller->setControllable(stone.get());
+    controller->evaluate(0.0, STEP);
+    EXPECT_EQ(toss->getTargetEntityId(), -1);
+    const ActorCharacterController& character = *player->getCharacterController();
+    const Vector middle = character.getPosition() + Vector(0, 0.5f * character.getCharacterHeight(), 0);
+    const Vector offset = middle - stone->getBody()->position();
+    const float t = float(toss->getFlightTime());
+    EXPECT_NEAR(t, offset.length() / 33.0f, 1e-4f);
+    const Vector v = stone->getBody()->linearVelocity();
+    EXPECT_NEAR(v.x, offset.x / t, 1e-3f);
+    EXPECT_NEAR(v.y, (offset.y + 0.5f * 9.81f * t * t) / t, 1e-2f);
 }
 
 } // namespace

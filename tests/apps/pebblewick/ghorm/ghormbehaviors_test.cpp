@@ -170,7 +170,8 @@ TEST_F(GhormBehaviorsTest, FiveCirclingStonesTakeSlotsZeroToFourAlsoInALoop)
 
 TEST_F(GhormBehaviorsTest, ALoopRunsItsListOncePlusOncePerIteration)
 {
-    const struct {
+    const struct
+    {
         int iterations;
         std::vector<std::string> run;
     } cases[] = {

@@ -63,13 +63,15 @@ TEST(StoneReflectorsTest, ScriptsBuildBehavioursAndTuneTheirStonesByName)
     EXPECT_EQ(behavior->getThrowState()->getVelocity(), 12.0f);
 
     // A controller made by name takes states through its container.
-    const Value controllerValue = construct("quarn::pebblewick::actor::ActorStoneController", {Value(
-        static_cast<quarn::pebblewick::actor::Behavior*>(behavior.get()))});
+    const Value controllerValue =
+        construct("quarn::pebblewick::actor::ActorStoneController",
+                  {Value(static_cast<quarn::pebblewick::actor::Behavior*>(behavior.get()))});
     quarn::core::RefPtr<quarn::pebblewick::actor::ActorStoneController> controller(
         controllerValue.getPointer<quarn::pebblewick::actor::ActorStoneController>());
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->getBehavior(), behavior.get());
-    quarn::core::RefPtr<quarn::pebblewick::stone::DelayState> delay = new quarn::pebblewick::stone::DelayState(1.0);
+    quarn::core::RefPtr<quarn::pebblewick::stone::DelayState> delay =
+        new quarn::pebblewick::stone::DelayState(1.0);
     property(controllerValue, "stoneStates")
         ->annotationSet()
         .containerAnnotation()
@@ -92,8 +94,9 @@ TEST(StoneReflectorsTest, ScriptsBuildBehavioursAndTuneTheirStonesByName)
     ASSERT_EQ(loop->getBehaviors().size(), 1u);
     EXPECT_EQ(loop->getBehaviors().front().get(), behavior.get());
 
-    for (const char* name : {"quarn::pebblewick::ghorm::CircleAndThrowBehavior", "quarn::pebblewick::ghorm::CircleBehavior",
-                             "quarn::pebblewick::ghorm::LiftMultipleObjectsBehavior"}) {
+    for (const char* name :
+         {"quarn::pebblewick::ghorm::CircleAndThrowBehavior", "quarn::pebblewick::ghorm::CircleBehavior",
+          "quarn::pebblewick::ghorm::LiftMultipleObjectsBehavior"}) {
         const Value byDefault = construct(name, {});
         quarn::core::RefPtr<quarn::pebblewick::actor::Behavior> made(
             byDefault.getPointer<quarn::pebblewick::actor::Behavior>());

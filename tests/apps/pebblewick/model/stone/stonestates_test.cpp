@@ -74,7 +74,8 @@ TEST_F(StoneStatesTest, TheQueueRunsEachStateFromItsFirstUpdateToItsLastThenLeav
     EXPECT_EQ(controller->getStoneStates()[1]->getStoneController(), controller.get());
     for (int i = 0; i < 3; ++i)
         controller->evaluate(i * 0.1, 0.1);
-    EXPECT_EQ(log, (std::vector<std::string>{"start a", "step a", "step a", "stop a", "start b", "step b", "stop b"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start a", "step a", "step a", "stop a", "start b", "step b",
+                                             "stop b"}));
     EXPECT_TRUE(controller->getStoneStates().empty());
     EXPECT_EQ(controller->getControllable(), stone.get()) << "still on the stone until the next update";
     controller->evaluate(0.3, 0.1);
@@ -97,7 +98,8 @@ TEST_F(StoneStatesTest, OnlyCrystalsTakeAStoneController)
     EXPECT_THROW(box->addController(controller.get()), quarn::core::Exception);
     EXPECT_FALSE(box->hasController(controller.get())) << "the entity's list keeps no refused controller";
     // A behaviour's controller leaves the check out: behaviours pick crystals.
-    RefPtr<quarn::pebblewick::actor::ActorStoneController> behaviours = new quarn::pebblewick::actor::ActorStoneController;
+    RefPtr<quarn::pebblewick::actor::ActorStoneController> behaviours =
+        new quarn::pebblewick::actor::ActorStoneController;
     EXPECT_NO_THROW(behaviours->setControllable(box.get()));
     EXPECT_TRUE(box->hasController(behaviours.get()));
     behaviours->setControllable(nullptr);
@@ -142,7 +144,8 @@ TEST_F(StoneStatesTest, ForcesOfTheHoldingStates)
     follow->setPoint(Vector(0.5f, 5, 0));
     controller = run(follow);
     stone->getBody()->setLinearVelocity(Vector(2, 0, 0, 0));
-    expectNear(forceOfUpdate(*controller, 0.0, 0.1), Vector(-1.5f * m * 2, m * G, 0), 1e-3f, "near the point");
+    expectNear(forceOfUpdate(*controller, 0.0, 0.1), Vector(-1.5f * m * 2, m * G, 0), 1e-3f,
+               "near the point");
     // Farther: pulled by twice the mass times the distance.
     follow->setPoint(Vector(0, 5, 4));
     stone->getBody()->setLinearVelocity(Vector(0, 0, 0, 0));
@@ -166,7 +169,8 @@ TEST_F(StoneStatesTest, LiftPushesHarderAsItsTimeRunsOutButNeverBeyondOneStep)
     auto* lift = new LiftState;
     RefPtr<StoneController> controller = run(lift);
     expectNear(forceOfUpdate(*controller, 0.0, 0.25), Vector(0, 2.0f * m + m * G, 0), 1e-3f, "1 s left");
-    expectNear(forceOfUpdate(*controller, 0.25, 0.25), Vector(0, 2.0f / 0.75f * m + m * G, 0), 1e-3f, "0.75 s left");
+    expectNear(forceOfUpdate(*controller, 0.25, 0.25), Vector(0, 2.0f / 0.75f * m + m * G, 0), 1e-3f,
+               "0.75 s left");
     // A sliver of time left: pushed as if a whole step were left.
     lift->setDuration(1e-9);
     const Vector sliver = forceOfUpdate(*controller, 0.5, 0.25);
@@ -245,10 +249,14 @@ TEST_F(ThrowStateTest, TheThrowReachesItsTargetAfterTheDistanceOverTheSpeed)
 TEST_F(ThrowStateTest, NoSpeedOrNoDistanceGivesAFlightOfOneStep)
 {
     const double dt = 1.0 / 30.0;
-    const struct {
+    const struct
+    {
         float velocity;
         Vector target;
-    } cases[] = {{0.0f, Vector(10, 5, 0)}, {-5.0f, Vector(10, 5, 0)}, {33.0f, Vector(0, 5, 0.0f)}, {0.0f, Vector(0, 5, 0)}};
+    } cases[] = {{0.0f, Vector(10, 5, 0)},
+                 {-5.0f, Vector(10, 5, 0)},
+                 {33.0f, Vector(0, 5, 0.0f)},
+                 {0.0f, Vector(0, 5, 0)}};
     for (const auto& c : cases) {
         RefPtr<ThrowState> toss = new ThrowState;
         toss->setVelocity(c.velocity);
@@ -279,7 +287,8 @@ TEST_F(ThrowStateTest, AVolleyIsAimedAcrossFromTheThrowerSoItsStonesFlyParallel)
     RefPtr<ThrowerEntity> thrower = new ThrowerEntity;
     thrower->setNode(boxNode(Vector(0, 5, 0), 0.5f, "thrower").get());
     world->addEntity(thrower.get());
-    const struct {
+    const struct
+    {
         bool shutgun;
         float across;
     } cases[] = {{false, 8.0f}, {true, 10.0f}};

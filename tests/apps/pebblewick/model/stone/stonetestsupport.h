@@ -38,7 +38,10 @@ protected:
         EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
     }
 
-    static bool isFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static bool isFinite(const Vector& v)
+    {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
 };
 
 } // namespace quarn::pebblewick::test
