@@ -116,7 +116,8 @@ private:
 void LongestFrameWhileTexturesLoad(benchmark::State& state)
 {
     quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_ERROR);
-    if (!quarn::graphics::Display::displayCreated()) {
+    // Another row of this program may have left a display that was never opened.
+    if (!quarn::graphics::Display::displayCreated() || !quarn::graphics::Display::instance().isOpen()) {
         quarn::graphics::Display::setInstance(new quarn::graphics::NullDisplay());
         quarn::graphics::Display::instance().open(quarn::graphics::DisplayMode(1280, 720, false, 0));
     }
