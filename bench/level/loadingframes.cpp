@@ -41,7 +41,7 @@ using quarn::pebblewick::StageManager;
 // The smoke run of the test suite loads a few only.
 const bool SMOKE = std::getenv("QUARN_BENCH_SMOKE") != nullptr;
 const int TEXTURES = SMOKE ? 20 : 500;
-constexpr int FRAME_LIMIT = 100000;
+constexpr int FRAME_LIMIT = 10000;
 
 // An uncompressed 32-bit TGA of noise, so that nothing about it is cheap.
 void writeTga(const std::filesystem::path& path, std::uint16_t size)

@@ -97,6 +97,13 @@ TEST_F(LevelScreenTest, TextsArePlacedInRelativeCoordinatesOfTheScreenArea)
     EXPECT_EQ(node->getTranslation().y, -360.0f);
 }
 
+// A screen that cannot read its font file still shows its texts.
+TEST_F(LevelScreenTest, WithoutTheFontFileTheBuiltInFontIsUsed)
+{
+    screen->loadFont();
+    EXPECT_EQ(screen->getFont(), quarn::graphics::Font::courierFont());
+}
+
 TEST_F(LevelScreenTest, OnlyReleasesOfKeysMouseButtonsAndPadButtonsContinue)
 {
     openDisplay(1280, 1024);
