@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the start dialog's pictures into assets/textures/setup/.
 
-Plain shapes and a 5 x 7 pixel letter face; run it again after a change:
+Plain shapes and a 5 x 7 pixel letter face, drawn at the size the dialog
+shows and stored at the next power-of-two size; run it again after a change:
     python3 scripts/makesetuppictures.py
 """
 import os
@@ -37,6 +38,13 @@ LETTERS = {
 }
 
 
+def power_of_two(size):
+    result = 1
+    while result < size:
+        result *= 2
+    return result
+
+
 class Picture:
     def __init__(self, width, height, colour=(0, 0, 0, 0)):
         self.width, self.height = width, height
@@ -64,13 +72,19 @@ class Picture:
             x += 6 * scale
 
     def save(self, name):
-        raw = b"".join(b"\0" + bytes(c for p in self.pixels[y * self.width:(y + 1) * self.width] for c in p)
-                       for y in range(self.height))
+        # Textures get mipmaps, which need power-of-two sizes: the drawing is
+        # stretched onto the next one, and the widget stretches it back.
+        width, height = power_of_two(self.width), power_of_two(self.height)
+        rows = []
+        for y in range(height):
+            source = self.pixels[(y * self.height // height) * self.width:][:self.width]
+            rows.append(b"\0" + bytes(c for x in range(width) for c in source[x * self.width // width]))
+        raw = b"".join(rows)
 
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
         png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
         with open(os.path.join(OUT, name), "wb") as out:
             out.write(png)
