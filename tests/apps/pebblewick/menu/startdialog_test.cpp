@@ -6,6 +6,7 @@
 
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/menu/pebblewickchoiceselection.h"
+#include "quarn/io/ioexception.h"
 #include "tests/apps/pebblewick/menu/startdialogfixture.h"
 
 namespace quarn::pebblewick::test {
@@ -222,6 +223,22 @@ TEST_F(StartDialogTest, StartWritesTheOptionsAndTheFileThenClosesTheKernel)
         if (entry.is_regular_file() && entry.path().filename().string().rfind("options", 0) == 0)
             files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"options.txt"});
+}
+
+// The new options go beside the file first: when that fails, the old file
+// stays as it was, the failure goes on and the dialog stays open.
+TEST_F(StartDialogTest, AFailedWriteKeepsTheOldFileAndTheDialogOpen)
+{
+    const std::filesystem::path file = work / "options.txt";
+    const std::string old = "[game]\nlanguage = it\n";
+    quarn::test::writeFile(file, old);
+    std::filesystem::create_directories(work / "options.txt.tmp");
+    start({"--width=800", "--height=600"});
+    pick(*dialog->getLanguageChoice(), 0);
+    EXPECT_THROW(dialog->startButton(quarn::gui::CommandEvent()), quarn::io::FileNotWritableException);
+    EXPECT_EQ(quarn::test::readFile(file), old);
+    EXPECT_FALSE(dialog->isStart());
+    EXPECT_EQ(kernel.getState(), Kernel::KERNEL_INITIALIZED);
 }
 
 TEST_F(StartDialogTest, StartWithoutTouchingAnythingWritesWhatWasShown)
