@@ -66,9 +66,10 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
     // the empty picture and no select button.
     for (const quarn::objects::NodeRefPtr& child : card->getChildren()) {
         const auto* window = dynamic_cast<const Window*>(child.get());
-        if (window && window->getName().rfind("setup_", 0) == 0 && window->getName().back() != '_')
+        if (window && window->getName().rfind("setup_", 0) == 0 && window->getName().back() != '_') {
             EXPECT_TRUE(window->getTexture() == picture(window->getName() + ".png") && !window->isPickable())
                 << window->getName();
+        }
     }
     for (const quarn::gui::Choice* choice :
          {dialog->getLanguageChoice(), dialog->getQualityChoice(), dialog->getResolutionChoice()}) {
