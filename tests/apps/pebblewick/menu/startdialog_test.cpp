@@ -6,6 +6,7 @@
 
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/menu/pebblewickchoiceselection.h"
+#include "apps/pebblewick/menu/widgetfactories.h"
 #include "quarn/io/ioexception.h"
 #include "tests/apps/pebblewick/menu/startdialogfixture.h"
 
@@ -304,6 +305,39 @@ TEST_F(StartDialogTest, TheResolutionListScrollsWithItsButtons)
     click(int(origin.x + 20), int(-origin.y + line * 1.5f));
     EXPECT_EQ(choice.getSelection(), 2);
     EXPECT_EQ(gui().getModalWindow(), nullptr);
+}
+
+// Six entries fit; a seventh brings both scroll buttons, made once when the
+// list is made. Without its pictures the list cannot be made.
+TEST_F(StartDialogTest, TheChoiceListScrollsOnlyWhatDoesNotFit)
+{
+    for (int count : {6, 7}) {
+        quarn::gui::ChoiceRefPtr choice = createChoice("c", "c", 150, 14, false);
+        for (int i = 0; i < count; ++i)
+            choice->addChoice(u"entry " + std::u16string(1, char16_t(u'a' + i)));
+        PebblewickChoiceSelectionRefPtr list(new PebblewickChoiceSelection(choice.get()));
+        EXPECT_EQ(list->getScrollUpButton() != nullptr, count > 6) << count;
+        EXPECT_EQ(list->getScrollDownButton() != nullptr, count > 6) << count;
+        EXPECT_EQ(list->getRows(), 6u);
+        choice->addChoice(u"late");
+        choice->addChoice(u"later");
+        EXPECT_EQ(list->getScrollDownButton() != nullptr, count > 6) << "entries added later change nothing";
+
+        const quarn::gui::CommandEvent event;
+        list->scrollUp(event);
+        EXPECT_EQ(list->getFirstVisible(), 0u);
+        for (int i = 0; i < 5; ++i)
+            list->scrollDown(event);
+        EXPECT_EQ(list->getFirstVisible(), std::uint32_t(count + 2 - 6)) << count;
+        list->scrollUp(event);
+        EXPECT_EQ(list->getFirstVisible(), std::uint32_t(count + 1 - 6)) << count;
+        EXPECT_EQ(list->getShownText().substr(0, 7), u"entry " + std::u16string(1, char16_t(u'a' + count - 5)));
+        choice->setSelectionWindow(nullptr);
+    }
+    pictures.clear();
+    quarn::gui::ChoiceRefPtr bare = createChoice("bare", "bare", 150, 14, false);
+    EXPECT_THROW(PebblewickChoiceSelectionRefPtr(new PebblewickChoiceSelection(bare.get())),
+                 quarn::io::FileNotFoundException);
 }
 
 } // namespace
