@@ -90,6 +90,15 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
     EXPECT_EQ(dialog->getFullScreenBox()->getBoxRectangle()->getTexture(), picture("setup_fullscr_n_off.png"));
     EXPECT_EQ(dialog->getQuitButton()->getTexture(), picture("setup_quit_n.png"));
 
+    // Pictures show through unchanged: the fills are white and brighter.
+    for (const quarn::graphics::Color& fill :
+         {quarn::gui::GuiManager::defaultFillColor(), quarn::gui::GuiManager::defaultInUseColor()}) {
+        EXPECT_EQ(fill.r, 5.0f);
+        EXPECT_EQ(fill.g, 5.0f);
+        EXPECT_EQ(fill.b, 5.0f);
+        EXPECT_EQ(fill.a, 1.0f);
+    }
+
     quarn::gui::GuiManager& manager = gui();
     ASSERT_NE(manager.getCursor(), nullptr);
     EXPECT_EQ(manager.getCursor()->getName(), "Cursor");
