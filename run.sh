@@ -13,7 +13,7 @@ GAME="$PWD/build/release/bin/pebblewick"
 if [ -n "${DISPLAY:-}" ]; then
   exec "$GAME" "$@"
 else
-  # Nobody sees a window on the virtual server: the smoke stage runs a few
-  # frames and ends the game.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$GAME" --level=smoke "$@" </dev/null
+  # Nobody sees a window on the virtual server: no start dialog waits for a
+  # click, and the smoke stage runs a few frames and ends the game.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$GAME" --dialog=false --level=smoke "$@" </dev/null
 fi

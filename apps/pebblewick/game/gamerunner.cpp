@@ -12,6 +12,7 @@
 #include "apps/pebblewick/kernel/kernelrunner.h"
 #include "apps/pebblewick/kernel/minigraphics.h"
 #include "apps/pebblewick/kernel/testrunner.h"
+#include "apps/pebblewick/menu/startdialog.h"
 #include "apps/pebblewick/stage/setupstage.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/core/logger.h"
@@ -87,9 +88,9 @@ bool runDialogKernel()
     Kernel kernel;
     CurrentKernel current(kernel);
     kernel.addComponent(new DebuggingComponent());
-    // The start dialog and the scripted menu come with the menus; until then
-    // a dialog stage of the start dialog's size that nobody accepts.
-    StageRefPtr dialogStage(new SetupStage("startdialog", "", 300, 300));
+    // The scripted menu of the "demo" game comes with the menus; every game
+    // shows the start dialog until then.
+    StageRefPtr dialogStage(new StartDialog());
     auto* setup = static_cast<SetupStage*>(dialogStage.get());
     auto* manager = new StageManager();
     auto* graphics = new MiniGraphics();
@@ -99,12 +100,11 @@ bool runDialogKernel()
     kernel.addComponent(new AssetsComponent());
     kernel.addComponent(manager);
     manager->addStage(setup);
-    bool startGame = false;
     if (kernel.init()) {
         manager->activateStage(setup);
         runKernel(kernel);
     }
-    startGame = setup->isStart();
+    const bool startGame = setup->isStart();
     kernel.destroy();
     return startGame;
 }

@@ -147,4 +147,10 @@ void reflectPlayerEffects();
 // All of the above, in this order.
 void reflectPebblewick();
 
+quarn::reflect::Type* reflectWorldTime();
+quarn::reflect::Type* reflectPebblewickChoiceSelection();
+quarn::reflect::Type* reflectStartDialog();
+// The clock value, the game's choice list and the start dialog.
+void reflectStartDialogTypes();
+
 } // namespace quarn::pebblewickreflectors

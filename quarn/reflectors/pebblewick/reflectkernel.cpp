@@ -55,6 +55,7 @@ void reflectPebblewick()
     reflectBuoys();
     reflectNavigationAndDecoration();
     reflectLevels();
+    reflectStartDialogTypes();
     reflectProfile();
     reflectHud();
     reflectLevelScreens();

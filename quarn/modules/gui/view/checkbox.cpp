@@ -33,6 +33,18 @@ void CheckBox::recreate()
     build();
 }
 
+void CheckBox::removeDecoration()
+{
+    if (m_labelNode) {
+        removeChild(m_labelNode.get());
+        m_labelNode = nullptr;
+        m_labelText = nullptr;
+    }
+    if (m_boxNode)
+        m_boxNode->setTranslationXYZ(0.0f, 0.0f, GuiManager::childZOffset());
+    setSize(boxWidth, boxHeight);
+}
+
 void CheckBox::build()
 {
     Window::build();

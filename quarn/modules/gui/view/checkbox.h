@@ -41,6 +41,11 @@ public:
     void setUncheckedTexture(quarn::graphics::Texture* texture) { m_uncheckedTexture = texture; }
     // Drops the box and the label and builds them again.
     void recreate();
+    // The box alone, for check boxes that wear pictures: the label goes, the
+    // box moves to the check box's corner and the check box takes the box's
+    // size, so the box's picture covers it exactly. A later build or
+    // recreate brings the margin and the label back.
+    void removeDecoration();
     void setVisualState(std::int32_t state);
     std::int32_t getVisualState() const { return m_visualState; }
 

@@ -118,6 +118,12 @@ void Choice::recreate()
     build();
 }
 
+void Choice::removeDecoration()
+{
+    m_noSelectButton = true;
+    recreate();
+}
+
 void Choice::onMouseEnter()
 {
     if (m_state == STATE_PRESSED_OFF)

@@ -49,6 +49,9 @@ public:
     void selectText(const std::u16string& text, bool silent);
     // Drops the button, the text and the list and builds again.
     void recreate();
+    // The field alone, for choices that wear a picture: built again without
+    // the select button.
+    void removeDecoration();
 
     ChoiceSelectionWindow* getSelectionWindow() const;
     // A later build replaces it again.

@@ -40,8 +40,13 @@ public:
     std::uint32_t getHoverRow() const { return m_hoverRow; }
     std::uint32_t getRows() const { return m_rows; }
     std::uint32_t getFirstVisible() const { return m_firstVisible; }
+    Choice* getChoice() const { return m_choice; }
     Window* getHighlight() const { return m_highlight.get(); }
     GuiText* getGuiText() const { return m_text.get(); }
+
+protected:
+    // Lists that scroll move it and then run updateEntries.
+    void setFirstVisible(std::uint32_t first) { m_firstVisible = first; }
 
 private:
     float lineHeight() const;

@@ -100,7 +100,7 @@ TEST_F(GameRunnerTest, ExitStatusOfTheGameKernel)
     }
 }
 
-TEST_F(GameRunnerTest, TheDialogKernelWithoutADialogDoesNotStartTheGame)
+TEST_F(GameRunnerTest, ADialogKernelThatCannotOpenItsWindowDoesNotStartTheGame)
 {
     EXPECT_FALSE(kernel::runDialogKernel());
     EXPECT_EQ(Kernel::instance(), nullptr);

@@ -115,6 +115,28 @@ TEST_F(CheckBoxTest, BuildGrowsTheModelAndPlacesBoxAndLabel)
     EXPECT_EQ(box->getChildren().size(), 2u);
 }
 
+// A check box that wears pictures is its box alone; the click still toggles.
+TEST_F(CheckBoxTest, WithoutDecorationTheBoxCoversTheCheckBox)
+{
+    box->boxWidth = 30;
+    box->boxHeight = 10;
+    box->recreate();
+    box->removeDecoration();
+    EXPECT_EQ(box->getLabelNode(), nullptr);
+    EXPECT_EQ(box->getChildren().size(), 1u);
+    EXPECT_EQ(box->getBoxNode()->getTranslation().x, 0.0f);
+    EXPECT_EQ(box->getBoxNode()->getTranslation().y, 0.0f);
+    EXPECT_EQ(box->getWindowModel()->getWidth(), 30.0f);
+    EXPECT_EQ(box->getWindowModel()->getHeight(), 10.0f);
+    EXPECT_EQ(box->getRectangle()->getWidth(), 30.0f);
+    drive("hdu");
+    EXPECT_EQ(fired(), std::vector<std::int32_t>{1});
+    // A rebuild brings the margin and the label back.
+    box->recreate();
+    EXPECT_EQ(box->getBoxNode()->getTranslation().x, 2.0f);
+    EXPECT_NE(box->getLabelNode(), nullptr);
+}
+
 TEST_F(CheckBoxTest, TexturesStayWhilePressed)
 {
     auto yes = quarn::test::stubTexture(), no = quarn::test::stubTexture();

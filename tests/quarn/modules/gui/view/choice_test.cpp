@@ -53,6 +53,20 @@ protected:
     quarn::core::RefPtr<Recorder> recorder = new Recorder;
 };
 
+// A choice that wears a picture keeps its field and list, without the
+// select button, and still opens on a click.
+TEST_F(ChoiceTest, WithoutDecorationTheFieldStaysAndOpens)
+{
+    ASSERT_NE(choice->getSelectButton(), nullptr);
+    choice->setSelection(2, true);
+    choice->removeDecoration();
+    EXPECT_EQ(choice->getSelectButton(), nullptr);
+    EXPECT_EQ(choice->getGuiText()->getText(), u"blue");
+    EXPECT_EQ(choice->getRectangle()->getWidth(), 120.0f);
+    click(220, 110);
+    EXPECT_TRUE(open());
+}
+
 TEST_F(ChoiceTest, SelectionsAndTheirEvents)
 {
     EXPECT_EQ(choice->getEntries(), (std::vector<std::u16string>{u"red", u"green", u"blue"}));
