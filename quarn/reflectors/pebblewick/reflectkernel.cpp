@@ -58,6 +58,7 @@ void reflectPebblewick()
     reflectProfile();
     reflectHud();
     reflectLevelScreens();
+    reflectPresentationStages();
     reflectPlayerControls();
     reflectPlayerAnimation();
     reflectPlayer();
