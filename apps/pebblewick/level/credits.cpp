@@ -59,8 +59,8 @@ quarn::graphics::FontRefPtr Credits::loadFont(std::uint32_t size)
     try {
         return quarn::graphics::Font::loadFromFile(FONT_FILE, size);
     } catch (const quarn::core::Exception& e) {
-        QUARN_LOG(LOG_WARNING) << "Font '" << FONT_FILE << "' not loaded, using the built-in font: " << e.getMessage()
-                               << std::endl;
+        QUARN_LOG(LOG_WARNING) << "Font '" << FONT_FILE
+                               << "' not loaded, using the built-in font: " << e.getMessage() << std::endl;
     }
     quarn::graphics::FontRefPtr font(new quarn::graphics::Font(*quarn::graphics::Font::courierFont()));
     font->setSize(static_cast<std::int32_t>(size));
@@ -97,7 +97,8 @@ void Credits::createHeading(const std::string& text)
     showImage(UNDERLINE, width, height, m_centerRail - width * 0.5f);
 }
 
-void Credits::createFenwyrEntry(const std::string& first, const std::string& second, const std::string& key, float x)
+void Credits::createFenwyrEntry(const std::string& first, const std::string& second, const std::string& key,
+                                float x)
 {
     showText(first, x, m_smallFont.get(), quarn::visuals::Text::CENTER);
     const float size = static_cast<float>(m_largeFont->getSize()) * 0.5f + m_scrollSpeed * 0.4f;
@@ -183,10 +184,12 @@ void Credits::initContent()
 
 void Credits::addBackdrop()
 {
-    quarn::objects::NodeRefPtr backdrop(quarn::gui::Window::createWindowWidthStyle(
-        quarn::gui::WindowRectangle::NO_BORDER, "Background", "", m_displayWidth + 10.0f, m_displayHeight + 10.0f));
+    quarn::objects::NodeRefPtr backdrop(
+        quarn::gui::Window::createWindowWidthStyle(quarn::gui::WindowRectangle::NO_BORDER, "Background", "",
+                                                   m_displayWidth + 10.0f, m_displayHeight + 10.0f));
     auto* window = static_cast<quarn::gui::Window*>(backdrop.get());
-    window->setTexture(quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(BACKDROP));
+    window->setTexture(
+        quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(BACKDROP));
     window->setTranslationXYZ(-5.0f, 5.0f, -10.0f);
     getScene()->addChild(window);
 }

@@ -49,7 +49,8 @@ public:
                   quarn::visuals::Text::Alignment alignment);
     void showImage(const std::string& key, float width, float height, float x);
     void createHeading(const std::string& text);
-    void createFenwyrEntry(const std::string& first, const std::string& second, const std::string& key, float x);
+    void createFenwyrEntry(const std::string& first, const std::string& second, const std::string& key,
+                           float x);
     void createFreelancerEntry(const std::string& first, const std::string& second);
     void createMusicEntry(const std::string& title, const std::string& line);
     void createTesterEntry(const std::string& left, const std::string& centre, const std::string& right);

@@ -32,13 +32,15 @@ void LogoScreen::initLevel(const std::string& scriptFilename)
     }
     addPicture(LOADING_PICTURE);
     // A first picture past the end starts on the loading picture.
-    m_currentPicture = m_pictures.empty()
-                           ? 0
-                           : std::min<std::uint32_t>(m_firstPicture, static_cast<std::uint32_t>(m_pictures.size() - 1));
+    m_currentPicture =
+        m_pictures.empty()
+            ? 0
+            : std::min<std::uint32_t>(m_firstPicture, static_cast<std::uint32_t>(m_pictures.size() - 1));
     for (std::size_t i = 0; i < m_pictures.size(); ++i)
         if (i != m_currentPicture)
             m_pictures[i]->hide(true, true);
-    m_statusText = addText(0.469f, 0.778f, std::wstring(), getFont(), quarn::graphics::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    m_statusText =
+        addText(0.469f, 0.778f, std::wstring(), getFont(), quarn::graphics::Color(0.0f, 0.0f, 0.0f, 1.0f));
     enterLoadingMode(*this);
 }
 
@@ -84,9 +86,10 @@ void LogoScreen::updateProgress()
     if (level->getState() == STAGE_LOADING) {
         m_highestPending = std::max({m_highestPending, level->getResourcesPending(), std::int32_t(1)});
         if (m_statusText)
-            m_statusText->setText(onLastPicture() ? toGuiText(LoadingScreen::progressText(
-                                                        m_loadingText, level->getResourcesPending(), m_highestPending))
-                                                  : std::u16string());
+            m_statusText->setText(onLastPicture()
+                                      ? toGuiText(LoadingScreen::progressText(
+                                            m_loadingText, level->getResourcesPending(), m_highestPending))
+                                      : std::u16string());
     } else if (level->getState() == STAGE_LOADINGCOMPLETE && onLastPicture()) {
         if (m_statusText)
             m_statusText->setText(u"Starting...");

@@ -6,7 +6,8 @@
 
 namespace quarn::pebblewick {
 
-RetroLevel::RetroLevel(const std::string& name, const std::string& scriptFilename) : Level(name, scriptFilename)
+RetroLevel::RetroLevel(const std::string& name, const std::string& scriptFilename)
+    : Level(name, scriptFilename)
 {
     setStatisticsVisible(false);
 }

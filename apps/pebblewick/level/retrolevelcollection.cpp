@@ -21,7 +21,8 @@ settings::SettingsRegistry& collectionSettings()
 bool stageListed(const StageManager& manager, const Stage* stage)
 {
     const std::vector<StageRefPtr>& stages = manager.getStages();
-    return std::any_of(stages.begin(), stages.end(), [stage](const StageRefPtr& entry) { return entry == stage; });
+    return std::any_of(stages.begin(), stages.end(),
+                       [stage](const StageRefPtr& entry) { return entry == stage; });
 }
 
 } // namespace

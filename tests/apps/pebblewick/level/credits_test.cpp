@@ -167,19 +167,22 @@ TEST_F(CreditsTest, EntriesScheduleTheirLinesAndPicturesAtTheirCreditsTimes)
 
 TEST_F(CreditsTest, TheScriptLaysOutTheCreditsOverABackdropAndTheTextColourIsRestoredAtTheEnd)
 {
-    quarn::test::writeFile(work / "08credits.lua", "function initLevel(credits)\n"
-                                                   "  credits:createSpecialThanks('Everyone')\n"
-                                                   "  credits:showText('x', credits.leftRail, credits.smallFont, quarn.visuals.Text.LEFT)\n"
-                                                   "  credits:returnToIntro()\n"
-                                                   "end\n");
+    quarn::test::writeFile(
+        work / "08credits.lua",
+        "function initLevel(credits)\n"
+        "  credits:createSpecialThanks('Everyone')\n"
+        "  credits:showText('x', credits.leftRail, credits.smallFont, quarn.visuals.Text.LEFT)\n"
+        "  credits:returnToIntro()\n"
+        "end\n");
     const quarn::graphics::Color before(0.25f, 0.5f, 0.75f, 1.0f);
     quarn::gui::GuiManager::setDefaultTextColor(before);
     CreditsRefPtr credits(new Credits);
     manager->addStage(credits.get());
     credits->init();
     EXPECT_EQ(credits->getState(), Stage::STAGE_ACTIVE);
-    EXPECT_EQ(schedule(*credits), (std::vector<std::string>{"1 createCreditsText(Everyone, 640, 0)",
-                                                            "1 createCreditsText(x, 298.667, 1)", "1 returnToIntro"}));
+    EXPECT_EQ(schedule(*credits),
+              (std::vector<std::string>{"1 createCreditsText(Everyone, 640, 0)",
+                                        "1 createCreditsText(x, 298.667, 1)", "1 returnToIntro"}));
     const quarn::graphics::Color& during = quarn::gui::GuiManager::defaultTextColor();
     EXPECT_EQ(std::vector<float>({during.r, during.g, during.b, during.a}), std::vector<float>({5, 5, 5, 1}));
 

@@ -27,8 +27,7 @@ public:
 };
 
 // A level kind over the world of the player's test stage.
-template <class L>
-class OnTestWorld : public L
+template <class L> class OnTestWorld : public L
 {
 public:
     OnTestWorld(const std::string& name, WorldModel* world) : L(name, ""), m_world(world) {}
@@ -72,7 +71,8 @@ TEST_F(CutsceneTest, ThePlayersInputStaysOffThroughPauseAndResume)
     EXPECT_FALSE(playerInput->isEnabled());
     EXPECT_EQ(cutscene->getState(), Stage::STAGE_PAUSED);
     cutscene->resume();
-    EXPECT_FALSE(playerInput->isEnabled()) << "the level's resume switched it on; the cutscene switches it off";
+    EXPECT_FALSE(playerInput->isEnabled())
+        << "the level's resume switched it on; the cutscene switches it off";
     EXPECT_TRUE(levelInput->isEnabled());
     EXPECT_EQ(cutscene->getState(), Stage::STAGE_ACTIVE);
     EXPECT_FALSE(cutscene->isStatisticsVisible());

@@ -174,11 +174,13 @@ TEST_F(LogoScreenTest, TheIntroLoadsUnderTheLogoScreen)
 TEST_F(LogoScreenTest, BothScreensSwitchTheLoadingModeOnWhileUpAndOffWhenTakenDown)
 {
     settings->setValue("display.vsync", "true");
-    quarn::pebblewick::kernel::SleepOnFocusLostHook& sleep = quarn::pebblewick::kernel::SleepOnFocusLostHook::instance();
+    quarn::pebblewick::kernel::SleepOnFocusLostHook& sleep =
+        quarn::pebblewick::kernel::SleepOnFocusLostHook::instance();
     for (bool retro : {false, true}) {
         level = new ScriptedLevel("level", {0});
         manager.addStage(level);
-        StageRefPtr up = retro ? StageRefPtr(new RetroLoadingScreen(level)) : StageRefPtr(new LogoScreen(level));
+        StageRefPtr up =
+            retro ? StageRefPtr(new RetroLoadingScreen(level)) : StageRefPtr(new LogoScreen(level));
         if (!retro)
             static_cast<LogoScreen*>(up.get())->setFirstPicture(3);
         manager.addStage(up.get());

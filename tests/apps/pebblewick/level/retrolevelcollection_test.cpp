@@ -23,12 +23,13 @@ protected:
     void SetUp() override
     {
         LevelFixture::SetUp();
-        quarn::test::writeFile(work / "retrolevel.lua", "function initLevel(retro)\n"
-                                                        "  retro:addLevel('pong', 'pong.lua')\n"
-                                                        "  retro:addLevel('snake', 'snake.lua')\n"
-                                                        "  retro:addLevel('pong', 'pong2.lua')\n"
-                                                        "  if retro.nextLevel == '' then retro.nextLevel = 'pong' end\n"
-                                                        "end\n");
+        quarn::test::writeFile(work / "retrolevel.lua",
+                               "function initLevel(retro)\n"
+                               "  retro:addLevel('pong', 'pong.lua')\n"
+                               "  retro:addLevel('snake', 'snake.lua')\n"
+                               "  retro:addLevel('pong', 'pong2.lua')\n"
+                               "  if retro.nextLevel == '' then retro.nextLevel = 'pong' end\n"
+                               "end\n");
         collection = new RetroLevelCollection;
         manager->addStage(collection.get());
     }

@@ -10,13 +10,17 @@ namespace {
 TEST(PresentationStageReflectorsTest, TheStagesAreFoundByNameWithTheirScriptInterfaces)
 {
     const quarn::test::ExpectedType expected[] = {
-        {"quarn::pebblewick::RetroLevelCollection", {"quarn::pebblewick::Stage"}, {"addLevel"}, {"nextLevel"}, 1},
+        {"quarn::pebblewick::RetroLevelCollection",
+         {"quarn::pebblewick::Stage"},
+         {"addLevel"},
+         {"nextLevel"},
+         1},
         {"quarn::pebblewick::RetroLevel", {"quarn::pebblewick::Level"}, {}, {}, 0},
         {"quarn::pebblewick::Credits",
          {"quarn::pebblewick::Stage"},
          {"addTime", "resetCreditsTime", "addRegardsName", "showText", "showImage", "createHeading",
-          "createFenwyrEntry", "createFreelancerEntry", "createMusicEntry", "createTesterEntry", "createSpecialThanks",
-          "createRegardsEntry", "returnToIntro"},
+          "createFenwyrEntry", "createFreelancerEntry", "createMusicEntry", "createTesterEntry",
+          "createSpecialThanks", "createRegardsEntry", "returnToIntro"},
          {"leftRail", "centerRail", "rightRail", "textScale", "smallFont", "normalFont", "bigFont"},
          1},
         {"quarn::pebblewick::Cutscene", {"quarn::pebblewick::Level"}, {}, {}, 1},
