@@ -17,7 +17,31 @@ using quarn::pebblewick::LogoScreenRefPtr;
 using quarn::pebblewick::RetroLoadingScreen;
 using quarn::pebblewick::Stage;
 using quarn::pebblewick::StageRefPtr;
-using quarn::pebblewick::test::ScriptedLevel;
+
+// A level whose load steps report the next pending count of a list, a
+// count of 0 finishing the loading; nothing else is built.
+class LogoLevel : public quarn::pebblewick::Level
+{
+public:
+    LogoLevel(const std::string& name, std::vector<std::int32_t> pending)
+        : Level(name, ""), m_pending(std::move(pending))
+    {
+    }
+    void init() override { setState(STAGE_INITALIZING); }
+    void deinit() override { setState(STAGE_INACTIVE); }
+    void loadStep() override
+    {
+        const std::int32_t pending = m_next < m_pending.size() ? m_pending[m_next++] : 0;
+        setResourcesPending(pending);
+        if (pending == 0)
+            setState(STAGE_LOADINGCOMPLETE);
+    }
+    void update(double time, double step) override { Stage::update(time, step); }
+
+private:
+    std::vector<std::int32_t> m_pending;
+    std::size_t m_next = 0;
+};
 
 std::string narrow(const std::u16string& text)
 {
@@ -39,7 +63,7 @@ protected:
     }
     void start(std::vector<std::int32_t> pending, std::uint32_t first = 0)
     {
-        level = new ScriptedLevel("00intro", std::move(pending));
+        level = new LogoLevel("00intro", std::move(pending));
         manager.addStage(level);
         screen = new LogoScreen(level);
         screen->setFirstPicture(first);
@@ -65,7 +89,7 @@ protected:
         return false;
     }
 
-    ScriptedLevel* level = nullptr;
+    LogoLevel* level = nullptr;
     LogoScreenRefPtr screen;
 };
 
@@ -177,7 +201,7 @@ TEST_F(LogoScreenTest, BothScreensSwitchTheLoadingModeOnWhileUpAndOffWhenTakenDo
     quarn::pebblewick::kernel::SleepOnFocusLostHook& sleep =
         quarn::pebblewick::kernel::SleepOnFocusLostHook::instance();
     for (bool retro : {false, true}) {
-        level = new ScriptedLevel("level", {0});
+        level = new LogoLevel("level", {0});
         manager.addStage(level);
         StageRefPtr up =
             retro ? StageRefPtr(new RetroLoadingScreen(level)) : StageRefPtr(new LogoScreen(level));
