@@ -95,6 +95,8 @@ quarn::reflect::Type* reflectLevelScreen();
 quarn::reflect::Type* reflectLevelEndScreen();
 // The screens shown around a level.
 void reflectLevelScreens();
+// The retro levels and their collection, the credits, cutscenes and the intro.
+void reflectPresentationStages();
 quarn::reflect::Type* reflectMannerOfDeath();
 quarn::reflect::Type* reflectPellix();
 quarn::reflect::Type* reflectPellixState();

@@ -59,6 +59,7 @@ void reflectPebblewick()
     reflectProfile();
     reflectHud();
     reflectLevelScreens();
+    reflectPresentationStages();
     reflectPlayerControls();
     reflectPlayerAnimation();
     reflectPlayer();
