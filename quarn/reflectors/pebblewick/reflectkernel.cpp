@@ -67,6 +67,7 @@ void reflectPebblewick()
     reflectCreatures();
     reflectGhormTypes();
     reflectPlayerEffects();
+    reflectGamePasses();
 }
 
 } // namespace quarn::pebblewickreflectors
