@@ -112,6 +112,8 @@ void StageBaker::shutdownImpl(Kernel& kernel)
 
 void StageBaker::preUpdate(double, double)
 {
+    if (m_finished)
+        return;
     if (!m_currentStage)
         bakeNextStage();
     if (m_currentStage) {
@@ -162,6 +164,7 @@ void StageBaker::bakeNextStage()
         }
     }
     m_currentStage = nullptr;
+    m_finished = true;
     const double seconds = quarn::system::Platform::instance().time() - m_startTime;
     QUARN_LOG(LOG_INFO) << "Baking completed in " << seconds << "s" << std::endl;
     Kernel* kernel = m_kernel ? m_kernel : Kernel::instance();

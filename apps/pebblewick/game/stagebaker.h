@@ -20,8 +20,9 @@ class StageBaker : public Component, public DefaultKernelHook
 public:
     // The preloader is written once a stage has run for more frames than this.
     static constexpr int BAKE_FRAMES = 42;
-    // Frames a stage may spend without running before it counts as failed.
-    static constexpr int MAXIMUM_WAIT_FRAMES = 1800;
+    // Frames a stage may spend without running (loading takes at most a
+    // tenth of a second a frame) before it counts as failed.
+    static constexpr int MAXIMUM_WAIT_FRAMES = 3600;
     static constexpr const char* PRELOADER_FOLDER = "assets/bin/preloader/";
 
     bool initImpl(Kernel& kernel) override;
@@ -52,6 +53,8 @@ private:
     // Frames the current stage spent neither running nor paused.
     int m_waitFrames = 0;
     std::vector<std::string> m_failedStages;
+    // Every stage had its turn; later frames of a closing kernel do nothing.
+    bool m_finished = false;
     Kernel* m_kernel = nullptr;
 };
 

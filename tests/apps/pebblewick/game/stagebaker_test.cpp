@@ -114,6 +114,10 @@ TEST_F(StageBakerTest, ThreeStagesAreBakedInTurnAndThenTheKernelCloses)
               std::string::npos);
     EXPECT_EQ(text.find("emptypreloader"), std::string::npos);
     EXPECT_NE(text.find("Baking completed in "), std::string::npos);
+    // Frames the closing kernel still runs start nothing again.
+    baker.preUpdate(0.0, 0.1);
+    manager.updateStages(0.0, 0.1);
+    EXPECT_EQ(log.text().find("Baking completed in ", text.find("Baking completed in ") + 1), std::string::npos);
     for (const StageRefPtr& stage : manager.getStages())
         EXPECT_EQ(stage->getState(), Stage::STAGE_INACTIVE) << stage->getName();
 }
