@@ -1,6 +1,7 @@
 # Sources that a unity build compiles on their own (see quarn_unity_sources):
 # their file-local names or macros clash with a neighbour's in one batch.
 set(QUARN_UNITY_SEPARATE
+  apps/pebblewick/game/stagebaker.cpp
   apps/pebblewick/renderer/uniformmanager.cpp
   quarn/ai/fuzzy/term.cpp
   quarn/framework/commonoptionhandler.cpp

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "apps/pebblewick/game/persistencecomponent.h"
+#include "apps/pebblewick/game/stagebaker.h"
 #include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/debuggingcomponent.h"
@@ -11,6 +12,7 @@
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/kernelrunner.h"
 #include "apps/pebblewick/kernel/minigraphics.h"
+#include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/kernel/testrunner.h"
 #include "apps/pebblewick/menu/startdialog.h"
 #include "apps/pebblewick/stage/setupstage.h"
@@ -54,6 +56,8 @@ void addGameComponents(Kernel& kernel)
     kernel.addComponent(new Input());
     kernel.addComponent(new AssetsComponent());
     kernel.addComponent(new StageManager());
+    if (isBaking || isTesting)
+        kernel.addComponent(new StageBaker());
     kernel.addComponent(new TestRunner());
 }
 

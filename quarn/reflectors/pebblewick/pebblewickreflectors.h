@@ -21,6 +21,8 @@ quarn::reflect::Type* reflectStage();
 quarn::reflect::Type* reflectStageManager();
 quarn::reflect::Type* reflectLevelRenderPass();
 void reflectStages();
+// The game's render passes, the stage baker, and the passes' view of the level.
+void reflectGamePasses();
 quarn::reflect::Type* reflectLevel();
 // The level, and the stage manager's way to continue from a save point.
 void reflectLevels();

@@ -69,6 +69,7 @@ void reflectPebblewick()
     reflectCreatures();
     reflectGhormTypes();
     reflectPlayerEffects();
+    reflectGamePasses();
 }
 
 } // namespace quarn::pebblewickreflectors
