@@ -54,6 +54,11 @@ quarn::math::Random& vegetationRandom()
 }
 
 quarn::math::Random& cutRandom()
+{
+    static quarn::math::Random random;
+    return random;
+}
+
 quarn::math::Random& toolRandom()
 {
     static quarn::math::Random random;
