@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "apps/pebblewick/kernel/settings.h"
@@ -180,15 +181,12 @@ void Scenario::clearScheduler(bool runOnClear)
         for (const BaseTaskRefPtr& entry : snapshot)
             if (auto* task = dynamic_cast<ScenarioTask*>(entry.get()); task && task->isCancelable())
                 collected.emplace_back(task);
-        // The first occurrence of each, as the scheduler holds them.
-        for (const ScenarioTaskRefPtr& task : collected) {
-            bool removed = false;
-            scheduler->removeTasksIf([&](BaseTask& candidate) {
-                if (removed || &candidate != task.get())
-                    return false;
-                removed = true;
-                return true;
-            });
+        // One sweep over the scheduler's list rather than a search per task.
+        if (!collected.empty()) {
+            std::unordered_set<const BaseTask*> drop;
+            for (const ScenarioTaskRefPtr& task : collected)
+                drop.insert(task.get());
+            scheduler->removeTasksIf([&drop](BaseTask& candidate) { return drop.count(&candidate) != 0; });
         }
     }
     if (runOnClear)
