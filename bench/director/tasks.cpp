@@ -82,7 +82,7 @@ BENCHMARK(BM_SchedulerDirect)->Arg(1000);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    quarnbench::RatioReporter reporter({{"BM_DirectorQueuePollClear/1000", "BM_SchedulerDirect/1000"}});
+    quarnbench::RatioReporter reporter(quarnbench::RatioPairs{{"BM_DirectorQueuePollClear/1000", "BM_SchedulerDirect/1000"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

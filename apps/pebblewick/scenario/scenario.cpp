@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/scenario/endcutscenetask.h"
 #include "apps/pebblewick/scenario/loadleveltask.h"
+#include "apps/pebblewick/scenario/scenarioseed.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/logger.h"
@@ -16,7 +16,6 @@
 #include "quarn/graphics/filters/xformvertexfilter.h"
 #include "quarn/math/matrix.h"
 #include "quarn/modules/gui/view/guitext.h"
-#include "quarn/startup/randomseeds.h"
 
 namespace quarn::pebblewick {
 
@@ -65,7 +64,7 @@ float displayHeight()
 Scenario::Scenario(ScenarioLevel* level)
     : m_level(level),
       m_slipCamera(new quarn::objects::Camera()),
-      m_hintRandom(static_cast<std::mt19937::result_type>(quarn::startup::RandomSeeds::seed()))
+      m_hintRandom(static_cast<std::mt19937::result_type>(scenarioSeed()))
 {
     quarn::objects::Camera* stageCamera = m_level ? m_level->getLevelCamera() : nullptr;
     m_savedFov = stageCamera ? stageCamera->getFov() : m_slipCamera->getFov();
@@ -175,18 +174,24 @@ void Scenario::releaseBlocker()
 
 void Scenario::clearScheduler(bool runOnClear)
 {
+    // Every cancelable step of a cutscene, whichever director queued it;
+    // the other tasks stay scheduled.
     std::vector<ScenarioTaskRefPtr> collected;
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr) {
-        const std::vector<BaseTaskRefPtr> snapshot = scheduler->getTasks();
-        for (const BaseTaskRefPtr& entry : snapshot)
-            if (auto* task = dynamic_cast<ScenarioTask*>(entry.get()); task && task->isCancelable())
-                collected.emplace_back(task);
-        // One sweep over the scheduler's list rather than a search per task.
-        if (!collected.empty()) {
-            std::unordered_set<const BaseTask*> drop;
-            for (const ScenarioTaskRefPtr& task : collected)
-                drop.insert(task.get());
-            scheduler->removeTasksIf([&drop](BaseTask& candidate) { return drop.count(&candidate) != 0; });
+        std::vector<const BaseTask*> drop;
+        for (const BaseTaskRefPtr& entry : scheduler->getTasks()) {
+            auto* step = dynamic_cast<ScenarioTask*>(entry.get());
+            if (step && step->isCancelable()) {
+                collected.emplace_back(step);
+                drop.push_back(step);
+            }
+        }
+        if (!drop.empty()) {
+            // A sorted look-up instead of a second cast per task.
+            std::sort(drop.begin(), drop.end());
+            scheduler->removeTasksIf([&drop](BaseTask& task) {
+                return std::binary_search(drop.begin(), drop.end(), static_cast<const BaseTask*>(&task));
+            });
         }
     }
     if (runOnClear)

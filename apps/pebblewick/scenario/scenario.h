@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <list>
 #include <map>
 #include <random>
@@ -71,7 +72,7 @@ public:
     double getWaitedTime() const { return m_waitedTime; }
     void setWaitedTime(double time) { m_waitedTime = time; }
     void appendTask(ScenarioTask* task);
-    const std::list<ScenarioTaskRefPtr>& getQueue() const { return m_queue; }
+    const std::deque<ScenarioTaskRefPtr>& getQueue() const { return m_queue; }
     // Hands the queued tasks to the level's scheduler up to the first
     // blocking one; nothing while a blocker holds the queue.
     void pollTasks();
@@ -188,7 +189,7 @@ private:
     double m_scriptStart = 0.0;
     double m_waitedTime = 0.0;
     double m_loopBegin = 0.0;
-    std::list<ScenarioTaskRefPtr> m_queue;
+    std::deque<ScenarioTaskRefPtr> m_queue;
     ScenarioTaskRefPtr m_blocker;
     quarn::objects::NodeRefPtr m_savedCamera;
     Bubble* m_dialogueBubble = nullptr;
