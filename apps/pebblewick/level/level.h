@@ -228,6 +228,10 @@ public:
     void disablePlayerCharacterController() override;
     bool isPlayer(Entity* entity) override;
     bool isItem(Trigger* trigger, std::string& name) override;
+    // The cutscene keys: made once, disabled, among the input controllers;
+    // running only while among the logic updateables.
+    void installCutsceneInput(Scenario& scenario) override;
+    void setCutsceneInputRunning(bool running) override;
 
 protected:
     void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }
