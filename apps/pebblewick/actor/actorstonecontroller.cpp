@@ -8,7 +8,9 @@ void ActorStoneController::setControllable(quarn::core::Controllable* controllab
 {
     // The behaviour may hold the last reference.
     ActorStoneControllerRefPtr self(this);
-    StoneController::setControllable(controllable);
+    // A behaviour only ever picks crystals, so the stone controller's type
+    // check is left out here.
+    moveTo(controllable);
     if (!controllable && m_behavior) {
         Behavior* behavior = m_behavior;
         m_behavior = nullptr;

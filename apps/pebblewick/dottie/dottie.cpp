@@ -220,6 +220,11 @@ void Dottie::moveAlongHeading(double dt)
         return;
     // With the character switched off nothing else moves the creature: the
     // run speed the walking states set carries the body along its heading.
+    // Nothing evaluates a switched-off character, so nothing would end a
+    // jump over a low obstacle: it lands at once, or the creature would
+    // count as off the ground for good and never check its way again.
+    if (character->getMovementState() != quarn::physics::CharacterController::MS_GROUNDED)
+        character->setMovementState(quarn::physics::CharacterController::MS_GROUNDED);
     const Vector m = character->planarMovement();
     Vector at = bodyPosition();
     if (m.x != 0.0f || m.z != 0.0f)

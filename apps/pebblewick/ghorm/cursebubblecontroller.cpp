@@ -31,7 +31,8 @@ CurseBubbleController::CurseBubbleController(quarn::objects::Node* target) : m_t
     if (quarn::graphics::Shader* shader = material ? material->shader() : nullptr) {
         if (!shader->getRenderState(DEPTH_SLOT))
             shader->getOrCreateDepthBufferState();
-        if (auto* depth = dynamic_cast<quarn::graphics::DepthBufferState*>(shader->getRenderState(DEPTH_SLOT)))
+        if (auto* depth =
+                dynamic_cast<quarn::graphics::DepthBufferState*>(shader->getRenderState(DEPTH_SLOT)))
             depth->setWritable(false);
     }
     LevelServices* level = LevelServices::current();

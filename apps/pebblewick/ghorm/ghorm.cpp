@@ -41,7 +41,10 @@ Ghorm::Ghorm(const Ghorm& other) : Actor(other), m_curseBubbleEnabled(other.m_cu
 
 Ghorm::~Ghorm() = default;
 
-Entity* Ghorm::clone() const { return new Ghorm(*this); }
+Entity* Ghorm::clone() const
+{
+    return new Ghorm(*this);
+}
 
 void Ghorm::addToWorld(LevelServices* stage)
 {
@@ -168,7 +171,10 @@ void Ghorm::removeBehavior(actor::Behavior* behavior)
         }
 }
 
-void Ghorm::clearBehaviors() { m_behaviors.clear(); }
+void Ghorm::clearBehaviors()
+{
+    m_behaviors.clear();
+}
 
 ghorm::GhormAnimationController* Ghorm::getGhormAnimationController() const
 {

@@ -31,11 +31,11 @@ const TileRange EYE_TABLE[] = {
 };
 
 const TileRange MOUTH_TABLE[] = {
-    {"normal", 4, 5, 1.0f},      {"tired", 7, 8, 1.0f},       {"happy", 0, 1, 1.0f},
-    {"suspicious", 1, 2, 1.0f},  {"fear", 2, 3, 1.0f},        {"terror", 2, 3, 1.0f},
-    {"mad", 3, 4, 1.0f},         {"talk", 8, 16, 10.0f},      {"phonem_e", 8, 9, 10.0f},
-    {"phonem_r", 9, 10, 10.0f},  {"phonem_s", 10, 11, 10.0f}, {"phonem_h", 11, 12, 10.0f},
-    {"phonem_f", 12, 13, 10.0f}, {"phonem_n", 13, 14, 10.0f}, {"phonem_a", 14, 15, 10.0f},
+    {"normal", 4, 5, 1.0f},       {"tired", 7, 8, 1.0f},       {"happy", 0, 1, 1.0f},
+    {"suspicious", 1, 2, 1.0f},   {"fear", 2, 3, 1.0f},        {"terror", 2, 3, 1.0f},
+    {"mad", 3, 4, 1.0f},          {"talk", 8, 16, 10.0f},      {"phonem_e", 8, 9, 10.0f},
+    {"phonem_r", 9, 10, 10.0f},   {"phonem_s", 10, 11, 10.0f}, {"phonem_h", 11, 12, 10.0f},
+    {"phonem_f", 12, 13, 10.0f},  {"phonem_n", 13, 14, 10.0f}, {"phonem_a", 14, 15, 10.0f},
     {"phonem_ov", 15, 16, 10.0f},
 };
 

@@ -18,7 +18,10 @@ namespace {
 class GhormHandler : public trigger::TriggerHandler
 {
 public:
-    bool canTrigger(Trigger*, Entity* entity) override { return Entity::entityCast<Ghorm>(entity) != nullptr; }
+    bool canTrigger(Trigger*, Entity* entity) override
+    {
+        return Entity::entityCast<Ghorm>(entity) != nullptr;
+    }
 };
 
 // Calls one function of the portal's entity script with the antagonist and

@@ -54,7 +54,10 @@ void removeLater(Node& node, double delay)
         new quarn::logic::RemoveNodeAction(&node), delay));
 }
 
-Vector point3(const float* values) { return Vector(values[0], values[1], values[2]); }
+Vector point3(const float* values)
+{
+    return Vector(values[0], values[1], values[2]);
+}
 
 void addPoint(quarn::math::Spline& path, float time, const Vector& p)
 {
@@ -153,7 +156,8 @@ void JumpState::createTail()
     if (Node* scene = level ? level->getLevelScene() : nullptr)
         scene->addChild(m_tailNode.get());
 
-    auto* source = quarn::assets::ResourceManager::instance().getResourceAs<materials::ScriptMaterial>(TAIL_MATERIAL);
+    auto* source =
+        quarn::assets::ResourceManager::instance().getResourceAs<materials::ScriptMaterial>(TAIL_MATERIAL);
     if (source) {
         quarn::core::RefPtr<materials::ScriptMaterial> material = source->clone();
         material->setNode(m_tailNode.get());
@@ -167,8 +171,8 @@ void JumpState::createTail()
             if (!uniform)
                 uniform = program->getFragmentUniformByName(JumpTailController::UNIFORM);
         }
-        visual->addController(new JumpTailController(dynamic_cast<quarn::graphics::uniforms::VectorUniform*>(uniform),
-                                                     m_duration));
+        visual->addController(new JumpTailController(
+            dynamic_cast<quarn::graphics::uniforms::VectorUniform*>(uniform), m_duration));
     }
     removeLater(*m_tailNode, m_duration + TAIL_AFTERGLOW);
 }
@@ -198,7 +202,8 @@ void JumpState::update(double time, double dt)
         }
     }
     if (m_duration - m_time < END_SOUND_LEAD && !m_jumpEndSoundPlayed) {
-        if (soundsystem::SoundController* sound = playSoundOnNode(m_actor ? m_actor->getNode() : nullptr, END_SOUND))
+        if (soundsystem::SoundController* sound =
+                playSoundOnNode(m_actor ? m_actor->getNode() : nullptr, END_SOUND))
             setSoundLook(*sound);
         m_jumpEndSoundPlayed = true;
     }
@@ -234,7 +239,8 @@ void JumpState::land()
 }
 
 NodeRefPtr JumpState::particleEffect(const char* script, const char* texture,
-                                     quarn::physics::particlesystem::ParticleSystemRefPtr& system, const Vector& at)
+                                     quarn::physics::particlesystem::ParticleSystemRefPtr& system,
+                                     const Vector& at)
 {
     system = new quarn::physics::particlesystem::ParticleSystem;
     auto* image = quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(texture);
@@ -248,9 +254,10 @@ NodeRefPtr JumpState::particleEffect(const char* script, const char* texture,
 
 void JumpState::landingEffects(const Vector& at)
 {
-    m_dustNode = particleEffect("scripts.particles.ghormjumpimpactdust", "textures.particles.impactdust", m_dustSystem, at);
-    m_stoneNode =
-        particleEffect("scripts.particles.ghormjumpimpactstone", "textures.particles.smallstone", m_stoneSystem, at);
+    m_dustNode = particleEffect("scripts.particles.ghormjumpimpactdust", "textures.particles.impactdust",
+                                m_dustSystem, at);
+    m_stoneNode = particleEffect("scripts.particles.ghormjumpimpactstone", "textures.particles.smallstone",
+                                 m_stoneSystem, at);
 
     m_landingFlash = createBillboard("textures.ghormlanding", 10.0f, 10.0f, 2, 12.0f);
     for (quarn::core::Controller* controller : m_landingFlash->getControllers())
@@ -264,6 +271,9 @@ void JumpState::landingEffects(const Vector& at)
         showTypo("typo.smush", "materials.typo.black", camera->translationAbsolute(), at, *camera);
 }
 
-void JumpState::leave() { setFlying(false); }
+void JumpState::leave()
+{
+    setFlying(false);
+}
 
 } // namespace quarn::pebblewick::ghorm

@@ -44,8 +44,9 @@ void JumpTailVisual::updateMesh()
     const float length = std::sqrt(dx * dx + dz * dz);
     // A jump straight up or down keeps a fixed side axis rather than
     // dividing by nothing.
-    const Vector side = length > MINIMUM_SPAN ? Vector(HALF_WIDTH * dz / length, 0.0f, -HALF_WIDTH * dx / length)
-                                              : Vector(HALF_WIDTH, 0.0f, 0.0f);
+    const Vector side = length > MINIMUM_SPAN
+                            ? Vector(HALF_WIDTH * dz / length, 0.0f, -HALF_WIDTH * dx / length)
+                            : Vector(HALF_WIDTH, 0.0f, 0.0f);
 
     quarn::graphics::VertexBuffer* vertices = getOrCreateVertexBuffer(DisplayBuffer::USAGE_STATIC_DRAW);
     if (!vertices)

@@ -149,11 +149,7 @@ Level::~Level()
     m_worldModel.reset();
     m_guiIntegration.reset();
     m_uniformManager.reset();
-    // The profile deletes the listeners it still holds when it goes.
-    if (m_achievementAnnouncer)
-        if (persistence::PlayerProfile* profile = persistence::PlayerProfile::current())
-            profile->removeAchievementListener(m_achievementAnnouncer.get());
-    m_achievementAnnouncer.reset();
+    dropAchievementAnnouncer();
     m_parallelSpaceUpdater.reset();
     m_pauseRenderPass = nullptr;
     m_pixelSampler = nullptr;
@@ -303,8 +299,18 @@ void Level::createScenario()
 {
     m_scenario = new Scenario(this);
     m_achievementAnnouncer = std::make_unique<scenario::BubbleAchievementListener>(m_scenario.get());
-    if (persistence::PlayerProfile* profile = persistence::PlayerProfile::current())
-        profile->addAchievementListener(m_achievementAnnouncer.get());
+    m_announcedProfile = persistence::PlayerProfile::current();
+    if (m_announcedProfile)
+        m_announcedProfile->addAchievementListener(m_achievementAnnouncer.get());
+}
+
+void Level::dropAchievementAnnouncer()
+{
+    // A profile deletes the listeners it still holds when it goes.
+    if (m_announcedProfile && m_achievementAnnouncer)
+        m_announcedProfile->removeAchievementListener(m_achievementAnnouncer.get());
+    m_announcedProfile = nullptr;
+    m_achievementAnnouncer.reset();
 }
 
 void Level::createPixelSampler()
@@ -604,11 +610,7 @@ void Level::deinit()
         m_guiIntegration->deinit(this);
         m_guiIntegration.reset();
     }
-    if (m_achievementAnnouncer) {
-        if (persistence::PlayerProfile* profile = persistence::PlayerProfile::current())
-            profile->removeAchievementListener(m_achievementAnnouncer.get());
-        m_achievementAnnouncer.reset();
-    }
+    dropAchievementAnnouncer();
     if (m_scenario) {
         m_scenario->clearScheduler(false);
         m_scenario = nullptr;

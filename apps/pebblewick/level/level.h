@@ -229,8 +229,13 @@ public:
     void disablePlayerCharacterController() override;
     bool isPlayer(Entity* entity) override;
     bool isItem(Trigger* trigger, std::string& name) override;
+    // The cutscene keys: made once, disabled, among the input controllers;
+    // running only while among the logic updateables.
+    void installCutsceneInput(Scenario& scenario) override;
+    void setCutsceneInputRunning(bool running) override;
 
 protected:
+    void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }
     // The physics space finishLoading builds on: a Bullet space with that
     // many collision threads.
     virtual quarn::physics::Space* createSpace(int collisionThreads);
@@ -274,6 +279,10 @@ private:
     bool m_statisticsVisible = true;
     std::int32_t m_resourcesPending = 0;
     std::unique_ptr<scenario::BubbleAchievementListener> m_achievementAnnouncer;
+    // The profile the announcer listens to, so that it leaves that one even
+    // when another profile has become the current one meanwhile.
+    quarn::core::RefPtr<persistence::PlayerProfile> m_announcedProfile;
+    void dropAchievementAnnouncer();
 };
 
 using LevelRefPtr = quarn::core::RefPtr<Level>;

@@ -1,6 +1,5 @@
 #include "apps/pebblewick/level/levelcachefile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/io/constmemorybuffer.h"
 #include "quarn/io/crc32.h"
+#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/node.h"
@@ -151,22 +151,11 @@ std::string readRest(std::istream& in)
     return bytes;
 }
 
-void writeAll(int file, const std::string& bytes, const std::string& path)
+[[noreturn]] void throwWriteFailure(const std::string& path)
 {
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            quarn::io::FileWriteException error(QUARN_SOURCE_POSITION);
-            error.setFileName(path);
-            throw error;
-        }
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    quarn::io::FileWriteException error(QUARN_SOURCE_POSITION);
+    error.setFileName(path);
+    throw error;
 }
 
 } // namespace
@@ -195,25 +184,19 @@ std::string LevelCacheFile::header(const std::string& graph)
 void LevelCacheFile::writeFile(const std::string& path, const std::string& bytes)
 {
     const std::string temporary = path + ".partial";
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0)
+    std::FILE* file = std::fopen(temporary.c_str(), "wbe");
+    if (!file)
         QUARN_THROW(quarn::io::FileNotWritableException, temporary);
-    try {
-        writeAll(file, bytes, temporary);
-        // On disk before it takes the cache's name, so a crash leaves the
-        // old file or the whole new one.
-        if (::fsync(file) != 0) {
-            quarn::io::FileWriteException error(QUARN_SOURCE_POSITION);
-            error.setFileName(temporary);
-            throw error;
-        }
-    } catch (...) {
-        ::close(file);
+    // On disk before it takes the cache's name, so a crash leaves the old
+    // file or the whole new one.
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
         std::remove(temporary.c_str());
-        throw;
+        throwWriteFailure(temporary);
     }
-    const bool closed = ::close(file) == 0;
-    if (!closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string reason = quarn::system::errnoText(errno);
         std::remove(temporary.c_str());
         QUARN_THROW(quarn::io::IOException, "Couldn't move the level cache into place: " + reason, path);

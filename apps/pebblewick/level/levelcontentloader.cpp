@@ -19,6 +19,13 @@ namespace {
 
 quarn::assets::AssetManager& assets() { return quarn::assets::AssetManager::instanceMutable(); }
 
+// The scene as it is: the builder reads the scene format itself, and the
+// asset builders would turn a scene into a binary one first.
+quarn::assets::AssetRefPtr openScene(const std::string& sceneName)
+{
+    return assets().openSourceAsset(sceneName);
+}
+
 LevelContentLoader::RebuildQuestion& rebuildQuestion()
 {
     static LevelContentLoader::RebuildQuestion question;
@@ -91,7 +98,7 @@ void LevelContentLoader::load(const Target& target, const std::string& levelName
 {
     const LevelCachePaths paths = LevelCachePaths::forLevel(levelName);
     const bool stale = cacheFailed || cacheIsStale(paths.cacheName, paths.sceneName);
-    const quarn::assets::AssetRefPtr scene = assets().openAsset(paths.sceneName);
+    const quarn::assets::AssetRefPtr scene = openScene(paths.sceneName);
     if (stale) {
         rebuild(target, paths, scene);
     } else {
@@ -122,7 +129,7 @@ bool LevelContentLoader::cacheIsStale(const std::string& cacheName, const std::s
     const quarn::assets::AssetRefPtr cache = assets().openFile(cacheName);
     if (!cache)
         return true;
-    const quarn::assets::AssetRefPtr scene = assets().openAsset(sceneName);
+    const quarn::assets::AssetRefPtr scene = openScene(sceneName);
     if (!scene)
         return false;
     // Signed, as the asset descriptions keep them; equal times count as fresh.

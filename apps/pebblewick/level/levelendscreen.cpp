@@ -27,15 +27,15 @@ namespace quarn::pebblewick {
 
 namespace {
 
-const quarn::graphics::Color BLACK(0.0f, 0.0f, 0.0f, 1.0f);
+const quarn::graphics::Color SCORE_BLACK(0.0f, 0.0f, 0.0f, 1.0f);
 
-std::wstring widen(const std::string& text)
+std::wstring widenScore(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
 }
 
 // Height over width of the texture; 1 without one.
-float aspectOf(const quarn::graphics::Texture* texture)
+float textureAspect(const quarn::graphics::Texture* texture)
 {
     const quarn::graphics::PixelBuffer* buffer = texture ? texture->getPixelBuffer() : nullptr;
     if (!buffer || buffer->getWidth() == 0)
@@ -43,7 +43,7 @@ float aspectOf(const quarn::graphics::Texture* texture)
     return static_cast<float>(buffer->getHeight()) / static_cast<float>(buffer->getWidth());
 }
 
-quarn::graphics::ShaderRefPtr blendedImageShader(quarn::graphics::Texture* texture)
+quarn::graphics::ShaderRefPtr endImageShader(quarn::graphics::Texture* texture)
 {
     quarn::graphics::ShaderRefPtr shader(new quarn::graphics::Shader());
     quarn::graphics::TextureState* textures = shader->getOrCreateTextureState();
@@ -78,7 +78,7 @@ void LevelEndScreen::initLevel(const std::string& scriptFilename)
     LanguageTable hints;
     parseLanguageTable("assets/localization/hints_languagetable.csv", hints);
     m_pressText = translate(hints, "Press a key");
-    m_label = addText(0.455f, 0.784f, m_pressText, getFont(), BLACK);
+    m_label = addText(0.455f, 0.784f, m_pressText, getFont(), SCORE_BLACK);
     if (quarn::objects::Node* node = findTextNode(m_label.get()))
         centerHorizontally(*node, *m_label);
 
@@ -128,11 +128,11 @@ void LevelEndScreen::showScores(const persistence::HighScore& record, bool best)
         std::wstring best;
     };
     const Row rows[] = {
-        {0.23671874f, widen(pellix::formatTime(run.getPlayTime())), widen(pellix::formatTime(record.time))},
+        {0.23671874f, widenScore(pellix::formatTime(run.getPlayTime())), widenScore(pellix::formatTime(record.time))},
         {0.2764375f, formatScore(stones, record.totalBoringStones), std::to_wstring(record.boringStones)},
         {0.31809375f, formatScore(tapes, record.totalTapes), std::to_wstring(record.tapes)},
-        {0.35878125f, formatScore(laser, record.laserPar), widen(pellix::formatCount(record.laserUses))},
-        {0.4004375f, std::to_wstring(deaths), widen(pellix::formatCount(record.deaths))},
+        {0.35878125f, formatScore(laser, record.laserPar), widenScore(pellix::formatCount(record.laserUses))},
+        {0.4004375f, std::to_wstring(deaths), widenScore(pellix::formatCount(record.deaths))},
     };
     for (const Row& row : rows) {
         addFittedText(m_scoreFont.get(), row.run, 0.355f, row.y, 100.0f);
@@ -151,7 +151,7 @@ std::wstring LevelEndScreen::formatScore(int value, int maximum)
 quarn::gui::GuiTextRefPtr LevelEndScreen::addFittedText(quarn::graphics::Font* font, const std::wstring& text, float x,
                                                         float y, float maximumWidth)
 {
-    quarn::gui::GuiTextRefPtr visual = addText(x, y, text, font, BLACK);
+    quarn::gui::GuiTextRefPtr visual = addText(x, y, text, font, SCORE_BLACK);
     const float width = static_cast<float>(visual->textWidth(visual->getText()));
     quarn::objects::Node* node = findTextNode(visual.get());
     if (width > maximumWidth && node) {
@@ -169,13 +169,13 @@ quarn::objects::Node* LevelEndScreen::placeImage(float x, float y, float size, c
     auto* texture =
         dynamic_cast<quarn::graphics::Texture*>(quarn::assets::ResourceManager::instance().getResource(key));
     quarn::core::RefPtr<quarn::visuals::Quad> quad(new quarn::visuals::Quad());
-    quad->setMaterial(blendedImageShader(texture).get());
+    quad->setMaterial(endImageShader(texture).get());
     quarn::objects::NodeRefPtr node(new quarn::objects::Node());
     node->setVisual(quad.get());
     const float w = getScreenWidth();
     const float h = getScreenHeight();
     const float scale = size / CANVAS_WIDTH;
-    node->setScaleXYZ(scale * w * 0.5f, scale * aspectOf(texture) * ASPECT * h * 0.5f, 1.0f);
+    node->setScaleXYZ(scale * w * 0.5f, scale * textureAspect(texture) * ASPECT * h * 0.5f, 1.0f);
     node->setTranslationXYZ(w * x / CANVAS_WIDTH - w * 0.5f, h - h * y / CANVAS_HEIGHT - h * 0.5f, -50.0f);
     getScene()->addChild(node.get());
     return node.get();

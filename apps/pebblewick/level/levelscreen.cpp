@@ -23,7 +23,7 @@ namespace quarn::pebblewick {
 
 namespace {
 
-void displaySize(float& width, float& height)
+void screenDisplaySize(float& width, float& height)
 {
     width = height = 0.0f;
     if (!quarn::graphics::Display::displayCreated())
@@ -33,7 +33,7 @@ void displaySize(float& width, float& height)
     height = static_cast<float>(display.height());
 }
 
-quarn::graphics::ShaderRefPtr imageShader(quarn::graphics::Texture* texture)
+quarn::graphics::ShaderRefPtr screenImageShader(quarn::graphics::Texture* texture)
 {
     quarn::graphics::ShaderRefPtr shader(new quarn::graphics::Shader());
     quarn::graphics::TextureState* textures = shader->getOrCreateTextureState();
@@ -79,7 +79,7 @@ void LevelScreen::computeScreenArea()
 {
     float width = 0.0f;
     float height = 0.0f;
-    displaySize(width, height);
+    screenDisplaySize(width, height);
     if (width > height * ASPECT) {
         m_screenWidth = width;
         m_screenHeight = std::floor(width * 0.5625f);
@@ -93,7 +93,7 @@ void LevelScreen::loadFont()
 {
     float width = 0.0f;
     float height = 0.0f;
-    displaySize(width, height);
+    screenDisplaySize(width, height);
     m_font = loadFontOrDefault(static_cast<std::uint32_t>(height * 0.022f));
 }
 
@@ -117,7 +117,7 @@ quarn::objects::NodeRefPtr LevelScreen::createImageNode(const std::string& key)
     if (!texture)
         return nullptr;
     quarn::core::RefPtr<quarn::visuals::Quad> quad(new quarn::visuals::Quad());
-    quad->setMaterial(imageShader(texture).get());
+    quad->setMaterial(screenImageShader(texture).get());
     quarn::objects::NodeRefPtr node(new quarn::objects::Node());
     node->setVisual(quad.get());
     node->setTranslationXYZ(0.0f, 0.0f, -100.0f);
@@ -143,7 +143,7 @@ quarn::objects::Node* LevelScreen::addFullScreenImage(const std::string& key)
 {
     float width = 0.0f;
     float height = 0.0f;
-    displaySize(width, height);
+    screenDisplaySize(width, height);
     return addScaledImage(key, width, height);
 }
 
@@ -189,7 +189,7 @@ void LevelScreen::initRenderer(quarn::render::Renderer* renderer, quarn::logic::
 
     float width = 0.0f;
     float height = 0.0f;
-    displaySize(width, height);
+    screenDisplaySize(width, height);
     quarn::objects::Camera* camera = getCamera();
     camera->observe(getScene());
     camera->setParallel(true);

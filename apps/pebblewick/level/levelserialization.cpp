@@ -13,6 +13,7 @@
 #include "quarn/graphics/graphicsserializers.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"

@@ -23,12 +23,12 @@ namespace quarn::pebblewick {
 
 namespace {
 
-settings::SettingsRegistry& registry()
+settings::SettingsRegistry& loadingSettings()
 {
     return kernel::Settings::registryMutable();
 }
 
-const char* const HINT_KEY = "game.loadingscreen.hint";
+const char* const LOADING_HINT_KEY = "game.loadingscreen.hint";
 
 } // namespace
 
@@ -53,7 +53,7 @@ void LoadingScreen::initLevel(const std::string& scriptFilename)
     quarn::assets::ResourceManager::instance().unregisterProvider(getResourceProvider());
     // The loading loop keeps going while the window is in the background.
     kernel::SleepOnFocusLostHook::instance().setEnabled(false);
-    const int limit = registry().getIntValue("renderer.maxMipmapSize");
+    const int limit = loadingSettings().getIntValue("renderer.maxMipmapSize");
     if (limit > 0)
         quarn::dds::DDSImporter::maxMipmapSize = static_cast<std::uint32_t>(limit);
 }
@@ -63,7 +63,7 @@ void LoadingScreen::deinit()
     quarn::dds::DDSImporter::maxMipmapSize = 0;
     if (quarn::graphics::Display::isDisplayOpen())
         quarn::graphics::Display::instance().setVSync(
-            settings::DisplaySettings::parseVSyncMode(registry().getValue("display.vsync")));
+            settings::DisplaySettings::parseVSyncMode(loadingSettings().getValue("display.vsync")));
     m_labelNode = nullptr;
     LevelScreen::deinit();
     if (StageManager* manager = StageManager::instance())
@@ -76,8 +76,8 @@ std::string LoadingScreen::pickHintKey(int count, int start)
     // The walk over all keys keeps the last one found; walking backwards,
     // the first one found is that one.
     for (int i = count - 1; i >= 0; --i) {
-        const std::string key = HINT_KEY + std::to_string((i + start) % count + 1);
-        if (registry().hasValue(key))
+        const std::string key = LOADING_HINT_KEY + std::to_string((i + start) % count + 1);
+        if (loadingSettings().hasValue(key))
             return key;
     }
     return std::string();
@@ -85,7 +85,7 @@ std::string LoadingScreen::pickHintKey(int count, int start)
 
 void LoadingScreen::addHint()
 {
-    int count = registry().getIntValue("game.loadingscreen.numhints");
+    int count = loadingSettings().getIntValue("game.loadingscreen.numhints");
     if (count <= 0)
         return;
     if (count > MAX_HINTS) {
@@ -96,7 +96,7 @@ void LoadingScreen::addHint()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     const int start = std::rand() % count;
     const std::string key = pickHintKey(count, start);
-    const std::string text = key.empty() ? std::string("...") : registry().getValue(key);
+    const std::string text = key.empty() ? std::string("...") : loadingSettings().getValue(key);
     std::wstring hint;
     if (!text.empty())
         hint = pellix::controllers::expandControlNames(translate(m_hintsTable, text));
@@ -157,7 +157,7 @@ void LoadingScreen::updateProgress(double time)
 
 bool LoadingScreen::waitsForKey() const
 {
-    const settings::SettingsRegistry& settings = registry();
+    const settings::SettingsRegistry& settings = loadingSettings();
     return settings.getBoolValue("game.loadingscreen.pressakey") && !settings.getBoolValue("game.test") &&
            !settings.getBoolValue("game.bake");
 }

@@ -272,8 +272,10 @@ void CutAnimationStrategy::placeBeam(const Vector& target)
     if (controllers::AnimationController* animation = player->getPellixAnimationController())
         origin = sweepPoint(node->matrixAbsolute().multiply3(animation->clawPosition()));
     laser->setTranslation(origin);
-    laser->setRotation(
-        Quaternion::lookAtQuaternion(sweepPoint(node->translationAbsolute()), target, Vector(0.0f, 1.0f, 0.0f)));
+    // A look-at turns -z towards its target; the beam runs along +z, so it
+    // is turned to look away from the point it shall reach.
+    const Vector from = sweepPoint(node->translationAbsolute());
+    laser->setRotation(Quaternion::lookAtQuaternion(from, from + (from - target), Vector(0.0f, 1.0f, 0.0f)));
 }
 
 } // namespace quarn::pebblewick::pellix::cutstate

@@ -196,7 +196,12 @@ RocketState::RocketState(Actor* owner, walkstate::WalkState* walk) : PellixState
     resetRocket();
 }
 
-RocketState::~RocketState() = default;
+RocketState::~RocketState()
+{
+    // A rocket still in the world outlives the state it flew for.
+    if (m_rocket)
+        m_rocket->forgetState();
+}
 
 Scheduler* RocketState::scheduler() const
 {

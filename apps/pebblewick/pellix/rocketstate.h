@@ -142,6 +142,8 @@ public:
     void hideModels();
 
     RocketState* getState() const { return m_state; }
+    // The state is going: the rocket keeps its place from now on.
+    void forgetState() { m_state = nullptr; }
     quarn::physics::particlesystem::ParticleSystem* getFlyingParticles() const { return m_flyingParticles.get(); }
     quarn::objects::Node* getOpenModel() const { return m_openModel.get(); }
     quarn::objects::Node* getClosedModel() const { return m_closedModel.get(); }

@@ -99,7 +99,12 @@ RopeState::RopeState(Actor* owner, walkstate::WalkState* walk)
     setAnimationStrategy(m_ropeAnimationStrategy.get());
 }
 
-RopeState::~RopeState() = default;
+RopeState::~RopeState()
+{
+    // A controller still on the character outlives the state it pulled for.
+    if (m_ropeController)
+        m_ropeController->forgetState();
+}
 
 bool RopeState::isCurrent() const { return m_actor && m_actor->getCurrentState() == this; }
 

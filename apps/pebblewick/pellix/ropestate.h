@@ -124,6 +124,8 @@ public:
 
     float getStrength() const { return m_strength; }
     void setStrength(float strength) { m_strength = strength; }
+    // The state is going: the controller pulls no more.
+    void forgetState() { m_state = nullptr; }
     const controllers::ConstantForceController& getForce() const { return m_force; }
 
 private:

@@ -85,7 +85,7 @@ Scenario::Scenario(ScenarioLevel* level)
     parseLanguageTable("assets/localization/feedback_languagetable.csv", m_languageTable);
     parseLanguageTable("assets/localization/hints_languagetable.csv", m_languageTable);
 
-    m_barController = new BarController();
+    m_barController = new BarController(this, dynamic_cast<settings::ControlledStage*>(level));
     if (m_level)
         m_level->installCutsceneInput(*this);
     m_camera = new quarn::objects::Camera();

@@ -51,9 +51,11 @@ void reflectPebblewick()
     reflectEffects();
     reflectStages();
     reflectWorld();
+    reflectScenarioActors();
     reflectLevelSerialization();
     reflectBuoys();
     reflectNavigationAndDecoration();
+    reflectLevels();
     reflectProfile();
     reflectHud();
     reflectLevelScreens();
@@ -66,7 +68,6 @@ void reflectPebblewick()
     reflectCreatures();
     reflectGhormTypes();
     reflectPlayerEffects();
-    reflectLevels();
 }
 
 } // namespace quarn::pebblewickreflectors

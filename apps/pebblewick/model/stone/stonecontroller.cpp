@@ -47,9 +47,14 @@ void StoneController::setControllable(quarn::core::Controllable* controllable)
                 controllable->removeController(this);
             throw;
         }
-    } else if (m_corona) {
-        m_corona->setHidden(true);
     }
+    moveTo(controllable);
+}
+
+void StoneController::moveTo(quarn::core::Controllable* controllable)
+{
+    if (!controllable && m_corona)
+        m_corona->setHidden(true);
     Controller::setControllable(controllable);
 }
 

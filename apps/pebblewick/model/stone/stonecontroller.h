@@ -41,6 +41,10 @@ public:
     // The step of the update running now (or of the last one).
     double getStep() const { return m_step; }
 
+protected:
+    // Attaches or detaches without the type check; detaching hides the corona.
+    void moveTo(quarn::core::Controllable* controllable);
+
 private:
     void showCorona();
     void hideCorona();

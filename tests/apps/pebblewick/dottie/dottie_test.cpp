@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
 
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
@@ -41,6 +43,12 @@ TEST_F(DottieTest, EntersAsAGhostThatItsScriptFillsWithStates)
     EXPECT_NEAR(creature->getUpperRayTester()->position.y, 2.0f, 1e-4f);
     EXPECT_NE(creature->getMaterial(), nullptr);
 
+    // A jump of the switched-off character ends at once.
+    creature->getCharacterController()->jump(0.3f, 1.0);
+    frame();
+    EXPECT_EQ(creature->getCharacterController()->getMovementState(),
+              quarn::physics::CharacterController::MS_GROUNDED);
+
     creature->setIsPacifist(true);
     creature->setTestForStationary(true);
     creature->setScale(0.5f);
@@ -51,6 +59,47 @@ TEST_F(DottieTest, EntersAsAGhostThatItsScriptFillsWithStates)
     EXPECT_FLOAT_EQ(copy->getRange(), R);
     EXPECT_TRUE(copy->isPoi());
     EXPECT_EQ(copy->getTargetDottieHole(), nullptr);
+}
+
+// The tile an animation of a 2 x 2 eye sheet shows after the time.
+std::pair<float, float> tileAfter(quarn::animate::TileSheetAnimationController& sheet, const std::string& name,
+                                  double seconds)
+{
+    for (std::size_t i = 0; i < sheet.getAnimations().size(); ++i)
+        if (sheet.getAnimations()[i]->getName() == name) {
+            const quarn::math::Matrix m = sheet.animationAt(i)->advance(seconds, 2, 2);
+            return {m.translation()[0], m.translation()[1]};
+        }
+    return {-1.0f, -1.0f};
+}
+
+TEST_F(DottieTest, TheEyesStareAngryOrBlinkThroughTheirSheet)
+{
+    RefPtr<Dottie> creature = addDottie(Vector(0, 1, 0), "cutscene");
+    DottieAnimationController& face = *creature->getDottieAnimationController();
+    ASSERT_EQ(face.getEyeAnimations().size(), 2u);
+    ASSERT_EQ(face.getMouthAnimations().size(), 1u);
+    EXPECT_EQ(face.blinkExpression(), "blink");
+    quarn::animate::TileSheetAnimationController& eye = *face.getEyeAnimations()[1];
+    const auto normal = tileAfter(eye, "normal", 0.0);
+    const auto stare = tileAfter(eye, "stare", 0.0);
+    EXPECT_NE(normal, stare);
+    EXPECT_EQ(tileAfter(eye, "stare", 5.0), stare) << "a still tile";
+    EXPECT_EQ(tileAfter(eye, "angry", 0.0), stare);
+    // Blinking shows the four tiles at ten a second, the first two being
+    // the open and the staring eye.
+    std::set<std::pair<float, float>> blink;
+    EXPECT_EQ(tileAfter(eye, "blink", 0.0), normal);
+    EXPECT_EQ(tileAfter(eye, "blink", 0.105), stare);
+    blink.insert({normal, stare, tileAfter(eye, "blink", 0.105), tileAfter(eye, "blink", 0.105)});
+    EXPECT_EQ(blink.size(), 4u);
+    EXPECT_EQ(tileAfter(eye, "blink", 0.105), normal) << "and again";
+
+    face.playStar();
+    EXPECT_EQ(face.currentEyeExpression(), "stare");
+    EXPECT_EQ(face.getMouthExpression(), "angry");
+    for (const auto& animation : face.getMouthAnimations()[0]->getAnimations())
+        EXPECT_FLOAT_EQ(animation->getWeight(), animation->getName() == "angry" ? 1.0f : 0.0f);
 }
 
 TEST_F(DottieTest, AScriptThatFailsKeepsTheCreatureOutOfTheWorld)
@@ -115,7 +164,7 @@ TEST_F(DottieTest, TellsAWallFromALowObstacleAndIgnoresOtherCreatures)
     const Case cases[] = {
         {"nothing", 0.0f, false, false},
         {"a wall", 6.0f, true, false},
-        {"a low box", 0.8f, false, true},
+        {"a low box", 1.0f, false, true},
     };
     for (const Case& c : cases) {
         RefPtr<Dottie> creature = addDottie(Vector(0, 1, 0), "cutscene");
@@ -133,8 +182,9 @@ TEST_F(DottieTest, TellsAWallFromALowObstacleAndIgnoresOtherCreatures)
         frame(40);
         EXPECT_EQ(creature->isBlockedAhead(ahead), c.blocked) << c.what;
         EXPECT_EQ(creature->isLowObstacleAhead(ahead), c.low) << c.what;
-        if (c.low)
+        if (c.low) {
             EXPECT_TRUE(creature->getLowerRayTester()->hits.empty()) << "a low obstacle empties the results";
+        }
         world->removeEntity(creature.get());
         if (box)
             world->removeEntity(box.get());

@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/audio/soundcontroller.h"
+#include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/dottie/throwstone.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
+#include "quarn/audio/samplebuffer.h"
+#include "quarn/audio/sound.h"
 #include "tests/apps/pebblewick/dottie/dottietestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -17,10 +25,48 @@ protected:
 
     void TearDown() override
     {
+        if (soundSystem) {
+            soundSystem->removeAllControllers();
+            stage.soundSystem = nullptr;
+            soundSystem = nullptr;
+            quarn::assets::ResourceManager::instance().unregisterProvider(&m_sounds);
+            m_sounds.clear();
+        }
         quarn::assets::ResourceManager::instance().unregisterProvider(&m_stones);
         m_stones.clear();
         DottieFixture::TearDown();
     }
+
+    // The level's sound system with a second of silence under every key.
+    void addSounds(const std::vector<std::string>& keys)
+    {
+        soundSystem = new soundsystem::SoundSystem(&stage);
+        stage.soundSystem = soundSystem.get();
+        quarn::assets::ResourceManager::instance().registerProvider(&m_sounds);
+        for (const std::string& key : keys) {
+            RefPtr<quarn::audio::SampleBuffer> stream = new quarn::audio::SampleBuffer;
+            quarn::audio::SampleFormat format;
+            format.channels = 1;
+            format.sampleRate = 1000;
+            format.bitsPerSample = 8;
+            format.bytesPerFrame = 1;
+            const std::string frames(1000, '\x80');
+            stream->setData(frames.data(), std::int32_t(frames.size()), format);
+            quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
+            sound->setSourceStream(stream.get());
+            m_streams.push_back(stream);
+            m_sounds.addResource(key, sound.get());
+        }
+    }
+    std::set<std::string> playing() const
+    {
+        std::set<std::string> keys;
+        for (const auto& controller : soundSystem->getControllers())
+            keys.insert(controller->getKey());
+        return keys;
+    }
+
+    soundsystem::SoundSystemRefPtr soundSystem;
 
     // The stone model the throws need.
     void provideStones()
@@ -40,6 +86,8 @@ protected:
 
 private:
     quarn::assets::providers::DefaultResourceProvider m_stones;
+    quarn::assets::providers::DefaultResourceProvider m_sounds;
+    std::vector<RefPtr<quarn::audio::SampleBuffer>> m_streams;
 };
 
 TEST_F(DottieStatesTest, TheDistanceToThePlayerDecidesTheNextState)
@@ -122,6 +170,33 @@ TEST_F(DottieStatesTest, AThrowerRetriesABlockedLineAndThrowsEveryFewSecondsWhen
     creature->getDottieAnimationController()->setCovered(true);
     creature->switchStateByFlag(Dottie::STATE_THROW);
     EXPECT_EQ(thrownStones(), 2);
+}
+
+TEST_F(DottieStatesTest, TheCreatureWarnsThrowsAndDiesAloud)
+{
+    provideStones();
+    addSounds({"sounds.dottie.warning", "sounds.dottie.throw", "sounds.dottie.die", "sounds.dottie.jumpinhole"});
+    placePlayer(Vector(1.5f * R, 1, 0));
+    RefPtr<Dottie> creature = addDottie(Vector(0, 1, 0), "watch");
+    EXPECT_EQ(playing(), std::set<std::string>({"sounds.dottie.warning"}));
+    auto& watch = *static_cast<dottie::DottieWatchState*>(creature->getCurrentState());
+    const soundsystem::SoundControllerRefPtr warning = watch.getWarningSound();
+    ASSERT_NE(warning, nullptr);
+    frame(5);
+    EXPECT_TRUE(creature->stateIs(Dottie::STATE_WATCH));
+    EXPECT_EQ(playing().count("sounds.dottie.warning"), 1u);
+
+    placePlayer(Vector(0.7f * R, 1, 0));
+    frame();
+    ASSERT_TRUE(creature->stateIs(Dottie::STATE_THROW));
+    EXPECT_EQ(watch.getWarningSound(), nullptr);
+    EXPECT_TRUE(warning->isFinished()) << "leaving the watch stops the warning";
+    EXPECT_EQ(playing().count("sounds.dottie.throw"), 1u) << "one throw, one sound";
+    EXPECT_EQ(thrownStones(), 1);
+
+    creature->switchStateByFlag(Dottie::STATE_DISABLED);
+    EXPECT_EQ(creature->getWorldModel(), nullptr);
+    EXPECT_EQ(playing().count("sounds.dottie.die"), 1u);
 }
 
 TEST_F(DottieStatesTest, AJumpEndsUnderOneOtherHoleAndTheCreatureShowsThereAfterATenthOfASecond)

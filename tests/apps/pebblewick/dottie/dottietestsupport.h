@@ -48,7 +48,9 @@ protected:
         PellixFixture::SetUp();
         // Everything of these small levels stays switched on.
         settingsRegistry().setValue("camera.clip", "1000");
+        // The hole shuffles and the sight rays repeat from run to run.
         std::srand(11);
+        quarn::modules::ai::rayTesterRandom().setState(11);
         quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
         dottieModel = resources.getResourceAs<quarn::objects::Node>("dottie");
         if (!dottieModel) {

@@ -180,5 +180,29 @@ TEST_F(GhormTest, ACloneOfAnAttackingAntagonistQueuesTheAttackFirst)
     ghorm->clearStates();
 }
 
+// A world restore puts back the clone made at backup time: the antagonist
+// attacks again, for itself, and is set up with its look and bubble.
+TEST_F(GhormTest, ARestoredWorldBringsTheAttackBack)
+{
+    addFloor();
+    RefPtr<Ghorm> ghorm = addGhorm(Vector(2.0f, 1.0f, 0.0f));
+    ghorm->removeAllAndAdd(new AttackState(ghorm.get()));
+    step(2);
+    world->backup();
+    ghorm->removeAllAndAdd(new IdleState(ghorm.get()));
+    world->restoreLast();
+    step();
+    auto* restored = dynamic_cast<Ghorm*>(world->getGhorm());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(restored, ghorm.get());
+    auto* attack = dynamic_cast<AttackState*>(restored->getCurrentState());
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->getActor(), restored);
+    EXPECT_NE(attack->getCorona(), nullptr) << "made when entered again";
+    EXPECT_NE(restored->getGhormAnimationController(), nullptr);
+    EXPECT_NE(restored->getCurseBubble(), nullptr);
+    EXPECT_EQ(world->getEntitiesOfType(Ghorm::IDENTIFIER).size(), 1u);
+}
+
 } // namespace
 } // namespace quarn::pebblewick::test

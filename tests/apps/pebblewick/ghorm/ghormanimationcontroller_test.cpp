@@ -42,10 +42,10 @@ TEST_F(GhormAnimationTest, LettersGiveTheirMouthShapes)
     {
         char letter;
         const char* shape;
-    } cases[] = {{'f', "phonem_f"}, {'N', "phonem_n"}, {'a', "phonem_a"}, {'M', "phonem_a"}, {'o', "phonem_ov"},
-                 {'V', "phonem_ov"}, {'e', "phonem_e"}, {'r', "phonem_r"}, {'s', "phonem_s"}, {'H', "phonem_h"},
-                 {'.', "normal"},    {'!', "normal"},   {' ', "normal"},   {'?', ""},         {'x', ""},
-                 {'\0', ""}};
+    } cases[] = {{'f', "phonem_f"},  {'N', "phonem_n"},  {'a', "phonem_a"}, {'M', "phonem_a"},
+                 {'o', "phonem_ov"}, {'V', "phonem_ov"}, {'e', "phonem_e"}, {'r', "phonem_r"},
+                 {'s', "phonem_s"},  {'H', "phonem_h"},  {'.', "normal"},   {'!', "normal"},
+                 {' ', "normal"},    {'?', ""},          {'x', ""},         {'\0', ""}};
     for (const auto& c : cases)
         EXPECT_EQ(face.mouthShapeFor(c.letter), c.shape) << int(c.letter);
 }
@@ -59,7 +59,8 @@ TEST_F(GhormAnimationTest, TheFaceHasItsSheetsAndBlinks)
     GhormAnimationController& face = *ghorm->getGhormAnimationController();
     ASSERT_EQ(face.getEyeAnimations().size(), 2u);
     ASSERT_EQ(face.getMouthAnimations().size(), 1u);
-    const std::vector<std::string> eyes = {"normal", "blink", "tired", "happy", "fear", "suspicious", "terror", "mad"};
+    const std::vector<std::string> eyes = {"normal", "blink",      "tired",  "happy",
+                                           "fear",   "suspicious", "terror", "mad"};
     for (const auto& eye : face.getEyeAnimations()) {
         EXPECT_EQ(eye->getColumns(), 4);
         EXPECT_EQ(eye->getRows(), 2);
@@ -67,9 +68,9 @@ TEST_F(GhormAnimationTest, TheFaceHasItsSheetsAndBlinks)
     }
     const auto& mouth = *face.getMouthAnimations().front();
     EXPECT_EQ(mouth.getRows(), 4);
-    const std::vector<std::string> shapes = {"normal",   "tired",    "happy",    "suspicious", "fear",     "terror",
-                                             "mad",      "talk",     "phonem_e", "phonem_r",   "phonem_s", "phonem_h",
-                                             "phonem_f", "phonem_n", "phonem_a", "phonem_ov"};
+    const std::vector<std::string> shapes = {
+        "normal",   "tired",    "happy",    "suspicious", "fear",     "terror",   "mad",      "talk",
+        "phonem_e", "phonem_r", "phonem_s", "phonem_h",   "phonem_f", "phonem_n", "phonem_a", "phonem_ov"};
     EXPECT_EQ(names(mouth), shapes);
     EXPECT_EQ(face.getMouthExpression(), "normal");
     EXPECT_EQ(face.blinkExpression(), "blink");

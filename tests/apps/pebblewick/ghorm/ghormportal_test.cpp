@@ -25,7 +25,8 @@ protected:
     {
         std::vector<Seen> result;
         for (const auto& call : const_cast<TestStage&>(stage).calls())
-            result.push_back({call.function, call.arguments.at(0).getAddress(), call.arguments.at(1).getAddress()});
+            result.push_back(
+                {call.function, call.arguments.at(0).getAddress(), call.arguments.at(1).getAddress()});
         return result;
     }
 };

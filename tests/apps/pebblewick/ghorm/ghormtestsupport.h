@@ -78,7 +78,8 @@ protected:
         if (!assets.getResource("white.dds")) {
             const unsigned char texel[4] = {255, 255, 255, 255};
             const quarn::graphics::Image image(texel, 1, 1, quarn::graphics::PixelFormat::RGBA8888);
-            assets.registerResource("white.dds", quarn::graphics::Texture::loadFromBuffer(image, "white.dds", 0).get());
+            assets.registerResource("white.dds",
+                                    quarn::graphics::Texture::loadFromBuffer(image, "white.dds", 0).get());
         }
         // Resources keep the first registration of a name: every test
         // shares one model node and sets it up afresh.

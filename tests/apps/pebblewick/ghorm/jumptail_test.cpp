@@ -65,8 +65,8 @@ Ribbon read(JumpTailVisual& visual)
     quarn::graphics::IndexBuffer* indices = visual.getSubMeshes().front()->getIndexBuffer();
     quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_READ);
     for (std::uint32_t i = 0; i < indices->getIndexCount(); ++i)
-        ribbon.indices.push_back(quarn::graphics::IndexBuffer::readIndex(static_cast<const std::uint8_t*>(lock.data()),
-                                                                         indices->getElementSize(), i));
+        ribbon.indices.push_back(quarn::graphics::IndexBuffer::readIndex(
+            static_cast<const std::uint8_t*>(lock.data()), indices->getElementSize(), i));
     return ribbon;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,16 @@
 #include "apps/pebblewick/level/levelinputcontroller.h"
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/framework/console.h"
+#include "quarn/framework/profilerrenderpass.h"
 #include "quarn/assets/resourceprovider.h"
+#include "quarn/core/stats/statistics.h"
 #include "quarn/modules/bullet/bulletspace.h"
+#include "apps/pebblewick/level/levelendscreen.h"
+#include "quarn/render/passes/defaultrenderpass.h"
 #include "quarn/render/renderer.h"
 #include "quarn/scene/scene.h"
+#include "quarn/visuals/text.h"
 #include "tests/apps/pebblewick/level/leveltestsupport.h"
 #include "tests/support/logcapture.h"
 
@@ -355,6 +362,92 @@ TEST_F(LevelPauseTest, ALevelPassWithARendererOfItsOwnGetsThePausePassInstead)
     EXPECT_EQ(level->getPauseRenderPass()->getName(), "PauseRenderPass");
     level->resume();
     EXPECT_FALSE(holdsPausePass());
+}
+
+// The texts of every line below the node.
+void collectTexts(quarn::objects::Node& node, std::vector<std::u16string>& texts)
+{
+    if (auto* text = dynamic_cast<quarn::visuals::Text*>(node.getVisual()))
+        texts.push_back(text->getText());
+    for (const quarn::objects::NodeRefPtr& child : node.getChildren())
+        collectTexts(*child, texts);
+}
+
+TEST_F(LevelLoadingTest, TheUberRendererCompilesTheLevelAndTheProfilerSlotShowsTheBuildStamp)
+{
+    quarn::test::writeFile(work / "levelrenderer.lua",
+                           "function initRenderer(level, passes, targets)\n"
+                           "    passes:registerRenderPass(18, quarn.framework.ProfilerRenderPass())\n"
+                           "end\n");
+    settings().setValue("renderer.script", "uberrenderer.lua");
+    // The statistics a running display and renderer keep, which the
+    // profiler's rows read.
+    for (auto [group, name] : {std::pair{"display", "fps"}, {"display", "texMemUsed"}, {"renderer", "visibleNodes"},
+                               {"renderer", "triangles"}, {"renderer", "vertices"}, {"renderqueue", "renderJobs"},
+                               {"renderqueue", "stateChanges"}})
+        quarn::core::Statistics::instance().getStat(group, name);
+    TestLevel* level = loadedLevel();
+    quarn::pebblewick::renderer::LevelRenderPass* pass = level->getLevelRenderPass();
+    EXPECT_NE(pass->findMultiPassRenderer(), nullptr);
+    EXPECT_EQ(pass->getRenderer(), nullptr);
+    auto* profiler = dynamic_cast<quarn::framework::ProfilerRenderPass*>(level->getProfilerPass());
+    ASSERT_NE(profiler, nullptr);
+    ASSERT_NE(profiler->getConsole(), nullptr);
+    std::vector<std::u16string> texts;
+    collectTexts(*profiler->getConsole(), texts);
+    const std::string stamp = std::string("Build 0\n") + __DATE__;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::u16string(stamp.begin(), stamp.end())), texts.end());
+
+    manager->deactivateStage(level);
+    manager->processDeactivations();
+    EXPECT_EQ(level->getProfilerPass(), nullptr);
+    EXPECT_EQ(level->getRenderPassManager().getRenderPass(18), nullptr);
+}
+
+TEST_F(LevelLoadingTest, AnotherRendererScriptLeavesThePassToTheStageAndAnEmptyProfilerSlotShowsNoStamp)
+{
+    settings().setValue("renderer.script", "levelrenderer.lua");
+    TestLevel* level = loadedLevel();
+    EXPECT_EQ(level->getLevelRenderPass()->findMultiPassRenderer(), nullptr);
+    EXPECT_EQ(level->getProfilerPass(), nullptr);
+}
+
+TEST_F(LevelLoadingTest, TheLevelNodeHangsUnderTheSceneRootAndTheEffectScenesComeFromTheirSlots)
+{
+    TestLevel* level = addLevel("tutorial");
+    quarn::objects::NodeRefPtr first(new quarn::objects::Node());
+    quarn::objects::NodeRefPtr second(new quarn::objects::Node());
+    level->setLevelNode(first.get());
+    EXPECT_EQ(first->getParent(), level->getScene());
+    level->setLevelNode(second.get());
+    EXPECT_EQ(first->getParent(), nullptr) << "the previous level node stayed in the scene";
+    EXPECT_EQ(second->getParent(), level->getScene());
+    EXPECT_EQ(level->getLevelNode(), second.get());
+
+    using quarn::pebblewick::renderer::RenderPassManager;
+    quarn::pebblewick::renderer::RenderPassManager& passes = level->getRenderPassManager();
+    EXPECT_EQ(level->particleScene(), nullptr);
+    quarn::core::RefPtr<quarn::render::SeparateRenderPass> particles(new quarn::render::SeparateRenderPass());
+    particles->setScene(first.get());
+    passes.registerRenderPass(RenderPassManager::RP_PARTICLES, particles.get());
+    quarn::core::RefPtr<quarn::render::passes::DefaultRenderPass> fluff(new quarn::render::passes::DefaultRenderPass());
+    fluff->setScene(second.get());
+    passes.registerRenderPass(RenderPassManager::RP_FLUFF, fluff.get());
+    EXPECT_EQ(level->particleScene(), first.get());
+    EXPECT_EQ(level->fluffScene(), second.get());
+    // A pass without a scene of its own gives none.
+    passes.registerRenderPass(RenderPassManager::RP_FLUFF, new quarn::render::RenderPass());
+    EXPECT_EQ(level->fluffScene(), nullptr);
+}
+
+TEST_F(LevelLoadingTest, TheLevelEndScreenJoinsTheStagesAndIsStartedForTheLevel)
+{
+    TestLevel* level = addLevel("tutorial");
+    quarn::pebblewick::LevelEndScreen* screen = level->showLevelEndScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(manager->getStages().back().get(), screen);
+    ASSERT_EQ(manager->getActivationQueue().size(), 1u);
+    EXPECT_EQ(manager->getActivationQueue().front().get(), screen);
 }
 
 TEST_F(LevelLoadingTest, ParallelPhysicsIsJoinedEachFrameAndItsWorkerStopsBeforeTheWorldGoes)

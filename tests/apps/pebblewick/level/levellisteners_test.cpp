@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,26 @@ TEST_F(LevelProfileTest, TheLevelsStonesAndTapesBecomeItsTotalsAndALevelWithoutA
     EXPECT_EQ(record.totalBoringStones, 3);
     EXPECT_EQ(record.totalTapes, 1);
     EXPECT_TRUE(log.contains("Level 'cliff' has no player"));
+}
+
+TEST_F(LevelProfileTest, TheAnnouncerLeavesTheProfileItJoinedEvenAfterAnotherBecameCurrent)
+{
+    quarn::core::RefPtr<PlayerProfile> first(new PlayerProfile("first"));
+    quarn::core::RefPtr<PlayerProfile> second(new PlayerProfile("second"));
+    const pellix::AchievementListener* announcer = nullptr;
+    {
+        CurrentProfile current(first.get());
+        TestLevel* level = loadedLevel("cliff");
+        announcer = level->getAchievementAnnouncer();
+        ASSERT_FALSE(first->getAchievementListeners().empty());
+        EXPECT_EQ(first->getAchievementListeners().back(), announcer);
+        PlayerProfile::setCurrent(second.get());
+        manager->deactivateStage(level);
+        manager->processDeactivations();
+    }
+    const std::vector<pellix::AchievementListener*>& left = first->getAchievementListeners();
+    EXPECT_EQ(std::find(left.begin(), left.end(), announcer), left.end())
+        << "the profile would delete the level's announcer";
 }
 
 class ContinueTest : public quarn::pebblewick::test::LevelFixture

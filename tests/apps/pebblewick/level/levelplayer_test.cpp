@@ -49,6 +49,7 @@ protected:
     {
         persistence::PlayerProfile::setSaver(nullptr);
         level = nullptr;
+        Level::forgetParentAchievementListeners();
         LevelObjectsFixture::TearDown();
     }
     PlayerProgress& progress() { return *static_cast<Pellix*>(world->getPellix())->getPlayerProgress(); }

@@ -8,6 +8,7 @@
 #include "apps/pebblewick/level/levelcachefile.h"
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/texture.h"
+#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/property.h"
@@ -301,6 +302,25 @@ TEST_F(LevelSerializationTest, MeshIndicesMustNameVertices)
     // Indices without any vertices.
     rock->setVertexBuffer(nullptr);
     EXPECT_THROW(writeAndRead(level.levelNode.get(), "novertices"), quarn::io::ContentException);
+}
+
+// The file is written beside its place and renamed: a failure leaves what
+// was there and no partial file.
+TEST_F(LevelSerializationTest, AFailedWriteLeavesNoPartialFile)
+{
+    CodeLevel level;
+    level.fill(world());
+    EXPECT_THROW(LevelSerialization::write(world(), level.levelNode.get(), "assets/bin/nofolder/x.level"),
+                 quarn::io::FileNotWritableException);
+    EXPECT_FALSE(std::filesystem::exists(work / "assets/bin/nofolder"));
+
+    // A folder where the file should go cannot be replaced by it.
+    std::filesystem::create_directories(work / "assets/bin/level/taken.level/inside");
+    EXPECT_THROW(LevelSerialization::write(world(), level.levelNode.get(), "assets/bin/level/taken.level"),
+                 quarn::io::IOException);
+    EXPECT_TRUE(std::filesystem::is_directory(work / "assets/bin/level/taken.level/inside"));
+    EXPECT_FALSE(std::filesystem::exists(work / "assets/bin/level/taken.level.partial"));
+    EXPECT_FALSE(meshSerializerRegistered());
 }
 
 TEST_F(LevelSerializationTest, TheSerializersComeAndGo)

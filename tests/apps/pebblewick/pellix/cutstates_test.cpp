@@ -4,8 +4,11 @@
 #include <tuple>
 #include <vector>
 
+#include "apps/pebblewick/pellix/controllers/effectcontroller.h"
 #include "apps/pebblewick/pellix/cutmechanics.h"
 #include "apps/pebblewick/pellix/hud.h"
+#include "apps/pebblewick/renderer/renderpassmanager.h"
+#include "quarn/render/renderpass.h"
 #include "quarn/graphics/display.h"
 #include "quarn/physics/body.h"
 #include "tests/apps/pebblewick/pellix/cuttestsupport.h"
@@ -99,12 +102,29 @@ TEST_F(CutStateTest, ALineDrawnAcrossARockCutsItIntoTwoPiecesThatFallToRestOnThe
     const double duration = cut().getCutAnimationStrategy()->getDuration();
     // The hit path is the rock's 1 m height, cut at 2 m/s.
     EXPECT_NEAR(duration, 0.5, 0.1);
+    // A short cut is watched from the walking camera's boom at half zoom.
+    const cutstate::CutCameraStrategy& camera = *cut().getCutCameraStrategy();
+    EXPECT_EQ(camera.getZoom(), 0.5f);
+    EXPECT_EQ(camera.getBoomOffset().z, walkCamera().getBoomOffset().z);
+    EXPECT_EQ(camera.getYaw(), walkCamera().getYaw());
 
-    const double took = framesUntilGone(*rock);
+    cutFrame();
+    controllers::EffectController& effects = *player->getPellixEffectController();
+    EXPECT_TRUE(effects.areCutEffectsRunning()) << "sparks where the beam meets the rock";
+    // The beam leaves the player and points at the rock.
+    const Vector beamFrom = cut().getLaserNode()->getTranslation();
+    EXPECT_LT((beamFrom - player->getNode()->translationAbsolute()).length(), 1.5f);
+    const Vector beamMiddle = cut().getBeamNode()->translationAbsolute();
+    EXPECT_NEAR((beamMiddle - beamFrom).length(), cutstate::CutState::BEAM_LENGTH * 0.5f, 0.01f);
+    EXPECT_GT((beamMiddle - beamFrom).normalized().dot((rock->getNode()->translationAbsolute() - beamFrom).normalized()),
+              0.95f);
+
+    const double took = framesUntilGone(*rock) + STEP;
     EXPECT_NEAR(took, duration, 2.5 * STEP) << "cut when the planned time is up";
     EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
     EXPECT_EQ(finishTasks(), 0u);
     EXPECT_EQ(cut().getLaserNode()->getParent(), nullptr);
+    EXPECT_FALSE(effects.areCutEffectsRunning());
     EXPECT_EQ(profile->getStat(cutstate::CutState::STAT_FINISHED_CUTS), 1);
     EXPECT_EQ(profile->getStat(8), 1) << "one stone cut in the cut state";
     EXPECT_TRUE(bubbles().empty());
@@ -200,6 +220,12 @@ TEST_F(CutStateTest, ReleasingAToolMidCutRestoresTheUncutRockAndLeavesNoTask)
     ASSERT_TRUE(player->stateIs(Pellix::STATE_CUT));
     EXPECT_NEAR(cut().getCutAnimationStrategy()->getDuration(), MAX_DURATION, 1e-6);
     ASSERT_TRUE(rock->isFrozen());
+    // A cut longer than 2 s is watched over the shoulder.
+    const cutstate::CutCameraStrategy& camera = *cut().getCutCameraStrategy();
+    EXPECT_EQ(camera.getZoom(), 0.6f);
+    EXPECT_EQ(camera.getBoomOffset().x, -0.25f);
+    EXPECT_EQ(camera.getBoomOffset().z, -2.0f);
+    EXPECT_EQ(camera.getTarget().x, -0.5f);
     cutFrame(30);
 
     // The second button's messages reach the player a frame later.
@@ -218,6 +244,81 @@ TEST_F(CutStateTest, ReleasingAToolMidCutRestoresTheUncutRockAndLeavesNoTask)
     EXPECT_EQ(rock->getWorldModel(), world) << "no late finish cuts it";
     EXPECT_EQ(piece("rock_0"), nullptr);
     EXPECT_EQ(profile->getStat(cutstate::CutState::STAT_FINISHED_CUTS), 0);
+}
+
+// The level's passes as the aim state finds them: two of the four
+// highlight passes exist.
+class HighlightPasses : public settings::ControlledStage, public settings::StageControl
+{
+public:
+    explicit HighlightPasses(settings::ControlledStage* level) : m_level(level)
+    {
+        m_previous = StageControl::instance();
+        StageControl::setInstance(this);
+        for (int index : {renderer::RenderPassManager::RP_HIGHLIGHT, renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE})
+            passes.registerRenderPass(index, new quarn::render::RenderPass);
+    }
+    ~HighlightPasses() override { StageControl::setInstance(m_previous); }
+    bool isPaused() const override { return false; }
+    void pause() override {}
+    void resume() override {}
+    void callRendererFunction(const std::string&, const std::string&, bool, renderer::RenderTargetManager&) override {}
+    renderer::RenderPassManager* getRenderPasses() override { return &passes; }
+    settings::ControlledStage* getActiveLevel() override { return this; }
+    settings::ControlledStage* getCurrentStage() override { return m_level; }
+
+    bool enabled(int index) const
+    {
+        return static_cast<quarn::render::RenderPass*>(passes.getRenderPass(index))->isEnabled();
+    }
+
+    renderer::RenderPassManager passes;
+
+private:
+    settings::ControlledStage* m_level;
+    StageControl* m_previous = nullptr;
+};
+
+TEST_F(CutStateTest, TheHighlightPassesThatExistShowWhileAiming)
+{
+    addFloor();
+    addCutter();
+    addRockInView(8.0f);
+    HighlightPasses level(&stage);
+    for (int index : {renderer::RenderPassManager::RP_HIGHLIGHT, renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE})
+        static_cast<quarn::render::RenderPass*>(level.passes.getRenderPass(index))->setEnabled(false);
+    mouse->buttonDown(0);
+    cutFrame();
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_AIM));
+    EXPECT_TRUE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT));
+    EXPECT_TRUE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE));
+    EXPECT_TRUE(aim().getSplitMarker()->isVisible());
+    cutFrame(5);
+    release();
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
+    EXPECT_FALSE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT));
+    EXPECT_FALSE(level.enabled(renderer::RenderPassManager::RP_HIGHLIGHT_COMBINE));
+    EXPECT_FALSE(aim().getSplitMarker()->isVisible());
+}
+
+TEST_F(CutStateTest, BeingLiftedEndsTheCut)
+{
+    addFloor();
+    addCutter();
+    RefPtr<Crystal> rock = addRockInView(8.0f);
+    cutFrame();
+    drawLine(0.0f, 0.5f);
+    release();
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_CUT));
+    quarn::physics::Body& body = *character().getBody();
+    body.setLinearVelocity(Vector(0.0f, 0.9f, 0.0f));
+    cut().update(stage.time(), STEP);
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_CUT)) << "not faster than 1 upwards";
+    body.setLinearVelocity(Vector(0.0f, 1.5f, 0.0f));
+    cut().update(stage.time(), STEP);
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
+    EXPECT_FALSE(rock->isFrozen());
+    EXPECT_EQ(finishTasks(), 0u);
 }
 
 TEST_F(CutStateTest, TheSweepCutsAStoneItHasPassedAtTheNextStateUpdateAndTheFinishCutsTheFirst)

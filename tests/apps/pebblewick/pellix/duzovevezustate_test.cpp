@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "apps/pebblewick/audio/soundcontroller.h"
-#include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/pellix/duzovevezustate.h"
 #include "apps/pebblewick/renderer/levelrenderpass.h"
-#include "quarn/assets/providers/defaultresourceprovider.h"
-#include "quarn/assets/resourcemanager.h"
-#include "quarn/audio/samplebuffer.h"
-#include "quarn/audio/sound.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "apps/pebblewick/stage/stage.h"
+#include "tests/apps/pebblewick/pellix/soundtestsupport.h"
 #include "tests/apps/pebblewick/pellix/walktestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -60,57 +55,10 @@ protected:
         player->createState(Pellix::STATE_DUZOVEVEZU, state.get());
     }
 
-    void TearDown() override
-    {
-        if (soundSystem) {
-            soundSystem->removeAllControllers();
-            stage.soundSystem = nullptr;
-            soundSystem = nullptr;
-            quarn::assets::ResourceManager::instance().unregisterProvider(&sounds);
-            sounds.clear();
-        }
-        WalkFixture::TearDown();
-    }
-
     duzovevezustate::DuzovevEzuInputStrategy& look() const { return *state->getLookStrategy(); }
-
-    // The current stage's sound system with a second of silence under each key.
-    void addSounds(const std::vector<std::string>& keys)
-    {
-        soundSystem = new soundsystem::SoundSystem(&stage);
-        stage.soundSystem = soundSystem.get();
-        quarn::assets::ResourceManager::instance().registerProvider(&sounds);
-        for (const std::string& key : keys) {
-            quarn::core::RefPtr<quarn::audio::SampleBuffer> stream = new quarn::audio::SampleBuffer;
-            quarn::audio::SampleFormat format;
-            format.channels = 1;
-            format.sampleRate = 1000;
-            format.bitsPerSample = 8;
-            format.bytesPerFrame = 1;
-            const std::string frames(1000, '\x80');
-            stream->setData(frames.data(), std::int32_t(frames.size()), format);
-            quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
-            sound->setSourceStream(stream.get());
-            streams.push_back(stream);
-            sounds.addResource(key, sound.get());
-        }
-    }
-
-    // The keys of the sounds started and not stopped.
-    std::set<std::string> playing() const
-    {
-        std::set<std::string> keys;
-        for (const auto& controller : soundSystem->getControllers())
-            if (!controller->isFinished())
-                keys.insert(controller->getKey());
-        return keys;
-    }
 
     LookLevel level;
     RefPtr<duzovevezustate::DuzovevEzuState> state;
-    soundsystem::SoundSystemRefPtr soundSystem;
-    quarn::assets::providers::DefaultResourceProvider sounds;
-    std::vector<quarn::core::RefPtr<quarn::audio::SampleBuffer>> streams;
 };
 
 TEST_F(DuzovevEzuStateTest, TimeFactorDropsAndComesBackExactly)
@@ -130,7 +78,7 @@ TEST_F(DuzovevEzuStateTest, OwnRendererDrawsThePassAndTheSoundsFrameTheMode)
     const char* start = "sounds.pellix.duzovevezu.start";
     const char* ambient = "sounds.pellix.duzovevezu.ambient";
     const char* stop = "sounds.pellix.duzovevezu.stop";
-    addSounds({start, ambient, stop});
+    TestSounds sounds(stage, {start, ambient, stop});
     const quarn::render::RendererRefPtr levels = new quarn::render::Renderer;
     level.pass->setRenderer(levels.get());
 
@@ -138,13 +86,13 @@ TEST_F(DuzovevEzuStateTest, OwnRendererDrawsThePassAndTheSoundsFrameTheMode)
     ASSERT_NE(state->getRenderer(), nullptr);
     EXPECT_NE(state->getRenderer(), levels.get());
     EXPECT_EQ(level.pass->getRenderer(), state->getRenderer());
-    EXPECT_EQ(playing(), (std::set<std::string>{start, ambient}));
-    for (const auto& controller : soundSystem->getControllers())
+    EXPECT_EQ(sounds.playing(), (std::set<std::string>{start, ambient}));
+    for (const auto& controller : sounds.system->getControllers())
         EXPECT_EQ(controller->getLoop(), controller->getKey() == ambient ? -1 : 1) << controller->getKey();
 
     player->switchToState(Pellix::STATE_WALK);
     EXPECT_EQ(level.pass->getRenderer(), levels.get()) << "the level's renderer is back";
-    EXPECT_EQ(playing(), (std::set<std::string>{start, stop})) << "the ambient loop stops";
+    EXPECT_EQ(sounds.playing(), (std::set<std::string>{start, stop})) << "the ambient loop stops";
 
     // Entered again, the own renderer takes over once more and gives back
     // what the pass had then.

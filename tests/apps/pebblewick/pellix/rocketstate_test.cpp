@@ -10,6 +10,7 @@
 #include "apps/pebblewick/model/performatablentitylock.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "quarn/physics/body.h"
+#include "tests/apps/pebblewick/pellix/soundtestsupport.h"
 #include "tests/apps/pebblewick/pellix/tooltestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -162,6 +163,34 @@ TEST_F(RocketStateTest, IgnitionFlickersThePushIsInwardAndReleaseEnds)
     EXPECT_EQ(pending<rocketstate::ToogleRocketParticleSystemTask>(), 0u);
 }
 
+TEST_F(RocketStateTest, LaunchAndIgnitionSoundAndAFailedPickRefuses)
+{
+    const std::set<std::string> happy = {"sounds.pellix.rockethappy1", "sounds.pellix.rockethappy2"};
+    const std::set<std::string> blasts = {"sounds.pellix.rocketblast1", "sounds.pellix.rocketblast2"};
+    TestSounds sounds(stage, {"sounds.pellix.thatdoesntwork", "sounds.pellix.firerocket",
+                              "sounds.pellix.rockethappy1", "sounds.pellix.rockethappy2",
+                              "sounds.pellix.rocketblast1", "sounds.pellix.rocketblast2"});
+    auto startedOf = [&sounds](const std::set<std::string>& keys) {
+        int count = 0;
+        for (const std::string& key : sounds.started())
+            count += keys.count(key) ? 1 : 0;
+        return count;
+    };
+
+    aim(Vector(0.0f, 1.5f, -3.0f), Vector(0.0f, 40.0f, 0.0f));
+    walk().getInputStrategy()->pressTool(false, false, true);
+    EXPECT_EQ(sounds.started(), std::set<std::string>{"sounds.pellix.thatdoesntwork"});
+    sounds.system->removeAllControllers();
+
+    crystalAhead(10.0f);
+    shootAndPlace(10.0f);
+    EXPECT_TRUE(sounds.started().count("sounds.pellix.firerocket"));
+    EXPECT_EQ(startedOf(happy), 1) << "one of the two, at the rocket";
+    EXPECT_EQ(startedOf(blasts), 0);
+    rocket().getInputStrategy()->pressTool(false, false, true);
+    EXPECT_EQ(startedOf(blasts), 1) << "a blast as the exhaust comes on";
+}
+
 TEST_F(RocketStateTest, PlacedRocketStaysWhileWalkingAndTheNextPressIgnitesIt)
 {
     RefPtr<Crystal> crystal = crystalAhead(10.0f);
@@ -200,6 +229,40 @@ TEST_F(RocketStateTest, PressBeforePlacementRestartsTheShot)
     EXPECT_EQ(rocket().getPhase(), RocketState::PHASE_FLYING);
     EXPECT_EQ(rocketsInWorld(), 1u) << "the same rocket flies again";
     expectNear(point(0.0f), rocket().getLaunchPoint());
+}
+
+TEST_F(RocketStateTest, FlightFollowsATargetThatMovesMoreThanATenthOfASecond)
+{
+    RefPtr<Crystal> crystal = crystalAhead(42.0f);
+    aimAhead(42.0f);
+    const double t0 = stage.time();
+    walk().getInputStrategy()->pressTool(false, false, true);
+    runUntil(t0, 0.75);
+    ASSERT_EQ(rocket().getPhase(), RocketState::PHASE_FLYING);
+    const auto& points = rocket().getFlightPath().getControlPoints();
+    const float end = rocket().flightEnd();
+
+    // 3 units is 0.075 s of flight: ignored.
+    auto moveBy = [&](float dz) {
+        const Vector p = crystal->getBody()->position();
+        crystal->getBody()->setPosition(Vector(p.x, p.y, p.z + dz));
+        crystal->getBody()->setLinearVelocity(Vector(0.0f, 0.0f, 0.0f));
+        // The node follows its body at the end of a frame; the state sees
+        // it in the next.
+        frame(2);
+    };
+    moveBy(3.0f);
+    EXPECT_EQ(points.size(), 11u);
+    moveBy(3.0f);
+    ASSERT_EQ(points.size(), 12u) << "6 units from where the path ends";
+    const Vector moved = rocket().getTargetPoint();
+    EXPECT_NEAR(points.back().time, end + (moved - Vector(points[10].values[0], points[10].values[1],
+                                                          points[10].values[2])).length() / RocketState::DEFAULT_SPEED,
+                1e-4f);
+    expectNear(Vector(points.back().values[0], points.back().values[1], points.back().values[2]), moved);
+    for (int i = 0; i < 240 && rocket().getPhase() != RocketState::PHASE_PLACED; ++i)
+        frame();
+    EXPECT_EQ(rocket().getRocket()->getNode()->getParent(), crystal->getNode()) << "it lands on the moved target";
 }
 
 TEST_F(RocketStateTest, RefusalsTellWhy)
@@ -281,6 +344,43 @@ TEST_F(RocketStateTest, PushIsCentralWithin45DegreesOfTheInwardNormalAndSpinIsCa
     crystal->getBody()->setAngularVelocity(Vector(0.0f, 6.0f, 8.0f));
     rocket().applyThrust();
     expectNear(crystal->getBody()->angularVelocity(), Vector(0.0f, 2.4f, 3.2f));
+}
+
+TEST_F(RocketStateTest, PlacedRocketStandsOnSidesAndKeepsItsFlightOnTopsAndBottoms)
+{
+    struct Case
+    {
+        const char* what;
+        Vector from;
+        Vector at;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"a side face", Vector(0.0f, 1.5f, -3.0f), Vector(0.0f, 1.2f, 10.0f), true},
+        {"a top face", Vector(0.0f, 8.0f, 6.0f), Vector(0.0f, 2.0f, 10.0f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        addBlock(Vector(0.0f, 1.0f, 10.0f), 1.0f, 1.0f, 1.0f);
+        step();
+        aim(c.from, c.at);
+        walk().getInputStrategy()->pressTool(false, false, true);
+        quarn::math::Quaternion flying;
+        for (int i = 0; i < 240 && rocket().getPhase() != RocketState::PHASE_PLACED; ++i) {
+            if (rocket().getPhase() == RocketState::PHASE_FLYING)
+                flying = rocket().getRocket()->getNode()->getRotation();
+            frame();
+        }
+        ASSERT_EQ(rocket().getPhase(), RocketState::PHASE_PLACED);
+        const Vector normal = rocket().getTargetLocalNormal();
+        const quarn::math::Quaternion expected =
+            c.turned ? rocketstate::Rocket::noseAlong(Vector(normal.x, normal.y, normal.z)) : flying;
+        const quarn::math::Quaternion& q = rocket().getRocket()->getNode()->getRotation();
+        EXPECT_NEAR(std::fabs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1.0f,
+                    1e-4f);
+    }
 }
 
 TEST(RocketHeadingTest, TurnsTheShortWayAndNeverOvershoots)

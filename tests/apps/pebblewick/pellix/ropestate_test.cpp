@@ -10,6 +10,7 @@
 #include "apps/pebblewick/model/worldmodel.h"
 #include "quarn/math/quaternion.h"
 #include "quarn/physics/body.h"
+#include "tests/apps/pebblewick/pellix/soundtestsupport.h"
 #include "tests/apps/pebblewick/pellix/tooltestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -77,6 +78,27 @@ TEST_F(RopeStateTest, RefusalsTellWhyAndLeaveThePlayerWalking)
         EXPECT_EQ(bubbles(), c.bubble ? std::vector<std::string>{c.bubble} : std::vector<std::string>{});
         EXPECT_EQ(rope().getAnchor(), nullptr);
     }
+}
+
+TEST_F(RopeStateTest, RefusalOffTheGroundIsOnlyASoundAndTheClawFiresWithOne)
+{
+    const char* refusal = "sounds.pellix.thatdoesntwork";
+    const char* fire = "sounds.pellix.firerope";
+    TestSounds sounds(stage, {refusal, fire});
+    crystalAhead(8.0f);
+    character().setMovementState(CharacterController::MS_RISING);
+    pressRopeAt(Vector(0.0f, 1.2f, 8.0f));
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
+    EXPECT_EQ(sounds.started(), std::set<std::string>{refusal});
+    EXPECT_TRUE(bubbles().empty());
+
+    sounds.system->removeAllControllers();
+    character().setMovementState(CharacterController::MS_GROUNDED);
+    pressRopeAt(Vector(0.0f, 1.2f, 8.0f));
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_ROPE));
+    EXPECT_TRUE(sounds.started().empty());
+    rope().fireClaw();
+    EXPECT_EQ(sounds.started(), std::set<std::string>{fire});
 }
 
 TEST_F(RopeStateTest, AnchorIsTheHitInTheObjectsFrameAndLockedFromThePerformator)
@@ -254,6 +276,7 @@ TEST_F(RopeStateTest, WalkingAwayOverStretchedSlowsAndPulls)
     character().setRun(RUN_SPEED);
     rope().update(stage.time(), STEP);
     EXPECT_NEAR(character().getRun(), RUN_SPEED * 0.7f, 1e-4f) << "towards: only the rope's 70 %";
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_ROPE)) << "a level rope goes on";
 
     // The stretch pulls the crystal towards the player.
     const float before = crystal->getBody()->position().z;
@@ -305,6 +328,25 @@ TEST_F(RopeStateTest, HangingTooLongEndsTheRopeAndTheGroundRestartsTheTimer)
     EXPECT_TRUE(player->stateIs(Pellix::STATE_ROPE));
     hang(CharacterController::MS_RISING);
     EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK)) << "0.6 s off the ground is over " << HANG_DURATION;
+}
+
+TEST_F(RopeStateTest, RopeEndsWhenTheAnchorHangsStraightBelow)
+{
+    // The player at the edge of a ledge 5.5 m high, a stone on the floor
+    // below, 8.6 degrees off the vertical from the hand.
+    addBlock(Vector(0.0f, 5.0f, 0.0f), 2.0f, 0.5f, 2.0f);
+    RefPtr<Crystal> below = addCrystal(Vector(2.6f, 0.5f, 0.0f), 10.0f, Entity::BO_DYNAMIC, 0.5f);
+    character().warp(Vector(1.8f, 5.5f + STAND_HEIGHT, 0.0f));
+    frame(20);
+    ASSERT_EQ(character().getMovementState(), CharacterController::MS_GROUNDED);
+    aim(Vector(1.8f, 9.0f, 0.0f), Vector(2.6f, 1.0f, 0.0f));
+    walk().getInputStrategy()->pressTool(false, true, false);
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_ROPE));
+    ASSERT_EQ(rope().getAnchor(), below.get());
+    rope().fireClaw();
+    ASSERT_NE(rope().getRope()->getJoint(), nullptr);
+    rope().update(stage.time(), STEP);
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
 }
 
 TEST_F(RopeStateTest, AnyToolReleaseEndsTheRopeWhileJumpsAndPressesDoNothing)

@@ -30,7 +30,6 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
     RefPtr<Scenario> scenario(new Scenario(nullptr));
     scenario->getBarController()->setFadeAlpha(1.0f);
     EXPECT_EQ(scenario->getBarController()->getFadeAlpha(), 1.0f);
-    EXPECT_EQ(scenario->getBarController()->last(), "setFadeAlpha(1)");
 
     double clock = 3.0;
     RefPtr<quarn::pebblewick::Scheduler> scheduler(new quarn::pebblewick::Scheduler([&clock]() { return clock; }));

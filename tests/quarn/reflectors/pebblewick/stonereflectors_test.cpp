@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/actor/actorstonecontroller.h"
 #include "apps/pebblewick/ghorm/loopbehavior.h"
 #include "apps/pebblewick/ghorm/throwstonebehavior.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/actor/actorstonecontroller.h"
+#include "apps/pebblewick/model/entitytypes.h"
 #include "apps/pebblewick/model/fragmentizestonecontacthandler.h"
 #include "apps/pebblewick/model/stone/circlestate.h"
 #include "apps/pebblewick/model/stone/delaystate.h"
@@ -94,6 +96,11 @@ TEST_F(StoneStatesTest, OnlyCrystalsTakeAStoneController)
     EXPECT_EQ(controller->getControllable(), nullptr);
     EXPECT_THROW(box->addController(controller.get()), quarn::core::Exception);
     EXPECT_FALSE(box->hasController(controller.get())) << "the entity's list keeps no refused controller";
+    // A behaviour's controller leaves the check out: behaviours pick crystals.
+    RefPtr<quarn::pebblewick::actor::ActorStoneController> behaviours = new quarn::pebblewick::actor::ActorStoneController;
+    EXPECT_NO_THROW(behaviours->setControllable(box.get()));
+    EXPECT_TRUE(box->hasController(behaviours.get()));
+    behaviours->setControllable(nullptr);
 }
 
 TEST_F(StoneStatesTest, ClonesCopyEveryStateWithItsFieldsForTheNewController)
@@ -253,6 +260,42 @@ TEST_F(ThrowStateTest, NoSpeedOrNoDistanceGivesAFlightOfOneStep)
         const Vector v = stone->getBody()->linearVelocity();
         ASSERT_TRUE(isFinite(v)) << "velocity " << c.velocity;
         EXPECT_NEAR(v.x, c.target.x / float(dt), 1e-2f);
+        world->removeEntity(stone.get());
+    }
+}
+
+// Stands for the antagonist: the first entity of its type.
+class ThrowerEntity : public Entity
+{
+public:
+    static constexpr quarn::core::Identifier IDENTIFIER = entitytypes::GHORM;
+    ThrowerEntity() : Entity(AB_NEVER, RB_KEEP, BO_STATIC) {}
+    quarn::core::Identifier identifier() const override { return IDENTIFIER; }
+    Entity* clone() const override { return new ThrowerEntity(*this); }
+};
+
+TEST_F(ThrowStateTest, AVolleyIsAimedAcrossFromTheThrowerSoItsStonesFlyParallel)
+{
+    RefPtr<ThrowerEntity> thrower = new ThrowerEntity;
+    thrower->setNode(boxNode(Vector(0, 5, 0), 0.5f, "thrower").get());
+    world->addEntity(thrower.get());
+    const struct {
+        bool shutgun;
+        float across;
+    } cases[] = {{false, 8.0f}, {true, 10.0f}};
+    for (const auto& c : cases) {
+        RefPtr<ThrowState> toss = new ThrowState;
+        toss->setShutgun(c.shutgun);
+        toss->setVelocity(10.0f);
+        toss->setTargetPosition(Vector(10, 3, 0));
+        RefPtr<StoneController> controller = run(toss.get(), Vector(2, 5, 0));
+        controller->evaluate(0.0, 1.0 / 60.0);
+        const double flight = std::sqrt(double(c.across) * c.across + 4.0) / 10.0;
+        EXPECT_NEAR(toss->getFlightTime(), flight, 1e-5) << "shutgun " << c.shutgun;
+        const Vector v = stone->getBody()->linearVelocity();
+        EXPECT_NEAR(v.x, c.across / float(flight), 1e-3f) << "shutgun " << c.shutgun;
+        EXPECT_NEAR(v.y, (-2.0f + 0.5f * G * float(flight * flight)) / float(flight), 1e-3f)
+            << "height from the stone";
         world->removeEntity(stone.get());
     }
 }
