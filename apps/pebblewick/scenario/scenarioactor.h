@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "quarn/core/refcounted.h"
@@ -23,7 +24,7 @@ class WorldModel;
 class ScenarioActor : public quarn::core::RefCounted
 {
 public:
-    enum Emotion {
+    enum Emotion : std::int32_t {
         ARROGANT = 0,
         EXCITED = 1,
         FEAR = 2,

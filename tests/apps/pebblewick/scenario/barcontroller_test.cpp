@@ -18,14 +18,14 @@ using quarn::pebblewick::BarController;
 using quarn::pebblewick::FadeController;
 using quarn::pebblewick::Scenario;
 
-Color materialColor(quarn::objects::Node* node)
+Color overlayColor(quarn::objects::Node* node)
 {
     auto* grid = dynamic_cast<quarn::objects::Grid*>(node->getVisual());
     auto* shader = grid ? dynamic_cast<quarn::graphics::Shader*>(grid->getMaterial()) : nullptr;
     return shader && shader->getMaterialState() ? shader->getMaterialState()->getDiffuse() : Color(-1, -1, -1, -1);
 }
 
-void expectColor(const Color& actual, const Color& expected)
+void expectOverlayColor(const Color& actual, const Color& expected)
 {
     EXPECT_FLOAT_EQ(actual.r, expected.r);
     EXPECT_FLOAT_EQ(actual.g, expected.g);
@@ -51,10 +51,10 @@ protected:
 };
 
 // A step of a script: notes that it ran.
-class NoteTask : public quarn::pebblewick::ScenarioTask
+class BarsNoteTask : public quarn::pebblewick::ScenarioTask
 {
 public:
-    NoteTask(Scenario* scenario, double time, int* runs) : ScenarioTask(scenario, time), m_runs(runs) {}
+    BarsNoteTask(Scenario* scenario, double time, int* runs) : ScenarioTask(scenario, time), m_runs(runs) {}
     void execute() override { ++*m_runs; }
 
 private:
@@ -86,7 +86,7 @@ TEST_F(BarControllerTest, TheOverlayLivesInTheScenarioPassSeenByAPixelSizedOrtho
     EXPECT_EQ(bars->getQuadNode()->getTranslation().z, 0.85f);
     EXPECT_TRUE(bars->getImageNode()->isHidden());
     EXPECT_TRUE(bars->getQuadNode()->isHidden());
-    expectColor(materialColor(bars->getTopBar()), Color(0, 0, 0, 0));
+    expectOverlayColor(overlayColor(bars->getTopBar()), Color(0, 0, 0, 0));
 }
 
 TEST_F(BarControllerTest, ShownBarsAreInWithinAHundredthOfASecondAndStartTheScript)
@@ -97,7 +97,7 @@ TEST_F(BarControllerTest, ShownBarsAreInWithinAHundredthOfASecondAndStartTheScri
         level.asked.clear();
         int runs = 0;
         level.scenario->setWaitedTime(4.0);
-        level.scenario->appendTask(new NoteTask(level.scenario.get(), 0.0, &runs));
+        level.scenario->appendTask(new BarsNoteTask(level.scenario.get(), 0.0, &runs));
         bars->setShown(true);
 
         frames(1);
@@ -136,34 +136,33 @@ TEST_F(BarControllerTest, ShownBarsAreInWithinAHundredthOfASecondAndStartTheScri
 TEST_F(BarControllerTest, TheFadeQuadTakesTheBarColourAndItsOwnAlpha)
 {
     bars->setColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
-    expectColor(materialColor(bars->getTopBar()), Color(5, 0, 0, 1));
-    expectColor(materialColor(bars->getBottomBar()), Color(5, 0, 0, 1));
+    expectOverlayColor(overlayColor(bars->getTopBar()), Color(5, 0, 0, 1));
+    expectOverlayColor(overlayColor(bars->getBottomBar()), Color(5, 0, 0, 1));
     bars->setFadeAlpha(1.0f);
-    expectColor(materialColor(bars->getFadeNode()), Color(5, 0, 0, 1));
+    expectOverlayColor(overlayColor(bars->getFadeNode()), Color(5, 0, 0, 1));
     bars->setFadeAlpha(0.25f);
-    expectColor(materialColor(bars->getFadeNode()), Color(5, 0, 0, 0.25f));
+    expectOverlayColor(overlayColor(bars->getFadeNode()), Color(5, 0, 0, 0.25f));
 }
 
 TEST_F(BarControllerTest, PicturesShowForAKeyEvenWithoutTheirTextureAndHideForNone)
 {
-    using Show = void (BarController::*)(const std::string&);
-    struct Case
-    {
-        const char* name;
-        Show show;
-        quarn::objects::Node* node;
-    };
-    for (const Case& c : {Case{"image", &BarController::showFullscreenImage, bars->getImageNode()},
-                          Case{"quad", &BarController::showQuadOverlay, bars->getQuadNode()}}) {
-        SCOPED_TRACE(c.name);
-        ((*bars).*c.show)("textures.none.such");
-        EXPECT_FALSE(c.node->isHidden());
-        auto* grid = dynamic_cast<quarn::objects::Grid*>(c.node->getVisual());
+    for (bool image : {true, false}) {
+        SCOPED_TRACE(image ? "image" : "quad");
+        quarn::objects::Node* node = image ? bars->getImageNode() : bars->getQuadNode();
+        auto show = [&](const std::string& key) {
+            if (image)
+                bars->showFullscreenImage(key);
+            else
+                bars->showQuadOverlay(key);
+        };
+        show("textures.none.such");
+        EXPECT_FALSE(node->isHidden());
+        auto* grid = dynamic_cast<quarn::objects::Grid*>(node->getVisual());
         auto* shader = dynamic_cast<quarn::graphics::Shader*>(grid->getMaterial());
         ASSERT_NE(shader->getTextureState(), nullptr);
         EXPECT_EQ(shader->getTextureState()->textureUnit(0).getTexture().get(), nullptr);
-        ((*bars).*c.show)("");
-        EXPECT_TRUE(c.node->isHidden());
+        show("");
+        EXPECT_TRUE(node->isHidden());
     }
 }
 

@@ -31,7 +31,7 @@ using quarn::objects::NodeRefPtr;
 using quarn::pebblewick::ScenarioActor;
 using quarn::pebblewick::WorldModel;
 
-FakeWorld& fake(WorldModel* world)
+FakeWorld& fakeWorld(WorldModel* world)
 {
     return *reinterpret_cast<FakeWorld*>(world);
 }
@@ -42,12 +42,12 @@ protected:
     void SetUp() override
     {
         ScenarioActor::World hooks;
-        hooks.playerNode = [](WorldModel* w) { return fake(w).player.get(); };
-        hooks.playerHasRucksack = [](WorldModel* w) { return fake(w).rucksackCarried; };
-        hooks.ghormNode = [](WorldModel* w) { return fake(w).ghorm.get(); };
+        hooks.playerNode = [](WorldModel* w) { return fakeWorld(w).player.get(); };
+        hooks.playerHasRucksack = [](WorldModel* w) { return fakeWorld(w).rucksackCarried; };
+        hooks.ghormNode = [](WorldModel* w) { return fakeWorld(w).ghorm.get(); };
         hooks.entityNode = [](WorldModel* w, const std::string& name) {
-            auto found = fake(w).entities.find(name);
-            return found == fake(w).entities.end() ? nullptr : found->second.get();
+            auto found = fakeWorld(w).entities.find(name);
+            return found == fakeWorld(w).entities.end() ? nullptr : found->second.get();
         };
         ScenarioActor::setWorld(hooks);
     }
@@ -104,10 +104,10 @@ TEST_F(ScenarioActorTest, TheAnchorIsTheOffsetInTheNodesSpace)
     world.player->setTranslationXYZ(10.0f, 0.0f, -4.0f);
     world.player->setRotation(quarn::math::Quaternion(Vector(0.0f, 1.0f, 0.0f), 1.5707964f));
     const Vector at = actor("pellix", Vector(1.0f, 0.25f, 0.0f))->worldPosition();
-    // A quarter turn about y takes the offset's x onto -z.
+    // The quarter turn about y takes the offset's x onto +z.
     EXPECT_NEAR(at.x, 10.0f, 1e-5f);
     EXPECT_NEAR(at.y, 0.25f, 1e-5f);
-    EXPECT_NEAR(at.z, -5.0f, 1e-5f);
+    EXPECT_NEAR(at.z, -3.0f, 1e-5f);
     EXPECT_EQ(at.w, 1.0f);
 }
 

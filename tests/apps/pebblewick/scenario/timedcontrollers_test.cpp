@@ -27,16 +27,16 @@ using quarn::pebblewick::Scenario;
 using quarn::pebblewick::ZoomController;
 
 // A step that adds up to whole seconds exactly.
-constexpr double STEP = 1.0 / 64.0;
+constexpr double CONTROLLER_STEP = 1.0 / 64.0;
 
-void expectSame(const Vector& actual, const Vector& expected)
+void expectExactly(const Vector& actual, const Vector& expected)
 {
     EXPECT_EQ(actual.x, expected.x);
     EXPECT_EQ(actual.y, expected.y);
     EXPECT_EQ(actual.z, expected.z);
 }
 
-void expectSame(const Quaternion& actual, const Quaternion& expected)
+void expectExactly(const Quaternion& actual, const Quaternion& expected)
 {
     EXPECT_EQ(actual.x, expected.x);
     EXPECT_EQ(actual.y, expected.y);
@@ -46,12 +46,12 @@ void expectSame(const Quaternion& actual, const Quaternion& expected)
 
 // Updates the node at a fixed step until its controllers are gone (at most
 // the frames given); answers the frames it took.
-int runOut(quarn::objects::Node& node, int frames)
+int runControllersOut(quarn::objects::Node& node, int frames)
 {
     double time = 0.0;
     for (int i = 1; i <= frames; ++i) {
-        time += STEP;
-        node.update(time, STEP);
+        time += CONTROLLER_STEP;
+        node.update(time, CONTROLLER_STEP);
         if (node.getControllers().empty())
             return i;
     }
@@ -70,9 +70,9 @@ TEST(TimedControllersTest, ADurationOfZeroPutsTheEndValueInTheFirstUpdateAndLeav
     };
     const Case cases[] = {
         {"move", [](Camera&) { return new MoveController(Vector(1, 2, 3), Vector(4, 5, 6), 0.0f, Scenario::LINEAR); },
-         [](Camera& c) { expectSame(c.getTranslation(), Vector(4, 5, 6)); }},
+         [](Camera& c) { expectExactly(c.getTranslation(), Vector(4, 5, 6)); }},
         {"rotate", [](Camera&) { return new RotateController(Quaternion(), QUARTER_TURN, 0.0f, Scenario::SMOOTH); },
-         [](Camera& c) { expectSame(c.getRotation(), QUARTER_TURN); }},
+         [](Camera& c) { expectExactly(c.getRotation(), QUARTER_TURN); }},
         {"fov", [](Camera&) { return new FovController(60.0f, 20.0f, 0.0f, Scenario::SMOOTH); },
          [](Camera& c) { EXPECT_EQ(c.getFov(), 20.0f); }},
         {"zoom", [](Camera& c) { return new ZoomController(&c, nullptr, 4.0f, 0.0f); },
@@ -89,7 +89,7 @@ TEST(TimedControllersTest, ADurationOfZeroPutsTheEndValueInTheFirstUpdateAndLeav
         CameraRefPtr camera(new Camera());
         camera->setFov(60.0f);
         camera->addController(c.make(*camera));
-        EXPECT_EQ(runOut(*camera, 1), 1);
+        EXPECT_EQ(runControllersOut(*camera, 1), 1);
         c.check(*camera);
     }
 }
@@ -104,14 +104,14 @@ TEST(TimedControllersTest, MovesEaseAndEndExactlyOnTheEndWhenTheirTimeIsUp)
         quarn::objects::NodeRefPtr node(new quarn::objects::Node());
         node->addController(new MoveController(start, end, 1.0f, interpolation));
         double time = 0.0;
-        for (int i = 0; i < 16; ++i, time += STEP)
-            node->update(time + STEP, STEP);
+        for (int i = 0; i < 16; ++i, time += CONTROLLER_STEP)
+            node->update(time + CONTROLLER_STEP, CONTROLLER_STEP);
         // A quarter of the way in time: linear is a quarter along, smooth
         // 0.5 - 0.5 cos(pi / 4) of it.
         const float f = interpolation == Scenario::LINEAR ? 0.25f : 0.5f - 0.5f * std::cos(3.14159265f / 4.0f);
         EXPECT_NEAR(node->getTranslation().x, 0.1f + 0.2f * f, 1e-4f);
-        EXPECT_EQ(runOut(*node, 64), 48);
-        expectSame(node->getTranslation(), end);
+        EXPECT_EQ(runControllersOut(*node, 64), 48);
+        expectExactly(node->getTranslation(), end);
     }
 }
 
@@ -125,12 +125,12 @@ TEST(TimedControllersTest, RotationsTakeTheShortWayAndEndOnTheRotationGiven)
         quarn::objects::NodeRefPtr node(new quarn::objects::Node());
         node->addController(new RotateController(Quaternion(), flipped, 1.0f, interpolation));
         double time = 0.0;
-        for (int i = 0; i < 32; ++i, time += STEP)
-            node->update(time + STEP, STEP);
+        for (int i = 0; i < 32; ++i, time += CONTROLLER_STEP)
+            node->update(time + CONTROLLER_STEP, CONTROLLER_STEP);
         const Quaternion halfway = node->getRotation();
         EXPECT_NEAR(std::fabs(halfway.w), std::cos(3.14159265f / 8.0f), 1e-3f) << "an eighth of a turn";
-        EXPECT_EQ(runOut(*node, 64), 32);
-        expectSame(node->getRotation(), flipped);
+        EXPECT_EQ(runControllersOut(*node, 64), 32);
+        expectExactly(node->getRotation(), flipped);
     }
 }
 
@@ -142,12 +142,12 @@ TEST(TimedControllersTest, FieldOfViewChangesNeedACameraYetLeaveWhenDue)
     camera->update(0.25, 0.25);
     EXPECT_GT(camera->getFov(), 30.0f);
     EXPECT_LT(camera->getFov(), 60.0f);
-    EXPECT_EQ(runOut(*camera, 64), 16);
+    EXPECT_EQ(runControllersOut(*camera, 64), 16);
     EXPECT_EQ(camera->getFov(), 30.0f);
 
     quarn::objects::NodeRefPtr node(new quarn::objects::Node());
     node->addController(new FovController(60.0f, 30.0f, 0.5f, Scenario::LINEAR));
-    EXPECT_EQ(runOut(*node, 64), 32);
+    EXPECT_EQ(runControllersOut(*node, 64), 32);
 }
 
 TEST(TimedControllersTest, ZoomsDivideTheReferenceFieldOfView)
@@ -157,19 +157,19 @@ TEST(TimedControllersTest, ZoomsDivideTheReferenceFieldOfView)
     CameraRefPtr zoomed(new Camera());
     zoomed->setFov(50.0f);
     zoomed->addController(new ZoomController(zoomed.get(), reference.get(), 2.0f, 1.0f));
-    zoomed->update(STEP, STEP);
+    zoomed->update(CONTROLLER_STEP, CONTROLLER_STEP);
     EXPECT_LT(zoomed->getFov(), 50.0f);
     EXPECT_GT(zoomed->getFov(), 30.0f);
-    EXPECT_GT(runOut(*zoomed, 120), 0);
+    EXPECT_GT(runControllersOut(*zoomed, 120), 0);
     EXPECT_EQ(zoomed->getFov(), 30.0f);
     zoomed->addController(new ZoomController(zoomed.get(), reference.get(), 1.0f, 1.0f));
-    EXPECT_GT(runOut(*zoomed, 120), 0);
+    EXPECT_GT(runControllersOut(*zoomed, 120), 0);
     EXPECT_EQ(zoomed->getFov(), 60.0f);
 
     // Nothing assigns the director's reference camera: the zoomed camera is
     // then its own base rather than a null one.
     zoomed->addController(new ZoomController(zoomed.get(), nullptr, 2.0f, 0.5f));
-    EXPECT_GT(runOut(*zoomed, 120), 0);
+    EXPECT_GT(runControllersOut(*zoomed, 120), 0);
     EXPECT_EQ(zoomed->getFov(), 30.0f);
 }
 
@@ -180,12 +180,12 @@ TEST(TimedControllersTest, LookingAtStartsFromWhereTheReferenceLooksAndEndsOnThe
     const Vector before = camera->direction();
     const Vector target(50.0f, 2.0f, 0.0f);
     camera->addController(new LookAtController(target, camera.get(), 1.0f));
-    camera->update(STEP * 0.001, STEP * 0.001);
+    camera->update(CONTROLLER_STEP * 0.001, CONTROLLER_STEP * 0.001);
     const Vector first = camera->direction();
     EXPECT_NEAR(first.x, before.x, 1e-4f);
     EXPECT_NEAR(first.y, before.y, 1e-4f);
     EXPECT_NEAR(first.z, before.z, 1e-4f);
-    EXPECT_GT(runOut(*camera, 120), 0);
+    EXPECT_GT(runControllersOut(*camera, 120), 0);
     const Vector last = camera->direction();
     EXPECT_NEAR(last.x, 1.0f, 1e-5f);
     EXPECT_NEAR(last.y, 0.0f, 1e-5f);
