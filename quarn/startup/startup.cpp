@@ -39,6 +39,7 @@
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/objects/primitivesreflectors.h"
 #include "apps/pebblewick/model/gamerandom.h"
+#include "apps/pebblewick/scenario/scenarioseed.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/reflectors/navigation/navigationreflectors.h"
 #include "quarn/reflectors/physics/physicsreflectors.h"
@@ -137,6 +138,7 @@ void registerAi()
 void registerPebblewick()
 {
     RandomSeeds::addSeedHook(&quarn::pebblewick::seedGameGenerators);
+    RandomSeeds::addSeedHook(&quarn::pebblewick::seedScenarioGenerators);
     quarn::pebblewickreflectors::reflectPebblewick();
 }
 

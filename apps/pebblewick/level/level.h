@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "apps/pebblewick/model/worldmodellistener.h"
+#include "apps/pebblewick/scenario/scenariolevel.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "apps/pebblewick/stage/stage.h"
 #include "quarn/core/refptr.h"
@@ -51,7 +53,7 @@ class SettingsContainer;
 // content, the input, the player's profile link, the scenario and the
 // overlays. The level owns its world model over a physics space stepped by a
 // parallel space updater.
-class Level : public Stage, public LevelServices
+class Level : public Stage, public LevelServices, public ScenarioLevel
 {
 public:
     // Keeps the player's death count across restores of the world state.
@@ -156,6 +158,7 @@ public:
     bool isStatisticsVisible() const { return m_statisticsVisible; }
     void setStatisticsVisible(bool visible) { m_statisticsVisible = visible; }
     std::int32_t getResourcesPending() const { return m_resourcesPending; }
+    void setResourcesPending(std::int32_t count) { m_resourcesPending = count; }
     quarn::physics::Space* getSpace() const { return m_physicsSpace.get(); }
     WorldModel* getWorld() const { return m_worldModel.get(); }
     Scenario* getLevelScenario() const { return m_scenario.get(); }
@@ -199,8 +202,43 @@ public:
     void callStageFunction(const std::string& fileName, const std::string& functionName,
                            const quarn::reflect::Value* arguments, int count) override;
 
+    // ---- ScenarioLevel: what the director asks of the level ----
+    double getDirectorClock() override;
+    Scheduler* getDirectorScheduler() override;
+    std::string getDirectorLevelName() override;
+    bool isDirectorRetroLevel() override;
+    quarn::objects::Camera* getLevelCamera() override;
+    quarn::objects::Camera* getLevelPassCamera() override;
+    void setDirectorTimeFactor(double factor) override;
+    void addDirectorSceneUpdateable(quarn::objects::Node* node) override;
+    void removeDirectorSceneUpdateable(quarn::objects::Node* node) override;
+    bool runCutsceneScript(const std::string& resourceName) override;
+    Scenario* getDirector() override;
+    WorldModel* getDirectorWorld() override;
+    void watchWorld(Scenario* scenario) override;
+    void unwatchWorld(Scenario* scenario) override;
+    bool hasAntagonist() override;
+    bool hasEntityNamed(const std::string& name) override;
+    quarn::objects::Node* findEntityNode(const std::string& name) override;
+    void addCutsceneCamera(const std::string& name) override;
+    quarn::objects::Camera* findCutsceneCamera(const std::string& name) override;
+    void enableTriggers(const std::string& name, bool enabled) override;
+    void backupWorld() override;
+    bool hasPlayer() override;
+    bool isPlayerDeadOrRestarting() override;
+    bool isPlayerDead() override;
+    int freezePlayer() override;
+    void releasePlayer(int savedLookAtMode) override;
+    void restorePlayerView() override;
+    void disablePlayerCharacterController() override;
+    bool isPlayer(Entity* entity) override;
+    bool isItem(Trigger* trigger, std::string& name) override;
+    // The cutscene keys: made once, disabled, among the input controllers;
+    // running only while among the logic updateables.
+    void installCutsceneInput(Scenario& scenario) override;
+    void setCutsceneInputRunning(bool running) override;
+
 protected:
-    void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }
     // The physics space finishLoading builds on: a Bullet space with that
     // many collision threads.
     virtual quarn::physics::Space* createSpace(int collisionThreads);
@@ -219,6 +257,18 @@ private:
     quarn::objects::NodeRefPtr m_levelNode;
     quarn::core::RefPtr<quarn::physics::Space> m_physicsSpace;
     std::unique_ptr<WorldModel> m_worldModel;
+    // Tells the director about the world's restores.
+    class DirectorWorldListener : public WorldModelListener
+    {
+    public:
+        explicit DirectorWorldListener(Scenario* scenario) : m_scenario(scenario) {}
+        void afterRestore() override;
+        Scenario* getScenario() const { return m_scenario; }
+
+    private:
+        Scenario* m_scenario;
+    };
+    std::unique_ptr<DirectorWorldListener> m_directorListener;
     quarn::core::RefPtr<Scenario> m_scenario;
     quarn::core::RefPtr<quarn::scene::Scene> m_pauseScene;
     std::unique_ptr<GuiIntegration> m_guiIntegration;

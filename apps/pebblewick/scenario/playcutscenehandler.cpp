@@ -1,16 +1,32 @@
 #include "apps/pebblewick/scenario/playcutscenehandler.h"
 
+#include <string>
+
+#include "apps/pebblewick/scenario/scenario.h"
+#include "apps/pebblewick/scenario/scenariolevel.h"
+
 namespace quarn::pebblewick {
 
-bool PlayCutsceneHandler::canTrigger(Trigger* trigger, Entity* entity)
+bool PlayCutsceneHandler::canTrigger(Trigger*, Entity* entity)
 {
-    record("canTrigger", static_cast<const void*>(trigger), static_cast<const void*>(entity));
-    return false;
+    ScenarioLevel* level = ScenarioLevel::current();
+    return level && level->isPlayer(entity) && !level->isPlayerDead();
 }
 
 void PlayCutsceneHandler::trigger(Trigger* trigger, Entity* entity)
 {
-    record("trigger", static_cast<const void*>(trigger), static_cast<const void*>(entity));
+    ScenarioLevel* level = ScenarioLevel::current();
+    std::string name;
+    if (!level || !level->isPlayer(entity) || !level->isItem(trigger, name))
+        return;
+    if (!name.empty()) {
+        if (Scenario* scenario = level->getDirector()) {
+            scenario->clearScheduler(true);
+            scenario->playCutscene(name);
+        }
+    }
+    // A later restart resumes after the item.
+    level->backupWorld();
 }
 
 } // namespace quarn::pebblewick

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "apps/pebblewick/model/triggerhandler.h"
-#include "apps/pebblewick/scenario/recordedcalls.h"
 #include "quarn/core/refptr.h"
 
 namespace quarn::pebblewick {
@@ -9,9 +8,9 @@ namespace quarn::pebblewick {
 // Plays the cutscene an item names when the player reaches it, and backs the
 // world up. A trigger handler of the world's items (the handler interface is
 // header-only, so no link to the world follows).
-//
-// Records its calls until the director's own work lands.
-class PlayCutsceneHandler : public trigger::TriggerHandler, public RecordedCalls
+// It finds the current level, the player and the item through the level's
+// face for the director.
+class PlayCutsceneHandler : public trigger::TriggerHandler
 {
 public:
     // Only for the living player.

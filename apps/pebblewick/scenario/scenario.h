@@ -1,56 +1,83 @@
 #pragma once
 
+#include <deque>
 #include <list>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "apps/pebblewick/localization/languagetable.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
+#include "apps/pebblewick/scenario/scenariolevel.h"
 #include "apps/pebblewick/scenario/scenariotask.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 #include "quarn/graphics/color.h"
+#include "quarn/graphics/font.h"
+#include "quarn/logic/nodecontroller.h"
+#include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
-
-namespace quarn::objects {
-class Camera;
-}
-namespace quarn::logic {
-class NodeController;
-}
 
 namespace quarn::pebblewick {
 
 class Bubble;
-class Level;
 class ScenarioActor;
 
 // The cutscene director of a level: scripts queue tasks on it with its script
-// clock, it hands them to the level's scheduler and keeps the overlay, the
-// bubbles and the actors of the cutscenes.
+// clock, it hands them to the level's scheduler and keeps what the cutscenes
+// of the level share: the overlay, the actors, the colours, the language
+// table, the fonts, the attached controllers and the cutscene's state.
 //
-// The script clock, the queue and the loop state are in place; the other
-// operations record their calls until the director's own work lands.
+// It reaches its level, the world and the player through ScenarioLevel (the
+// level implements it); with no level every step that needs one is skipped.
+// The immediate bubbles and the radio key still record their calls until
+// the bubbles land.
 class Scenario : public quarn::core::RefCounted, public RecordedCalls
 {
 public:
     enum Interpolation { LINEAR = 0, SMOOTH = 1 };
     enum Fade { FADE_IN = 0, FADE_OUT = 1 };
 
-    explicit Scenario(Level* level) : m_level(level), m_barController(new BarController()) {}
+    // The most hints `randomHint` looks at, whatever the settings claim.
+    static constexpr int MAX_HINTS = 1000;
 
-    Level* getLevel() const { return m_level; }
+    explicit Scenario(ScenarioLevel* level);
+    ~Scenario() override;
+
+    ScenarioLevel* getLevel() const { return m_level; }
     // The cinema bars and the full-screen fade of the overlay.
     BarController* getBarController() const { return m_barController.get(); }
+    // The camera the cutscene tasks aim and move.
+    quarn::objects::Camera* getCamera() const { return m_camera.get(); }
+    // The camera node the camera slips hand to the player's camera controller.
+    quarn::objects::Camera& getSlipCamera() { return *m_slipCamera; }
+    // The camera a zoom divides the field of view of; null: the zoomed
+    // camera's own.
+    quarn::objects::Camera* getZoomReference() const { return m_zoomReference.get(); }
+    quarn::objects::Node* getSavedCamera() const { return m_savedCamera.get(); }
+    float getSavedFov() const { return m_savedFov; }
+    // The game font at 20, 29, 36 and 100 pixels; null when it is missing.
+    quarn::graphics::Font* getFont(int size) const;
+    double getTokenDelay() const { return m_tokenDelay; }
 
     // ---- script clock and queue ----
     double getTime() const { return m_time; }
     void setTime(double time) { m_time = time; }
+    // The level's time at which the script clock counted 0, and the time
+    // spent waiting on dialogues since.
+    double getScriptStart() const { return m_scriptStart; }
+    void setScriptStart(double time) { m_scriptStart = time; }
+    double getWaitedTime() const { return m_waitedTime; }
+    void setWaitedTime(double time) { m_waitedTime = time; }
     void appendTask(ScenarioTask* task);
-    const std::list<ScenarioTaskRefPtr>& getQueue() const { return m_queue; }
+    const std::deque<ScenarioTaskRefPtr>& getQueue() const { return m_queue; }
+    // Hands the queued tasks to the level's scheduler up to the first
+    // blocking one; nothing while a blocker holds the queue.
     void pollTasks();
     void setBlocker(ScenarioTask* task);
+    ScenarioTask* getBlocker() const { return m_blocker.get(); }
     void releaseBlocker();
     void clearScheduler(bool runOnClear);
     void skipCutscene();
@@ -65,22 +92,35 @@ public:
     }
 
     // ---- cutscenes ----
+    // Plays the script "cutscenes." + the name in lower case. Refused while
+    // the player is dead or restarting, while a cutscene plays and while a
+    // script runs.
     void playCutscene(const std::string& name);
+    bool isRunningScript() const { return m_runningScript; }
     void stopCutscene(bool keepStatusBubble);
     void finishCutscene();
     void loadLevel(const std::string& levelName, const std::string& secondName);
-    // Holds the player for a script; the flag stays set until the player
-    // leaves the cutscene state.
+    // Holds the player for a script; the flag stays set until the end of the
+    // cutscene (or the player leaving its cutscene state) clears it.
     void freeze();
-    bool isFrozen() const { return m_frozen; }
-    void setFrozen(bool frozen) { m_frozen = frozen; }
+    bool isFrozen() const { return m_playing; }
+    void setFrozen(bool frozen) { m_playing = frozen; }
+    bool isPlaying() const { return m_playing; }
     void beginCutscene();
     void removeCutsceneInput();
-    bool isPlaying() const { return m_playing; }
+    int getSavedLookAtMode() const { return m_savedLookAtMode; }
+    // After the world went back to a backup: the attached controllers go and
+    // the fade clears.
+    void afterRestore();
 
     // ---- immediate services ----
     void registerActor(ScenarioActor* actor);
+    // The actor registered under that name, or null.
+    ScenarioActor* getActor(const std::string& name) const;
+    const std::map<std::string, quarn::core::RefPtr<ScenarioActor>>& getActors() const { return m_actors; }
     void addColor(const std::string& name, const quarn::graphics::Color& color);
+    // The colour of that name; white (logged) when there is none.
+    const quarn::graphics::Color& color(const std::string& name);
     void setBarColor(const quarn::graphics::Color& color);
     void startDark();
     void startBright();
@@ -90,21 +130,28 @@ public:
     std::wstring randomHint();
     void setDialogueBubble(Bubble* bubble);
     void setStatusBubble(Bubble* bubble);
+    Bubble* getDialogueBubble() const { return m_dialogueBubble; }
+    Bubble* getStatusBubble() const { return m_statusBubble; }
     void hideDialogueBubble();
     void hideStatusBubble();
     // Takes a full-screen image of the overlay away.
     void hideFullscreenImage();
     void attachController(quarn::logic::NodeController* controller);
+    const std::vector<quarn::core::RefPtr<quarn::logic::NodeController>>& getControllers() const
+    {
+        return m_controllers;
+    }
     void removeControllers();
     void saveCamera(quarn::objects::Camera* camera);
     quarn::objects::Camera* findCutsceneCamera(const std::string& name);
     void slipIntoCamera(const std::string& cameraName, float duration, bool withFov, Interpolation interpolation);
     void setTriggersEnabled(const std::string& triggerName, bool enabled);
     void disablePellixCharacterController();
+    // The display height, less the bars while a cutscene plays.
     float visibleHeight();
     // A text in the scenario's font, coloured with one of its named colours,
-    // with the text's width and the font's line height in pixels. Until the
-    // font lands, an empty node of no size.
+    // with the text's width and the font's line height in pixels; an empty
+    // node of no size without the font.
     struct TextNode
     {
         quarn::objects::NodeRefPtr node;
@@ -118,19 +165,50 @@ public:
 
     // The cutscenes asked for by the developer tools, played one after another.
     std::list<std::string>& getPendingCutscenes() { return m_pendingCutscenes; }
+    const std::vector<std::string>& getRadioNoises() const { return m_radioNoises; }
 
 private:
-    Level* m_level;
+    void registerDefaultActors();
+
+    ScenarioLevel* m_level;
     BarControllerRefPtr m_barController;
+    quarn::objects::CameraRefPtr m_camera;
+    quarn::objects::CameraRefPtr m_zoomReference;
+    quarn::objects::CameraRefPtr m_slipCamera;
+    float m_savedFov = 0.0f;
+    quarn::graphics::FontRefPtr m_font20;
+    quarn::graphics::FontRefPtr m_font29;
+    quarn::graphics::FontRefPtr m_font36;
+    quarn::graphics::FontRefPtr m_font100;
+    std::map<std::string, quarn::graphics::Color> m_colors;
+    double m_tokenDelay = 0.0;
     bool m_playing = false;
     bool m_looping = false;
-    bool m_frozen = false;
+    bool m_runningScript = false;
     double m_time = 0.0;
+    double m_scriptStart = 0.0;
+    double m_waitedTime = 0.0;
     double m_loopBegin = 0.0;
-    std::list<ScenarioTaskRefPtr> m_queue;
-    std::list<std::string> m_pendingCutscenes;
+    std::deque<ScenarioTaskRefPtr> m_queue;
+    ScenarioTaskRefPtr m_blocker;
+    quarn::objects::NodeRefPtr m_savedCamera;
+    Bubble* m_dialogueBubble = nullptr;
+    Bubble* m_statusBubble = nullptr;
+    std::map<std::string, quarn::core::RefPtr<ScenarioActor>> m_actors;
+    std::vector<quarn::core::RefPtr<quarn::logic::NodeController>> m_controllers;
+    std::vector<std::string> m_radioNoises;
+    int m_savedLookAtMode = 0;
     LanguageTable m_languageTable;
+    std::list<std::string> m_pendingCutscenes;
+    std::mt19937 m_hintRandom;
 };
+
+// Display height / 1024: the overlay's and the bubbles' scale.
+float screenScale();
+// A node holding a GUI text of that font and text, in the colour with its
+// red, green and blue times 5, scaled by screenScale.
+quarn::objects::Node* createTextNode(const quarn::graphics::Color& color, quarn::graphics::Font* font,
+                                     const std::wstring& text);
 
 using ScenarioRefPtr = quarn::core::RefPtr<Scenario>;
 

@@ -163,10 +163,20 @@ void Scheduler::dropUnstarted(const std::function<bool(BaseTask&)>& predicate)
 
 void Scheduler::removeTasksIf(const std::function<bool(BaseTask&)>& predicate)
 {
-    const std::vector<BaseTaskRefPtr> snapshot = m_tasks;
-    for (const BaseTaskRefPtr& task : snapshot)
-        if (predicate(*task))
-            erase(task.get());
+    // One pass that keeps the order; the dropped tasks are let go only when
+    // the list is whole again, in case one's going touches the scheduler.
+    std::vector<BaseTaskRefPtr> dropped;
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < m_tasks.size(); ++read) {
+        if (predicate(*m_tasks[read])) {
+            dropped.push_back(std::move(m_tasks[read]));
+        } else {
+            if (write != read)
+                m_tasks[write] = std::move(m_tasks[read]);
+            ++write;
+        }
+    }
+    m_tasks.erase(m_tasks.begin() + static_cast<std::ptrdiff_t>(write), m_tasks.end());
     // A task taken out before its pass must not run in it.
     dropUnstarted(predicate);
 }

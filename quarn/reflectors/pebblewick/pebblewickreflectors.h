@@ -74,6 +74,9 @@ quarn::reflect::Type* reflectActorAnimationController();
 void reflectActors();
 // The world model and its entities, the crystals' classes among them.
 void reflectWorld();
+quarn::reflect::Type* reflectScenarioActor();
+// The cutscene speakers, and their way to their nodes in the world.
+void reflectScenarioActors();
 // The root object of a level cache file.
 quarn::reflect::Type* reflectLevelSerialization();
 quarn::reflect::Type* reflectNavigation();

@@ -51,6 +51,7 @@ void reflectPebblewick()
     reflectEffects();
     reflectStages();
     reflectWorld();
+    reflectScenarioActors();
     reflectLevelSerialization();
     reflectBuoys();
     reflectNavigationAndDecoration();

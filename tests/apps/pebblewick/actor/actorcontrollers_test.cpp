@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
+#include "apps/pebblewick/actor/actorsoundkey.h"
 #include "apps/pebblewick/fx/pixelsampler.h"
 #include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/graphics/depthbufferstate.h"
@@ -63,6 +64,21 @@ TEST_F(ActorCharacterTest, AirTimeAndTheEntityStoodOn)
     step(1);
     ASSERT_EQ(character->getMovementState(), CharacterController::MS_RISING);
     EXPECT_EQ(character->getAirTime(), 1.0) << "a jump counts as a second in the air";
+}
+
+// Sound events follow the configuration of the ground stood on, with the
+// player's own sounds on bare ground and in the air.
+TEST_F(ActorCharacterTest, SoundKeysFollowTheGroundStoodOn)
+{
+    RefPtr<TestActor> actor = standing();
+    ASSERT_EQ(actor->getCharacterController()->getGroundEntity(), floor.get());
+    EXPECT_EQ(actorSoundKey(*actor, "step"), "sounds.pellix.step");
+    floor->setSoundConfiguration("gravel");
+    EXPECT_EQ(actorSoundKey(*actor, "step"), "sounds.gravel.step");
+    actor->getCharacterController()->warp(Vector(0.0f, 20.0f, 0.0f));
+    step(20);
+    ASSERT_EQ(actor->getCharacterController()->getGroundEntity(), nullptr);
+    EXPECT_EQ(actorSoundKey(*actor, "land"), "sounds.pellix.land");
 }
 
 // The ground under a driven actor is sampled through the level's pixel

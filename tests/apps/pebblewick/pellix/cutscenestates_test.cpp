@@ -15,6 +15,8 @@
 #include "apps/pebblewick/pellix/followstate.h"
 #include "apps/pebblewick/pellix/freecamerastate.h"
 #include "apps/pebblewick/pellix/freeflystate.h"
+#include "apps/pebblewick/scenario/creditstasks.h"
+#include "apps/pebblewick/scenario/endcutscenetask.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/stage/baseinputcontroller.h"
@@ -202,6 +204,12 @@ TEST_F(CutsceneStatesTest, CutsceneSwitchesInputAndRadioAndLeavingRestoresThem)
         EXPECT_EQ(character().getStrafe(), 0.0f);
         frame(5);
 
+        // The script queued a step and moved a node meanwhile.
+        level.scenario->appendTask(new EndCutsceneTask(level.scenario.get(), 5.0));
+        quarn::objects::NodeRefPtr moved(new quarn::objects::Node());
+        quarn::core::RefPtr<CreditsMoveController> mover(new CreditsMoveController(1.0f));
+        moved->addController(mover.get());
+        level.scenario->attachController(mover.get());
         // The script took the camera elsewhere meanwhile.
         cameraController->setEnabled(false);
         cameraController->setControllable(nullptr);
@@ -216,9 +224,11 @@ TEST_F(CutsceneStatesTest, CutsceneSwitchesInputAndRadioAndLeavingRestoresThem)
         EXPECT_EQ(cameraController->getControllable(), &stage.camera());
         EXPECT_EQ(cutscene().getFollowTarget(), nullptr);
         EXPECT_EQ(character().getForwardInput(), 0.0f);
-        EXPECT_EQ(level.scenario->calls(),
-                  (std::vector<std::string>{"freeze()", "clearScheduler(0)", "hideFullscreenImage()",
-                                            "removeControllers()"}));
+        // The director's queue and controllers went with the cutscene.
+        EXPECT_TRUE(level.scenario->getQueue().empty());
+        EXPECT_EQ(mover->getControllable(), nullptr);
+        EXPECT_TRUE(level.scenario->getControllers().empty());
+        EXPECT_EQ(level.scenario->calls(), std::vector<std::string>{"hideFullscreenImage()"});
         // Shown at once, then let go, so that the bars slide out.
         EXPECT_FLOAT_EQ(bars.getBarHeight(), 0.12f);
         EXPECT_FALSE(bars.isShown());

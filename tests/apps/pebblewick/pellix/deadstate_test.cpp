@@ -256,12 +256,17 @@ TEST_F(DeadStateTest, RestartFadesAndRestoresOnceAfterAnEarlyPress)
 {
     WorldModelBackup* newest = world->backup();
     t0 = tasks().now();
+    // A looping cutscene with a status bubble: the restart stops it and
+    // hides the bubble.
+    scenario->startLoop(0.0);
+    scenario->setStatusBubble(reinterpret_cast<quarn::pebblewick::Bubble*>(&t0));
     player->switchToState(Pellix::STATE_TABLE_RESTART);
     ASSERT_TRUE(player->stateIs(Pellix::STATE_TABLE_RESTART));
     EXPECT_FALSE(character().isEnabled());
     runTasksUntil(0.0);
     EXPECT_EQ(fades(), 1);
-    EXPECT_EQ(scenario->calls().front(), "stopCutscene(0)");
+    EXPECT_FALSE(scenario->isLooping());
+    EXPECT_EQ(scenario->getStatusBubble(), nullptr);
     runTasksUntil(0.5);
     EXPECT_EQ(world->getPendingRestore(), nullptr);
     restart().getInputStrategy()->pressTool(true, false, false);

@@ -6,7 +6,6 @@
 #include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/creditstasks.h"
 #include "apps/pebblewick/scenario/fadescreentask.h"
-#include "apps/pebblewick/scenario/playcutscenehandler.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "quarn/objects/node.h"
@@ -17,18 +16,13 @@ using quarn::core::RefPtr;
 using quarn::pebblewick::Scenario;
 using Calls = std::vector<std::string>;
 
-// What the world, the player and the menus ask of the director and its
-// helpers is recorded until their work lands.
-TEST(PresentationSeamsTest, TheDirectorRecordsWhatItIsAsked)
+// The immediate bubbles still record what they are asked.
+TEST(PresentationSeamsTest, TheDirectorRecordsItsBubbles)
 {
     RefPtr<Scenario> scenario(new Scenario(nullptr));
-    scenario->clearScheduler(true);
-    scenario->playCutscene("tape_03");
     scenario->showBubbleText("pellix", L"Hi!", 2.5f);
-    scenario->hideFullscreenImage();
-    scenario->stopCutscene(false);
-    EXPECT_EQ(scenario->calls(), (Calls{"clearScheduler(1)", "playCutscene(tape_03)", "showBubbleText(pellix, Hi!, 2.5)",
-                                        "hideFullscreenImage()", "stopCutscene(0)"}));
+    scenario->showBubble("radio", "Booooring ...", 1.5f);
+    EXPECT_EQ(scenario->calls(), (Calls{"showBubbleText(pellix, Hi!, 2.5)", "showBubble(radio, Booooring ..., 1.5)"}));
 }
 
 TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
@@ -36,7 +30,6 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
     RefPtr<Scenario> scenario(new Scenario(nullptr));
     scenario->getBarController()->setFadeAlpha(1.0f);
     EXPECT_EQ(scenario->getBarController()->getFadeAlpha(), 1.0f);
-    EXPECT_EQ(scenario->getBarController()->last(), "setFadeAlpha(1)");
 
     double clock = 3.0;
     RefPtr<quarn::pebblewick::Scheduler> scheduler(new quarn::pebblewick::Scheduler([&clock]() { return clock; }));
@@ -51,14 +44,8 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
     EXPECT_TRUE(scheduler->getTasks().empty());
 }
 
-TEST(PresentationSeamsTest, HandlersAndCreditsRecordTheirCalls)
+TEST(PresentationSeamsTest, CreditsRecordTheirCalls)
 {
-    RefPtr<quarn::pebblewick::PlayCutsceneHandler> handler(new quarn::pebblewick::PlayCutsceneHandler());
-    EXPECT_FALSE(handler->canTrigger(nullptr, nullptr));
-    handler->trigger(nullptr, nullptr);
-    EXPECT_EQ(handler->calls().size(), 2u);
-    EXPECT_EQ(handler->last().rfind("trigger(", 0), 0u);
-
     RefPtr<quarn::pebblewick::CreateCreditsTextTask> text(
         new quarn::pebblewick::CreateCreditsTextTask(nullptr, "Thanks", 12.0f, nullptr, 1));
     text->run();

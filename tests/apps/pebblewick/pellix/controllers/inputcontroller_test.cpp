@@ -445,7 +445,8 @@ TEST_F(InputControllerTest, RadioAndHintKeysAskTheLevelsScenario)
     keyboard->keyDown('h');
     frame();
     EXPECT_EQ(level.scenario->calls(),
-              (std::vector<std::string>{"toggleRadio()", "randomHint()", "showBubbleText(radio, , 1)"}));
+              (std::vector<std::string>{"toggleRadio()", "showBubbleText(radio, , 1)"}))
+        << "no hints configured: an empty hint";
 }
 
 TEST_F(InputControllerTest, ControlNamesForActionsFollowTheDeviceInUse)

@@ -1,0 +1,525 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/endcutscenetask.h"
+#include "apps/pebblewick/scenario/loadleveltask.h"
+#include "apps/pebblewick/scenario/playcutscenehandler.h"
+#include "apps/pebblewick/scenario/scenario.h"
+#include "apps/pebblewick/scenario/scenariolevel.h"
+#include "apps/pebblewick/scenario/scheduler.h"
+#include "apps/pebblewick/settings/settingscontainer.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "apps/pebblewick/settings/stagecontrol.h"
+#include "quarn/logic/nodecontroller.h"
+#include "quarn/objects/camera.h"
+#include "quarn/objects/node.h"
+#include "quarn/startup/randomseeds.h"
+
+namespace {
+
+using quarn::core::RefPtr;
+using quarn::pebblewick::Scenario;
+using quarn::pebblewick::ScenarioLevel;
+using quarn::pebblewick::ScenarioTask;
+using quarn::pebblewick::Scheduler;
+using Log = std::vector<std::string>;
+
+// A level as the director sees it: a clock stepped by hand, a scheduler on
+// it, a camera, and a log of what the director asked of the player and the
+// world. Scripts are functions run on the director by name.
+class TestLevel : public ScenarioLevel, public quarn::pebblewick::settings::ControlledStage
+{
+public:
+    TestLevel() : scheduler(new Scheduler([this]() { return clock; })), camera(new quarn::objects::Camera()) {}
+
+    double getDirectorClock() override { return clock; }
+    Scheduler* getDirectorScheduler() override { return scheduler.get(); }
+    quarn::objects::Camera* getLevelCamera() override { return camera.get(); }
+    void setDirectorTimeFactor(double factor) override { timeFactor = factor; }
+    void setCutsceneInputRunning(bool running) override { inputRunning = running; }
+    bool runCutsceneScript(const std::string& name) override
+    {
+        log.push_back("script " + name);
+        auto found = scripts.find(name);
+        if (found == scripts.end())
+            return false;
+        found->second(*director);
+        return true;
+    }
+    void changeToStage(const std::string& name) override { log.push_back("stage " + name); }
+    Scenario* getDirector() override { return director; }
+    bool hasPlayer() override { return player; }
+    bool isPlayerDeadOrRestarting() override { return dead; }
+    bool isPlayerDead() override { return dead; }
+    int freezePlayer() override
+    {
+        log.push_back("freeze player");
+        return 7;
+    }
+    void releasePlayer(int mode) override { log.push_back("release player " + std::to_string(mode)); }
+    void restorePlayerView() override { log.push_back("restore view"); }
+    bool isPlayer(quarn::pebblewick::Entity* entity) override { return entity == playerEntity; }
+    bool isItem(quarn::pebblewick::Trigger* trigger, std::string& name) override
+    {
+        if (trigger != itemTrigger)
+            return false;
+        name = itemName;
+        return true;
+    }
+    void backupWorld() override { log.push_back("backup"); }
+
+    // settings::ControlledStage, so that the handler finds the level.
+    bool isPaused() const override { return false; }
+    void pause() override {}
+    void resume() override {}
+    void callRendererFunction(const std::string&, const std::string&, bool,
+                              quarn::pebblewick::renderer::RenderTargetManager&) override
+    {
+    }
+
+    // Steps the clock to the time given, updating the scheduler each step
+    // of 0.1 s.
+    void runUntil(double time)
+    {
+        while (clock + 1e-9 < time) {
+            clock = std::min(time, clock + 0.1);
+            scheduler->update(clock, 0.1);
+        }
+    }
+
+    double clock = 0.0;
+    double timeFactor = 0.5;
+    bool inputRunning = false;
+    bool player = true;
+    bool dead = false;
+    quarn::pebblewick::Entity* playerEntity = nullptr;
+    quarn::pebblewick::Trigger* itemTrigger = nullptr;
+    std::string itemName;
+    RefPtr<Scheduler> scheduler;
+    quarn::objects::CameraRefPtr camera;
+    Scenario* director = nullptr;
+    std::map<std::string, std::function<void(Scenario&)>> scripts;
+    Log log;
+};
+
+// A step of a script that notes when it ran; optionally blocking (as a
+// dialogue does) and run on clear.
+class NoteTask : public ScenarioTask
+{
+public:
+    NoteTask(Scenario* scenario, double time, std::string name, Log& log, bool blocking = false,
+             bool runOnClear = false)
+        : ScenarioTask(scenario, time), m_name(std::move(name)), m_log(log)
+    {
+        m_blocking = blocking;
+        m_runOnClear = runOnClear;
+    }
+
+    void execute() override
+    {
+        m_log.push_back(m_name + "@" + std::to_string(static_cast<int>(m_target->getLevel()->getDirectorClock() * 10.0 + 0.5)));
+        if (m_blocking) {
+            m_started = m_target->getLevel()->getDirectorClock();
+            m_target->setBlocker(this);
+        }
+    }
+    // As the dialogue does: the wait counts towards the tasks after it.
+    void abort() override
+    {
+        m_target->setWaitedTime(m_target->getWaitedTime() + m_target->getLevel()->getDirectorClock() - m_started);
+    }
+
+private:
+    std::string m_name;
+    Log& m_log;
+    double m_started = 0.0;
+};
+
+class DirectorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scenario = new Scenario(&level);
+        level.director = scenario.get();
+    }
+
+    void TearDown() override { level.director = nullptr; }
+
+    NoteTask* note(const std::string& name, double time, bool blocking = false, bool runOnClear = false)
+    {
+        return new NoteTask(scenario.get(), time, name, level.log, blocking, runOnClear);
+    }
+
+    TestLevel level;
+    RefPtr<Scenario> scenario;
+};
+
+// Tasks at 0, 1 and 3 with a dialogue at 1 held 5 s: the third is handed
+// over at the release and keeps its 2 s spacing from the dialogue's end.
+TEST_F(DirectorTest, ABlockingTaskHoldsTheQueueAndTheWaitKeepsTheSpacing)
+{
+    scenario->appendTask(note("a", 0.0));
+    scenario->appendTask(note("dialogue", 1.0, true));
+    scenario->appendTask(note("c", 3.0));
+    scenario->pollTasks();
+    EXPECT_EQ(scenario->getQueue().size(), 1u) << "the queue stops after the blocking task";
+    level.runUntil(6.0);
+    EXPECT_EQ(level.log, (Log{"a@1", "dialogue@10"}));
+    // Polling with a blocker set changes nothing.
+    scenario->pollTasks();
+    EXPECT_EQ(scenario->getQueue().size(), 1u);
+    scenario->getBlocker()->setDone(true);
+    scenario->releaseBlocker();
+    EXPECT_NEAR(scenario->getWaitedTime(), 5.0, 1e-9);
+    EXPECT_TRUE(scenario->getQueue().empty());
+    level.runUntil(7.9);
+    EXPECT_EQ(level.log.size(), 2u) << "not at once at the release";
+    level.runUntil(8.0);
+    EXPECT_EQ(level.log.back(), "c@80");
+}
+
+TEST_F(DirectorTest, ReleaseNeedsABlockerThatIsDone)
+{
+    scenario->appendTask(note("dialogue", 0.0, true));
+    scenario->appendTask(note("after", 0.0));
+    scenario->pollTasks();
+    level.runUntil(0.1);
+    scenario->releaseBlocker();
+    EXPECT_NE(scenario->getBlocker(), nullptr) << "not done yet";
+    EXPECT_EQ(scenario->getQueue().size(), 1u);
+    // An empty queue and no blocker: polling does nothing.
+    RefPtr<Scenario> idle(new Scenario(&level));
+    idle->pollTasks();
+    EXPECT_TRUE(idle->getQueue().empty());
+}
+
+// Cleared with false, nothing runs; with true the run-on-clear ones run,
+// the scheduled ones first, then the queued ones. Tasks that are not the
+// director's stay scheduled.
+TEST_F(DirectorTest, ClearingTheSchedulerRunsOnlyRunOnClearTasksWhenAsked)
+{
+    struct Foreign : quarn::pebblewick::BaseTask
+    {
+        void run() override {}
+    };
+    for (bool runOnClear : {false, true}) {
+        SCOPED_TRACE(runOnClear ? "run on clear" : "drop");
+        level.log.clear();
+        scenario->stopCutscene(false);
+        level.scheduler->addTask(new Foreign(), 50.0);
+        scenario->appendTask(note("scheduled", 5.0, false, true));
+        scenario->appendTask(note("dropped", 5.0));
+        scenario->appendTask(note("blocking", 6.0, true));
+        scenario->appendTask(note("queued", 7.0, false, true));
+        scenario->appendTask(note("queuedDropped", 7.0));
+        scenario->pollTasks();
+        ASSERT_EQ(scenario->getQueue().size(), 2u);
+        scenario->clearScheduler(runOnClear);
+        EXPECT_TRUE(scenario->getQueue().empty());
+        const Log ran = runOnClear ? Log{"scheduled@0", "queued@0"} : Log{};
+        EXPECT_EQ(level.log, ran);
+        ASSERT_EQ(level.scheduler->getTasks().size(), 1u);
+        EXPECT_NE(dynamic_cast<Foreign*>(level.scheduler->getTasks().front().get()), nullptr);
+        level.scheduler->clear();
+    }
+}
+
+// A script without freeze starts at once and ends with the end task at its
+// last time; a freezing one waits for the bars; the end gives the player
+// back. Names are lower-cased.
+TEST_F(DirectorTest, PlayRunsTheScriptAndEndsItWhereItsClockStopped)
+{
+    level.scripts["cutscenes.intro"] = [this](Scenario& director) {
+        director.freeze();
+        director.appendTask(note("wave", 0.5));
+        director.setTime(2.0);
+    };
+    level.clock = 10.0;
+    scenario->playCutscene("Intro");
+    EXPECT_EQ(level.log, (Log{"script cutscenes.intro", "freeze player"}));
+    EXPECT_TRUE(scenario->isPlaying());
+    EXPECT_TRUE(scenario->getBarController()->isShown());
+    EXPECT_EQ(scenario->getQueue().size(), 2u) << "held until the bars are in";
+
+    // While it plays, another one is refused.
+    scenario->playCutscene("intro");
+    EXPECT_EQ(level.log.size(), 2u);
+
+    // The bars are in.
+    level.clock = 11.0;
+    scenario->setScriptStart(level.clock);
+    scenario->setTime(0.0);
+    scenario->setWaitedTime(0.0);
+    scenario->beginCutscene();
+    scenario->pollTasks();
+    EXPECT_TRUE(level.inputRunning);
+    level.log.clear();
+    level.runUntil(12.9);
+    EXPECT_EQ(level.log, Log{"wave@115"});
+    EXPECT_TRUE(scenario->isPlaying());
+    level.runUntil(13.0);
+    EXPECT_EQ(level.log, (Log{"wave@115", "release player 7"}));
+    EXPECT_FALSE(scenario->isPlaying());
+    EXPECT_FALSE(scenario->getBarController()->isShown());
+    EXPECT_EQ(level.timeFactor, 1.0);
+    EXPECT_FALSE(level.inputRunning);
+}
+
+TEST_F(DirectorTest, PlayIsRefusedWhenItCannotStart)
+{
+    // No such script: only the look-up.
+    scenario->playCutscene("missing");
+    EXPECT_EQ(level.log, Log{"script cutscenes.missing"});
+    // A dead player: not even the look-up.
+    level.log.clear();
+    level.dead = true;
+    scenario->playCutscene("missing");
+    EXPECT_TRUE(level.log.empty());
+    level.dead = false;
+    // A script playing a cutscene before its freeze: refused, no recursion.
+    int runs = 0;
+    level.scripts["cutscenes.again"] = [&runs](Scenario& director) {
+        ++runs;
+        director.playCutscene("again");
+    };
+    scenario->playCutscene("again");
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(scenario->isRunningScript());
+}
+
+// Stopping keeps or hides the status bubble, resets the clock, detaches the
+// controllers and writes the saved field of view back.
+TEST_F(DirectorTest, StopResetsTheClockAndKeepsTheStatusBubbleWhenAsked)
+{
+    auto* bubble = reinterpret_cast<quarn::pebblewick::Bubble*>(&level);
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep" : "hide");
+        scenario->setStatusBubble(bubble);
+        scenario->setDialogueBubble(bubble);
+        scenario->setTime(4.0);
+        scenario->setWaitedTime(2.0);
+        quarn::objects::NodeRefPtr node(new quarn::objects::Node());
+        struct Spin : quarn::logic::NodeController
+        {
+            void evaluate(double, double) override {}
+            quarn::core::Controller* clone() const override { return new Spin(*this); }
+        };
+        RefPtr<Spin> spin(new Spin());
+        node->addController(spin.get());
+        scenario->attachController(spin.get());
+        level.camera->setFov(0.3f);
+        level.clock = 9.0;
+        scenario->stopCutscene(keep);
+        EXPECT_EQ(scenario->getStatusBubble(), keep ? bubble : nullptr);
+        EXPECT_EQ(scenario->getDialogueBubble(), nullptr);
+        EXPECT_EQ(scenario->getTime(), 0.0);
+        EXPECT_EQ(scenario->getWaitedTime(), 0.0);
+        EXPECT_EQ(scenario->getScriptStart(), 9.0);
+        EXPECT_EQ(spin->getControllable(), nullptr);
+        EXPECT_TRUE(scenario->getControllers().empty());
+        EXPECT_EQ(level.camera->getFov(), scenario->getSavedFov());
+    }
+}
+
+TEST_F(DirectorTest, ColoursFallBackToWhite)
+{
+    const quarn::graphics::Color& missing = scenario->color("mauve");
+    EXPECT_EQ(missing.r, 1.0f);
+    EXPECT_EQ(missing.a, 1.0f);
+    scenario->addColor("white", quarn::graphics::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(scenario->color("mauve").r, 0.5f) << "replacing white changes the fallback";
+    EXPECT_FLOAT_EQ(scenario->color("blue").g, 0.77f);
+    scenario->addColor("blue", quarn::graphics::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(scenario->color("blue").g, 0.0f);
+}
+
+TEST_F(DirectorTest, HintsComeFromTheSettingsWithABoundedCount)
+{
+    namespace settings = quarn::pebblewick::settings;
+    settings::SettingsRegistry& registry = quarn::pebblewick::kernel::Settings::registryMutable();
+    struct Case
+    {
+        std::string count;
+        std::vector<std::string> hints;
+        std::wstring expected;
+    };
+    const std::vector<Case> cases = {
+        {"0", {"Jump!"}, L""},
+        {"-3", {"Jump!"}, L""},
+        {"4", {}, L"..."},
+        {"2", {"", "Cut!"}, L"Cut!"},
+        // A huge count is capped: only the first thousand keys are looked at.
+        {"2000000000", {"Run!"}, L"Run!"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.count);
+        settings::SettingsContainer& layer = registry.pushLayer("hinttest");
+        layer.setValue("game.loadingscreen.numhints", test.count);
+        for (std::size_t i = 0; i < test.hints.size(); ++i)
+            if (!test.hints[i].empty())
+                layer.setValue("game.loadingscreen.hint" + std::to_string(i + 1), test.hints[i]);
+        EXPECT_EQ(scenario->randomHint(), test.expected);
+        registry.popLayer(layer);
+    }
+}
+
+// The director's own generator, seeded from the start-up seed: the same
+// seed gives the same hints, and other generators are left alone.
+TEST_F(DirectorTest, HintsFollowTheFixedSeed)
+{
+    namespace settings = quarn::pebblewick::settings;
+    settings::SettingsRegistry& registry = quarn::pebblewick::kernel::Settings::registryMutable();
+    settings::SettingsContainer& layer = registry.pushLayer("hinttest");
+    layer.setValue("game.loadingscreen.numhints", "3");
+    for (int i = 1; i <= 3; ++i)
+        layer.setValue("game.loadingscreen.hint" + std::to_string(i), "hint " + std::to_string(i));
+    quarn::startup::RandomSeeds::setFixedSeed(42);
+    std::vector<std::wstring> first;
+    std::vector<std::wstring> second;
+    {
+        RefPtr<Scenario> a(new Scenario(nullptr));
+        RefPtr<Scenario> b(new Scenario(nullptr));
+        for (int i = 0; i < 8; ++i)
+            first.push_back(a->randomHint());
+        for (int i = 0; i < 8; ++i)
+            second.push_back(b->randomHint());
+    }
+    quarn::startup::RandomSeeds::clearFixedSeed();
+    registry.popLayer(layer);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(std::count(first.begin(), first.end(), first.front()), 8) << "the start varies between calls";
+}
+
+// Skipping runs what must not be lost, drops the rest and ends the cutscene
+// a moment later; an end while looping leaves the loop running.
+TEST_F(DirectorTest, SkipEndsTheCutsceneAndAnEndWhileLoopingDoesNothing)
+{
+    scenario->freeze();
+    scenario->appendTask(note("lost", 1.0));
+    scenario->appendTask(note("kept", 1.0, false, true));
+    scenario->skipCutscene();
+    EXPECT_EQ(level.log, (Log{"freeze player", "kept@0"}));
+    level.runUntil(0.1);
+    EXPECT_FALSE(scenario->isPlaying());
+    EXPECT_EQ(level.log.back(), "release player 7");
+
+    scenario->startLoop(0.0);
+    scenario->freeze();
+    RefPtr<quarn::pebblewick::EndCutsceneTask> end(new quarn::pebblewick::EndCutsceneTask(scenario.get(), 0.0));
+    end->execute();
+    EXPECT_TRUE(scenario->isPlaying());
+    EXPECT_TRUE(scenario->isLooping());
+    scenario->stopCutscene(true);
+    EXPECT_FALSE(scenario->isLooping());
+}
+
+// Without a player or a level, the steps that need them are skipped.
+TEST_F(DirectorTest, StepsOnAnAbsentPlayerOrLevelAreSkipped)
+{
+    level.player = false;
+    scenario->freeze();
+    EXPECT_TRUE(level.log.empty());
+    EXPECT_TRUE(scenario->isPlaying());
+
+    RefPtr<Scenario> alone(new Scenario(nullptr));
+    alone->freeze();
+    alone->appendTask(note("x", 0.0));
+    alone->pollTasks();
+    alone->playCutscene("intro");
+    alone->skipCutscene();
+    RefPtr<quarn::pebblewick::EndCutsceneTask>(new quarn::pebblewick::EndCutsceneTask(alone.get(), 0.0))->execute();
+    EXPECT_FALSE(alone->isPlaying());
+    RefPtr<quarn::pebblewick::LoadLevelTask>(new quarn::pebblewick::LoadLevelTask(alone.get(), 0.0, "next", ""))
+        ->execute();
+}
+
+TEST_F(DirectorTest, LoadLevelEndsTheCutsceneThenChangesStageUnlessCutscenesWait)
+{
+    scenario->setTime(2.0);
+    scenario->loadLevel("02forest", "unused");
+    ASSERT_EQ(scenario->getQueue().size(), 2u);
+    EXPECT_TRUE(scenario->getQueue().front()->isRunOnClear());
+    EXPECT_TRUE(scenario->getQueue().back()->isRunOnClear());
+    // The end plays the first pending name; with more waiting, no stage change.
+    scenario->getPendingCutscenes() = {"outro", "credits"};
+    scenario->clearScheduler(true);
+    EXPECT_EQ(level.log, (Log{"restore view", "script cutscenes.outro"}));
+    EXPECT_EQ(scenario->getPendingCutscenes().size(), 1u);
+    scenario->getPendingCutscenes().clear();
+    level.log.clear();
+    scenario->loadLevel("02forest", "unused");
+    scenario->clearScheduler(true);
+    EXPECT_EQ(level.log, (Log{"restore view", "stage 02forest"}));
+}
+
+class StageControlStandIn : public quarn::pebblewick::settings::StageControl
+{
+public:
+    explicit StageControlStandIn(quarn::pebblewick::settings::ControlledStage* stage) : m_stage(stage)
+    {
+        setInstance(this);
+    }
+    ~StageControlStandIn() override { setInstance(nullptr); }
+    quarn::pebblewick::settings::ControlledStage* getActiveLevel() override { return m_stage; }
+    quarn::pebblewick::settings::ControlledStage* getCurrentStage() override { return m_stage; }
+
+private:
+    quarn::pebblewick::settings::ControlledStage* m_stage;
+};
+
+TEST_F(DirectorTest, TheHandlerPlaysTheItemsCutsceneAndBacksTheWorldUp)
+{
+    StageControlStandIn stages(&level);
+    auto* player = reinterpret_cast<quarn::pebblewick::Entity*>(&level.clock);
+    auto* other = reinterpret_cast<quarn::pebblewick::Entity*>(&level.timeFactor);
+    auto* item = reinterpret_cast<quarn::pebblewick::Trigger*>(&level.player);
+    auto* notItem = reinterpret_cast<quarn::pebblewick::Trigger*>(&level.dead);
+    level.playerEntity = player;
+    level.itemTrigger = item;
+    RefPtr<quarn::pebblewick::PlayCutsceneHandler> handler(new quarn::pebblewick::PlayCutsceneHandler());
+    struct Case
+    {
+        const char* what;
+        quarn::pebblewick::Trigger* trigger;
+        quarn::pebblewick::Entity* entity;
+        std::string name;
+        Log log;
+    };
+    const std::vector<Case> cases = {
+        {"tape", item, player, "Tape_03", {"script cutscenes.tape_03", "backup"}},
+        {"empty name", item, player, "", {"backup"}},
+        {"not the player", item, other, "tape_03", {}},
+        {"not an item", notItem, player, "tape_03", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        level.log.clear();
+        level.itemName = test.name;
+        handler->trigger(test.trigger, test.entity);
+        EXPECT_EQ(level.log, test.log);
+    }
+    EXPECT_TRUE(handler->canTrigger(item, player));
+    EXPECT_FALSE(handler->canTrigger(item, other));
+    level.dead = true;
+    EXPECT_FALSE(handler->canTrigger(item, player));
+    level.dead = false;
+
+    // Reaching the item during a cutscene drops its steps, running those
+    // that must not be lost.
+    level.log.clear();
+    level.itemName = "tape_03";
+    scenario->appendTask(note("lost", 1.0));
+    scenario->appendTask(note("kept", 1.0, false, true));
+    handler->trigger(item, player);
+    EXPECT_EQ(level.log, (Log{"kept@0", "script cutscenes.tape_03", "backup"}));
+}
+
+} // namespace
