@@ -146,12 +146,15 @@ void Scenario::pollTasks()
     Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr;
     if (!scheduler)
         return;
+    // The level's clock stands still while the queue is handed over.
+    const double now = m_level->getDirectorClock();
+    const double scriptNow = now - m_scriptStart - m_waitedTime;
     while (!m_queue.empty() && !m_blocker) {
-        const double now = m_level->getDirectorClock();
-        ScenarioTaskRefPtr task = m_queue.front();
-        const double delay = task->getTime() - (now - m_scriptStart - m_waitedTime);
+        // The scheduler takes its reference before the queue lets go.
+        ScenarioTask* task = m_queue.front().get();
+        const double delay = task->getTime() - scriptNow;
         task->setTime(now + delay);
-        scheduler->addTask(task.get(), delay);
+        scheduler->addTask(task, delay);
         m_queue.pop_front();
         if (task->isBlocking())
             break;

@@ -40,7 +40,8 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
     scheduler->update(7.0, 0.1);
     // A fade controller on the overlay, registered with the director.
     ASSERT_EQ(scenario->getControllers().size(), 1u);
-    auto* fade = dynamic_cast<quarn::pebblewick::FadeController*>(scenario->getControllers().front().get());
+    RefPtr<quarn::pebblewick::FadeController> fade(
+        dynamic_cast<quarn::pebblewick::FadeController*>(scenario->getControllers().front().get()));
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->getDirection(), Scenario::FADE_OUT);
     EXPECT_EQ(fade->getDuration(), 0.5f);
