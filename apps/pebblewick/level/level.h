@@ -158,7 +158,6 @@ public:
     bool isStatisticsVisible() const { return m_statisticsVisible; }
     void setStatisticsVisible(bool visible) { m_statisticsVisible = visible; }
     std::int32_t getResourcesPending() const { return m_resourcesPending; }
-    void setResourcesPending(std::int32_t count) { m_resourcesPending = count; }
     quarn::physics::Space* getSpace() const { return m_physicsSpace.get(); }
     WorldModel* getWorld() const { return m_worldModel.get(); }
     Scenario* getLevelScenario() const { return m_scenario.get(); }

@@ -1,11 +1,20 @@
 #include "apps/pebblewick/scenario/fadescreentask.h"
 
+#include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/fadecontroller.h"
+
 namespace quarn::pebblewick {
 
 void FadeScreenTask::execute()
 {
-    if (m_target)
-        m_target->record("fadeScreen", static_cast<int>(m_direction), m_duration);
+    Scenario* scenario = m_target;
+    if (!scenario)
+        return;
+    quarn::core::RefPtr<FadeController> fade(new FadeController(m_direction, m_duration));
+    if (quarn::objects::Node* root = scenario->getBarController()->getRoot())
+        root->addController(fade.get());
+    // Registered, so that stopping the cutscene takes it away.
+    scenario->attachController(fade.get());
 }
 
 } // namespace quarn::pebblewick

@@ -97,8 +97,8 @@ Scenario::Scenario(ScenarioLevel* level)
         m_radioNoises.emplace_back(noise);
 
     if (m_level) {
-        if (quarn::objects::Node* node = dynamic_cast<quarn::objects::Node*>(m_barController->getControllable()))
-            m_level->addDirectorSceneUpdateable(node);
+        if (quarn::objects::Node* root = m_barController->getRoot())
+            m_level->addDirectorSceneUpdateable(root);
         m_level->addCutsceneCamera("PellixEyesCamera");
         m_level->watchWorld(this);
     }
@@ -108,9 +108,8 @@ Scenario::~Scenario()
 {
     if (m_level) {
         m_level->unwatchWorld(this);
-        quarn::objects::Node* node = dynamic_cast<quarn::objects::Node*>(m_barController->getControllable());
-        if (node)
-            m_level->removeDirectorSceneUpdateable(node);
+        if (quarn::objects::Node* root = m_barController->getRoot())
+            m_level->removeDirectorSceneUpdateable(root);
         m_barController->setControllable(nullptr);
     }
     m_level = nullptr;
@@ -147,12 +146,15 @@ void Scenario::pollTasks()
     Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr;
     if (!scheduler)
         return;
+    // The level's clock stands still while the queue is handed over.
+    const double now = m_level->getDirectorClock();
+    const double scriptNow = now - m_scriptStart - m_waitedTime;
     while (!m_queue.empty() && !m_blocker) {
-        const double now = m_level->getDirectorClock();
-        ScenarioTaskRefPtr task = m_queue.front();
-        const double delay = task->getTime() - (now - m_scriptStart - m_waitedTime);
+        // The scheduler takes its reference before the queue lets go.
+        ScenarioTask* task = m_queue.front().get();
+        const double delay = task->getTime() - scriptNow;
         task->setTime(now + delay);
-        scheduler->addTask(task.get(), delay);
+        scheduler->addTask(task, delay);
         m_queue.pop_front();
         if (task->isBlocking())
             break;
@@ -336,7 +338,7 @@ const quarn::graphics::Color& Scenario::color(const std::string& name)
 
 void Scenario::setBarColor(const quarn::graphics::Color& color)
 {
-    record("setBarColor", color.r, color.g, color.b, color.a);
+    m_barController->setColor(color);
 }
 
 void Scenario::startDark() { m_barController->setFadeAlpha(1.0f); }
@@ -391,7 +393,7 @@ void Scenario::setStatusBubble(Bubble* bubble)
 void Scenario::hideDialogueBubble() { m_dialogueBubble = nullptr; }
 void Scenario::hideStatusBubble() { m_statusBubble = nullptr; }
 
-void Scenario::hideFullscreenImage() { record("hideFullscreenImage"); }
+void Scenario::hideFullscreenImage() { m_barController->showFullscreenImage(std::string()); }
 
 void Scenario::attachController(quarn::logic::NodeController* controller)
 {

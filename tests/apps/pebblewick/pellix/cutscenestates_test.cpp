@@ -228,7 +228,7 @@ TEST_F(CutsceneStatesTest, CutsceneSwitchesInputAndRadioAndLeavingRestoresThem)
         EXPECT_TRUE(level.scenario->getQueue().empty());
         EXPECT_EQ(mover->getControllable(), nullptr);
         EXPECT_TRUE(level.scenario->getControllers().empty());
-        EXPECT_EQ(level.scenario->calls(), std::vector<std::string>{"hideFullscreenImage()"});
+        EXPECT_TRUE(level.scenario->calls().empty());
         // Shown at once, then let go, so that the bars slide out.
         EXPECT_FLOAT_EQ(bars.getBarHeight(), 0.12f);
         EXPECT_FALSE(bars.isShown());

@@ -10,6 +10,7 @@
 #include "apps/pebblewick/pellix/ragdollmodel.h"
 #include "apps/pebblewick/pellix/restartstate.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/fadecontroller.h"
 #include "apps/pebblewick/scenario/fadescreentask.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scheduler.h"
@@ -80,10 +81,14 @@ protected:
         EXPECT_NEAR(actual.z, expected.z, 1e-4f);
     }
 
-    // The fade-outs of half a second the scenario was asked for.
+    // The fade-outs of half a second registered with the director.
     long fades() const
     {
-        return std::count(scenario->calls().begin(), scenario->calls().end(), "fadeScreen(1, 0.5)");
+        const auto& controllers = scenario->getControllers();
+        return std::count_if(controllers.begin(), controllers.end(), [](const auto& controller) {
+            auto* fade = dynamic_cast<FadeController*>(controller.get());
+            return fade && fade->getDirection() == Scenario::FADE_OUT && fade->getDuration() == 0.5f;
+        });
     }
 
     ScenarioRefPtr scenario;

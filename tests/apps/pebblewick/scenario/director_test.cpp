@@ -22,6 +22,7 @@
 #include "quarn/objects/node.h"
 #include "quarn/startup/randomseeds.h"
 
+namespace director_test {
 namespace {
 
 using quarn::core::RefPtr;
@@ -523,3 +524,4 @@ TEST_F(DirectorTest, TheHandlerPlaysTheItemsCutsceneAndBacksTheWorldUp)
 }
 
 } // namespace
+} // namespace director_test

@@ -5,6 +5,7 @@
 
 #include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/creditstasks.h"
+#include "apps/pebblewick/scenario/fadecontroller.h"
 #include "apps/pebblewick/scenario/fadescreentask.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scheduler.h"
@@ -35,9 +36,18 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
     RefPtr<quarn::pebblewick::Scheduler> scheduler(new quarn::pebblewick::Scheduler([&clock]() { return clock; }));
     scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), Scenario::FADE_OUT, 0.5f, 0.0), 4.0);
     scheduler->update(6.0, 0.1);
-    EXPECT_TRUE(scenario->calls().empty());
+    EXPECT_TRUE(scenario->getControllers().empty());
     scheduler->update(7.0, 0.1);
-    EXPECT_EQ(scenario->calls(), Calls{"fadeScreen(1, 0.5)"});
+    // A fade controller on the overlay, registered with the director.
+    ASSERT_EQ(scenario->getControllers().size(), 1u);
+    RefPtr<quarn::pebblewick::FadeController> fade(
+        dynamic_cast<quarn::pebblewick::FadeController*>(scenario->getControllers().front().get()));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getDirection(), Scenario::FADE_OUT);
+    EXPECT_EQ(fade->getDuration(), 0.5f);
+    EXPECT_EQ(fade->getControllable(), scenario->getBarController()->getRoot());
+    scenario->removeControllers();
+    EXPECT_EQ(fade->getControllable(), nullptr);
     // The player's states drop pending fades by class.
     scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), Scenario::FADE_IN, 1.0f, 0.0), 1.0);
     scheduler->removeTasksOf<quarn::pebblewick::FadeScreenTask>();
