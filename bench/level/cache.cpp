@@ -99,8 +99,10 @@ private:
         for (int i = 0; i < ENTITIES; ++i) {
             const std::string name = "piece" + std::to_string(i);
             quarn::objects::MeshRefPtr own = i % 10 == 0 ? boxMesh() : nullptr;
-            quarn::objects::Node* node =
-                quarn::objects::Node::createChild(name, levelNode.get(), own ? own.get() : i % 2 ? mesh.get() : nullptr);
+            quarn::objects::Node* node = quarn::objects::Node::createChild(name, levelNode.get(),
+                                                                           own     ? own.get()
+                                                                           : i % 2 ? mesh.get()
+                                                                                   : nullptr);
             node->setTranslation(quarn::math::Vector(float(i), 0.0f, float(i % 7), 1.0f));
             quarn::pebblewick::EntityRefPtr entity;
             if (i % 2) {

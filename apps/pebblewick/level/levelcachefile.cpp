@@ -20,9 +20,9 @@
 #include "quarn/graphics/renderstate.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "quarn/io/binaryioexception.h"
 #include "quarn/io/constmemorybuffer.h"
 #include "quarn/io/crc32.h"
-#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/node.h"
@@ -37,21 +37,16 @@
 
 namespace quarn::pebblewick {
 
-using quarn::io::ContentException;
-using quarn::reflect::TypeInfoPtr;
-
 namespace {
 
-template <class T>
-void put(std::string& out, T value)
+template <class T> void put(std::string& out, T value)
 {
     char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     out.append(bytes, sizeof(T));
 }
 
-template <class T>
-T take(const char*& at)
+template <class T> T take(const char*& at)
 {
     T value;
     std::memcpy(&value, at, sizeof(T));
@@ -61,20 +56,20 @@ T take(const char*& at)
 
 // What a level is made of: the classes whose objects the writer reaches from
 // the entities and the level node.
-const std::vector<TypeInfoPtr>& cacheBases()
+const std::vector<quarn::reflect::TypeInfoPtr>& cacheBases()
 {
-    static const std::vector<TypeInfoPtr> bases = {
-        TypeInfoPtr::of<LevelSerialization>(),
-        TypeInfoPtr::of<Entity>(),
-        TypeInfoPtr::of<quarn::objects::Node>(),
-        TypeInfoPtr::of<quarn::objects::Mesh>(),
-        TypeInfoPtr::of<quarn::objects::SubMesh>(),
-        TypeInfoPtr::of<quarn::graphics::VertexBuffer>(),
-        TypeInfoPtr::of<quarn::graphics::IndexBuffer>(),
-        TypeInfoPtr::of<quarn::graphics::Material>(),
-        TypeInfoPtr::of<quarn::graphics::RenderState>(),
-        TypeInfoPtr::of<quarn::graphics::Texture>(),
-        TypeInfoPtr::of<quarn::physics::PhysicsSurface>(),
+    static const std::vector<quarn::reflect::TypeInfoPtr> bases = {
+        quarn::reflect::TypeInfoPtr::of<LevelSerialization>(),
+        quarn::reflect::TypeInfoPtr::of<Entity>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::objects::Node>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::objects::SubMesh>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::graphics::VertexBuffer>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::graphics::IndexBuffer>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::graphics::Material>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::graphics::RenderState>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::graphics::Texture>(),
+        quarn::reflect::TypeInfoPtr::of<quarn::physics::PhysicsSurface>(),
     };
     return bases;
 }
@@ -116,19 +111,22 @@ void describeType(Fingerprint& print, const quarn::reflect::Type& type)
 void checkHeader(const char* at, std::uint64_t available, std::uint64_t& graphSize, std::uint32_t& checksum)
 {
     if (std::memcmp(at, LevelCacheFile::MAGIC, sizeof LevelCacheFile::MAGIC) != 0)
-        QUARN_THROW(ContentException, "Not a level cache file");
+        QUARN_THROW(quarn::io::ContentException, "Not a level cache file");
     at += sizeof LevelCacheFile::MAGIC;
     const auto version = take<std::uint32_t>(at);
     if (version != LevelCacheFile::FORMAT_VERSION)
-        QUARN_THROW(ContentException, "Level cache format " + std::to_string(version) + ", this build reads " +
-                                          std::to_string(LevelCacheFile::FORMAT_VERSION));
+        QUARN_THROW(quarn::io::ContentException, "Level cache format " + std::to_string(version) +
+                                                     ", this build reads " +
+                                                     std::to_string(LevelCacheFile::FORMAT_VERSION));
     if (take<std::uint64_t>(at) != LevelCacheFile::typesFingerprint())
-        QUARN_THROW(ContentException, "Level cache written by a build with other entity, node or mesh types");
+        QUARN_THROW(quarn::io::ContentException,
+                    "Level cache written by a build with other entity, node or mesh types");
     graphSize = take<std::uint64_t>(at);
     checksum = take<std::uint32_t>(at);
     if (graphSize != available)
-        QUARN_THROW(ContentException, "Level cache holds " + std::to_string(available) + " bytes of content, its " +
-                                          "header names " + std::to_string(graphSize));
+        QUARN_THROW(quarn::io::ContentException, "Level cache holds " + std::to_string(available) +
+                                                     " bytes of content, its " + "header names " +
+                                                     std::to_string(graphSize));
 }
 
 // Everything from the stream's position to its end, refused past what a
@@ -143,7 +141,8 @@ std::string readRest(std::istream& in)
         throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
     const auto size = static_cast<std::uint64_t>(end - start);
     if (size > LIMIT)
-        QUARN_THROW(ContentException, "Level cache of " + std::to_string(size) + " bytes is too large");
+        QUARN_THROW(quarn::io::ContentException,
+                    "Level cache of " + std::to_string(size) + " bytes is too large");
     in.seekg(start);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
@@ -207,19 +206,19 @@ quarn::reflect::Value LevelCacheFile::decode(std::istream& in)
 {
     const std::string bytes = readRest(in);
     if (bytes.size() < HEADER_SIZE)
-        QUARN_THROW(ContentException, "Level cache shorter than its header");
+        QUARN_THROW(quarn::io::ContentException, "Level cache shorter than its header");
     std::uint64_t graphSize = 0;
     std::uint32_t checksum = 0;
     checkHeader(bytes.data(), bytes.size() - HEADER_SIZE, graphSize, checksum);
     const char* graph = bytes.data() + HEADER_SIZE;
     if (quarn::io::crc32(graph, graphSize) != checksum)
-        QUARN_THROW(ContentException, "Level cache content does not match its checksum");
+        QUARN_THROW(quarn::io::ContentException, "Level cache content does not match its checksum");
 
     quarn::io::ConstMemoryBuffer buffer(graph, static_cast<std::uint32_t>(graphSize));
     std::istream graphStream(&buffer);
     quarn::serialize::BinaryLoadToken token;
     if (token.readRootType(graphStream).empty())
-        QUARN_THROW(ContentException, "Level cache content is no binary object graph");
+        QUARN_THROW(quarn::io::ContentException, "Level cache content is no binary object graph");
     graphStream.clear();
     graphStream.seekg(0);
     std::unordered_map<const quarn::reflect::Type*, bool> known;
@@ -234,8 +233,9 @@ quarn::reflect::Value LevelCacheFile::decode(std::istream& in)
 
 bool LevelCacheFile::isCacheType(const quarn::reflect::Type& type)
 {
-    const std::vector<TypeInfoPtr>& bases = cacheBases();
-    return std::any_of(bases.begin(), bases.end(), [&](const TypeInfoPtr& base) { return type.isDerivedFrom(base); });
+    const std::vector<quarn::reflect::TypeInfoPtr>& bases = cacheBases();
+    return std::any_of(bases.begin(), bases.end(),
+                       [&](const quarn::reflect::TypeInfoPtr& base) { return type.isDerivedFrom(base); });
 }
 
 std::uint64_t LevelCacheFile::typesFingerprint()

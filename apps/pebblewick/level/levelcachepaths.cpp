@@ -46,8 +46,8 @@ bool LevelCachePaths::isValidLevelName(const std::string& levelName)
 {
     return !levelName.empty() && levelName.size() <= MAX_NAME_LENGTH &&
            std::all_of(levelName.begin(), levelName.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '-';
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '-';
            });
 }
 

@@ -9,15 +9,18 @@
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
-#include "quarn/io/fileattributes.h"
 #include "quarn/io/file.h"
+#include "quarn/io/fileattributes.h"
 #include "quarn/io/ioexception.h"
 
 namespace quarn::pebblewick {
 
 namespace {
 
-quarn::assets::AssetManager& assets() { return quarn::assets::AssetManager::instanceMutable(); }
+quarn::assets::AssetManager& assets()
+{
+    return quarn::assets::AssetManager::instanceMutable();
+}
 
 // The scene as it is: the builder reads the scene format itself, and the
 // asset builders would turn a scene into a binary one first.
@@ -81,7 +84,8 @@ void rebuild(const LevelContentLoader::Target& target, const LevelCachePaths& pa
     target.build(paths.sceneName, paths.cacheBase);
     if (!target.world)
         QUARN_THROW(quarn::core::Exception, "No world to write the cache of '" + paths.sceneName + "' from");
-    LevelSerialization::write(*target.world, target.levelNode ? target.levelNode() : nullptr, paths.cachePath);
+    LevelSerialization::write(*target.world, target.levelNode ? target.levelNode() : nullptr,
+                              paths.cachePath);
     // The providers scanned their folders before the file was there.
     assets().createAsset(paths.cachePath);
     recordBuilt(*scene, paths);

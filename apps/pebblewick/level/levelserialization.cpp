@@ -23,8 +23,6 @@
 
 namespace quarn::pebblewick {
 
-using quarn::objects::Node;
-
 namespace {
 
 LevelSerialization::DetailLevelLookup& detailLevelLookup()
@@ -45,13 +43,13 @@ public:
 
 // Every node below the level node (not the level node itself), depth first;
 // below a level-of-detail node only its first detail level counts.
-void collectTree(Node* node, std::unordered_set<const Node*>& found)
+void collectTree(quarn::objects::Node* node, std::unordered_set<const quarn::objects::Node*>& found)
 {
     const LevelSerialization::DetailLevelLookup& lookup = detailLevelLookup();
     for (const quarn::objects::NodeRefPtr& child : node->getChildren()) {
         if (!found.insert(child.get()).second)
             continue;
-        Node* below = lookup ? lookup(child.get()) : nullptr;
+        quarn::objects::Node* below = lookup ? lookup(child.get()) : nullptr;
         collectTree(below ? below : child.get(), found);
     }
 }
@@ -84,7 +82,7 @@ void checkVisual(quarn::objects::Visual* visual)
     }
 }
 
-void checkNodes(Node* node, std::unordered_set<const Node*>& seen)
+void checkNodes(quarn::objects::Node* node, std::unordered_set<const quarn::objects::Node*>& seen)
 {
     if (!node || !seen.insert(node).second)
         return;
@@ -95,7 +93,7 @@ void checkNodes(Node* node, std::unordered_set<const Node*>& seen)
 
 void checkMeshes(const LevelSerialization& serialization)
 {
-    std::unordered_set<const Node*> seen;
+    std::unordered_set<const quarn::objects::Node*> seen;
     checkNodes(serialization.getLodNode(), seen);
     for (const EntityRefPtr& entity : serialization.getEntities()) {
         checkNodes(entity->getNode(), seen);
@@ -141,17 +139,18 @@ void LevelSerialization::write(Level& level, const std::string& path)
     write(*world, level.getLevelNode(), path);
 }
 
-void LevelSerialization::write(const WorldModel& world, Node* levelNode, const std::string& path)
+void LevelSerialization::write(const WorldModel& world, quarn::objects::Node* levelNode,
+                               const std::string& path)
 {
     QUARN_LOG(LOG_INFO) << "Serialize Level " << path << std::endl;
     MeshSerializers serializers;
-    std::unordered_set<const Node*> tree;
+    std::unordered_set<const quarn::objects::Node*> tree;
     if (levelNode)
         collectTree(levelNode, tree);
     quarn::core::RefPtr<LevelSerialization> serialization(new LevelSerialization);
     for (const EntityRefPtr& entity : world.getEntities()) {
         EntityRefPtr clone(entity->clone());
-        Node* node = entity->getNode();
+        quarn::objects::Node* node = entity->getNode();
         if (node && tree.count(node))
             clone->setNode(node);
         serialization->addEntity(clone.get());
@@ -166,11 +165,11 @@ void LevelSerialization::read(const std::string& name, Level& level)
     WorldModel* world = level.getWorld();
     if (!world)
         QUARN_THROW(quarn::core::Exception, "Level '" + level.getName() + "' has no world to read into");
-    read(name, *world, [&level](Node* node) { level.setLevelNode(node); });
+    read(name, *world, [&level](quarn::objects::Node* node) { level.setLevelNode(node); });
 }
 
 void LevelSerialization::read(const std::string& name, WorldModel& world,
-                              const std::function<void(Node*)>& setLevelNode)
+                              const std::function<void(quarn::objects::Node*)>& setLevelNode)
 {
     QUARN_LOG(LOG_INFO) << "Deserialize Level " << name << std::endl;
     MeshSerializers serializers;
@@ -204,7 +203,8 @@ void LevelSerialization::registerMeshSerializer()
 void LevelSerialization::unregisterMeshSerializer()
 {
     quarn::graphics::serializers::unregisterSerializers();
-    delete quarn::serialize::Serializer::unregisterSerializer(quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>());
+    delete quarn::serialize::Serializer::unregisterSerializer(
+        quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>());
 }
 
 void LevelSerialization::setDetailLevelLookup(DetailLevelLookup lookup)

@@ -13,13 +13,19 @@ using quarn::pebblewick::Entity;
 using quarn::pebblewick::LevelSerialization;
 using quarn::reflect::Value;
 
-LevelSerialization& ownerOf(const Value& owner) { return *owner.getPointer<LevelSerialization>(); }
+LevelSerialization& ownerOf(const Value& owner)
+{
+    return *owner.getPointer<LevelSerialization>();
+}
 
 // The elements go out as plain pointers, so that files link them as objects.
 class EntityIterator : public quarn::reflect::ElementIterator
 {
 public:
-    Value next(const Value& owner) override { return Value(ownerOf(owner).getEntities()[m_position++].get()); }
+    Value next(const Value& owner) override
+    {
+        return Value(ownerOf(owner).getEntities()[m_position++].get());
+    }
     bool hasNext(const Value& owner) override { return m_position < ownerOf(owner).getEntities().size(); }
     quarn::reflect::Type* type() const override { return quarn::reflect::typeOf<Entity*>(); }
     quarn::reflect::ElementIterator* clone() const override { return new EntityIterator; }
@@ -31,7 +37,10 @@ private:
 class EntityCounter : public quarn::reflect::ElementCounter
 {
 public:
-    unsigned count(const Value& owner) const override { return unsigned(ownerOf(owner).getEntities().size()); }
+    unsigned count(const Value& owner) const override
+    {
+        return unsigned(ownerOf(owner).getEntities().size());
+    }
     bool empty(const Value& owner) const override { return ownerOf(owner).getEntities().empty(); }
 };
 

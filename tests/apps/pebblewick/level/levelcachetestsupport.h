@@ -53,7 +53,8 @@ struct CodeLevel
     {
         levelNode = new quarn::objects::Node;
         levelNode->setName("level");
-        quarn::objects::Node* rock = quarn::objects::Node::createChild("rock", levelNode.get(), boxMesh(1.0f).get());
+        quarn::objects::Node* rock =
+            quarn::objects::Node::createChild("rock", levelNode.get(), boxMesh(1.0f).get());
         quarn::objects::Node* cliff = quarn::objects::Node::createChild("cliff", levelNode.get(), nullptr);
         quarn::objects::Node* ledge = quarn::objects::Node::createChild("ledge", cliff, boxMesh(2.0f).get());
         outsideNode = new quarn::objects::Node;

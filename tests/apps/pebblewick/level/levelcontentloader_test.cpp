@@ -38,7 +38,8 @@ bool isCacheFile(const std::filesystem::path& path)
 {
     const std::string bytes = quarn::test::readFile(path);
     return bytes.size() > LevelCacheFile::HEADER_SIZE &&
-           bytes.compare(0, sizeof LevelCacheFile::MAGIC, LevelCacheFile::MAGIC, sizeof LevelCacheFile::MAGIC) == 0;
+           bytes.compare(0, sizeof LevelCacheFile::MAGIC, LevelCacheFile::MAGIC,
+                         sizeof LevelCacheFile::MAGIC) == 0;
 }
 
 class LevelContentLoaderTest : public quarn::pebblewick::test::LevelCacheTest
@@ -137,8 +138,9 @@ TEST_F(LevelContentLoaderTest, TheCacheIsStaleWhenMissingOrOlderThanTheSceneComp
     }
     searchAssetFolders();
     for (const auto& c : cases)
-        EXPECT_EQ(LevelContentLoader::cacheIsStale(std::string(c.level) + ".level", std::string(c.level) + ".ma"),
-                  c.stale)
+        EXPECT_EQ(
+            LevelContentLoader::cacheIsStale(std::string(c.level) + ".level", std::string(c.level) + ".ma"),
+            c.stale)
             << c.level;
 }
 
@@ -243,8 +245,9 @@ TEST_F(LevelContentLoaderTest, LevelNamesThatAreNoPlainNamesTouchNoFile)
     quarn::test::writeFile(work / "assets/bin/victim.level", "keep");
     quarn::test::writeFile(work / "assets/victim.ma", "keep");
     searchAssetFolders();
-    for (const std::string& name : std::vector<std::string>{"", "../victim", "../../assets/victim", "a/b", "a.b", "a b", "a\\b", "tab\t",
-                                   "/tmp/x", std::string(LevelCachePaths::MAX_NAME_LENGTH + 1, 'a')}) {
+    for (const std::string& name : std::vector<std::string>{
+             "", "../victim", "../../assets/victim", "a/b", "a.b", "a b", "a\\b", "tab\t", "/tmp/x",
+             std::string(LevelCachePaths::MAX_NAME_LENGTH + 1, 'a')}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(LevelCachePaths::isValidLevelName(name));
         EXPECT_THROW(load(name), quarn::core::Exception);
@@ -252,7 +255,8 @@ TEST_F(LevelContentLoaderTest, LevelNamesThatAreNoPlainNamesTouchNoFile)
     EXPECT_TRUE(builds.empty());
     EXPECT_TRUE(std::filesystem::is_empty(work / "assets/bin/level"));
     EXPECT_EQ(quarn::test::readFile(work / "assets/bin/victim.level"), "keep");
-    for (const std::string& name : std::vector<std::string>{"Level_01-b", "x", std::string(LevelCachePaths::MAX_NAME_LENGTH, 'z')})
+    for (const std::string& name :
+         std::vector<std::string>{"Level_01-b", "x", std::string(LevelCachePaths::MAX_NAME_LENGTH, 'z')})
         EXPECT_TRUE(LevelCachePaths::isValidLevelName(name)) << name;
 }
 
@@ -273,7 +277,8 @@ TEST_F(LevelContentLoaderTest, AReadOnlyInstallationCachesBelowTheUserDataFolder
     EXPECT_EQ(quarn::test::readFile(work / "assets/bin/shipped/tutorial.level"), BROKEN);
     const std::filesystem::path user = dataHome / "pebblewick/bin/level/tutorial.level";
     EXPECT_TRUE(isCacheFile(user));
-    EXPECT_NE(builds[0].find((dataHome / "pebblewick/bin/level/tutorial").string()), std::string::npos) << builds[0];
+    EXPECT_NE(builds[0].find((dataHome / "pebblewick/bin/level/tutorial").string()), std::string::npos)
+        << builds[0];
 
     // From now on the user folder's copy is read, not the installation's.
     builds.clear();

@@ -50,7 +50,8 @@ std::vector<std::uint32_t> indicesOf(quarn::objects::Visual& visual)
         quarn::graphics::IndexBuffer& buffer = *subMesh->getIndexBuffer();
         quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ);
         for (std::uint32_t i = 0; i < buffer.getIndexCount(); ++i)
-            out.push_back(quarn::graphics::IndexBuffer::readIndex(lock.as<std::uint8_t>(), buffer.getElementSize(), i));
+            out.push_back(
+                quarn::graphics::IndexBuffer::readIndex(lock.as<std::uint8_t>(), buffer.getElementSize(), i));
     }
     return out;
 }
@@ -101,7 +102,8 @@ protected:
             searchAssetFolders();
             m_searching = true;
         }
-        LevelSerialization::read(name + ".level", otherWorld(), [this](Node* node) { loadedLevelNode = node; });
+        LevelSerialization::read(name + ".level", otherWorld(),
+                                 [this](Node* node) { loadedLevelNode = node; });
     }
 
     Entity* loaded(const std::string& name) { return otherWorld().getEntityByName(name); }
@@ -141,7 +143,8 @@ TEST_F(LevelSerializationTest, RoundTripKeepsEntitiesInOrderAndNodesInsideTheLev
     Node* original = findNode(level.levelNode.get(), "ledge");
     auto* mesh = dynamic_cast<quarn::objects::Mesh*>(ledge->getVisual());
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->getVertexBuffer()->getVertexCount(), original->getVisual()->getVertexBuffer()->getVertexCount());
+    EXPECT_EQ(mesh->getVertexBuffer()->getVertexCount(),
+              original->getVisual()->getVertexBuffer()->getVertexCount());
     EXPECT_EQ(indicesOf(*mesh), indicesOf(*original->getVisual()));
     EXPECT_FALSE(meshSerializerRegistered());
 }
@@ -258,8 +261,8 @@ void registerStranger()
 TEST_F(LevelSerializationTest, OnlyLevelTypesAreMadeAndTheRootMustBeTheCachesOwn)
 {
     registerStranger();
-    EXPECT_FALSE(LevelCacheFile::isCacheType(*quarn::reflect::TypeRegistry::instance().getTypeByName(
-        "quarn::pebblewick::test::Stranger")));
+    EXPECT_FALSE(LevelCacheFile::isCacheType(
+        *quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::pebblewick::test::Stranger")));
     quarn::core::RefPtr<Stranger> stranger = new Stranger;
     const int before = Stranger::made;
     quarn::test::writeFile(work / "assets/bin/level/stranger.level",
@@ -327,7 +330,8 @@ TEST_F(LevelSerializationTest, TheSerializersComeAndGo)
 {
     LevelSerialization::registerMeshSerializer();
     EXPECT_TRUE(meshSerializerRegistered());
-    EXPECT_NE(quarn::serialize::Serializer::getSerializer(quarn::reflect::TypeInfoPtr::of<quarn::graphics::Texture>()),
+    EXPECT_NE(quarn::serialize::Serializer::getSerializer(
+                  quarn::reflect::TypeInfoPtr::of<quarn::graphics::Texture>()),
               nullptr);
     LevelSerialization::unregisterMeshSerializer();
     EXPECT_FALSE(meshSerializerRegistered());
@@ -344,7 +348,8 @@ TEST_F(LevelSerializationTest, ScriptsSeeTheEntitiesAndTheLevelNode)
     EXPECT_EQ(made->getLodNode(), nullptr);
 
     const quarn::reflect::Value object(made.get());
-    quarn::reflect::ContainerAnnotation* entities = type->getProperty(object, "entities")->getContainerAnnotation();
+    quarn::reflect::ContainerAnnotation* entities =
+        type->getProperty(object, "entities")->getContainerAnnotation();
     ASSERT_NE(entities, nullptr);
     EntityRefPtr entity = new quarn::pebblewick::GenericEntity;
     entities->elementAdder()->add(object, quarn::reflect::Value(entity.get()));
