@@ -12,6 +12,7 @@ quarn::reflect::Type* reflectSettings();
 quarn::reflect::Type* reflectRenderPassManager();
 quarn::reflect::Type* reflectRenderTargetManager();
 quarn::reflect::Type* reflectUniformManager();
+quarn::reflect::Type* reflectLevelOfDetail();
 void reflectAssetsComponent();
 void reflectResourceProviders();
 void reflectGameResources();

@@ -43,6 +43,7 @@ void reflectPebblewick()
     reflectRenderPassManager();
     reflectRenderTargetManager();
     reflectUniformManager();
+    reflectLevelOfDetail();
     reflectResourceProviders();
     reflectGameResources();
     reflectAssetsComponent();
