@@ -2,7 +2,7 @@
 
 namespace quarn::pebblewick::renderer {
 
-DetailLevel::DetailLevel() : m_node(new quarn::objects::Node) {}
+DetailLevel::DetailLevel() = default;
 
 DetailLevel::DetailLevel(float distance) : m_distance(distance), m_node(new quarn::objects::Node) {}
 

@@ -11,7 +11,11 @@ namespace quarn::pebblewick::renderer {
 class DetailLevel : public quarn::core::RefCounted
 {
 public:
+    // Without a node: a level read from a file gets its node from there, and
+    // the node is already among its LODNode's children, so none is made for
+    // it to hang there in its place.
     DetailLevel();
+    // With a new empty node.
     explicit DetailLevel(float distance);
     ~DetailLevel() override;
 

@@ -4,6 +4,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -66,12 +67,14 @@ quarn::reflect::Type* reflectLevelOfDetail()
 {
     quarn::reflect::Reflector<DetailLevel>("quarn::pebblewick::renderer::DetailLevel")
         .base<quarn::core::RefCounted>()
+        .annotate(new quarn::serialize::SerializationAnnotation)
         .constructor<>()
         .property("distance", &DetailLevel::getDistance, &DetailLevel::setDistance)
         .property("node", &DetailLevel::getNode, &DetailLevel::setNode)
         .refPtr();
     quarn::reflect::Reflector<LODNode> reflector("quarn::pebblewick::renderer::LODNode");
     reflector.base<quarn::objects::Node>()
+        .annotate(new quarn::serialize::SerializationAnnotation)
         .constructor<>()
         .property("lodMaterial", &LODNode::getLodMaterial, &LODNode::setLodMaterial);
     quarn::reflect::addContainerProperty(reflector, "detailLevels", new DetailLevelIterator, new DetailLevelCounter,
