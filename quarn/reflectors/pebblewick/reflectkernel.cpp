@@ -67,6 +67,7 @@ void reflectPebblewick()
     reflectCreatures();
     reflectGhormTypes();
     reflectPlayerEffects();
+    reflectMayaLevel();
 }
 
 } // namespace quarn::pebblewickreflectors
