@@ -167,7 +167,7 @@ void MayaLevelInterpreter::loadMayaStream(std::istream& stream, const std::strin
         m_ropeBuilder->dropWaiting();
     if (failed)
         throw quarn::io::ContentException("Error(s) in Maya file:\n" + errors, QUARN_FILE, __LINE__,
-                                          fileName.c_str());
+                                          "quarn::pebblewick::maya::MayaLevelInterpreter::loadMayaLevel");
 
     matchCrystalsToCutBoxes(m_target.world);
     QUARN_LOG(LOG_INFO) << "Maya scene '" << fileName << "': " << m_dynamicObjectCount << " dynamic objects"
