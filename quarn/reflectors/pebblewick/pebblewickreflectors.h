@@ -145,6 +145,8 @@ void reflectPlayerAnimation();
 quarn::reflect::Type* reflectPlayerEffectController();
 // The player's effect controller.
 void reflectPlayerEffects();
+// Levels without a fresh cache are built from their Maya scene.
+void reflectMayaLevel();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -68,6 +68,7 @@ void reflectPebblewick()
     reflectCreatures();
     reflectGhormTypes();
     reflectPlayerEffects();
+    reflectMayaLevel();
 }
 
 } // namespace quarn::pebblewickreflectors
