@@ -8,12 +8,14 @@
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/materials/lodmaterial.h"
 #include "apps/pebblewick/model/savepoint.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/renderer/lodnode.h"
 #include "apps/pebblewick/renderer/renderpassmanager.h"
 #include "apps/pebblewick/stage/inputcontrolleridentifier.h"
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
@@ -92,9 +94,11 @@ void DevelopInputController::handleKey(int code, bool alt)
         quarn::core::Profiler::instance().resetStatistics();
         break;
     case KEY_NUMBER6:
-        // Switches the blend colours of the level-of-detail node's material;
-        // levels get such nodes from the level builder, until then there is
-        // nothing to switch.
+        if (Level* level = currentLevel())
+            if (auto* lod = dynamic_cast<renderer::LODNode*>(level->getLevelNode()))
+                if (auto* material = dynamic_cast<materials::LODMaterial*>(lod->getLodMaterial()))
+                    // Naming the atlas again marks the material for rebuilding.
+                    material->setAtlasFilename(material->getAtlasFilename());
         break;
     case KEY_C:
         if (Level* level = currentLevel())

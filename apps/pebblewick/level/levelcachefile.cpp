@@ -14,6 +14,7 @@
 
 #include "apps/pebblewick/level/levelserialization.h"
 #include "apps/pebblewick/model/entity.h"
+#include "apps/pebblewick/renderer/detaillevel.h"
 #include "quarn/core/system/errnotext.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/material.h"
@@ -62,6 +63,7 @@ const std::vector<quarn::reflect::TypeInfoPtr>& cacheBases()
         quarn::reflect::TypeInfoPtr::of<LevelSerialization>(),
         quarn::reflect::TypeInfoPtr::of<Entity>(),
         quarn::reflect::TypeInfoPtr::of<quarn::objects::Node>(),
+        quarn::reflect::TypeInfoPtr::of<renderer::DetailLevel>(),
         quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>(),
         quarn::reflect::TypeInfoPtr::of<quarn::objects::SubMesh>(),
         quarn::reflect::TypeInfoPtr::of<quarn::graphics::VertexBuffer>(),

@@ -25,7 +25,7 @@ void Level::DirectorWorldListener::afterRestore() { m_scenario->afterRestore(); 
 
 namespace {
 
-pellix::Pellix* playerOf(WorldModel* world) { return world ? dynamic_cast<pellix::Pellix*>(world->getPellix()) : nullptr; }
+pellix::Pellix* scenarioPlayerOf(WorldModel* world) { return world ? dynamic_cast<pellix::Pellix*>(world->getPellix()) : nullptr; }
 
 int stateIndex(pellix::Pellix& player)
 {
@@ -136,11 +136,11 @@ void Level::backupWorld()
         m_worldModel->backup();
 }
 
-bool Level::hasPlayer() { return playerOf(m_worldModel.get()) != nullptr; }
+bool Level::hasPlayer() { return scenarioPlayerOf(m_worldModel.get()) != nullptr; }
 
 bool Level::isPlayerDeadOrRestarting()
 {
-    pellix::Pellix* player = playerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
     if (!player)
         return false;
     const int state = stateIndex(*player);
@@ -149,13 +149,13 @@ bool Level::isPlayerDeadOrRestarting()
 
 bool Level::isPlayerDead()
 {
-    pellix::Pellix* player = playerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
     return player && stateIndex(*player) == pellix::Pellix::STATE_DEAD;
 }
 
 int Level::freezePlayer()
 {
-    pellix::Pellix* player = playerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
     if (!player)
         return -1;
     player->switchToState(pellix::Pellix::STATE_CUTSCENE);
@@ -169,7 +169,7 @@ int Level::freezePlayer()
 
 void Level::releasePlayer(int savedLookAtMode)
 {
-    pellix::Pellix* player = playerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
     if (!player)
         return;
     if (stateIndex(*player) != pellix::Pellix::STATE_DEAD)
@@ -189,7 +189,7 @@ void Level::releasePlayer(int savedLookAtMode)
 
 void Level::restorePlayerView()
 {
-    pellix::Pellix* player = playerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
     if (!player)
         return;
     if (pellix::controllers::CameraController* camera = player->getCameraController()) {
@@ -203,14 +203,14 @@ void Level::restorePlayerView()
 
 void Level::disablePlayerCharacterController()
 {
-    if (pellix::Pellix* player = playerOf(m_worldModel.get()))
+    if (pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get()))
         if (pellix::PellixCharacterController* character = player->getPellixCharacterController())
             character->setEnabled(false);
 }
 
 bool Level::isPlayer(Entity* entity)
 {
-    return entity && dynamic_cast<pellix::Pellix*>(entity) && entity == playerOf(m_worldModel.get());
+    return entity && dynamic_cast<pellix::Pellix*>(entity) && entity == scenarioPlayerOf(m_worldModel.get());
 }
 
 bool Level::isItem(Trigger* trigger, std::string& name)

@@ -25,12 +25,6 @@ namespace quarn::pebblewick {
 
 namespace {
 
-LevelSerialization::DetailLevelLookup& detailLevelLookup()
-{
-    static LevelSerialization::DetailLevelLookup lookup;
-    return lookup;
-}
-
 // The serializers of mesh geometry, for as long as one read or write runs.
 class MeshSerializers
 {
@@ -45,12 +39,16 @@ public:
 // below a level-of-detail node only its first detail level counts.
 void collectTree(quarn::objects::Node* node, std::unordered_set<const quarn::objects::Node*>& found)
 {
-    const LevelSerialization::DetailLevelLookup& lookup = detailLevelLookup();
     for (const quarn::objects::NodeRefPtr& child : node->getChildren()) {
         if (!found.insert(child.get()).second)
             continue;
-        quarn::objects::Node* below = lookup ? lookup(child.get()) : nullptr;
-        collectTree(below ? below : child.get(), found);
+        auto* lod = dynamic_cast<renderer::LODNode*>(child.get());
+        if (!lod) {
+            collectTree(child.get(), found);
+            continue;
+        }
+        if (quarn::objects::Node* first = lod->firstLevelNode())
+            collectTree(first, found);
     }
 }
 
@@ -144,9 +142,13 @@ void LevelSerialization::write(const WorldModel& world, quarn::objects::Node* le
 {
     QUARN_LOG(LOG_INFO) << "Serialize Level " << path << std::endl;
     MeshSerializers serializers;
+    auto* lodNode = dynamic_cast<renderer::LODNode*>(levelNode);
+    if (levelNode && !lodNode)
+        QUARN_LOG(LOG_WARNING) << "Level node '" << levelNode->getName()
+                               << "' is no level-of-detail node; the cache goes without it" << std::endl;
     std::unordered_set<const quarn::objects::Node*> tree;
-    if (levelNode)
-        collectTree(levelNode, tree);
+    if (lodNode)
+        collectTree(lodNode, tree);
     quarn::core::RefPtr<LevelSerialization> serialization(new LevelSerialization);
     for (const EntityRefPtr& entity : world.getEntities()) {
         EntityRefPtr clone(entity->clone());
@@ -155,7 +157,7 @@ void LevelSerialization::write(const WorldModel& world, quarn::objects::Node* le
             clone->setNode(node);
         serialization->addEntity(clone.get());
     }
-    serialization->setLodNode(levelNode);
+    serialization->setLodNode(lodNode);
     QUARN_LOG(LOG_INFO) << "Serializing " << serialization->getEntities().size() << " entities" << std::endl;
     LevelCacheFile::writeFile(path, LevelCacheFile::encode(quarn::reflect::Value(serialization.get())));
 }
@@ -205,11 +207,6 @@ void LevelSerialization::unregisterMeshSerializer()
     quarn::graphics::serializers::unregisterSerializers();
     delete quarn::serialize::Serializer::unregisterSerializer(
         quarn::reflect::TypeInfoPtr::of<quarn::objects::Mesh>());
-}
-
-void LevelSerialization::setDetailLevelLookup(DetailLevelLookup lookup)
-{
-    detailLevelLookup() = std::move(lookup);
 }
 
 } // namespace quarn::pebblewick

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/pebblewick/model/entity.h"
+#include "apps/pebblewick/renderer/lodnode.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/objects/node.h"
 
@@ -24,10 +25,6 @@ class LevelSerialization : public quarn::core::RefCounted
 {
 public:
     using EntityList = std::vector<EntityRefPtr>;
-    // The node of the first detail level when the node is a level-of-detail
-    // node, else null. Whoever makes such nodes installs it; until then the
-    // tree is searched through plain children only.
-    using DetailLevelLookup = std::function<quarn::objects::Node*(quarn::objects::Node* node)>;
 
     LevelSerialization();
     ~LevelSerialization() override;
@@ -39,11 +36,13 @@ public:
     // Takes out the first reference to the entity, if there is one.
     void removeEntity(Entity* entity);
     void clearEntities() { m_entities.clear(); }
-    quarn::objects::Node* getLodNode() const { return m_lodNode.get(); }
-    void setLodNode(quarn::objects::Node* node) { m_lodNode = node; }
+    renderer::LODNode* getLodNode() const { return m_lodNode.get(); }
+    void setLodNode(renderer::LODNode* node) { m_lodNode = node; }
 
     // Writes the level's entities and level node to the file at the path
-    // (written beside it first and renamed into place).
+    // (written beside it first and renamed into place). Only a
+    // level-of-detail root is kept as level node; any other is left out with
+    // a warning, and so are the nodes of the entities in it.
     static void write(Level& level, const std::string& path);
     static void write(const WorldModel& world, quarn::objects::Node* levelNode, const std::string& path);
     // Fills the level from the cache file of that name, found through the
@@ -62,11 +61,9 @@ public:
     // after an exception.
     static void unregisterMeshSerializer();
 
-    static void setDetailLevelLookup(DetailLevelLookup lookup);
-
 private:
     EntityList m_entities;
-    quarn::objects::NodeRefPtr m_lodNode;
+    renderer::LODNodeRefPtr m_lodNode;
 };
 
 using LevelSerializationRefPtr = quarn::core::RefPtr<LevelSerialization>;

@@ -12,6 +12,7 @@ quarn::reflect::Type* reflectSettings();
 quarn::reflect::Type* reflectRenderPassManager();
 quarn::reflect::Type* reflectRenderTargetManager();
 quarn::reflect::Type* reflectUniformManager();
+quarn::reflect::Type* reflectLevelOfDetail();
 void reflectAssetsComponent();
 void reflectResourceProviders();
 void reflectGameResources();
@@ -151,6 +152,8 @@ void reflectPlayerAnimation();
 quarn::reflect::Type* reflectPlayerEffectController();
 // The player's effect controller.
 void reflectPlayerEffects();
+// Levels without a fresh cache are built from their Maya scene.
+void reflectMayaLevel();
 // All of the above, in this order.
 void reflectPebblewick();
 

@@ -43,6 +43,7 @@ void reflectPebblewick()
     reflectRenderPassManager();
     reflectRenderTargetManager();
     reflectUniformManager();
+    reflectLevelOfDetail();
     reflectResourceProviders();
     reflectGameResources();
     reflectAssetsComponent();
@@ -71,6 +72,7 @@ void reflectPebblewick()
     reflectGhormTypes();
     reflectPlayerEffects();
     reflectGamePasses();
+    reflectMayaLevel();
 }
 
 } // namespace quarn::pebblewickreflectors

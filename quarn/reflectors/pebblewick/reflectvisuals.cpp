@@ -6,6 +6,7 @@
 #include "apps/pebblewick/materials/pellixmaterial.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -25,8 +26,10 @@ quarn::reflect::Type* reflectHatchMaterial()
 quarn::reflect::Type* reflectLODMaterial()
 {
     using quarn::pebblewick::materials::LODMaterial;
+    // Level caches hold it: the baked far meshes draw with it.
     return quarn::reflect::Reflector<LODMaterial>("quarn::pebblewick::materials::LODMaterial")
         .base<quarn::graphics::Material>()
+        .annotate(new quarn::serialize::SerializationAnnotation)
         .constructor<>()
         .property("atlasFilename", &LODMaterial::getAtlasFilename, &LODMaterial::setAtlasFilename)
         .refPtr()

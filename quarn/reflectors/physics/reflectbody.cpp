@@ -4,6 +4,7 @@
 #include "quarn/physics/physicssurface.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/physics/physicsreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::physicsreflectors {
 
@@ -31,9 +32,12 @@ quarn::reflect::Type* reflectBody()
 
 quarn::reflect::Type* reflectPhysicsSurface()
 {
+    // Entities built from a level's scene carry one, and the level cache
+    // keeps it with them.
     return quarn::reflect::Reflector<PhysicsSurface>("quarn::physics::PhysicsSurface")
         .base<quarn::graphics::Surface>()
         .constructor<>()
+        .annotate(new quarn::serialize::SerializationAnnotation)
         .property("friction", &PhysicsSurface::getFriction, &PhysicsSurface::setFriction)
         .property("bounciness", &PhysicsSurface::getBounciness, &PhysicsSurface::setBounciness)
         .refPtr()

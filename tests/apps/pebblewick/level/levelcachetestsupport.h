@@ -15,6 +15,7 @@
 #include "apps/pebblewick/model/genericentity.h"
 #include "apps/pebblewick/model/statical.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/renderer/lodnode.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/filesystemprovider.h"
 #include "quarn/graphics/display.h"
@@ -51,7 +52,7 @@ struct CodeLevel
 
     void fill(WorldModel& world)
     {
-        levelNode = new quarn::objects::Node;
+        levelNode = new quarn::pebblewick::renderer::LODNode;
         levelNode->setName("level");
         quarn::objects::Node* rock =
             quarn::objects::Node::createChild("rock", levelNode.get(), boxMesh(1.0f).get());

@@ -29,6 +29,10 @@ using quarn::pebblewick::EntityRefPtr;
 using quarn::pebblewick::LevelCacheFile;
 using quarn::pebblewick::LevelSerialization;
 using quarn::pebblewick::WorldModel;
+using quarn::pebblewick::renderer::DetailLevel;
+using quarn::pebblewick::renderer::DetailLevelRefPtr;
+using quarn::pebblewick::renderer::LODNode;
+using quarn::pebblewick::renderer::LODNodeRefPtr;
 using quarn::pebblewick::test::CodeLevel;
 
 Node* findNode(Node* root, const std::string& name)
@@ -151,15 +155,19 @@ TEST_F(LevelSerializationTest, RoundTripKeepsEntitiesInOrderAndNodesInsideTheLev
 
 TEST_F(LevelSerializationTest, NodesBelowADetailNodeAreFoundThroughItsFirstDetailLevelOnly)
 {
-    // "lod" stands for a level-of-detail node: its first detail level is the
-    // node "detail", which hangs elsewhere.
-    quarn::objects::NodeRefPtr levelNode = new Node;
-    Node* lod = Node::createChild("lod", levelNode.get(), nullptr);
-    Node* coarse = Node::createChild("coarse", lod, nullptr);
-    quarn::objects::NodeRefPtr detail = new Node;
-    Node* fine = Node::createChild("fine", detail.get(), nullptr);
-    LevelSerialization::setDetailLevelLookup(
-        [lod, first = detail.get()](Node* node) { return node == lod ? first : nullptr; });
+    // "lod" has a near level holding "fine" and a far level holding
+    // "coarse"; only the near level counts as inside the level tree.
+    quarn::pebblewick::renderer::LODNodeRefPtr levelNode = new LODNode;
+    levelNode->setName("level");
+    LODNodeRefPtr lod = new LODNode;
+    lod->setName("lod");
+    levelNode->addChild(lod.get());
+    DetailLevelRefPtr nearLevel = new DetailLevel(10.0f);
+    DetailLevelRefPtr farLevel = new DetailLevel(100.0f);
+    lod->addDetailLevel(farLevel.get());
+    lod->addDetailLevel(nearLevel.get());
+    Node* fine = Node::createChild("fine", nearLevel->getNode(), CodeLevel::boxMesh(1.0f).get());
+    Node* coarse = Node::createChild("coarse", farLevel->getNode(), CodeLevel::boxMesh(2.0f).get());
     for (auto [name, node] : {std::pair{"onCoarse", coarse}, std::pair{"onFine", fine}}) {
         quarn::core::RefPtr<quarn::pebblewick::GenericEntity> entity = new quarn::pebblewick::GenericEntity;
         entity->setType("marker");
@@ -168,10 +176,35 @@ TEST_F(LevelSerializationTest, NodesBelowADetailNodeAreFoundThroughItsFirstDetai
         world().addEntity(entity.get());
     }
     writeAndRead(levelNode.get());
-    LevelSerialization::setDetailLevelLookup(nullptr);
 
-    EXPECT_NE(loaded("onFine")->getNode(), nullptr);
+    auto* loadedRoot = dynamic_cast<LODNode*>(loadedLevelNode.get());
+    ASSERT_NE(loadedRoot, nullptr);
+    ASSERT_EQ(loadedRoot->getChildren().size(), 1u);
+    auto* loadedLod = dynamic_cast<LODNode*>(loadedRoot->getChildren()[0].get());
+    ASSERT_NE(loadedLod, nullptr);
+    // The levels come back sorted, each node once among the children.
+    ASSERT_EQ(loadedLod->getDetailLevels().size(), 2u);
+    EXPECT_FLOAT_EQ(loadedLod->getDetailLevels()[0]->getDistance(), 10.0f);
+    EXPECT_FLOAT_EQ(loadedLod->getDetailLevels()[1]->getDistance(), 100.0f);
+    EXPECT_EQ(loadedLod->getChildren().size(), 2u);
+    // An entity names its node after itself.
+    Node* loadedFine = findNode(loadedLod->firstLevelNode(), "onFine");
+    ASSERT_NE(loadedFine, nullptr);
+    EXPECT_EQ(loaded("onFine")->getNode(), loadedFine);
     EXPECT_EQ(loaded("onCoarse")->getNode(), nullptr);
+    EXPECT_NE(findNode(loadedLod->getDetailLevels()[1]->getNode(), "onCoarse"), nullptr);
+}
+
+TEST_F(LevelSerializationTest, APlainLevelNodeIsLeftOutWithItsEntityNodes)
+{
+    CodeLevel level;
+    level.fill(world());
+    quarn::objects::NodeRefPtr plain = new Node;
+    for (const quarn::objects::NodeRefPtr& child : Node::ChildList(level.levelNode->getChildren()))
+        plain->addChild(child.get());
+    writeAndRead(plain.get());
+    EXPECT_EQ(loadedLevelNode, nullptr);
+    EXPECT_EQ(loaded("ledge")->getNode(), nullptr);
 }
 
 TEST_F(LevelSerializationTest, AnEmptyWorldWithoutLevelNodeRoundTrips)
@@ -361,7 +394,7 @@ TEST_F(LevelSerializationTest, ScriptsSeeTheEntitiesAndTheLevelNode)
     EXPECT_TRUE(made->getEntities().empty());
     EXPECT_EQ(entity->getReferenceCount(), 1);
 
-    quarn::objects::NodeRefPtr node = new Node;
+    LODNodeRefPtr node = new LODNode;
     type->getProperty(object, "lodNode")->setValue(object, quarn::reflect::Value(node.get()));
     EXPECT_EQ(made->getLodNode(), node.get());
 }

@@ -1,0 +1,313 @@
+#include "apps/pebblewick/maya/mayalevelinterpreter.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/maya/attributereaders.h"
+#include "apps/pebblewick/maya/mayabuilders.h"
+#include "apps/pebblewick/model/crystal.h"
+#include "apps/pebblewick/model/cutbox.h"
+#include "apps/pebblewick/model/statical.h"
+#include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
+#include "quarn/core/system/platform.h"
+#include "quarn/io/binaryioexception.h"
+#include "quarn/io/ioexception.h"
+#include "quarn/math/orientedbox.h"
+#include "quarn/modules/maya/mayaconversion.h"
+#include "quarn/modules/maya/mayaimportcontext.h"
+#include "quarn/modules/maya/mayaimporter.h"
+#include "quarn/modules/maya/mayanode.h"
+#include "quarn/modules/mesh/vertexcacheoptimizer.h"
+#include "quarn/objects/camera.h"
+#include "quarn/objects/visual.h"
+#include "quarn/scene/scene.h"
+#include "quarn/scene/scenetools.h"
+#include "quarn/scene/scenevisitors.h"
+
+namespace quarn::pebblewick::maya {
+
+namespace {
+
+constexpr std::uint32_t VERTEX_CACHE_LIMIT = 10000;
+
+MayaLevelInterpreter::LodBuilder& lodBuilder()
+{
+    static MayaLevelInterpreter::LodBuilder builder;
+    return builder;
+}
+
+MayaLevelInterpreter::Target targetOf(Level& level)
+{
+    MayaLevelInterpreter::Target target;
+    target.world = level.getWorld();
+    target.sceneRoot = level.getScene();
+    target.levelName = level.getName();
+    target.setLevelNode = [&level](quarn::objects::Node* node) { level.setLevelNode(node); };
+    return target;
+}
+
+// The crystal's node box placed in the world; an empty box at the origin
+// without a visual.
+quarn::math::OrientedBox crystalBox(Crystal& crystal)
+{
+    quarn::objects::Node* node = crystal.getNode();
+    if (!node || !node->getVisual())
+        return quarn::math::OrientedBox(quarn::math::Vector(0.0f, 0.0f, 0.0f, 1.0f),
+                                        quarn::math::Vector(0.0f, 0.0f, 0.0f, 1.0f), quarn::math::Matrix());
+    quarn::math::Vector minimum, maximum;
+    node->getVisual()->getExtent(minimum, maximum);
+    minimum.w = maximum.w = 1.0f;
+    return quarn::math::OrientedBox(minimum, maximum, node->matrixAbsolute());
+}
+
+} // namespace
+
+MayaLevelInterpreter::MayaLevelInterpreter(Level& level) : m_target(targetOf(level)) { fillTypeTable(); }
+
+MayaLevelInterpreter::MayaLevelInterpreter(const Target& target) : m_target(target) { fillTypeTable(); }
+
+MayaLevelInterpreter::~MayaLevelInterpreter()
+{
+    if (m_ropeBuilder)
+        m_ropeBuilder->dropWaiting();
+}
+
+void MayaLevelInterpreter::fillTypeTable()
+{
+    m_types["boringstone"] = new BoringStoneBuilder();
+    m_types["buggy"] = new BuggyBuilder();
+    m_types["buoy"] = new BuoyBuilder();
+    m_types["camera"] = new CameraBuilder();
+    m_types["cloud"] = new CloudBuilder();
+    m_types["crystal"] = new CrystalBuilder();
+    m_types["cutbox"] = new CutboxBuilder();
+    m_types["default"] = new StaticalBuilder();
+    m_types["dottie"] = new DottieBuilder();
+    m_types["dottiehole"] = new DottieHoleBuilder();
+    m_types["dottiespawn"] = new DottieSpawnBuilder();
+    m_types["ghorm"] = new GhormBuilder();
+    m_types["ghormportal"] = new GhormPortalBuilder();
+    m_types["item"] = new ItemBuilder();
+    m_types["lava"] = new StaticalBuilder();
+    m_types["particles"] = new ParticleSystemBuilder();
+    m_types["pellix"] = new PellixBuilder();
+    m_ropeBuilder = new RopeBuilder();
+    m_types["rope"] = m_ropeBuilder;
+    m_types["savemonkey"] = new SaveMonkeyBuilder();
+    m_types["savepoint"] = new SavePointBuilder();
+    m_types["shadowghostobject"] = new ShadowGhostObjectBuilder();
+    m_types["statical"] = new StaticalBuilder();
+    m_types["stonebox"] = new StoneBoxBuilder();
+    m_types["tape"] = new TapeBuilder();
+    m_types["trigger"] = new TriggerBuilder();
+    m_types["vegetation"] = new VegetationBuilder();
+    m_types["waypoint"] = new WaypointBuilder();
+}
+
+void MayaLevelInterpreter::loadMayaLevel(const std::string& fileName)
+{
+    QUARN_LOG(LOG_INFO) << "Loading Maya scene '" << fileName << "'" << std::endl;
+    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openAsset(fileName);
+    if (!asset || !asset->getStream())
+        throw quarn::io::FileNotFoundException(fileName, QUARN_FILE, __LINE__,
+                                               "quarn::pebblewick::maya::MayaLevelInterpreter::loadMayaLevel");
+    std::istream stream(asset->getStream());
+    loadMayaStream(stream, fileName);
+}
+
+void MayaLevelInterpreter::loadMayaStream(std::istream& stream, const std::string& fileName)
+{
+    const double t0 = quarn::system::Platform::instance().time();
+    quarn::maya::MayaImporter importer;
+    quarn::maya::MayaImportContext context;
+    if (!context.interpretStream(stream))
+        QUARN_THROW(quarn::core::Exception, "File is not a Maya scene: " + fileName);
+    QUARN_LOG(LOG_INFO) << "Maya scene '" << fileName << "' loaded in "
+                        << (quarn::system::Platform::instance().time() - t0) << "s" << std::endl;
+
+    context.removeDefaultCameras();
+    context.removeHiddenNodes();
+
+    quarn::core::RefPtr<quarn::scene::Scene> scene(new quarn::scene::Scene());
+    quarn::maya::MayaConversion conversion;
+    context.convertMayaNodes(*scene, conversion);
+    quarn::scene::freezeScaling(scene.get());
+    quarn::scene::flattenHierarchy(scene.get());
+
+    m_dynamicObjectCount = 0;
+    std::string errors;
+    bool failed = false;
+    // Records in scene order: the conversion keeps them by node index.
+    for (const auto& converted : conversion.converted) {
+        if (!converted || !converted->sceneNode || !converted->mayaNode)
+            continue;
+        quarn::objects::Node* node = converted->sceneNode.get();
+        if (node->isHidden())
+            continue;
+        try {
+            handleMayaNode(&conversion, m_target.world, *converted->mayaNode, node);
+        } catch (const quarn::core::Exception& error) {
+            const std::string line = error.getMessage() + " in node '" + converted->mayaNode->name + "'\n";
+            if (errors.find(line) == std::string::npos)
+                errors += line;
+            failed = true;
+        }
+    }
+    // Ropes still waiting would keep the conversion, which goes now, and
+    // stay registered with the world for ever.
+    if (m_ropeBuilder)
+        m_ropeBuilder->dropWaiting();
+    if (failed)
+        throw quarn::io::ContentException("Error(s) in Maya file:\n" + errors, QUARN_FILE, __LINE__,
+                                          "quarn::pebblewick::maya::MayaLevelInterpreter::loadMayaLevel");
+
+    matchCrystalsToCutBoxes(m_target.world);
+    QUARN_LOG(LOG_INFO) << "Maya scene '" << fileName << "': " << m_dynamicObjectCount << " dynamic objects"
+                        << std::endl;
+}
+
+void MayaLevelInterpreter::handleMayaNode(const quarn::maya::MayaConversion* conversions, WorldModel* worldModel,
+                                          const quarn::maya::MayaNode& mayaNode, quarn::objects::Node* engineNode)
+{
+    AttributeMap attributes;
+    for (quarn::maya::MayaAttribute* attribute : mayaNode.attributes)
+        if (attribute)
+            attributes.emplace(lowerCase(attribute->name), attribute);
+    if (attributes.count("dynamic"))
+        ++m_dynamicObjectCount;
+
+    EntityBuilder* builder = nullptr;
+    if (dynamic_cast<quarn::objects::Camera*>(engineNode)) {
+        builder = m_types["camera"].get();
+    } else {
+        if (attributes.count("type")) {
+            const std::string type = getAttributeText(attributes, "type");
+            if (!type.empty()) {
+                const auto found = m_types.find(type);
+                if (found == m_types.end())
+                    QUARN_THROW(quarn::core::Exception,
+                                "Maya node '" + mayaNode.name + "' has unknown type '" + type + "'!");
+                builder = found->second.get();
+            }
+        }
+        if (engineNode && engineNode->getParent())
+            engineNode->getParent()->removeChild(engineNode);
+    }
+    if (!builder)
+        builder = m_types["default"].get();
+    // The node may have lost its last other holder above.
+    const quarn::objects::NodeRefPtr held(engineNode);
+    builder->buildEntity(conversions, worldModel, attributes, engineNode);
+}
+
+void MayaLevelInterpreter::matchCrystalsToCutBoxes(WorldModel* worldModel)
+{
+    if (!worldModel)
+        return;
+    const auto& crystals = worldModel->getEntitiesOfType(Crystal::IDENTIFIER);
+    const auto& cutBoxes = worldModel->getEntitiesOfType(CutBox::IDENTIFIER);
+    std::vector<bool> used(cutBoxes.size(), false);
+    for (const auto& entry : crystals) {
+        auto* crystal = static_cast<Crystal*>(&*entry);
+        if (crystal->getBodyBehavior() == Entity::BO_DYNAMIC)
+            continue;
+        const quarn::math::OrientedBox box = crystalBox(*crystal);
+        std::vector<std::size_t> candidates;
+        for (std::size_t i = 0; i < cutBoxes.size(); ++i) {
+            auto* cutBox = static_cast<CutBox*>(&*cutBoxes[i]);
+            if (cutBox->getCutBoxId() != crystal->getCutBoxId())
+                continue;
+            if (quarn::math::OrientedBox::intersects(cutBox->getBox(), box) ||
+                quarn::math::OrientedBox::intersects(box, cutBox->getBox()))
+                candidates.push_back(i);
+        }
+        const std::string crystalName = crystal->getNode() ? crystal->getNode()->getName() : crystal->getName();
+        if (!candidates.empty()) {
+            if (candidates.size() > 1) {
+                std::ostringstream names;
+                for (std::size_t i : candidates)
+                    names << cutBoxes[i]->getName() << "; ";
+                QUARN_LOG(LOG_WARNING) << "ZZZZ: More than one Cutbox (" << names.str() << ") matches '"
+                                       << crystalName << std::endl;
+            }
+            crystal->setInternalCutBoxId(cutBoxes[candidates.front()]->getId());
+            used[candidates.front()] = true;
+        } else if (crystal->getBodyBehavior() == Entity::BO_STATIC && crystal->getCantCutText().empty()) {
+            QUARN_LOG(LOG_WARNING) << "ZZZZ: Crystal '" << crystalName << "' has no Cutbox" << std::endl;
+            crystal->setInternalCutBoxId(0);
+        }
+    }
+    for (std::size_t i = 0; i < cutBoxes.size(); ++i)
+        if (!used[i])
+            QUARN_LOG(LOG_WARNING) << "ZZZZ: Cutbox '" << cutBoxes[i]->getName() << "' has no Crystal" << std::endl;
+}
+
+void MayaLevelInterpreter::postProcess(const std::string& levelPath)
+{
+    quarn::objects::Node* root = m_target.sceneRoot;
+    if (!root)
+        return;
+    quarn::scene::SubMeshEnumerator subMeshes;
+    subMeshes.begin(root);
+    root->traverse(subMeshes, 0);
+    quarn::scene::GeometryCounter counter;
+    counter.begin(root);
+    root->traverse(counter, 0);
+    QUARN_LOG(LOG_INFO) << m_target.levelName << " contains " << subMeshes.subMeshes.size() << " sub-meshes, "
+                        << counter.vertices << " vertices, " << counter.primitives << " faces" << std::endl;
+
+    settings::SettingsRegistry& settings = kernel::Settings::registryMutable();
+    if (settings.getBoolValue("game.optimizeScene")) {
+        QUARN_LOG(LOG_INFO) << "Optimizing level for vertex cache..." << std::endl;
+        quarn::scene::MeshModifierVisitor visitor;
+        visitor.setModifier(new quarn::mesh::VertexCacheOptimizer(VERTEX_CACHE_LIMIT));
+        visitor.begin(root);
+        root->traverse(visitor, 0);
+    }
+
+    if (!settings.getBoolValue("renderer.lod.enabled") || !m_target.world)
+        return;
+    quarn::objects::NodeRefPtr group(new quarn::objects::Node());
+    std::vector<Statical*> moved;
+    for (const EntityRefPtr& entity : m_target.world->getEntities()) {
+        auto* statical = dynamic_cast<Statical*>(entity.get());
+        quarn::objects::Node* node = statical ? statical->getNode() : nullptr;
+        if (!node || statical->isNoLOD() || node->getParent() != root)
+            continue;
+        moved.push_back(statical);
+        const quarn::objects::NodeRefPtr held(node);
+        root->removeChild(node);
+        group->addChild(node);
+    }
+    const float clip = static_cast<float>(std::strtod(settings.getValue("camera.clip").c_str(), nullptr));
+    quarn::objects::NodeRefPtr lodRoot = group;
+    if (const LodBuilder& builder = getLodBuilder())
+        lodRoot = builder(clip, group.get(), levelPath);
+    for (Statical* statical : moved)
+        statical->setParentNode(statical->getNode()->getParent());
+    if (m_target.setLevelNode)
+        m_target.setLevelNode(lodRoot.get());
+}
+
+void MayaLevelInterpreter::setLodBuilder(LodBuilder builder) { lodBuilder() = std::move(builder); }
+
+const MayaLevelInterpreter::LodBuilder& MayaLevelInterpreter::getLodBuilder() { return lodBuilder(); }
+
+void MayaLevelInterpreter::registerSceneBuilder()
+{
+    Level::setSceneBuilder([](Level& level, const std::string& sceneName, const std::string& cacheBase) {
+        MayaLevelInterpreter interpreter(level);
+        interpreter.loadMayaLevel(sceneName);
+        interpreter.postProcess(cacheBase);
+    });
+}
+
+} // namespace quarn::pebblewick::maya

@@ -1,0 +1,188 @@
+// A level of N static boxes (100, 1,000, 10,000), loaded two ways into a
+// world model over the null physics:
+//  - LoadFromScene: the Maya scene text read, converted and built by the
+//    level interpreter, with its post-processing (the statics grouped into
+//    the level node) — what a level without a fresh cache costs;
+//  - LoadFromCache: the level cache written from that result, read back
+//    through the asset manager.
+// The cache is there to make the second far cheaper than the first: compare
+// the rows of equal size.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/level/levelserialization.h"
+#include "apps/pebblewick/maya/mayalevelinterpreter.h"
+#include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/providers/filesystemprovider.h"
+#include "quarn/core/debug/stacktrace.h"
+#include "quarn/core/logger.h"
+#include "quarn/graphics/display.h"
+#include "quarn/objects/node.h"
+#include "quarn/physics/nullspace.h"
+#include "quarn/startup/startup.h"
+#include "tests/support/bufferdisplay.h"
+
+namespace {
+
+using quarn::pebblewick::LevelSerialization;
+using quarn::pebblewick::WorldModel;
+using quarn::pebblewick::maya::MayaLevelInterpreter;
+
+// One transform with a unit cube of its own per box, on a grid.
+std::string boxScene(int boxes)
+{
+    std::string scene = "//Maya ASCII 2008 scene\n";
+    const char* faces = "setAttr -s 6 \".fc[0:5]\" -type \"polyFaces\" f 4 0 5 -2 -5 f 4 1 7 -3 -7 "
+                        "f 4 2 9 -4 -9 f 4 3 11 -1 -11 f 4 -12 -10 -8 -6 f 4 10 4 6 8;\n";
+    for (int i = 0; i < boxes; ++i) {
+        const std::string name = "box" + std::to_string(i);
+        scene += "createNode transform -n \"" + name + "\";\nsetAttr \".t\" -type \"double3\" " +
+                 std::to_string(2 * (i % 100)) + " 0 " + std::to_string(2 * (i / 100)) + ";\n";
+        scene += "createNode mesh -n \"" + name + "Shape\" -p \"" + name + "\";\n";
+        scene += "setAttr -s 8 \".vt[0:7]\" -0.5 -0.5 0.5 0.5 -0.5 0.5 -0.5 0.5 0.5 0.5 0.5 0.5 "
+                 "-0.5 0.5 -0.5 0.5 0.5 -0.5 -0.5 -0.5 -0.5 0.5 -0.5 -0.5;\n";
+        scene += "setAttr -s 12 \".ed[0:11]\" 0 1 0 2 3 0 4 5 0 6 7 0 0 2 0 1 3 0 2 4 0 3 5 0 4 6 0 5 7 0 6 0 0 "
+                 "7 1 0;\n";
+        scene += faces;
+    }
+    return scene;
+}
+
+// Builds the scene into the world; the level node the interpreter sets
+// comes back.
+quarn::objects::NodeRefPtr buildScene(const std::string& scene, WorldModel& world, quarn::objects::Node& root)
+{
+    quarn::objects::NodeRefPtr levelNode;
+    MayaLevelInterpreter::Target target;
+    target.world = &world;
+    target.sceneRoot = &root;
+    target.levelName = "bench";
+    target.setLevelNode = [&](quarn::objects::Node* node) {
+        levelNode = node;
+        if (node && !node->getParent())
+            root.addChild(node);
+    };
+    MayaLevelInterpreter interpreter(target);
+    std::istringstream in(scene);
+    interpreter.loadMayaStream(in, "bench.ma");
+    interpreter.postProcess("assets/bin/level/bench");
+    return levelNode;
+}
+
+class Fixture
+{
+public:
+    Fixture()
+    {
+        quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_ERROR);
+        quarn::core::debug::StackTrace::enabled = false;
+        // The cache saves only types the reflection knows.
+        quarn::startup::runStartup();
+        quarn::graphics::Display::setInstance(new quarn::test::BufferDisplay<>());
+        auto& settings = quarn::pebblewick::kernel::Settings::registryMutable();
+        settings.pushLayer("bench");
+        settings.setBoolValue("renderer.lod.enabled", true);
+        m_folder = std::filesystem::temp_directory_path() / ("levelbuildbench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_folder);
+        quarn::assets::AssetManager::instanceMutable().registerProvider(
+            new quarn::assets::providers::FileSystemProvider(m_folder.string()));
+    }
+    ~Fixture()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    const std::string& scene(int boxes)
+    {
+        std::string& text = m_scenes[boxes];
+        if (text.empty())
+            text = boxScene(boxes);
+        return text;
+    }
+
+    // The cache of the scene of that size, written once.
+    std::string cache(int boxes)
+    {
+        const std::string name = "bench" + std::to_string(boxes) + ".level";
+        const std::filesystem::path path = m_folder / name;
+        if (!std::filesystem::exists(path)) {
+            WorldModel world(space.get());
+            quarn::objects::NodeRefPtr root = new quarn::objects::Node;
+            quarn::objects::NodeRefPtr levelNode = buildScene(scene(boxes), world, *root);
+            LevelSerialization::write(world, levelNode.get(), path.string());
+            world.shutdown();
+            quarn::assets::AssetManager::instanceMutable().createAsset(path.string());
+        }
+        return name;
+    }
+
+    quarn::core::RefPtr<quarn::physics::Space> space = new quarn::physics::NullSpace;
+
+private:
+    std::filesystem::path m_folder;
+    std::map<int, std::string> m_scenes;
+};
+
+Fixture& fixture()
+{
+    static Fixture made;
+    return made;
+}
+
+void LoadFromScene(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const int boxes = static_cast<int>(state.range(0));
+    const std::string& scene = f.scene(boxes);
+    for (auto _ : state) {
+        WorldModel world(f.space.get());
+        quarn::objects::NodeRefPtr root = new quarn::objects::Node;
+        quarn::objects::NodeRefPtr levelNode = buildScene(scene, world, *root);
+        if (world.getEntities().size() != std::size_t(boxes))
+            state.SkipWithError("boxes missing");
+        state.PauseTiming();
+        world.shutdown();
+        world.removeAllEntities();
+        levelNode = nullptr;
+        root = nullptr;
+        state.ResumeTiming();
+    }
+    state.counters["boxes"] = boxes;
+}
+
+void LoadFromCache(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const int boxes = static_cast<int>(state.range(0));
+    const std::string name = f.cache(boxes);
+    for (auto _ : state) {
+        WorldModel world(f.space.get());
+        quarn::objects::NodeRefPtr levelNode;
+        LevelSerialization::read(name, world, [&](quarn::objects::Node* node) { levelNode = node; });
+        if (world.getEntities().size() != std::size_t(boxes))
+            state.SkipWithError("boxes missing");
+        state.PauseTiming();
+        world.shutdown();
+        world.removeAllEntities();
+        levelNode = nullptr;
+        state.ResumeTiming();
+    }
+    state.counters["boxes"] = boxes;
+}
+
+BENCHMARK(LoadFromScene)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFromCache)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+
+// What the builder and interpreter tests share: attribute maps made in
+// place, and the world's test stage with a display that keeps buffers in
+// memory, so that scenes with meshes convert.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/maya/attributereaders.h"
+#include "apps/pebblewick/maya/entitybuilder.h"
+#include "quarn/graphics/display.h"
+#include "quarn/modules/maya/attributes/boolattribute.h"
+#include "quarn/modules/maya/attributes/mayasimpleattribute.h"
+#include "quarn/modules/maya/attributes/stringattribute.h"
+#include "tests/apps/pebblewick/model/worldtestsupport.h"
+#include "tests/quarn/visuals/meshfixture.h"
+#include "tests/support/logcapture.h"
+
+namespace quarn::pebblewick::maya::test {
+
+using quarn::pebblewick::test::boxNode;
+using quarn::test::LogCapture;
+
+// Attributes as a scene names them, keyed by their lower-case names (the
+// first of equal keys wins, as in the interpreter).
+class Attributes
+{
+public:
+    Attributes& text(const std::string& name, const std::string& value)
+    {
+        auto* attribute = new quarn::maya::StringAttribute();
+        attribute->value = value;
+        return add(name, attribute);
+    }
+    Attributes& flag(const std::string& name, bool value)
+    {
+        auto* attribute = new quarn::maya::BoolAttribute();
+        attribute->value = value;
+        return add(name, attribute);
+    }
+    Attributes& number(const std::string& name, double value)
+    {
+        auto* attribute = new quarn::maya::DoubleAttribute();
+        attribute->value[0] = value;
+        return add(name, attribute);
+    }
+    Attributes& integer(const std::string& name, std::int32_t value)
+    {
+        auto* attribute = new quarn::maya::LongAttribute();
+        attribute->value[0] = value;
+        return add(name, attribute);
+    }
+    Attributes& add(const std::string& name, quarn::maya::MayaAttribute* attribute)
+    {
+        attribute->name = name;
+        m_owned.emplace_back(attribute);
+        map.emplace(lowerCase(name), attribute);
+        return *this;
+    }
+
+    AttributeMap map;
+
+private:
+    std::vector<std::unique_ptr<quarn::maya::MayaAttribute>> m_owned;
+};
+
+// The world's stage and a display for buffers.
+class MayaWorldFixture : public quarn::pebblewick::test::WorldFixture
+{
+protected:
+    void SetUp() override
+    {
+        quarn::graphics::Display::setInstance(new quarn::visuals::test::BufferDisplay);
+        WorldFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        WorldFixture::TearDown();
+        quarn::graphics::Display::destroyDisplay();
+    }
+};
+
+} // namespace quarn::pebblewick::maya::test
