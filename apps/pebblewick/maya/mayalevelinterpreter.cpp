@@ -115,7 +115,9 @@ void MayaLevelInterpreter::fillTypeTable()
 void MayaLevelInterpreter::loadMayaLevel(const std::string& fileName)
 {
     QUARN_LOG(LOG_INFO) << "Loading Maya scene '" << fileName << "'" << std::endl;
-    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openAsset(fileName);
+    // The scene as written: opened as an asset, the asset builders would hand
+    // over the binary scene made from it.
+    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openSourceAsset(fileName);
     if (!asset || !asset->getStream())
         throw quarn::io::FileNotFoundException(fileName, QUARN_FILE, __LINE__,
                                                "quarn::pebblewick::maya::MayaLevelInterpreter::loadMayaLevel");

@@ -44,8 +44,11 @@ void reflectMaterial()
         // Empty names and missing surfaces are left out of files.
         .property("name", &Material::getName, &Material::setName)
         .annotateProperty(new quarn::reflect::DefaultValueAnnotation(quarn::reflect::Value(std::string())))
+        // The surface is the physics surface a body put there; the body puts
+        // it there again, and files have no form for it.
         .property("surface", &Material::getSurface, &Material::setSurface)
         .annotateProperty(new quarn::reflect::DefaultValueAnnotation(quarn::reflect::Value(SurfaceRefPtr())))
+        .annotateProperty(new quarn::serialize::SerializationAnnotation(true))
         .refPtr();
 }
 
