@@ -238,6 +238,7 @@ public:
     void setCutsceneInputRunning(bool running) override;
 
 protected:
+    void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }
     // The physics space finishLoading builds on: a Bullet space with that
     // many collision threads.
     virtual quarn::physics::Space* createSpace(int collisionThreads);
