@@ -158,17 +158,21 @@ TEST_F(LevelInputTest, EscOrThePadsMenuButtonOpensTheIngameMenuOnlyWhenItMay)
     }
 }
 
-TEST_F(LevelInputTest, RetailLevelsHaveOnlyTheirOwnControllerAndDevelopLevelsTheKeysToo)
+TEST_F(LevelInputTest, RetailLevelsHaveOnlyTheirOwnControllersAndDevelopLevelsTheKeysToo)
 {
+    const auto identifiers = [](TestLevel* level) {
+        std::vector<int> ids;
+        for (const auto& controller : level->getInputControllers())
+            ids.push_back(controller->getIdentifier());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
     kernel::isRetail = true;
-    TestLevel* retail = loadedLevel("retail");
-    ASSERT_EQ(retail->getInputControllers().size(), 1u);
-    EXPECT_EQ(retail->getInputControllers()[0]->getIdentifier(), stage::INPUT_LEVEL);
+    EXPECT_EQ(identifiers(loadedLevel("retail")), (std::vector<int>{stage::INPUT_CUTSCENE, stage::INPUT_LEVEL}));
 
     kernel::isRetail = false;
-    TestLevel* develop = loadedLevel("develop");
-    ASSERT_EQ(develop->getInputControllers().size(), 2u);
-    EXPECT_EQ(develop->getInputControllers()[1]->getIdentifier(), stage::INPUT_DEVELOP);
+    EXPECT_EQ(identifiers(loadedLevel("develop")),
+              (std::vector<int>{stage::INPUT_CUTSCENE, stage::INPUT_DEVELOP, stage::INPUT_LEVEL}));
 }
 
 TEST_F(LevelInputTest, TheFrameDelayKeysStepByTenMillisecondsAndLogInTheirOldWording)
