@@ -13,6 +13,8 @@
 #include "apps/pebblewick/model/cutbox.h"
 #include "apps/pebblewick/model/statical.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/renderer/detaillevel.h"
+#include "apps/pebblewick/renderer/lodnode.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/exception.h"
@@ -290,9 +292,19 @@ void MayaLevelInterpreter::postProcess(const std::string& levelPath)
         group->addChild(node);
     }
     const float clip = static_cast<float>(std::strtod(settings.getValue("camera.clip").c_str(), nullptr));
-    quarn::objects::NodeRefPtr lodRoot = group;
-    if (const LodBuilder& builder = getLodBuilder())
+    quarn::objects::NodeRefPtr lodRoot;
+    if (const LodBuilder& builder = getLodBuilder()) {
         lodRoot = builder(clip, group.get(), levelPath);
+    } else {
+        // Without baked far meshes the group is the one detail level: the
+        // level node stays a detail root, the only kind its cache keeps, and
+        // the cache's nodes stay held through it.
+        renderer::LODNodeRefPtr root(new renderer::LODNode());
+        renderer::DetailLevelRefPtr whole(new renderer::DetailLevel());
+        whole->setNode(group.get());
+        root->addDetailLevel(whole.get());
+        lodRoot = root;
+    }
     for (Statical* statical : moved)
         statical->setParentNode(statical->getNode()->getParent());
     if (m_target.setLevelNode)

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "apps/pebblewick/renderer/lodnode.h"
 #include "apps/pebblewick/maya/mayalevelinterpreter.h"
 #include "apps/pebblewick/model/crystal.h"
 #include "apps/pebblewick/model/cutbox.h"
@@ -185,8 +186,12 @@ TEST_F(MayaLevelInterpreterTest, WithLevelOfDetailTheStaticsMoveUnderOneGroupTha
     ASSERT_NE(levelNode, nullptr);
     const auto statics = entities<Statical>();
     ASSERT_EQ(statics.size(), 2u);
-    EXPECT_EQ(statics[0]->getNode()->getParent(), levelNode.get());
-    EXPECT_EQ(statics[0]->getParentNode(), levelNode.get());
+    // Without a builder the group is the one detail level of a detail root.
+    auto* detailRoot = dynamic_cast<quarn::pebblewick::renderer::LODNode*>(levelNode.get());
+    ASSERT_NE(detailRoot, nullptr);
+    ASSERT_EQ(detailRoot->getDetailLevels().size(), 1u);
+    EXPECT_EQ(statics[0]->getNode()->getParent(), detailRoot->firstLevelNode());
+    EXPECT_EQ(statics[0]->getParentNode(), detailRoot->firstLevelNode());
     EXPECT_EQ(statics[1]->getNode()->getParent(), &stage.root());
 
     // With a level-of-detail builder, its root is the level node.
