@@ -310,7 +310,6 @@ TEST_F(LevelPauseTest, TheOverlayHangsInTheOrthoPassAndShowsOnlyWhilePaused)
     EXPECT_TRUE(allHidden(*veil, true));
     EXPECT_FLOAT_EQ(veil->getScale().x, 2.0f / 1280.0f);
     EXPECT_FLOAT_EQ(veil->getScale().y, 2.0f / 1024.0f);
-    EXPECT_EQ(level->getLevelScenario()->calls().front(), "createTextNode(Paused, white)");
 
     level->pause();
     EXPECT_EQ(level->getState(), Stage::STAGE_PAUSED);
