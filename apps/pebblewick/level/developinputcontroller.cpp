@@ -8,6 +8,7 @@
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/levelserialization.h"
 #include "apps/pebblewick/materials/lodmaterial.h"
 #include "apps/pebblewick/model/savepoint.h"
 #include "apps/pebblewick/model/worldmodel.h"
@@ -157,7 +158,13 @@ void DevelopInputController::handleKey(int code, bool alt)
         warpToNextSavePoint();
         break;
     case KEY_DELETE:
-        // Writing the running level out lands with the level cache's writer.
+        // A developer aid: a level that cannot be written stays running.
+        try {
+            if (m_level)
+                LevelSerialization::write(*m_level, "savedlevel.xml");
+        } catch (const quarn::core::Exception& error) {
+            QUARN_LOG(LOG_ERROR) << "Cannot write savedlevel.xml: " << error.getMessage() << std::endl;
+        }
         break;
     case KEY_KEYPAD1:
     case KEY_KEYPAD2:
