@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "apps/pebblewick/actor/facetiles.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/scenario/scheduler.h"
@@ -31,28 +32,9 @@ const std::array<const char*, AnimationController::EXPRESSION_COUNT> EXPRESSIONS
     "mad",      "talk",     "phonem_f", "phonem_n", "phonem_a", "phonem_ov",    "phonem_e",
     "phonem_r", "phonem_s", "phonem_h", "radio_normal", "radio_talk", "radio_pulse"};
 
-struct TileRange
-{
-    const char* name;
-    int first;
-    int end; // one past the last tile
-    float speed;
-};
-
-// Eyes and goggle lenses share one table.
-const TileRange EYE_TABLE[] = {
-    {"normal", 4, 5, 1.0f}, {"blink", 4, 7, 20.0f},     {"tired", 7, 8, 1.0f},  {"happy", 0, 1, 1.0f},
-    {"fear", 0, 1, 1.0f},   {"suspicious", 1, 2, 1.0f}, {"terror", 2, 3, 1.0f}, {"mad", 3, 4, 1.0f},
-};
-
-const TileRange MOUTH_TABLE[] = {
-    {"normal", 4, 5, 1.0f},      {"tired", 7, 8, 1.0f},       {"happy", 0, 1, 1.0f},
-    {"suspicious", 1, 2, 1.0f},  {"fear", 2, 3, 1.0f},        {"terror", 2, 3, 1.0f},
-    {"mad", 3, 4, 1.0f},         {"talk", 8, 16, 10.0f},      {"phonem_e", 8, 9, 10.0f},
-    {"phonem_r", 9, 10, 10.0f},  {"phonem_s", 10, 11, 10.0f}, {"phonem_h", 11, 12, 10.0f},
-    {"phonem_f", 12, 13, 10.0f}, {"phonem_n", 13, 14, 10.0f}, {"phonem_a", 14, 15, 10.0f},
-    {"phonem_ov", 15, 16, 10.0f},
-};
+using facetiles::EYE_TABLE;
+using facetiles::MOUTH_TABLE;
+using facetiles::TileRange;
 
 const TileRange RADIO_TABLE[] = {
     {"radio_normal", 0, 1, 1.0f},
@@ -60,16 +42,7 @@ const TileRange RADIO_TABLE[] = {
     {"radio_pulse", 8, 16, 10.0f},
 };
 
-// Every sheet plays copies of its own: a tile animation keeps its clock.
-template <std::size_t N>
-void fill(TileSheetAnimationController* sheet, const TileRange (&table)[N])
-{
-    for (const TileRange& range : table) {
-        auto* animation = new TileSheetAnimation(range.first, range.end, range.speed);
-        animation->setName(range.name);
-        sheet->addAnimation(animation);
-    }
-}
+void fill(TileSheetAnimationController* sheet, const auto& table) { facetiles::fill(*sheet, table); }
 
 // The shape of one letter; empty leaves the mouth as it is.
 std::string shapeOf(char letter)
