@@ -210,16 +210,7 @@ void AimState::update(double, double dt)
     // A fall that killed the player has switched away already.
     if (player->getCurrentState() != this)
         return;
-    switch (player->checkCrystalContacts(1.0f)) {
-    case 1:
-        player->switchToState(Pellix::STATE_CONFUSED);
-        break;
-    case 2:
-        player->die(deadstate::MOD_HITBYSTONE);
-        break;
-    default:
-        break;
-    }
+    player->reactToStoneContacts();
 }
 
 bool AimState::cameraRay(Vector& position, Vector& direction) const

@@ -184,16 +184,7 @@ void CutState::update(double, double)
     player->checkFallSpeed();
     if (player->getCurrentState() != this)
         return;
-    switch (player->checkCrystalContacts(1.0f)) {
-    case 1:
-        player->switchToState(Pellix::STATE_CONFUSED);
-        break;
-    case 2:
-        player->die(deadstate::MOD_HITBYSTONE);
-        break;
-    default:
-        break;
-    }
+    player->reactToStoneContacts();
 }
 
 void CutState::laserOn()

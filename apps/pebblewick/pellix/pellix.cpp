@@ -376,6 +376,20 @@ void Pellix::jump()
     character->setJumpHeld(true);
 }
 
+void Pellix::reactToStoneContacts()
+{
+    switch (checkCrystalContacts(1.0f)) {
+    case 1:
+        switchToState(STATE_CONFUSED);
+        break;
+    case 2:
+        die(deadstate::MOD_HITBYSTONE);
+        break;
+    default:
+        break;
+    }
+}
+
 void Pellix::checkFallSpeed()
 {
     ActorCharacterController* character = getCharacterController();

@@ -86,6 +86,8 @@ public:
     void setHeading(float angle);
     float getHeading() const { return m_heading; }
     void checkFallSpeed();
+    // A stone that knocked the player over dazes it; one that hit hard kills it.
+    void reactToStoneContacts();
     void createRagdoll();
     void jump();
     // Switches to the state at the index; a missing entry is logged and

@@ -488,16 +488,7 @@ void RocketState::update(double time, double dt)
     // it on into another state.
     if (player->getCurrentState() != this)
         return;
-    switch (player->checkCrystalContacts(1.0f)) {
-    case 1:
-        player->switchToState(Pellix::STATE_CONFUSED);
-        break;
-    case 2:
-        player->die(deadstate::MOD_HITBYSTONE);
-        break;
-    default:
-        break;
-    }
+    player->reactToStoneContacts();
 }
 
 void RocketState::leave()

@@ -314,16 +314,7 @@ void RopeState::update(double, double dt)
     player->checkFallSpeed();
     if (!isCurrent())
         return;
-    switch (player->checkCrystalContacts(1.0f)) {
-    case 1:
-        player->switchToState(Pellix::STATE_CONFUSED);
-        break;
-    case 2:
-        player->die(deadstate::MOD_HITBYSTONE);
-        break;
-    default:
-        break;
-    }
+    player->reactToStoneContacts();
     if (!isCurrent())
         return;
 

@@ -119,16 +119,7 @@ void WalkState::update(double time, double dt)
     // switch it on into another state.
     if (!isCurrent())
         return;
-    switch (player->checkCrystalContacts(1.0f)) {
-    case 1:
-        player->switchToState(Pellix::STATE_CONFUSED);
-        break;
-    case 2:
-        player->die(deadstate::MOD_HITBYSTONE);
-        break;
-    default:
-        break;
-    }
+    player->reactToStoneContacts();
 }
 
 bool WalkState::somethingInRange() const
