@@ -24,10 +24,11 @@ void Navigable::stepFocus(int direction)
     else if (direction == UP || direction == LEFT)
         --m_current;
     const int count = static_cast<int>(m_elements.size());
-    if (m_current >= count)
-        m_current = 0;
-    else if (m_current < 0)
+    if (m_current < 0)
         m_current = count - 1;
+    // Past the end, and anywhere in an empty list: the first.
+    if (m_current >= count || m_current < 0)
+        m_current = 0;
     focusCurrent();
 }
 
