@@ -334,5 +334,63 @@ TEST_F(TitleMenuTest, ASecondActivationMakesANewFlyIn)
     EXPECT_EQ(first->getControllable(), nullptr);
 }
 
+// Outside the game "episode1" there is no level selection nor achievement
+// screen: their buttons are disabled, only SelectLevel shows it.
+TEST_F(TitleMenuTest, OutsideEpisodeOneLevelSelectionAndAchievementsAreOff)
+{
+    layer->setValue("game.name", "demo");
+    quarn::graphics::Texture* selectDisabled = addTexture("textures.menu.mainmenu.selectleveldisabled");
+    addTexture("textures.menu.mainmenu.selectlevelinactive");
+    quarn::graphics::Texture* gainment = addTexture("textures.menu.mainmenu.gainmentinactive");
+    start();
+    EXPECT_FALSE(menu->getSelectLevelScreen());
+    EXPECT_FALSE(menu->getGainmentsScreen());
+    EXPECT_FALSE(menu->getSelectLevelButton()->isEnabled());
+    EXPECT_EQ(menu->getSelectLevelButton()->getUnpressedTexture(), selectDisabled);
+    EXPECT_FALSE(menu->getGainmentButton()->isEnabled());
+    EXPECT_EQ(menu->getGainmentButton()->getUnpressedTexture(), gainment);
+    EXPECT_TRUE(menu->getLanguageTable().empty());
+    menu->selectlevel();
+    menu->gainment();
+    EXPECT_EQ(menu->getOpenScreen(), nullptr);
+    EXPECT_EQ(menu->getChildNavigable(), nullptr);
+}
+
+// A menu that leaves through the base menu's close: Esc on an open screen
+// closes the screen, Esc on the panel the menu.
+class PlainMenu : public BaseMenu
+{
+public:
+    PlainMenu() : BaseMenu("IngameMenu") {}
+    void initContent() override
+    {
+        BaseMenu::initContent();
+        setElements({getCreditsButton(), getQuitButton()});
+    }
+};
+
+TEST_F(TitleMenuTest, EscClosesTheOpenScreenThenTheMenu)
+{
+    start();
+    quarn::core::RefPtr<PlainMenu> plain(new PlainMenu);
+    stages->deactivateStage(menu);
+    stages->addStage(plain.get());
+    stages->activateStage(plain.get());
+    frame();
+    ASSERT_EQ(plain->getState(), Stage::STAGE_ACTIVE);
+    plain->getShowController()->setEnabled(true);
+    frame(60);
+    plain->credits();
+    ASSERT_NE(plain->getOpenScreen(), nullptr);
+    press(KEY_ESCAPE);
+    EXPECT_EQ(plain->getOpenScreen(), nullptr);
+    EXPECT_EQ(plain->getState(), Stage::STAGE_ACTIVE);
+    expectFocusOn(plain->getCreditsButton());
+    press(KEY_ESCAPE);
+    EXPECT_EQ(plain->getState(), Stage::STAGE_INACTIVE);
+    EXPECT_EQ(plain->getShowController(), nullptr);
+    EXPECT_FALSE(quarn::gui::GuiManager::getInstance().isActive());
+}
+
 } // namespace
 } // namespace quarn::pebblewick::test
