@@ -20,7 +20,9 @@
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/nulldisplay.h"
+#include "quarn/input/genericdevices.h"
 #include "quarn/input/inputevent.h"
+#include "quarn/input/inputmanager.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/logic/message/messagetype.h"
 #include "quarn/physics/nullspace.h"
@@ -465,6 +467,41 @@ TEST_F(MenuInputControllerTest, OnlyAMovedMouseReturnsToMouseMode)
     mouseAt(11, 21);
     EXPECT_TRUE(menu.mouseMode);
     EXPECT_EQ(menu.moves, (std::vector<int>{1, 1}));
+}
+
+// The pad's activate button presses the left mouse button and its release
+// lets it go again, though the pad mapping counts a button released this
+// frame as held.
+TEST_F(MenuInputControllerTest, ThePadsActivateButtonClicksAndReleases)
+{
+    struct Buttons : quarn::input::InputHandler
+    {
+        void handleInputEvent(const quarn::input::InputEvent& event) override
+        {
+            if (event.kind == quarn::input::InputEvent::KIND_MOUSE_DOWN)
+                seen.push_back("down");
+            else if (event.kind == quarn::input::InputEvent::KIND_MOUSE_UP)
+                seen.push_back("up");
+        }
+        std::vector<std::string> seen;
+    } buttons;
+    auto* input = new quarn::input::GenericInputManager;
+    quarn::input::InputManager::setInstance(input);
+    input->addNewDevice(quarn::input::Mouse::IDENTIFIER);
+    input->devices();
+    input->addInputHandler(&buttons);
+    auto pad = [&](const char* type, quarn::input::ButtonState state) {
+        quarn::input::JoystickState joystick;
+        joystick.m_buttonStates.assign(10, quarn::input::MouseState::BUTTON_STATE_NONE);
+        joystick.m_buttonStates[0] = state;
+        quarn::input::JoystickMessage message(typeNamed(type), joystick, nullptr);
+        controller.handleMessage(&message);
+    };
+    pad("joystickdown", quarn::input::MouseState::BUTTON_STATE_DOWN);
+    pad("joystickup", quarn::input::MouseState::BUTTON_STATE_UP);
+    EXPECT_EQ(buttons.seen, (std::vector<std::string>{"down", "up"}));
+    input->removeInputHandler(&buttons);
+    quarn::input::InputManager::destroyInputManager();
 }
 
 TEST(ParallelSpaceUpdaterTest, IntervalTable)
