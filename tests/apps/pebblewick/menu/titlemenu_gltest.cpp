@@ -357,7 +357,8 @@ TEST_F(TitleMenuTest, OutsideEpisodeOneLevelSelectionAndAchievementsAreOff)
 }
 
 // A menu that leaves through the base menu's close: Esc on an open screen
-// closes the screen, Esc on the panel the menu.
+// closes the screen, Esc on the panel the menu, and the paused level
+// behind it goes on.
 class PlainMenu : public BaseMenu
 {
 public:
@@ -386,8 +387,11 @@ TEST_F(TitleMenuTest, EscClosesTheOpenScreenThenTheMenu)
     EXPECT_EQ(plain->getOpenScreen(), nullptr);
     EXPECT_EQ(plain->getState(), Stage::STAGE_ACTIVE);
     expectFocusOn(plain->getCreditsButton());
+    // The level behind a pause menu waits paused; leaving resumes it.
+    level->setState(Stage::STAGE_PAUSED);
     press(KEY_ESCAPE);
     EXPECT_EQ(plain->getState(), Stage::STAGE_INACTIVE);
+    EXPECT_EQ(level->getState(), Stage::STAGE_ACTIVE);
     EXPECT_EQ(plain->getShowController(), nullptr);
     EXPECT_FALSE(quarn::gui::GuiManager::getInstance().isActive());
 }
