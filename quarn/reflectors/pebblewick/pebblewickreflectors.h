@@ -163,4 +163,8 @@ quarn::reflect::Type* reflectStartDialog();
 // The clock value, the game's choice list and the start dialog.
 void reflectStartDialogTypes();
 
+quarn::reflect::Type* reflectScriptedMenu();
+// The controls and options screens and the demo's scripted menu.
+void reflectOptionsScreens();
+
 } // namespace quarn::pebblewickreflectors

@@ -73,6 +73,7 @@ void reflectPebblewick()
     reflectPlayerEffects();
     reflectGamePasses();
     reflectMayaLevel();
+    reflectOptionsScreens();
 }
 
 } // namespace quarn::pebblewickreflectors
