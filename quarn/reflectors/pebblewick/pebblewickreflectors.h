@@ -162,6 +162,11 @@ quarn::reflect::Type* reflectPebblewickChoiceSelection();
 quarn::reflect::Type* reflectStartDialog();
 // The clock value, the game's choice list and the start dialog.
 void reflectStartDialogTypes();
+quarn::reflect::Type* reflectBaseMenu();
+quarn::reflect::Type* reflectMainMenu();
+quarn::reflect::Type* reflectTeam();
+// The menu stages and their screens.
+void reflectMenus();
 
 quarn::reflect::Type* reflectScriptedMenu();
 // The controls and options screens and the demo's scripted menu.
