@@ -1,4 +1,6 @@
+#include "apps/pebblewick/menu/controls.h"
 #include "apps/pebblewick/menu/menu.h"
+#include "apps/pebblewick/menu/options.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
@@ -45,8 +47,50 @@ quarn::reflect::Type* reflectScriptedMenu()
         .type();
 }
 
+// Only the menu makes the screens: no constructors.
+quarn::reflect::Type* reflectControls()
+{
+    using quarn::pebblewick::Controls;
+    return quarn::reflect::Reflector<Controls>("quarn::pebblewick::Controls")
+        .base<quarn::core::RefCounted>()
+        .method("back", &Controls::back)
+        .method("reset", &Controls::reset)
+        .method("invertYAxis", &Controls::invertYAxis)
+        .method("sensitivity", &Controls::sensitivity)
+        .method("startKeyInputGrabbing", &Controls::startKeyInputGrabbing)
+        .method("startPadInputGrabbing", &Controls::startPadInputGrabbing)
+        .method("scrollDown", &Controls::scrollDown)
+        .method("scrollUp", &Controls::scrollUp)
+        .type();
+}
+
+quarn::reflect::Type* reflectOptions()
+{
+    using quarn::pebblewick::Options;
+    return quarn::reflect::Reflector<Options>("quarn::pebblewick::Options")
+        .base<quarn::core::RefCounted>()
+        .method("applyButton", &Options::applyButton)
+        .method("back", &Options::back)
+        .method("brightness", &Options::brightness)
+        .method("fullscreen", &Options::fullscreen)
+        .method("quality", &Options::quality)
+        .method("resolutionHandler", &Options::resolutionHandler)
+        .method("selectApplyYes", &Options::selectApplyYes)
+        .method("selectApplyNo", &Options::selectApplyNo)
+        .method("volumeMusic", &Options::volumeMusic)
+        .method("startVolumeMusic", &Options::startVolumeMusic)
+        .method("stopVolumeMusic", &Options::stopVolumeMusic)
+        .method("startVolumeSound", &Options::startVolumeSound)
+        .method("stopVolumeSound", &Options::stopVolumeSound)
+        .method("volumeSound", &Options::volumeSound)
+        .method("vsync", &Options::vsync)
+        .type();
+}
+
 void reflectOptionsScreens()
 {
+    reflectControls();
+    reflectOptions();
     reflectScriptedMenu();
 }
 
