@@ -50,23 +50,23 @@ quarn::gui::WindowRefPtr controlsPicture(const std::string& name, float width, f
     return window;
 }
 
-quarn::logic::Action* callOn(Controls* controls, const std::string& method)
+quarn::logic::Action* callOnControls(Controls* controls, const std::string& method)
 {
     return GuiManager::createCallAction(quarn::reflect::Value(controls), method);
 }
 
-quarn::logic::Action* callOn(BaseMenu* menu, const std::string& method)
+quarn::logic::Action* callOnControls(BaseMenu* menu, const std::string& method)
 {
     return GuiManager::createCallAction(quarn::reflect::Value(menu), method);
 }
 
-void showChecked(quarn::gui::CheckBox& box, bool checked)
+void showControlsBox(quarn::gui::CheckBox& box, bool checked)
 {
     box.setChecked(checked);
     box.setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED : quarn::gui::CheckBox::STATE_UNCHECKED);
 }
 
-std::string narrowLabel(const quarn::gui::Button& button)
+std::string narrowButtonLabel(const quarn::gui::Button& button)
 {
     std::string text;
     if (const quarn::gui::WindowModel* model = button.getWindowModel())
@@ -143,15 +143,15 @@ Controls::Controls(BaseMenu* menu) : m_menu(menu)
     m_window->addChild(controlsPicture("Mouse", 512.0f, 128.0f, 320.0f, -1070.0f, 1.0f, "textures.menu.controls.mouse").get());
 
     m_resetButton = createStickerButton(menu, "reset", m_window.get(), 1413.0f, -242.0f);
-    m_resetButton->bind(quarn::gui::commandevents::EVT_BUTTON, callOn(this, "reset"));
+    m_resetButton->bind(quarn::gui::commandevents::EVT_BUTTON, callOnControls(this, "reset"));
     m_backButton = createStickerButton(menu, "back", m_window.get(), 1112.0f, -1105.0f);
-    m_backButton->bind(quarn::gui::commandevents::EVT_BUTTON, callOn(this, "back"));
+    m_backButton->bind(quarn::gui::commandevents::EVT_BUTTON, callOnControls(this, "back"));
     addElement(m_backButton.get());
     addElement(m_resetButton.get());
 
     m_invertCheckBox = createMenuCheckBox("invertmouse", m_window.get());
-    showChecked(*m_invertCheckBox, controlsRegistry().getBoolValue("input.invertMouse"));
-    m_invertCheckBox->bind(quarn::gui::commandevents::EVT_CHECKBOX, callOn(this, "invertYAxis"));
+    showControlsBox(*m_invertCheckBox, controlsRegistry().getBoolValue("input.invertMouse"));
+    m_invertCheckBox->bind(quarn::gui::commandevents::EVT_CHECKBOX, callOnControls(this, "invertYAxis"));
 
     m_sensitivitySlider = createSlider("sensitivity", "sensitivity", 512.0f * s, 64.0f * s);
     m_sensitivitySlider->setTranslationXYZ(830.0f * s, -1067.0f * s, z);
@@ -164,7 +164,7 @@ Controls::Controls(BaseMenu* menu) : m_menu(menu)
     m_sensitivitySlider->layout();
     m_sensitivitySlider->hideLabels();
     m_sensitivitySlider->setThumbWidth(30.0f * s);
-    m_sensitivitySlider->bind(quarn::gui::commandevents::EVT_SLIDER, callOn(this, "sensitivity"));
+    m_sensitivitySlider->bind(quarn::gui::commandevents::EVT_SLIDER, callOnControls(this, "sensitivity"));
     m_window->addChild(m_sensitivitySlider.get());
 
     const auto scrollButton = [&](const std::string& name, float y, const std::string& picture,
@@ -174,8 +174,8 @@ Controls::Controls(BaseMenu* menu) : m_menu(menu)
         button->setTranslationXYZ(1413.0f * s, y * s, 1.0f);
         quarn::graphics::Texture* plain = controlsTexture("textures.menu.common." + picture + "inactive");
         button->setTextures(plain, controlsTexture("textures.menu.common." + picture + "active"), plain);
-        button->bind(quarn::gui::commandevents::EVT_BUTTON, callOn(this, handler));
-        button->bind(quarn::gui::mouseevents::ENTER_WINDOW, callOn(menu, "buttonOver"));
+        button->bind(quarn::gui::commandevents::EVT_BUTTON, callOnControls(this, handler));
+        button->bind(quarn::gui::mouseevents::ENTER_WINDOW, callOnControls(menu, "buttonOver"));
         m_window->addChild(button.get());
         return button;
     };
@@ -240,8 +240,8 @@ quarn::gui::ButtonRefPtr Controls::addBindingButton(Window& row, const std::stri
     quarn::gui::ButtonRefPtr button(
         Window::createButtonWidthStyle(WindowRectangle::NO_BORDER, name, label, 256.0f * s, 48.0f * s));
     button->setTranslationXYZ(x * s, 0.0f, GuiManager::childZOffset());
-    button->bind(quarn::gui::commandevents::EVT_BUTTON, callOn(this, handler));
-    button->bind(quarn::gui::mouseevents::ENTER_WINDOW, callOn(m_menu, "buttonOver"));
+    button->bind(quarn::gui::commandevents::EVT_BUTTON, callOnControls(this, handler));
+    button->bind(quarn::gui::mouseevents::ENTER_WINDOW, callOnControls(m_menu, "buttonOver"));
     addElement(button.get());
     quarn::graphics::Texture* clear = controlsTexture("textures.menu.transparent");
     button->setTextures(clear, controlsTexture("textures.menu.markercontrols"), clear);
@@ -299,7 +299,7 @@ void Controls::resetButtons(const std::vector<quarn::gui::ButtonRefPtr>& buttons
     const settings::SettingsContainer* defaults = kernel::Settings::instance().getDefaultsLayer();
     for (const quarn::gui::ButtonRefPtr& button : buttons) {
         const std::string fallback = defaults ? defaults->getValue("controls." + button->getName()) : std::string();
-        if (narrowLabel(*button) == fallback)
+        if (narrowButtonLabel(*button) == fallback)
             continue;
         // A default naming no control would bind whatever the reader makes
         // of it; the binding stays as it is.
@@ -323,7 +323,7 @@ void Controls::reset(const quarn::gui::CommandEvent&)
     // under the same key.
     const bool invert = defaults && defaults->getBoolValue("input.invertMouse");
     if (invert != m_invertCheckBox->isChecked()) {
-        showChecked(*m_invertCheckBox, invert);
+        showControlsBox(*m_invertCheckBox, invert);
         setPendingChange("invertmouse", nullptr);
     }
     const int sensitivity = defaults ? std::atoi(defaults->getValue("input.sensitivity").c_str()) : 0;

@@ -22,21 +22,21 @@ constexpr int KEY_ESCAPE = 27;
 // The pad buttons that go back in the menus: B, Y and START.
 constexpr int PAD_BACK_BUTTONS[] = {1, 3, 7};
 
-const std::string& typeOf(const quarn::logic::message::Message& message)
+const std::string& grabbedMessageType(const quarn::logic::message::Message& message)
 {
     static const std::string none;
     return message.getMessageType() ? message.getMessageType()->typeName() : none;
 }
 
-std::u16string labelOf(const quarn::gui::Button& button)
+std::u16string grabberButtonLabel(const quarn::gui::Button& button)
 {
     return button.getWindowModel() ? button.getWindowModel()->getLabel() : std::u16string();
 }
 
-bool anyLabelIs(const std::vector<quarn::gui::ButtonRefPtr>& buttons, const std::u16string& name)
+bool anyButtonShows(const std::vector<quarn::gui::ButtonRefPtr>& buttons, const std::u16string& name)
 {
     for (const quarn::gui::ButtonRefPtr& button : buttons)
-        if (button && labelOf(*button) == name)
+        if (button && grabberButtonLabel(*button) == name)
             return true;
     return false;
 }
@@ -60,7 +60,7 @@ std::vector<int> releasedPadButtons(const quarn::input::JoystickMessage& pad)
 // The verdict on one input shared by both grabbers: the same binding ends
 // the grab unchanged, a taken one shows the in-use note and keeps the grab
 // going, any other becomes the target's pending binding.
-void offer(Controls* controls, quarn::gui::Button* target, const ControlRefPtr& binding,
+void offerGrabbedBinding(Controls* controls, quarn::gui::Button* target, const ControlRefPtr& binding,
            const std::function<bool(const std::u16string&)>& inUse, void (Controls::*stop)())
 {
     if (!controls)
@@ -70,7 +70,7 @@ void offer(Controls* controls, quarn::gui::Button* target, const ControlRefPtr& 
         return;
     }
     const std::u16string name = quarn::gui::widenLabel(binding->narrowDisplayName());
-    if (name == labelOf(*target)) {
+    if (name == grabberButtonLabel(*target)) {
         (controls->*stop)();
         return;
     }
@@ -103,7 +103,7 @@ void KeyInputGrabber::receive(quarn::logic::message::Message* message)
 {
     if (!message || !m_controls)
         return;
-    const std::string& type = typeOf(*message);
+    const std::string& type = grabbedMessageType(*message);
     ControlRefPtr binding;
     const std::string action = m_target ? m_target->getName() : std::string();
     if (type == "keyup") {
@@ -134,7 +134,7 @@ void KeyInputGrabber::receive(quarn::logic::message::Message* message)
     } else {
         return;
     }
-    offer(m_controls, m_target.get(), binding, [this](const std::u16string& name) { return isInputInUse(name); },
+    offerGrabbedBinding(m_controls, m_target.get(), binding, [this](const std::u16string& name) { return isInputInUse(name); },
           &Controls::stopKeyInputGrabbing);
 }
 
@@ -142,7 +142,7 @@ bool KeyInputGrabber::isInputInUse(const std::u16string& name) const
 {
     if (name == u"up" || name == u"down" || name == u"left" || name == u"right")
         return true;
-    return m_controls && anyLabelIs(m_controls->getKeyButtons(), name);
+    return m_controls && anyButtonShows(m_controls->getKeyButtons(), name);
 }
 
 PadInputGrabber::PadInputGrabber()
@@ -161,7 +161,7 @@ void PadInputGrabber::receive(quarn::logic::message::Message* message)
 {
     if (!message || !m_controls)
         return;
-    const std::string& type = typeOf(*message);
+    const std::string& type = grabbedMessageType(*message);
     if (type == "keyup") {
         const auto* key = dynamic_cast<const quarn::input::KeyboardMessage*>(message);
         if (key && key->getState().keyCode == KEY_ESCAPE)
@@ -178,13 +178,13 @@ void PadInputGrabber::receive(quarn::logic::message::Message* message)
         return;
     const std::string action = m_target ? m_target->getName() : std::string();
     ControlRefPtr binding(new Control(Control::PadButtonTag{}, action, released.back()));
-    offer(m_controls, m_target.get(), binding, [this](const std::u16string& name) { return isInputInUse(name); },
+    offerGrabbedBinding(m_controls, m_target.get(), binding, [this](const std::u16string& name) { return isInputInUse(name); },
           &Controls::stopPadInputGrabbing);
 }
 
 bool PadInputGrabber::isInputInUse(const std::u16string& name) const
 {
-    return m_controls && anyLabelIs(m_controls->getPadButtons(), name);
+    return m_controls && anyButtonShows(m_controls->getPadButtons(), name);
 }
 
 } // namespace quarn::pebblewick

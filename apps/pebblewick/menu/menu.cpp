@@ -38,7 +38,7 @@ using quarn::gui::Window;
 using quarn::gui::WindowModel;
 using quarn::gui::WindowRectangle;
 
-quarn::graphics::Texture* menuTexture(const std::string& key)
+quarn::graphics::Texture* scriptedMenuTexture(const std::string& key)
 {
     return quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(key);
 }
@@ -68,7 +68,7 @@ quarn::gui::WindowRefPtr makeMenuWindow(WindowRectangle::Style style, const std:
 // The window's picture, blended over what lies behind.
 void dressMenuWindow(Window& window, const std::string& key, bool blended)
 {
-    window.setTexture(menuTexture(key));
+    window.setTexture(scriptedMenuTexture(key));
     if (blended)
         blendMenuRectangle(window.getRectangle());
 }
@@ -172,7 +172,7 @@ void Menu::buildOptions()
     blendMenuRectangle(m_optionsMenu->getRectangle());
     if (WindowRectangle* rectangle = m_optionsMenu->getRectangle())
         rectangle->setFillColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
-    m_optionsMenu->setTexture(menuTexture("textures.emptyButton"));
+    m_optionsMenu->setTexture(scriptedMenuTexture("textures.emptyButton"));
 
     quarn::gui::WindowRefPtr balloon = makeMenuWindow(WindowRectangle::NO_BORDER, "Ballon", 512.0f, 512.0f);
     balloon->setTranslationXYZ(228.0f, 0.0f, 240.0f * menuDepth());
@@ -239,8 +239,8 @@ quarn::gui::CheckBoxRefPtr Menu::addCheckBox(Window& parent, const std::string& 
     quarn::gui::CheckBoxRefPtr box(new quarn::gui::CheckBox(false, WindowRectangle::NO_BORDER));
     box->boxWidth = 128.0f;
     box->boxHeight = 32.0f;
-    box->setCheckedTexture(menuTexture(checkedKey));
-    box->setUncheckedTexture(menuTexture(uncheckedKey));
+    box->setCheckedTexture(scriptedMenuTexture(checkedKey));
+    box->setUncheckedTexture(scriptedMenuTexture(uncheckedKey));
     box->setWindowModel(WindowModel::create(checkedKey, u"", 128.0f, 32.0f, 0.0f, 0.0f));
     blendMenuRectangle(box->getRectangle());
     blendMenuRectangle(box->getBoxRectangle());
@@ -265,7 +265,7 @@ void Menu::addBackBalloon(Window& parent, const std::string& handler, float x, f
 
     quarn::gui::ButtonRefPtr back(Window::createButtonWidthStyle(WindowRectangle::NO_BORDER, "Back", "", 64.0f, 32.0f));
     back->setTranslationXYZ(35.0f, -35.0f, 10.0f * menuDepth());
-    back->setTextures(menuTexture("textures.backNormal"), menuTexture("textures.backOver"), menuTexture("textures.backNormal"));
+    back->setTextures(scriptedMenuTexture("textures.backNormal"), scriptedMenuTexture("textures.backOver"), scriptedMenuTexture("textures.backNormal"));
     blendMenuRectangle(back->getRectangle());
     back->bind(quarn::gui::commandevents::EVT_BUTTON, GuiManager::createCallAction(quarn::reflect::Value(this), handler));
     balloon->addChild(back.get());

@@ -44,7 +44,7 @@ quarn::logic::Action* callOnOptions(Options* options, const std::string& method)
     return GuiManager::createCallAction(quarn::reflect::Value(options), method);
 }
 
-void showBox(quarn::gui::CheckBox& box, bool checked)
+void showOptionsBox(quarn::gui::CheckBox& box, bool checked)
 {
     box.setChecked(checked);
     box.setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED : quarn::gui::CheckBox::STATE_UNCHECKED);
@@ -226,8 +226,8 @@ void Options::updateFromSettings(kernel::Settings& settings)
 {
     const quarn::graphics::DisplayMode& mode = settings.getDisplaySettings().getDisplayMode();
     m_resolutionChoice->selectText(formatResolution(mode.width, mode.height), true);
-    showBox(*m_fullscreenCheckBox, mode.isFullscreen());
-    showBox(*m_vsyncCheckBox, mode.isVSync());
+    showOptionsBox(*m_fullscreenCheckBox, mode.isFullscreen());
+    showOptionsBox(*m_vsyncCheckBox, mode.isVSync());
 
     settings::RenderSettings& render = settings.getRenderSettings();
     m_qualitySlider->setValue(render.getQuality(), true);
@@ -296,7 +296,7 @@ void Options::selectApplyNo(const quarn::gui::CommandEvent&)
 void Options::showDisplayMode(std::uint32_t width, std::uint32_t height, bool fullscreen)
 {
     m_resolutionChoice->selectText(formatResolution(width, height), true);
-    showBox(*m_fullscreenCheckBox, fullscreen);
+    showOptionsBox(*m_fullscreenCheckBox, fullscreen);
 }
 
 void Options::applyDisplaySettings()
