@@ -3,17 +3,15 @@
 #include <cstdlib>
 
 #include "apps/pebblewick/kernel/settings.h"
-#include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/menu/basemenu.h"
 #include "apps/pebblewick/menu/optionsfile.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
-#include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
-#include "apps/pebblewick/pellix/pellix.h"
+#include "apps/pebblewick/pellix/controllers/controlnames.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
-#include "apps/pebblewick/stage/stagemanager.h"
+#include "apps/pebblewick/settings/stagecontrol.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/texture.h"
@@ -122,11 +120,7 @@ const std::vector<Controls::Row>& Controls::rowTable()
 
 InputController* Controls::playerInputController()
 {
-    StageManager* manager = StageManager::instance();
-    auto* level = manager ? dynamic_cast<Level*>(manager->findActiveLevel()) : nullptr;
-    WorldModel* world = level ? level->getWorldModel() : nullptr;
-    auto* player = world ? dynamic_cast<pellix::Pellix*>(world->getPellix()) : nullptr;
-    return player ? player->getInputController() : nullptr;
+    return pellix::controllers::activeInputController();
 }
 
 Controls::Controls(BaseMenu* menu) : m_menu(menu)
@@ -189,7 +183,7 @@ Controls::Controls(BaseMenu* menu) : m_menu(menu)
                                     "textures.menu.controls.alreadyinuse");
     m_inUseWindow->setRotationAxisAngle(quarn::math::Vector(0.0f, 0.0f, 1.0f), 0.1f);
 
-    if (StageManager* manager = StageManager::instance(); manager && manager->findActiveLevel())
+    if (settings::StageControl* stages = settings::StageControl::instance(); stages && stages->getActiveLevel())
         for (const Row& row : rowTable())
             addControlRow(row);
 

@@ -91,7 +91,7 @@ public:
     PadInputGrabber& getPadGrabber() { return m_padGrabber; }
     int getFirstVisibleRow() const { return m_firstVisibleRow; }
 
-    // The player's input controller in the active level, or null.
+    // The input controller of the active level's player, or null.
     static pellix::controllers::InputController* playerInputController();
 
 private:
