@@ -115,11 +115,20 @@ protected:
         defaults().setValue("input.joystickMin", "0.02");
         defaults().setValue("input.joystickMax", "0.12");
 
+        // The settings ask for the mode the display opens in.
+        options().setValue("display.width", std::to_string(WIDTH));
+        options().setValue("display.height", std::to_string(HEIGHT));
+        options().setValue("display.fullscreen", "false");
+
         display = new MenuModesDisplay;
         display->modes = {mode(1920, 1080, 60), mode(1280, 720, 60), mode(1920, 1080, 50), mode(1536, 768, 60)};
         quarn::graphics::Display::setInstance(display);
         display->open(quarn::graphics::DisplayMode(WIDTH, HEIGHT, false, 0));
-        addPicture("empty.png");
+        // The resolution choice's picture and its list's.
+        for (const char* picture : {"empty.png", "setup_streifen.png", "setup_streifenlinie.png",
+                                    "setup_streifen_marker.png", "setup_scrollup_a.png", "setup_scrollup_n.png",
+                                    "setup_scrolldown_a.png", "setup_scrolldown_n.png"})
+            addPicture(picture);
         quarn::assets::ResourceManager::instance().registerProvider(&pictures);
 
         inputs = new quarn::input::GenericInputManager;
