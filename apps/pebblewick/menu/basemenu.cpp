@@ -326,9 +326,11 @@ void BaseMenu::askQuestion(YesNoDialog* dialog)
     if (!dialog)
         return;
     m_openDialog = dialog;
+    // Shown before the pointer moves onto its button: the GUI only hovers
+    // windows it can see.
+    dialog->getWindow()->show();
     if (!m_pointerMode)
         dialog->focusCurrent();
-    dialog->getWindow()->show();
 }
 
 void BaseMenu::answerQuestion(YesNoDialog* dialog, bool refocus)

@@ -115,7 +115,16 @@ void MenuInputController::handleJoystick(quarn::logic::message::Message& message
         else if ((out.buttons[1] || out.buttons[3] || out.buttons[7]) && !isModalWindowShown())
             m_menu->back();
     } else if (type == "joystickup") {
-        if (!out.buttons[0])
+        // The mapping counts a button released this frame as held, so the
+        // activate button's own state decides.
+        const quarn::input::JoystickMapping mapping =
+            pad.m_joystick ? pad.m_joystick->mapping() : quarn::input::JoystickMapping();
+        const int button = mapping.m_buttons[0];
+        const auto& states = pad.m_state.m_buttonStates;
+        const bool held = button >= 0 && std::size_t(button) < states.size() &&
+                          (states[std::size_t(button)] == quarn::input::MouseState::BUTTON_STATE_DOWN ||
+                           states[std::size_t(button)] == quarn::input::MouseState::BUTTON_STATE_PRESSED);
+        if (!held)
             simulateMouseButton(false);
     }
 }
