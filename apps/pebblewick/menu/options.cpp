@@ -129,13 +129,18 @@ Options::Options(BaseMenu* menu) : m_menu(menu)
     fillResolutions();
     m_resolutionChoice->bind(quarn::gui::commandevents::EVT_CHOICE, callOnOptions(this, "resolutionHandler"));
     m_resolutionChoice->removeDecoration();
-    // The picture is part of the game: without it the screen cannot be built.
-    m_resolutionChoice->setTexture(quarn::graphics::Texture::loadFromFileWithFlags("empty.png", 0).get());
     m_window->addChild(m_resolutionChoice.get());
-    PebblewickChoiceSelectionRefPtr list(new PebblewickChoiceSelection(m_resolutionChoice.get()));
-    list->setTranslationXYZ(-10.0f * s, -37.0f * s, 5.0f * z);
-    m_resolutionChoice->setSelectionWindow(list.get());
-    list->setTexture(optionsTexture("textures.menu.common.comboselection"));
+    // Missing pictures cost the choice its looks, not the whole menu: the
+    // choice keeps the toolkit's own list then.
+    try {
+        m_resolutionChoice->setTexture(quarn::graphics::Texture::loadFromFileWithFlags("empty.png", 0).get());
+        PebblewickChoiceSelectionRefPtr list(new PebblewickChoiceSelection(m_resolutionChoice.get()));
+        list->setTranslationXYZ(-10.0f * s, -37.0f * s, 5.0f * z);
+        m_resolutionChoice->setSelectionWindow(list.get());
+        list->setTexture(optionsTexture("textures.menu.common.comboselection"));
+    } catch (const quarn::core::Exception& error) {
+        QUARN_LOG(LOG_WARNING) << "Resolution list without its pictures: " << error.getMessage() << std::endl;
+    }
 
     m_fullscreenCheckBox = addCheckBox("Fullscreen", -585.0f, "fullscreen");
     m_musicSlider = addSlider("Music", 520.2f, -272.4f, 0, 100, "volumeMusic");
@@ -274,9 +279,11 @@ void Options::applyButton(const quarn::gui::CommandEvent&)
         return;
     }
     m_openDialog = m_applyDialog;
+    // Shown before the pointer moves onto it: the GUI hovers only what it
+    // can see.
+    m_applyDialogWindow->show();
     if (m_menu && !m_menu->isPointerMode())
         m_applyDialog->focusCurrent();
-    m_applyDialogWindow->show();
 }
 
 void Options::selectApplyYes(const quarn::gui::CommandEvent&)

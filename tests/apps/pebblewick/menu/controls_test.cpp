@@ -9,7 +9,8 @@
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
 
 namespace quarn::pebblewick::test {
-namespace {
+// Named, so the folder's unity batches keep each file's helpers apart.
+namespace controlsscreen {
 
 using pellix::Pellix;
 using pellix::controllers::InputController;
@@ -353,5 +354,5 @@ TEST_F(ControlsTest, LeavingHandsTheChangesToThePlayerAndWritesBothFiles)
     EXPECT_EQ(userFile("options.txt")["input.sensitivity"], "100");
 }
 
-} // namespace
+} // namespace controlsscreen
 } // namespace quarn::pebblewick::test

@@ -19,7 +19,8 @@
 #include "tests/apps/pebblewick/menu/startdialogfixture.h"
 
 namespace quarn::pebblewick::test {
-namespace {
+// Named, so the folder's unity batches keep each file's helpers apart.
+namespace scriptedmenu {
 
 class ScriptedMenuTest : public quarn::test::UserFilesTest
 {
@@ -189,5 +190,5 @@ TEST_F(ScriptedMenuTest, AMalformedOptionsFileIsKeptBesideTheOneTheMenuWrites)
     EXPECT_NE(read(path), text);
 }
 
-} // namespace
+} // namespace scriptedmenu
 } // namespace quarn::pebblewick::test

@@ -11,7 +11,8 @@
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
 
 namespace quarn::pebblewick::test {
-namespace {
+// Named, so the folder's unity batches keep each file's helpers apart.
+namespace optionsscreen {
 
 class OptionsTest : public MenuScreenFixture
 {
@@ -173,6 +174,18 @@ TEST_F(OptionsTest, FullScreenOnADisplayWithoutModesUsesTheSizeInForce)
     EXPECT_TRUE(display->opened.back().isFullscreen());
 }
 
+TEST_F(OptionsTest, WithoutThePicturesTheScreenStillWorks)
+{
+    pictures.clear();
+    Options& o = screen();
+    EXPECT_EQ(o.getResolutionChoice()->getEntries().size(), 3u);
+    EXPECT_EQ(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()), nullptr);
+    choose(formatResolution(1280, 720));
+    o.applyButton(quarn::gui::CommandEvent());
+    o.selectApplyYes(quarn::gui::CommandEvent());
+    EXPECT_EQ(display->opened.back().width, 1280u);
+}
+
 TEST_F(OptionsTest, LeavingByEscStillWritesTheOptionsFile)
 {
     menu->createScreens();
@@ -185,5 +198,5 @@ TEST_F(OptionsTest, LeavingByEscStillWritesTheOptionsFile)
     EXPECT_EQ(userFile("options.txt")["audio.volumeMusic"], "0.3");
 }
 
-} // namespace
+} // namespace optionsscreen
 } // namespace quarn::pebblewick::test
