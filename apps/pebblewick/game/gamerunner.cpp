@@ -14,7 +14,10 @@
 #include "apps/pebblewick/kernel/minigraphics.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/kernel/testrunner.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/menu/menu.h"
 #include "apps/pebblewick/menu/startdialog.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/stage/setupstage.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/core/logger.h"
@@ -92,9 +95,13 @@ bool runDialogKernel()
     Kernel kernel;
     CurrentKernel current(kernel);
     kernel.addComponent(new DebuggingComponent());
-    // The scripted menu of the "demo" game comes with the menus; every game
-    // shows the start dialog until then.
-    StageRefPtr dialogStage(new StartDialog());
+    // The demo game shows its scripted menu, every other game the start
+    // dialog.
+    StageRefPtr dialogStage;
+    if (Settings::registryMutable().getValue("game.name") == "demo")
+        dialogStage = new Menu("menu", "menu.lua");
+    else
+        dialogStage = new StartDialog();
     auto* setup = static_cast<SetupStage*>(dialogStage.get());
     auto* manager = new StageManager();
     auto* graphics = new MiniGraphics();

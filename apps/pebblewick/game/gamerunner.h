@@ -14,8 +14,8 @@ void addGameComponents(Kernel& kernel);
 // could not start, the stage list closed it, or an exception left the frame
 // loop.
 int runGameKernel();
-// The start kernel that shows the start dialog; true when the player chose
-// to start the game.
+// The start kernel that shows the start dialog, or the scripted menu when
+// the game is the demo; true when the player chose to start the game.
 bool runDialogKernel();
 
 } // namespace quarn::pebblewick::kernel

@@ -2,6 +2,9 @@
 
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/menu/basemenu.h"
+#include "apps/pebblewick/menu/controls.h"
+#include "apps/pebblewick/menu/options.h"
+#include "apps/pebblewick/menu/optionsfile.h"
 #include "apps/pebblewick/menu/team.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/exception.h"
@@ -28,7 +31,10 @@ void BaseMenu::createScreens()
 {
     useMenuFont(static_cast<unsigned>(std::max(1.0f, std::trunc(40.0f * unit()))));
 
+    m_controlsScreen = MenuScreen::of(new Controls(this)).onBack([this] { m_controlsScreen.as<Controls>()->applyChanges(); });
     m_teamScreen = MenuScreen::of(new Team(this));
+    // Saved at every close, Esc included: the game may quit from the menu.
+    m_optionsScreen = MenuScreen::of(new Options(this)).onOpen([this] { m_optionsScreen.as<Options>()->updateFromSettings(kernel::Settings::instance()); }).onBack([] { saveOptionsFile(); });
 
     if (kernel::Settings::registryMutable().getValue("game.name") != "episode1")
         return;

@@ -168,4 +168,10 @@ quarn::reflect::Type* reflectTeam();
 // The menu stages and their screens.
 void reflectMenus();
 
+quarn::reflect::Type* reflectControls();
+quarn::reflect::Type* reflectOptions();
+quarn::reflect::Type* reflectScriptedMenu();
+// The controls and options screens and the demo's scripted menu.
+void reflectOptionsScreens();
+
 } // namespace quarn::pebblewickreflectors

@@ -74,6 +74,7 @@ void reflectPebblewick()
     reflectGamePasses();
     reflectMayaLevel();
     reflectMenus();
+    reflectOptionsScreens();
 }
 
 } // namespace quarn::pebblewickreflectors
