@@ -162,5 +162,10 @@ quarn::reflect::Type* reflectPebblewickChoiceSelection();
 quarn::reflect::Type* reflectStartDialog();
 // The clock value, the game's choice list and the start dialog.
 void reflectStartDialogTypes();
+quarn::reflect::Type* reflectBaseMenu();
+quarn::reflect::Type* reflectMainMenu();
+quarn::reflect::Type* reflectTeam();
+// The menu stages and their screens.
+void reflectMenus();
 
 } // namespace quarn::pebblewickreflectors

@@ -73,6 +73,7 @@ void reflectPebblewick()
     reflectPlayerEffects();
     reflectGamePasses();
     reflectMayaLevel();
+    reflectMenus();
 }
 
 } // namespace quarn::pebblewickreflectors
