@@ -24,4 +24,9 @@ TapeCredits TapeCredits::cut(const std::string& text)
     return credits;
 }
 
+std::string TapeCredits::creditLine() const
+{
+    return std::string(composer == PRODUCER ? "Produced by" : "Written by") + ": " + composer;
+}
+
 } // namespace quarn::pebblewick::soundsystem

@@ -13,7 +13,12 @@ struct TapeCredits
     std::string title;
     std::string composer;
 
+    // The one composer of the tapes who produced rather than wrote.
+    static constexpr const char* PRODUCER = "J. Vanderhook";
+
     static TapeCredits cut(const std::string& text);
+    // "Written by: " and the composer, "Produced by: " for the producer.
+    std::string creditLine() const;
 };
 
 } // namespace quarn::pebblewick::soundsystem

@@ -74,6 +74,7 @@ void reflectPebblewick()
     reflectGamePasses();
     reflectMayaLevel();
     reflectMenus();
+    reflectBoards();
 }
 
 } // namespace quarn::pebblewickreflectors

@@ -34,6 +34,14 @@ TEST(TapeCreditsTest, CutsAtTheFirstSeparatorsAndLeavesMissingPartsEmpty)
     }
 }
 
+TEST(TapeCreditsTest, TheProducerIsCreditedAsProducingAndEveryoneElseAsWriting)
+{
+    EXPECT_EQ(TapeCredits::cut(std::string("A - B # ") + TapeCredits::PRODUCER).creditLine(),
+              std::string("Produced by: ") + TapeCredits::PRODUCER);
+    EXPECT_EQ(TapeCredits::cut("A - B # M. Ostrand").creditLine(), "Written by: M. Ostrand");
+    EXPECT_EQ(TapeCredits::cut("A - B").creditLine(), "Written by: ");
+}
+
 TEST(TapeCreditsTest, EveryTapeOfTheTableHasAllThreeParts)
 {
     for (const char* text : tapeTitleTable) {
