@@ -19,6 +19,10 @@
 
 namespace quarn::pebblewick {
 
+namespace pellix {
+class PlayerProgress;
+}
+
 // The stage behind the title and the pause menus. It builds its whole GUI in
 // code: a panel (a MenuWindow carrying the map picture and the buttons) that
 // flies in from below the screen, a drawn cursor, the quit question and the
@@ -91,6 +95,9 @@ public:
     // ---- shared with the screens ----
     // Display height in pixels / 1536; 0 without a display.
     static float unit();
+    // The progress of the active level's player; without one, a default
+    // progress shared for the life of the program.
+    static pellix::PlayerProgress& playerProgress();
     // The menu text of the English source; the source itself when missing.
     std::u16string translate(const std::string& english) const;
     const LanguageTable& getLanguageTable() const { return m_languageTable; }

@@ -1,5 +1,9 @@
 #include "apps/pebblewick/menu/navigable.h"
 
+#include "quarn/input/genericdevices.h"
+#include "quarn/input/inputmanager.h"
+#include "quarn/modules/gui/guimanager.h"
+#include "quarn/modules/gui/model/windowmodel.h"
 #include "quarn/modules/gui/view/window.h"
 
 namespace quarn::pebblewick {
@@ -13,10 +17,55 @@ quarn::gui::Window* Navigable::getCurrentElement() const
     return m_elements[std::size_t(m_current)];
 }
 
-void Navigable::stepFocus(int) { focusCurrent(); }
+void Navigable::stepFocus(int direction)
+{
+    if (direction == DOWN || direction == RIGHT)
+        ++m_current;
+    else if (direction == UP || direction == LEFT)
+        --m_current;
+    const int count = static_cast<int>(m_elements.size());
+    if (m_current >= count)
+        m_current = 0;
+    else if (m_current < 0)
+        m_current = count - 1;
+    focusCurrent();
+}
 
-void Navigable::pointerPosition(const quarn::gui::Window&, int& x, int& y) { x = y = 0; }
+// GUI y grows upwards from the screen's top edge and a window's position is
+// its top-left corner, so the vertical centre lies half the height below -y.
+void Navigable::pointerPosition(const quarn::gui::Window& window, int& x, int& y)
+{
+    const quarn::math::Matrix& world = const_cast<quarn::gui::Window&>(window).matrixAbsolute();
+    const quarn::math::Vector origin = world.translationVector();
+    const quarn::gui::WindowModel* model = window.getWindowModel();
+    const float width = model ? model->getWidth() : 0.0f;
+    const float height = model ? model->getHeight() : 0.0f;
+    x = static_cast<int>(origin.x) - static_cast<int>(static_cast<float>(static_cast<int>(width)) * (-2.0f / 3.0f));
+    y = static_cast<int>(height) / 2 - static_cast<int>(origin.y);
+}
 
-void Navigable::focusCurrent() {}
+void Navigable::focusCurrent()
+{
+    // A negative index counts as past the list too: nothing to show.
+    quarn::gui::Window* element = getCurrentElement();
+    if (!element)
+        return;
+    int x = 0;
+    int y = 0;
+    pointerPosition(*element, x, y);
+
+    quarn::input::InputManager& input = quarn::input::InputManager::getOrCreateInstance();
+    input.setCursorPosition(x, y);
+    // Subscribers such as the menu input controller see an ordinary move.
+    if (quarn::input::GenericMouse* mouse = input.getGenericMouse())
+        mouse->move(x, y);
+    // The GUI hovers the element now, not at the next real motion: the
+    // toolkit's pick updates the hovered window, then places its cursor.
+    quarn::gui::GuiManager& gui = quarn::gui::GuiManager::getInstance();
+    int width = 0;
+    int height = 0;
+    gui.screenSize(width, height);
+    gui.handleMouseMove(x, y, width, height);
+}
 
 } // namespace quarn::pebblewick

@@ -25,12 +25,13 @@ quarn::gui::WindowModel* model(const std::string& name, const std::string& capti
     return WindowModel::create(name, quarn::gui::widenLabel(caption), width, height, 0.0f, 0.0f);
 }
 
-quarn::graphics::Texture* texture(const std::string& key)
+
+} // namespace
+
+quarn::graphics::Texture* menuTexture(const std::string& key)
 {
     return quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(key);
 }
-
-} // namespace
 
 quarn::core::RefPtr<MenuWindow> createMenuWindow(const std::string& name, const std::string& caption, float width,
                                                  float height)
@@ -94,8 +95,8 @@ quarn::gui::CheckBoxRefPtr createMenuCheckBox(const std::string& name, quarn::gu
     box->boxHeight = 64.0f * s;
     box->removeDecoration();
     box->setTranslationXYZ(820.0f * s, -1120.0f * s, GuiManager::childZOffset());
-    box->setCheckedTexture(texture("textures.menu.common.boxyes"));
-    box->setUncheckedTexture(texture("textures.menu.common.boxno"));
+    box->setCheckedTexture(menuTexture("textures.menu.common.boxyes"));
+    box->setUncheckedTexture(menuTexture("textures.menu.common.boxno"));
     if (parent)
         parent->addChild(box.get());
     return box;
@@ -112,8 +113,8 @@ quarn::gui::ButtonRefPtr createStickerButton(BaseMenu* menu, const std::string& 
         button->bind(quarn::gui::mouseevents::ENTER_WINDOW,
                      GuiManager::createCallAction(quarn::reflect::Value(menu), "buttonOver"));
     button->setTranslationXYZ(x * s, y * s, 2.0f * z);
-    quarn::graphics::Texture* plain = texture("textures.menu.common." + name + "inactive");
-    button->setTextures(plain, texture("textures.menu.common." + name + "active"), plain);
+    quarn::graphics::Texture* plain = menuTexture("textures.menu.common." + name + "inactive");
+    button->setTextures(plain, menuTexture("textures.menu.common." + name + "active"), plain);
     if (parent)
         parent->addChild(button.get());
 
@@ -121,7 +122,7 @@ quarn::gui::ButtonRefPtr createStickerButton(BaseMenu* menu, const std::string& 
     quarn::gui::WindowRefPtr sticker(
         Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "sticker", "sticker", 256.0f * s, 256.0f * s));
     sticker->setTranslationXYZ(0.0f, 0.0f, -z);
-    sticker->setTexture(texture("textures.menu.common.sticker" + name));
+    sticker->setTexture(menuTexture("textures.menu.common.sticker" + name));
     button->addChild(sticker.get());
     return button;
 }

@@ -15,6 +15,10 @@ namespace quarn::pebblewick {
 class BaseMenu;
 class MenuWindow;
 
+// The texture the asset manager holds under the key; null when missing (the
+// window then shows no picture).
+quarn::graphics::Texture* menuTexture(const std::string& key);
+
 // Every factory here makes a borderless widget with a new window model of
 // the given name, caption and size in pixels.
 

@@ -43,9 +43,9 @@ Color GuiManager::s_editFillColor = scaled(1.0f, 1.0f, 1.0f, 5.0f);
 Color GuiManager::s_highlightColor = scaled(1.0f, 0.96f, 0.92f, 5.0f);
 Color GuiManager::s_inUseColor = scaled(1.0f, 0.96f, 0.92f, 4.0f);
 Color GuiManager::s_textColor{0.0f, 0.0f, 0.0f, 1.0f};
-const Color GuiManager::s_disabledColor = scaled(0.5f, 0.5f, 0.5f, 5.0f);
+Color GuiManager::s_disabledColor = scaled(0.5f, 0.5f, 0.5f, 5.0f);
 const Color GuiManager::s_linkColor = scaled(0.0f, 0.0f, 1.0f, 5.0f);
-const Color GuiManager::s_checkColor{0.0f, 0.0f, 0.0f, 1.0f};
+Color GuiManager::s_checkColor{0.0f, 0.0f, 0.0f, 1.0f};
 float GuiManager::s_borderWidth = 1.0f;
 float GuiManager::s_childZOffset = 1.0f;
 

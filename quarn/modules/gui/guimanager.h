@@ -55,8 +55,11 @@ public:
     static const quarn::graphics::Color& defaultTextColor() { return s_textColor; }
     static void setDefaultTextColor(const quarn::graphics::Color& color) { s_textColor = color; }
     static const quarn::graphics::Color& disabledColor() { return s_disabledColor; }
+    static void setDisabledColor(const quarn::graphics::Color& color) { s_disabledColor = color; }
     static const quarn::graphics::Color& linkColor() { return s_linkColor; }
+    // The fill of a ticked box.
     static const quarn::graphics::Color& checkColor() { return s_checkColor; }
+    static void setCheckColor(const quarn::graphics::Color& color) { s_checkColor = color; }
     static float defaultBorderWidth() { return s_borderWidth; }
     static void setDefaultBorderWidth(float width) { s_borderWidth = width; }
     static float childZOffset() { return s_childZOffset; }
@@ -167,9 +170,9 @@ private:
     static quarn::graphics::Color s_highlightColor;
     static quarn::graphics::Color s_inUseColor;
     static quarn::graphics::Color s_textColor;
-    static const quarn::graphics::Color s_disabledColor;
+    static quarn::graphics::Color s_disabledColor;
     static const quarn::graphics::Color s_linkColor;
-    static const quarn::graphics::Color s_checkColor;
+    static quarn::graphics::Color s_checkColor;
     static float s_borderWidth;
     static float s_childZOffset;
 

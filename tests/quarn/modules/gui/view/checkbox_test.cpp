@@ -164,5 +164,21 @@ TEST_F(CheckBoxTest, DisablingGreysBorderLabelAndCheckedFill)
     EXPECT_EQ(boxFill(), GuiManager::checkColor());
 }
 
+// The menus set both colours; boxes greyed or ticked afterwards wear them.
+TEST_F(CheckBoxTest, SetDisabledAndCheckColoursReachLaterStates)
+{
+    const quarn::graphics::Color disabled = GuiManager::disabledColor();
+    const quarn::graphics::Color check = GuiManager::checkColor();
+    GuiManager::setDisabledColor(quarn::graphics::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    GuiManager::setCheckColor(quarn::graphics::Color(5.0f, 5.0f, 5.0f, 1.0f));
+    box->setChecked(true);
+    EXPECT_EQ(boxFill(), quarn::graphics::Color(5.0f, 5.0f, 5.0f, 1.0f));
+    box->setEnabled(false);
+    EXPECT_EQ(boxFill(), quarn::graphics::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(box->getLabelText()->getColor(), quarn::graphics::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    GuiManager::setDisabledColor(disabled);
+    GuiManager::setCheckColor(check);
+}
+
 } // namespace
 } // namespace quarn::gui
