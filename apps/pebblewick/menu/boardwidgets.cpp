@@ -6,12 +6,18 @@
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/graphics/display.h"
 #include "quarn/modules/gui/guimanager.h"
 
 namespace quarn::pebblewick::boardwidgets {
 
 using quarn::gui::Window;
 using quarn::gui::WindowRectangle;
+
+float displayHeight()
+{
+    return quarn::graphics::Display::displayCreated() ? float(quarn::graphics::Display::instance().height()) : 0.0f;
+}
 
 Level* activeLevel()
 {

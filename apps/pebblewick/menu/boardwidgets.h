@@ -18,6 +18,9 @@ class PlayerProgress;
 
 namespace quarn::pebblewick::boardwidgets {
 
+// The open display's height in pixels; 0 without one.
+float displayHeight();
+
 // The stage manager's active level, or null.
 Level* activeLevel();
 // The player of the level's world, or null.

@@ -22,22 +22,11 @@ namespace quarn::pebblewick {
 
 using quarn::gui::GuiManager;
 
-namespace {
-
-constexpr int VISIBLE_ICONS = Gainments::ICONS_PER_ROW * Gainments::VISIBLE_ROWS;
-
-float displayHeight()
-{
-    return quarn::graphics::Display::displayCreated() ? float(quarn::graphics::Display::instance().height()) : 0.0f;
-}
-
-} // namespace
-
 Gainments::Gainments(BaseMenu* menu, pellix::PlayerProgress* progress)
     : m_menu(menu), m_profile(progress ? progress->getProfile() : persistence::PlayerProfile::current())
 {
     const float s = BaseMenu::unit();
-    const float height = displayHeight();
+    const float height = boardwidgets::displayHeight();
     const quarn::reflect::Value self(this);
 
     m_window = boardwidgets::createPicture("Achievements", "Achievements", height * 4.0f / 3.0f, height * 4.0f / 3.0f);
@@ -198,7 +187,7 @@ void Gainments::updateIconVisibility()
 
 void Gainments::moveIcons(int rows)
 {
-    const float step = displayHeight() * ROW_STEP / 1536.0f * float(rows);
+    const float step = boardwidgets::displayHeight() * ROW_STEP / 1536.0f * float(rows);
     for (const quarn::gui::WindowRefPtr& icon : m_icons) {
         const quarn::math::Vector& t = icon->getTranslation();
         icon->setTranslationXYZ(t.x, t.y + step, t.z);

@@ -32,6 +32,7 @@ class Gainments : public quarn::core::RefCounted, public Navigable
 public:
     static constexpr int ICONS_PER_ROW = 7;
     static constexpr int VISIBLE_ROWS = 5;
+    static constexpr int VISIBLE_ICONS = ICONS_PER_ROW * VISIBLE_ROWS;
     static constexpr float FIRST_ICON_X = 266.2f;
     static constexpr float FIRST_ICON_Y = -338.0f;
     static constexpr float ICON_STEP_X = 148.0f;

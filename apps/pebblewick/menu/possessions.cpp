@@ -26,20 +26,20 @@ namespace quarn::pebblewick {
 
 namespace {
 
-struct IconPlace
+struct PossessionPlace
 {
     const char* key;
     float x;
     float y;
 };
 
-const IconPlace TOOLS[] = {
+const PossessionPlace TOOL_ICONS[] = {
     {"rucksack", 206.8f, -242.2f}, {"duzovevezu", 354.3f, -242.2f}, {"goggles", 501.7f, -240.0f},
     {"tool", 649.2f, -241.2f},     {"hook", 800.7f, -240.0f},       {"battery", 950.2f, -240.0f},
     {"rocket", 1097.7f, -240.0f},  {"boringstone", 205.8f, -387.0f},
 };
 
-const IconPlace TAPES[] = {
+const PossessionPlace TAPE_ICONS[] = {
     {"tape_01", 354.3f, -387.0f},   {"tape_02", 502.5f, -387.0f}, {"tape_03", 648.0f, -388.0f},
     {"tape_04", 799.0f, -389.0f},   {"tape_05", 951.0f, -389.0f}, {"tape_06", 1096.0f, -389.0f},
     {"tape_07", 206.3f, -534.5f},   {"tape_08", 354.5f, -534.0f}, {"tape_09", 501.0f, -533.5f},
@@ -48,19 +48,13 @@ const IconPlace TAPES[] = {
     {"tape_16", 502.0f, -684.5f},   {"tape_17", 650.0f, -684.0f},
 };
 
-const std::string ICONS = "textures.menu.possessions.icons.";
-const std::string CARDS = "textures.menu.possessions.cards.";
-const std::string MANUALS = "textures.menu.possessions.manuals.";
+const std::string POSSESSION_ICONS = "textures.menu.possessions.icons.";
+const std::string POSSESSION_CARDS = "textures.menu.possessions.cards.";
+const std::string POSSESSION_MANUALS = "textures.menu.possessions.manuals.";
 
-bool isTape(const std::string& key) { return key.rfind("tape_", 0) == 0; }
+bool isTapeKey(const std::string& key) { return key.rfind("tape_", 0) == 0; }
 
-pellix::PlayerProgress* activeProgress()
-{
-    pellix::Pellix* player = boardwidgets::playerOf(boardwidgets::activeLevel());
-    return player ? player->getPlayerProgress() : nullptr;
-}
-
-soundsystem::SoundController* musicFor(BaseMenu* menu, const std::string& key)
+soundsystem::SoundController* tapeSong(BaseMenu* menu, const std::string& key)
 {
     soundsystem::SoundSystem* sounds = menu ? menu->getSoundSystem() : nullptr;
     return sounds ? sounds->recreateController(soundsystem::SoundSystem::SLOT_MUSIC, "music." + key) : nullptr;
@@ -158,8 +152,7 @@ void Possessions::buildContent()
     m_elements.clear();
     m_icons.fill(nullptr);
     const float s = BaseMenu::unit();
-    const float height = quarn::graphics::Display::displayCreated()
-        ? float(quarn::graphics::Display::instance().height()) : 0.0f;
+    const float height = boardwidgets::displayHeight();
 
     m_window = boardwidgets::createPicture("Possessions", "Possessions", height * 4.0f / 3.0f, height * 4.0f / 3.0f);
     m_window->setTranslationXYZ(0.0f, -200.0f * s, 10.0f);
@@ -176,7 +169,7 @@ void Possessions::buildContent()
 
     m_card = boardwidgets::createPicture("Card", "Card", 1024.0f * s, 1024.0f * s);
     m_card->setTranslationXYZ(1108.0f * s, 115.0f * s, 1.0f);
-    m_card->setTexture(boardwidgets::texture(CARDS + "empty"));
+    m_card->setTexture(boardwidgets::texture(POSSESSION_CARDS + "empty"));
     m_window->addChild(m_card.get());
     m_description = createField(*m_card, false, 530.0f, s, 235.0f, -700.0f, false);
     m_artist = createField(*m_card, true, 530.0f, 1.2f * s, 235.0f, -715.0f, false);
@@ -193,7 +186,7 @@ void Possessions::buildContent()
     m_window->addChild(m_manual.get());
     quarn::gui::WindowRefPtr howto = boardwidgets::createPicture("Tape", "Tape", 256.0f * s, 64.0f * s);
     howto->setTranslationXYZ(200.0f * s, -50.0f * s, 1.0f);
-    howto->setTexture(boardwidgets::texture(MANUALS + "howto"));
+    howto->setTexture(boardwidgets::texture(POSSESSION_MANUALS + "howto"));
     m_manual->addChild(howto.get());
     const float stepPlaces[4][3] = {
         {250.0f, 390.0f, -352.0f}, {320.0f, 740.0f, -345.0f}, {250.0f, 1140.0f, -335.0f}, {220.0f, 1515.0f, -324.0f}};
@@ -204,13 +197,13 @@ void Possessions::buildContent()
         m_radioLines[i] = createField(*m_manual, true, radioPlaces[i][0], s, 950.0f, radioPlaces[i][1], true);
     m_manual->close();
 
-    for (const IconPlace& place : TOOLS) {
+    for (const PossessionPlace& place : TOOL_ICONS) {
         int item = -1;
         pellix::Items::fromName(place.key, item);
         createItemIcon(item, place.x, place.y);
     }
     if (kernel::Settings::registryMutable().getValue("game.name") == "episode1") {
-        for (const IconPlace& place : TAPES) {
+        for (const PossessionPlace& place : TAPE_ICONS) {
             int item = -1;
             pellix::Items::fromName(place.key, item);
             createItemIcon(item, place.x, place.y);
@@ -224,7 +217,7 @@ void Possessions::createItemIcon(int item, float x, float y)
     const float s = BaseMenu::unit();
     quarn::gui::WindowRefPtr icon = boardwidgets::createPicture(key, key, 128.0f * s, 128.0f * s);
     icon->setTranslationXYZ(x * s, y * s, 10.0f);
-    icon->setTexture(boardwidgets::texture(ICONS + key + "empty"));
+    icon->setTexture(boardwidgets::texture(POSSESSION_ICONS + key + "empty"));
     const quarn::reflect::Value self(this);
     boardwidgets::bindCall(*icon, quarn::gui::mouseevents::ENTER_WINDOW, self, "iconEntered");
     boardwidgets::bindCall(*icon, quarn::gui::mouseevents::LEAVE_WINDOW, self, "iconLeft");
@@ -236,7 +229,7 @@ void Possessions::createItemIcon(int item, float x, float y)
 
 bool Possessions::ownsItem(int item)
 {
-    const pellix::PlayerProgress* progress = activeProgress();
+    const pellix::PlayerProgress* progress = boardwidgets::activePlayerProgress();
     return progress && item >= 0 && std::size_t(item) < progress->getItems().size() &&
            progress->getItems()[std::size_t(item)] != 0;
 }
@@ -253,7 +246,7 @@ void Possessions::refreshIcons()
 {
     for (int item = 0; item < ITEM_SLOTS; ++item) {
         if (quarn::gui::Window* icon = m_icons[std::size_t(item)])
-            icon->setTexture(boardwidgets::texture(ICONS + icon->getName() + (ownsItem(item) ? "full" : "empty")));
+            icon->setTexture(boardwidgets::texture(POSSESSION_ICONS + icon->getName() + (ownsItem(item) ? "full" : "empty")));
     }
 }
 
@@ -263,9 +256,9 @@ void Possessions::iconEntered(const quarn::gui::MouseEvent& event)
     if (ownedItemOf(icon) < 0)
         return;
     const std::string key = icon->getName();
-    icon->setTexture(boardwidgets::texture(ICONS + key + "over"));
-    m_card->setTexture(boardwidgets::texture(CARDS + key));
-    if (!isTape(key)) {
+    icon->setTexture(boardwidgets::texture(POSSESSION_ICONS + key + "over"));
+    m_card->setTexture(boardwidgets::texture(POSSESSION_CARDS + key));
+    if (!isTapeKey(key)) {
         m_description->setText(shownText(key));
         m_artist->setText(u"");
         m_title->setText(u"");
@@ -278,7 +271,7 @@ void Possessions::iconEntered(const quarn::gui::MouseEvent& event)
         m_artist->setText(boardwidgets::toGuiText(credits.artist));
         m_title->setText(boardwidgets::toGuiText(credits.title));
         m_credit->setText(boardwidgets::toGuiText(credits.creditLine()));
-        if (soundsystem::SoundController* song = musicFor(m_menu, key)) {
+        if (soundsystem::SoundController* song = tapeSong(m_menu, key)) {
             song->setLoop(-1);
             song->play(0.0f);
         }
@@ -289,9 +282,9 @@ void Possessions::iconEntered(const quarn::gui::MouseEvent& event)
         manual = picture = key;
     else if (key == "hook")
         manual = "hook", picture = "tool";
-    else if (isTape(key))
+    else if (isTapeKey(key))
         manual = picture = "rucksack";
-    m_manual->setTexture(boardwidgets::texture(MANUALS + picture));
+    m_manual->setTexture(boardwidgets::texture(POSSESSION_MANUALS + picture));
     if (manual.empty()) {
         m_manual->close();
         return;
@@ -321,14 +314,14 @@ void Possessions::iconLeft(const quarn::gui::MouseEvent& event)
     if (ownedItemOf(icon) < 0)
         return;
     const std::string key = icon->getName();
-    icon->setTexture(boardwidgets::texture(ICONS + key + "full"));
+    icon->setTexture(boardwidgets::texture(POSSESSION_ICONS + key + "full"));
     m_manual->close();
-    m_card->setTexture(boardwidgets::texture(CARDS + "empty"));
+    m_card->setTexture(boardwidgets::texture(POSSESSION_CARDS + "empty"));
     for (TextField* field : {m_description.get(), m_artist.get(), m_title.get(), m_credit.get()})
         field->setText(u" ");
-    if (isTape(key)) {
+    if (isTapeKey(key)) {
         // A fresh controller for the song drops the one playing it.
-        if (soundsystem::SoundController* song = musicFor(m_menu, key))
+        if (soundsystem::SoundController* song = tapeSong(m_menu, key))
             song->stop();
     }
 }

@@ -24,7 +24,7 @@ using quarn::gui::GuiManager;
 
 namespace {
 
-struct LevelPlace
+struct LevelButtonPlace
 {
     const char* button;
     const char* stage;
@@ -32,7 +32,7 @@ struct LevelPlace
     float y;
 };
 
-const LevelPlace LEVELS[] = {
+const LevelButtonPlace LEVEL_BUTTONS[] = {
     {"levelrun", "retro", 192.5f, -434.1f},      {"level01", "01tutorial", 522.2f, -319.4f},
     {"level02", "01bcliff", 960.5f, -350.6f},    {"level03", "02bridge", 827.4f, -524.3f},
     {"level04", "04pyramid", 297.0f, -659.4f},   {"level05", "05inside", 454.6f, -913.4f},
@@ -44,16 +44,16 @@ const LevelPlace LEVELS[] = {
 constexpr int FIRST_LEVEL_ITEM = 27;
 constexpr int LAST_LEVEL_ITEM = 35;
 
-const std::string NO_VALUE = "---";
-const std::string CARD = "textures.menu.selectlevel.card";
-const std::string EMPTY_CARD = "textures.menu.selectlevel.cardempty";
+const std::string NO_SCORE = "---";
+const std::string LEVEL_CARD = "textures.menu.selectlevel.card";
+const std::string EMPTY_LEVEL_CARD = "textures.menu.selectlevel.cardempty";
 
 } // namespace
 
 std::string SelectLevel::parCutsText(std::int32_t cuts, std::int32_t par)
 {
     if (cuts == INT_MAX)
-        return NO_VALUE;
+        return NO_SCORE;
     if (cuts == par)
         return "at par " + std::to_string(par);
     const long long difference = std::llabs(static_cast<long long>(cuts) - par);
@@ -71,13 +71,12 @@ SelectLevel::SelectLevel(BaseMenu* menu) : m_menu(menu)
 {
     const float s = BaseMenu::unit();
     const float z = GuiManager::childZOffset();
-    const float height = quarn::graphics::Display::displayCreated()
-        ? float(quarn::graphics::Display::instance().height()) : 0.0f;
+    const float height = boardwidgets::displayHeight();
     const quarn::reflect::Value self(this);
 
     m_window = boardwidgets::createPicture("LoadGame", "LoadGame", height * 4.0f / 3.0f, height * 4.0f / 3.0f);
     m_window->setTranslationXYZ(0.0f, -200.0f * s, 10.0f);
-    m_window->setTexture(boardwidgets::texture(CARD));
+    m_window->setTexture(boardwidgets::texture(LEVEL_CARD));
 
     quarn::gui::WindowRefPtr title = boardwidgets::createPicture("Title", "Title", 1024.0f * s, 128.0f * s);
     title->setTranslationXYZ(200.0f * s, -88.6f * s, 1.0f);
@@ -91,7 +90,7 @@ SelectLevel::SelectLevel(BaseMenu* menu) : m_menu(menu)
 
     m_card = boardwidgets::createPicture("Preview", "Preview", 1024.0f * s, 1024.0f * s);
     m_card->setTranslationXYZ(1085.0f * s, 90.0f * s, z);
-    setCard(EMPTY_CARD);
+    setCard(EMPTY_LEVEL_CARD);
     m_window->addChild(m_card.get());
 
     createScoreCard();
@@ -102,7 +101,7 @@ SelectLevel::SelectLevel(BaseMenu* menu) : m_menu(menu)
     if (m_loadDialogWindow)
         boardwidgets::bindCall(*m_loadDialogWindow, quarn::gui::windowevents::EVT_CLOSE, self, "dialogClosed");
 
-    for (const LevelPlace& level : LEVELS)
+    for (const LevelButtonPlace& level : LEVEL_BUTTONS)
         addLevelButton(level.button, level.stage, quarn::math::Vector(level.x, level.y, 0.0f, 1.0f));
     unlockLevelButton("levelrun");
     if (kernel::isRetail) {
@@ -112,7 +111,7 @@ SelectLevel::SelectLevel(BaseMenu* menu) : m_menu(menu)
             if (counts && std::size_t(item) < counts->size() && (*counts)[std::size_t(item)] > 0)
                 unlockLevelButton(pellix::Items::keyOf(item));
     } else {
-        for (const LevelPlace& level : LEVELS)
+        for (const LevelButtonPlace& level : LEVEL_BUTTONS)
             unlockLevelButton(level.button);
     }
 }
@@ -214,7 +213,7 @@ void SelectLevel::showScore(const persistence::HighScore* record)
     if (!record) {
         for (quarn::gui::StaticText* label : {m_tapes.get(), m_boring.get(), m_bestTime.get(), m_parCuts.get(),
                                               m_deaths.get()})
-            label->setText(boardwidgets::toGuiText(NO_VALUE));
+            label->setText(boardwidgets::toGuiText(NO_SCORE));
         return;
     }
     m_tapes->setText(boardwidgets::toGuiText(outOfText(record->tapes, record->totalTapes)));
@@ -230,7 +229,7 @@ void SelectLevel::selectButtonEntered(const quarn::gui::MouseEvent& event)
     if (!button)
         return;
     setLook(*button, "a");
-    setCard(CARD + button->getName());
+    setCard(LEVEL_CARD + button->getName());
     const persistence::HighScore* record = nullptr;
     const auto stage = m_buttonStages.find(button->getName());
     const persistence::PlayerProfile* profile = persistence::PlayerProfile::current();
@@ -256,7 +255,7 @@ void SelectLevel::selectButtonLeft(const quarn::gui::MouseEvent& event)
     if (!button)
         return;
     setLook(*button, "n");
-    setCard(EMPTY_CARD);
+    setCard(EMPTY_LEVEL_CARD);
     showScore(nullptr);
 }
 
@@ -300,7 +299,7 @@ void SelectLevel::selectLoadNo(const quarn::gui::CommandEvent&)
 
 void SelectLevel::dialogClosed(const quarn::gui::CloseEvent&)
 {
-    setCard(EMPTY_CARD);
+    setCard(EMPTY_LEVEL_CARD);
     if (!m_pressedButton)
         return;
     setLook(*m_pressedButton, "n");

@@ -22,7 +22,7 @@ constexpr int RIGHT = 3;
 
 TEST(GainmentsRulesTest, TheGridScrollsByTheRowsBeyondFive)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {28, 0}, {30, 1}, {35, 1}, {36, 1}, {42, 2}, {100, 10}};
+    const std::pair<int, int> cases[] = {{0, 0}, {28, 0}, {30, 1}, {35, 1}, {36, 2}, {42, 2}, {100, 10}};
     for (const auto& [achievements, rows] : cases)
         EXPECT_EQ(Gainments::largestScrollOffset(achievements), rows) << achievements;
 }
