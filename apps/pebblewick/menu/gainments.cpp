@@ -9,6 +9,8 @@
 #include "apps/pebblewick/menu/widgetfactories.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/shaderprogram.h"
@@ -165,10 +167,15 @@ void Gainments::createIcon(int index, const std::string& iconKey, float x, float
     textures->setWrap(1, quarn::graphics::TextureUnit::WRAP_CLAMP_TO_EDGE);
     // The resource manager shares both programs between all icons.
     quarn::graphics::ShaderProgramState* programs = shader->getOrCreateShaderProgramState();
-    programs->setVertexProgram(
-        quarn::graphics::ShaderProgram::loadFromFile(VERTEX_PROGRAM, quarn::graphics::shaderprogram::TYPE_VERTEX_PROGRAM));
-    programs->setFragmentProgram(quarn::graphics::ShaderProgram::loadFromFile(
-        FRAGMENT_PROGRAM, quarn::graphics::shaderprogram::TYPE_FRAGMENT_PROGRAM));
+    try {
+        programs->setVertexProgram(quarn::graphics::ShaderProgram::loadFromFile(
+            VERTEX_PROGRAM, quarn::graphics::shaderprogram::TYPE_VERTEX_PROGRAM));
+        programs->setFragmentProgram(quarn::graphics::ShaderProgram::loadFromFile(
+            FRAGMENT_PROGRAM, quarn::graphics::shaderprogram::TYPE_FRAGMENT_PROGRAM));
+    } catch (const quarn::core::Exception& error) {
+        // The icons still show, only without their locked look.
+        QUARN_LOG(LOG_ERROR) << "Achievement icon programs not loaded: " << error.getMessage() << std::endl;
+    }
     programs->addVertexUniform(quarn::graphics::ShaderProgramState::createModelViewProjectionMatrixUniform());
     programs->addFragmentUniform(new quarn::graphics::uniforms::FloatUniform(isUnlocked(index) ? 0.0f : 1.0f, "locked"));
 
