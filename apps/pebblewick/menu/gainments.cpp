@@ -177,7 +177,10 @@ void Gainments::createIcon(int index, const std::string& iconKey, float x, float
         QUARN_LOG(LOG_ERROR) << "Achievement icon programs not loaded: " << error.getMessage() << std::endl;
     }
     programs->addVertexUniform(quarn::graphics::ShaderProgramState::createModelViewProjectionMatrixUniform());
-    programs->addFragmentUniform(new quarn::graphics::uniforms::FloatUniform(isUnlocked(index) ? 0.0f : 1.0f, "locked"));
+    // Not a link-time value: the icons share one linked pair, so each icon
+    // sends its own.
+    programs->addFragmentUniform(
+        new quarn::graphics::uniforms::FloatUniform(isUnlocked(index) ? 0.0f : 1.0f, "locked", false));
 
     m_window->addChild(icon.get());
 }

@@ -243,9 +243,9 @@ protected:
         format.bytesPerFrame = 1;
         const std::string frames(1000, '\x80');
         stream->setData(frames.data(), std::int32_t(frames.size()), format);
+        audio->streams.emplace_back(key, stream.get());
         quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
         sound->setSourceStream(stream.get());
-        audio->streams.emplace_back(key, stream.get());
         resources.addResource(key, sound.get());
     }
 
