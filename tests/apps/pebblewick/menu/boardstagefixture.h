@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "quarn/audio/sound.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/graphics/display.h"
+#include "quarn/graphics/image.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/inputmanager.h"
@@ -122,6 +125,13 @@ public:
     void deinit() override { setState(STAGE_INACTIVE); }
 };
 
+// The pause menu with its language table open to the test.
+class BoardMenu : public IngameMenu
+{
+public:
+    LanguageTable& table() { return m_languageTable; }
+};
+
 class BoardStageFixture : public PellixFixture
 {
 protected:
@@ -168,7 +178,7 @@ protected:
         frameLoop.setState(quarn::pebblewick::Kernel::KERNEL_RUN);
         level = new BoardLevel("01tutorial", world);
         stages->addStage(level);
-        menu = new IngameMenu;
+        menu = new BoardMenu;
         stages->addStage(menu);
         stages->activateStage(level);
         frame();
@@ -249,6 +259,15 @@ protected:
         resources.addResource(key, sound.get());
     }
 
+    // A one-pixel picture under the key.
+    quarn::graphics::Texture* addPicture(const std::string& key, std::array<unsigned char, 4> colour = {255, 255, 255, 255})
+    {
+        quarn::graphics::Image image(colour.data(), 1, 1, quarn::graphics::PixelFormat::RGBA8888);
+        quarn::graphics::TextureRefPtr texture = quarn::graphics::Texture::loadFromBuffer(image, key, 0);
+        resources.addResource(key, texture.get());
+        return texture.get();
+    }
+
     void bind(quarn::input::InputBinding* binding, quarn::input::InputDevice* device)
     {
         binding->setDevice(device);
@@ -269,7 +288,7 @@ protected:
     RefPtr<Pellix> player;
     RecordingPellixState* restart = nullptr;
     BoardLevel* level = nullptr;
-    IngameMenu* menu = nullptr;
+    BoardMenu* menu = nullptr;
     double time = 0.0;
 };
 

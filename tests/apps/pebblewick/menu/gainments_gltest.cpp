@@ -70,11 +70,6 @@ protected:
             programs->getFragmentUniformByName("locked"));
         return locked ? locked->get() : -1.0f;
     }
-    void addPicture(const std::string& key, Pixel colour)
-    {
-        quarn::graphics::Image image(colour.data(), 1, 1, quarn::graphics::PixelFormat::RGBA8888);
-        resources.addResource(key, quarn::graphics::Texture::loadFromBuffer(image, key, 0).get());
-    }
     float s() const { return float(HEIGHT) / 1536.0f; }
 };
 
