@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "apps/pebblewick/kernel/settings.h"
@@ -5,6 +6,9 @@
 #include "apps/pebblewick/menu/controls.h"
 #include "apps/pebblewick/menu/options.h"
 #include "apps/pebblewick/menu/optionsfile.h"
+#include "apps/pebblewick/menu/boardwidgets.h"
+#include "apps/pebblewick/menu/gainments.h"
+#include "apps/pebblewick/menu/selectlevel.h"
 #include "apps/pebblewick/menu/team.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/exception.h"
@@ -38,6 +42,8 @@ void BaseMenu::createScreens()
 
     if (kernel::Settings::registryMutable().getValue("game.name") != "episode1")
         return;
+    m_selectLevelScreen = MenuScreen::of(new SelectLevel(this));
+    m_gainmentsScreen = MenuScreen::of(new Gainments(this, boardwidgets::activePlayerProgress()));
 }
 
 } // namespace quarn::pebblewick

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "apps/pebblewick/audio/tapecredits.h"
 #include "apps/pebblewick/audio/tapetitletable.h"
 
 namespace quarn::pebblewick::pellix {
@@ -48,17 +49,9 @@ std::string Items::tapeBubbleText(const std::string& key)
     int index = -1;
     if (!fromName(key, index) || index < FIRST_TAPE || index > LAST_CREDITED_TAPE)
         return "Unknown tape";
-    // Credits read artist " - " title " # " composer.
-    const std::string credits = soundsystem::tapeTitleTable[index - FIRST_TAPE];
-    const std::size_t dash = credits.find(" - ");
-    const std::string artist = credits.substr(0, dash);
-    std::string title;
-    if (dash != std::string::npos) {
-        const std::size_t start = dash + 3;
-        const std::size_t hash = credits.find(" # ", start);
-        title = credits.substr(start, hash == std::string::npos ? std::string::npos : hash - start);
-    }
-    return "****[textures.bubbleimages." + key + "]****\n***" + artist + "***\n**" + title + "**";
+    const soundsystem::TapeCredits credits =
+        soundsystem::TapeCredits::cut(soundsystem::tapeTitleTable[index - FIRST_TAPE]);
+    return "****[textures.bubbleimages." + key + "]****\n***" + credits.artist + "***\n**" + credits.title + "**";
 }
 
 std::string formatTime(double seconds)

@@ -1,12 +1,24 @@
 #include "apps/pebblewick/stage/openingamemenu.h"
 
-#include "apps/pebblewick/scenario/recordedcalls.h"
+#include "quarn/core/logger.h"
 
 namespace quarn::pebblewick {
 
-void openIngameMenu(Level* level)
+namespace {
+
+IngameMenuOpener s_opener = nullptr;
+
+} // namespace
+
+void openIngameMenu(Stage* level)
 {
-    recordedFunctionCalls().record("openIngameMenu", static_cast<const void*>(level));
+    if (!s_opener) {
+        QUARN_LOG(LOG_WARNING) << "No in-game menu to open" << std::endl;
+        return;
+    }
+    s_opener(level);
 }
+
+void setIngameMenuOpener(IngameMenuOpener opener) { s_opener = opener; }
 
 } // namespace quarn::pebblewick

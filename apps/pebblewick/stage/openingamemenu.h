@@ -2,13 +2,16 @@
 
 namespace quarn::pebblewick {
 
-class Level;
+class Stage;
 
-// Opens the stage "IngameMenu" over the level when it exists as the in-game
-// menu (settings::ControlledStage::isIngameMenu) and is not running,
-// pausing the level's updates.
-//
-// Records its calls (in recordedFunctionCalls) until the in-game menu lands.
-void openIngameMenu(Level* level);
+// Opens the stage "IngameMenu" over the level straight on its possessions
+// screen, when that stage is the in-game menu and neither runs nor is
+// paused; the level's own input controllers are switched off at once. The
+// menus, which sit above the stages, install the opener at start-up;
+// without one nothing happens.
+void openIngameMenu(Stage* level);
+
+using IngameMenuOpener = void (*)(Stage* level);
+void setIngameMenuOpener(IngameMenuOpener opener);
 
 } // namespace quarn::pebblewick

@@ -167,6 +167,12 @@ quarn::reflect::Type* reflectMainMenu();
 quarn::reflect::Type* reflectTeam();
 // The menu stages and their screens.
 void reflectMenus();
+quarn::reflect::Type* reflectIngameMenu();
+quarn::reflect::Type* reflectGainments();
+quarn::reflect::Type* reflectPossessions();
+quarn::reflect::Type* reflectSelectLevel();
+// The pause menu and the board screens; installs the in-game menu opener.
+void reflectBoards();
 
 quarn::reflect::Type* reflectControls();
 quarn::reflect::Type* reflectOptions();

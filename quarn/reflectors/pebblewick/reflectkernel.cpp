@@ -75,6 +75,7 @@ void reflectPebblewick()
     reflectMayaLevel();
     reflectMenus();
     reflectOptionsScreens();
+    reflectBoards();
 }
 
 } // namespace quarn::pebblewickreflectors

@@ -17,6 +17,7 @@
 #include "apps/pebblewick/settings/stagecontrol.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "apps/pebblewick/stage/openingamemenu.h"
+#include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
@@ -401,10 +402,9 @@ void InputController::skipRadio()
 
 void InputController::openMenu()
 {
-    // The level class is not there yet to hand over; the menu's stand-in
-    // records the request.
     QUARN_LOG(LOG_INFO) << "Opening the in-game menu" << std::endl;
-    openIngameMenu(nullptr);
+    StageManager* stages = StageManager::instance();
+    openIngameMenu(stages ? stages->findActiveLevel() : nullptr);
 }
 
 void InputController::showHint()

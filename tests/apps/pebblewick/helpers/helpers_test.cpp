@@ -40,14 +40,26 @@ TEST(FindVisualTest, DepthFirstBeforeLaterSiblings)
     EXPECT_EQ(quarn::pebblewick::findVisual(nullptr), nullptr);
 }
 
-TEST(PresentationSeamsTest, FreeFunctionsAndTheDeveloperGuiRecordTheirCalls)
-{
-    auto& calls = quarn::pebblewick::recordedFunctionCalls();
-    calls.clearCalls();
-    quarn::pebblewick::openIngameMenu(nullptr);
-    ASSERT_EQ(calls.calls().size(), 1u);
-    EXPECT_EQ(calls.calls()[0].rfind("openIngameMenu(", 0), 0u);
+quarn::pebblewick::Stage* openedFor = nullptr;
+int openings = 0;
 
+TEST(PresentationSeamsTest, TheInGameMenuOpensThroughTheInstalledOpenerOnly)
+{
+    quarn::pebblewick::openIngameMenu(nullptr);
+    quarn::pebblewick::setIngameMenuOpener([](quarn::pebblewick::Stage* level) {
+        openedFor = level;
+        ++openings;
+    });
+    auto* level = reinterpret_cast<quarn::pebblewick::Stage*>(&openings);
+    quarn::pebblewick::openIngameMenu(level);
+    quarn::pebblewick::setIngameMenuOpener(nullptr);
+    quarn::pebblewick::openIngameMenu(level);
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(openedFor, level);
+}
+
+TEST(PresentationSeamsTest, TheDeveloperGuiRecordsItsCalls)
+{
     quarn::pebblewick::GuiIntegration gui;
     gui.init(nullptr);
     gui.deinit(nullptr);

@@ -15,6 +15,7 @@
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "apps/pebblewick/stage/openingamemenu.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/input/inputmessages.h"
@@ -379,12 +380,21 @@ TEST_F(InputControllerTest, WithoutAStateOrStrategyInputChangesNothing)
     EXPECT_TRUE(takeLog().empty());
 }
 
+int menuOpenings = 0;
+
 TEST_F(InputControllerTest, TheInventoryKeyOpensTheInGameMenu)
 {
     make();
+    menuOpenings = 0;
+    quarn::pebblewick::setIngameMenuOpener([](quarn::pebblewick::Stage* level) {
+        // No stage manager here, so no level to open it over.
+        EXPECT_EQ(level, nullptr);
+        ++menuOpenings;
+    });
     keyboard->keyDown('i');
     frame();
-    EXPECT_EQ(quarn::pebblewick::recordedFunctionCalls().calls(), (std::vector<std::string>{"openIngameMenu(0)"}));
+    quarn::pebblewick::setIngameMenuOpener(nullptr);
+    EXPECT_EQ(menuOpenings, 1);
 }
 
 TEST_F(InputControllerTest, MenuChangesAreSavedByRenamingATemporaryFile)
