@@ -26,6 +26,12 @@ public:
     const std::vector<SongRefPtr>& getSongs() const { return m_songs; }
     Level* getLevel() const { return m_level; }
 
+    // The item index of the first tape (tape_01) in the profile's counts.
+    static constexpr int FIRST_TAPE_ITEM = 7;
+    // How many of an item the current player profile collected; the profile
+    // lives above the sound system, which is told at start-up.
+    using CollectedCount = int (*)(int itemIndex);
+    static void setCollectedCount(CollectedCount count);
     // Whether the current player profile holds the tape of that index.
     static bool ownsTape(int tapeIndex);
     // The first candidate after the song given: the next tape index, or 0.

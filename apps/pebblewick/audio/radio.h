@@ -1,10 +1,10 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "apps/pebblewick/scenario/radiocontrol.h"
-#include "apps/pebblewick/scenario/recordedcalls.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 
@@ -21,7 +21,7 @@ class Song;
 // another in the music slot and announces each in a speech bubble of the
 // actor "radio". Off, playing or paused; the sound system advances it only
 // while it plays.
-class Radio : public quarn::core::RefCounted, public RadioControl, public RecordedCalls
+class Radio : public quarn::core::RefCounted, public RadioControl
 {
 public:
     explicit Radio(Level* level);
@@ -57,8 +57,13 @@ public:
     static std::wstring songBubbleText(int tapeIndex, bool retro);
 
 private:
-    // Plays the song that became current and announces it.
-    void startCurrent();
+    // Makes the song after the one given of the playlist current, plays and
+    // announces it; songs that cannot play are passed over, each tried once
+    // until the radio is started again, and when none can the radio stays
+    // silent.
+    void advance(PlayListInterface* playlist, Song* after);
+    // Forgets which songs could not play.
+    void restart();
 
     Level* m_level;
     quarn::core::RefPtr<Song> m_currentSong;
@@ -67,6 +72,10 @@ private:
     bool m_paused = false;
     bool m_playing = false;
     bool m_songBubbleHidden = false;
+    // Keys of the songs that could not play since the radio was started.
+    std::set<std::string> m_unplayable;
+    // No song of the playlist can play: nothing is tried until a restart.
+    bool m_silent = false;
 };
 
 using RadioRefPtr = quarn::core::RefPtr<Radio>;

@@ -9,6 +9,7 @@
 namespace quarn::pebblewick {
 
 class BubbleText;
+class Scenario;
 
 // A speech bubble of the cutscene overlay: a background picture sized to its
 // text, the text, a banner with the speaker's emotion, a hidden ">" prompt
@@ -48,8 +49,12 @@ public:
     // "textures.bubbles.bubble_" + width + "x" + height of that row.
     static std::string textureKey(int sizeClass);
 
+    // Fonts and colours come from the current level's director, or from
+    // the one given.
     Bubble(ScenarioActor* actor, const std::wstring& text, int location, float distance, bool status,
            double duration);
+    Bubble(ScenarioActor* actor, const std::wstring& text, int location, float distance, bool status,
+           double duration, Scenario* scenario);
     ~Bubble() override;
 
     // Makes the tail on first use and shows it.

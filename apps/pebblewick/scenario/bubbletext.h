@@ -9,6 +9,7 @@
 namespace quarn::pebblewick {
 
 class Bubble;
+class Scenario;
 class BubbleTextRow;
 
 // The text of a speech bubble: its rows, split at line feeds, stacked
@@ -16,7 +17,9 @@ class BubbleTextRow;
 class BubbleText : public quarn::objects::Node
 {
 public:
+    // Fonts and colours of the current level's director, or of the one given.
     BubbleText(const std::wstring& text, Bubble* bubble);
+    BubbleText(const std::wstring& text, Bubble* bubble, Scenario* scenario);
     ~BubbleText() override;
 
     // Schedules the bubble's release on the level's scheduler: a status
@@ -24,6 +27,8 @@ public:
     // the director go on after its duration; any other line shows its ">"
     // and waits for the player.
     void scheduleRelease();
+    // The same on the scheduler of that director's level.
+    void scheduleRelease(Scenario* scenario);
 
     const std::vector<quarn::core::RefPtr<BubbleTextRow>>& getRows() const { return m_rows; }
     const std::wstring& getString() const { return m_string; }
