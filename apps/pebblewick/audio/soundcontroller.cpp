@@ -99,7 +99,11 @@ void SoundController::evaluate(double, double step)
         if (std::fabs(m_fadeTime) > FADE_EPSILON)
             m_fade = std::clamp(m_fade + static_cast<float>(step) / m_fadeTime, 0.0f, 1.0f);
         applyGain();
-        m_time += step;
+        // A paused channel keeps its place: its time stands still, or a
+        // long pause would end the sound before it is resumed.
+        const quarn::audio::OutputChannel* playing = sound->getChannel();
+        if (!playing || !playing->isPaused())
+            m_time += step;
         const double duration = sound->duration();
         if (duration < 0.0) {
             // A stream that cannot tell its length cannot count its loops:

@@ -232,6 +232,10 @@ public:
     void disablePlayerCharacterController() override;
     bool isPlayer(Entity* entity) override;
     bool isItem(Trigger* trigger, std::string& name) override;
+    RadioControl* getDirectorRadio() override;
+    std::wstring controlNameForAction(const std::string& action) override;
+    void speak(const std::string& actorName, const std::string& textKey) override;
+    void silencePlayer() override;
     // The cutscene keys: made once, disabled, among the input controllers;
     // running only while among the logic updateables.
     void installCutsceneInput(Scenario& scenario) override;

@@ -2,6 +2,8 @@
 // below the world and the player, asks of them.
 #include <string>
 
+#include "apps/pebblewick/audio/radio.h"
+#include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/model/cutscenecamera.h"
 #include "apps/pebblewick/model/item.h"
@@ -10,6 +12,7 @@
 #include "apps/pebblewick/model/worldmodellistener.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/controllers/cameracontroller.h"
+#include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/renderer/levelrenderpass.h"
@@ -220,6 +223,46 @@ bool Level::isItem(Trigger* trigger, std::string& name)
         return false;
     name = item->getIdString();
     return true;
+}
+
+RadioControl* Level::getDirectorRadio()
+{
+    soundsystem::SoundSystem* sounds = getSoundSystem();
+    return sounds ? sounds->getRadio() : nullptr;
+}
+
+std::wstring Level::controlNameForAction(const std::string& action)
+{
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    pellix::controllers::InputController* input = player ? player->getInputController() : nullptr;
+    return input ? input->controlNameForAction(action) : std::wstring();
+}
+
+void Level::speak(const std::string& actorName, const std::string& textKey)
+{
+    if (actorName == "ghorm") {
+        Actor* ghorm = m_worldModel ? dynamic_cast<Actor*>(m_worldModel->getGhorm()) : nullptr;
+        if (auto* animation = ghorm ? dynamic_cast<ActorAnimationController*>(ghorm->getAnimationController()) : nullptr)
+            animation->say(textKey);
+        return;
+    }
+    if (actorName != "radio" && actorName != "pellix")
+        return;
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    pellix::controllers::AnimationController* animation = player ? player->getPellixAnimationController() : nullptr;
+    if (!animation)
+        return;
+    if (actorName == "radio")
+        animation->radioTalk(textKey);
+    else
+        animation->say(textKey);
+}
+
+void Level::silencePlayer()
+{
+    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    if (pellix::controllers::AnimationController* animation = player ? player->getPellixAnimationController() : nullptr)
+        animation->say(std::string());
 }
 
 } // namespace quarn::pebblewick

@@ -8,8 +8,11 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/scenario/endcutscenetask.h"
 #include "apps/pebblewick/scenario/loadleveltask.h"
+#include "apps/pebblewick/scenario/radiocontrol.h"
+#include "apps/pebblewick/scenario/releasestatusbubbletask.h"
 #include "apps/pebblewick/scenario/scenarioseed.h"
 #include "apps/pebblewick/scenario/scheduler.h"
+#include "apps/pebblewick/scenario/tasks/communicatetask.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
@@ -24,14 +27,6 @@ namespace {
 const char* const FONT_FILE = "pebblewick_officialfont.ttf";
 // What a skip leaves the end of the cutscene to do, a moment later.
 constexpr double SKIP_END_DELAY = 0.1;
-
-std::string narrow(const std::wstring& text)
-{
-    std::string result;
-    for (wchar_t c : text)
-        result += c < 128 ? static_cast<char>(c) : '?';
-    return result;
-}
 
 std::string lowerCase(std::string text)
 {
@@ -130,6 +125,26 @@ quarn::graphics::Font* Scenario::getFont(int size) const
         return m_font100.get();
     default:
         return nullptr;
+    }
+}
+
+void Scenario::setFont(int size, quarn::graphics::Font* font)
+{
+    switch (size) {
+    case 20:
+        m_font20 = font;
+        break;
+    case 29:
+        m_font29 = font;
+        break;
+    case 36:
+        m_font36 = font;
+        break;
+    case 100:
+        m_font100 = font;
+        break;
+    default:
+        break;
     }
 }
 
@@ -344,17 +359,48 @@ void Scenario::setBarColor(const quarn::graphics::Color& color)
 void Scenario::startDark() { m_barController->setFadeAlpha(1.0f); }
 void Scenario::startBright() { m_barController->setFadeAlpha(0.0f); }
 
+namespace {
+
+// How far the radio's remark stands from the radio.
+constexpr float RADIO_SPACING = 1.5f;
+
+} // namespace
+
 void Scenario::showBubble(const std::string& actorName, const std::string& textKey, float spacing)
 {
     record("showBubble", actorName, textKey, spacing);
+    hideStatusBubble();
+    if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
+        scheduler->removeTasksOf<ReleaseStatusBubbleTask>();
+    CommunicateTaskRefPtr task(new CommunicateTask(this, 0.0, actorName, textKey, Bubble::BOTTOM_LEFT, spacing, false,
+                                                   CommunicateTask::STATUS_DURATION, true));
+    task->execute();
 }
 
 void Scenario::showBubbleText(const std::string& actorName, const std::wstring& text, float spacing)
 {
-    record("showBubbleText", actorName, narrow(text), spacing);
+    record("showBubbleText", actorName, std::string(text.begin(), text.end()), spacing);
+    hideStatusBubble();
+    if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
+        scheduler->removeTasksOf<ReleaseStatusBubbleTask>();
+    CommunicateTaskRefPtr task(new CommunicateTask(this, actorName, text, spacing));
+    task->execute();
 }
 
-void Scenario::toggleRadio() { record("toggleRadio"); }
+void Scenario::toggleRadio()
+{
+    record("toggleRadio");
+    RadioControl* radio = m_level ? m_level->getDirectorRadio() : nullptr;
+    if (!radio)
+        return;
+    if (radio->isPlaying() && !radio->isPaused()) {
+        radio->pause();
+        showBubble("radio", "Booooring ...", RADIO_SPACING);
+        return;
+    }
+    radio->play();
+    radio->showSongBubble();
+}
 
 std::wstring Scenario::randomHint()
 {
@@ -390,8 +436,22 @@ void Scenario::setStatusBubble(Bubble* bubble)
     m_statusBubble = bubble;
 }
 
-void Scenario::hideDialogueBubble() { m_dialogueBubble = nullptr; }
-void Scenario::hideStatusBubble() { m_statusBubble = nullptr; }
+namespace {
+
+void takeOff(BubbleRefPtr& bubble)
+{
+    // Released first: the parent may hold the last other reference.
+    const BubbleRefPtr gone = std::move(bubble);
+    bubble = nullptr;
+    if (gone)
+        if (quarn::objects::Node* parent = gone->getParent())
+            parent->removeChild(gone.get());
+}
+
+} // namespace
+
+void Scenario::hideDialogueBubble() { takeOff(m_dialogueBubble); }
+void Scenario::hideStatusBubble() { takeOff(m_statusBubble); }
 
 void Scenario::hideFullscreenImage() { m_barController->showFullscreenImage(std::string()); }
 

@@ -9,6 +9,7 @@
 
 #include "apps/pebblewick/localization/languagetable.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/bubble.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "apps/pebblewick/scenario/scenariolevel.h"
 #include "apps/pebblewick/scenario/scenariotask.h"
@@ -22,7 +23,6 @@
 
 namespace quarn::pebblewick {
 
-class Bubble;
 class ScenarioActor;
 
 // The cutscene director of a level: scripts queue tasks on it with its script
@@ -32,8 +32,9 @@ class ScenarioActor;
 //
 // It reaches its level, the world and the player through ScenarioLevel (the
 // level implements it); with no level every step that needs one is skipped.
-// The immediate bubbles and the radio key still record their calls until
-// the bubbles land.
+// The immediate bubbles and the radio key also note each request (as
+// RecordedCalls), so that the game code asking for them can be checked
+// without a world to speak in.
 class Scenario : public quarn::core::RefCounted, public RecordedCalls
 {
 public:
@@ -60,6 +61,8 @@ public:
     float getSavedFov() const { return m_savedFov; }
     // The game font at 20, 29, 36 and 100 pixels; null when it is missing.
     quarn::graphics::Font* getFont(int size) const;
+    // Puts a font of one of those sizes in place (a font of known measure).
+    void setFont(int size, quarn::graphics::Font* font);
     double getTokenDelay() const { return m_tokenDelay; }
 
     // ---- script clock and queue ----
@@ -124,14 +127,18 @@ public:
     void setBarColor(const quarn::graphics::Color& color);
     void startDark();
     void startBright();
+    // A status bubble of the actor at once (the key translated, or the
+    // ready text), in place of the current one, gone 4 s after it is shown.
     void showBubble(const std::string& actorName, const std::string& textKey, float spacing);
     void showBubbleText(const std::string& actorName, const std::wstring& text, float spacing);
+    // The player's radio key: a playing radio pauses and says so, any other
+    // plays and names its song.
     void toggleRadio();
     std::wstring randomHint();
     void setDialogueBubble(Bubble* bubble);
     void setStatusBubble(Bubble* bubble);
-    Bubble* getDialogueBubble() const { return m_dialogueBubble; }
-    Bubble* getStatusBubble() const { return m_statusBubble; }
+    Bubble* getDialogueBubble() const { return m_dialogueBubble.get(); }
+    Bubble* getStatusBubble() const { return m_statusBubble.get(); }
     void hideDialogueBubble();
     void hideStatusBubble();
     // Takes a full-screen image of the overlay away.
@@ -192,8 +199,8 @@ private:
     std::deque<ScenarioTaskRefPtr> m_queue;
     ScenarioTaskRefPtr m_blocker;
     quarn::objects::NodeRefPtr m_savedCamera;
-    Bubble* m_dialogueBubble = nullptr;
-    Bubble* m_statusBubble = nullptr;
+    BubbleRefPtr m_dialogueBubble;
+    BubbleRefPtr m_statusBubble;
     std::map<std::string, quarn::core::RefPtr<ScenarioActor>> m_actors;
     std::vector<quarn::core::RefPtr<quarn::logic::NodeController>> m_controllers;
     std::vector<std::string> m_radioNoises;

@@ -12,6 +12,7 @@ class Node;
 namespace quarn::pebblewick {
 
 class Entity;
+class RadioControl;
 class Scenario;
 class Scheduler;
 class Trigger;
@@ -33,6 +34,12 @@ public:
         settings::StageControl* control = settings::StageControl::instance();
         settings::ControlledStage* stage = control ? control->getCurrentStage() : nullptr;
         return dynamic_cast<ScenarioLevel*>(stage);
+    }
+    // The director of the current stage when it is a level, else null.
+    static Scenario* currentDirector()
+    {
+        ScenarioLevel* level = current();
+        return level ? level->getDirector() : nullptr;
     }
     // The level's director; null before it is made and after it went.
     virtual Scenario* getDirector() { return nullptr; }
@@ -68,6 +75,8 @@ public:
     // Replaces the control names in a text with the keys of the device in
     // use.
     virtual std::wstring expandControlNames(const std::wstring& text) { return text; }
+    // The radio of the level's sound system; null without one.
+    virtual RadioControl* getDirectorRadio() { return nullptr; }
 
     // ---- the world ----
     // The world the actors look their nodes up in; null without one.
@@ -107,6 +116,15 @@ public:
     // the item's id string is then the cutscene's name.
     virtual bool isPlayer(Entity*) { return false; }
     virtual bool isItem(Trigger*, std::string&) { return false; }
+    // The display name of the control bound to the player's action for the
+    // device in use; empty without a player.
+    virtual std::wstring controlNameForAction(const std::string&) { return std::wstring(); }
+    // Moves the speaker's mouth for a line: "pellix" and "ghorm" take the
+    // key as their speech text, "radio" makes the player's radio talk;
+    // others have no mouth.
+    virtual void speak(const std::string&, const std::string&) {}
+    // The player's speech text empty, its speech time 0.
+    virtual void silencePlayer() {}
 };
 
 } // namespace quarn::pebblewick

@@ -78,6 +78,9 @@ void reflectWorld();
 quarn::reflect::Type* reflectScenarioActor();
 // The cutscene speakers, and their way to their nodes in the world.
 void reflectScenarioActors();
+// Speech bubbles, and the radio's count of the player's tapes.
+quarn::reflect::Type* reflectBubble();
+void reflectBubbles();
 // The root object of a level cache file.
 quarn::reflect::Type* reflectLevelSerialization();
 quarn::reflect::Type* reflectNavigation();

@@ -53,6 +53,7 @@ void reflectPebblewick()
     reflectStages();
     reflectWorld();
     reflectScenarioActors();
+    reflectBubbles();
     reflectLevelSerialization();
     reflectBuoys();
     reflectNavigationAndDecoration();

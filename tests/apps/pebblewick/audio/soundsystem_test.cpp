@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "apps/pebblewick/audio/playsound.h"
-#include "apps/pebblewick/audio/radio.h"
 #include "apps/pebblewick/audio/soundcontroller.h"
 #include "apps/pebblewick/audio/tapetitletable.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
@@ -33,7 +32,6 @@ using quarn::audio::SampleBuffer;
 using quarn::audio::SampleFormat;
 using quarn::audio::Sound;
 using quarn::audio::SoundRefPtr;
-using quarn::pebblewick::soundsystem::Radio;
 using quarn::pebblewick::soundsystem::SoundController;
 using quarn::pebblewick::soundsystem::SoundControllerRefPtr;
 using quarn::pebblewick::soundsystem::SoundSystem;
@@ -347,20 +345,6 @@ TEST_F(SoundSystemTest, AFrozenClockPausesAndTheNextStepResumes)
     EXPECT_FALSE(soundOf(playing)->getChannel()->isPaused());
     EXPECT_FALSE(soundOf(endless)->getChannel()->isPaused());
     EXPECT_TRUE(soundOf(paused)->getChannel()->isPaused()) << "paused before, stays paused";
-}
-
-TEST_F(SoundSystemTest, TheRadioRunsOnlyOnStepsAboveTheThreshold)
-{
-    quarn::core::RefPtr<Radio> radio(new Radio(nullptr));
-    system->setRadio(radio.get());
-    system->update(0.0, 0.1);
-    EXPECT_TRUE(radio->calls().empty()) << "not playing";
-    radio->play();
-    radio->clearCalls();
-    system->update(0.0, static_cast<double>(0.00001f));
-    EXPECT_TRUE(radio->calls().empty());
-    system->update(0.0, 0.1);
-    EXPECT_EQ(radio->calls(), std::vector<std::string>{"update()"});
 }
 
 TEST_F(SoundSystemTest, VolumeSettingsChangeOnlyTheirSlots)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/pebblewick/audio/radio.h"
+#include "apps/pebblewick/audio/song.h"
 #include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/level/credits.h"
 #include "apps/pebblewick/level/returntointrotask.h"
@@ -224,7 +225,10 @@ TEST_F(CreditsTest, OverARunningLevelTheRadioPlaysTheCreditsSongInsteadOfABackdr
     credits->initContent();
     quarn::pebblewick::soundsystem::Radio* radio = level->getSoundSystem()->getRadio();
     ASSERT_NE(radio, nullptr);
-    EXPECT_EQ(radio->last(), "playSong(music.tape_06, 1)");
+    ASSERT_NE(radio->getCurrentSong(), nullptr);
+    EXPECT_EQ(radio->getCurrentSong()->getKey(), "music.tape_06");
+    EXPECT_TRUE(radio->getCurrentSong()->isLooping()) << "endlessly";
+    EXPECT_TRUE(radio->isPlaying());
     for (const quarn::objects::NodeRefPtr& child : credits->getScene()->getChildren())
         EXPECT_EQ(dynamic_cast<quarn::gui::Window*>(child.get()), nullptr) << "no backdrop";
     credits->deinit();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "apps/pebblewick/audio/song.h"
 #include "apps/pebblewick/model/boringstone.h"
 #include "apps/pebblewick/model/itemcollecthandler.h"
 #include "apps/pebblewick/model/tape.h"
@@ -81,12 +82,17 @@ TEST_F(ItemTest, PickUpsAreRecordedVanishAndSoundAtThePlayer)
         EXPECT_EQ(played.front().node, player->getNode()) << "at the player";
 
         if (c.kind == TAPE) {
-            EXPECT_EQ(radio->calls(), std::vector<std::string>{"playSong(music.tape_05, 0)"});
-            EXPECT_EQ(scenario->calls(), std::vector<std::string>{"showBubbleText(radio, " +
-                                                                  pellix::Items::tapeBubbleText("tape_05") +
-                                                                  ", 1.5)"});
+            ASSERT_NE(radio->getCurrentSong(), nullptr);
+            EXPECT_EQ(radio->getCurrentSong()->getKey(), "music.tape_05");
+            EXPECT_TRUE(radio->isPlaying());
+            // The radio names the song it starts, and the tape names itself in
+            // the same words.
+            const std::string text = pellix::Items::tapeBubbleText("tape_05");
+            EXPECT_EQ(scenario->calls(),
+                      (std::vector<std::string>{"showBubble(radio, " + text + ", 1.5)",
+                                                "showBubbleText(radio, " + text + ", 1.5)"}));
         } else {
-            EXPECT_TRUE(radio->calls().empty());
+            EXPECT_FALSE(radio->isPlaying());
             EXPECT_TRUE(scenario->calls().empty());
         }
     }
@@ -265,7 +271,8 @@ TEST_F(ItemTest, TheCollectHandlerHoldsWhatItNeedsWhileItsItemLeaves)
     frame();
     EXPECT_TRUE(world->getEntitiesOfType(Tape::IDENTIFIER).empty());
     EXPECT_TRUE(player->getPlayerProgress()->hasItem(pellix::Items::TAPE1));
-    EXPECT_EQ(radio->calls(), std::vector<std::string>{"playSong(music.tape_01, 0)"});
+    ASSERT_NE(radio->getCurrentSong(), nullptr);
+    EXPECT_EQ(radio->getCurrentSong()->getKey(), "music.tape_01");
     EXPECT_EQ(plays("sounds.pellix.pickitem"), 1);
 }
 

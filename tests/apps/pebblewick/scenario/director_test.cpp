@@ -8,12 +8,16 @@
 
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/bubble.h"
+#include "apps/pebblewick/scenario/bubbletext.h"
 #include "apps/pebblewick/scenario/endcutscenetask.h"
 #include "apps/pebblewick/scenario/loadleveltask.h"
 #include "apps/pebblewick/scenario/playcutscenehandler.h"
 #include "apps/pebblewick/scenario/scenario.h"
+#include "apps/pebblewick/scenario/scenarioactor.h"
 #include "apps/pebblewick/scenario/scenariolevel.h"
 #include "apps/pebblewick/scenario/scheduler.h"
+#include "apps/pebblewick/scenario/tasks/communicatetask.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/settings/stagecontrol.h"
@@ -110,92 +114,125 @@ public:
     Log log;
 };
 
-// A step of a script that notes when it ran; optionally blocking (as a
-// dialogue does) and run on clear.
+// A step of a script that notes when it ran; optionally run on clear.
 class NoteTask : public ScenarioTask
 {
 public:
-    NoteTask(Scenario* scenario, double time, std::string name, Log& log, bool blocking = false,
-             bool runOnClear = false)
+    NoteTask(Scenario* scenario, double time, std::string name, Log& log, bool runOnClear = false)
         : ScenarioTask(scenario, time), m_name(std::move(name)), m_log(log)
     {
-        m_blocking = blocking;
         m_runOnClear = runOnClear;
     }
 
     void execute() override
     {
         m_log.push_back(m_name + "@" + std::to_string(static_cast<int>(m_target->getLevel()->getDirectorClock() * 10.0 + 0.5)));
-        if (m_blocking) {
-            m_started = m_target->getLevel()->getDirectorClock();
-            m_target->setBlocker(this);
-        }
-    }
-    // As the dialogue does: the wait counts towards the tasks after it.
-    void abort() override
-    {
-        m_target->setWaitedTime(m_target->getWaitedTime() + m_target->getLevel()->getDirectorClock() - m_started);
     }
 
 private:
     std::string m_name;
     Log& m_log;
-    double m_started = 0.0;
 };
+
+// The player's node, for the speaker "pellix".
+quarn::objects::NodeRefPtr speakerNode;
 
 class DirectorTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        speakerNode = new quarn::objects::Node();
+        quarn::pebblewick::ScenarioActor::World hooks;
+        hooks.playerNode = [](quarn::pebblewick::WorldModel*) { return speakerNode.get(); };
+        quarn::pebblewick::ScenarioActor::setWorld(hooks);
         scenario = new Scenario(&level);
         level.director = scenario.get();
+        // Any address will do: the hooks do not read the world.
+        scenario->registerActor(new quarn::pebblewick::ScenarioActor(
+            "pellix", reinterpret_cast<quarn::pebblewick::WorldModel*>(&level), quarn::math::Vector()));
     }
 
-    void TearDown() override { level.director = nullptr; }
-
-    NoteTask* note(const std::string& name, double time, bool blocking = false, bool runOnClear = false)
+    void TearDown() override
     {
-        return new NoteTask(scenario.get(), time, name, level.log, blocking, runOnClear);
+        level.scheduler->clear();
+        level.director = nullptr;
+        quarn::pebblewick::ScenarioActor::setWorld({});
+        speakerNode = nullptr;
+    }
+
+    NoteTask* note(const std::string& name, double time, bool runOnClear = false)
+    {
+        return new NoteTask(scenario.get(), time, name, level.log, runOnClear);
+    }
+    // A line of the player that waits for the player's continue while a
+    // cutscene plays, or stays 2 s after it is complete.
+    quarn::pebblewick::CommunicateTask* line(double time, const std::string& key)
+    {
+        return new quarn::pebblewick::CommunicateTask(scenario.get(), time, "pellix", key,
+                                                      quarn::pebblewick::Bubble::TOP, 0.5f, true, 2.0);
+    }
+    std::string dialogue() const
+    {
+        const quarn::pebblewick::Bubble* bubble = scenario->getDialogueBubble();
+        if (!bubble)
+            return "(none)";
+        const std::wstring& text = bubble->getText()->getString();
+        return std::string(text.begin(), text.end());
     }
 
     TestLevel level;
     RefPtr<Scenario> scenario;
 };
 
-// Tasks at 0, 1 and 3 with a dialogue at 1 held 5 s: the third is handed
-// over at the release and keeps its 2 s spacing from the dialogue's end.
-TEST_F(DirectorTest, ABlockingTaskHoldsTheQueueAndTheWaitKeepsTheSpacing)
+// Tasks at 0, 1 and 3 with a line at 1 that waits for the player until 6:
+// the third is handed over at the release and keeps its 2 s spacing from
+// the line's end.
+TEST_F(DirectorTest, ADialogueHoldsTheQueueAndTheWaitKeepsTheSpacing)
 {
+    scenario->setFrozen(true);
     scenario->appendTask(note("a", 0.0));
-    scenario->appendTask(note("dialogue", 1.0, true));
+    scenario->appendTask(line(1.0, "Hello"));
     scenario->appendTask(note("c", 3.0));
     scenario->pollTasks();
-    EXPECT_EQ(scenario->getQueue().size(), 1u) << "the queue stops after the blocking task";
+    EXPECT_EQ(scenario->getQueue().size(), 1u) << "the queue stops after the line";
     level.runUntil(6.0);
-    EXPECT_EQ(level.log, (Log{"a@1", "dialogue@10"}));
+    EXPECT_EQ(level.log, (Log{"a@1"}));
+    EXPECT_EQ(dialogue(), "Hello");
+    ASSERT_NE(scenario->getBlocker(), nullptr);
+    EXPECT_TRUE(scenario->getBlocker()->isDone());
     // Polling with a blocker set changes nothing.
     scenario->pollTasks();
     EXPECT_EQ(scenario->getQueue().size(), 1u);
-    scenario->getBlocker()->setDone(true);
+    quarn::pebblewick::BubbleRefPtr bubble = scenario->getDialogueBubble();
     scenario->releaseBlocker();
     EXPECT_NEAR(scenario->getWaitedTime(), 5.0, 1e-9);
     EXPECT_TRUE(scenario->getQueue().empty());
+    EXPECT_EQ(dialogue(), "(none)");
+    EXPECT_EQ(bubble->getParent(), nullptr) << "off the overlay";
     level.runUntil(7.9);
-    EXPECT_EQ(level.log.size(), 2u) << "not at once at the release";
+    EXPECT_EQ(level.log.size(), 1u) << "not at once at the release";
     level.runUntil(8.0);
     EXPECT_EQ(level.log.back(), "c@80");
 }
 
+// The line is done 0.01 s after its text is complete; the continue before
+// that does nothing.
 TEST_F(DirectorTest, ReleaseNeedsABlockerThatIsDone)
 {
-    scenario->appendTask(note("dialogue", 0.0, true));
+    scenario->setFrozen(true);
+    scenario->appendTask(line(0.0, "Wait"));
     scenario->appendTask(note("after", 0.0));
     scenario->pollTasks();
     level.runUntil(0.1);
     scenario->releaseBlocker();
     EXPECT_NE(scenario->getBlocker(), nullptr) << "not done yet";
     EXPECT_EQ(scenario->getQueue().size(), 1u);
+    level.runUntil(0.2);
+    scenario->releaseBlocker();
+    EXPECT_EQ(scenario->getBlocker(), nullptr);
+    level.runUntil(0.3);
+    EXPECT_EQ(level.log, (Log{"after@3"}));
     // An empty queue and no blocker: polling does nothing.
     RefPtr<Scenario> idle(new Scenario(&level));
     idle->pollTasks();
@@ -216,10 +253,10 @@ TEST_F(DirectorTest, ClearingTheSchedulerRunsOnlyRunOnClearTasksWhenAsked)
         level.log.clear();
         scenario->stopCutscene(false);
         level.scheduler->addTask(new Foreign(), 50.0);
-        scenario->appendTask(note("scheduled", 5.0, false, true));
+        scenario->appendTask(note("scheduled", 5.0, true));
         scenario->appendTask(note("dropped", 5.0));
-        scenario->appendTask(note("blocking", 6.0, true));
-        scenario->appendTask(note("queued", 7.0, false, true));
+        scenario->appendTask(line(6.0, "Blocking"));
+        scenario->appendTask(note("queued", 7.0, true));
         scenario->appendTask(note("queuedDropped", 7.0));
         scenario->pollTasks();
         ASSERT_EQ(scenario->getQueue().size(), 2u);
@@ -300,11 +337,13 @@ TEST_F(DirectorTest, PlayIsRefusedWhenItCannotStart)
 // controllers and writes the saved field of view back.
 TEST_F(DirectorTest, StopResetsTheClockAndKeepsTheStatusBubbleWhenAsked)
 {
-    auto* bubble = reinterpret_cast<quarn::pebblewick::Bubble*>(&level);
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "keep" : "hide");
-        scenario->setStatusBubble(bubble);
-        scenario->setDialogueBubble(bubble);
+        scenario->showBubble("pellix", "status", 1.0f);
+        quarn::pebblewick::Bubble* bubble = scenario->getStatusBubble();
+        ASSERT_NE(bubble, nullptr);
+        scenario->setDialogueBubble(new quarn::pebblewick::Bubble(scenario->getActor("pellix"), L"line", 0, 1.0f,
+                                                                  false, 1.0, scenario.get()));
         scenario->setTime(4.0);
         scenario->setWaitedTime(2.0);
         quarn::objects::NodeRefPtr node(new quarn::objects::Node());
@@ -405,7 +444,7 @@ TEST_F(DirectorTest, SkipEndsTheCutsceneAndAnEndWhileLoopingDoesNothing)
 {
     scenario->freeze();
     scenario->appendTask(note("lost", 1.0));
-    scenario->appendTask(note("kept", 1.0, false, true));
+    scenario->appendTask(note("kept", 1.0, true));
     scenario->skipCutscene();
     EXPECT_EQ(level.log, (Log{"freeze player", "kept@0"}));
     level.runUntil(0.1);
@@ -518,7 +557,7 @@ TEST_F(DirectorTest, TheHandlerPlaysTheItemsCutsceneAndBacksTheWorldUp)
     level.log.clear();
     level.itemName = "tape_03";
     scenario->appendTask(note("lost", 1.0));
-    scenario->appendTask(note("kept", 1.0, false, true));
+    scenario->appendTask(note("kept", 1.0, true));
     handler->trigger(item, player);
     EXPECT_EQ(level.log, (Log{"kept@0", "script cutscenes.tape_03", "backup"}));
 }

@@ -17,13 +17,18 @@ using quarn::core::RefPtr;
 using quarn::pebblewick::Scenario;
 using Calls = std::vector<std::string>;
 
-// The immediate bubbles still record what they are asked.
-TEST(PresentationSeamsTest, TheDirectorRecordsItsBubbles)
+// A director without a level has no speakers: its immediate bubbles show
+// nothing, and its radio key finds no radio.
+TEST(PresentationSeamsTest, ADirectorWithoutALevelShowsNoBubble)
 {
     RefPtr<Scenario> scenario(new Scenario(nullptr));
     scenario->showBubbleText("pellix", L"Hi!", 2.5f);
     scenario->showBubble("radio", "Booooring ...", 1.5f);
-    EXPECT_EQ(scenario->calls(), (Calls{"showBubbleText(pellix, Hi!, 2.5)", "showBubble(radio, Booooring ..., 1.5)"}));
+    scenario->toggleRadio();
+    EXPECT_EQ(scenario->getStatusBubble(), nullptr);
+    EXPECT_EQ(scenario->calls(),
+              (Calls{"showBubbleText(pellix, Hi!, 2.5)", "showBubble(radio, Booooring ..., 1.5)", "toggleRadio()"}))
+        << "the requests are noted all the same";
 }
 
 TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)

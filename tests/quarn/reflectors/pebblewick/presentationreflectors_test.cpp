@@ -55,9 +55,21 @@ TEST(PresentationReflectorsTest, ScriptsFindTheSoundMaterialAndDirectorTypes)
          {"playCutscene", "stopCutscene", "finishCutscene", "showBubble", "toggleRadio", "hideFullscreenImage"},
          {"time", "LINEAR", "SMOOTH", "FADE_IN", "FADE_OUT"},
          0},
+        // Bubbles are made by the director, never by scripts; their places are
+        // named for scripts.
+        {"quarn::pebblewick::Bubble",
+         {"quarn::objects::Node"},
+         {},
+         {"TOP", "TOP_RIGHT", "RIGHT", "BOTTOM_RIGHT", "BOTTOM", "BOTTOM_LEFT", "LEFT", "TOP_LEFT"},
+         0},
     };
     for (const Expected& expected : types)
         EXPECT_NE(quarn::test::expectRegistered(expected), nullptr) << expected.name;
+    quarn::reflect::Type* location = quarn::test::namedType("quarn::pebblewick::Bubble::Location");
+    ASSERT_NE(location, nullptr);
+    ASSERT_NE(location->getEnumerationAnnotation(), nullptr);
+    EXPECT_EQ(location->getEnumerationAnnotation()->getValueByName("BOTTOM_LEFT").getValue<int>(), 5);
+    EXPECT_EQ(location->getEnumerationAnnotation()->getValueByName("TOP_LEFT").getValue<int>(), 7);
     for (const char* alias : {"quarn::pebblewick::materials::DefaultMaterialRefPtr",
                               "quarn::pebblewick::materials::ScriptMaterialRefPtr"})
         EXPECT_NE(quarn::test::namedType(alias), nullptr) << alias;
