@@ -201,9 +201,11 @@ void Scenario::clearScheduler(bool runOnClear)
     m_queue.clear();
     if (!runOnClear)
         return;
+    // A step that throws (a script's error) must not keep the others of
+    // the skip from running.
     for (const ScenarioTaskRefPtr& task : collected)
         if (task->isRunOnClear())
-            task->run();
+            Scheduler::runGuarded(*task);
 }
 
 void Scenario::skipCutscene()
@@ -418,15 +420,6 @@ void Scenario::saveCamera(quarn::objects::Camera* camera)
 quarn::objects::Camera* Scenario::findCutsceneCamera(const std::string& name)
 {
     return m_level ? m_level->findCutsceneCamera(name) : nullptr;
-}
-
-void Scenario::slipIntoCamera(const std::string& cameraName, float duration, bool withFov,
-                              Interpolation interpolation)
-{
-    // The camera-slip task lands with the other cutscene tasks; until then
-    // only whether a slip would be queued is kept.
-    if (findCutsceneCamera(cameraName))
-        record("slipIntoCamera", cameraName, duration, withFov, static_cast<int>(interpolation));
 }
 
 void Scenario::setTriggersEnabled(const std::string& triggerName, bool enabled)
