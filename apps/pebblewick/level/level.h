@@ -233,6 +233,9 @@ public:
     void disablePlayerCharacterController() override;
     bool isPlayer(Entity* entity) override;
     bool isItem(Trigger* trigger, std::string& name) override;
+    // Every stage goes; the active level submits its score and leaves
+    // through its end screen when it shows one, else the stage starts.
+    void changeToStage(const std::string& name) override;
     // The cutscene keys: made once, disabled, among the input controllers;
     // running only while among the logic updateables.
     void installCutsceneInput(Scenario& scenario) override;

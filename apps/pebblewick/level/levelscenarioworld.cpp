@@ -11,6 +11,7 @@
 #include "apps/pebblewick/audio/soundcontroller.h"
 #include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/levelendscreen.h"
 #include "apps/pebblewick/level/retrolevel.h"
 #include "apps/pebblewick/level/retrolevelcollection.h"
 #include "apps/pebblewick/model/cutcondition.h"
@@ -84,6 +85,27 @@ bool Level::activateStageNamed(const std::string& name, bool activate)
     return true;
 }
 
+void Level::changeToStage(const std::string& name)
+{
+    StageManager* manager = StageManager::instance();
+    if (!manager)
+        return;
+    Stage* target = manager->getStageByName(name);
+    auto* active = dynamic_cast<Level*>(manager->findActiveLevel());
+    manager->deactivateAllStages();
+    if (active) {
+        active->updateHighScore();
+        // A level that shows its results leaves through its end screen.
+        if (active->isStatisticsVisible()) {
+            if (LevelEndScreen* screen = active->showLevelEndScreen())
+                screen->setNextStage(target);
+            return;
+        }
+    }
+    if (target)
+        manager->activateStage(target);
+}
+
 bool Level::changeRetroLevel(const std::string& name)
 {
     StageManager* manager = StageManager::instance();
@@ -124,11 +146,11 @@ double Level::getDirectorStep() { return getDeltaTime(); }
 
 void Level::actorAimAt(const std::string& actorName, const std::string& targetName)
 {
-    Entity* target = m_worldModel ? m_worldModel->getEntityByName(targetName) : nullptr;
+    Entity* target = getWorldModel() ? getWorldModel()->getEntityByName(targetName) : nullptr;
     if (!target || targetName.empty() || !target->getNode())
         return;
     const quarn::math::Vector to = target->getNode()->translationAbsolute();
-    for (Actor* actor : cutsceneActorsNamed(m_worldModel.get(), actorName)) {
+    for (Actor* actor : cutsceneActorsNamed(getWorldModel(), actorName)) {
         if (!actor->getNode())
             continue;
         const quarn::math::Vector from = actor->getNode()->translationAbsolute();
@@ -139,8 +161,8 @@ void Level::actorAimAt(const std::string& actorName, const std::string& targetNa
 void Level::actorLookAt(const std::string& actorName, const std::string& targetName)
 {
     Entity* target =
-        m_worldModel && !targetName.empty() ? m_worldModel->getEntityByName(targetName) : nullptr;
-    for (Actor* actor : cutsceneActorsNamed(m_worldModel.get(), actorName)) {
+        getWorldModel() && !targetName.empty() ? getWorldModel()->getEntityByName(targetName) : nullptr;
+    for (Actor* actor : cutsceneActorsNamed(getWorldModel(), actorName)) {
         ActorAnimationController* animation = cutsceneAnimationOf(*actor);
         if (!animation)
             continue;
@@ -154,7 +176,7 @@ void Level::actorLookAt(const std::string& actorName, const std::string& targetN
 bool Level::playActorAnimation(const std::string& actorName, const std::string& animation, bool loop)
 {
     bool played = false;
-    for (Actor* actor : cutsceneActorsNamed(m_worldModel.get(), actorName))
+    for (Actor* actor : cutsceneActorsNamed(getWorldModel(), actorName))
         if (ActorAnimationController* controller = cutsceneAnimationOf(*actor)) {
             controller->playAnimation(animation, loop);
             played = true;
@@ -165,7 +187,7 @@ bool Level::playActorAnimation(const std::string& actorName, const std::string& 
 bool Level::rotateActor(const std::string& actorName, float radians)
 {
     bool rotated = false;
-    for (Actor* actor : cutsceneActorsNamed(m_worldModel.get(), actorName)) {
+    for (Actor* actor : cutsceneActorsNamed(getWorldModel(), actorName)) {
         if (auto* player = dynamic_cast<pellix::Pellix*>(actor))
             player->setHeading(0.0f);
         if (ActorCharacterController* character = actor->getCharacterController()) {
@@ -178,14 +200,14 @@ bool Level::rotateActor(const std::string& actorName, float radians)
 
 void Level::showEntity(const std::string& name, bool show)
 {
-    if (Entity* entity = m_worldModel ? m_worldModel->getEntityByName(name) : nullptr)
+    if (Entity* entity = getWorldModel() ? getWorldModel()->getEntityByName(name) : nullptr)
         entity->setHidden(!show);
 }
 
 void Level::warp(const std::string& name, const std::string& targetName)
 {
-    Entity* entity = m_worldModel ? m_worldModel->getEntityByName(name) : nullptr;
-    Entity* target = m_worldModel ? m_worldModel->getEntityByName(targetName) : nullptr;
+    Entity* entity = getWorldModel() ? getWorldModel()->getEntityByName(name) : nullptr;
+    Entity* target = getWorldModel() ? getWorldModel()->getEntityByName(targetName) : nullptr;
     if (!entity || !target || !target->getNode())
         return;
     const quarn::math::Vector at = target->getNode()->translationAbsolute();
@@ -203,7 +225,7 @@ void Level::createHelpingArrow(const std::string& arrowName, const std::string& 
 {
     quarn::core::RefPtr<HelpingArrow> arrow(new HelpingArrow());
     arrow->setArrow(arrowName);
-    Entity* entity = m_worldModel ? m_worldModel->getEntityByName(entityName) : nullptr;
+    Entity* entity = getWorldModel() ? getWorldModel()->getEntityByName(entityName) : nullptr;
     if (!entity)
         return;
     arrow->setEntity(entity);
@@ -214,13 +236,13 @@ void Level::createHelpingArrow(const std::string& arrowName, const std::string& 
         made = new helpingarrow::CutCondition();
     else
         return;
-    m_worldModel->addEntity(arrow.get());
+    getWorldModel()->addEntity(arrow.get());
     arrow->setCondition(made.get());
 }
 
 void Level::ghormStones()
 {
-    Entity* ghorm = m_worldModel ? m_worldModel->getGhorm() : nullptr;
+    Entity* ghorm = getWorldModel() ? getWorldModel()->getGhorm() : nullptr;
     const quarn::reflect::Value arguments[] = {quarn::reflect::Value(ghorm),
                                                quarn::reflect::Value(static_cast<Trigger*>(nullptr)),
                                                quarn::reflect::Value(1)};
@@ -229,13 +251,13 @@ void Level::ghormStones()
 
 void Level::restoreFirstBackup()
 {
-    if (m_worldModel && !m_worldModel->getBackups().empty())
-        m_worldModel->restoreFirst();
+    if (getWorldModel() && !getWorldModel()->getBackups().empty())
+        getWorldModel()->restoreFirst();
 }
 
 bool Level::followEntity(const std::string& name, float speed)
 {
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     if (!player)
         return false;
     auto* cutscene = dynamic_cast<pellix::cutscenestate::CutSceneState*>(
@@ -245,7 +267,7 @@ bool Level::followEntity(const std::string& name, float speed)
     quarn::objects::Node* target = nullptr;
     if (!name.empty()) {
         cutscene->setFollowSpeed(speed);
-        Entity* entity = m_worldModel->getEntityByName(name);
+        Entity* entity = getWorldModel()->getEntityByName(name);
         target = entity ? entity->getNode() : nullptr;
     }
     cutscene->setFollowTarget(target);
@@ -254,7 +276,7 @@ bool Level::followEntity(const std::string& name, float speed)
 
 bool Level::forcePlayerCutsceneState(bool on)
 {
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     if (!player)
         return false;
     player->switchToState(on ? pellix::Pellix::STATE_CUTSCENE : pellix::Pellix::STATE_WALK);
@@ -263,7 +285,7 @@ bool Level::forcePlayerCutsceneState(bool on)
 
 bool Level::setPlayerGlasses(bool on, bool animated)
 {
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     if (!player)
         return false;
     if (pellix::controllers::AnimationController* animation = player->getPellixAnimationController())
@@ -273,7 +295,7 @@ bool Level::setPlayerGlasses(bool on, bool animated)
 
 bool Level::setPlayerCameraRotation(float radians)
 {
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     if (!player)
         return false;
     if (auto* walk = dynamic_cast<pellix::walkstate::WalkState*>(player->getState(pellix::Pellix::STATE_WALK)))
@@ -284,7 +306,7 @@ bool Level::setPlayerCameraRotation(float radians)
 
 bool Level::applyPlayerZoom()
 {
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     if (!player)
         return false;
     if (pellix::controllers::CameraController* camera = player->getCameraController())
@@ -294,13 +316,13 @@ bool Level::applyPlayerZoom()
 
 quarn::objects::Camera* Level::getPlayerCamera()
 {
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     return player ? player->getCamera() : nullptr;
 }
 
 bool Level::pointPlayerCameraAt(quarn::objects::Camera* camera)
 {
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     if (!player)
         return false;
     if (pellix::controllers::CameraController* controller = player->getCameraController())
@@ -329,7 +351,7 @@ void Level::playTapeMusic(const std::string& key, bool loop)
         return;
     }
     int index = 0;
-    pellix::Pellix* player = cutscenePlayerOf(m_worldModel.get());
+    pellix::Pellix* player = cutscenePlayerOf(getWorldModel());
     const pellix::PlayerProgress* progress = player ? player->getPlayerProgress() : nullptr;
     if (!pellix::Items::fromName(key, index) || !progress)
         return;
@@ -341,7 +363,7 @@ void Level::playTapeMusic(const std::string& key, bool loop)
 void Level::playSound(const std::string& key, const std::string& entityName)
 {
     Entity* entity =
-        m_worldModel && !entityName.empty() ? m_worldModel->getEntityByName(entityName) : nullptr;
+        getWorldModel() && !entityName.empty() ? getWorldModel()->getEntityByName(entityName) : nullptr;
     if (entity && entity->getNode())
         playSoundOnNode(entity->getNode(), key);
     else
@@ -366,7 +388,7 @@ std::wstring Level::tapeBubbleText(const std::string& key)
 }
 
 quarn::core::RefCountedRefPtr Level::captureProfile() { return persistence::PlayerProfile::current(); }
-quarn::core::RefCountedRefPtr Level::capturePlayer() { return cutscenePlayerOf(m_worldModel.get()); }
+quarn::core::RefCountedRefPtr Level::capturePlayer() { return cutscenePlayerOf(getWorldModel()); }
 
 int Level::achievementCount(quarn::core::RefCounted* profile)
 {

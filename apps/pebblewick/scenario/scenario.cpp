@@ -8,6 +8,7 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/scenario/endcutscenetask.h"
 #include "apps/pebblewick/scenario/loadleveltask.h"
+#include "apps/pebblewick/scenario/lookatcontroller.h"
 #include "apps/pebblewick/scenario/scenarioseed.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
@@ -106,6 +107,16 @@ Scenario::Scenario(ScenarioLevel* level)
 
 Scenario::~Scenario()
 {
+    // A look back holds the camera it turns as its reference: while it is
+    // attached the two keep each other.
+    if (m_camera) {
+        std::vector<quarn::core::RefPtr<quarn::core::Controller>> looks;
+        for (quarn::core::Controller* controller : m_camera->getControllers())
+            if (dynamic_cast<LookAtController*>(controller))
+                looks.emplace_back(controller);
+        for (const auto& look : looks)
+            m_camera->removeController(look.get());
+    }
     if (m_level) {
         m_level->unwatchWorld(this);
         if (quarn::objects::Node* root = m_barController->getRoot())
@@ -210,6 +221,9 @@ void Scenario::clearScheduler(bool runOnClear)
 
 void Scenario::skipCutscene()
 {
+    // A looping cutscene would ignore its end for ever: the skip ends the
+    // loop first, so that the end it schedules takes effect.
+    m_looping = false;
     clearScheduler(true);
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
         scheduler->addTask(new EndCutsceneTask(this, 0.0), SKIP_END_DELAY);

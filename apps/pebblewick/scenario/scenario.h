@@ -9,6 +9,7 @@
 
 #include "apps/pebblewick/localization/languagetable.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/bubble.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "apps/pebblewick/scenario/scenarioactor.h"
 #include "apps/pebblewick/scenario/scenariolevel.h"
@@ -189,6 +190,10 @@ public:
     void callScript(const std::string& resourceKey, quarn::logic::ScriptAction* action, bool runOnClear);
     void cameraTarget(const std::string& entityName);
     void changeRetroLevel(const std::string& stageName);
+    // The line of the actor, held for the hold time; with waitForKey, in a
+    // playing cutscene, until the cutscene key. The queue waits for it.
+    void communicate(const std::string& actorName, const std::string& textKey, Bubble::Location location,
+                     float spacing, bool waitForKey, double holdTime);
     void enableTrigger(const std::string& triggerName, bool enabled);
     void fadeScreen(Fade direction, float duration);
     void follow(const std::string& entityName, float speed);

@@ -7,6 +7,7 @@
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scenariotasks.h"
 #include "apps/pebblewick/scenario/scenarioworld.h"
+#include "apps/pebblewick/scenario/tasks/communicatetask.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/logic/scriptaction.h"
@@ -87,6 +88,21 @@ void Scenario::callScript(const std::string& resourceKey, quarn::logic::ScriptAc
 
 void Scenario::cameraTarget(const std::string& entityName) { queue<CameraTargetTask>(entityName); }
 void Scenario::changeRetroLevel(const std::string& stageName) { queue<ChangeRetroLevelTask>(stageName); }
+
+void Scenario::communicate(const std::string& actorName, const std::string& textKey, Bubble::Location location,
+                           float spacing, bool waitForKey, double holdTime)
+{
+    if (location < Bubble::TOP || location > Bubble::TOP_LEFT) {
+        QUARN_LOG(LOG_WARNING) << "Scenario: communicate with the unknown location " << static_cast<int>(location)
+                               << "; ignored" << std::endl;
+        return;
+    }
+    if (!std::isfinite(holdTime) || holdTime < 0.0) {
+        QUARN_LOG(LOG_WARNING) << "Scenario: communicate held for " << holdTime << "; taken as 0" << std::endl;
+        holdTime = 0.0;
+    }
+    appendTask(new CommunicateTask(this, m_time, actorName, textKey, location, spacing, waitForKey, holdTime));
+}
 
 void Scenario::enableTrigger(const std::string& triggerName, bool enabled)
 {
