@@ -315,3 +315,103 @@ TEST_F(CutsceneScriptTest, StepsOnAbsentPartsAreSkippedWithAWarning)
 }
 
 } // namespace
+
+namespace {
+
+using namespace quarn::pebblewick;
+
+// A script's error, or the antagonist's missing trigger script, is logged by
+// the scheduler and the cutscene goes on; a skip runs the remaining steps it
+// must keep even when one of them fails.
+TEST_F(CutsceneScriptTest, AFailingScriptStepIsLoggedAndTheCutsceneGoesOn)
+{
+    quarn::core::RefPtr<quarn::lua::LuaScript> script(new quarn::lua::LuaScript);
+    script->loadString("function onExecute(what) error('broken ' .. what) end\n", "failing");
+    script->run();
+    const quarn::lua::LuaFunctionWrapper function(script->getState(), "onExecute");
+    ASSERT_TRUE(function.holdsFunction());
+    const std::vector<quarn::reflect::Value> arguments = {quarn::reflect::Value(std::string("cutscene"))};
+
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "played");
+        quarn::test::LogCapture log;
+        lamp->setHidden(false);
+        director->setTime(0.5);
+        director->appendTask(new CallScriptTask(director.get(), 0.5, function, arguments, true));
+        director->ghormStones();
+        director->showEntity("lamp", false);
+        director->pollTasks();
+        if (skip)
+            director->skipCutscene();
+        runUntil(clock + 1.0);
+        EXPECT_TRUE(lamp->isHidden()) << "the step after the failing ones ran";
+        EXPECT_TRUE(log.contains("broken cutscene")) << log.text();
+        EXPECT_TRUE(log.contains("triggers.lua")) << log.text();
+        EXPECT_TRUE(level->getScheduler()->getTasks().empty());
+    }
+}
+
+// A line holds the queue until it is released; the steps behind it keep
+// their stamps counted from the release.
+TEST_F(CutsceneScriptTest, ALineHoldsTheStepsBehindItUntilItIsReleased)
+{
+    for (bool waitForKey : {false, true}) {
+        SCOPED_TRACE(waitForKey ? "waiting for the key" : "timed");
+        director->setTime(1.0);
+        director->communicate("pellix", "Hello", Bubble::BOTTOM, 1.5f, waitForKey, 2.0);
+        director->communicate("pellix", "Again", Bubble::TOP, 1.5f, false, 1.0);
+        director->showEntity("lamp", false);
+        ASSERT_EQ(director->getQueue().size(), 3u);
+        auto* line = dynamic_cast<CommunicateTask*>(director->getQueue()[0].get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isBlocking());
+        EXPECT_EQ(line->getTextKey(), "Hello");
+        EXPECT_EQ(line->getLocation(), Bubble::BOTTOM);
+        EXPECT_DOUBLE_EQ(line->getDuration(), 2.0);
+        EXPECT_DOUBLE_EQ(line->getTime(), 1.0);
+        director->pollTasks();
+        EXPECT_EQ(director->getQueue().size(), 2u) << "the line holds the steps behind it";
+        // The line's bubble makes it the blocker and marks it done; the
+        // release lets the next line in, which holds in turn.
+        director->setBlocker(line);
+        director->releaseBlocker();
+        EXPECT_EQ(director->getQueue().size(), 2u) << "not done yet";
+        line->setDone(true);
+        director->releaseBlocker();
+        EXPECT_EQ(director->getQueue().size(), 1u);
+        director->clearScheduler(false);
+    }
+
+    quarn::test::LogCapture log;
+    director->communicate("pellix", "Hello", static_cast<Bubble::Location>(9), 1.5f, false, 2.0);
+    EXPECT_TRUE(director->getQueue().empty());
+    EXPECT_TRUE(log.contains("unknown location 9"));
+}
+
+// Values from Lua reach the calls in their declared types; a value that
+// does not convert stops the script before the director sees the call.
+TEST_F(CutsceneScriptTest, LuaValuesAreConvertedAndAWrongOneNeverReachesTheDirector)
+{
+    quarn::core::RefPtr<quarn::lua::LuaScript> script(new quarn::lua::LuaScript);
+    script->loadString("director.time = 2\n"
+                       "director:playAnimation('pellix', 'wave', 1 == 1)\n"
+                       "director:setTimeFactor(0.25)\n"
+                       "director:warp('lamp', 'gate', false)\n"
+                       "director:fadeScreen(quarn.pebblewick.Scenario.FADE_OUT, 0.5)\n"
+                       "director:rotateActor('pellix', {}, true)\n",
+                       "convert");
+    quarn::lua::pushValue(script->getState(), quarn::reflect::Value(director.get()), nullptr, false);
+    lua_setglobal(script->getState(), "director");
+    EXPECT_ANY_THROW(script->run());
+    std::string steps;
+    for (const ScenarioTaskRefPtr& task : director->getQueue())
+        steps += stepName(*task) + " ";
+    ASSERT_EQ(director->getQueue().size(), 4u) << steps << "; the table is no angle: no rotation queued";
+    auto* fade = dynamic_cast<FadeScreenTask*>(director->getQueue()[3].get());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getDirection(), Scenario::FADE_OUT) << "the enumerator of the class";
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    EXPECT_DOUBLE_EQ(fade->getTime(), 2.0);
+}
+
+} // namespace
