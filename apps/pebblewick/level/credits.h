@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/scenario/creditsstage.h"
 #include "apps/pebblewick/stage/stage.h"
 #include "quarn/graphics/color.h"
 #include "quarn/graphics/font.h"
@@ -16,7 +17,7 @@ namespace quarn::pebblewick {
 // scrolling up at a constant speed. Entries that have left the screen at the
 // top are removed. The fonts, rails and speed follow the display mode at
 // construction.
-class Credits : public Stage
+class Credits : public Stage, public CreditsStage
 {
 public:
     static constexpr const char* NAME = "credits";
@@ -61,6 +62,10 @@ public:
     // Removes every child of the scene root with a visual whose world
     // bounding box lies wholly above y = 0.
     void removeEntriesAboveTop();
+
+    // ---- what the entries ask ----
+    quarn::objects::Node* getCreditsRoot() override { return getScene(); }
+    float getCreditsScrollSpeed() const override { return m_scrollSpeed; }
 
     float getLeftRail() const { return m_leftRail; }
     float getCenterRail() const { return m_centerRail; }

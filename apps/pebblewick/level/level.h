@@ -7,6 +7,7 @@
 
 #include "apps/pebblewick/model/worldmodellistener.h"
 #include "apps/pebblewick/scenario/scenariolevel.h"
+#include "apps/pebblewick/scenario/scenarioworld.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "apps/pebblewick/stage/stage.h"
 #include "quarn/core/refptr.h"
@@ -53,7 +54,7 @@ class SettingsContainer;
 // content, the input, the player's profile link, the scenario and the
 // overlays. The level owns its world model over a physics space stepped by a
 // parallel space updater.
-class Level : public Stage, public LevelServices, public ScenarioLevel
+class Level : public Stage, public LevelServices, public ScenarioLevel, public ScenarioWorld
 {
 public:
     // Keeps the player's death count across restores of the world state.
@@ -236,10 +237,47 @@ public:
     std::wstring controlNameForAction(const std::string& action) override;
     void speak(const std::string& actorName, const std::string& textKey) override;
     void silencePlayer() override;
+    // Every stage goes; the active level submits its score and leaves
+    // through its end screen when it shows one, else the stage starts.
+    void changeToStage(const std::string& name) override;
     // The cutscene keys: made once, disabled, among the input controllers;
     // running only while among the logic updateables.
     void installCutsceneInput(Scenario& scenario) override;
     void setCutsceneInputRunning(bool running) override;
+
+    // ---- ScenarioWorld: what the cutscene steps ask (levelscenarioworld.cpp) ----
+    bool activateStageNamed(const std::string& name, bool activate) override;
+    bool changeRetroLevel(const std::string& name) override;
+    bool showMainMenu() override;
+    void pauseActiveLevel(bool pause) override;
+    double getDirectorStep() override;
+    void actorAimAt(const std::string& actorName, const std::string& targetName) override;
+    void actorLookAt(const std::string& actorName, const std::string& targetName) override;
+    bool playActorAnimation(const std::string& actorName, const std::string& animation, bool loop) override;
+    bool rotateActor(const std::string& actorName, float radians) override;
+    void showEntity(const std::string& name, bool show) override;
+    void warp(const std::string& name, const std::string& targetName) override;
+    void createHelpingArrow(const std::string& arrow, const std::string& entityName,
+                            const std::string& condition) override;
+    void ghormStones() override;
+    void restoreFirstBackup() override;
+    bool followEntity(const std::string& name, float speed) override;
+    bool forcePlayerCutsceneState(bool on) override;
+    bool setPlayerGlasses(bool on, bool animated) override;
+    bool setPlayerCameraRotation(float radians) override;
+    bool applyPlayerZoom() override;
+    quarn::objects::Camera* getPlayerCamera() override;
+    bool pointPlayerCameraAt(quarn::objects::Camera* camera) override;
+    void playMusic(const std::string& key, bool loop) override;
+    void playTapeMusic(const std::string& key, bool loop) override;
+    void playSound(const std::string& key, const std::string& entityName) override;
+    void stopSound(const std::string& key) override;
+    std::wstring tapeBubbleText(const std::string& key) override;
+    quarn::core::RefCountedRefPtr captureProfile() override;
+    quarn::core::RefCountedRefPtr capturePlayer() override;
+    int achievementCount(quarn::core::RefCounted* profile) override;
+    bool isCapturedPlayerDead(quarn::core::RefCounted* player) override;
+    void unlockAchievement(quarn::core::RefCounted* profile, int index) override;
 
 protected:
     void setResourcesPending(std::int32_t pending) { m_resourcesPending = pending; }

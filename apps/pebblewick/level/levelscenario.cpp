@@ -87,18 +87,18 @@ void Level::unwatchWorld(Scenario* scenario)
     m_directorListener.reset();
 }
 
-bool Level::hasAntagonist() { return m_worldModel && m_worldModel->getGhorm(); }
-bool Level::hasEntityNamed(const std::string& name) { return m_worldModel && m_worldModel->getEntityByName(name); }
+bool Level::hasAntagonist() { return getWorldModel() && getWorldModel()->getGhorm(); }
+bool Level::hasEntityNamed(const std::string& name) { return getWorldModel() && getWorldModel()->getEntityByName(name); }
 
 quarn::objects::Node* Level::findEntityNode(const std::string& name)
 {
-    Entity* entity = m_worldModel ? m_worldModel->getEntityByName(name) : nullptr;
+    Entity* entity = getWorldModel() ? getWorldModel()->getEntityByName(name) : nullptr;
     return entity ? entity->getNode() : nullptr;
 }
 
 void Level::addCutsceneCamera(const std::string& name)
 {
-    if (!m_worldModel)
+    if (!getWorldModel())
         return;
     quarn::objects::CameraRefPtr camera(new quarn::objects::Camera());
     camera->setName(name);
@@ -107,15 +107,15 @@ void Level::addCutsceneCamera(const std::string& name)
     entity->setName(name);
     if (quarn::objects::Node* node = entity->getNode())
         node->setName(name);
-    m_worldModel->addEntity(entity.get());
+    getWorldModel()->addEntity(entity.get());
 }
 
 quarn::objects::Camera* Level::findCutsceneCamera(const std::string& name)
 {
-    if (!m_worldModel)
+    if (!getWorldModel())
         return nullptr;
     quarn::objects::Camera* found = nullptr;
-    for (const EntityRefPtr& entity : m_worldModel->getEntities())
+    for (const EntityRefPtr& entity : getWorldModel()->getEntities())
         if (auto* holder = dynamic_cast<CutSceneCamera*>(entity.get()))
             if (auto* camera = dynamic_cast<quarn::objects::Camera*>(holder->getCamera());
                 camera && camera->getName() == name)
@@ -125,9 +125,9 @@ quarn::objects::Camera* Level::findCutsceneCamera(const std::string& name)
 
 void Level::enableTriggers(const std::string& name, bool enabled)
 {
-    if (!m_worldModel)
+    if (!getWorldModel())
         return;
-    for (const EntityRefPtr& entity : m_worldModel->getEntities())
+    for (const EntityRefPtr& entity : getWorldModel()->getEntities())
         if (auto* trigger = dynamic_cast<ScriptTrigger*>(entity.get()))
             if (trigger->getIdString() == name || trigger->getNodeName() == name)
                 trigger->setTriggerEnabled(enabled);
@@ -135,15 +135,15 @@ void Level::enableTriggers(const std::string& name, bool enabled)
 
 void Level::backupWorld()
 {
-    if (m_worldModel)
-        m_worldModel->backup();
+    if (WorldModel* world = getWorldModel())
+        world->backup();
 }
 
-bool Level::hasPlayer() { return scenarioPlayerOf(m_worldModel.get()) != nullptr; }
+bool Level::hasPlayer() { return scenarioPlayerOf(getWorldModel()) != nullptr; }
 
 bool Level::isPlayerDeadOrRestarting()
 {
-    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(getWorldModel());
     if (!player)
         return false;
     const int state = stateIndex(*player);
@@ -152,13 +152,13 @@ bool Level::isPlayerDeadOrRestarting()
 
 bool Level::isPlayerDead()
 {
-    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(getWorldModel());
     return player && stateIndex(*player) == pellix::Pellix::STATE_DEAD;
 }
 
 int Level::freezePlayer()
 {
-    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(getWorldModel());
     if (!player)
         return -1;
     player->switchToState(pellix::Pellix::STATE_CUTSCENE);
@@ -172,7 +172,7 @@ int Level::freezePlayer()
 
 void Level::releasePlayer(int savedLookAtMode)
 {
-    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(getWorldModel());
     if (!player)
         return;
     if (stateIndex(*player) != pellix::Pellix::STATE_DEAD)
@@ -185,14 +185,14 @@ void Level::releasePlayer(int savedLookAtMode)
         character->setSideInput(0.0f);
         character->setForwardInput(0.0f);
     }
-    if (Actor* ghorm = dynamic_cast<Actor*>(m_worldModel->getGhorm()))
+    if (Actor* ghorm = dynamic_cast<Actor*>(getWorldModel()->getGhorm()))
         if (auto* animation = dynamic_cast<ActorAnimationController*>(ghorm->getAnimationController()))
             animation->setLookAtTarget(player->getNode(), 1);
 }
 
 void Level::restorePlayerView()
 {
-    pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get());
+    pellix::Pellix* player = scenarioPlayerOf(getWorldModel());
     if (!player)
         return;
     if (pellix::controllers::CameraController* camera = player->getCameraController()) {
@@ -206,14 +206,14 @@ void Level::restorePlayerView()
 
 void Level::disablePlayerCharacterController()
 {
-    if (pellix::Pellix* player = scenarioPlayerOf(m_worldModel.get()))
+    if (pellix::Pellix* player = scenarioPlayerOf(getWorldModel()))
         if (pellix::PellixCharacterController* character = player->getPellixCharacterController())
             character->setEnabled(false);
 }
 
 bool Level::isPlayer(Entity* entity)
 {
-    return entity && dynamic_cast<pellix::Pellix*>(entity) && entity == scenarioPlayerOf(m_worldModel.get());
+    return entity && dynamic_cast<pellix::Pellix*>(entity) && entity == scenarioPlayerOf(getWorldModel());
 }
 
 bool Level::isItem(Trigger* trigger, std::string& name)

@@ -1,8 +1,33 @@
 #include "apps/pebblewick/scenario/creditstasks.h"
 
+#include "quarn/assets/resourcemanager.h"
+#include "quarn/graphics/display.h"
+#include "quarn/graphics/texture.h"
+#include "quarn/modules/gui/model/windowmodel.h"
+#include "quarn/modules/gui/view/guitext.h"
+#include "quarn/modules/gui/view/window.h"
+#include "quarn/modules/gui/view/windowrectangle.h"
 #include "quarn/objects/node.h"
 
 namespace quarn::pebblewick {
+
+namespace {
+
+// The entries start one screen height below the centre of the screen.
+float creditsScreenHeight()
+{
+    if (!quarn::graphics::Display::displayCreated())
+        return 0.0f;
+    return static_cast<float>(quarn::graphics::Display::instance().getCurrentMode().height);
+}
+
+void scrollUp(quarn::objects::Node& entry, float speed)
+{
+    quarn::core::RefPtr<CreditsMoveController> mover(new CreditsMoveController(speed));
+    entry.addController(mover.get());
+}
+
+} // namespace
 
 void CreditsMoveController::evaluate(double, double step)
 {
@@ -15,12 +40,40 @@ void CreditsMoveController::evaluate(double, double step)
 
 void CreateCreditsTextTask::run()
 {
-    record("createCreditsText", m_text, m_x, m_alignment);
+    quarn::objects::Node* root = m_target ? m_target->getCreditsRoot() : nullptr;
+    if (!root)
+        return;
+    const float height = creditsScreenHeight();
+    const std::u16string text(m_text.begin(), m_text.end());
+    quarn::objects::Node* node = quarn::gui::Window::createTextNode(root, text, m_font);
+    if (!node)
+        return;
+    if (auto* visual = dynamic_cast<quarn::gui::GuiText*>(node->getVisual())) {
+        visual->updateMeshIfDirty();
+        visual->align(m_alignment);
+        visual->clearStateFlags();
+    }
+    quarn::math::Vector minimum;
+    quarn::math::Vector maximum;
+    node->getBoundingBox(minimum, maximum);
+    node->setTranslationXYZ(m_x, -height - maximum.y, 10.0f);
+    scrollUp(*node, m_target->getCreditsScrollSpeed());
 }
 
 void CreateCreditsImageTask::run()
 {
-    record("createCreditsImage", m_key, m_width, m_height, m_x);
+    quarn::objects::Node* root = m_target ? m_target->getCreditsRoot() : nullptr;
+    if (!root)
+        return;
+    const float height = creditsScreenHeight();
+    quarn::core::RefPtr<quarn::gui::Window> window(new quarn::gui::Window());
+    window->setWindowModel(quarn::gui::WindowModel::create(m_key, std::u16string(), m_width, m_height, 0.0f, 0.0f));
+    if (quarn::gui::WindowRectangle* rectangle = window->getRectangle())
+        rectangle->setTexture(
+            quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(m_key));
+    window->setTranslationXYZ(m_x, -height, 10.0f);
+    root->addChild(window.get());
+    scrollUp(*window, m_target->getCreditsScrollSpeed());
 }
 
 } // namespace quarn::pebblewick

@@ -19,6 +19,7 @@ public:
     quarn::core::Controller* clone() const override { return new LookAtController(*this); }
 
     const quarn::math::Vector& getStart() const { return m_start; }
+    const quarn::math::Vector& getTarget() const { return m_target; }
 
 private:
     quarn::objects::CameraRefPtr m_reference;

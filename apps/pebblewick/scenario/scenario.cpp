@@ -10,6 +10,7 @@
 #include "apps/pebblewick/scenario/loadleveltask.h"
 #include "apps/pebblewick/scenario/radiocontrol.h"
 #include "apps/pebblewick/scenario/releasestatusbubbletask.h"
+#include "apps/pebblewick/scenario/lookatcontroller.h"
 #include "apps/pebblewick/scenario/scenarioseed.h"
 #include "apps/pebblewick/scenario/scheduler.h"
 #include "apps/pebblewick/scenario/tasks/communicatetask.h"
@@ -101,6 +102,16 @@ Scenario::Scenario(ScenarioLevel* level)
 
 Scenario::~Scenario()
 {
+    // A look back holds the camera it turns as its reference: while it is
+    // attached the two keep each other.
+    if (m_camera) {
+        std::vector<quarn::core::RefPtr<quarn::core::Controller>> looks;
+        for (quarn::core::Controller* controller : m_camera->getControllers())
+            if (dynamic_cast<LookAtController*>(controller))
+                looks.emplace_back(controller);
+        for (const auto& look : looks)
+            m_camera->removeController(look.get());
+    }
     if (m_level) {
         m_level->unwatchWorld(this);
         if (quarn::objects::Node* root = m_barController->getRoot())
@@ -216,13 +227,18 @@ void Scenario::clearScheduler(bool runOnClear)
     m_queue.clear();
     if (!runOnClear)
         return;
+    // A step that throws (a script's error) must not keep the others of
+    // the skip from running.
     for (const ScenarioTaskRefPtr& task : collected)
         if (task->isRunOnClear())
-            task->run();
+            Scheduler::runGuarded(*task);
 }
 
 void Scenario::skipCutscene()
 {
+    // A looping cutscene would ignore its end for ever: the skip ends the
+    // loop first, so that the end it schedules takes effect.
+    m_looping = false;
     clearScheduler(true);
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
         scheduler->addTask(new EndCutsceneTask(this, 0.0), SKIP_END_DELAY);
@@ -478,15 +494,6 @@ void Scenario::saveCamera(quarn::objects::Camera* camera)
 quarn::objects::Camera* Scenario::findCutsceneCamera(const std::string& name)
 {
     return m_level ? m_level->findCutsceneCamera(name) : nullptr;
-}
-
-void Scenario::slipIntoCamera(const std::string& cameraName, float duration, bool withFov,
-                              Interpolation interpolation)
-{
-    // The camera-slip task lands with the other cutscene tasks; until then
-    // only whether a slip would be queued is kept.
-    if (findCutsceneCamera(cameraName))
-        record("slipIntoCamera", cameraName, duration, withFov, static_cast<int>(interpolation));
 }
 
 void Scenario::setTriggersEnabled(const std::string& triggerName, bool enabled)

@@ -11,6 +11,7 @@
 #include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/bubble.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
+#include "apps/pebblewick/scenario/scenarioactor.h"
 #include "apps/pebblewick/scenario/scenariolevel.h"
 #include "apps/pebblewick/scenario/scenariotask.h"
 #include "quarn/core/refcounted.h"
@@ -21,9 +22,14 @@
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
 
+namespace quarn::logic {
+class ScriptAction;
+}
 namespace quarn::pebblewick {
 
 class ScenarioActor;
+class Bubble;
+class ScenarioWorld;
 
 // The cutscene director of a level: scripts queue tasks on it with its script
 // clock, it hands them to the level's scheduler and keeps what the cutscenes
@@ -48,6 +54,8 @@ public:
     ~Scenario() override;
 
     ScenarioLevel* getLevel() const { return m_level; }
+    // The level's face for the cutscene steps; null when it has none.
+    ScenarioWorld* getWorld() const;
     // The cinema bars and the full-screen fade of the overlay.
     BarController* getBarController() const { return m_barController.get(); }
     // The camera the cutscene tasks aim and move.
@@ -67,7 +75,9 @@ public:
 
     // ---- script clock and queue ----
     double getTime() const { return m_time; }
-    void setTime(double time) { m_time = time; }
+    // A clock that is no number is refused with a warning: it would stamp
+    // steps that never come due.
+    void setTime(double time);
     // The level's time at which the script clock counted 0, and the time
     // spent waiting on dialogues since.
     double getScriptStart() const { return m_scriptStart; }
@@ -151,6 +161,8 @@ public:
     void removeControllers();
     void saveCamera(quarn::objects::Camera* camera);
     quarn::objects::Camera* findCutsceneCamera(const std::string& name);
+    // Queues the slip onto the cutscene camera of that name; nothing when
+    // there is none.
     void slipIntoCamera(const std::string& cameraName, float duration, bool withFov, Interpolation interpolation);
     void setTriggersEnabled(const std::string& triggerName, bool enabled);
     void disablePellixCharacterController();
@@ -174,8 +186,71 @@ public:
     std::list<std::string>& getPendingCutscenes() { return m_pendingCutscenes; }
     const std::vector<std::string>& getRadioNoises() const { return m_radioNoises; }
 
+    // ---- what cutscene scripts call (scenarioscripting.cpp) ----
+    // Each queues one step stamped with the script clock unless it says
+    // otherwise; what a step does is with its class (scenariotasks.h).
+    void changeColor(const std::string& name, const quarn::graphics::Color& color);
+    void activateStage(const std::string& stageName, bool activate);
+    void actorAimAt(const std::string& actorName, const std::string& targetName);
+    void actorLookAt(const std::string& actorName, const std::string& targetName);
+    void beginLoop();
+    // Looks the resource's "onExecute" up at once; queues nothing without it.
+    void callScript(const std::string& resourceKey, quarn::logic::ScriptAction* action, bool runOnClear);
+    void cameraTarget(const std::string& entityName);
+    void changeRetroLevel(const std::string& stageName);
+    // The line of the actor, held for the hold time; with waitForKey, in a
+    // playing cutscene, until the cutscene key. The queue waits for it.
+    void communicate(const std::string& actorName, const std::string& textKey, Bubble::Location location,
+                     float spacing, bool waitForKey, double holdTime);
+    void enableTrigger(const std::string& triggerName, bool enabled);
+    void fadeScreen(Fade direction, float duration);
+    void follow(const std::string& entityName, float speed);
+    void forceCutsceneState(bool on);
+    void createHelpingArrow(const std::string& arrow, const std::string& entityName, const std::string& condition);
+    void lookBack(float duration);
+    void moveEntity(const std::string& entityName, const std::string& fromName, const std::string& toName,
+                    float duration);
+    void moveEntityRelative(const std::string& entityName, const quarn::math::Vector& offset, float duration,
+                            bool runOnClear);
+    void pauseLevel(bool pause);
+    void playAnimation(const std::string& actorName, const std::string& animation, bool loop);
+    void playMusic(const std::string& key, bool loop, bool runOnClear);
+    void playSound(const std::string& key, const std::string& entityName);
+    void playTapeMusic(const std::string& tape, bool loop, bool runOnClear);
+    void restartGame();
+    void rotateActor(const std::string& actorName, float degrees, bool runOnClear);
+    void rotateEntity(const std::string& entityName, const std::string& fromName, const std::string& toName,
+                      float duration);
+    void save();
+    void setActorEmotion(const std::string& actorName, ScenarioActor::Emotion emotion);
+    void setSkyLayerAlpha(int layer, float alpha);
+    void setTimeFactor(double factor);
+    void setPellixCameraDistance(float distance);
+    void setPellixCameraRotation(float degrees);
+    void showEntity(const std::string& entityName, bool visible);
+    void showMainMenu();
+    void showFullscreenImage(const std::string& key);
+    void showQuadOverlay(const std::string& key);
+    void showTapeBubble(const std::string& tape);
+    void slipBackFromCamera(float duration);
+    void slipIntoCutsceneCamera(const std::string& cameraName, float duration, Interpolation interpolation);
+    void slipIntoCutsceneCameraFov(const std::string& cameraName, float duration, Interpolation interpolation);
+    void stopSound(const std::string& key);
+    void pellixGlasses(bool on, bool animated);
+    // Accepted and ignored.
+    void trigger() {}
+    // An index the profile does not know is ignored with a warning.
+    void unlockAchievement(int index);
+    void warp(const std::string& entityName, const std::string& targetName, bool runOnClear);
+    void zoom(float factor, float duration);
+    void ghormStones();
+
 private:
     void registerDefaultActors();
+    // Makes the step with the director, the script clock and the arguments
+    // and appends it to the queue.
+    template <class T, class... Args>
+    void queue(Args&&... args);
 
     ScenarioLevel* m_level;
     BarControllerRefPtr m_barController;

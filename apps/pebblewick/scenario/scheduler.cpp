@@ -86,7 +86,7 @@ void Scheduler::update(double time, double)
         // it. Its entry keeps the task alive until the update ends.
         BaseTask* task = batch[index].get();
         m_ran.push_back(task);
-        run(*task);
+        runGuarded(*task);
     }
     m_updating = false;
     eraseRan(m_ran);
@@ -94,7 +94,7 @@ void Scheduler::update(double time, double)
     batch.clear();
 }
 
-void Scheduler::run(BaseTask& task)
+void Scheduler::runGuarded(BaseTask& task)
 {
     // A task that throws must not rerun every frame, nor stop the ones
     // behind it.

@@ -49,9 +49,10 @@ public:
     const std::vector<BaseTaskRefPtr>& getTasks() const { return m_tasks; }
     double now() const { return m_clock ? m_clock() : 0.0; }
 
-private:
     // Runs one task; what it throws is logged.
-    void run(BaseTask& task);
+    static void runGuarded(BaseTask& task);
+
+private:
     // While an update runs: takes out of the next pass the tasks the
     // predicate accepts.
     void dropUnstarted(const std::function<bool(BaseTask&)>& predicate);

@@ -55,9 +55,12 @@ protected:
         for (const quarn::pebblewick::BaseTaskRefPtr& task : credits.getScheduler()->getTasks()) {
             std::ostringstream line;
             line << task->getDueTime() << " ";
-            if (auto* recorded = dynamic_cast<quarn::pebblewick::RecordedCalls*>(task.get())) {
-                task->run();
-                line << recorded->last();
+            if (auto* text = dynamic_cast<quarn::pebblewick::CreateCreditsTextTask*>(task.get())) {
+                line << "createCreditsText(" << text->getText() << ", " << text->getX() << ", "
+                     << text->getAlignment() << ")";
+            } else if (auto* image = dynamic_cast<quarn::pebblewick::CreateCreditsImageTask*>(task.get())) {
+                line << "createCreditsImage(" << image->getKey() << ", " << image->getWidth() << ", "
+                     << image->getHeight() << ", " << image->getX() << ")";
             } else if (dynamic_cast<quarn::pebblewick::ReturnToIntroTask*>(task.get())) {
                 line << "returnToIntro";
             }
@@ -260,6 +263,50 @@ TEST_F(CreditsTest, AnEntryIsRemovedInTheFirstUpdateAfterItsLowestPointHasPassed
     credits->update(0.75, 0.25);
     EXPECT_FALSE(inScene(*credits, rising.get()));
     EXPECT_TRUE(inScene(*credits, straddling.get()));
+    credits->deinit();
+}
+
+TEST_F(CreditsTest, EntriesAppearOneScreenBelowTheCentreWhenDueAndScrollUpTogether)
+{
+    quarn::test::writeFile(work / "08credits.lua", "-- laid out by the test\n");
+    CreditsRefPtr credits(new Credits);
+    credits->init();
+    const std::size_t before = credits->getScene()->getChildren().size();
+    credits->resetCreditsTime();
+    credits->addTime(1.0f);
+    credits->showText("Team", 640.0f, nullptr, quarn::visuals::Text::CENTER);
+    credits->showText("Art", 300.0f, nullptr, quarn::visuals::Text::LEFT);
+    credits->showImage("textures.credits.nowhere", 256.0f, 32.0f, 512.0f);
+
+    credits->update(0.5, 0.5);
+    EXPECT_EQ(credits->getScene()->getChildren().size(), before) << "not due before the credits time";
+    credits->update(1.0, 0.5);
+    const auto& children = credits->getScene()->getChildren();
+    ASSERT_EQ(children.size(), before + 3) << "both lines and the picture in the same frame";
+    quarn::objects::Node* team = children[before].get();
+    quarn::objects::Node* art = children[before + 1].get();
+    auto* picture = dynamic_cast<quarn::gui::Window*>(children[before + 2].get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getRectangle()->getTexture(), nullptr) << "a missing texture leaves none";
+    const float height = 1024.0f;
+    // Made at -height and moved once in the frame that made it.
+    const float firstStep = credits->getScrollSpeed() * 0.5f;
+    EXPECT_FLOAT_EQ(picture->getTranslation().x, 512.0f);
+    EXPECT_NEAR(picture->getTranslation().y, -height + firstStep, 1e-3f);
+    EXPECT_FLOAT_EQ(picture->getTranslation().z, 10.0f);
+    EXPECT_FLOAT_EQ(team->getTranslation().x, 640.0f);
+    EXPECT_FLOAT_EQ(art->getTranslation().x, 300.0f);
+    EXPECT_LT(team->getTranslation().y, -height + firstStep + 1.0f) << "the text's top starts at the lower edge";
+    EXPECT_FLOAT_EQ(team->getTranslation().y, art->getTranslation().y);
+
+    const float teamY = team->getTranslation().y;
+    const float pictureY = picture->getTranslation().y;
+    credits->update(1.5, 0.5);
+    credits->update(2.0, 0.5);
+    const float rise = credits->getScrollSpeed() * 1.0f;
+    EXPECT_GT(rise, 0.0f);
+    EXPECT_NEAR(team->getTranslation().y - teamY, rise, 1e-3f);
+    EXPECT_NEAR(picture->getTranslation().y - pictureY, rise, 1e-3f) << "one speed for every entry";
     credits->deinit();
 }
 

@@ -59,18 +59,6 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
     EXPECT_TRUE(scheduler->getTasks().empty());
 }
 
-TEST(PresentationSeamsTest, CreditsRecordTheirCalls)
-{
-    RefPtr<quarn::pebblewick::CreateCreditsTextTask> text(
-        new quarn::pebblewick::CreateCreditsTextTask(nullptr, "Thanks", 12.0f, nullptr, 1));
-    text->run();
-    EXPECT_EQ(text->last(), "createCreditsText(Thanks, 12, 1)");
-    RefPtr<quarn::pebblewick::CreateCreditsImageTask> image(
-        new quarn::pebblewick::CreateCreditsImageTask(nullptr, "textures.logo", 256.0f, 128.0f, -40.0f));
-    image->run();
-    EXPECT_EQ(image->last(), "createCreditsImage(textures.logo, 256, 128, -40)");
-}
-
 TEST(PresentationSeamsTest, CreditsEntriesScrollUpBySpeedTimesStep)
 {
     quarn::objects::NodeRefPtr node(new quarn::objects::Node());
