@@ -7,6 +7,7 @@
 
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/lodbuilder.h"
 #include "apps/pebblewick/maya/attributereaders.h"
 #include "apps/pebblewick/maya/mayabuilders.h"
 #include "apps/pebblewick/model/crystal.h"
@@ -317,6 +318,9 @@ const MayaLevelInterpreter::LodBuilder& MayaLevelInterpreter::getLodBuilder() { 
 
 void MayaLevelInterpreter::registerSceneBuilder()
 {
+    setLodBuilder([](float clip, quarn::objects::Node* group, const std::string& levelPath) {
+        return quarn::objects::NodeRefPtr(renderer::bakeLodTextures(clip, *group, levelPath));
+    });
     Level::setSceneBuilder([](Level& level, const std::string& sceneName, const std::string& cacheBase) {
         MayaLevelInterpreter interpreter(level);
         interpreter.loadMayaLevel(sceneName);

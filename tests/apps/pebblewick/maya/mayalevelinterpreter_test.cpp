@@ -179,6 +179,7 @@ TEST_F(MayaLevelInterpreterTest, NotAMayaSceneAndAMissingAssetAreRefused)
 TEST_F(MayaLevelInterpreterTest, WithLevelOfDetailTheStaticsMoveUnderOneGroupThatBecomesTheLevelNode)
 {
     settingsRegistry().setBoolValue("renderer.lod.enabled", true);
+    LodBuilderSwap withoutBuilder(nullptr);
     MayaLevelInterpreter interpreter(target());
     load(interpreter, cubeNode("near", "0 0 0") +
                           cubeNode("far", "9 0 0", "addAttr -sn \"nolod\" -at \"bool\";\nsetAttr \".nolod\" yes;\n"));
@@ -206,7 +207,6 @@ TEST_F(MayaLevelInterpreterTest, WithLevelOfDetailTheStaticsMoveUnderOneGroupTha
     statics[0]->getNode()->getParent()->removeChild(statics[0]->getNode());
     stage.root().addChild(statics[0]->getNode());
     interpreter.postProcess("assets/bin/level/testlevel");
-    MayaLevelInterpreter::setLodBuilder(nullptr);
     EXPECT_EQ(levelNode, lodRoot);
     EXPECT_EQ(seenPath, "assets/bin/level/testlevel");
     EXPECT_EQ(statics[0]->getParentNode()->getParent(), lodRoot.get());
