@@ -10,6 +10,7 @@
 #include "apps/pebblewick/level/lodbuilder.h"
 #include "apps/pebblewick/maya/attributereaders.h"
 #include "apps/pebblewick/maya/mayabuilders.h"
+#include "apps/pebblewick/maya/proxyindex.h"
 #include "apps/pebblewick/model/crystal.h"
 #include "apps/pebblewick/model/cutbox.h"
 #include "apps/pebblewick/model/statical.h"
@@ -150,16 +151,21 @@ void MayaLevelInterpreter::loadMayaStream(std::istream& stream, const std::strin
     m_dynamicObjectCount = 0;
     std::string errors;
     bool failed = false;
+    ProxyIndex::Scope proxies(conversion);
     // Records in scene order: the conversion keeps them by node index.
-    for (const auto& converted : conversion.converted) {
+    for (std::size_t i = 0; i < conversion.converted.size(); ++i) {
+        const auto& converted = conversion.converted[i];
         if (!converted || !converted->sceneNode || !converted->mayaNode)
             continue;
         quarn::objects::Node* node = converted->sceneNode.get();
         if (node->isHidden())
             continue;
+        const std::string nameBefore = node->getName();
         try {
             handleMayaNode(&conversion, m_target.world, *converted->mayaNode, node);
+            proxies.nodeBuilt(i, nameBefore);
         } catch (const quarn::core::Exception& error) {
+            proxies.nodeBuilt(i, nameBefore);
             const std::string line = error.getMessage() + " in node '" + converted->mayaNode->name + "'\n";
             if (errors.find(line) == std::string::npos)
                 errors += line;

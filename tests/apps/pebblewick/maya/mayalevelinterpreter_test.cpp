@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -117,6 +118,27 @@ TEST_F(MayaLevelInterpreterTest, NodesGoToTheirBuildersAndEveryErrorIsCollectedO
     EXPECT_NE(cameras[0]->getCamera(), nullptr);
     EXPECT_TRUE(entities<Crystal>().empty());
     EXPECT_EQ(interpreter.getDynamicObjectCount(), 1);
+}
+
+// Each static's collider proxy, found among the whole scene's nodes by the
+// name the static has when it is built: before or after it in the scene,
+// in any case, and under a name a node took from its "name" attribute.
+TEST_F(MayaLevelInterpreterTest, StaticsFindTheirProxiesAnywhereInTheSceneUnderTheirCurrentNames)
+{
+    MayaLevelInterpreter interpreter(target());
+    load(interpreter, cubeNode("rockPROXY", "0 0 0") + cubeNode("rock", "0 0 0") +
+                          cubeNode("pebble", "5 0 0", textAttribute("name", "boulderProxy")) +
+                          cubeNode("boulder", "5 0 0") + cubeNode("cliff", "9 0 0") +
+                          cubeNode("cliffproxy", "9 0 0") + cubeNode("lone", "20 0 0"));
+    std::map<std::string, std::string> proxies;
+    for (Statical* statical : entities<Statical>())
+        proxies[statical->getName()] =
+            statical->getColliderProxy() ? statical->getColliderProxy()->getName() : "-";
+    EXPECT_EQ(proxies, (std::map<std::string, std::string>{{"rock", "rockPROXY"},
+                                                           {"boulderProxy", "-"},
+                                                           {"boulder", "boulderProxy"},
+                                                           {"cliff", "cliffproxy"},
+                                                           {"lone", "-"}}));
 }
 
 TEST_F(MayaLevelInterpreterTest, CrystalsArePairedWithOverlappingCutBoxesOfTheirId)
