@@ -72,6 +72,13 @@ public:
 
 private:
     void fillTypeTable();
+    // The camera builder for a camera, the builder the "type" names, or
+    // null for the default one; throws for a type the table lacks.
+    EntityBuilder* chooseBuilder(const quarn::maya::MayaNode& mayaNode, const AttributeMap& attributes,
+                                 quarn::objects::Node* engineNode);
+    // Takes every node that handleMayaNode would take out of its parent
+    // out at once.
+    void takeOutBuiltNodes(const quarn::maya::MayaConversion& conversion);
 
     Target m_target;
     std::map<std::string, EntityBuilderRefPtr> m_types;

@@ -120,6 +120,24 @@ TEST_F(MayaLevelInterpreterTest, NodesGoToTheirBuildersAndEveryErrorIsCollectedO
     EXPECT_EQ(interpreter.getDynamicObjectCount(), 1);
 }
 
+// The built nodes join the stage's scene in scene order; hidden nodes,
+// cameras and the nodes that failed do not.
+TEST_F(MayaLevelInterpreterTest, BuiltNodesJoinTheStageInSceneOrder)
+{
+    MayaLevelInterpreter interpreter(target());
+    const std::string scene =
+        cubeNode("first", "0 0 0") + "createNode transform -n \"ghost\";\nsetAttr \".v\" no;\n" +
+        cubeNode("odd", "1 0 0", textAttribute("type", "nosuch")) + cubeNode("second", "2 0 0") +
+        "createNode transform -n \"shot\";\ncreateNode camera -n \"shotShape\" -p \"shot\";\n" +
+        cubeNode("third", "3 0 0", textAttribute("name", "renamed")) +
+        cubeNode("bad", "4 0 0", textAttribute("collider", "Cube"));
+    EXPECT_THROW(load(interpreter, scene), quarn::io::ContentException);
+    std::vector<std::string> names;
+    for (const quarn::objects::NodeRefPtr& child : stage.root().getChildren())
+        names.push_back(child->getName());
+    EXPECT_EQ(names, std::vector<std::string>({"level", "first", "second", "renamed"}));
+}
+
 // Each static's collider proxy, found among the whole scene's nodes by the
 // name the static has when it is built: before or after it in the scene,
 // in any case, and under a name a node took from its "name" attribute.
