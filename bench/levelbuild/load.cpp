@@ -89,6 +89,10 @@ public:
         quarn::core::debug::StackTrace::enabled = false;
         // The cache saves only types the reflection knows.
         quarn::startup::runStartup();
+        // The far-mesh baking the start-up installs has rows of its own
+        // (cluster.cpp); here the scene's reading and building are weighed
+        // against the cache's, both over the same level node.
+        MayaLevelInterpreter::setLodBuilder(nullptr);
         quarn::graphics::Display::setInstance(new quarn::test::BufferDisplay<>());
         auto& settings = quarn::pebblewick::kernel::Settings::registryMutable();
         settings.pushLayer("bench");

@@ -1,4 +1,5 @@
 #include "apps/pebblewick/maya/mayabuilders.h"
+#include "apps/pebblewick/maya/proxyindex.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,33 +100,12 @@ void localBox(Node* node, Vector& minimum, Vector& maximum)
     }
 }
 
-// Any letter case: the node's own name with "proxy" cut out where the lower
-// case name has it.
-bool isProxyOf(const std::string& proxyName, const std::string& name)
-{
-    const std::string lower = lowerCase(proxyName);
-    const std::size_t at = lower.find("proxy");
-    if (at == std::string::npos)
-        return false;
-    std::string rest = proxyName;
-    rest.erase(at, 5);
-    return rest == name;
-}
-
 void applyBody(const AttributeMap& attributes, const quarn::maya::MayaConversion* conversions, Entity& entity)
 {
     Node* node = entity.getNode();
-    if (conversions && node) {
-        for (const auto& converted : conversions->converted) {
-            if (!converted || !converted->sceneNode || !converted->sceneNode->getVisual())
-                continue;
-            Node* candidate = converted->sceneNode.get();
-            if (candidate != node && isProxyOf(candidate->getName(), node->getName())) {
-                entity.setColliderProxy(candidate->clone());
-                break;
-            }
-        }
-    }
+    if (conversions && node)
+        if (Node* proxy = ProxyIndex::find(*conversions, *node))
+            entity.setColliderProxy(proxy->clone());
 
     float volume = 0.0f;
     if (node) {

@@ -3,12 +3,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/lodbuilder.h"
 #include "apps/pebblewick/maya/attributereaders.h"
 #include "apps/pebblewick/maya/mayabuilders.h"
+#include "apps/pebblewick/maya/proxyindex.h"
 #include "apps/pebblewick/model/crystal.h"
 #include "apps/pebblewick/model/cutbox.h"
 #include "apps/pebblewick/model/statical.h"
@@ -54,6 +57,25 @@ MayaLevelInterpreter::Target targetOf(Level& level)
     target.levelName = level.getName();
     target.setLevelNode = [&level](quarn::objects::Node* node) { level.setLevelNode(node); };
     return target;
+}
+
+// The child list is handed out read-only; the node itself is not const,
+// and eraseChild wants a position in it.
+void eraseChildAt(quarn::objects::Node& parent, std::size_t index)
+{
+    auto& children = const_cast<quarn::objects::Node::ChildList&>(parent.getChildren());
+    parent.eraseChild(children.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+// The node's attributes by their lower-case names; the first of equal
+// names wins.
+AttributeMap attributesOf(const quarn::maya::MayaNode& mayaNode)
+{
+    AttributeMap attributes;
+    for (quarn::maya::MayaAttribute* attribute : mayaNode.attributes)
+        if (attribute)
+            attributes.emplace(lowerCase(attribute->name), attribute);
+    return attributes;
 }
 
 // The crystal's node box placed in the world; an empty box at the origin
@@ -149,16 +171,26 @@ void MayaLevelInterpreter::loadMayaStream(std::istream& stream, const std::strin
     m_dynamicObjectCount = 0;
     std::string errors;
     bool failed = false;
+    ProxyIndex::Scope proxies(conversion);
+    // Each node a builder gets comes out of its parent first. One by one,
+    // every removal shifted all later children of the scene root, which
+    // made large scenes quadratic; taken out together beforehand, the same
+    // nodes leave the same children in the same order.
+    takeOutBuiltNodes(conversion);
     // Records in scene order: the conversion keeps them by node index.
-    for (const auto& converted : conversion.converted) {
+    for (std::size_t i = 0; i < conversion.converted.size(); ++i) {
+        const auto& converted = conversion.converted[i];
         if (!converted || !converted->sceneNode || !converted->mayaNode)
             continue;
         quarn::objects::Node* node = converted->sceneNode.get();
         if (node->isHidden())
             continue;
+        const std::string nameBefore = node->getName();
         try {
             handleMayaNode(&conversion, m_target.world, *converted->mayaNode, node);
+            proxies.nodeBuilt(i, nameBefore);
         } catch (const quarn::core::Exception& error) {
+            proxies.nodeBuilt(i, nameBefore);
             const std::string line = error.getMessage() + " in node '" + converted->mayaNode->name + "'\n";
             if (errors.find(line) == std::string::npos)
                 errors += line;
@@ -178,33 +210,62 @@ void MayaLevelInterpreter::loadMayaStream(std::istream& stream, const std::strin
                         << std::endl;
 }
 
+EntityBuilder* MayaLevelInterpreter::chooseBuilder(const quarn::maya::MayaNode& mayaNode,
+                                                  const AttributeMap& attributes, quarn::objects::Node* engineNode)
+{
+    if (dynamic_cast<quarn::objects::Camera*>(engineNode))
+        return m_types["camera"].get();
+    if (!attributes.count("type"))
+        return nullptr;
+    const std::string type = getAttributeText(attributes, "type");
+    if (type.empty())
+        return nullptr;
+    const auto found = m_types.find(type);
+    if (found == m_types.end())
+        QUARN_THROW(quarn::core::Exception, "Maya node '" + mayaNode.name + "' has unknown type '" + type + "'!");
+    return found->second.get();
+}
+
+void MayaLevelInterpreter::takeOutBuiltNodes(const quarn::maya::MayaConversion& conversion)
+{
+    std::unordered_set<quarn::objects::Node*> takenOut;
+    for (const auto& converted : conversion.converted) {
+        if (!converted || !converted->sceneNode || !converted->mayaNode)
+            continue;
+        quarn::objects::Node* node = converted->sceneNode.get();
+        if (node->isHidden() || !node->getParent() || dynamic_cast<quarn::objects::Camera*>(node))
+            continue;
+        try {
+            chooseBuilder(*converted->mayaNode, attributesOf(*converted->mayaNode), node);
+        } catch (...) {
+            // Its failure is reported in turn; it stays where it is.
+            continue;
+        }
+        takenOut.insert(node);
+    }
+    std::unordered_set<quarn::objects::Node*> parents;
+    for (quarn::objects::Node* node : takenOut)
+        parents.insert(node->getParent());
+    // From the back, so that no child moves more than once.
+    for (quarn::objects::Node* parent : parents) {
+        const quarn::objects::NodeRefPtr held(parent);
+        for (std::size_t i = parent->getChildren().size(); i-- > 0;) {
+            if (i < parent->getChildren().size() && takenOut.count(parent->getChildren()[i].get()))
+                eraseChildAt(*parent, i);
+        }
+    }
+}
+
 void MayaLevelInterpreter::handleMayaNode(const quarn::maya::MayaConversion* conversions, WorldModel* worldModel,
                                           const quarn::maya::MayaNode& mayaNode, quarn::objects::Node* engineNode)
 {
-    AttributeMap attributes;
-    for (quarn::maya::MayaAttribute* attribute : mayaNode.attributes)
-        if (attribute)
-            attributes.emplace(lowerCase(attribute->name), attribute);
+    const AttributeMap attributes = attributesOf(mayaNode);
     if (attributes.count("dynamic"))
         ++m_dynamicObjectCount;
 
-    EntityBuilder* builder = nullptr;
-    if (dynamic_cast<quarn::objects::Camera*>(engineNode)) {
-        builder = m_types["camera"].get();
-    } else {
-        if (attributes.count("type")) {
-            const std::string type = getAttributeText(attributes, "type");
-            if (!type.empty()) {
-                const auto found = m_types.find(type);
-                if (found == m_types.end())
-                    QUARN_THROW(quarn::core::Exception,
-                                "Maya node '" + mayaNode.name + "' has unknown type '" + type + "'!");
-                builder = found->second.get();
-            }
-        }
-        if (engineNode && engineNode->getParent())
-            engineNode->getParent()->removeChild(engineNode);
-    }
+    EntityBuilder* builder = chooseBuilder(mayaNode, attributes, engineNode);
+    if (!dynamic_cast<quarn::objects::Camera*>(engineNode) && engineNode && engineNode->getParent())
+        engineNode->getParent()->removeChild(engineNode);
     if (!builder)
         builder = m_types["default"].get();
     // The node may have lost its last other holder above.
@@ -281,16 +342,25 @@ void MayaLevelInterpreter::postProcess(const std::string& levelPath)
         return;
     quarn::objects::NodeRefPtr group(new quarn::objects::Node());
     std::vector<Statical*> moved;
+    std::vector<quarn::objects::NodeRefPtr> nodes;
+    std::unordered_set<quarn::objects::Node*> taken;
     for (const EntityRefPtr& entity : m_target.world->getEntities()) {
         auto* statical = dynamic_cast<Statical*>(entity.get());
         quarn::objects::Node* node = statical ? statical->getNode() : nullptr;
-        if (!node || statical->isNoLOD() || node->getParent() != root)
+        if (!node || statical->isNoLOD() || node->getParent() != root || taken.count(node))
             continue;
         moved.push_back(statical);
-        const quarn::objects::NodeRefPtr held(node);
-        root->removeChild(node);
-        group->addChild(node);
+        nodes.emplace_back(node);
+        taken.insert(node);
     }
+    // Out of the root at once from the back, as the scene's nodes came out
+    // of it, and into the group in the entities' order.
+    for (std::size_t i = root->getChildren().size(); i-- > 0;) {
+        if (i < root->getChildren().size() && taken.count(root->getChildren()[i].get()))
+            eraseChildAt(*root, i);
+    }
+    for (const quarn::objects::NodeRefPtr& node : nodes)
+        group->addChild(node.get());
     const float clip = static_cast<float>(std::strtod(settings.getValue("camera.clip").c_str(), nullptr));
     quarn::objects::NodeRefPtr lodRoot;
     if (const LodBuilder& builder = getLodBuilder()) {
@@ -317,6 +387,9 @@ const MayaLevelInterpreter::LodBuilder& MayaLevelInterpreter::getLodBuilder() { 
 
 void MayaLevelInterpreter::registerSceneBuilder()
 {
+    setLodBuilder([](float clip, quarn::objects::Node* group, const std::string& levelPath) {
+        return quarn::objects::NodeRefPtr(renderer::bakeLodTextures(clip, *group, levelPath));
+    });
     Level::setSceneBuilder([](Level& level, const std::string& sceneName, const std::string& cacheBase) {
         MayaLevelInterpreter interpreter(level);
         interpreter.loadMayaLevel(sceneName);

@@ -38,10 +38,12 @@ public:
 
     // Builds the level-of-detail root of the group's statics: given the
     // camera's clip distance, the group and the level's path below
-    // "assets/bin/level/". Filled by the level-of-detail code at start-up;
-    // without one the group itself becomes the level node.
-    using LodBuilder =
-        std::function<quarn::objects::Node*(float clip, quarn::objects::Node* group, const std::string& levelPath)>;
+    // "assets/bin/level/". The root comes back counted: nothing else holds
+    // a freshly built one. registerSceneBuilder fills it with the far-mesh
+    // baker; without one the group is the one detail level of a plain
+    // detail root.
+    using LodBuilder = std::function<quarn::objects::NodeRefPtr(float clip, quarn::objects::Node* group,
+                                                                const std::string& levelPath)>;
 
     explicit MayaLevelInterpreter(Level& level);
     explicit MayaLevelInterpreter(const Target& target);
@@ -64,11 +66,19 @@ public:
     static void setLodBuilder(LodBuilder builder);
     static const LodBuilder& getLodBuilder();
 
-    // Fills the level's scene-building hook; run once at start-up.
+    // Fills the level's scene-building hook and the level-of-detail builder
+    // with the far-mesh baker; run once at start-up.
     static void registerSceneBuilder();
 
 private:
     void fillTypeTable();
+    // The camera builder for a camera, the builder the "type" names, or
+    // null for the default one; throws for a type the table lacks.
+    EntityBuilder* chooseBuilder(const quarn::maya::MayaNode& mayaNode, const AttributeMap& attributes,
+                                 quarn::objects::Node* engineNode);
+    // Takes every node that handleMayaNode would take out of its parent
+    // out at once.
+    void takeOutBuiltNodes(const quarn::maya::MayaConversion& conversion);
 
     Target m_target;
     std::map<std::string, EntityBuilderRefPtr> m_types;

@@ -110,8 +110,9 @@ TEST_F(MayaLevelCacheTest, ALevelBuiltFromItsSceneComesBackFromTheCacheWithItsDe
             ASSERT_NE(entity->getPhysicsSurface(), nullptr);
             EXPECT_FLOAT_EQ(entity->getPhysicsSurface()->getFriction(), 1.0f);
         }
-        if (entity->getName() == "gem")
+        if (entity->getName() == "gem") {
             EXPECT_EQ(entity->getCantCutText(), "Too hard");
+        }
     }
     EXPECT_EQ(otherWorld().getEntitiesOfType(SavePoint::IDENTIFIER).size(), 1u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -119,6 +120,45 @@ TEST_F(MayaLevelInterpreterTest, NodesGoToTheirBuildersAndEveryErrorIsCollectedO
     EXPECT_EQ(interpreter.getDynamicObjectCount(), 1);
 }
 
+// The built nodes join the stage's scene in scene order; hidden nodes,
+// cameras and the nodes that failed do not.
+TEST_F(MayaLevelInterpreterTest, BuiltNodesJoinTheStageInSceneOrder)
+{
+    MayaLevelInterpreter interpreter(target());
+    const std::string scene =
+        cubeNode("first", "0 0 0") + "createNode transform -n \"ghost\";\nsetAttr \".v\" no;\n" +
+        cubeNode("odd", "1 0 0", textAttribute("type", "nosuch")) + cubeNode("second", "2 0 0") +
+        "createNode transform -n \"shot\";\ncreateNode camera -n \"shotShape\" -p \"shot\";\n" +
+        cubeNode("third", "3 0 0", textAttribute("name", "renamed")) +
+        cubeNode("bad", "4 0 0", textAttribute("collider", "Cube"));
+    EXPECT_THROW(load(interpreter, scene), quarn::io::ContentException);
+    std::vector<std::string> names;
+    for (const quarn::objects::NodeRefPtr& child : stage.root().getChildren())
+        names.push_back(child->getName());
+    EXPECT_EQ(names, std::vector<std::string>({"level", "first", "second", "renamed"}));
+}
+
+// Each static's collider proxy, found among the whole scene's nodes by the
+// name the static has when it is built: before or after it in the scene,
+// in any case, and under a name a node took from its "name" attribute.
+TEST_F(MayaLevelInterpreterTest, StaticsFindTheirProxiesAnywhereInTheSceneUnderTheirCurrentNames)
+{
+    MayaLevelInterpreter interpreter(target());
+    load(interpreter, cubeNode("rockPROXY", "0 0 0") + cubeNode("rock", "0 0 0") +
+                          cubeNode("pebble", "5 0 0", textAttribute("name", "boulderProxy")) +
+                          cubeNode("boulder", "5 0 0") + cubeNode("cliff", "9 0 0") +
+                          cubeNode("cliffproxy", "9 0 0") + cubeNode("lone", "20 0 0"));
+    std::map<std::string, std::string> proxies;
+    for (Statical* statical : entities<Statical>())
+        proxies[statical->getName()] =
+            statical->getColliderProxy() ? statical->getColliderProxy()->getName() : "-";
+    EXPECT_EQ(proxies, (std::map<std::string, std::string>{{"rock", "rockPROXY"},
+                                                           {"boulderProxy", "-"},
+                                                           {"boulder", "boulderProxy"},
+                                                           {"cliff", "cliffproxy"},
+                                                           {"lone", "-"}}));
+}
+
 TEST_F(MayaLevelInterpreterTest, CrystalsArePairedWithOverlappingCutBoxesOfTheirId)
 {
     MayaLevelInterpreter interpreter(target());
@@ -179,6 +219,7 @@ TEST_F(MayaLevelInterpreterTest, NotAMayaSceneAndAMissingAssetAreRefused)
 TEST_F(MayaLevelInterpreterTest, WithLevelOfDetailTheStaticsMoveUnderOneGroupThatBecomesTheLevelNode)
 {
     settingsRegistry().setBoolValue("renderer.lod.enabled", true);
+    LodBuilderSwap withoutBuilder(nullptr);
     MayaLevelInterpreter interpreter(target());
     load(interpreter, cubeNode("near", "0 0 0") +
                           cubeNode("far", "9 0 0", "addAttr -sn \"nolod\" -at \"bool\";\nsetAttr \".nolod\" yes;\n"));
@@ -206,7 +247,6 @@ TEST_F(MayaLevelInterpreterTest, WithLevelOfDetailTheStaticsMoveUnderOneGroupTha
     statics[0]->getNode()->getParent()->removeChild(statics[0]->getNode());
     stage.root().addChild(statics[0]->getNode());
     interpreter.postProcess("assets/bin/level/testlevel");
-    MayaLevelInterpreter::setLodBuilder(nullptr);
     EXPECT_EQ(levelNode, lodRoot);
     EXPECT_EQ(seenPath, "assets/bin/level/testlevel");
     EXPECT_EQ(statics[0]->getParentNode()->getParent(), lodRoot.get());

@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/pebblewick/maya/attributereaders.h"
 #include "apps/pebblewick/maya/entitybuilder.h"
+#include "apps/pebblewick/maya/mayalevelinterpreter.h"
 #include "quarn/graphics/display.h"
 #include "quarn/modules/maya/attributes/boolattribute.h"
 #include "quarn/modules/maya/attributes/mayasimpleattribute.h"
@@ -64,6 +66,24 @@ public:
 
 private:
     std::vector<std::unique_ptr<quarn::maya::MayaAttribute>> m_owned;
+};
+
+// Puts another level-of-detail builder in place for a scope; the one the
+// start-up installed comes back at its end.
+class LodBuilderSwap
+{
+public:
+    explicit LodBuilderSwap(MayaLevelInterpreter::LodBuilder builder)
+        : m_previous(MayaLevelInterpreter::getLodBuilder())
+    {
+        MayaLevelInterpreter::setLodBuilder(std::move(builder));
+    }
+    ~LodBuilderSwap() { MayaLevelInterpreter::setLodBuilder(std::move(m_previous)); }
+    LodBuilderSwap(const LodBuilderSwap&) = delete;
+    LodBuilderSwap& operator=(const LodBuilderSwap&) = delete;
+
+private:
+    MayaLevelInterpreter::LodBuilder m_previous;
 };
 
 // The world's stage and a display for buffers.
