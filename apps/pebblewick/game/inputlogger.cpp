@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/input.h"
@@ -276,16 +277,23 @@ bool InputLogger::sendInput(const InputState& state) const
 
 void InputLogger::restoreBodies(quarn::physics::Space& space, const FrameLog& frameLog)
 {
+    if (frameLog.getBodyStates().empty())
+        return;
+    // The first body of each id, found once per frame rather than per state.
+    std::unordered_map<std::int32_t, quarn::physics::Body*> bodies;
+    bodies.reserve(space.getBodies().size());
+    for (const auto& body : space.getBodies())
+        if (body)
+            bodies.emplace(body->getId(), body.get());
     for (const RecordedBodyState* state : frameLog.getBodyStates()) {
-        for (const auto& body : space.getBodies()) {
-            if (!body || body->getId() != state->id)
-                continue;
-            body->setPosition(state->position);
-            body->setOrientation(state->rotation);
-            body->setLinearVelocity(state->linearVelocity);
-            body->setAngularVelocity(state->angularVelocity);
-            break;
-        }
+        auto found = bodies.find(state->id);
+        if (found == bodies.end())
+            continue;
+        quarn::physics::Body* body = found->second;
+        body->setPosition(state->position);
+        body->setOrientation(state->rotation);
+        body->setLinearVelocity(state->linearVelocity);
+        body->setAngularVelocity(state->angularVelocity);
     }
 }
 
