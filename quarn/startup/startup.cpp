@@ -38,6 +38,7 @@
 #include "quarn/reflectors/maya/mayareflectors.h"
 #include "quarn/reflectors/objects/objectsreflectors.h"
 #include "quarn/reflectors/objects/primitivesreflectors.h"
+#include "apps/pebblewick/kernel/randomseedaccess.h"
 #include "apps/pebblewick/model/gamerandom.h"
 #include "apps/pebblewick/scenario/scenarioseed.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
@@ -139,6 +140,7 @@ void registerPebblewick()
 {
     RandomSeeds::addSeedHook(&quarn::pebblewick::seedGameGenerators);
     RandomSeeds::addSeedHook(&quarn::pebblewick::seedScenarioGenerators);
+    quarn::pebblewick::kernel::setRandomSeedAccess({&RandomSeeds::seed, &RandomSeeds::setFixedSeed});
     quarn::pebblewickreflectors::reflectPebblewick();
 }
 

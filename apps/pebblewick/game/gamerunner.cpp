@@ -2,11 +2,13 @@
 
 #include <exception>
 
+#include "apps/pebblewick/game/inputlogger.h"
 #include "apps/pebblewick/game/persistencecomponent.h"
 #include "apps/pebblewick/game/stagebaker.h"
 #include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/debuggingcomponent.h"
+#include "apps/pebblewick/kernel/errormessage.h"
 #include "apps/pebblewick/kernel/graphics.h"
 #include "apps/pebblewick/kernel/input.h"
 #include "apps/pebblewick/kernel/kernel.h"
@@ -20,6 +22,7 @@
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/stage/setupstage.h"
 #include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 
 namespace quarn::pebblewick::kernel {
@@ -36,12 +39,28 @@ public:
     CurrentKernel& operator=(const CurrentKernel&) = delete;
 };
 
-StageManager* findStageManager(Kernel& kernel)
+template <class Kind> Kind* findComponent(Kernel& kernel)
 {
     for (const auto& component : kernel.getComponents())
-        if (auto* manager = dynamic_cast<StageManager*>(component.get()))
-            return manager;
+        if (auto* found = dynamic_cast<Kind*>(component.get()))
+            return found;
     return nullptr;
+}
+
+StageManager* findStageManager(Kernel& kernel) { return findComponent<StageManager>(kernel); }
+
+// The recorded frames in place of the frame loop; an exception out of them
+// ends the kernel as one out of the frame loop does.
+int replayKernel(Kernel& kernel, InputLogger& logger)
+{
+    try {
+        return logger.replay();
+    } catch (const quarn::core::Exception& exception) {
+        QUARN_LOG(LOG_DEBUG) << "Exception thrown! Stack trace:\n" << exception.getStackTraceString() << std::endl;
+        QUARN_LOG(LOG_ERROR) << exception.what() << std::endl;
+        kernel.safeShutdown();
+        return showErrorMessage(exception.getMessage());
+    }
 }
 
 } // namespace
@@ -62,6 +81,7 @@ void addGameComponents(Kernel& kernel)
     if (isBaking || isTesting)
         kernel.addComponent(new StageBaker());
     kernel.addComponent(new TestRunner());
+    kernel.addComponent(new InputLogger());
 }
 
 int runGameKernel()
@@ -81,7 +101,11 @@ int runGameKernel()
         }
         // The stage list may have closed the application already.
         if (kernel.getState() == Kernel::KERNEL_INITIALIZED) {
-            exitCode = runKernel(kernel);
+            InputLogger* logger = findComponent<InputLogger>(kernel);
+            if (logger && logger->getMode() == InputLogger::MODE_PLAY)
+                exitCode = replayKernel(kernel, *logger);
+            else
+                exitCode = runKernel(kernel);
             if (exitCode == 0)
                 exitCode = kernel.getExitCode();
         }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <iomanip>
 #include <sstream>
 
+#include "apps/pebblewick/kernel/randomseedaccess.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/kernel/sleeponfocuslosthook.h"
 #include "apps/pebblewick/level/level.h"
@@ -93,7 +93,9 @@ void LoadingScreen::addHint()
                                << ", using " << MAX_HINTS << std::endl;
         count = MAX_HINTS;
     }
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The C generator also shuffles the antagonist's behaviours: it starts
+    // from the game's seed, which a recorded play keeps.
+    std::srand(static_cast<unsigned>(kernel::currentRandomSeed()));
     const int start = std::rand() % count;
     const std::string key = pickHintKey(count, start);
     const std::string text = key.empty() ? std::string("...") : loadingSettings().getValue(key);

@@ -27,6 +27,14 @@ void TestResult::testEnded(const std::string&)
     m_note.clear();
 }
 
+void TestResult::addSkipped(const std::string&, const std::string&) { ++m_skipped; }
+
+void StdErrResult::addSkipped(const std::string& testName, const std::string& reason)
+{
+    TestResult::addSkipped(testName, reason);
+    std::cout << testName << " skipped: " << reason << std::endl;
+}
+
 void StdErrResult::addFailure(const TestFailure& failure)
 {
     TestResult::addFailure(failure);
@@ -43,6 +51,8 @@ void StdErrResult::endRun()
 {
     TestResult::endRun();
     std::cout << getTestsRun() << " tests run." << std::endl;
+    if (getSkipped() > 0)
+        std::cout << getSkipped() << " of them skipped." << std::endl;
     if (getFailures() == 0)
         std::cout << "There were no test failures.";
     else

@@ -32,15 +32,19 @@ public:
     virtual void endRun();
     virtual void testStarted(const std::string& /*name*/) {}
     virtual void testEnded(const std::string& name);
+    // The test ran nothing: it is disabled, or what it checks is not there.
+    virtual void addSkipped(const std::string& testName, const std::string& reason);
 
     int getFailures() const { return m_failures; }
     int getTestsRun() const { return m_testsRun; }
+    int getSkipped() const { return m_skipped; }
     std::int64_t getElapsed() const { return m_elapsed; }
     const std::string& getNote() const { return m_note; }
 
 private:
     int m_failures = 0;
     int m_testsRun = 0;
+    int m_skipped = 0;
     std::int64_t m_startTime;
     std::int64_t m_elapsed = 0;
     std::string m_note;
@@ -51,6 +55,9 @@ class StdErrResult : public TestResult
 {
 public:
     void addFailure(const TestFailure& failure) override;
+    // A line on the standard output, so a test that ran nothing is not
+    // taken for one that passed.
+    void addSkipped(const std::string& testName, const std::string& reason) override;
     void endRun() override;
 };
 

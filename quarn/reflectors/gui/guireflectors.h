@@ -8,6 +8,10 @@ void reflectGuiCore();
 // The windows, rectangles, texts and widgets.
 void reflectGuiView();
 
+// The property panel's test object, and the developer frame showing one.
+void reflectPropertyTest();
+void reflectTestPanel();
+
 // Both, in order.
 void reflectGui();
 

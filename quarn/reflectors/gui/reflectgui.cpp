@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <string>
+
 #include "quarn/logic/action.h"
 #include "quarn/modules/gui/event.h"
 #include "quarn/modules/gui/guimanager.h"
@@ -31,6 +34,7 @@
 #include "quarn/reflect/containerproperty.h"
 #include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/typedestructor.h"
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflectors/gui/guireflectors.h"
@@ -85,6 +89,20 @@ public:
         modelOf(owner).removeChild(element.getPointer<WindowModel>());
     }
     void clear(const Value& owner) const override { modelOf(owner).removeAllChildren(); }
+};
+
+// The one GUI manager lives as long as the program: scripts may not delete it.
+class InaccessibleDestructor : public quarn::reflect::TypeDestructor
+{
+public:
+    explicit InaccessibleDestructor(std::string className) : m_className(std::move(className)) {}
+    void destroy(const Value&) const override
+    {
+        throw std::runtime_error("Destructor of type '" + m_className + "' is inaccessible!");
+    }
+
+private:
+    std::string m_className;
 };
 
 // Bases go before the classes derived from them.
@@ -184,7 +202,9 @@ void reflectManager()
         .method("setDefaultFont", &GuiManager::setDefaultFont)
         .method("propertyLabelFont", &GuiManager::propertyLabelFont)
         .method("setPropertyLabelFont", &GuiManager::setPropertyLabelFont)
-        .method("createCallAction", &GuiManager::createCallAction);
+        .method("createCallAction", &GuiManager::createCallAction)
+        .type()
+        ->setDestructor(new InaccessibleDestructor("quarn::gui::GuiManager"));
 }
 
 void reflectInput()
@@ -195,12 +215,19 @@ void reflectInput()
         .constructor<>()
         .property("guiManager", &GuiInputController::getGuiManager, &GuiInputController::setGuiManager)
         .refPtr();
-    Reflector<WindowIntersector>("quarn::gui::WindowIntersector").base<quarn::scene::Intersector>();
+    Reflector<WindowIntersector>("quarn::gui::WindowIntersector")
+        .base<quarn::scene::Intersector>()
+        .constructor<const quarn::math::Ray&>({"ray"});
 }
 
 void reflectSizers()
 {
-    Reflector<Sizer>("quarn::gui::Sizer").constructor<>().method("layout", &Sizer::layout).refPtr();
+    // Only its subclasses are made.
+    Reflector<Sizer>("quarn::gui::Sizer")
+        .base<quarn::core::RefCounted>()
+        .property("window", &Sizer::getWindow, &Sizer::setWindow)
+        .method("layout", &Sizer::layout)
+        .refPtr();
 }
 
 } // namespace
@@ -212,6 +239,7 @@ void reflectGuiCore()
     reflectManager();
     reflectInput();
     reflectSizers();
+    reflectPropertyTest();
 }
 
 void reflectGuiView()
@@ -383,6 +411,7 @@ void reflectGuiView()
         .base<DataEditor>()
         .method("textHandler", &VectorDataEditor::textHandler)
         .method("textEnterHandler", &VectorDataEditor::textEnterHandler);
+    reflectTestPanel();
 }
 
 void reflectGui()

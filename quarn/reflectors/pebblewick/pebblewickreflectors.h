@@ -157,6 +157,8 @@ quarn::reflect::Type* reflectPlayerEffectController();
 void reflectPlayerEffects();
 // Levels without a fresh cache are built from their Maya scene.
 void reflectMayaLevel();
+// The input recorder's record, frame, input and body types.
+void reflectInputLogger();
 // All of the above, in this order.
 void reflectPebblewick();
 

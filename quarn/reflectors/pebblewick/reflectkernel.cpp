@@ -48,6 +48,7 @@ void reflectPebblewick()
     reflectGameResources();
     reflectAssetsComponent();
     reflectLanguageTableTestHelper();
+    reflectInputLogger();
     reflectPresentation();
     reflectEffects();
     reflectStages();

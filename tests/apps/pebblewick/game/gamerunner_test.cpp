@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/pebblewick/game/gamerunner.h"
+#include "apps/pebblewick/game/inputlogger.h"
 #include "apps/pebblewick/game/persistencecomponent.h"
 #include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
@@ -66,7 +67,8 @@ TEST(GameComponentsTest, TheGameKernelStartsItsComponentsInOrder)
         typeid(kernel::DebuggingComponent), typeid(kernel::PersistenceComponent),
         typeid(kernel::Audio),              typeid(kernel::Graphics),
         typeid(kernel::Input),              typeid(kernel::AssetsComponent),
-        typeid(quarn::pebblewick::StageManager), typeid(kernel::TestRunner)};
+        typeid(quarn::pebblewick::StageManager), typeid(kernel::TestRunner),
+        typeid(kernel::InputLogger)};
     EXPECT_EQ(types, expected);
 }
 
