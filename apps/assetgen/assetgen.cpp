@@ -48,7 +48,8 @@ const PictureEntry PICTURES[] = {
     {"pur1-3RGB.png", 64, 64, Style::Stripes, {200, 200, 200, 255}},
     {"pur4-6RGB.png", 64, 64, Style::Stripes, {120, 120, 120, 255}},
     {"logo.png", 256, 128, Style::Card, SKY},
-    {"logos_logo.png", 512, 256, Style::Card, {60, 110, 170, 255}},
+    {"logos_logo0.png", 512, 256, Style::Card, {60, 110, 170, 255}},
+    {"logos_logo1.png", 512, 256, Style::Card, {170, 110, 60, 255}},
     {"levelloadingscreen.png", 512, 256, Style::Gradient, {70, 90, 120, 255}},
     {"levelend_background.png", 512, 256, Style::Gradient, {90, 70, 50, 255}},
     {"levelend_card.png", 256, 128, Style::Card, PAPER},
@@ -106,12 +107,22 @@ struct Colouring
     Rgba colour;
 };
 
-// The thirty achievement icons: the built-in achievements' icon keys.
+// The icons of the thirty built-in achievements, by their icon names.
+const char* const ACHIEVEMENT_ICONS[] = {
+    "iconachieve01", "iconachieve02", "iconachieve03", "iconachieve04", "iconachieve05", "iconachieve06",
+    "iconachieve07", "iconachieve08", "iconachieve09", "iconachieve10", "iconachieve11", "iconachieve12",
+    "iconachieve13", "iconachieve14", "iconachieve15", "iconachieve16", "iconachieve17", "iconachieve18",
+    "iconachieve19", "iconachieve20", "iconachieve21", "iconachieve22", "iconachieve23", "iconachieve_tut02",
+    "iconachieve_tutinvinc", "iconachieve_cliffinvinc", "iconachieve_bridgeinvinc", "iconachieve_pyramidinvinc",
+    "iconachieve_insideinvinc", "iconachieve_endinvinc",
+};
+
 void drawAchievementIcons(const fs::path& folder)
 {
-    for (int i = 1; i <= 30; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "achievements_iconachieve%02d.png", i);
+    int i = 0;
+    for (const char* icon : ACHIEVEMENT_ICONS) {
+        ++i;
+        const std::string name = std::string("achievements_") + icon + ".png";
         Picture picture(64, 64, PAPER);
         picture.rectangle(8, 8, 56, 56, Rgba{std::uint8_t(40 + i * 7), std::uint8_t(200 - i * 5), 120, 255});
         picture.frame(3, INK);

@@ -144,26 +144,26 @@ void writeCharacter(const Character& character, const std::string& directory)
 {
     const std::string base = directory + "/";
     std::ofstream config(base + character.name + ".cfg");
-    config << "# " << character.name << ": generated, every part in Cal3D's binary form\n";
+    config << "# " << character.name << ": generated; the game builds the binary parts from the XML\n";
     config << "scale=1.0\n";
     check(CalSaver::saveCoreSkeleton(base + character.name + ".xsf", skeleton(character).get()),
           base + character.name + ".xsf");
-    config << "skeleton=" << character.name << ".csf\n";
+    config << "skeleton=" << character.name << ".xsf\n";
     for (const std::string& name : character.animations) {
         CalCoreAnimationPtr animation = restAnimation();
         check(CalSaver::saveCoreAnimation(base + name + ".xaf", animation.get()), base + name + ".xaf");
-        config << "animation=" << name << ".caf\n";
+        config << "animation=" << name << ".xaf\n";
     }
     for (std::size_t i = 0; i < character.meshes.size(); ++i) {
         const CharacterMesh& wanted = character.meshes[i];
         check(CalSaver::saveCoreMesh(base + wanted.name + ".xmf", box(character, wanted, int(i)).get()),
               base + wanted.name + ".xmf");
-        config << "mesh=" << wanted.name << ".cmf\n";
+        config << "mesh=" << wanted.name << ".xmf\n";
     }
     for (const CharacterMesh& wanted : character.meshes) {
         check(CalSaver::saveCoreMaterial(base + wanted.name + ".xrf", material(wanted).get()),
               base + wanted.name + ".xrf");
-        config << "material=" << wanted.name << ".crf\n";
+        config << "material=" << wanted.name << ".xrf\n";
     }
     if (!config)
         throw std::runtime_error("cannot write " + base + character.name + ".cfg");

@@ -35,8 +35,8 @@ struct Character
 // Writes the character as Cal3D XML parts into the directory: name.xsf, one
 // .xmf and one .xrf per mesh (named after the mesh), one .xaf per animation
 // (a second long, a rest-pose keyframe at each end on the root), and the
-// model configuration name.cfg naming their binary forms, which the game's
-// Cal3D builders make from the XML.
+// model configuration name.cfg naming them; the game's Cal3D builders turn
+// each into its binary form when the model is read.
 void writeCharacter(const Character& character, const std::string& directory);
 
 } // namespace quarn::assetgen

@@ -18,6 +18,7 @@
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "quarn/physics/rigidbodycontroller.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/visuals/meshserializer.h"
 
@@ -111,6 +112,53 @@ quarn::core::RefPtr<LevelSerialization> takeRoot(const quarn::reflect::Value& ro
     return quarn::core::RefPtr<LevelSerialization>(serialization);
 }
 
+// The nodes of the level tree carry the controllers that tie them to their
+// live physics bodies; a body belongs to the running space and no file can
+// create it again, so the controllers stay out of the cache while it is
+// written. Bodies are made anew when the read entities join a world. The
+// nodes get their controllers back, in their order, however the write ends.
+class PhysicsControllersAside
+{
+public:
+    explicit PhysicsControllersAside(const std::unordered_set<const quarn::objects::Node*>& tree)
+    {
+        for (const quarn::objects::Node* constNode : tree) {
+            auto* node = const_cast<quarn::objects::Node*>(constNode);
+            std::vector<quarn::core::RefPtr<quarn::core::Controller>> all;
+            bool physics = false;
+            for (quarn::core::Controller* controller : node->getControllers()) {
+                all.emplace_back(controller);
+                physics = physics || dynamic_cast<quarn::physics::RigidBodyController*>(controller);
+            }
+            if (!physics)
+                continue;
+            for (const auto& controller : all)
+                if (dynamic_cast<quarn::physics::RigidBodyController*>(controller.get()))
+                    node->removeController(controller.get());
+            m_saved.push_back({quarn::objects::NodeRefPtr(node), std::move(all)});
+        }
+    }
+    ~PhysicsControllersAside()
+    {
+        for (Saved& saved : m_saved) {
+            for (const auto& controller : saved.controllers)
+                saved.node->removeController(controller.get());
+            for (const auto& controller : saved.controllers)
+                saved.node->addController(controller.get());
+        }
+    }
+    PhysicsControllersAside(const PhysicsControllersAside&) = delete;
+    PhysicsControllersAside& operator=(const PhysicsControllersAside&) = delete;
+
+private:
+    struct Saved
+    {
+        quarn::objects::NodeRefPtr node;
+        std::vector<quarn::core::RefPtr<quarn::core::Controller>> controllers;
+    };
+    std::vector<Saved> m_saved;
+};
+
 } // namespace
 
 LevelSerialization::LevelSerialization() = default;
@@ -159,6 +207,7 @@ void LevelSerialization::write(const WorldModel& world, quarn::objects::Node* le
     }
     serialization->setLodNode(lodNode);
     QUARN_LOG(LOG_INFO) << "Serializing " << serialization->getEntities().size() << " entities" << std::endl;
+    const PhysicsControllersAside aside(tree);
     LevelCacheFile::writeFile(path, LevelCacheFile::encode(quarn::reflect::Value(serialization.get())));
 }
 
