@@ -78,6 +78,8 @@ settings.physics = {
 }
 settings.hatch = {
     scale = 1.0,
+    -- The quality presets change it; 1 filters without anisotropy.
+    anisotropy = 4,
     fadeNear = 30,
     fadeFar = 120,
 }
