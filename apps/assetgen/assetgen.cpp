@@ -292,6 +292,8 @@ Character pellix()
         "pellixjumpleft", "upellixlandstand", "upellixarm", "pellixunarm", "upellixhitfront", "upellixhitback",
         "upellixhitleft", "upellixhitright", "upellixaimup", "upellixaimleft", "upellixaimcenter",
         "upellixaimright", "upellixaimdown", "upellixputonglasses", "upellixtakeoffglasses",
+        // The dazed player's and the rope's.
+        "upellixstrafeleft", "upellixstraferight", "upellixbackwards", "upellixconfused", "lpellixinair",
     };
     return c;
 }

@@ -98,6 +98,10 @@ local function modelEntries()
         dottie = "dottie.cfg",
         ["models.dizzystones"] = "dizzystones.obj",
         ["models.dizzyswoosh"] = "dizzyswoosh.obj",
+        -- The player's claw and rocket.
+        claw = "claw.obj",
+        rocketopen = "rocketopen.obj",
+        rocketclosed = "rocketclosed.obj",
     }
     for _, word in ipairs({ "bam", "dottieattention", "dottieskull", "fizzle", "gameover", "genash", "gnirsh",
         "gunno", "kicko", "pok", "pound", "pseeow", "saved", "smash", "smurtle", "smush", "souse", "spak",

@@ -85,6 +85,8 @@ settings.hatch = {
 }
 settings.typo = { height = 0.12 }
 settings.pixelSampler = { defaultColor = { r = 0.55, g = 0.5, b = 0.45 } }
+-- Far away, a level's static pieces are drawn from baked meshes.
+settings.renderer = { lod = { enabled = true } }
 -- Nodes farther than this from the camera are not drawn.
 settings.camera = { clip = 400 }
 settings.fog = { near = 150, far = 400, sfumato = { r = 0.75, g = 0.8, b = 0.9 } }

@@ -10,5 +10,9 @@ function initLevel(level)
 end
 
 function postInitWorldModel(level)
-    level.scenario:playCutscene("title")
+    -- A cutscene that fails leaves the title level standing, without menu.
+    local played, problem = pcall(function() level.scenario:playCutscene("title") end)
+    if not played then
+        print("The title cutscene failed: " .. tostring(problem))
+    end
 end
