@@ -1,8 +1,25 @@
 -- The stage list. The first stage starts unless the setting game.level
--- names another: "title" shows the empty scene until the window closes,
--- "smoke" runs a few frames and ends the game (run.sh uses it without a
--- display).
-local manager = quarn.pebblewick.StageManager.instance()
-manager:addStage(quarn.pebblewick.Stage("title", ""))
-manager:addStage(quarn.pebblewick.Stage("smoke", "smokestage.lua"))
+-- names another: "00intro" shows the logos and the title with the main menu,
+-- "demo01" is the demo level, "credits" and "retro" are reached from the
+-- menus, and "smoke" runs a few frames and ends the game (run.sh uses it
+-- without a display).
+local pebblewick = quarn.pebblewick
+local manager = pebblewick.StageManager.instance()
+
+manager:addStage(pebblewick.Intro("00intro", "00intro.lua"))
+-- The menus join the list where the game has them.
+local function known(name)
+    local found, class = pcall(function() return pebblewick[name] end)
+    return found and class or nil
+end
+for _, name in ipairs({ "MainMenu", "IngameMenu" }) do
+    local class = known(name)
+    if class then
+        manager:addStage(class())
+    end
+end
+manager:addStage(pebblewick.Level("demo01", "demo01.lua"))
+manager:addStage(pebblewick.Credits())
+manager:addStage(pebblewick.RetroLevelCollection())
+manager:addStage(pebblewick.Stage("smoke", "smokestage.lua"))
 manager:startDefaultStage()

@@ -206,8 +206,9 @@ void OpenGLTextureState::apply()
         buffer->bind(0);
         setFilters(target, unit, *buffer);
         if (caps.has(OpenGLDisplayCaps::OGL_EXT_TEXTURE_FILTER_ANISOTROPIC))
+            // OpenGL refuses values below 1, which mean no anisotropic filtering.
             glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                            std::min(unit.getAnisotropy(), caps.maxAnisotropy));
+                            std::max(1.0f, std::min(unit.getAnisotropy(), caps.maxAnisotropy)));
         sendTexGen(unit, caps);
         const std::uint8_t wrap = unit.getSettings().wrap;
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode(wrap & 3));

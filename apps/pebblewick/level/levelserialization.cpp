@@ -5,6 +5,8 @@
 
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/level/levelcachefile.h"
+#include "apps/pebblewick/materials/applymaterial.h"
+#include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/cloud.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "quarn/assets/assetmanager.h"
@@ -18,6 +20,7 @@
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "quarn/physics/rigidbodycontroller.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/visuals/meshserializer.h"
 
@@ -111,6 +114,92 @@ quarn::core::RefPtr<LevelSerialization> takeRoot(const quarn::reflect::Value& ro
     return quarn::core::RefPtr<LevelSerialization>(serialization);
 }
 
+// What ties the level's nodes to the running game stays out of the cache
+// while it is written: the controllers of their live physics bodies (a body
+// belongs to the running space, and no file can create it again) and the
+// game materials that the entities put over the scene's own materials (they
+// are put over them again when the read entities join a world). The nodes
+// and visuals get them back, in their order, however the write ends.
+class LiveStateAside
+{
+public:
+    void setAside(quarn::objects::Node* node)
+    {
+        if (!node || !m_visited.insert(node).second)
+            return;
+        setControllersAside(*node);
+        if (quarn::objects::Visual* visual = node->getVisual()) {
+            setMaterialAside(visual, nullptr, visual->getMaterial());
+            for (const quarn::objects::SubMeshRefPtr& subMesh : visual->getSubMeshes())
+                setMaterialAside(nullptr, subMesh.get(), subMesh->getMaterial());
+        }
+        for (const quarn::objects::NodeRefPtr& child : node->getChildren())
+            setAside(child.get());
+    }
+
+    ~LiveStateAside()
+    {
+        for (Controllers& saved : m_controllers) {
+            for (const auto& controller : saved.controllers)
+                saved.node->removeController(controller.get());
+            for (const auto& controller : saved.controllers)
+                saved.node->addController(controller.get());
+        }
+        for (Material& saved : m_materials) {
+            if (saved.visual)
+                saved.visual->setMaterial(saved.material.get());
+            else
+                saved.subMesh->setMaterial(saved.material.get());
+        }
+    }
+
+private:
+    void setControllersAside(quarn::objects::Node& node)
+    {
+        std::vector<quarn::core::RefPtr<quarn::core::Controller>> all;
+        bool physics = false;
+        for (quarn::core::Controller* controller : node.getControllers()) {
+            all.emplace_back(controller);
+            physics = physics || dynamic_cast<quarn::physics::RigidBodyController*>(controller);
+        }
+        if (!physics)
+            return;
+        for (const auto& controller : all)
+            if (dynamic_cast<quarn::physics::RigidBodyController*>(controller.get()))
+                node.removeController(controller.get());
+        m_controllers.push_back({quarn::objects::NodeRefPtr(&node), std::move(all)});
+    }
+
+    void setMaterialAside(quarn::objects::Visual* visual, quarn::objects::SubMesh* subMesh,
+                          quarn::graphics::Material* material)
+    {
+        if (!dynamic_cast<materials::DefaultMaterial*>(material))
+            return;
+        quarn::graphics::MaterialRefPtr base(materials::findBaseMaterial(material));
+        m_materials.push_back({quarn::objects::VisualRefPtr(visual), quarn::objects::SubMeshRefPtr(subMesh),
+                               quarn::graphics::MaterialRefPtr(material)});
+        if (visual)
+            visual->setMaterial(base.get());
+        else
+            subMesh->setMaterial(base.get());
+    }
+
+    struct Controllers
+    {
+        quarn::objects::NodeRefPtr node;
+        std::vector<quarn::core::RefPtr<quarn::core::Controller>> controllers;
+    };
+    struct Material
+    {
+        quarn::objects::VisualRefPtr visual;
+        quarn::objects::SubMeshRefPtr subMesh;
+        quarn::graphics::MaterialRefPtr material;
+    };
+    std::unordered_set<const quarn::objects::Node*> m_visited;
+    std::vector<Controllers> m_controllers;
+    std::vector<Material> m_materials;
+};
+
 } // namespace
 
 LevelSerialization::LevelSerialization() = default;
@@ -159,6 +248,11 @@ void LevelSerialization::write(const WorldModel& world, quarn::objects::Node* le
     }
     serialization->setLodNode(lodNode);
     QUARN_LOG(LOG_INFO) << "Serializing " << serialization->getEntities().size() << " entities" << std::endl;
+    LiveStateAside aside;
+    for (const quarn::objects::Node* node : tree)
+        aside.setAside(const_cast<quarn::objects::Node*>(node));
+    for (const EntityRefPtr& clone : serialization->getEntities())
+        aside.setAside(clone->getNode());
     LevelCacheFile::writeFile(path, LevelCacheFile::encode(quarn::reflect::Value(serialization.get())));
 }
 

@@ -21,6 +21,8 @@ quarn::reflect::Type* reflectCrystal()
         .constructor<>()
         .property("groupId", &Entity::getGroupId, &Entity::setGroupId)
         .property("cutBox", &Crystal::getCutBox, &Crystal::setCutBox)
+        // The world's cut box looked up by internalCutBoxId, which files keep.
+        .annotateProperty(new quarn::serialize::SerializationAnnotation(true))
         .property("crystalId", &Crystal::getCrystalId, &Crystal::setCrystalId)
         .property("cutBoxId", &Crystal::getCutBoxId, &Crystal::setCutBoxId)
         .property("internalCutBoxId", &Crystal::getInternalCutBoxId, &Crystal::setInternalCutBoxId)

@@ -15,6 +15,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registerenumeration.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -40,7 +41,11 @@ quarn::reflect::Type* reflectMannerOfDeath()
 quarn::reflect::Type* reflectPellix()
 {
     Reflector<Pellix> reflector("quarn::pebblewick::pellix::Pellix");
-    reflector.base<quarn::pebblewick::Actor>();
+    // A level's cache holds the player where the scene placed it; reading
+    // the cache makes the player again.
+    reflector.base<quarn::pebblewick::Actor>()
+        .annotate(new quarn::serialize::SerializationAnnotation)
+        .constructor<>();
     // The restart entry (13) stays the player's own: scripts never name it.
     reflector.enumeration<Pellix::StateIndex>("quarn::pebblewick::pellix::Pellix::StateIndex",
                                               {{"STATE_ROCKET", Pellix::STATE_ROCKET},

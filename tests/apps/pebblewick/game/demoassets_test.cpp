@@ -1,0 +1,238 @@
+// The demo's assets against the game's code: the settings script, every
+// resource key the code names, the characters' bones, meshes and
+// animations, and the Cg programs. The assets are read where the build put
+// them, in the source tree's assets folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/ghorm/ghorm.h"
+#include "apps/pebblewick/ghorm/ghormanimationcontroller.h"
+#include "apps/pebblewick/kernel/assetscomponent.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/providers/directoryprovider.h"
+#include "quarn/logic/script.h"
+#include "quarn/modules/cg/cgtranslator.h"
+#include "quarn/modules/lua/luascript.h"
+#include "tests/apps/pebblewick/game/sourcenames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quarn::pebblewick::settings::SettingsRegistry;
+using quarn::pebblewick::test::namesInSources;
+using quarn::pebblewick::test::readText;
+using quarn::pebblewick::test::SOURCE;
+using quarn::pebblewick::test::startsWith;
+
+// The bone names of a Cal3D XML skeleton.
+std::set<std::string> bonesOf(const std::string& xml)
+{
+    std::set<std::string> bones;
+    for (std::size_t at = xml.find("<BONE"); at != std::string::npos; at = xml.find("<BONE", at + 1)) {
+        const std::size_t name = xml.find("NAME=\"", at);
+        const std::size_t end = name == std::string::npos ? name : xml.find('"', name + 6);
+        if (end != std::string::npos)
+            bones.insert(xml.substr(name + 6, end - name - 6));
+    }
+    return bones;
+}
+
+// The game's folders mounted as the assets component mounts them, read
+// from the source tree, and the settings in a layer of the test's own.
+class DemoAssetsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = fs::current_path();
+        fs::current_path(SOURCE);
+        m_layer = &registry().pushLayer("demoassets");
+        m_game = quarn::pebblewick::kernel::AssetsComponent::createGameProvider("episode1");
+        quarn::assets::AssetManager::instanceMutable().registerProvider(m_game);
+    }
+    void TearDown() override
+    {
+        quarn::assets::AssetManager::instanceMutable().unregisterProvider(m_game.get());
+        registry().popLayer(*m_layer);
+        fs::current_path(m_previous);
+    }
+    static SettingsRegistry& registry() { return quarn::pebblewick::kernel::Settings::registryMutable(); }
+
+    static void runLua(const std::string& code)
+    {
+        quarn::core::RefPtr<quarn::lua::LuaScript> script(new quarn::lua::LuaScript());
+        script->loadString(code, "");
+        script->run();
+    }
+
+    fs::path m_previous;
+    quarn::pebblewick::settings::SettingsContainer* m_layer = nullptr;
+    quarn::assets::AssetProviderCompositeRefPtr m_game;
+};
+
+TEST_F(DemoAssetsTest, TheSettingsScriptWritesItsDefaultsOnlyWhenTheGameRunsIt)
+{
+    quarn::logic::Script::runScript("assets/scripts/settings.lua");
+    for (const char* key : {"hatch.scale", "typo.height", "camera.clip", "physics.crystalDensity",
+                            "pixelSampler.defaultColor.r", "audio.musicFactor", "audio.volumeSound"})
+        EXPECT_TRUE(registry().hasValue(key)) << key;
+
+    // A script that requires the module afterwards sees the changed value
+    // and leaves it.
+    registry().setValue("hatch.scale", "7");
+    registry().setValue("audio.musicFactor", "0.25");
+    runLua("package.path = package.path .. ';./assets/scripts/?.lua'\n"
+           "require 'settings'\n"
+           "assert(settings.hatch.scale == 7)\n");
+    EXPECT_EQ(registry().getValue("hatch.scale"), "7");
+    EXPECT_EQ(registry().getValue("audio.musicFactor"), "0.25");
+}
+
+TEST_F(DemoAssetsTest, TheSettingsModuleReadsAndWritesDottedKeys)
+{
+    registry().setValue("foo", "bar");
+    registry().setValue("x.y.z", "a");
+    registry().setValue("maybe", "false");
+    registry().setValue("maybe3", "true");
+    runLua("package.path = package.path .. ';./assets/scripts/?.lua'\n"
+           "require 'settings'\n"
+           "assert(settings.foo == 'bar')\n"
+           "assert(settings.x.y.z == 'a')\n"
+           "settings.test = 42\n"
+           "assert(settings.test == 42)\n"
+           "settings.a = { b = { c = 'x' } }\n"
+           "assert(settings.a.b.c == 'x')\n"
+           "assert(not settings.maybe)\n"
+           "assert(settings.maybe3)\n"
+           "settings.flag = false\n");
+    EXPECT_EQ(registry().getValue("test"), "42");
+    EXPECT_EQ(registry().getValue("a.b.c"), "x");
+    EXPECT_EQ(registry().getValue("flag"), "false");
+}
+
+TEST_F(DemoAssetsTest, EveryFileTheGameLoadsByNameIsThere)
+{
+    quarn::assets::AssetManager& assets = quarn::assets::AssetManager::instanceMutable();
+    for (const char* name : {"white.dds", "pur1-3RGB.png", "pur4-6RGB.png", "pebblewick_officialfont.ttf", "sans.ttf",
+                             "setupdialog_card.png", "empty.png", "mauszeiger_32x32.png", "stages.lua",
+                             "levelrenderer.lua", "uberrenderer.lua", "retrolevel.lua", "08credits.lua",
+                             "triggers.lua", "triggercutscene.lua", "hatchmaterial.lua", "rope.lua",
+                             "scenariotesttable.lua", "episode1hints.lua", "demo01.ma", "00intro.ma", "demo01.lua",
+                             "00intro.lua", "title.lua", "intro.lua", "00intro_langtable.csv", "demo01_langtable.csv"})
+        EXPECT_NE(assets.openAsset(name), nullptr) << name;
+    // The tables the game reads by their paths.
+    for (const char* table : {"achievements", "feedback", "hints", "menu"})
+        EXPECT_TRUE(fs::exists(SOURCE / "assets/localization" / (std::string(table) + "_languagetable.csv"))) << table;
+    // The ten levels whose cutscene texts the self tests read.
+    for (const char* level : {"00intro", "00introcutscene", "retrolevel", "01tutorial", "01bcliff", "02bridge",
+                              "04pyramid", "05inside", "06endfight", "07outro"}) {
+        EXPECT_TRUE(fs::is_directory(SOURCE / "assets/levels/episode1/cutscenes" / level)) << level;
+        EXPECT_TRUE(fs::exists(SOURCE / "assets/levels/episode1/localization" / (std::string(level) + "_langtable.csv")))
+            << level;
+    }
+}
+
+struct CharacterParts
+{
+    std::set<std::string> bones;
+    std::set<std::string> meshes;
+    std::set<std::string> animations;
+};
+
+// The parts a generated configuration names, and the bones of its skeleton.
+CharacterParts readCharacter(const std::string& name)
+{
+    const fs::path folder = SOURCE / "assets/character";
+    CharacterParts parts;
+    std::istringstream configuration(readText(folder / (name + ".cfg")));
+    for (std::string line; std::getline(configuration, line);) {
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line[0] == '#' || equals == std::string::npos || line.rfind("scale", 0) == 0)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string file = line.substr(equals + 1);
+        const std::string part = file.substr(0, file.find('.'));
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
+        if (key == "mesh")
+            parts.meshes.insert(part);
+        else if (key == "animation")
+            parts.animations.insert(part);
+        else if (key == "skeleton")
+            parts.bones = bonesOf(readText(folder / file));
+    }
+    return parts;
+}
+
+TEST_F(DemoAssetsTest, TheCharactersHaveEveryBoneMeshAndAnimationTheGameNames)
+{
+    using quarn::pebblewick::pellix::controllers::AnimationController;
+    const CharacterParts pellix = readCharacter("pellix");
+    for (int id = 0; id < AnimationController::SLOT_ID_COUNT; ++id)
+        EXPECT_EQ(pellix.animations.count(AnimationController::slotName(AnimationController::SlotId(id))), 1u) << id;
+    // Every name the game's code spells out for each character.
+    const std::set<std::string> pellixNames = namesInSources([](const std::string& name) {
+        if (startsWith(name, "mpellix") || startsWith(name, "Ref_pellix:"))
+            return true;
+        const std::string rest = startsWith(name, "u") || startsWith(name, "l") ? name.substr(1) : name;
+        return startsWith(rest, "pellix") && rest.size() > 6 &&
+               std::all_of(rest.begin(), rest.end(), [](char c) { return std::islower(c) || std::isdigit(c); });
+    });
+    ASSERT_GT(pellixNames.size(), 60u);
+    for (const std::string& name : pellixNames) {
+        const bool known = pellix.animations.count(name) || pellix.meshes.count(name) || pellix.bones.count(name);
+        // Sound and setting names share the spelling: "pellixdie", "pellixmaterial".
+        const bool elsewhere = startsWith(name, "pellixdie") || startsWith(name, "pellixmaterial");
+        EXPECT_TRUE(known || elsewhere) << name;
+    }
+    // The ragdoll's sixteen joints.
+    for (const char* joint : {"pivot", "R_hip", "L_hip", "R_knee", "L_knee", "R_shoulder1", "L_shoulder1",
+                              "R_shoulder2", "L_shoulder2", "R_ellbow", "L_ellbow", "R_hand", "L_hand", "R_ancle",
+                              "L_ancle", "spine2"})
+        EXPECT_EQ(pellix.bones.count(std::string("Ref_pellix:pellix_joint_") + joint), 1u) << joint;
+
+    const CharacterParts ghorm = readCharacter("ghorm");
+    for (const std::string& animation : quarn::pebblewick::ghorm::GhormAnimationController::animationNames())
+        EXPECT_EQ(ghorm.animations.count(animation), 1u) << animation;
+    EXPECT_EQ(ghorm.meshes.count(quarn::pebblewick::Ghorm::HIDDEN_MESH), 1u);
+    for (const std::string& mesh : namesInSources([](const std::string& name) { return startsWith(name, "mghorm"); }))
+        EXPECT_EQ(ghorm.meshes.count(mesh), 1u) << mesh;
+
+    const CharacterParts dottie = readCharacter("dottie");
+    for (const std::string& mesh : namesInSources([](const std::string& name) { return startsWith(name, "mdottie"); }))
+        EXPECT_EQ(dottie.meshes.count(mesh), 1u) << mesh;
+    for (const char* animation : {"dottiewalk", "dottieidle", "dottiestar", "dottiecovered", "dottiethrow",
+                                  "dottiecover", "dottieshowup", "dottiejump"})
+        EXPECT_EQ(dottie.animations.count(animation), 1u) << animation;
+}
+
+TEST_F(DemoAssetsTest, EveryCgProgramTranslates)
+{
+    int programs = 0;
+    for (const auto& entry : fs::directory_iterator(SOURCE / "assets/shaders")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".cg")
+            continue;
+        ++programs;
+        const bool vertex = name.find("_vp.") != std::string::npos;
+        quarn::cg::CgTranslator translator;
+        EXPECT_NO_THROW(translator.translate(readText(entry.path()), "main",
+                                             vertex ? quarn::cg::STAGE_VERTEX : quarn::cg::STAGE_FRAGMENT))
+            << name;
+    }
+    EXPECT_GE(programs, 14);
+}
+
+} // namespace
