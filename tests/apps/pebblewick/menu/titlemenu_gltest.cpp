@@ -231,7 +231,8 @@ TEST_F(TitleMenuTest, TheTeamScreenOpensFromCreditsAndGoesBackToIt)
     EXPECT_EQ(menu->getChildNavigable(), team);
     expectFocusOn(team->getBackButton());
     // The sticker shows the button's own name.
-    quarn::gui::Window* sticker = dynamic_cast<quarn::gui::Window*>(team->getBackButton()->getChildren().back().get());
+    quarn::gui::Window* sticker =
+        dynamic_cast<quarn::gui::Window*>(team->getBackButton()->getChildren().back().get());
     ASSERT_NE(sticker, nullptr);
     EXPECT_EQ(sticker->getTexture(), textures.getResource("textures.menu.common.stickerback"));
 
