@@ -137,11 +137,16 @@ void MainMenu::continuegame()
     if (!scenario)
         return;
     persistence::PersistentSavePoint* point = profileSavePoint();
+    if (!point) {
+        // Continue is disabled then; a call all the same has nothing to load.
+        QUARN_LOG(LOG_WARNING) << "MainMenu: no save point to continue from" << std::endl;
+        return;
+    }
     const std::string name = savedLevelName(point);
     QUARN_LOG(LOG_INFO) << " savePoint  : " << name << std::endl;
     StageManager* manager = StageManager::instance();
     auto* level = manager ? dynamic_cast<Level*>(manager->getStageByName(name)) : nullptr;
-    if (level && point)
+    if (level)
         level->setStartSavePoint(point);
     else
         QUARN_LOG(LOG_INFO) << "Dropping save point for stage " << name << std::endl;

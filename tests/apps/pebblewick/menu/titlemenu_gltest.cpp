@@ -105,6 +105,13 @@ TEST_F(TitleMenuTest, WithoutASavePointContinueIsLeftOutAndNewGameFocused)
     EXPECT_EQ(indexOf("ContinueGame"), 7);
     EXPECT_FALSE(menu->getContinueButton()->isEnabled());
     expectFocusOn(menu->getNewGameButton());
+
+    // Without a profile a call all the same loads nothing.
+    persistence::PlayerProfile::setCurrent(nullptr);
+    quarn::test::LogCapture log;
+    menu->continuegame();
+    EXPECT_TRUE(log.contains("no save point")) << log.text();
+    EXPECT_FALSE(log.contains("load level")) << log.text();
 }
 
 // Keys, the pad's stick and its activate button move over the list and
