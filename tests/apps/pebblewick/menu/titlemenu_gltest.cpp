@@ -127,10 +127,13 @@ TEST_F(TitleMenuTest, KeysAndPadStepTheFocusWithWrapAround)
     stick(0.0, 1.0);
     EXPECT_EQ(menu->getCurrent(), 2) << "a held stick steps once";
     stick(0.0, 0.0);
+    quarn::test::LogCapture log;
     for (int i = 0; i < 3; ++i)
         press(KEY_W);
     EXPECT_EQ(menu->getCurrent(), 6) << "up from the top wraps to the bottom";
     expectFocusOn(menu->getQuitButton());
+    // Entering an enabled button asks the stage's sounds for the over sound.
+    EXPECT_TRUE(log.contains("sounds.menu.stickerbuttonover")) << log.text();
     press(KEY_S);
     EXPECT_EQ(menu->getCurrent(), 0);
     expectFocusOn(menu->getNewGameButton());
