@@ -48,8 +48,8 @@ void addTextures(quarn::assets::providers::DefaultResourceProvider& textures)
     add("textures.menu.mainmenu.menuinactive", 512, 256);
     add("textures.menu.mainmenu.showmenumap", 512, 256);
     add("textures.menu.dialogs.sure", 512, 256);
-    for (const char* method : {"newgame", "continuegame", "showmenu", "selectlevel", "gainment", "controls", "options",
-                               "credits", "quit"})
+    for (const char* method : {"newgame", "continuegame", "showmenu", "selectlevel", "gainment", "controls",
+                               "options", "credits", "quit"})
         for (const char* look : {"active", "inactive", "disabled"})
             add(std::string("textures.menu.mainmenu.") + method + look, 256, 128);
     add("textures.menu.team.map", 1024, 1024);
@@ -171,7 +171,11 @@ void BM_PanelFrame(benchmark::State& state)
     title.deactivate();
 }
 
-BENCHMARK(BM_MainMenuActivation)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainMenuActivation)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PanelFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

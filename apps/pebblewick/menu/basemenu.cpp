@@ -58,7 +58,7 @@ quarn::graphics::FontRefPtr loadMenuFont(unsigned size)
     return quarn::graphics::FontRefPtr(quarn::graphics::Font::courierFont());
 }
 
-Level* activeLevel()
+Level* menuActiveLevel()
 {
     StageManager* manager = StageManager::instance();
     return manager ? dynamic_cast<Level*>(manager->findActiveLevel()) : nullptr;
@@ -103,11 +103,14 @@ BaseMenu::~BaseMenu()
     m_buttonPanel = nullptr;
 }
 
-float BaseMenu::unit() { return displayHeight() / 1536.0f; }
+float BaseMenu::unit()
+{
+    return displayHeight() / 1536.0f;
+}
 
 pellix::PlayerProgress& BaseMenu::playerProgress()
 {
-    if (Level* level = activeLevel())
+    if (Level* level = menuActiveLevel())
         if (pellix::PlayerProgress* progress = level->getPlayerProgress())
             return *progress;
     // Shared for the life of the program, like the progress of a player.
@@ -211,14 +214,15 @@ void BaseMenu::initContent()
 
     createScreens();
 
-    m_buttonPanel = Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "Menu", "", 512.0f * s, 256.0f * s);
+    m_buttonPanel =
+        Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "Menu", "", 512.0f * s, 256.0f * s);
     m_buttonPanel->setTranslationXYZ(150.0f * s, 0.0f, z);
     m_buttonPanel->setTexture(menuTexture("textures.menu.mainmenu.menuinactive"));
     m_panel->addChild(m_buttonPanel.get());
 
     Window* panel = m_panel.get();
-    m_selectLevelButton = createMenuButton("SelectLevel", panel, "selectlevel", 175.0f, -513.0f, 512.0f, 128.0f,
-                                           bool(m_selectLevelScreen));
+    m_selectLevelButton = createMenuButton("SelectLevel", panel, "selectlevel", 175.0f, -513.0f, 512.0f,
+                                           128.0f, bool(m_selectLevelScreen));
     m_gainmentButton = createMenuButton("Gainment", panel, "gainment", 168.0f, -643.0f, 512.0f, 128.0f, true);
     m_controlsButton = createMenuButton("Controls", panel, "controls", 178.0f, -770.0f, 512.0f, 128.0f, true);
     m_optionsButton = createMenuButton("Options", panel, "options", 80.0f, -901.0f, 512.0f, 128.0f, true);
@@ -273,11 +277,26 @@ void BaseMenu::openMenuScreen(const MenuScreen& screen)
     openScreen(window);
 }
 
-void BaseMenu::selectlevel() { openMenuScreen(m_selectLevelScreen); }
-void BaseMenu::gainment() { openMenuScreen(m_gainmentsScreen); }
-void BaseMenu::controls() { openMenuScreen(m_controlsScreen); }
-void BaseMenu::options() { openMenuScreen(m_optionsScreen); }
-void BaseMenu::credits() { openMenuScreen(m_teamScreen); }
+void BaseMenu::selectlevel()
+{
+    openMenuScreen(m_selectLevelScreen);
+}
+void BaseMenu::gainment()
+{
+    openMenuScreen(m_gainmentsScreen);
+}
+void BaseMenu::controls()
+{
+    openMenuScreen(m_controlsScreen);
+}
+void BaseMenu::options()
+{
+    openMenuScreen(m_optionsScreen);
+}
+void BaseMenu::credits()
+{
+    openMenuScreen(m_teamScreen);
+}
 
 void BaseMenu::back()
 {
@@ -342,7 +361,10 @@ void BaseMenu::answerQuestion(YesNoDialog* dialog, bool refocus)
         focusCurrent();
 }
 
-void BaseMenu::quit() { askQuestion(m_quitDialog.get()); }
+void BaseMenu::quit()
+{
+    askQuestion(m_quitDialog.get());
+}
 
 void BaseMenu::selectQuitYes(const quarn::gui::CommandEvent&)
 {
@@ -351,7 +373,10 @@ void BaseMenu::selectQuitYes(const quarn::gui::CommandEvent&)
         kernel->closeApp();
 }
 
-void BaseMenu::selectQuitNo(const quarn::gui::CommandEvent&) { answerQuestion(m_quitDialog.get(), true); }
+void BaseMenu::selectQuitNo(const quarn::gui::CommandEvent&)
+{
+    answerQuestion(m_quitDialog.get(), true);
+}
 
 void BaseMenu::close()
 {
@@ -396,7 +421,7 @@ void BaseMenu::deinit()
     gui.activate(false, gui.usesInputHandler());
     quarn::input::InputManager::getOrCreateInstance().setRelativeMouse(true);
 
-    if (Level* level = activeLevel()) {
+    if (Level* level = menuActiveLevel()) {
         if (WorldModel* world = level->getWorldModel())
             if (Entity* player = world->getPellix())
                 if (quarn::objects::Node* node = player->getNode())

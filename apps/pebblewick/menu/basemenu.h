@@ -77,8 +77,8 @@ public:
     // menu, the main menu's pictures of the method (its "disabled" ones when
     // not enabled), added to the parent. Position and size in menu units.
     quarn::gui::ButtonRefPtr createMenuButton(const std::string& label, quarn::gui::Window* parent,
-                                              const std::string& method, float x, float y, float width, float height,
-                                              bool enabled);
+                                              const std::string& method, float x, float y, float width,
+                                              float height, bool enabled);
 
     // ---- reflected handlers ----
     void buttonOver(const quarn::gui::MouseEvent& event);

@@ -22,9 +22,11 @@ namespace {
 void useMenuFont(unsigned size)
 {
     try {
-        quarn::gui::GuiManager::setDefaultFont(quarn::graphics::Font::loadFromFile(BaseMenu::FONT_FILE, size).get());
+        quarn::gui::GuiManager::setDefaultFont(
+            quarn::graphics::Font::loadFromFile(BaseMenu::FONT_FILE, size).get());
     } catch (const quarn::core::Exception& error) {
-        QUARN_LOG(LOG_WARNING) << "Menu font at " << size << " not loaded: " << error.getMessage() << std::endl;
+        QUARN_LOG(LOG_WARNING) << "Menu font at " << size << " not loaded: " << error.getMessage()
+                               << std::endl;
     }
 }
 

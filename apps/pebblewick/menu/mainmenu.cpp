@@ -2,9 +2,9 @@
 
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
+#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
-#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/assets/resourcemanager.h"
@@ -20,7 +20,7 @@ namespace {
 using quarn::gui::GuiManager;
 using quarn::gui::Window;
 
-persistence::PersistentSavePoint* savePoint()
+persistence::PersistentSavePoint* profileSavePoint()
 {
     persistence::PlayerProfile* profile = persistence::PlayerProfile::current();
     return profile ? profile->getPersistentSavePoint() : nullptr;
@@ -40,7 +40,8 @@ Scenario* titleDirector(const char* action)
     auto* level = manager ? dynamic_cast<Level*>(manager->findActiveLevel()) : nullptr;
     Scenario* scenario = level ? level->getScenario() : nullptr;
     if (!scenario)
-        QUARN_LOG(LOG_WARNING) << "MainMenu: no active level with a cutscene director to " << action << std::endl;
+        QUARN_LOG(LOG_WARNING) << "MainMenu: no active level with a cutscene director to " << action
+                               << std::endl;
     return scenario;
 }
 
@@ -62,18 +63,19 @@ void MainMenu::initContent()
 
     Window* panel = getPanel();
     m_newGameButton = createMenuButton("NewGame", panel, "newgame", 150.0f, -256.0f, 512.0f, 128.0f, true);
-    m_continueButton = createMenuButton("ContinueGame", panel, "continuegame", 150.0f, -385.0f, 512.0f, 128.0f, true);
+    m_continueButton =
+        createMenuButton("ContinueGame", panel, "continuegame", 150.0f, -385.0f, 512.0f, 128.0f, true);
     // Above the panel's top edge: on the screen while the panel waits below.
     m_showMenuButton = createMenuButton("ShowMenu", panel, "showmenu", 100.0f, 300.0f, 512.0f, 256.0f, true);
 
     const float s = unit();
-    quarn::gui::WindowRefPtr show(Window::createWindowWidthStyle(quarn::gui::WindowRectangle::NO_BORDER, "Show",
-                                                                 "Show", 512.0f * s, 256.0f * s));
+    quarn::gui::WindowRefPtr show(Window::createWindowWidthStyle(quarn::gui::WindowRectangle::NO_BORDER,
+                                                                 "Show", "Show", 512.0f * s, 256.0f * s));
     show->setTexture(menuTexture("textures.menu.mainmenu.showmenumap"));
     show->setTranslationXYZ(0.0f, 0.0f, -1.0f);
     m_showMenuButton->addChild(show.get());
 
-    const std::string level = savedLevelName(savePoint());
+    const std::string level = savedLevelName(profileSavePoint());
     StageManager* manager = StageManager::instance();
     m_continueEnabled = !level.empty() && manager && manager->getStageByName(level);
     setContinueEnabled(m_continueEnabled);
@@ -91,7 +93,8 @@ void MainMenu::setContinueEnabled(bool enabled)
     if (!m_continueButton)
         return;
     m_continueButton->setEnabled(enabled);
-    m_continueButton->setUnpressedTexture(menuTexture(enabled ? "textures.menu.mainmenu.continuegameinactive"
+    m_continueButton->setUnpressedTexture(menuTexture(enabled
+                                                          ? "textures.menu.mainmenu.continuegameinactive"
                                                           : "textures.menu.mainmenu.continuegamedisabled"));
 }
 
@@ -133,12 +136,17 @@ void MainMenu::continuegame()
     Scenario* scenario = titleDirector("continue");
     if (!scenario)
         return;
-    persistence::PersistentSavePoint* point = savePoint();
+    persistence::PersistentSavePoint* point = profileSavePoint();
+    if (!point) {
+        // Continue is disabled then; a call all the same has nothing to load.
+        QUARN_LOG(LOG_WARNING) << "MainMenu: no save point to continue from" << std::endl;
+        return;
+    }
     const std::string name = savedLevelName(point);
     QUARN_LOG(LOG_INFO) << " savePoint  : " << name << std::endl;
     StageManager* manager = StageManager::instance();
     auto* level = manager ? dynamic_cast<Level*>(manager->getStageByName(name)) : nullptr;
-    if (level && point)
+    if (level)
         level->setStartSavePoint(point);
     else
         QUARN_LOG(LOG_INFO) << "Dropping save point for stage " << name << std::endl;
@@ -149,7 +157,10 @@ void MainMenu::continuegame()
 }
 
 // The title menu is never left through close.
-void MainMenu::close() { quarn::logic::ActionQueue::instance().process(); }
+void MainMenu::close()
+{
+    quarn::logic::ActionQueue::instance().process();
+}
 
 void MainMenu::deinit()
 {

@@ -29,15 +29,10 @@ struct MenuScreen
     explicit operator bool() const { return screen.get() != nullptr; }
     quarn::gui::Window* getWindow() const { return screen && window ? window() : nullptr; }
     // The screen as its own class, or null.
-    template <class T>
-    T* as() const
-    {
-        return dynamic_cast<T*>(screen.get());
-    }
+    template <class T> T* as() const { return dynamic_cast<T*>(screen.get()); }
 
     // Any screen class with getWindow(): menu.m_teamScreen = MenuScreen::of(new Team(this)).
-    template <class T>
-    static MenuScreen of(T* object)
+    template <class T> static MenuScreen of(T* object)
     {
         MenuScreen made;
         made.screen = object;

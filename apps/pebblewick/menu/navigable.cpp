@@ -41,7 +41,8 @@ void Navigable::pointerPosition(const quarn::gui::Window& window, int& x, int& y
     const quarn::gui::WindowModel* model = window.getWindowModel();
     const float width = model ? model->getWidth() : 0.0f;
     const float height = model ? model->getHeight() : 0.0f;
-    x = static_cast<int>(origin.x) - static_cast<int>(static_cast<float>(static_cast<int>(width)) * (-2.0f / 3.0f));
+    x = static_cast<int>(origin.x) -
+        static_cast<int>(static_cast<float>(static_cast<int>(width)) * (-2.0f / 3.0f));
     y = static_cast<int>(height) / 2 - static_cast<int>(origin.y);
 }
 

@@ -57,6 +57,9 @@ void ShowMenuController::evaluate(double, double step)
     }
 }
 
-quarn::core::Controller* ShowMenuController::clone() const { return new ShowMenuController(*this); }
+quarn::core::Controller* ShowMenuController::clone() const
+{
+    return new ShowMenuController(*this);
+}
 
 } // namespace quarn::pebblewick

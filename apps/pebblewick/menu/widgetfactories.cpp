@@ -20,11 +20,11 @@ using quarn::gui::Window;
 using quarn::gui::WindowModel;
 using quarn::gui::WindowRectangle;
 
-quarn::gui::WindowModel* model(const std::string& name, const std::string& caption, float width, float height)
+quarn::gui::WindowModel* widgetModel(const std::string& name, const std::string& caption, float width,
+                                     float height)
 {
     return WindowModel::create(name, quarn::gui::widenLabel(caption), width, height, 0.0f, 0.0f);
 }
-
 
 } // namespace
 
@@ -33,19 +33,20 @@ quarn::graphics::Texture* menuTexture(const std::string& key)
     return quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(key);
 }
 
-quarn::core::RefPtr<MenuWindow> createMenuWindow(const std::string& name, const std::string& caption, float width,
-                                                 float height)
+quarn::core::RefPtr<MenuWindow> createMenuWindow(const std::string& name, const std::string& caption,
+                                                 float width, float height)
 {
     quarn::core::RefPtr<MenuWindow> window(new MenuWindow(WindowRectangle::NO_BORDER));
-    window->setWindowModel(model(name, caption, width, height));
+    window->setWindowModel(widgetModel(name, caption, width, height));
     return window;
 }
 
-quarn::core::RefPtr<quarn::gui::ModalWindow> createModalWindow(const std::string& name, const std::string& caption,
-                                                               float width, float height)
+quarn::core::RefPtr<quarn::gui::ModalWindow>
+createModalWindow(const std::string& name, const std::string& caption, float width, float height)
 {
-    quarn::core::RefPtr<quarn::gui::ModalWindow> window(new quarn::gui::ModalWindow(WindowRectangle::NO_BORDER));
-    window->setWindowModel(model(name, caption, width, height));
+    quarn::core::RefPtr<quarn::gui::ModalWindow> window(
+        new quarn::gui::ModalWindow(WindowRectangle::NO_BORDER));
+    window->setWindowModel(widgetModel(name, caption, width, height));
     return window;
 }
 
@@ -53,20 +54,21 @@ quarn::gui::CheckBoxRefPtr createCheckBox(const std::string& name, const std::st
                                           float height)
 {
     quarn::gui::CheckBoxRefPtr box(new quarn::gui::CheckBox(false, WindowRectangle::NO_BORDER));
-    box->setWindowModel(model(name, caption, width, height));
+    box->setWindowModel(widgetModel(name, caption, width, height));
     return box;
 }
 
 quarn::gui::CheckBoxRefPtr createCheckBox(const std::string& name, const std::string& caption, float width,
                                           float height, float boxWidth, float boxHeight,
-                                          const std::string& checkedPicture, const std::string& uncheckedPicture)
+                                          const std::string& checkedPicture,
+                                          const std::string& uncheckedPicture)
 {
     quarn::gui::CheckBoxRefPtr box(new quarn::gui::CheckBox(false, WindowRectangle::NO_BORDER));
     box->boxWidth = boxWidth;
     box->boxHeight = boxHeight;
     box->setCheckedTexture(quarn::graphics::Texture::loadFromFileWithFlags(checkedPicture, 0).get());
     box->setUncheckedTexture(quarn::graphics::Texture::loadFromFileWithFlags(uncheckedPicture, 0).get());
-    box->setWindowModel(model(name, caption, width, height));
+    box->setWindowModel(widgetModel(name, caption, width, height));
     return box;
 }
 
@@ -75,15 +77,16 @@ quarn::gui::ChoiceRefPtr createChoice(const std::string& name, const std::string
 {
     quarn::gui::ChoiceRefPtr choice(new quarn::gui::Choice(WindowRectangle::NO_BORDER));
     choice->setNoSelectButton(!selectButton);
-    choice->setWindowModel(model(name, caption, width, height));
+    choice->setWindowModel(widgetModel(name, caption, width, height));
     return choice;
 }
 
-quarn::gui::SliderRefPtr createSlider(const std::string& name, const std::string& caption, float width, float height)
+quarn::gui::SliderRefPtr createSlider(const std::string& name, const std::string& caption, float width,
+                                      float height)
 {
     quarn::gui::SliderRefPtr slider(new quarn::gui::Slider());
     slider->setStyle(WindowRectangle::NO_BORDER);
-    slider->setWindowModel(model(name, caption, width, height));
+    slider->setWindowModel(widgetModel(name, caption, width, height));
     return slider;
 }
 
@@ -102,8 +105,8 @@ quarn::gui::CheckBoxRefPtr createMenuCheckBox(const std::string& name, quarn::gu
     return box;
 }
 
-quarn::gui::ButtonRefPtr createStickerButton(BaseMenu* menu, const std::string& name, quarn::gui::Window* parent,
-                                             float x, float y)
+quarn::gui::ButtonRefPtr createStickerButton(BaseMenu* menu, const std::string& name,
+                                             quarn::gui::Window* parent, float x, float y)
 {
     const float s = BaseMenu::unit();
     const float z = GuiManager::childZOffset();
@@ -119,8 +122,8 @@ quarn::gui::ButtonRefPtr createStickerButton(BaseMenu* menu, const std::string& 
         parent->addChild(button.get());
 
     // Each sticker shows its own name's picture.
-    quarn::gui::WindowRefPtr sticker(
-        Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "sticker", "sticker", 256.0f * s, 256.0f * s));
+    quarn::gui::WindowRefPtr sticker(Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "sticker",
+                                                                    "sticker", 256.0f * s, 256.0f * s));
     sticker->setTranslationXYZ(0.0f, 0.0f, -z);
     sticker->setTexture(menuTexture("textures.menu.common.sticker" + name));
     button->addChild(sticker.get());

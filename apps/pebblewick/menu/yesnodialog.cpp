@@ -16,8 +16,10 @@ using quarn::gui::GuiManager;
 } // namespace
 
 YesNoDialog::YesNoDialog(quarn::objects::Node* parent, const quarn::reflect::Value& handler, BaseMenu* menu,
-                         const std::string& textureKey, const quarn::math::Vector& position, const std::string& name)
-    : m_menu(menu), m_parent(parent), m_handler(handler), m_textureKey(textureKey), m_position(position), m_name(name)
+                         const std::string& textureKey, const quarn::math::Vector& position,
+                         const std::string& name)
+    : m_menu(menu), m_parent(parent), m_handler(handler), m_textureKey(textureKey), m_position(position),
+      m_name(name)
 {
     const float s = BaseMenu::unit();
     const float z = GuiManager::childZOffset();
@@ -43,8 +45,8 @@ quarn::gui::ButtonRefPtr YesNoDialog::makeButton(const std::string& label, float
                                                  const std::string& picture, const std::string& answer)
 {
     const float s = BaseMenu::unit();
-    quarn::gui::ButtonRefPtr button(quarn::gui::Window::createButtonWidthStyle(quarn::gui::WindowRectangle::NO_BORDER,
-                                                                              label, "", 256.0f * s, 256.0f * s));
+    quarn::gui::ButtonRefPtr button(quarn::gui::Window::createButtonWidthStyle(
+        quarn::gui::WindowRectangle::NO_BORDER, label, "", 256.0f * s, 256.0f * s));
     if (m_menu)
         button->bind(quarn::gui::mouseevents::ENTER_WINDOW,
                      GuiManager::createCallAction(quarn::reflect::Value(m_menu), "buttonOver"));
@@ -59,6 +61,9 @@ quarn::gui::ButtonRefPtr YesNoDialog::makeButton(const std::string& label, float
     return button;
 }
 
-void YesNoDialog::navigate(int direction) { stepFocus(direction); }
+void YesNoDialog::navigate(int direction)
+{
+    stepFocus(direction);
+}
 
 } // namespace quarn::pebblewick

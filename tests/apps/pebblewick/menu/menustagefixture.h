@@ -18,9 +18,9 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/menu/mainmenu.h"
+#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
-#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
@@ -94,9 +94,12 @@ protected:
 
         input = new WarpRecordingInputManager;
         quarn::input::InputManager::setInstance(input);
-        keyboard = static_cast<quarn::input::GenericKeyboard*>(input->addNewDevice(quarn::input::Keyboard::IDENTIFIER));
-        mouse = static_cast<quarn::input::GenericMouse*>(input->addNewDevice(quarn::input::Mouse::IDENTIFIER));
-        pad = static_cast<quarn::input::GenericJoystick*>(input->addNewDevice(quarn::core::Identifier("joystick0")));
+        keyboard = static_cast<quarn::input::GenericKeyboard*>(
+            input->addNewDevice(quarn::input::Keyboard::IDENTIFIER));
+        mouse =
+            static_cast<quarn::input::GenericMouse*>(input->addNewDevice(quarn::input::Mouse::IDENTIFIER));
+        pad = static_cast<quarn::input::GenericJoystick*>(
+            input->addNewDevice(quarn::core::Identifier("joystick0")));
         input->devices();
         bind(new quarn::input::MessageKeyboardInputBinding, keyboard);
         bind(new quarn::input::MessageMouseInputBinding, mouse);
@@ -226,8 +229,14 @@ protected:
     }
 
     // The window under the GUI's pointer.
-    static quarn::gui::Window* hovered() { return quarn::gui::GuiManager::getInstance().getLastIntersectedWindow(); }
-    std::pair<int, int> lastWarp() const { return input->warps.empty() ? std::pair{-1, -1} : input->warps.back(); }
+    static quarn::gui::Window* hovered()
+    {
+        return quarn::gui::GuiManager::getInstance().getLastIntersectedWindow();
+    }
+    std::pair<int, int> lastWarp() const
+    {
+        return input->warps.empty() ? std::pair{-1, -1} : input->warps.back();
+    }
     static std::pair<int, int> pointerOn(const quarn::gui::Window& window)
     {
         int x = 0;

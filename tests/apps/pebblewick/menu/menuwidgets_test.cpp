@@ -85,7 +85,8 @@ protected:
     }
     static quarn::gui::WindowRefPtr window(float x, float y, float width, float height)
     {
-        quarn::gui::WindowRefPtr made(Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "w", "", width, height));
+        quarn::gui::WindowRefPtr made(
+            Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "w", "", width, height));
         made->setTranslationXYZ(x, y, 0.0f);
         return made;
     }
@@ -123,8 +124,12 @@ TEST_F(MenuWidgetTest, SteppingWrapsAtBothEndsAndOtherDirectionsOnlyRefocus)
         int direction;
         int to;
     };
-    const Case cases[] = {{2, Navigable::DOWN, 0}, {0, Navigable::LEFT, 2}, {0, Navigable::RIGHT, 1},
-                          {1, Navigable::UP, 0},   {1, 7, 1},                {2, -1, 2}};
+    const Case cases[] = {{2, Navigable::DOWN, 0},
+                          {0, Navigable::LEFT, 2},
+                          {0, Navigable::RIGHT, 1},
+                          {1, Navigable::UP, 0},
+                          {1, 7, 1},
+                          {2, -1, 2}};
     for (const Case& test : cases) {
         list.setCurrent(test.from);
         input->warps.clear();
@@ -277,7 +282,8 @@ TEST_F(MenuWidgetTest, AQuestionCallsItsHandlersByName)
 
     dialog->getWindow()->show();
     quarn::gui::GuiManager& gui = quarn::gui::GuiManager::getInstance();
-    for (Window* button : {static_cast<Window*>(dialog->getYesButton()), static_cast<Window*>(dialog->getNoButton())}) {
+    for (Window* button :
+         {static_cast<Window*>(dialog->getYesButton()), static_cast<Window*>(dialog->getNoButton())}) {
         gui.setLastIntersectedWindow(button);
         gui.leftDown(quarn::math::Vector());
         gui.leftUp();

@@ -105,6 +105,13 @@ TEST_F(TitleMenuTest, WithoutASavePointContinueIsLeftOutAndNewGameFocused)
     EXPECT_EQ(indexOf("ContinueGame"), 7);
     EXPECT_FALSE(menu->getContinueButton()->isEnabled());
     expectFocusOn(menu->getNewGameButton());
+
+    // Without a profile a call all the same loads nothing.
+    persistence::PlayerProfile::setCurrent(nullptr);
+    quarn::test::LogCapture log;
+    menu->continuegame();
+    EXPECT_TRUE(log.contains("no save point")) << log.text();
+    EXPECT_FALSE(log.contains("load level")) << log.text();
 }
 
 // Keys, the pad's stick and its activate button move over the list and
@@ -120,10 +127,13 @@ TEST_F(TitleMenuTest, KeysAndPadStepTheFocusWithWrapAround)
     stick(0.0, 1.0);
     EXPECT_EQ(menu->getCurrent(), 2) << "a held stick steps once";
     stick(0.0, 0.0);
+    quarn::test::LogCapture log;
     for (int i = 0; i < 3; ++i)
         press(KEY_W);
     EXPECT_EQ(menu->getCurrent(), 6) << "up from the top wraps to the bottom";
     expectFocusOn(menu->getQuitButton());
+    // Entering an enabled button asks the stage's sounds for the over sound.
+    EXPECT_TRUE(log.contains("sounds.menu.stickerbuttonover")) << log.text();
     press(KEY_S);
     EXPECT_EQ(menu->getCurrent(), 0);
     expectFocusOn(menu->getNewGameButton());
@@ -231,7 +241,8 @@ TEST_F(TitleMenuTest, TheTeamScreenOpensFromCreditsAndGoesBackToIt)
     EXPECT_EQ(menu->getChildNavigable(), team);
     expectFocusOn(team->getBackButton());
     // The sticker shows the button's own name.
-    quarn::gui::Window* sticker = dynamic_cast<quarn::gui::Window*>(team->getBackButton()->getChildren().back().get());
+    quarn::gui::Window* sticker =
+        dynamic_cast<quarn::gui::Window*>(team->getBackButton()->getChildren().back().get());
     ASSERT_NE(sticker, nullptr);
     EXPECT_EQ(sticker->getTexture(), textures.getResource("textures.menu.common.stickerback"));
 

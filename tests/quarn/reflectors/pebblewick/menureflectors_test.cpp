@@ -10,8 +10,8 @@ TEST(MenuReflectorsTest, MenusAndTheTeamScreenAreRegistered)
 {
     quarn::test::expectRegistered({"quarn::pebblewick::BaseMenu",
                                    {"quarn::pebblewick::Stage"},
-                                   {"buttonOver", "menu", "close", "selectlevel", "gainment", "controls", "options",
-                                    "credits", "quit", "selectQuitYes", "selectQuitNo"},
+                                   {"buttonOver", "menu", "close", "selectlevel", "gainment", "controls",
+                                    "options", "credits", "quit", "selectQuitYes", "selectQuitNo"},
                                    {},
                                    0});
     quarn::test::expectRegistered({"quarn::pebblewick::MainMenu",
