@@ -91,6 +91,27 @@ TEST_F(OptionsTest, WidgetChangesGoIntoTheOptionsAtOnce)
     EXPECT_TRUE(kernel::filesystem::findUserDataFile("options.txt").empty()) << "written when leaving";
 }
 
+TEST_F(OptionsTest, TheApplyStickerWearsItsDisabledPicturesWhileInactive)
+{
+    for (const char* key : {"textures.menu.common.applyinactive", "textures.menu.common.applydisabled",
+                            "textures.menu.common.stickerapply", "textures.menu.common.stickerapplydisabled"})
+        addPicture(key);
+    Options& o = screen();
+    const auto picture = [this](const std::string& key) {
+        return quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(key);
+    };
+    quarn::gui::Button* apply = o.getApplyButton();
+    auto* sticker = dynamic_cast<quarn::gui::Window*>(apply->findChild("sticker"));
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_EQ(apply->getDisabledFlags() & quarn::gui::Window::DISABLED_SELF, quarn::gui::Window::DISABLED_SELF);
+    EXPECT_EQ(apply->getUnpressedTexture(), picture("textures.menu.common.applydisabled"));
+    EXPECT_EQ(sticker->getTexture(), picture("textures.menu.common.stickerapplydisabled"));
+    o.resolutionHandler(eventFrom(o.getResolutionChoice()));
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(apply->getUnpressedTexture(), picture("textures.menu.common.applyinactive"));
+    EXPECT_EQ(sticker->getTexture(), picture("textures.menu.common.stickerapply"));
+}
+
 TEST_F(OptionsTest, NavigationSkipsTheApplyButtonWhileItIsInactive)
 {
     Options& o = screen();
