@@ -42,7 +42,8 @@ public:
             width = quarn::graphics::Display::instance().width();
             height = quarn::graphics::Display::instance().height();
             entries = menu->getResolutionChoice()->getEntries();
-            for (const quarn::graphics::DisplayMode& mode : quarn::graphics::Display::instance().getDisplayModes()) {
+            for (const quarn::graphics::DisplayMode& mode :
+                 quarn::graphics::Display::instance().getDisplayModes()) {
                 const std::string text = std::to_string(mode.width) + " x " + std::to_string(mode.height);
                 const std::u16string entry(text.begin(), text.end());
                 if (std::find(sizes.begin(), sizes.end(), entry) == sizes.end())
@@ -84,7 +85,8 @@ protected:
         quarn::test::writeFile(work / "assets/defaults.txt", "[game]\nname = demo\n");
         quarn::test::writeFile(work / "assets/scripts/preloader.lua", "function preload(provider) end\n");
         quarn::test::writeFile(work / "assets/scripts/menu.lua", "function initLevel(stage) end\n");
-        quarn::test::writeFile(work / "assets/scripts/menupreloader.lua", "-- the test's menu has no pictures\n");
+        quarn::test::writeFile(work / "assets/scripts/menupreloader.lua",
+                               "-- the test's menu has no pictures\n");
         std::filesystem::create_directories(work / "assets/levels/demo");
         const char* arguments[] = {"pebblewick", "--audio=null"};
         kernel::Settings::instance().parse(2, const_cast<char**>(arguments));

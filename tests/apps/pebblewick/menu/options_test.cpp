@@ -40,9 +40,10 @@ TEST_F(OptionsTest, OneEntryPerModeSizeAndTheApplyButtonStartsInactive)
     EXPECT_EQ(o.getResolutionChoice()->getEntries(),
               (std::vector<std::u16string>{formatResolution(1920, 1080), formatResolution(1536, 768),
                                            formatResolution(1280, 720)}));
-    EXPECT_NE(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()), nullptr);
+    EXPECT_NE(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()),
+              nullptr);
     EXPECT_EQ(o.getElements(), (std::vector<quarn::gui::Window*>{o.getBackButton(), o.getFullscreenCheckBox(),
-                                                                  o.getVSyncCheckBox(), o.getApplyButton()}));
+                                                                 o.getVSyncCheckBox(), o.getApplyButton()}));
     EXPECT_FALSE(applyActive());
     EXPECT_TRUE(o.getApplyDialogWindow()->isHidden());
     EXPECT_EQ(o.getResolutionChoice()->getSelection(), 1) << "the size in force";
@@ -58,14 +59,15 @@ TEST_F(OptionsTest, TheSlidersShowTheSettingsWithoutWritingThemBack)
         std::int32_t shown;
     };
     const std::vector<Case> cases = {
-        {"audio.volumeMusic", "0.5", 50},   {"audio.volumeMusic", "0.7", 69}, {"audio.volumeSound", "0.7", 69},
-        {"renderer.brightness", "0.1", 8},  {"renderer.brightness", "0", 5},  {"renderer.brightness", "0.3", 10},
+        {"audio.volumeMusic", "0.5", 50}, {"audio.volumeMusic", "0.7", 69},
+        {"audio.volumeSound", "0.7", 69}, {"renderer.brightness", "0.1", 8},
+        {"renderer.brightness", "0", 5},  {"renderer.brightness", "0.3", 10},
         {"renderer.brightness", "-1", 0},
     };
     for (const Case& c : cases) {
         options().setValue(c.key, c.stored);
         Options& o = screen();
-        quarn::gui::Slider* slider = std::string(c.key) == "audio.volumeMusic" ? o.getMusicSlider()
+        quarn::gui::Slider* slider = std::string(c.key) == "audio.volumeMusic"   ? o.getMusicSlider()
                                      : std::string(c.key) == "audio.volumeSound" ? o.getSoundSlider()
                                                                                  : o.getBrightnessSlider();
         EXPECT_EQ(slider->getValue(), c.shown) << c.key << " = " << c.stored;
@@ -103,7 +105,8 @@ TEST_F(OptionsTest, TheApplyStickerWearsItsDisabledPicturesWhileInactive)
     quarn::gui::Button* apply = o.getApplyButton();
     auto* sticker = dynamic_cast<quarn::gui::Window*>(apply->findChild("sticker"));
     ASSERT_NE(sticker, nullptr);
-    EXPECT_EQ(apply->getDisabledFlags() & quarn::gui::Window::DISABLED_SELF, quarn::gui::Window::DISABLED_SELF);
+    EXPECT_EQ(apply->getDisabledFlags() & quarn::gui::Window::DISABLED_SELF,
+              quarn::gui::Window::DISABLED_SELF);
     EXPECT_EQ(apply->getUnpressedTexture(), picture("textures.menu.common.applydisabled"));
     EXPECT_EQ(sticker->getTexture(), picture("textures.menu.common.stickerapplydisabled"));
     o.resolutionHandler(eventFrom(o.getResolutionChoice()));
@@ -200,7 +203,8 @@ TEST_F(OptionsTest, WithoutThePicturesTheScreenStillWorks)
     pictures.clear();
     Options& o = screen();
     EXPECT_EQ(o.getResolutionChoice()->getEntries().size(), 3u);
-    EXPECT_EQ(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()), nullptr);
+    EXPECT_EQ(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()),
+              nullptr);
     choose(formatResolution(1280, 720));
     o.applyButton(quarn::gui::CommandEvent());
     o.selectApplyYes(quarn::gui::CommandEvent());
