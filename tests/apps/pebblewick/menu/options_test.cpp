@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/audio/soundcontroller.h"
+#include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/menu/options.h"
 #include "apps/pebblewick/menu/pebblewickchoiceselection.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
 #include "apps/pebblewick/settings/rendersettings.h"
+#include "quarn/audio/samplebuffer.h"
+#include "quarn/audio/sound.h"
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
 
 namespace quarn::pebblewick::test {
@@ -209,6 +213,52 @@ TEST_F(OptionsTest, WithoutThePicturesTheScreenStillWorks)
     o.applyButton(quarn::gui::CommandEvent());
     o.selectApplyYes(quarn::gui::CommandEvent());
     EXPECT_EQ(display->opened.back().width, 1280u);
+}
+
+// A second of silence under each sample's key, on the menu's own sound
+// system.
+TEST_F(OptionsTest, DraggingAVolumeThumbPlaysItsSampleUntilTheDragStops)
+{
+    quarn::assets::providers::DefaultResourceProvider sounds;
+    std::vector<quarn::core::RefPtr<quarn::audio::SampleBuffer>> streams;
+    for (const char* key : {"music.retrobluesintroloop", "sounds.pellix.laser"}) {
+        quarn::core::RefPtr<quarn::audio::SampleBuffer> stream = new quarn::audio::SampleBuffer;
+        quarn::audio::SampleFormat format;
+        format.channels = 1;
+        format.sampleRate = 1000;
+        format.bitsPerSample = 8;
+        format.bytesPerFrame = 1;
+        const std::string frames(1000, '\x80');
+        stream->setData(frames.data(), std::int32_t(frames.size()), format);
+        quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
+        sound->setSourceStream(stream.get());
+        streams.push_back(stream);
+        sounds.addResource(key, sound.get());
+    }
+    quarn::assets::ResourceManager::instance().registerProvider(&sounds);
+    menu->initSoundSystem();
+    soundsystem::SoundSystem& system = *menu->getSoundSystem();
+    const auto playing = [&system](const std::string& key) {
+        for (const auto& controller : system.getControllers())
+            if (controller->getKey() == key)
+                return !controller->isFinished() && controller->getLoop() < 0;
+        return false;
+    };
+
+    Options& o = screen();
+    o.startVolumeMusic(quarn::gui::CommandEvent());
+    o.startVolumeSound(quarn::gui::CommandEvent());
+    EXPECT_TRUE(playing("music.retrobluesintroloop"));
+    EXPECT_TRUE(playing("sounds.pellix.laser"));
+    o.stopVolumeMusic(quarn::gui::CommandEvent());
+    EXPECT_FALSE(playing("music.retrobluesintroloop"));
+    EXPECT_TRUE(playing("sounds.pellix.laser"));
+    o.stopVolumeSound(quarn::gui::CommandEvent());
+    EXPECT_FALSE(playing("sounds.pellix.laser"));
+
+    system.removeAllControllers();
+    quarn::assets::ResourceManager::instance().unregisterProvider(&sounds);
+    sounds.clear();
 }
 
 TEST_F(OptionsTest, LeavingByEscStillWritesTheOptionsFile)
