@@ -45,7 +45,10 @@ public:
     bool isPaused() const override { return false; }
     void pause() override {}
     void resume() override {}
-    void callRendererFunction(const std::string&, const std::string&, bool, renderer::RenderTargetManager&) override {}
+    void callRendererFunction(const std::string&, const std::string&, bool,
+                              renderer::RenderTargetManager&) override
+    {
+    }
     quarn::logic::Pacemaker* getRenderPacemaker() override { return nullptr; }
     quarn::objects::Camera* getCamera() const override { return nullptr; }
     Scheduler* getScheduler() const override { return nullptr; }
@@ -77,8 +80,9 @@ struct Scene
         display = new ModesDisplay;
         for (std::uint32_t i = 0; i < 20; ++i)
             for (std::int16_t rate : {60, 75})
-                display->modes.push_back(quarn::graphics::DisplayMode(
-                    640 + 64 * i, 480 + 36 * i, quarn::graphics::PixelFormat::RGBA8888, true, false, rate, 24, 8));
+                display->modes.push_back(quarn::graphics::DisplayMode(640 + 64 * i, 480 + 36 * i,
+                                                                      quarn::graphics::PixelFormat::RGBA8888,
+                                                                      true, false, rate, 24, 8));
         quarn::graphics::Display::setInstance(display);
         display->open(quarn::graphics::DisplayMode(1920, 1080, false, 0));
         for (const char* name : {"empty.png", "setup_streifen.png", "setup_streifenlinie.png",

@@ -6,8 +6,8 @@
 #include "apps/pebblewick/menu/basemenu.h"
 #include "apps/pebblewick/menu/optionsfile.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
-#include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/pellix/controllers/controlnames.h"
+#include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
@@ -93,7 +93,10 @@ bool namesControl(const std::string& name)
     return false;
 }
 
-settings::SettingsRegistry& controlsRegistry() { return kernel::Settings::registryMutable(); }
+settings::SettingsRegistry& controlsRegistry()
+{
+    return kernel::Settings::registryMutable();
+}
 
 } // namespace
 
@@ -132,9 +135,13 @@ Controls::Controls(BaseMenu* menu) : m_menu(menu)
 
     const float s = BaseMenu::unit();
     const float z = GuiManager::childZOffset();
-    m_window = controlsPicture("Controls", 2048.0f, 2048.0f, 0.0f, -200.0f, 10.0f, "textures.menu.controls.map");
-    m_window->addChild(controlsPicture("Title", 1024.0f, 256.0f, 200.0f, 0.0f, 1.0f, "textures.menu.controls.title").get());
-    m_window->addChild(controlsPicture("Mouse", 512.0f, 128.0f, 320.0f, -1070.0f, 1.0f, "textures.menu.controls.mouse").get());
+    m_window =
+        controlsPicture("Controls", 2048.0f, 2048.0f, 0.0f, -200.0f, 10.0f, "textures.menu.controls.map");
+    m_window->addChild(
+        controlsPicture("Title", 1024.0f, 256.0f, 200.0f, 0.0f, 1.0f, "textures.menu.controls.title").get());
+    m_window->addChild(
+        controlsPicture("Mouse", 512.0f, 128.0f, 320.0f, -1070.0f, 1.0f, "textures.menu.controls.mouse")
+            .get());
 
     m_resetButton = createStickerButton(menu, "reset", m_window.get(), 1413.0f, -242.0f);
     m_resetButton->bind(quarn::gui::commandevents::EVT_BUTTON, callOnControls(this, "reset"));
@@ -183,7 +190,8 @@ Controls::Controls(BaseMenu* menu) : m_menu(menu)
                                     "textures.menu.controls.alreadyinuse");
     m_inUseWindow->setRotationAxisAngle(quarn::math::Vector(0.0f, 0.0f, 1.0f), 0.1f);
 
-    if (settings::StageControl* stages = settings::StageControl::instance(); stages && stages->getActiveLevel())
+    if (settings::StageControl* stages = settings::StageControl::instance();
+        stages && stages->getActiveLevel())
         for (const Row& row : rowTable())
             addControlRow(row);
 
@@ -212,23 +220,24 @@ void Controls::addControlRow(const Row& row)
     m_nextRowY -= m_rowStep;
 
     const std::u16string label = m_menu ? m_menu->translate(row.label) : quarn::gui::widenLabel(row.label);
-    quarn::objects::Node* text = createTextNode(quarn::graphics::Color(0.0f, 0.0f, 0.0f, 1.0f),
-                                                m_menu ? m_menu->getMediumFont() : nullptr,
-                                                std::wstring(label.begin(), label.end()));
+    quarn::objects::Node* text =
+        createTextNode(quarn::graphics::Color(0.0f, 0.0f, 0.0f, 1.0f),
+                       m_menu ? m_menu->getMediumFont() : nullptr, std::wstring(label.begin(), label.end()));
     text->setTranslationXYZ(10.0f * s, -13.0f * s, 1.0f);
     window->addChild(text);
 
-    quarn::gui::ButtonRefPtr key = addBindingButton(*window, row.action, input ? input->keyControlName(row.index) : "",
-                                                    "startKeyInputGrabbing", 550.0f);
+    quarn::gui::ButtonRefPtr key = addBindingButton(
+        *window, row.action, input ? input->keyControlName(row.index) : "", "startKeyInputGrabbing", 550.0f);
     key->setEnabled(row.keyEnabled);
-    quarn::gui::ButtonRefPtr pad = addBindingButton(*window, std::string(row.action) + "Pad",
-                                                    input ? input->padControlName(row.index) : "",
-                                                    "startPadInputGrabbing", 850.0f);
+    quarn::gui::ButtonRefPtr pad =
+        addBindingButton(*window, std::string(row.action) + "Pad",
+                         input ? input->padControlName(row.index) : "", "startPadInputGrabbing", 850.0f);
     pad->setEnabled(row.padEnabled);
 }
 
-quarn::gui::ButtonRefPtr Controls::addBindingButton(Window& row, const std::string& name, const std::string& label,
-                                                    const std::string& handler, float x)
+quarn::gui::ButtonRefPtr Controls::addBindingButton(Window& row, const std::string& name,
+                                                    const std::string& label, const std::string& handler,
+                                                    float x)
 {
     const float s = BaseMenu::unit();
     quarn::gui::ButtonRefPtr button(
@@ -267,9 +276,15 @@ void Controls::startGrabbing(quarn::logic::message::MessageTopicSubscriber& grab
     m_window->addChild(m_grabPrompt.get());
 }
 
-void Controls::stopKeyInputGrabbing() { stopGrabbing(m_keyGrabber); }
+void Controls::stopKeyInputGrabbing()
+{
+    stopGrabbing(m_keyGrabber);
+}
 
-void Controls::stopPadInputGrabbing() { stopGrabbing(m_padGrabber); }
+void Controls::stopPadInputGrabbing()
+{
+    stopGrabbing(m_padGrabber);
+}
 
 void Controls::stopGrabbing(quarn::logic::message::MessageTopicSubscriber& grabber)
 {
@@ -282,17 +297,27 @@ void Controls::stopGrabbing(quarn::logic::message::MessageTopicSubscriber& grabb
         m_menu->getInputController()->setSuspended(false);
 }
 
-void Controls::setPendingChange(const std::string& name, Control* control) { m_pendingChanges[name] = control; }
+void Controls::setPendingChange(const std::string& name, Control* control)
+{
+    m_pendingChanges[name] = control;
+}
 
-void Controls::invertYAxis(const quarn::gui::CommandEvent&) { setPendingChange("invertmouse", nullptr); }
+void Controls::invertYAxis(const quarn::gui::CommandEvent&)
+{
+    setPendingChange("invertmouse", nullptr);
+}
 
-void Controls::sensitivity(const quarn::gui::CommandEvent&) { setPendingChange("sensitivity", nullptr); }
+void Controls::sensitivity(const quarn::gui::CommandEvent&)
+{
+    setPendingChange("sensitivity", nullptr);
+}
 
 void Controls::resetButtons(const std::vector<quarn::gui::ButtonRefPtr>& buttons)
 {
     const settings::SettingsContainer* defaults = kernel::Settings::instance().getDefaultsLayer();
     for (const quarn::gui::ButtonRefPtr& button : buttons) {
-        const std::string fallback = defaults ? defaults->getValue("controls." + button->getName()) : std::string();
+        const std::string fallback =
+            defaults ? defaults->getValue("controls." + button->getName()) : std::string();
         if (narrowButtonLabel(*button) == fallback)
             continue;
         // A default naming no control would bind whatever the reader makes
@@ -423,11 +448,20 @@ void Controls::navigate(int direction)
     const int n = int(m_elements.size());
     int c = m_current;
     switch (direction) {
-    case UP: c -= (2 < c && c < n - 1) ? 2 : 1; break;
-    case DOWN: c += (2 <= c && c < n - 2) ? 2 : 1; break;
-    case LEFT: --c; break;
-    case RIGHT: ++c; break;
-    default: break;
+    case UP:
+        c -= (2 < c && c < n - 1) ? 2 : 1;
+        break;
+    case DOWN:
+        c += (2 <= c && c < n - 2) ? 2 : 1;
+        break;
+    case LEFT:
+        --c;
+        break;
+    case RIGHT:
+        ++c;
+        break;
+    default:
+        break;
     }
     if (c >= n)
         c = 0;

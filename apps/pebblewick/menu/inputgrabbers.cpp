@@ -51,7 +51,8 @@ std::vector<int> releasedPadButtons(const quarn::input::JoystickMessage& pad)
     std::vector<int> released;
     for (int i = 0; i < Control::PAD_BUTTON_COUNT; ++i) {
         const int device = mapping.m_buttons[i];
-        if (device >= 0 && std::size_t(device) < states.size() && states[device] == quarn::input::BUTTON_STATE_UP)
+        if (device >= 0 && std::size_t(device) < states.size() &&
+            states[device] == quarn::input::BUTTON_STATE_UP)
             released.push_back(i);
     }
     return released;
@@ -61,7 +62,7 @@ std::vector<int> releasedPadButtons(const quarn::input::JoystickMessage& pad)
 // the grab unchanged, a taken one shows the in-use note and keeps the grab
 // going, any other becomes the target's pending binding.
 void offerGrabbedBinding(Controls* controls, quarn::gui::Button* target, const ControlRefPtr& binding,
-           const std::function<bool(const std::u16string&)>& inUse, void (Controls::*stop)())
+                         const std::function<bool(const std::u16string&)>& inUse, void (Controls::*stop)())
 {
     if (!controls)
         return;
@@ -134,8 +135,9 @@ void KeyInputGrabber::receive(quarn::logic::message::Message* message)
     } else {
         return;
     }
-    offerGrabbedBinding(m_controls, m_target.get(), binding, [this](const std::u16string& name) { return isInputInUse(name); },
-          &Controls::stopKeyInputGrabbing);
+    offerGrabbedBinding(
+        m_controls, m_target.get(), binding,
+        [this](const std::u16string& name) { return isInputInUse(name); }, &Controls::stopKeyInputGrabbing);
 }
 
 bool KeyInputGrabber::isInputInUse(const std::u16string& name) const
@@ -178,8 +180,9 @@ void PadInputGrabber::receive(quarn::logic::message::Message* message)
         return;
     const std::string action = m_target ? m_target->getName() : std::string();
     ControlRefPtr binding(new Control(Control::PadButtonTag{}, action, released.back()));
-    offerGrabbedBinding(m_controls, m_target.get(), binding, [this](const std::u16string& name) { return isInputInUse(name); },
-          &Controls::stopPadInputGrabbing);
+    offerGrabbedBinding(
+        m_controls, m_target.get(), binding,
+        [this](const std::u16string& name) { return isInputInUse(name); }, &Controls::stopPadInputGrabbing);
 }
 
 bool PadInputGrabber::isInputInUse(const std::u16string& name) const

@@ -48,7 +48,10 @@ template <class T> T* menuResource(const std::string& key)
     return quarn::assets::ResourceManager::instance().getResourceAs<T>(key);
 }
 
-float menuDepth() { return GuiManager::childZOffset(); }
+float menuDepth()
+{
+    return GuiManager::childZOffset();
+}
 
 void blendMenuRectangle(WindowRectangle* rectangle)
 {
@@ -60,7 +63,8 @@ void blendMenuRectangle(WindowRectangle* rectangle)
     state->setDestinationFactor(quarn::graphics::AlphaBlendState::BLEND_INV_SRC_ALPHA);
 }
 
-quarn::gui::WindowRefPtr makeMenuWindow(WindowRectangle::Style style, const std::string& name, float width, float height)
+quarn::gui::WindowRefPtr makeMenuWindow(WindowRectangle::Style style, const std::string& name, float width,
+                                        float height)
 {
     return quarn::gui::WindowRefPtr(Window::createWindowWidthStyle(style, name, name, width, height));
 }
@@ -101,7 +105,10 @@ std::u16string menuResolutionEntry(std::uint32_t width, std::uint32_t height)
     return quarn::gui::widenLabel(std::to_string(width) + " x " + std::to_string(height));
 }
 
-bool menuHasDisplay() { return quarn::graphics::Display::displayCreated(); }
+bool menuHasDisplay()
+{
+    return quarn::graphics::Display::displayCreated();
+}
 
 } // namespace
 
@@ -149,7 +156,8 @@ void Menu::initLevel(const std::string& scriptFilename)
 
 void Menu::buildCredits()
 {
-    const quarn::graphics::Display* display = menuHasDisplay() ? &quarn::graphics::Display::instance() : nullptr;
+    const quarn::graphics::Display* display =
+        menuHasDisplay() ? &quarn::graphics::Display::instance() : nullptr;
     const float width = display ? float(display->width()) : 0.0f;
     const float height = display ? float(display->height()) : 0.0f;
     m_creditsMenu = makeMenuWindow(WindowRectangle::NO_BORDER, "Credits", width / 2.0f, height);
@@ -184,7 +192,8 @@ void Menu::buildOptions()
     // Defaults first: the file, when there is one, overrides them.
     if (m_options) {
         if (menuHasDisplay()) {
-            const std::vector<quarn::graphics::DisplayMode>& modes = quarn::graphics::Display::instance().getDisplayModes();
+            const std::vector<quarn::graphics::DisplayMode>& modes =
+                quarn::graphics::Display::instance().getDisplayModes();
             if (!modes.empty()) {
                 m_options->setValue("display.width", std::to_string(modes.front().width));
                 m_options->setValue("display.height", std::to_string(modes.front().height));
@@ -195,12 +204,13 @@ void Menu::buildOptions()
         m_options->setValue("input.invertMouse", "false");
     }
 
-    const quarn::graphics::DisplayMode& inForce = kernel::Settings::instance().getDisplaySettings().getDisplayMode();
-    m_fullscreenBox = addCheckBox(*balloon, "textures.fullscreenOn", "textures.fullscreenOff", "fullscreenHandler",
-                                  inForce.isFullscreen(), 274.0f, -177.0f);
-    m_mouseInvertedBox = addCheckBox(*balloon, "textures.musicOn", "textures.musicOff", "mouseInvertedHandler",
-                                     kernel::Settings::registryMutable().getBoolValue("input.invertMouse"), 275.0f,
-                                     -247.0f);
+    const quarn::graphics::DisplayMode& inForce =
+        kernel::Settings::instance().getDisplaySettings().getDisplayMode();
+    m_fullscreenBox = addCheckBox(*balloon, "textures.fullscreenOn", "textures.fullscreenOff",
+                                  "fullscreenHandler", inForce.isFullscreen(), 274.0f, -177.0f);
+    m_mouseInvertedBox =
+        addCheckBox(*balloon, "textures.musicOn", "textures.musicOff", "mouseInvertedHandler",
+                    kernel::Settings::registryMutable().getBoolValue("input.invertMouse"), 275.0f, -247.0f);
     m_vsyncBox = addCheckBox(*balloon, "textures.vsyncOn", "textures.vsyncOff", "vSyncHandler",
                              inForce.vsync != quarn::graphics::DisplayMode::VSYNC_OFF, 225.0f, -295.0f);
     m_optionsMenu->hide(true, true);
@@ -221,7 +231,8 @@ void Menu::buildResolutionChoice(Window& balloon)
     if (quarn::gui::ChoiceSelectionWindow* list = m_resolutionChoice->getSelectionWindow())
         dressMenuWindow(*list, "textures.black", true);
     if (menuHasDisplay())
-        for (const quarn::graphics::DisplayMode& mode : quarn::graphics::Display::instance().getDisplayModes()) {
+        for (const quarn::graphics::DisplayMode& mode :
+             quarn::graphics::Display::instance().getDisplayModes()) {
             const std::u16string entry = menuResolutionEntry(mode.width, mode.height);
             const std::vector<std::u16string>& entries = m_resolutionChoice->getEntries();
             if (std::find(entries.begin(), entries.end(), entry) == entries.end())
@@ -248,7 +259,8 @@ quarn::gui::CheckBoxRefPtr Menu::addCheckBox(Window& parent, const std::string& 
         rectangle->setFillColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
     // The flag first, so that showing it fires nothing.
     box->setChecked(checked);
-    box->setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED : quarn::gui::CheckBox::STATE_UNCHECKED);
+    box->setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED
+                                : quarn::gui::CheckBox::STATE_UNCHECKED);
     box->bind(quarn::gui::commandevents::EVT_CHECKBOX,
               GuiManager::createCallAction(quarn::reflect::Value(this), handler));
     box->setTranslationXYZ(x, y, 15.0f * menuDepth());
@@ -258,16 +270,20 @@ quarn::gui::CheckBoxRefPtr Menu::addCheckBox(Window& parent, const std::string& 
 
 void Menu::addBackBalloon(Window& parent, const std::string& handler, float x, float y, float depth)
 {
-    quarn::gui::WindowRefPtr balloon = makeMenuWindow(WindowRectangle::NO_BORDER, "BackBallon", 128.0f, 128.0f);
+    quarn::gui::WindowRefPtr balloon =
+        makeMenuWindow(WindowRectangle::NO_BORDER, "BackBallon", 128.0f, 128.0f);
     balloon->setTranslationXYZ(x, y, depth * menuDepth());
     dressMenuWindow(*balloon, "textures.backBallon", true);
     parent.addChild(balloon.get());
 
-    quarn::gui::ButtonRefPtr back(Window::createButtonWidthStyle(WindowRectangle::NO_BORDER, "Back", "", 64.0f, 32.0f));
+    quarn::gui::ButtonRefPtr back(
+        Window::createButtonWidthStyle(WindowRectangle::NO_BORDER, "Back", "", 64.0f, 32.0f));
     back->setTranslationXYZ(35.0f, -35.0f, 10.0f * menuDepth());
-    back->setTextures(scriptedMenuTexture("textures.backNormal"), scriptedMenuTexture("textures.backOver"), scriptedMenuTexture("textures.backNormal"));
+    back->setTextures(scriptedMenuTexture("textures.backNormal"), scriptedMenuTexture("textures.backOver"),
+                      scriptedMenuTexture("textures.backNormal"));
     blendMenuRectangle(back->getRectangle());
-    back->bind(quarn::gui::commandevents::EVT_BUTTON, GuiManager::createCallAction(quarn::reflect::Value(this), handler));
+    back->bind(quarn::gui::commandevents::EVT_BUTTON,
+               GuiManager::createCallAction(quarn::reflect::Value(this), handler));
     balloon->addChild(back.get());
 }
 
@@ -280,9 +296,11 @@ void Menu::loadOptionsFile()
         return;
     if (const int malformed = countMalformedSettingsLines(path); malformed > 0) {
         std::error_code error;
-        std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing,
+                                   error);
         QUARN_LOG(LOG_WARNING) << path << " has " << malformed << " malformed line(s); "
-                               << (error ? "no copy could be kept: " + error.message() : "kept as " + path + ".bak")
+                               << (error ? "no copy could be kept: " + error.message()
+                                         : "kept as " + path + ".bak")
                                << std::endl;
     }
     try {
@@ -296,10 +314,12 @@ void Menu::loadOptionsFile()
 
 void Menu::showSettingsInForce()
 {
-    const quarn::graphics::DisplayMode& mode = kernel::Settings::instance().getDisplaySettings().getDisplayMode();
+    const quarn::graphics::DisplayMode& mode =
+        kernel::Settings::instance().getDisplaySettings().getDisplayMode();
     const auto show = [](quarn::gui::CheckBox& box, bool checked) {
         box.setChecked(checked);
-        box.setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED : quarn::gui::CheckBox::STATE_UNCHECKED);
+        box.setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED
+                                   : quarn::gui::CheckBox::STATE_UNCHECKED);
     };
     show(*m_fullscreenBox, mode.isFullscreen());
     show(*m_vsyncBox, mode.vsync != quarn::graphics::DisplayMode::VSYNC_OFF);
@@ -348,7 +368,8 @@ void Menu::deinit()
 
 void Menu::buildLogoAndIntro()
 {
-    const quarn::graphics::Display* display = menuHasDisplay() ? &quarn::graphics::Display::instance() : nullptr;
+    const quarn::graphics::Display* display =
+        menuHasDisplay() ? &quarn::graphics::Display::instance() : nullptr;
     const float width = display ? float(display->width()) : 0.0f;
     const float height = display ? float(display->height()) : 0.0f;
     m_logoMenu = makeMenuWindow(WindowRectangle::NO_BORDER, "Logo", width + 1.0f, height + 1.0f);
@@ -420,7 +441,10 @@ void Menu::quitHandler(const quarn::gui::CommandEvent&)
         kernel->closeApp();
 }
 
-void Menu::fullscreenHandler(const quarn::gui::CommandEvent& event) { setOption("display.fullscreen", menuBoxChecked(event)); }
+void Menu::fullscreenHandler(const quarn::gui::CommandEvent& event)
+{
+    setOption("display.fullscreen", menuBoxChecked(event));
+}
 
 // "1280 x 720": the width before the first blank, the height after the last.
 void Menu::resolutionHandler(const quarn::gui::CommandEvent&)
@@ -436,10 +460,22 @@ void Menu::resolutionHandler(const quarn::gui::CommandEvent&)
     m_options->setValue("display.height", text.substr(text.rfind(' ') + 1));
 }
 
-void Menu::shadowsHandler(const quarn::gui::CommandEvent& event) { setOption("renderer.shadows", menuBoxChecked(event)); }
-void Menu::soundHandler(const quarn::gui::CommandEvent& event) { setOption("audio.enabled", menuBoxChecked(event)); }
-void Menu::musicHandler(const quarn::gui::CommandEvent& event) { setOption("audio.music", menuBoxChecked(event)); }
-void Menu::vSyncHandler(const quarn::gui::CommandEvent& event) { setOption("display.vsync", menuBoxChecked(event)); }
+void Menu::shadowsHandler(const quarn::gui::CommandEvent& event)
+{
+    setOption("renderer.shadows", menuBoxChecked(event));
+}
+void Menu::soundHandler(const quarn::gui::CommandEvent& event)
+{
+    setOption("audio.enabled", menuBoxChecked(event));
+}
+void Menu::musicHandler(const quarn::gui::CommandEvent& event)
+{
+    setOption("audio.music", menuBoxChecked(event));
+}
+void Menu::vSyncHandler(const quarn::gui::CommandEvent& event)
+{
+    setOption("display.vsync", menuBoxChecked(event));
+}
 void Menu::mouseInvertedHandler(const quarn::gui::CommandEvent& event)
 {
     setOption("input.invertMouse", menuBoxChecked(event));

@@ -104,10 +104,11 @@ private:
     void buildLogoAndIntro();
     void buildResolutionChoice(quarn::gui::Window& balloon);
     quarn::gui::CheckBoxRefPtr addCheckBox(quarn::gui::Window& parent, const std::string& checkedKey,
-                                           const std::string& uncheckedKey, const std::string& handler, bool checked,
-                                           float x, float y);
+                                           const std::string& uncheckedKey, const std::string& handler,
+                                           bool checked, float x, float y);
     // Depth in steps of the GUI's child offset.
-    void addBackBalloon(quarn::gui::Window& parent, const std::string& handler, float x, float y, float depth);
+    void addBackBalloon(quarn::gui::Window& parent, const std::string& handler, float x, float y,
+                        float depth);
     void loadOptionsFile();
     void showSettingsInForce();
     void setOption(const std::string& key, bool value);

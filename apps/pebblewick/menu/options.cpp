@@ -50,7 +50,10 @@ void showOptionsBox(quarn::gui::CheckBox& box, bool checked)
     box.setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED : quarn::gui::CheckBox::STATE_UNCHECKED);
 }
 
-settings::SettingsContainer* optionsLayer() { return kernel::Settings::instance().getOptionsLayer(); }
+settings::SettingsContainer* optionsLayer()
+{
+    return kernel::Settings::instance().getOptionsLayer();
+}
 
 } // namespace
 
@@ -108,8 +111,8 @@ Options::Options(BaseMenu* menu) : m_menu(menu)
     m_window->setTranslationXYZ(0.0f, -200.0f * s, 10.0f);
     m_window->setTexture(optionsTexture("textures.menu.options.map"));
 
-    quarn::gui::WindowRefPtr title(
-        Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "Title", "Title", 1024.0f * s, 256.0f * s));
+    quarn::gui::WindowRefPtr title(Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "Title",
+                                                                  "Title", 1024.0f * s, 256.0f * s));
     title->setTranslationXYZ(100.0f * s, 0.0f, 1.0f);
     title->setTexture(optionsTexture("textures.menu.options.title"));
     m_window->addChild(title.get());
@@ -118,8 +121,8 @@ Options::Options(BaseMenu* menu) : m_menu(menu)
     m_backButton->bind(quarn::gui::commandevents::EVT_BUTTON, callOnOptions(this, "back"));
     addElement(m_backButton.get());
 
-    m_resolutionClip = Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "ResolutionClip", "ResolutionClip",
-                                                      512.0f * s, 64.0f * s);
+    m_resolutionClip = Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "ResolutionClip",
+                                                      "ResolutionClip", 512.0f * s, 64.0f * s);
     m_resolutionClip->setTranslationXYZ(637.0f * s, -516.1f * s, z);
     m_resolutionClip->setTexture(optionsTexture("textures.menu.common.combopaperclip"));
     m_window->addChild(m_resolutionClip.get());
@@ -167,8 +170,8 @@ Options::Options(BaseMenu* menu) : m_menu(menu)
     addElement(m_applyButton.get());
 
     m_applyDialog = new YesNoDialog(m_window.get(), quarn::reflect::Value(this), menu,
-                                    "textures.menu.dialogs.reloadyesno", quarn::math::Vector(512.0f, -450.0f, 20.0f * z, 1.0f),
-                                    "Apply");
+                                    "textures.menu.dialogs.reloadyesno",
+                                    quarn::math::Vector(512.0f, -450.0f, 20.0f * z, 1.0f), "Apply");
     m_applyDialogWindow = m_applyDialog->getWindow();
 }
 
@@ -237,7 +240,8 @@ void Options::updateFromSettings(kernel::Settings& settings)
     settings::RenderSettings& render = settings.getRenderSettings();
     m_qualitySlider->setValue(render.getQuality(), true);
     m_qualitySlider->layout();
-    m_brightnessSlider->setValue(brightnessToSlider(render.getBrightness(), m_brightnessSlider->getMaximum()), true);
+    m_brightnessSlider->setValue(brightnessToSlider(render.getBrightness(), m_brightnessSlider->getMaximum()),
+                                 true);
     m_brightnessSlider->layout();
 
     settings::AudioSettings& audio = settings.getAudioSettings();
@@ -318,8 +322,8 @@ void Options::applyDisplaySettings()
         options->setIntValue("display.height", int(height));
         options->setBoolValue("display.fullscreen", fullscreen);
     }
-    QUARN_LOG(LOG_INFO) << "width: " << width << " height: " << height << " fullscreen: " << (fullscreen ? 1 : 0)
-                        << std::endl;
+    QUARN_LOG(LOG_INFO) << "width: " << width << " height: " << height
+                        << " fullscreen: " << (fullscreen ? 1 : 0) << std::endl;
     saveOptionsFile();
 
     if (quarn::graphics::Display::displayCreated()) {
@@ -345,8 +349,8 @@ void Options::applyDisplaySettings()
             if (!changed) {
                 // The options must not keep a mode the display refused: the
                 // next start would try it again.
-                QUARN_LOG(LOG_WARNING) << "The display refused " << requested.toString()
-                                       << "; keeping " << oldWidth << " x " << oldHeight << std::endl;
+                QUARN_LOG(LOG_WARNING) << "The display refused " << requested.toString() << "; keeping "
+                                       << oldWidth << " x " << oldHeight << std::endl;
                 if (options) {
                     options->setIntValue("display.width", int(oldWidth));
                     options->setIntValue("display.height", int(oldHeight));
@@ -370,7 +374,10 @@ void Options::applyDisplaySettings()
     setStickerButtonEnabled(m_applyButton.get(), false);
 }
 
-void Options::fullscreen(const quarn::gui::CommandEvent&) { setStickerButtonEnabled(m_applyButton.get(), true); }
+void Options::fullscreen(const quarn::gui::CommandEvent&)
+{
+    setStickerButtonEnabled(m_applyButton.get(), true);
+}
 
 void Options::resolutionHandler(const quarn::gui::CommandEvent&)
 {

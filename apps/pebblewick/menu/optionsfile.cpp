@@ -23,7 +23,8 @@ bool isKeyValueLine(const std::string& line)
     const std::size_t equals = line.find('=');
     if (equals != line.rfind('='))
         return false;
-    return !trimmedSettingsLine(line.substr(0, equals)).empty() && !trimmedSettingsLine(line.substr(equals + 1)).empty();
+    return !trimmedSettingsLine(line.substr(0, equals)).empty() &&
+           !trimmedSettingsLine(line.substr(equals + 1)).empty();
 }
 
 } // namespace

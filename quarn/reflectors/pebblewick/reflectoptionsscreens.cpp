@@ -22,9 +22,11 @@ quarn::reflect::Type* reflectScriptedMenu()
         .property("logoMenu", &Menu::getLogoMenu, &Menu::setLogoMenu)
         .property("introMenu", &Menu::getIntroMenu, &Menu::setIntroMenu)
         .property("animateToOptions", &Menu::getAnimateToOptions, &Menu::setAnimateToOptions)
-        .property("animateFromOptionsToMenu", &Menu::getAnimateFromOptionsToMenu, &Menu::setAnimateFromOptionsToMenu)
+        .property("animateFromOptionsToMenu", &Menu::getAnimateFromOptionsToMenu,
+                  &Menu::setAnimateFromOptionsToMenu)
         .property("animateToCredits", &Menu::getAnimateToCredits, &Menu::setAnimateToCredits)
-        .property("animateFromCreditsToMenu", &Menu::getAnimateFromCreditsToMenu, &Menu::setAnimateFromCreditsToMenu)
+        .property("animateFromCreditsToMenu", &Menu::getAnimateFromCreditsToMenu,
+                  &Menu::setAnimateFromCreditsToMenu)
         .property("quadRenderPass", &Menu::getQuadRenderPass, &Menu::setQuadRenderPass)
         .property("defaultRenderPass", &Menu::getDefaultRenderPass, &Menu::setDefaultRenderPass)
         .property("animationShader", &Menu::getAnimationShader, &Menu::setAnimationShader)

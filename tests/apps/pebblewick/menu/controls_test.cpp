@@ -37,12 +37,16 @@ protected:
     }
     InputController& input() { return *player->getInputController(); }
 
-    quarn::gui::Button& keyButton(const std::string& action) { return button(controls->getKeyButtons(), action); }
+    quarn::gui::Button& keyButton(const std::string& action)
+    {
+        return button(controls->getKeyButtons(), action);
+    }
     quarn::gui::Button& padButton(const std::string& action)
     {
         return button(controls->getPadButtons(), action + "Pad");
     }
-    static quarn::gui::Button& button(const std::vector<quarn::gui::ButtonRefPtr>& buttons, const std::string& name)
+    static quarn::gui::Button& button(const std::vector<quarn::gui::ButtonRefPtr>& buttons,
+                                      const std::string& name)
     {
         for (const quarn::gui::ButtonRefPtr& b : buttons)
             if (b->getName() == name)
@@ -63,10 +67,7 @@ protected:
         controls->startPadInputGrabbing(eventFrom(&padButton(action)));
     }
 
-    bool grabbing() const
-    {
-        return controls->getGrabPrompt()->getParent() == controls->getWindow();
-    }
+    bool grabbing() const { return controls->getGrabPrompt()->getParent() == controls->getWindow(); }
     bool inUseShown() const { return controls->getInUseWindow()->getParent() == controls->getWindow(); }
     std::vector<std::string> pendingNames() const
     {
@@ -204,7 +205,8 @@ TEST_F(ControlsTest, AKeyGrabTakesTheNextReleaseAfterTheOneThatStartedIt)
     EXPECT_EQ(labelOf(keyButton("jump")), u"j");
     ASSERT_EQ(pendingNames(), std::vector<std::string>{"jump"});
     EXPECT_EQ(c.getPendingChanges().at("jump")->narrowDisplayName(), "j");
-    EXPECT_EQ(input().keyControlName(InputController::ACTION_JUMP), "space") << "nothing reaches the game yet";
+    EXPECT_EQ(input().keyControlName(InputController::ACTION_JUMP), "space")
+        << "nothing reaches the game yet";
 
     // Chosen again before leaving: one pending change, the last one.
     startKeyGrab("jump");

@@ -99,7 +99,8 @@ TEST_F(ScriptedMenuTest, TheMenuBuildsItsWindowsAndTheOptionsDefaults)
     ASSERT_NE(m.getOptionsMenu()->findChild("BackBallon"), nullptr);
     ASSERT_NE(m.getCreditsMenu()->findChild("BackBallon"), nullptr);
 
-    EXPECT_EQ(m.getResolutionChoice()->getEntries(), (std::vector<std::u16string>{u"1280 x 720", u"1024 x 576"}));
+    EXPECT_EQ(m.getResolutionChoice()->getEntries(),
+              (std::vector<std::u16string>{u"1280 x 720", u"1024 x 576"}));
     // No file: the layer holds the defaults, the boxes the settings in force.
     EXPECT_EQ(options().getValue("display.width"), "1280");
     EXPECT_EQ(options().getValue("display.height"), "720");
@@ -179,7 +180,8 @@ TEST_F(ScriptedMenuTest, TheOptionsFileOverridesTheDefaults)
 
 TEST_F(ScriptedMenuTest, AMalformedOptionsFileIsKeptBesideTheOneTheMenuWrites)
 {
-    const std::string text = "[display]\nwidth = 1024\nthis is no setting\nheight = = 3\n[input]\ninvertMouse = true\n";
+    const std::string text =
+        "[display]\nwidth = 1024\nthis is no setting\nheight = = 3\n[input]\ninvertMouse = true\n";
     writeOptions(text);
     Menu& m = start();
     EXPECT_EQ(options().getValue("display.width"), "1024") << "the good lines still count";

@@ -75,14 +75,32 @@ public:
 // The bindings a fresh installation has, as the defaults layer holds them.
 inline const std::map<std::string, std::string>& defaultBindings()
 {
-    static const std::map<std::string, std::string> bindings = {
-        {"restart", "r"},         {"inventory", "i"},         {"forward", "w"},        {"backward", "s"},
-        {"left", "a"},            {"right", "d"},             {"jump", "space"},       {"menu", "escape"},
-        {"screenshot", "f12"},    {"radio_play_stop", "p"},   {"radio_skip", "n"},     {"use_laser", "LMB"},
-        {"use_rocket", "e"},      {"use_rope", "RMB"},        {"hint", "h"},           {"restartPad", "BACK"},
-        {"inventoryPad", "Y"},    {"jumpPad", "A"},           {"menuPad", "START"},    {"screenshotPad", "GUIDE"},
-        {"radio_play_stopPad", "RSB"}, {"radio_skipPad", "RB"}, {"use_laserPad", "LT"}, {"use_rocketPad", "X"},
-        {"use_ropePad", "RT"},    {"hintPad", "LB"}};
+    static const std::map<std::string, std::string> bindings = {{"restart", "r"},
+                                                                {"inventory", "i"},
+                                                                {"forward", "w"},
+                                                                {"backward", "s"},
+                                                                {"left", "a"},
+                                                                {"right", "d"},
+                                                                {"jump", "space"},
+                                                                {"menu", "escape"},
+                                                                {"screenshot", "f12"},
+                                                                {"radio_play_stop", "p"},
+                                                                {"radio_skip", "n"},
+                                                                {"use_laser", "LMB"},
+                                                                {"use_rocket", "e"},
+                                                                {"use_rope", "RMB"},
+                                                                {"hint", "h"},
+                                                                {"restartPad", "BACK"},
+                                                                {"inventoryPad", "Y"},
+                                                                {"jumpPad", "A"},
+                                                                {"menuPad", "START"},
+                                                                {"screenshotPad", "GUIDE"},
+                                                                {"radio_play_stopPad", "RSB"},
+                                                                {"radio_skipPad", "RB"},
+                                                                {"use_laserPad", "LT"},
+                                                                {"use_rocketPad", "X"},
+                                                                {"use_ropePad", "RT"},
+                                                                {"hintPad", "LB"}};
     return bindings;
 }
 
@@ -121,21 +139,26 @@ protected:
         options().setValue("display.fullscreen", "false");
 
         display = new MenuModesDisplay;
-        display->modes = {mode(1920, 1080, 60), mode(1280, 720, 60), mode(1920, 1080, 50), mode(1536, 768, 60)};
+        display->modes = {mode(1920, 1080, 60), mode(1280, 720, 60), mode(1920, 1080, 50),
+                          mode(1536, 768, 60)};
         quarn::graphics::Display::setInstance(display);
         display->open(quarn::graphics::DisplayMode(WIDTH, HEIGHT, false, 0));
         // The resolution choice's picture and its list's.
-        for (const char* picture : {"empty.png", "setup_streifen.png", "setup_streifenlinie.png",
-                                    "setup_streifen_marker.png", "setup_scrollup_a.png", "setup_scrollup_n.png",
-                                    "setup_scrolldown_a.png", "setup_scrolldown_n.png"})
+        for (const char* picture :
+             {"empty.png", "setup_streifen.png", "setup_streifenlinie.png", "setup_streifen_marker.png",
+              "setup_scrollup_a.png", "setup_scrollup_n.png", "setup_scrolldown_a.png",
+              "setup_scrolldown_n.png"})
             addPicture(picture);
         quarn::assets::ResourceManager::instance().registerProvider(&pictures);
 
         inputs = new quarn::input::GenericInputManager;
         quarn::input::InputManager::setInstance(inputs);
-        keyboard = static_cast<quarn::input::GenericKeyboard*>(inputs->addNewDevice(quarn::input::Keyboard::IDENTIFIER));
-        mouse = static_cast<quarn::input::GenericMouse*>(inputs->addNewDevice(quarn::input::Mouse::IDENTIFIER));
-        pad = static_cast<quarn::input::GenericJoystick*>(inputs->addNewDevice(quarn::core::Identifier("joystick0")));
+        keyboard = static_cast<quarn::input::GenericKeyboard*>(
+            inputs->addNewDevice(quarn::input::Keyboard::IDENTIFIER));
+        mouse =
+            static_cast<quarn::input::GenericMouse*>(inputs->addNewDevice(quarn::input::Mouse::IDENTIFIER));
+        pad = static_cast<quarn::input::GenericJoystick*>(
+            inputs->addNewDevice(quarn::core::Identifier("joystick0")));
         inputs->devices();
         bind(new quarn::input::MessageKeyboardInputBinding, keyboard);
         bind(new quarn::input::MessageMouseInputBinding, mouse);
@@ -168,13 +191,17 @@ protected:
         PellixFixture::TearDown();
     }
 
-    static quarn::graphics::DisplayMode mode(std::uint32_t width, std::uint32_t height, std::int16_t frequency)
+    static quarn::graphics::DisplayMode mode(std::uint32_t width, std::uint32_t height,
+                                             std::int16_t frequency)
     {
-        return quarn::graphics::DisplayMode(width, height, quarn::graphics::PixelFormat::RGBA8888, true, false,
-                                            frequency, 24, 8);
+        return quarn::graphics::DisplayMode(width, height, quarn::graphics::PixelFormat::RGBA8888, true,
+                                            false, frequency, 24, 8);
     }
 
-    static settings::SettingsContainer& defaults() { return *kernel::Settings::instance().getDefaultsLayer(); }
+    static settings::SettingsContainer& defaults()
+    {
+        return *kernel::Settings::instance().getDefaultsLayer();
+    }
     static settings::SettingsContainer& options() { return *kernel::Settings::instance().getOptionsLayer(); }
 
     // ---- input, one frame of the input manager at a time ----

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/audio/soundcontroller.h"
+#include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/menu/options.h"
 #include "apps/pebblewick/menu/pebblewickchoiceselection.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
 #include "apps/pebblewick/settings/rendersettings.h"
+#include "quarn/audio/samplebuffer.h"
+#include "quarn/audio/sound.h"
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
 
 namespace quarn::pebblewick::test {
@@ -40,9 +44,10 @@ TEST_F(OptionsTest, OneEntryPerModeSizeAndTheApplyButtonStartsInactive)
     EXPECT_EQ(o.getResolutionChoice()->getEntries(),
               (std::vector<std::u16string>{formatResolution(1920, 1080), formatResolution(1536, 768),
                                            formatResolution(1280, 720)}));
-    EXPECT_NE(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()), nullptr);
+    EXPECT_NE(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()),
+              nullptr);
     EXPECT_EQ(o.getElements(), (std::vector<quarn::gui::Window*>{o.getBackButton(), o.getFullscreenCheckBox(),
-                                                                  o.getVSyncCheckBox(), o.getApplyButton()}));
+                                                                 o.getVSyncCheckBox(), o.getApplyButton()}));
     EXPECT_FALSE(applyActive());
     EXPECT_TRUE(o.getApplyDialogWindow()->isHidden());
     EXPECT_EQ(o.getResolutionChoice()->getSelection(), 1) << "the size in force";
@@ -58,14 +63,15 @@ TEST_F(OptionsTest, TheSlidersShowTheSettingsWithoutWritingThemBack)
         std::int32_t shown;
     };
     const std::vector<Case> cases = {
-        {"audio.volumeMusic", "0.5", 50},   {"audio.volumeMusic", "0.7", 69}, {"audio.volumeSound", "0.7", 69},
-        {"renderer.brightness", "0.1", 8},  {"renderer.brightness", "0", 5},  {"renderer.brightness", "0.3", 10},
+        {"audio.volumeMusic", "0.5", 50}, {"audio.volumeMusic", "0.7", 69},
+        {"audio.volumeSound", "0.7", 69}, {"renderer.brightness", "0.1", 8},
+        {"renderer.brightness", "0", 5},  {"renderer.brightness", "0.3", 10},
         {"renderer.brightness", "-1", 0},
     };
     for (const Case& c : cases) {
         options().setValue(c.key, c.stored);
         Options& o = screen();
-        quarn::gui::Slider* slider = std::string(c.key) == "audio.volumeMusic" ? o.getMusicSlider()
+        quarn::gui::Slider* slider = std::string(c.key) == "audio.volumeMusic"   ? o.getMusicSlider()
                                      : std::string(c.key) == "audio.volumeSound" ? o.getSoundSlider()
                                                                                  : o.getBrightnessSlider();
         EXPECT_EQ(slider->getValue(), c.shown) << c.key << " = " << c.stored;
@@ -89,6 +95,28 @@ TEST_F(OptionsTest, WidgetChangesGoIntoTheOptionsAtOnce)
     EXPECT_EQ(options().getValue("display.vsync"), "true");
     EXPECT_FLOAT_EQ(kernel::Settings::instance().getRenderSettings().getBrightness(), 0.12f);
     EXPECT_TRUE(kernel::filesystem::findUserDataFile("options.txt").empty()) << "written when leaving";
+}
+
+TEST_F(OptionsTest, TheApplyStickerWearsItsDisabledPicturesWhileInactive)
+{
+    for (const char* key : {"textures.menu.common.applyinactive", "textures.menu.common.applydisabled",
+                            "textures.menu.common.stickerapply", "textures.menu.common.stickerapplydisabled"})
+        addPicture(key);
+    Options& o = screen();
+    const auto picture = [this](const std::string& key) {
+        return quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(key);
+    };
+    quarn::gui::Button* apply = o.getApplyButton();
+    auto* sticker = dynamic_cast<quarn::gui::Window*>(apply->findChild("sticker"));
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_EQ(apply->getDisabledFlags() & quarn::gui::Window::DISABLED_SELF,
+              quarn::gui::Window::DISABLED_SELF);
+    EXPECT_EQ(apply->getUnpressedTexture(), picture("textures.menu.common.applydisabled"));
+    EXPECT_EQ(sticker->getTexture(), picture("textures.menu.common.stickerapplydisabled"));
+    o.resolutionHandler(eventFrom(o.getResolutionChoice()));
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(apply->getUnpressedTexture(), picture("textures.menu.common.applyinactive"));
+    EXPECT_EQ(sticker->getTexture(), picture("textures.menu.common.stickerapply"));
 }
 
 TEST_F(OptionsTest, NavigationSkipsTheApplyButtonWhileItIsInactive)
@@ -179,11 +207,58 @@ TEST_F(OptionsTest, WithoutThePicturesTheScreenStillWorks)
     pictures.clear();
     Options& o = screen();
     EXPECT_EQ(o.getResolutionChoice()->getEntries().size(), 3u);
-    EXPECT_EQ(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()), nullptr);
+    EXPECT_EQ(dynamic_cast<PebblewickChoiceSelection*>(o.getResolutionChoice()->getSelectionWindow()),
+              nullptr);
     choose(formatResolution(1280, 720));
     o.applyButton(quarn::gui::CommandEvent());
     o.selectApplyYes(quarn::gui::CommandEvent());
     EXPECT_EQ(display->opened.back().width, 1280u);
+}
+
+// A second of silence under each sample's key, on the menu's own sound
+// system.
+TEST_F(OptionsTest, DraggingAVolumeThumbPlaysItsSampleUntilTheDragStops)
+{
+    quarn::assets::providers::DefaultResourceProvider sounds;
+    std::vector<quarn::core::RefPtr<quarn::audio::SampleBuffer>> streams;
+    for (const char* key : {"music.retrobluesintroloop", "sounds.pellix.laser"}) {
+        quarn::core::RefPtr<quarn::audio::SampleBuffer> stream = new quarn::audio::SampleBuffer;
+        quarn::audio::SampleFormat format;
+        format.channels = 1;
+        format.sampleRate = 1000;
+        format.bitsPerSample = 8;
+        format.bytesPerFrame = 1;
+        const std::string frames(1000, '\x80');
+        stream->setData(frames.data(), std::int32_t(frames.size()), format);
+        quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
+        sound->setSourceStream(stream.get());
+        streams.push_back(stream);
+        sounds.addResource(key, sound.get());
+    }
+    quarn::assets::ResourceManager::instance().registerProvider(&sounds);
+    menu->initSoundSystem();
+    soundsystem::SoundSystem& system = *menu->getSoundSystem();
+    const auto playing = [&system](const std::string& key) {
+        for (const auto& controller : system.getControllers())
+            if (controller->getKey() == key)
+                return !controller->isFinished() && controller->getLoop() < 0;
+        return false;
+    };
+
+    Options& o = screen();
+    o.startVolumeMusic(quarn::gui::CommandEvent());
+    o.startVolumeSound(quarn::gui::CommandEvent());
+    EXPECT_TRUE(playing("music.retrobluesintroloop"));
+    EXPECT_TRUE(playing("sounds.pellix.laser"));
+    o.stopVolumeMusic(quarn::gui::CommandEvent());
+    EXPECT_FALSE(playing("music.retrobluesintroloop"));
+    EXPECT_TRUE(playing("sounds.pellix.laser"));
+    o.stopVolumeSound(quarn::gui::CommandEvent());
+    EXPECT_FALSE(playing("sounds.pellix.laser"));
+
+    system.removeAllControllers();
+    quarn::assets::ResourceManager::instance().unregisterProvider(&sounds);
+    sounds.clear();
 }
 
 TEST_F(OptionsTest, LeavingByEscStillWritesTheOptionsFile)

@@ -40,8 +40,8 @@ protected:
 
 quarn::graphics::DisplayMode listed(std::uint32_t width, std::uint32_t height, std::int16_t rate)
 {
-    return quarn::graphics::DisplayMode(width, height, quarn::graphics::PixelFormat::RGBA8888, true, false, rate,
-                                        24, 8);
+    return quarn::graphics::DisplayMode(width, height, quarn::graphics::PixelFormat::RGBA8888, true, false,
+                                        rate, 24, 8);
 }
 
 // The title menu flown in on the real display, the screens reached with
@@ -53,9 +53,10 @@ protected:
     {
         MenuStageFixture::SetUp();
         // The screens' pictures that must exist.
-        for (const char* picture : {"empty.png", "setup_streifen.png", "setup_streifenlinie.png",
-                                    "setup_streifen_marker.png", "setup_scrollup_a.png", "setup_scrollup_n.png",
-                                    "setup_scrolldown_a.png", "setup_scrolldown_n.png"})
+        for (const char* picture :
+             {"empty.png", "setup_streifen.png", "setup_streifenlinie.png", "setup_streifen_marker.png",
+              "setup_scrollup_a.png", "setup_scrollup_n.png", "setup_scrolldown_a.png",
+              "setup_scrolldown_n.png"})
             addTexture(picture);
         layer->setValue("display.width", "1280");
         layer->setValue("display.height", "720");

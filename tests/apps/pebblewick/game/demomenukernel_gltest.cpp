@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/pebblewick/game/gamerunner.h"
+#include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/kernel.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/menu/menu.h"
+#include "apps/pebblewick/settings/settingscontainer.h"
+#include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/core/pacemaker.h"
+#include "quarn/core/updateable.h"
+#include "quarn/graphics/display.h"
+#include "quarn/logic/callaction.h"
+#include "quarn/modules/gui/guimanager.h"
+#include "tests/apps/pebblewick/kernel/userfilesfixture.h"
+#include "tests/support/scratchdirectory.h"
+
+namespace quarn::pebblewick::test {
+// Named, so the folder's unity batches keep each file's helpers apart.
+namespace demomenukernel {
+
+namespace kernel = quarn::pebblewick::kernel;
+
+// Plays the demo menu from inside its frame loop: looks at it, then sends
+// the handlers the GUI's own call actions, as its buttons would.
+class DemoPlayer : public quarn::core::Updateable
+{
+public:
+    void update(double, double) override
+    {
+        quarn::pebblewick::Kernel* running = quarn::pebblewick::Kernel::instance();
+        StageManager* stages = StageManager::instance();
+        auto* menu = stages ? dynamic_cast<Menu*>(stages->getStageByName("menu")) : nullptr;
+        ++frames;
+        if (menu && menu->getState() == Stage::STAGE_ACTIVE && !seen) {
+            seen = true;
+            width = quarn::graphics::Display::instance().width();
+            height = quarn::graphics::Display::instance().height();
+            entries = menu->getResolutionChoice()->getEntries();
+            for (const quarn::graphics::DisplayMode& mode :
+                 quarn::graphics::Display::instance().getDisplayModes()) {
+                const std::string text = std::to_string(mode.width) + " x " + std::to_string(mode.height);
+                const std::u16string entry(text.begin(), text.end());
+                if (std::find(sizes.begin(), sizes.end(), entry) == sizes.end())
+                    sizes.push_back(entry);
+            }
+            // Options, the last size, back (which saves), then start.
+            send(menu, "optionsHandler");
+            menu->getResolutionChoice()->setSelection(std::int32_t(entries.size()) - 1, true);
+            send(menu, "resolutionHandler");
+            send(menu, "optionsBackHandler");
+            send(menu, "startHandler");
+        }
+        if (frames > 200)
+            running->closeApp();
+    }
+
+    static void send(Menu* menu, const char* handler)
+    {
+        quarn::core::RefPtr<quarn::logic::CallAction> action(
+            quarn::gui::GuiManager::createCallAction(quarn::reflect::Value(menu), handler));
+        action->addArgument(quarn::reflect::Value(quarn::gui::CommandEvent()));
+        action->execute();
+    }
+
+    int frames = 0;
+    bool seen = false;
+    unsigned width = 0;
+    unsigned height = 0;
+    std::vector<std::u16string> entries;
+    std::vector<std::u16string> sizes;
+};
+
+class DemoMenuKernelTest : public quarn::test::UserFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        UserFilesTest::SetUp();
+        quarn::test::writeFile(work / "assets/defaults.txt", "[game]\nname = demo\n");
+        quarn::test::writeFile(work / "assets/scripts/preloader.lua", "function preload(provider) end\n");
+        quarn::test::writeFile(work / "assets/scripts/menu.lua", "function initLevel(stage) end\n");
+        quarn::test::writeFile(work / "assets/scripts/menupreloader.lua",
+                               "-- the test's menu has no pictures\n");
+        std::filesystem::create_directories(work / "assets/levels/demo");
+        const char* arguments[] = {"pebblewick", "--audio=null"};
+        kernel::Settings::instance().parse(2, const_cast<char**>(arguments));
+        quarn::logic::Pacemaker::instance().addUpdateable(&player);
+    }
+    void TearDown() override
+    {
+        quarn::logic::Pacemaker::instance().removeUpdateable(&player);
+        kernel::Settings::instance().release();
+        UserFilesTest::TearDown();
+    }
+    DemoPlayer player;
+};
+
+// The demo game's start kernel shows the scripted menu in its 1024 x 576
+// window; its options go to options.txt and start begins the game.
+TEST_F(DemoMenuKernelTest, TheDemoGameStartsThroughTheScriptedMenu)
+{
+    EXPECT_TRUE(kernel::runDialogKernel());
+    ASSERT_TRUE(player.seen);
+    EXPECT_LT(player.frames, 200);
+    EXPECT_EQ(player.width, 1024u);
+    EXPECT_EQ(player.height, 576u);
+    EXPECT_EQ(player.entries, player.sizes) << "one entry per size";
+    ASSERT_FALSE(player.entries.empty());
+
+    const std::string options = kernel::filesystem::findUserDataFile("options.txt");
+    ASSERT_FALSE(options.empty());
+    quarn::pebblewick::settings::SettingsContainer written;
+    written.loadFromFile(options);
+    const std::string last(player.entries.back().begin(), player.entries.back().end());
+    EXPECT_EQ(written.getValue("display.width") + " x " + written.getValue("display.height"), last);
+    EXPECT_EQ(quarn::pebblewick::Kernel::instance(), nullptr);
+}
+
+} // namespace demomenukernel
+} // namespace quarn::pebblewick::test
