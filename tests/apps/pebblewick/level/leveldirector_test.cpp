@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/audio/radio.h"
+#include "apps/pebblewick/audio/soundsystem.h"
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
@@ -86,6 +88,25 @@ TEST_F(LevelDirectorTest, TheDirectorWorksOnItsLevelsClockWorldAndDisplay)
         ->execute();
     EXPECT_FALSE(director->isPlaying());
     EXPECT_EQ(level->getTimeFactor(), 1.0);
+}
+
+// The radio key reaches the radio of the level's sound system; with no
+// player, lines move no mouth and controls have no name.
+TEST_F(LevelDirectorTest, TheDirectorFindsTheLevelsRadioAndNoPlayer)
+{
+    auto* level = new EmptyLevel("tutorial", events);
+    manager->addStage(level);
+    level->init();
+    quarn::pebblewick::ScenarioLevel* face = level;
+    EXPECT_EQ(face->getDirectorRadio(), nullptr) << "no sound system yet";
+    level->initSoundSystem();
+    ASSERT_NE(level->getSoundSystem(), nullptr);
+    EXPECT_EQ(face->getDirectorRadio(),
+              static_cast<quarn::pebblewick::RadioControl*>(level->getSoundSystem()->getRadio()));
+    EXPECT_EQ(face->controlNameForAction("jump"), std::wstring());
+    face->speak("pellix", "Hello");
+    face->speak("ghorm", "Grr");
+    face->silencePlayer();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "apps/pebblewick/pellix/ragdollmodel.h"
 #include "apps/pebblewick/pellix/restartstate.h"
 #include "apps/pebblewick/scenario/barcontroller.h"
+#include "apps/pebblewick/scenario/bubble.h"
 #include "apps/pebblewick/scenario/fadecontroller.h"
 #include "apps/pebblewick/scenario/fadescreentask.h"
 #include "apps/pebblewick/scenario/scenario.h"
@@ -264,7 +265,8 @@ TEST_F(DeadStateTest, RestartFadesAndRestoresOnceAfterAnEarlyPress)
     // A looping cutscene with a status bubble: the restart stops it and
     // hides the bubble.
     scenario->startLoop(0.0);
-    scenario->setStatusBubble(reinterpret_cast<quarn::pebblewick::Bubble*>(&t0));
+    quarn::pebblewick::BubbleRefPtr status(new quarn::pebblewick::Bubble(nullptr, L"status", 5, 1.0f, true, 4.0));
+    scenario->setStatusBubble(status.get());
     player->switchToState(Pellix::STATE_TABLE_RESTART);
     ASSERT_TRUE(player->stateIs(Pellix::STATE_TABLE_RESTART));
     EXPECT_FALSE(character().isEnabled());
