@@ -53,7 +53,8 @@ local function soundEntries()
     local groups = {
         { "sounds.pellix.", { "pickitem", "thatdoesntwork", "rebirth", "unarm", "slide", "savepoint",
             "rockethappy1", "rockethappy2", "rocketblast1", "rocketblast2", "pickboringstone", "pellixdie",
-            "laser", "kick", "jump", "glassesup", "glassesdown", "firerope", "firerocket", "arm", "footstep" },
+            "laser", "kick", "jump", "glassesup", "glassesdown", "firerope", "firerocket", "arm", "land",
+            "walking", "running" },
             "pellix_" },
         { "sounds.ghorm.", { "throw", "magik", "jumpstart", "jumpend" }, "ghorm_" },
         { "sounds.dottie.", { "warning", "throw", "stonehit", "jumpinhole", "die" }, "dottie_" },

@@ -32,10 +32,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarn::pebblewick::settings::SettingsRegistry;
-using quarn::pebblewick::test::namesInSources;
 using quarn::pebblewick::test::readText;
-using quarn::pebblewick::test::SOURCE;
 using quarn::pebblewick::test::startsWith;
+
+const fs::path SOURCE = QUARN_SOURCE_DIR;
+
+std::set<std::string> namesInSources(const std::function<bool(const std::string&)>& accept)
+{
+    return quarn::pebblewick::test::namesInSources(SOURCE, accept);
+}
 
 // The bone names of a Cal3D XML skeleton.
 std::set<std::string> bonesOf(const std::string& xml)
