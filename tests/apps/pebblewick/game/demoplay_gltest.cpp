@@ -20,6 +20,7 @@
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
+#include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/assets/resourcemanager.h"
@@ -159,7 +160,8 @@ TEST_F(DemoPlayTest, BakingWritesTheCacheAndThePreloadersWhichTheNextStartReads)
     EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();
 
     const std::size_t baked = log.text().size();
-    player.add("level up", 3000, [](int) { return level() != nullptr; });
+    // The player comes back from the cache too.
+    player.add("level up", 3000, [](int) { return pellix() != nullptr; });
     // Preloading, as in a release: the generated preloader registers the
     // level's textures.
     ASSERT_EQ(runGame({"--dialog=false", "--level=demo01", "--audio=null", "--preload=true"}), 0);
@@ -227,7 +229,9 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
     float before[2] = {0.0f, 0.0f};
     float drop[2] = {0.0f, 0.0f};
     bool dynamic[2] = {false, false};
+    int cuts = 0;
     player.add("falling", 300, [&](int frame) {
+        cuts = pellix()->getPlayerProgress()->getStat(quarn::pebblewick::pellix::PlayerProgress::STAT_CUTS);
         for (int i = 0; i < 2; ++i) {
             const float y = crystal("crystal01_" + std::to_string(i))->getNode()->translationAbsolute().y;
             if (frame == 0)
@@ -240,6 +244,7 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
 
     ASSERT_EQ(runGame({"--dialog=false", "--level=demo01", "--audio=null"}), 0);
     EXPECT_EQ(player.done, std::vector<std::string>({"level up", "standing", "walking", "aiming", "cutting", "falling"}));
+    EXPECT_EQ(cuts, 1);
     // One piece holds on the cut box; the other drops onto it.
     EXPECT_NE(dynamic[0], dynamic[1]);
     for (int i = 0; i < 2; ++i) {
