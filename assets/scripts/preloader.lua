@@ -45,6 +45,12 @@ local function textureEntries()
     for _, icon in ipairs(icons) do
         entries["textures.menu.achievements." .. icon] = "achievements_" .. icon .. ".png"
     end
+    -- The menus' and the speech bubbles' pictures, listed by the generator
+    -- that draws them.
+    require "menutextures"
+    for key, file in pairs(menutextures) do
+        entries[key] = file
+    end
     return entries
 end
 

@@ -138,6 +138,7 @@ TEST_F(DemoAssetsTest, EveryFileTheGameLoadsByNameIsThere)
                              "levelrenderer.lua", "uberrenderer.lua", "retrolevel.lua", "08credits.lua",
                              "triggers.lua", "triggercutscene.lua", "hatchmaterial.lua", "rope.lua",
                              "scenariotesttable.lua", "episode1hints.lua", "demo01.ma", "00intro.ma", "demo01.lua",
+                             "menutextures.lua", "menu_common_boxno.png", "ui_bubbles_bubble_512x256.png",
                              "00intro.lua", "title.lua", "intro.lua", "00intro_langtable.csv", "demo01_langtable.csv"})
         EXPECT_NE(assets.openAsset(name), nullptr) << name;
     // The tables the game reads by their paths.
