@@ -137,10 +137,14 @@ TEST_F(DemoAssetsTest, EveryFileTheGameLoadsByNameIsThere)
                              "setupdialog_card.png", "empty.png", "mauszeiger_32x32.png", "stages.lua",
                              "levelrenderer.lua", "uberrenderer.lua", "retrolevel.lua", "08credits.lua",
                              "triggers.lua", "triggercutscene.lua", "hatchmaterial.lua", "rope.lua",
-                             "scenariotesttable.lua", "episode1hints.lua", "demo01.ma", "00intro.ma", "demo01.lua",
+                             "scenariotesttable.lua", "episode1hints.lua", "demo01.lua",
                              "menutextures.lua", "menu_common_boxno.png", "ui_bubbles_bubble_512x256.png",
                              "00intro.lua", "title.lua", "intro.lua", "00intro_langtable.csv", "demo01_langtable.csv"})
         EXPECT_NE(assets.openAsset(name), nullptr) << name;
+    // The level scenes, looked at without opening them: opening a scene
+    // through the asset manager would build it beside its source.
+    for (const char* scene : {"demo01.ma", "00intro.ma"})
+        EXPECT_TRUE(fs::exists(SOURCE / "assets/levels/episode1" / scene)) << scene;
     // The tables the game reads by their paths.
     for (const char* table : {"achievements", "feedback", "hints", "menu"})
         EXPECT_TRUE(fs::exists(SOURCE / "assets/localization" / (std::string(table) + "_languagetable.csv"))) << table;
