@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,97 @@ void draw(const PictureEntry& entry, const fs::path& folder)
         picture.savePng(path);
 }
 
+// The pictures of the menus and speech bubbles, by resource key: plain
+// cards. Their keys are many and follow rules, so they are listed here once
+// and handed to the preloader as a generated script.
+std::vector<std::string> menuAndBubbleKeys()
+{
+    std::vector<std::string> keys;
+    auto add = [&keys](const std::string& key) { keys.push_back(key); };
+    for (const char* method : {"newgame", "continuegame", "showmenu", "selectlevel", "gainment", "controls", "options",
+                               "credits", "quit", "close", "restart", "possessions", "mainmenu"})
+        for (const char* look : {"active", "inactive", "disabled"})
+            add(std::string("textures.menu.mainmenu.") + method + look);
+    for (const char* name : {"back", "apply", "reset", "ok"}) {
+        for (const char* look : {"active", "inactive", "disabled"})
+            add(std::string("textures.menu.common.") + name + look);
+        add(std::string("textures.menu.common.sticker") + name);
+        add(std::string("textures.menu.common.sticker") + name + "disabled");
+    }
+    for (const char* name :
+         {"common.boxno", "common.boxyes", "common.combopaperclip", "common.comboselection", "common.scrolldownactive",
+          "common.scrolldowninactive", "common.scrollupactive", "common.scrollupinactive", "common.slider",
+          "common.sliderline", "common.sticker", "common.stickerreset", "controls.alreadyinuse",
+          "controls.grabkeyinput", "controls.map", "controls.mouse", "controls.title", "dialogs.noactive",
+          "dialogs.noinactive", "dialogs.reloadyesno", "dialogs.selectyesno", "dialogs.sure", "dialogs.yesactive",
+          "dialogs.yesinactive", "empty", "handleftfingers", "handleftthumb", "mainmenu.menuinactive",
+          "mainmenu.showmenumap", "markercontrols", "menumap", "options.map", "options.title",
+          "possessions.cards.empty", "possessions.manuals.empty", "possessions.manuals.howto",
+          "possessions.manuals.rucksack", "possessions.manuals.tool", "possessions.map", "possessions.tape",
+          "possessions.title", "selectlevel.button", "selectlevel.card", "selectlevel.cardempty",
+          "selectlevel.scorecard", "selectlevel.tapeleft", "selectlevel.taperight", "selectlevel.title", "slider",
+          "sliderline", "team.map", "achievements.map", "achievements.over", "achievements.title"})
+        add(std::string("textures.menu.") + name);
+    std::vector<std::string> items = {"battery", "goggles", "hook", "rucksack", "tool", "rocket", "duzovevezu",
+                                      "boringstone"};
+    for (int tape = 1; tape <= 17; ++tape) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tape_%02d", tape);
+        items.push_back(name);
+        add(std::string("textures.bubbleimages.") + name);
+    }
+    for (const std::string& item : items) {
+        for (const char* look : {"empty", "full", "over"})
+            add("textures.menu.possessions.icons." + item + look);
+        add("textures.menu.possessions.cards." + item);
+    }
+    for (const char* name : {"backBallon", "backNormal", "backOver", "black", "emptyButton", "fenwyr",
+                             "fullscreenOff", "fullscreenOn", "introText", "musicOff", "musicOn", "options",
+                             "vsyncOff", "vsyncOn", "credits", "bubbles.weenie"})
+        add(std::string("textures.") + name);
+    for (int width : {512, 256, 128})
+        for (int height : {512, 256, 128})
+            add("textures.bubbles.bubble_" + std::to_string(width) + "x" + std::to_string(height));
+    return keys;
+}
+
+// "textures.menu.common.boxno" is drawn into "menu_common_boxno.png".
+std::string fileForKey(const std::string& key)
+{
+    std::string file = key.substr(std::string("textures.").size());
+    for (char& c : file)
+        if (c == '.')
+            c = '_';
+    if (file.rfind("menu_", 0) != 0)
+        file = "ui_" + file;
+    return file + ".png";
+}
+
+void drawMenuPictures(const fs::path& folder)
+{
+    const std::vector<std::string> keys = menuAndBubbleKeys();
+    std::string script = "-- Generated with the pictures it names: the menus' and bubbles' textures.\n"
+                         "menutextures = {\n";
+    for (const std::string& key : keys) {
+        unsigned hash = 2166136261u;
+        for (char c : key)
+            hash = (hash ^ unsigned(static_cast<unsigned char>(c))) * 16777619u;
+        const Rgba colour{std::uint8_t(120 + hash % 120), std::uint8_t(120 + (hash >> 8) % 120),
+                          std::uint8_t(120 + (hash >> 16) % 120), 255};
+        const bool bubble = key.find("bubble") != std::string::npos;
+        Picture picture(bubble ? 128 : 64, bubble ? 64 : 32, bubble ? PAPER : colour);
+        picture.frame(2, INK);
+        picture.savePng((folder / fileForKey(key)).string());
+        script += "    [\"" + key + "\"] = \"" + fileForKey(key) + "\",\n";
+    }
+    script += "}\nreturn menutextures\n";
+    std::FILE* out = std::fopen((folder / "menutextures.lua").string().c_str(), "wb");
+    if (!out)
+        throw std::runtime_error("cannot write menutextures.lua");
+    std::fwrite(script.data(), 1, script.size(), out);
+    std::fclose(out);
+}
+
 struct SoundEntry
 {
     std::string file;
@@ -183,7 +275,8 @@ std::vector<SoundEntry> sounds()
         {"pellix_glassesdown", 0.2, 500, 0.2},       {"pellix_firerope", 0.3, 300, 0.5},
         {"pellix_firerocket", 0.4, 200, 0.7},        {"pellix_duzovevezu_stop", 0.3, 400, 0.2},
         {"pellix_duzovevezu_start", 0.3, 450, 0.2},  {"pellix_duzovevezu_ambient", 1.0, 420, 0.2},
-        {"pellix_arm", 0.2, 360, 0.3},               {"pellix_footstep", 0.1, 120, 0.9},
+        {"pellix_arm", 0.2, 360, 0.3},               {"pellix_land", 0.2, 100, 0.9},
+        {"pellix_walking", 1.0, 120, 0.9},           {"pellix_running", 1.0, 140, 0.9},
         {"ghorm_throw", 0.4, 160, 0.6},              {"ghorm_magik", 0.8, 620, 0.4},
         {"ghorm_jumpstart", 0.4, 150, 0.5},          {"ghorm_jumpend", 0.5, 70, 0.9},
         {"dottie_warning", 0.3, 900, 0.1},           {"dottie_throw", 0.3, 300, 0.5},
@@ -358,6 +451,7 @@ int main(int argc, char** argv)
         for (const PictureEntry& entry : PICTURES)
             draw(entry, textures);
         drawAchievementIcons(textures);
+        drawMenuPictures(textures);
 
         for (const SoundEntry& entry : sounds())
             writeOggVorbis((soundFolder / (entry.file + ".ogg")).string(),

@@ -45,6 +45,12 @@ local function textureEntries()
     for _, icon in ipairs(icons) do
         entries["textures.menu.achievements." .. icon] = "achievements_" .. icon .. ".png"
     end
+    -- The menus' and the speech bubbles' pictures, listed by the generator
+    -- that draws them.
+    require "menutextures"
+    for key, file in pairs(menutextures) do
+        entries[key] = file
+    end
     return entries
 end
 
@@ -53,7 +59,8 @@ local function soundEntries()
     local groups = {
         { "sounds.pellix.", { "pickitem", "thatdoesntwork", "rebirth", "unarm", "slide", "savepoint",
             "rockethappy1", "rockethappy2", "rocketblast1", "rocketblast2", "pickboringstone", "pellixdie",
-            "laser", "kick", "jump", "glassesup", "glassesdown", "firerope", "firerocket", "arm", "footstep" },
+            "laser", "kick", "jump", "glassesup", "glassesdown", "firerope", "firerocket", "arm", "land",
+            "walking", "running" },
             "pellix_" },
         { "sounds.ghorm.", { "throw", "magik", "jumpstart", "jumpend" }, "ghorm_" },
         { "sounds.dottie.", { "warning", "throw", "stonehit", "jumpinhole", "die" }, "dottie_" },

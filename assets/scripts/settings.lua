@@ -5,7 +5,9 @@
 -- (require 'settings'), it only offers the table `settings`: reading a
 -- dotted path reads the registry key of that name ("true" and "false" read
 -- as booleans, numbers as numbers), writing stores the value's text, and a
--- nested table is stored leaf by leaf under its dotted paths.
+-- nested table is stored leaf by leaf under its dotted paths. A key that
+-- no layer has reads as a table (the start of a longer path), which Lua
+-- counts as true: test flags that may be missing with the registry.
 local moduleName = ...
 
 local registry = quarn.pebblewick.kernel.Settings.registryMutable()

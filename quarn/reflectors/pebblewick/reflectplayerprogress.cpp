@@ -12,8 +12,10 @@ using quarn::reflect::Reflector;
 
 quarn::reflect::Type* reflectItems()
 {
-    quarn::reflect::Type* items = Reflector<Items>("quarn::pebblewick::pellix::Items").type();
-    quarn::reflect::registerEnumeration<Items::Unlockable>("quarn::pebblewick::pellix::Items::Unlockable",
+    // The enumeration hangs on the class, so that scripts name the items
+    // as quarn.pebblewick.pellix.Items.TOOL and so on.
+    Reflector<Items> reflector("quarn::pebblewick::pellix::Items");
+    reflector.enumeration<Items::Unlockable>("quarn::pebblewick::pellix::Items::Unlockable",
                                                            {{"RUCKSACK", Items::RUCKSACK},
                                                             {"GOGGLES", Items::GOGGLES},
                                                             {"HOOK", Items::HOOK},
@@ -42,7 +44,7 @@ quarn::reflect::Type* reflectItems()
                                                             {"TAPE19", Items::TAPE19},
                                                             {"TAPE20", Items::TAPE20},
                                                             {"BORINGSTONE", Items::BORINGSTONE}});
-    return items;
+    return reflector.type();
 }
 
 // The item table first: the progress's methods take its enumeration.

@@ -110,6 +110,23 @@ TEST_F(OpenGLTextureStateTest, UnitsBindTheirTexturesWithTheirSettings)
     EXPECT_EQ(readPixel(SIZE - 2, SIZE - 2), (std::array<unsigned char, 4>{255, 255, 255, 255}));
 }
 
+// OpenGL refuses anisotropy below 1 with an error that a later call would
+// report as its own; 0, a setting nobody wrote, filters without anisotropy.
+TEST_F(OpenGLTextureStateTest, AnisotropyBelowOneIsSentAsOne)
+{
+    if (!caps().has(OpenGLDisplayCaps::OGL_EXT_TEXTURE_FILTER_ANISOTROPIC))
+        GTEST_SKIP() << "no anisotropic filtering";
+    auto state = makeState(makeTexture(PixelBuffer::USAGE_STATIC, 0));
+    state->setAnisotropy(0, 0.0f);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    state->apply();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GLfloat anisotropy = 0.0f;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    EXPECT_EQ(anisotropy, 1.0f);
+}
+
 TEST_F(OpenGLTextureStateTest, TexturesThatCannotMipmapUseTheMagnificationFilter)
 {
     TextureRefPtr dynamic = makeTexture(PixelBuffer::USAGE_DYNAMIC, 0);

@@ -19,6 +19,8 @@
 #include "apps/pebblewick/ghorm/ghormanimationcontroller.h"
 #include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/localization/languagetable.h"
+#include "apps/pebblewick/localization/languagetabletesthelper.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/assets/assetmanager.h"
@@ -32,10 +34,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarn::pebblewick::settings::SettingsRegistry;
-using quarn::pebblewick::test::namesInSources;
 using quarn::pebblewick::test::readText;
-using quarn::pebblewick::test::SOURCE;
 using quarn::pebblewick::test::startsWith;
+
+const fs::path SOURCE = QUARN_SOURCE_DIR;
+
+std::set<std::string> namesInSources(const std::function<bool(const std::string&)>& accept)
+{
+    return quarn::pebblewick::test::namesInSources(SOURCE, accept);
+}
 
 // The bone names of a Cal3D XML skeleton.
 std::set<std::string> bonesOf(const std::string& xml)
@@ -130,9 +137,14 @@ TEST_F(DemoAssetsTest, EveryFileTheGameLoadsByNameIsThere)
                              "setupdialog_card.png", "empty.png", "mauszeiger_32x32.png", "stages.lua",
                              "levelrenderer.lua", "uberrenderer.lua", "retrolevel.lua", "08credits.lua",
                              "triggers.lua", "triggercutscene.lua", "hatchmaterial.lua", "rope.lua",
-                             "scenariotesttable.lua", "episode1hints.lua", "demo01.ma", "00intro.ma", "demo01.lua",
+                             "scenariotesttable.lua", "episode1hints.lua", "demo01.lua",
+                             "menutextures.lua", "menu_common_boxno.png", "ui_bubbles_bubble_512x256.png",
                              "00intro.lua", "title.lua", "intro.lua", "00intro_langtable.csv", "demo01_langtable.csv"})
         EXPECT_NE(assets.openAsset(name), nullptr) << name;
+    // The level scenes, looked at without opening them: opening a scene
+    // through the asset manager would build it beside its source.
+    for (const char* scene : {"demo01.ma", "00intro.ma"})
+        EXPECT_TRUE(fs::exists(SOURCE / "assets/levels/episode1" / scene)) << scene;
     // The tables the game reads by their paths.
     for (const char* table : {"achievements", "feedback", "hints", "menu"})
         EXPECT_TRUE(fs::exists(SOURCE / "assets/localization" / (std::string(table) + "_languagetable.csv"))) << table;
@@ -143,6 +155,39 @@ TEST_F(DemoAssetsTest, EveryFileTheGameLoadsByNameIsThere)
         EXPECT_TRUE(fs::exists(SOURCE / "assets/levels/episode1/localization" / (std::string(level) + "_langtable.csv")))
             << level;
     }
+}
+
+// The cutscene scripts run on a state that the test table prepared, as the
+// localization self tests run them: every text a bubble would show is in
+// the level's table or the feedback table.
+TEST_F(DemoAssetsTest, EveryCutsceneTextIsInTheTables)
+{
+    quarn::pebblewick::LanguageTableTestHelper::clear();
+    // The tables load for this game only, in the player's language.
+    registry().setValue("game.name", "episode1");
+    registry().setValue("game.language", "de");
+    quarn::core::RefPtr<quarn::lua::LuaScript> state(new quarn::lua::LuaScript());
+    state->loadString(readText(SOURCE / "assets/scripts/tests/scenariotesttable.lua"), "scenariotesttable.lua");
+    state->run();
+    std::size_t scripts = 0;
+    for (const auto& level : fs::directory_iterator(SOURCE / "assets/levels/episode1/cutscenes")) {
+        const std::string name = level.path().filename().string();
+        quarn::pebblewick::LanguageTable table;
+        quarn::pebblewick::parseLanguageTable("assets/levels/episode1/localization/" + name + "_langtable.csv", table);
+        quarn::pebblewick::parseLanguageTable("assets/localization/feedback_languagetable.csv", table);
+        for (const auto& file : fs::recursive_directory_iterator(level.path())) {
+            if (!file.is_regular_file())
+                continue;
+            ++scripts;
+            quarn::pebblewick::LanguageTableTestHelper::clear();
+            const std::string path = fs::relative(file.path(), SOURCE).string();
+            quarn::core::RefPtr<quarn::lua::LuaScript> script(state->createSharedLuaScript(path));
+            EXPECT_NO_THROW(script->run()) << path;
+            for (const auto& [text, origin] : quarn::pebblewick::LanguageTableTestHelper::getTexts())
+                EXPECT_EQ(table.count(quarn::pebblewick::hashText(text)), 1u) << text << " in " << file.path();
+        }
+    }
+    EXPECT_GE(scripts, 11u);
 }
 
 struct CharacterParts

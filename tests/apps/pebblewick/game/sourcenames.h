@@ -15,8 +15,6 @@
 
 namespace quarn::pebblewick::test {
 
-inline const std::filesystem::path SOURCE = QUARN_SOURCE_DIR;
-
 inline std::string readText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -32,12 +30,13 @@ inline bool isNameCharacter(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == ':';
 }
 
-// Every distinct string literal of the game's sources that is a plain name
+// Every distinct string literal of the game's sources below the source tree that is a plain name
 // (letters, digits, '_', '.', ':') and that the filter accepts.
-inline std::set<std::string> namesInSources(const std::function<bool(const std::string&)>& accept)
+inline std::set<std::string> namesInSources(const std::filesystem::path& source,
+                                            const std::function<bool(const std::string&)>& accept)
 {
     std::set<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(SOURCE / "apps/pebblewick")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source / "apps/pebblewick")) {
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
             continue;
@@ -76,10 +75,12 @@ inline std::set<std::string> namesInSources(const std::function<bool(const std::
 
 // Every resource key the code looks up in full, and the families it builds
 // from a prefix and a number or name.
-inline std::set<std::string> resourceKeysInSources()
+inline std::set<std::string> resourceKeysInSources(const std::filesystem::path& source)
 {
-    std::set<std::string> keys = namesInSources([](const std::string& name) {
-        if (name.back() == '.' || name.find(':') != std::string::npos || name == "typo.height")
+    std::set<std::string> keys = namesInSources(source, [](const std::string& name) {
+        // Prefixes that the code completes with a number, and a setting.
+        if (name.back() == '.' || name.find(':') != std::string::npos || name == "typo.height" ||
+            name == "textures.logos.logo" || name == "textures.skylayers.layer")
             return false;
         for (const char* prefix : {"textures.", "sounds.", "materials.", "music.", "models.", "typo.",
                                    "scripts.particles."})
@@ -89,6 +90,9 @@ inline std::set<std::string> resourceKeysInSources()
     });
     for (const char* model : {"pellix", "ghorm", "dottie", "claw", "rocketopen", "rocketclosed"})
         keys.insert(model);
+    // The player's footsteps on ground without a sound of its own.
+    for (const char* event : {"walking", "running", "land"})
+        keys.insert(std::string("sounds.pellix.") + event);
     for (int number = 1; number <= 29; ++number)
         if (number % 10 != 0)
             keys.insert("sounds.ambient.impactstone" + std::string(number < 10 ? "0" : "") + std::to_string(number));

@@ -18,6 +18,7 @@
 #include "quarn/serialize/serializationannotation.h"
 #include "quarn/serialize/serializer.h"
 #include "quarn/visuals/meshserializer.h"
+#include "apps/pebblewick/materials/defaultmaterial.h"
 #include "tests/apps/pebblewick/level/levelcachetestsupport.h"
 #include "tests/support/scratchdirectory.h"
 
@@ -151,6 +152,28 @@ TEST_F(LevelSerializationTest, RoundTripKeepsEntitiesInOrderAndNodesInsideTheLev
               original->getVisual()->getVertexBuffer()->getVertexCount());
     EXPECT_EQ(indicesOf(*mesh), indicesOf(*original->getVisual()));
     EXPECT_FALSE(meshSerializerRegistered());
+}
+
+// The game's materials go over the scene's own when entities join a world;
+// the cache keeps the scene's own (here none: a game material alone could
+// not even be written), and the running level keeps
+// the game's.
+TEST_F(LevelSerializationTest, TheCacheHoldsTheScenesOwnMaterialsAndTheLevelKeepsTheGames)
+{
+    CodeLevel level;
+    level.fill(world());
+    Node* ledge = findNode(level.levelNode.get(), "ledge");
+    ASSERT_NE(ledge, nullptr);
+    quarn::core::RefPtr<quarn::pebblewick::materials::DefaultMaterial> game =
+        new quarn::pebblewick::materials::DefaultMaterial;
+    ledge->getVisual()->setMaterial(game.get());
+
+    writeAndRead(level.levelNode.get());
+
+    EXPECT_EQ(ledge->getVisual()->getMaterial(), game.get());
+    Node* read = findNode(loadedLevelNode.get(), "ledge");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(dynamic_cast<quarn::pebblewick::materials::DefaultMaterial*>(read->getVisual()->getMaterial()), nullptr);
 }
 
 TEST_F(LevelSerializationTest, NodesBelowADetailNodeAreFoundThroughItsFirstDetailLevelOnly)

@@ -28,7 +28,8 @@ TEST(ProfileReflectorsTest, ScriptsAndFilesFindTheProfileByName)
          {"lockItem", "unlockItem"},
          {"levelName", "playTime", "pauseTime", "cheated"},
          1},
-        {"quarn::pebblewick::pellix::Items", {}, {}, {}, 0},
+        // The item table's enumerators, for scripts: quarn.pebblewick.pellix.Items.TOOL.
+        {"quarn::pebblewick::pellix::Items", {}, {}, {"RUCKSACK", "GOGGLES", "HOOK", "TOOL", "BATTERY", "ROCKET", "DUZOVEVEZU", "TAPE1", "TAPE2", "TAPE3", "TAPE4", "TAPE5", "TAPE6", "TAPE7", "TAPE8", "TAPE9", "TAPE10", "TAPE11", "TAPE12", "TAPE13", "TAPE14", "TAPE15", "TAPE16", "TAPE17", "TAPE18", "TAPE19", "TAPE20", "BORINGSTONE"}, 0},
         {"quarn::pebblewick::persistence::PersistentSavePoint",
          {"quarn::core::RefCounted"},
          {},
