@@ -154,6 +154,23 @@ void readExactly(std::istream& in, char* into, std::uint64_t size)
         throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
 }
 
+// The next size bytes of the stream as a string. Read through a small
+// buffer: a string sized first is filled with zeros only to be overwritten,
+// a whole extra pass over fresh memory for a large cache.
+std::string readString(std::istream& in, std::uint64_t size)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (size > 0) {
+        const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof chunk));
+        readExactly(in, chunk, part);
+        text.append(chunk, part);
+        size -= part;
+    }
+    return text;
+}
+
 [[noreturn]] void throwWriteFailure(const std::string& path)
 {
     quarn::io::FileWriteException error(QUARN_SOURCE_POSITION);
@@ -213,16 +230,12 @@ quarn::reflect::Value LevelCacheFile::decode(std::istream& in)
     // own, is parsed where it lies instead of being copied once more, and
     // its stream positions still count from its first byte.
     char header[HEADER_SIZE];
-    std::string graph;
-    if (size >= HEADER_SIZE) {
-        graph.resize(static_cast<std::size_t>(size - HEADER_SIZE));
-        readExactly(in, header, HEADER_SIZE);
-        readExactly(in, graph.data(), graph.size());
-    } else {
-        graph.resize(static_cast<std::size_t>(size));
-        readExactly(in, graph.data(), graph.size());
+    if (size < HEADER_SIZE) {
+        readString(in, size);
         QUARN_THROW(quarn::io::ContentException, "Level cache shorter than its header");
     }
+    readExactly(in, header, HEADER_SIZE);
+    std::string graph = readString(in, size - HEADER_SIZE);
     std::uint64_t graphSize = 0;
     std::uint32_t checksum = 0;
     checkHeader(header, graph.size(), graphSize, checksum);
