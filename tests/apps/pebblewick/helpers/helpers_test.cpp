@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/pebblewick/helpers/guiintegration.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "apps/pebblewick/stage/openingamemenu.h"
 #include "quarn/objects/mesh.h"
@@ -40,19 +39,13 @@ TEST(FindVisualTest, DepthFirstBeforeLaterSiblings)
     EXPECT_EQ(quarn::pebblewick::findVisual(nullptr), nullptr);
 }
 
-TEST(PresentationSeamsTest, FreeFunctionsAndTheDeveloperGuiRecordTheirCalls)
+TEST(PresentationSeamsTest, FreeFunctionsRecordTheirCalls)
 {
     auto& calls = quarn::pebblewick::recordedFunctionCalls();
     calls.clearCalls();
     quarn::pebblewick::openIngameMenu(nullptr);
     ASSERT_EQ(calls.calls().size(), 1u);
     EXPECT_EQ(calls.calls()[0].rfind("openIngameMenu(", 0), 0u);
-
-    quarn::pebblewick::GuiIntegration gui;
-    gui.init(nullptr);
-    gui.deinit(nullptr);
-    EXPECT_EQ(gui.calls().size(), 2u);
-    EXPECT_EQ(gui.last().rfind("deinit(", 0), 0u);
 }
 
 } // namespace
