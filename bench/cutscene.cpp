@@ -16,6 +16,7 @@
 #include "quarn/modules/lua/luaexportvalue.h"
 #include "quarn/modules/lua/luascript.h"
 #include "quarn/reflect/method.h"
+#include "quarn/reflect/reflector.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/propertysetter.h"
 #include "quarn/reflect/type.h"
@@ -45,7 +46,7 @@ public:
 // with two names, one with a name and a flag, one with a number, a colour.
 std::string cutsceneCode()
 {
-    std::string code = "local Color = quarn.graphics.Color\n";
+    std::string code;
     for (int i = 0; i < CALLS; ++i) {
         switch (i % 4) {
         case 0: code += "director.time = " + std::to_string(i / 4) + " * 0.25\n"; break;
@@ -57,10 +58,26 @@ std::string cutsceneCode()
     return code;
 }
 
+// The calls the cutscene makes, registered as the game registers them,
+// unless the game's registrations are linked in.
+void registerDirector()
+{
+    if (quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::pebblewick::Scenario"))
+        return;
+    quarn::reflect::Reflector<Scenario>("quarn::pebblewick::Scenario")
+        .base<quarn::core::RefCounted>()
+        .method("actorLookAt", &Scenario::actorLookAt)
+        .method("showEntity", &Scenario::showEntity)
+        .method("setTimeFactor", &Scenario::setTimeFactor)
+        .property("time", &Scenario::getTime, &Scenario::setTime)
+        .refPtr();
+}
+
 struct Bench
 {
     Bench()
     {
+        registerDirector();
         quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_QUIET);
         director = new Scenario(&level);
     }
