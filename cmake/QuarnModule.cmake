@@ -196,6 +196,13 @@ function(quarn_add_tests target kind)
     # into a batch, GCC takes that file for a header and warns about it.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+  # The test programs' own code (assertion macros, fixtures, tables of cases)
+  # is most of the unoptimised build's compile time, and half of that went to
+  # optimising it, though the tests spend their time in the engine, which
+  # keeps its optimisation. The sanitizers instrument it either way.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
