@@ -132,8 +132,10 @@ endfunction()
 option(QUARN_UNITY_BUILD "Compile each target's sources in batches" OFF)
 set(QUARN_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity builds")
 include(QuarnUnitySeparate)
-# Writes the batch files of <target> for the given repository paths, QUARN_UNITY_BATCH
-# to a file named <target>_<prefix><index>.cpp, each compiled with <definitions>.
+
+# Writes the batches of <target> for the given repository paths,
+# QUARN_UNITY_BATCH to a file named <target>_<prefix><index>.cpp, each
+# compiled with <definitions>.
 function(quarn_unity_batches out target prefix definitions)
   set(result)
   set(batch "")
