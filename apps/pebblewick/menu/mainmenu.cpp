@@ -98,6 +98,17 @@ void MainMenu::setContinueEnabled(bool enabled)
                                                           : "textures.menu.mainmenu.continuegamedisabled"));
 }
 
+void MainMenu::showMenuAgain()
+{
+    if (!m_showMenuButton)
+        return;
+    m_showMenuButton->show();
+    m_showMenuButton->setEnabled(true);
+    if (quarn::gui::Window* cursor = getCursorWindow())
+        cursor->show();
+    focusCurrent();
+}
+
 void MainMenu::showmenu()
 {
     if (ShowMenuController* controller = getShowController())

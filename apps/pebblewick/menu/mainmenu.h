@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/pebblewick/menu/basemenu.h"
+#include "apps/pebblewick/scenario/mainmenureturn.h"
 
 namespace quarn::pebblewick {
 
@@ -9,7 +10,7 @@ namespace quarn::pebblewick {
 // game, Continue (with a continuable save point only) and the base menu's
 // buttons. New game and Continue leave through the title level's cutscene
 // director; the menu itself is never closed.
-class MainMenu : public BaseMenu
+class MainMenu : public BaseMenu, public MainMenuReturn
 {
 public:
     static constexpr const char* STAGE_NAME = "MainMenu";
@@ -29,6 +30,9 @@ public:
     void newgame();
     void continuegame();
     void showmenu();
+
+    // The title cutscene reveals the ShowMenu button when its time comes.
+    void showMenuAgain() override;
 
     quarn::gui::Button* getNewGameButton() const { return m_newGameButton.get(); }
     quarn::gui::Button* getContinueButton() const { return m_continueButton.get(); }

@@ -211,14 +211,12 @@ protected:
         frame(3);
     }
 
-    // The script's reveal of the title menu: ShowMenu shown and enabled, the
-    // cursor shown, the pointer on ShowMenu.
+    // The script's reveal of the title menu, through the face the cutscene
+    // step sees: ShowMenu shown and enabled, the cursor shown, the pointer on
+    // ShowMenu.
     void reveal()
     {
-        menu->getShowMenuButton()->show();
-        menu->getShowMenuButton()->setEnabled(true);
-        menu->getCursorWindow()->show();
-        menu->focusCurrent();
+        static_cast<quarn::pebblewick::MainMenuReturn*>(menu)->showMenuAgain();
     }
     // Revealed, ShowMenu clicked with Return and the panel flown in.
     void flyIn()
