@@ -108,7 +108,7 @@ quarn::reflect::Type* reflectEntity()
 
 // The type of the world's entity list, as scripts and the property panel
 // see it: counted, walked, indexed, added to and removed from.
-void reflectEntityRefList()
+quarn::reflect::Type* reflectEntityRefList()
 {
     using List = std::vector<EntityRefPtr>;
     using Reach = quarn::reflect::ContainerGetter<List>;
@@ -118,13 +118,19 @@ void reflectEntityRefList()
     container->setElementAdder(new quarn::reflect::STLContainerElementAdder<Reach>());
     container->setElementRemover(new quarn::reflect::STLContainerElementRemover<Reach>());
     container->setReadOnly(false);
+    return type;
 }
 
 quarn::reflect::Type* reflectWorldModel()
 {
-    reflectEntityRefList();
+    quarn::reflect::Type* entityList = reflectEntityRefList();
     Reflector<WorldModel> reflector("quarn::pebblewick::WorldModel");
     reflector.base<quarn::logic::Pacemaker>().property("entities", &WorldModel::getEntities);
+    // The member is read by reference: that form carries the list's name too.
+    if (quarn::reflect::Type* form = reflector.lastProperty()->type(); form != entityList) {
+        form->setName(entityList->name());
+        form->setReferencedType(entityList);
+    }
     makeContainer<WorldModel, EntityRefPtr>(
         reflector.lastProperty(),
         {[](WorldModel& owner) { return owner.getEntities(); },

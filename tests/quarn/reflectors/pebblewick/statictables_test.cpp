@@ -79,8 +79,9 @@ TEST(StaticTablesTest, EveryGameClassOfANamedBaseIsRegistered)
     const std::vector<std::string> classes = gameClassesOfNamedBases();
     EXPECT_GT(classes.size(), 40u) << "the headers were found";
     for (const std::string& name : classes) {
-        if (!MADE_IN_CODE.count(name))
+        if (!MADE_IN_CODE.count(name)) {
             EXPECT_TRUE(registeredUnderName(name)) << name << " is linked but not registered";
+        }
     }
 }
 
@@ -100,7 +101,8 @@ TEST(StaticTablesTest, TheEntityListTypeIsAModifiableContainer)
     ASSERT_NE(world, nullptr);
     const quarn::reflect::Property* entities = world->findOwnProperty("entities");
     ASSERT_NE(entities, nullptr);
-    EXPECT_EQ(entities->type()->name(), "quarn::pebblewick::WorldModel::EntityRefList");
+    const Type* type = entities->type()->referencedType() ? entities->type()->referencedType() : entities->type();
+    EXPECT_EQ(type->name(), "quarn::pebblewick::WorldModel::EntityRefList");
 }
 
 // The face tables: rows, tiles and speeds, and what they make of time.
