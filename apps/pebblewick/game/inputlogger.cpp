@@ -285,7 +285,7 @@ void InputLogger::restoreBodies(quarn::physics::Space& space, const FrameLog& fr
     for (const auto& body : space.getBodies())
         if (body)
             bodies.emplace(body->getId(), body.get());
-    for (const RecordedBodyState* state : frameLog.getBodyStates()) {
+    for (const RecordedBodyStateRefPtr& state : frameLog.getBodyStates()) {
         auto found = bodies.find(state->id);
         if (found == bodies.end())
             continue;
@@ -308,7 +308,7 @@ int InputLogger::replay()
         const Kernel::KernelState state = m_kernel->getState();
         if (state == Kernel::KERNEL_CLOSING || state == Kernel::KERNEL_CLOSED)
             break;
-        for (const InputState* input : frame->getInputStates())
+        for (const InputStateRefPtr& input : frame->getInputStates())
             if (!sendInput(*input))
                 ++refused;
         if (quarn::physics::Space* space = activeSpace())

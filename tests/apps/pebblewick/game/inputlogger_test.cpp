@@ -150,7 +150,7 @@ TEST_F(InputLoggerTest, APlayIsRecordedAndReplayed)
         std::vector<std::vector<std::int32_t>> stored;
         for (const auto& frame : frames) {
             stored.emplace_back();
-            for (const auto* state : frame->getBodyStates())
+            for (const auto& state : frame->getBodyStates())
                 stored.back().push_back(state->id);
         }
         const std::vector<std::vector<std::int32_t>> expected = {
