@@ -21,3 +21,8 @@ end
 
 -- The cutscene module must not replace the recorder.
 package.loaded["cutscene"] = true
+
+-- Scripts that reach the director as a global or through the level see the
+-- same recorder.
+scenario = recorder
+level = { scenario = recorder }
