@@ -8,9 +8,7 @@
 #include "apps/pebblewick/tests/testcheck.h"
 #include "apps/pebblewick/tests/testresult.h"
 
-#ifdef PEBBLEWICK_WITH_BOARD_SCREENS
 #include "apps/pebblewick/menu/possessions.h"
-#endif
 
 namespace quarn::pebblewick::selftests {
 
@@ -140,16 +138,12 @@ public:
     {
         if (skippedForOtherGame(*this, testResult))
             return;
-#ifdef PEBBLEWICK_WITH_BOARD_SCREENS
         quarn::core::RefPtr<Possessions> possessions(new Possessions(nullptr));
         std::vector<std::string> descriptions;
         for (const auto& [item, text] : possessions->getItemTexts())
             descriptions.push_back(text);
         const int missmatchCounter = countMissingMenuTexts(descriptions);
         QUARN_CHECK_EQUAL(0, missmatchCounter);
-#else
-        testResult.addSkipped(getName(), "the possessions screen is not part of this build");
-#endif
     }
 };
 
