@@ -43,7 +43,7 @@ public:
 };
 
 // Watches a few frames, then presses Start with the cursor.
-class Player : public quarn::core::Updateable
+class StartPresser : public quarn::core::Updateable
 {
 public:
     void update(double, double) override
@@ -88,7 +88,7 @@ protected:
         kernel::Settings::instance().release();
         UserFilesTest::TearDown();
     }
-    Player player;
+    StartPresser player;
 };
 
 // The start kernel opens the dialog's small window with its card; a click
