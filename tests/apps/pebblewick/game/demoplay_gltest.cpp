@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
+#include "apps/pebblewick/scenario/bubble.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/assets/resourcemanager.h"
@@ -178,7 +180,11 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
     player.add("level up", 3000, [&](int) {
         if (!pellix())
             return false;
-        for (const std::string& key : quarn::pebblewick::test::resourceKeysInSources(SOURCE))
+        std::set<std::string> keys = quarn::pebblewick::test::resourceKeysInSources(SOURCE);
+        // The speech bubbles' backgrounds, one per size class.
+        for (int size = 0; size < quarn::pebblewick::Bubble::SIZE_CLASS_COUNT; ++size)
+            keys.insert(quarn::pebblewick::Bubble::textureKey(size));
+        for (const std::string& key : keys)
             if (!quarn::assets::ResourceManager::instance().getResource(key))
                 missing.push_back(key);
         return true;
