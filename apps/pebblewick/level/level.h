@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "apps/pebblewick/helpers/developerguilevel.h"
 #include "apps/pebblewick/model/worldmodellistener.h"
 #include "apps/pebblewick/scenario/scenariolevel.h"
 #include "apps/pebblewick/scenario/scenarioworld.h"
@@ -54,7 +56,11 @@ class SettingsContainer;
 // content, the input, the player's profile link, the scenario and the
 // overlays. The level owns its world model over a physics space stepped by a
 // parallel space updater.
-class Level : public Stage, public LevelServices, public ScenarioLevel, public ScenarioWorld
+class Level : public Stage,
+              public LevelServices,
+              public ScenarioLevel,
+              public ScenarioWorld,
+              public DeveloperGuiLevel
 {
 public:
     // Keeps the player's death count across restores of the world state.
@@ -244,6 +250,19 @@ public:
     // running only while among the logic updateables.
     void installCutsceneInput(Scenario& scenario) override;
     void setCutsceneInputRunning(bool running) override;
+
+    // ---- DeveloperGuiLevel: what the developer GUI asks (leveldevelopergui.cpp) ----
+    GuiIntegration* getDeveloperGui() override;
+    std::vector<std::string> getLevelStageNames() override;
+    std::vector<quarn::objects::Camera*> getCutsceneCameraNodes() override;
+    std::vector<std::string> getCutsceneTriggerIds() override;
+    Scenario* getGuiDirector() override;
+    renderer::LevelRenderPass* getGuiLevelRenderPass() override;
+    renderer::RenderPassManager* getGuiRenderPasses() override;
+    bool isGuiLevelPaused() override;
+    void enableGuiInputController(int identifier, bool enable) override;
+    void setPlayerCameraControllerEnabled(bool enabled) override;
+    void activateGuiStage(const std::string& name) override;
 
     // ---- ScenarioWorld: what the cutscene steps ask (levelscenarioworld.cpp) ----
     bool activateStageNamed(const std::string& name, bool activate) override;

@@ -34,6 +34,7 @@ quarn::reflect::Type* reflectDefaultMaterial();
 quarn::reflect::Type* reflectScriptMaterial();
 quarn::reflect::Type* reflectScenario();
 quarn::reflect::Type* reflectGuiIntegration();
+quarn::reflect::Type* reflectShowPropertyPanelAction();
 quarn::reflect::Type* reflectHatchMaterial();
 quarn::reflect::Type* reflectLODMaterial();
 quarn::reflect::Type* reflectLayeredSkyboxMaterial();

@@ -181,6 +181,15 @@ quarn::reflect::Type* reflectGuiIntegration()
         .type();
 }
 
+quarn::reflect::Type* reflectShowPropertyPanelAction()
+{
+    using quarn::pebblewick::ShowPropertyPanelAction;
+    return quarn::reflect::Reflector<ShowPropertyPanelAction>("quarn::pebblewick::ShowPropertyPanelAction")
+        .base<quarn::logic::Action>()
+        .refPtr()
+        .type();
+}
+
 void reflectPresentation()
 {
     reflectSoundSystem();
@@ -191,6 +200,7 @@ void reflectPresentation()
     reflectVisuals();
     reflectScenario();
     reflectGuiIntegration();
+    reflectShowPropertyPanelAction();
 }
 
 } // namespace quarn::pebblewickreflectors

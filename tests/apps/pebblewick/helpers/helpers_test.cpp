@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/pebblewick/helpers/guiintegration.h"
 #include "apps/pebblewick/scenario/recordedcalls.h"
 #include "apps/pebblewick/stage/openingamemenu.h"
 #include "quarn/objects/mesh.h"
@@ -56,15 +55,6 @@ TEST(PresentationSeamsTest, TheInGameMenuOpensThroughTheInstalledOpenerOnly)
     quarn::pebblewick::openIngameMenu(level);
     EXPECT_EQ(openings, 1);
     EXPECT_EQ(openedFor, level);
-}
-
-TEST(PresentationSeamsTest, TheDeveloperGuiRecordsItsCalls)
-{
-    quarn::pebblewick::GuiIntegration gui;
-    gui.init(nullptr);
-    gui.deinit(nullptr);
-    EXPECT_EQ(gui.calls().size(), 2u);
-    EXPECT_EQ(gui.last().rfind("deinit(", 0), 0u);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(LevelLoadingTest, FinishLoadingBuildsEverythingInOrderAndDeinitTakesItDow
     EXPECT_EQ(level->recordingSpace->log, (std::vector<std::string>{"step 0.000000 4.000000 at 0.020000"}));
     EXPECT_FLOAT_EQ(static_cast<float>(level->getSpace()->getStepInterval()), 0.01f);
     EXPECT_EQ(level->getWorldModel()->getBackups().size(), 1u);
-    EXPECT_EQ(level->getGuiIntegration()->calls().size(), 1u);
+    EXPECT_NE(level->getGuiIntegration()->getRenderPass(), nullptr) << "the developer GUI was built";
     ASSERT_NE(level->getLevelScenario(), nullptr);
     EXPECT_NE(level->getAchievementAnnouncer(), nullptr);
     EXPECT_NE(level->getLevelPixelSampler(), nullptr);
