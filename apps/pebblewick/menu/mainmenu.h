@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/pebblewick/menu/basemenu.h"
+#include "apps/pebblewick/scenario/mainmenureturn.h"
 
 namespace quarn::pebblewick {
 
@@ -9,7 +10,7 @@ namespace quarn::pebblewick {
 // game, Continue (with a continuable save point only) and the base menu's
 // buttons. New game and Continue leave through the title level's cutscene
 // director; the menu itself is never closed.
-class MainMenu : public BaseMenu
+class MainMenu : public BaseMenu, public MainMenuReturn
 {
 public:
     static constexpr const char* STAGE_NAME = "MainMenu";
@@ -21,6 +22,10 @@ public:
     void deinit() override;
     // Only runs the queued actions: the title menu stays.
     void close() override;
+
+    // The title cutscene brings the menu back: its ShowMenu button and
+    // drawn cursor again, the pointer on the focused element.
+    void showMenuAgain() override;
 
     void setContinueEnabled(bool enabled);
     bool isContinueEnabled() const { return m_continueEnabled; }

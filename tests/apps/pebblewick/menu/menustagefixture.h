@@ -211,15 +211,9 @@ protected:
         frame(3);
     }
 
-    // The script's reveal of the title menu: ShowMenu shown and enabled, the
-    // cursor shown, the pointer on ShowMenu.
-    void reveal()
-    {
-        menu->getShowMenuButton()->show();
-        menu->getShowMenuButton()->setEnabled(true);
-        menu->getCursorWindow()->show();
-        menu->focusCurrent();
-    }
+    // The title cutscene's reveal of the menu: ShowMenu shown and enabled,
+    // the cursor shown, the pointer on ShowMenu.
+    void reveal() { menu->showMenuAgain(); }
     // Revealed, ShowMenu clicked with Return and the panel flown in.
     void flyIn()
     {
