@@ -2,11 +2,13 @@
 // level cache and the preloaders, and the demo level is played at a fixed
 // step through the real kernel, with keys and mouse fed to the input
 // manager's devices.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/menu/mainmenu.h"
 #include "apps/pebblewick/model/crystal.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
@@ -26,6 +29,7 @@
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/graphics/display.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/core/updateable.h"
 #include "quarn/input/genericdevices.h"
@@ -43,6 +47,8 @@ using quarn::math::Vector;
 using quarn::pebblewick::Entity;
 using quarn::pebblewick::Level;
 using quarn::pebblewick::pellix::Pellix;
+using quarn::pebblewick::MainMenu;
+using quarn::pebblewick::Stage;
 
 const fs::path SOURCE = QUARN_SOURCE_DIR;
 
@@ -148,8 +154,51 @@ protected:
     }
     static quarn::input::GenericMouse* mouse() { return quarn::input::InputManager::getOrCreateInstance().getGenericMouse(); }
 
+    static Stage* activeStage(const std::string& name)
+    {
+        Stage* stage = quarn::pebblewick::StageManager::instance()->getStageByName(name);
+        return stage && stage->getState() == Stage::STAGE_ACTIVE ? stage : nullptr;
+    }
+
+    // The frame drawn last, kept as a picture file under screenshots/.
+    struct Shot
+    {
+        std::string name;
+        std::vector<unsigned char> pixels;
+        bool black() const
+        {
+            return std::all_of(pixels.begin(), pixels.end(), [](unsigned char c) { return c < 8; });
+        }
+    };
+    void shoot(const std::string& name)
+    {
+        const quarn::graphics::Display& display = quarn::graphics::Display::instance();
+        const int width = int(display.width());
+        const int height = int(display.height());
+        Shot shot{name, std::vector<unsigned char>(std::size_t(width) * std::size_t(height) * 3)};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, shot.pixels.data());
+        fs::create_directories(work / "screenshots");
+        std::ofstream out(work / "screenshots" / (std::to_string(shots.size()) + "_" + name + ".ppm"), std::ios::binary);
+        out << "P6\n" << width << " " << height << "\n255\n";
+        // OpenGL's rows run bottom-up.
+        for (int row = height - 1; row >= 0; --row)
+            out.write(reinterpret_cast<const char*>(shot.pixels.data() + std::size_t(row) * std::size_t(width) * 3),
+                      width * 3);
+        shots.push_back(std::move(shot));
+    }
+    const Shot* shotNamed(const std::string& name) const
+    {
+        for (const Shot& shot : shots)
+            if (shot.name == name)
+                return &shot;
+        return nullptr;
+    }
+
     Player player;
     quarn::test::LogCapture log;
+    std::vector<Shot> shots;
 };
 
 TEST_F(DemoPlayTest, BakingWritesTheCacheAndThePreloadersWhichTheNextStartReads)
@@ -263,6 +312,83 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
     EXPECT_TRUE(log.contains("Level 'demo01' loaded in")) << log.text();
     EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();
     EXPECT_FALSE(log.contains("was not preloaded")) << log.text();
+}
+
+// The game from its start: the logos and the title level, the title menu
+// the title cutscene brings up, New game, the intro cutscene, the loading
+// screen, the demo level with the player, and Esc opening the in-game menu.
+TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMenu)
+{
+    bool loadingSeen = false;
+    int logoFrames = 0;
+    player.add("logos", 600, [&](int) {
+        if (!activeStage("loadingscreen") || ++logoFrames < 3)
+            return false;
+        shoot("logos");
+        return true;
+    });
+    MainMenu* title = nullptr;
+    player.add("title", 900, [&](int) {
+        title = dynamic_cast<MainMenu*>(activeStage("MainMenu"));
+        // The title cutscene has faded in and asked for the menu.
+        if (!title || title->getShowMenuButton()->isHidden() || !title->getShowMenuButton()->isEnabled())
+            return false;
+        shoot("title");
+        return true;
+    });
+    player.add("new game", 200, [&](int frame) {
+        if (frame == 0)
+            title->showmenu();
+        if (frame < 60)
+            return false;
+        shoot("new game");
+        title->newgame();
+        return true;
+    });
+    player.add("intro", 100, [&](int frame) {
+        if (frame < 45)
+            return false;
+        shoot("intro");
+        return true;
+    });
+    player.add("loading", 1800, [&](int) {
+        if (!loadingSeen && activeStage("loadingscreen")) {
+            loadingSeen = true;
+            shoot("loading");
+        }
+        return pellix() != nullptr;
+    });
+    player.add("level", 200, [&](int frame) {
+        if (frame < 60)
+            return false;
+        EXPECT_TRUE(pellix()->stateIs(Pellix::STATE_WALK));
+        shoot("level");
+        return true;
+    });
+    player.add("in-game menu", 200, [&](int frame) {
+        if (frame == 0)
+            keyboard()->keyDown(27);
+        if (frame == 3)
+            keyboard()->keyUp(27);
+        if (!activeStage("IngameMenu") || frame < 30)
+            return false;
+        shoot("in-game menu");
+        return true;
+    });
+
+    ASSERT_EQ(runGame({"--dialog=false", "--audio=null"}), 0);
+    EXPECT_EQ(player.done, std::vector<std::string>({"logos", "title", "new game", "intro", "loading", "level",
+                                                     "in-game menu"}));
+    EXPECT_TRUE(loadingSeen);
+    for (const Shot& shot : shots)
+        EXPECT_FALSE(shot.black()) << shot.name;
+    // Where the scene changed, the picture did.
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i - 1].pixels, shots[i].pixels) << shots[i - 1].name << " / " << shots[i].name;
+    EXPECT_TRUE(log.contains("Level 'demo01' loaded in")) << log.text();
+    EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();
+    EXPECT_FALSE(log.contains("was not preloaded")) << log.text();
+    EXPECT_FALSE(log.contains("no \"MainMenu\" stage")) << log.text();
 }
 
 } // namespace
