@@ -29,14 +29,14 @@ std::size_t use(const quarn::pebblewick::kernel::Record& record)
         if (!frame)
             continue;
         seen += frame->getBeginTime() < frame->getDeltaTime();
-        for (const auto* input : frame->getInputStates()) {
+        for (const auto& input : frame->getInputStates()) {
             seen += input->getEvent().size() + static_cast<std::size_t>(input->getButton());
             if (const auto* key = input->getKeyState())
                 seen += static_cast<std::size_t>(key->keyCode);
             if (const auto* mouse = input->getMouseState())
                 seen += mouse->getAxisStates().size() + mouse->getButtonStates().size();
         }
-        for (const auto* body : frame->getBodyStates())
+        for (const auto& body : frame->getBodyStates())
             seen += static_cast<std::size_t>(body->id) + (body->position.x < body->rotation.w);
     }
     return seen;

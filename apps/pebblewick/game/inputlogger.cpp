@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unordered_map>
 
 #include "apps/pebblewick/kernel/filesystem.h"
@@ -17,6 +18,7 @@
 #include "quarn/core/logger.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/input/inputmessages.h"
+#include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/logic/message/messagetopic.h"
 #include "quarn/logic/message/messagetype.h"
@@ -26,6 +28,7 @@
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typedestructor.h"
 #include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/loadtoken.h"
 #include "quarn/serialize/serializer.h"
 
 namespace quarn::pebblewick::kernel {
@@ -225,7 +228,21 @@ void InputLogger::save()
 
 RecordRefPtr InputLogger::readRecord(std::istream& in)
 {
-    const quarn::reflect::Value root = quarn::serialize::Serializer::loadFromStream(in);
+    std::unique_ptr<quarn::serialize::LoadToken> token(quarn::serialize::LoadToken::createLoadToken(in));
+    if (!token)
+        QUARN_THROW(quarn::io::ContentException, "Could not recognize file contents!");
+    // A record holds the record's own types and nothing else: a file naming
+    // any other is refused before any object of it is made.
+    token->setTypeCheck([](const quarn::reflect::Type& type) {
+        static const char* const RECORD_TYPES[] = {
+            "quarn::pebblewick::kernel::Record", "quarn::pebblewick::kernel::FrameLog",
+            "quarn::pebblewick::kernel::InputState", "quarn::pebblewick::kernel::BodyState"};
+        for (const char* name : RECORD_TYPES)
+            if (type.name() == name)
+                return true;
+        return false;
+    });
+    const quarn::reflect::Value root = token->load(in);
     if (root.empty() || root.isNullPointer())
         throw quarn::core::Exception("The input record holds nothing", __FILE__, __LINE__,
                                      "quarn::pebblewick::kernel::InputLogger::readRecord");
@@ -285,7 +302,7 @@ void InputLogger::restoreBodies(quarn::physics::Space& space, const FrameLog& fr
     for (const auto& body : space.getBodies())
         if (body)
             bodies.emplace(body->getId(), body.get());
-    for (const RecordedBodyState* state : frameLog.getBodyStates()) {
+    for (const RecordedBodyStateRefPtr& state : frameLog.getBodyStates()) {
         auto found = bodies.find(state->id);
         if (found == bodies.end())
             continue;
@@ -308,7 +325,7 @@ int InputLogger::replay()
         const Kernel::KernelState state = m_kernel->getState();
         if (state == Kernel::KERNEL_CLOSING || state == Kernel::KERNEL_CLOSED)
             break;
-        for (const InputState* input : frame->getInputStates())
+        for (const InputStateRefPtr& input : frame->getInputStates())
             if (!sendInput(*input))
                 ++refused;
         if (quarn::physics::Space* space = activeSpace())

@@ -2,48 +2,28 @@
 
 namespace quarn::pebblewick::kernel {
 
-FrameLog::~FrameLog()
-{
-    clearInputStates();
-    clearBodyStates();
-}
-
 void FrameLog::addInputState(const InputState* state)
 {
     if (state)
-        m_inputStates.push_back(new InputState(*state));
+        m_inputStates.emplace_back(new InputState(*state));
 }
 
-void FrameLog::adoptInputState(InputState* state)
+void FrameLog::appendInputState(InputState* state)
 {
     if (state)
-        m_inputStates.push_back(state);
-}
-
-void FrameLog::clearInputStates()
-{
-    for (InputState* state : m_inputStates)
-        delete state;
-    m_inputStates.clear();
+        m_inputStates.emplace_back(state);
 }
 
 void FrameLog::addBodyState(const RecordedBodyState* state)
 {
     if (state)
-        m_bodyStates.push_back(new RecordedBodyState(*state));
+        m_bodyStates.emplace_back(new RecordedBodyState(*state));
 }
 
-void FrameLog::adoptBodyState(RecordedBodyState* state)
+void FrameLog::appendBodyState(RecordedBodyState* state)
 {
     if (state)
-        m_bodyStates.push_back(state);
-}
-
-void FrameLog::clearBodyStates()
-{
-    for (RecordedBodyState* state : m_bodyStates)
-        delete state;
-    m_bodyStates.clear();
+        m_bodyStates.emplace_back(state);
 }
 
 } // namespace quarn::pebblewick::kernel

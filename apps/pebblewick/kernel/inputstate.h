@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "quarn/core/refcounted.h"
+#include "quarn/core/refptr.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/inputstate.h"
 
@@ -12,14 +14,16 @@ namespace quarn::pebblewick::kernel {
 // One keyboard or mouse message of a recorded frame: the message type's
 // name, and a copy of the key state (keyboard) or of the mouse state and
 // button (mouse). Scripts and record files know it as
-// "quarn::pebblewick::kernel::InputState".
-class InputState
+// "quarn::pebblewick::kernel::InputState". Counted, so that a record file
+// cannot hand one state to two owners; the file stores the states' values,
+// not objects of the input module.
+class InputState : public quarn::core::RefCounted
 {
 public:
     InputState() = default;
     InputState(const InputState& other);
     InputState& operator=(const InputState& other);
-    virtual ~InputState();
+    ~InputState() override;
 
     const std::string& getEvent() const { return m_event; }
     void setEvent(const std::string& event) { m_event = event; }
@@ -29,12 +33,18 @@ public:
     quarn::input::KeyState* getKeyState() const { return m_keyState.get(); }
     // Keeps a copy; null clears it.
     void setKeyState(const quarn::input::KeyState* state);
-    // Takes the state over, as the record loader hands it.
-    void adoptKeyState(quarn::input::KeyState* state) { m_keyState.reset(state); }
     // Null when the message was no mouse message.
     quarn::input::MouseState* getMouseState() const { return m_mouseState.get(); }
     void setMouseState(const quarn::input::MouseState* state);
-    void adoptMouseState(quarn::input::MouseState* state) { m_mouseState.reset(state); }
+
+    // ---- the record file's view: each state as text, empty for none ----
+    // "code status pressedSince".
+    std::string getKeyStateText() const;
+    void setKeyStateText(const std::string& text);
+    // "pressedSince; buttons; axes; relative axes", each list as numbers
+    // separated by blanks, at most 32 of each.
+    std::string getMouseStateText() const;
+    void setMouseStateText(const std::string& text);
 
 private:
     std::string m_event;
@@ -42,5 +52,7 @@ private:
     std::unique_ptr<quarn::input::KeyState> m_keyState;
     std::unique_ptr<quarn::input::MouseState> m_mouseState;
 };
+
+using InputStateRefPtr = quarn::core::RefPtr<InputState>;
 
 } // namespace quarn::pebblewick::kernel

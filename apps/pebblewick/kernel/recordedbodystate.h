@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "quarn/core/refcounted.h"
+#include "quarn/core/refptr.h"
 #include "quarn/math/quaternion.h"
 #include "quarn/math/vector.h"
 
@@ -9,8 +11,9 @@ namespace quarn::pebblewick::kernel {
 
 // Where one physics body was in a recorded frame. Scripts and record files
 // know it as "quarn::pebblewick::kernel::BodyState"; the C++ name differs
-// from the world's motion snapshot of the same namespace.
-struct RecordedBodyState
+// from the world's motion snapshot of the same namespace. Counted, so that
+// a record file cannot hand one state to two frames.
+struct RecordedBodyState : public quarn::core::RefCounted
 {
     std::int32_t id = 0;
     quarn::math::Vector position;
@@ -29,5 +32,7 @@ struct RecordedBodyState
     const quarn::math::Vector& getAngularVelocity() const { return angularVelocity; }
     void setAngularVelocity(const quarn::math::Vector& value) { angularVelocity = value; }
 };
+
+using RecordedBodyStateRefPtr = quarn::core::RefPtr<RecordedBodyState>;
 
 } // namespace quarn::pebblewick::kernel

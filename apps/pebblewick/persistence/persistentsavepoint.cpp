@@ -68,6 +68,13 @@ bool PersistentSavePoint::matches(const ItemRecord& record, const quarn::math::V
     return distance(record, position) <= MATCH_DISTANCE;
 }
 
+bool PersistentSavePoint::matches(const ItemRecord& record, Entity& entity, std::int64_t tolerance)
+{
+    if (!(entity.identifier() == quarn::core::Identifier(record.type)))
+        return false;
+    return distance(record, entityPosition(entity)) <= tolerance * tolerance / 1000;
+}
+
 void PersistentSavePoint::removeCollectedItems(WorldModel& world, pellix::PlayerProgress& progress) const
 {
     for (const ItemRecord& record : m_items) {

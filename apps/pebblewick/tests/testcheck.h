@@ -1,6 +1,7 @@
 #pragma once
 
-// The two checks a self test reports its failures with. Both evaluate their
+// The two checks a self test reports its failures with, used in a test's
+// run, whose result parameter is named testResult. Both evaluate their
 // expressions inside a guard: an exception becomes a failure of its own and
 // the test goes on; a check that fails on its values ends the test's run.
 
@@ -70,10 +71,10 @@ CheckOutcome guardCheck(TestResult& result, const std::string& testName, const c
 // In a test's run: fails with the condition's source text when it is false.
 #define QUARN_CHECK(condition)                                                                                   \
     do {                                                                                                         \
-        if (::quarn::unittest::detail::guardCheck(result, getName(), __FILE__, __LINE__, [&] {                   \
+        if (::quarn::unittest::detail::guardCheck(testResult, getName(), __FILE__, __LINE__, [&] {                   \
                 if (condition)                                                                                   \
                     return ::quarn::unittest::CHECK_PASSED;                                                      \
-                ::quarn::unittest::detail::addCheckFailure(result, getName(), #condition, __FILE__, __LINE__);   \
+                ::quarn::unittest::detail::addCheckFailure(testResult, getName(), #condition, __FILE__, __LINE__);   \
                 return ::quarn::unittest::CHECK_FAILED;                                                          \
             }) == ::quarn::unittest::CHECK_FAILED)                                                               \
             return;                                                                                              \
@@ -83,13 +84,13 @@ CheckOutcome guardCheck(TestResult& result, const std::string& testName, const c
 // differ.
 #define QUARN_CHECK_EQUAL(expected, actual)                                                                      \
     do {                                                                                                         \
-        if (::quarn::unittest::detail::guardCheck(result, getName(), __FILE__, __LINE__, [&] {                   \
+        if (::quarn::unittest::detail::guardCheck(testResult, getName(), __FILE__, __LINE__, [&] {                   \
                 const auto& quarnExpected = (expected);                                                          \
                 const auto& quarnActual = (actual);                                                              \
                 if (::quarn::unittest::detail::sameValue(quarnExpected, quarnActual))                            \
                     return ::quarn::unittest::CHECK_PASSED;                                                      \
                 ::quarn::unittest::detail::addCheckFailure(                                                      \
-                    result, getName(),                                                                           \
+                    testResult, getName(),                                                                           \
                     "Expected: " +                                                                               \
                         ::quarn::unittest::detail::described(#expected,                                          \
                                                              ::quarn::unittest::detail::textOf(quarnExpected)) + \

@@ -19,5 +19,9 @@ function director()
     return recorder
 end
 
+-- Scripts that reach the director as a global or through their level.
+scenario = recorder
+level = { scenario = recorder }
+
 -- The cutscene module must not replace the recorder.
 package.loaded["cutscene"] = true

@@ -28,7 +28,7 @@ using quarn::serialize::SerializationAnnotation;
 namespace {
 
 // The loader hands a list element over as the object it made, not as a
-// pointer to it, and leaves it to the list: the adder takes it over.
+// pointer to it: the adder takes its address.
 template <class Owner, class Element> class LinkAdder : public quarn::reflect::ElementAdder
 {
 public:
@@ -47,6 +47,15 @@ template <class Owner, class Element>
 void addThroughLinks(quarn::reflect::Property* property, void (*add)(Owner&, Element*))
 {
     property->annotationSet().getOrAddContainerAnnotation()->setElementAdder(new LinkAdder<Owner, Element>(add));
+}
+
+template <class Element> std::vector<Element*> rawPointers(const std::vector<quarn::core::RefPtr<Element>>& list)
+{
+    std::vector<Element*> pointers;
+    pointers.reserve(list.size());
+    for (const auto& element : list)
+        pointers.push_back(element.get());
+    return pointers;
 }
 
 void reflectRecord()
@@ -74,7 +83,6 @@ void reflectRecord()
     reflector.refPtr();
 }
 
-// The frame owns its states: the loader's are taken over.
 void reflectFrameLog()
 {
     Reflector<FrameLog> reflector("quarn::pebblewick::kernel::FrameLog");
@@ -86,70 +94,49 @@ void reflectFrameLog()
     reflector.property("inputStates", &FrameLog::getInputStates);
     makeContainer<FrameLog, InputState*>(
         reflector.lastProperty(),
-        {[](FrameLog& frame) { return frame.getInputStates(); },
-         [](FrameLog& frame, InputState* const& state) { frame.addInputState(state); },
+        {[](FrameLog& frame) { return rawPointers(frame.getInputStates()); },
+         [](FrameLog& frame, InputState* const& state) { frame.appendInputState(state); },
          [](FrameLog&, InputState* const&) {}, [](FrameLog& frame) { frame.clearInputStates(); }});
     addThroughLinks<FrameLog, InputState>(reflector.lastProperty(),
-                                          [](FrameLog& frame, InputState* state) { frame.adoptInputState(state); });
+                                          [](FrameLog& frame, InputState* state) { frame.appendInputState(state); });
     reflector.property("bodyStates", &FrameLog::getBodyStates);
     makeContainer<FrameLog, RecordedBodyState*>(
         reflector.lastProperty(),
-        {[](FrameLog& frame) { return frame.getBodyStates(); },
-         [](FrameLog& frame, RecordedBodyState* const& state) { frame.addBodyState(state); },
+        {[](FrameLog& frame) { return rawPointers(frame.getBodyStates()); },
+         [](FrameLog& frame, RecordedBodyState* const& state) { frame.appendBodyState(state); },
          [](FrameLog&, RecordedBodyState* const&) {}, [](FrameLog& frame) { frame.clearBodyStates(); }});
     addThroughLinks<FrameLog, RecordedBodyState>(
-        reflector.lastProperty(), [](FrameLog& frame, RecordedBodyState* state) { frame.adoptBodyState(state); });
+        reflector.lastProperty(), [](FrameLog& frame, RecordedBodyState* state) { frame.appendBodyState(state); });
     reflector.refPtr();
 }
 
-// The record stores copies of the input module's key and mouse states.
-template <class T> void allowInFiles()
-{
-    quarn::reflect::Type* type = quarn::reflect::typeOf<T>();
-    if (!SerializationAnnotation::find(type))
-        type->annotationSet().addAnnotation(new SerializationAnnotation);
-}
-
-// A mouse state's lists are read back element by element.
-template <class Element>
-void makeMouseList(const char* name, std::vector<Element> quarn::input::MouseState::*member)
-{
-    quarn::reflect::Property* property = quarn::reflect::typeOf<quarn::input::MouseState>()->findOwnProperty(name);
-    if (!property || property->getContainerAnnotation())
-        return;
-    makeContainer<quarn::input::MouseState, Element>(
-        property, {[member](quarn::input::MouseState& state) { return state.*member; },
-                   [member](quarn::input::MouseState& state, const Element& element) { (state.*member).push_back(element); },
-                   [](quarn::input::MouseState&, const Element&) {},
-                   [member](quarn::input::MouseState& state) { (state.*member).clear(); }});
-}
-
+// The key and mouse states go into the file as text of the input state, so
+// that the file holds no objects of the input module.
 void reflectInputState()
 {
-    allowInFiles<quarn::input::KeyState>();
-    allowInFiles<quarn::input::MouseState>();
-    makeMouseList("buttonStates", &quarn::input::MouseState::m_buttonStates);
-    makeMouseList("axisStates", &quarn::input::MouseState::m_axisStates);
-    makeMouseList("relativeAxisStates", &quarn::input::MouseState::m_relativeAxisStates);
     Reflector<InputState>("quarn::pebblewick::kernel::InputState")
+        .base<quarn::core::RefCounted>()
         .constructor<>()
         .annotate(new SerializationAnnotation)
         .property("event", &InputState::getEvent, &InputState::setEvent)
-        .property("mouseState", &InputState::getMouseState, &InputState::adoptMouseState)
-        .property("keyState", &InputState::getKeyState, &InputState::adoptKeyState)
-        .property("button", &InputState::getButton, &InputState::setButton);
+        .property("mouseState", &InputState::getMouseStateText, &InputState::setMouseStateText)
+        .property("keyState", &InputState::getKeyStateText, &InputState::setKeyStateText)
+        .property("button", &InputState::getButton, &InputState::setButton)
+        .refPtr();
 }
 
 void reflectBodyState()
 {
     Reflector<RecordedBodyState>("quarn::pebblewick::kernel::BodyState")
+        .base<quarn::core::RefCounted>()
         .constructor<>()
         .annotate(new SerializationAnnotation)
         .property("id", &RecordedBodyState::getId, &RecordedBodyState::setId)
         .property("position", &RecordedBodyState::getPosition, &RecordedBodyState::setPosition)
         .property("rotation", &RecordedBodyState::getRotation, &RecordedBodyState::setRotation)
         .property("linearVelocity", &RecordedBodyState::getLinearVelocity, &RecordedBodyState::setLinearVelocity)
-        .property("angularVelocity", &RecordedBodyState::getAngularVelocity, &RecordedBodyState::setAngularVelocity);
+        .property("angularVelocity", &RecordedBodyState::getAngularVelocity, &RecordedBodyState::setAngularVelocity)
+        .refPtr();
 }
 
 } // namespace

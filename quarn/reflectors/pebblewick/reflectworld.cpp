@@ -7,7 +7,10 @@
 #include "apps/pebblewick/model/statical.h"
 #include "apps/pebblewick/model/trigger.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "quarn/reflect/containerreach.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/registercontainertype.h"
+#include "quarn/reflect/stlcontaineraccessors.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/serialize/serializationannotation.h"
@@ -103,10 +106,31 @@ quarn::reflect::Type* reflectEntity()
     return reflector.type();
 }
 
+// The type of the world's entity list, as scripts and the property panel
+// see it: counted, walked, indexed, added to and removed from.
+quarn::reflect::Type* reflectEntityRefList()
+{
+    using List = std::vector<EntityRefPtr>;
+    using Reach = quarn::reflect::ContainerGetter<List>;
+    quarn::reflect::Type* type =
+        quarn::reflect::registerContainerType<List>("quarn::pebblewick::WorldModel::EntityRefList");
+    quarn::reflect::ContainerAnnotation* container = type->annotationSet().getOrAddContainerAnnotation();
+    container->setElementAdder(new quarn::reflect::STLContainerElementAdder<Reach>());
+    container->setElementRemover(new quarn::reflect::STLContainerElementRemover<Reach>());
+    container->setReadOnly(false);
+    return type;
+}
+
 quarn::reflect::Type* reflectWorldModel()
 {
+    quarn::reflect::Type* entityList = reflectEntityRefList();
     Reflector<WorldModel> reflector("quarn::pebblewick::WorldModel");
     reflector.base<quarn::logic::Pacemaker>().property("entities", &WorldModel::getEntities);
+    // The member is read by reference: that form carries the list's name too.
+    if (quarn::reflect::Type* form = reflector.lastProperty()->type(); form != entityList) {
+        form->setName(entityList->name());
+        form->setReferencedType(entityList);
+    }
     makeContainer<WorldModel, EntityRefPtr>(
         reflector.lastProperty(),
         {[](WorldModel& owner) { return owner.getEntities(); },

@@ -6,6 +6,7 @@
 
 #include "apps/pebblewick/game/gamerunner.h"
 #include "apps/pebblewick/game/inputlogger.h"
+#include "quarn/input/inputmessages.h"
 #include "apps/pebblewick/game/persistencecomponent.h"
 #include "apps/pebblewick/kernel/assetscomponent.h"
 #include "apps/pebblewick/kernel/audio.h"
@@ -106,6 +107,44 @@ TEST_F(GameRunnerTest, ADialogKernelThatCannotOpenItsWindowDoesNotStartTheGame)
 {
     EXPECT_FALSE(kernel::runDialogKernel());
     EXPECT_EQ(Kernel::instance(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// With a record to play the kernel runs the recorded frames instead of the
+// frame loop: status 0 when every entry replayed, 1 when the record held
+// something that is no input.
+TEST_F(GameRunnerTest, APlayedRecordDrivesTheGameKernel)
+{
+    quarn::test::writeFile(work / "assets/scripts/stages.lua", "-- no stages\n");
+    struct Case
+    {
+        const char* event;
+        int status;
+    };
+    for (const Case& test : {Case{"keydown", 0}, Case{"quit", 1}}) {
+        {
+            kernel::InputLogger recorder(kernel::InputLogger::MODE_RECORD, "played.sav");
+            kernel::RecordRefPtr record(new kernel::Record());
+            kernel::FrameLogRefPtr frame(new kernel::FrameLog(0.0, 0.02));
+            kernel::InputState input;
+            input.setEvent(test.event);
+            quarn::input::KeyState key;
+            input.setKeyState(&key);
+            frame->addInputState(&input);
+            record->addFrameLog(frame);
+            recorder.setRecord(record);
+            recorder.save();
+        }
+        kernel::Settings::instance().release();
+        const char* arguments[] = {"pebblewick", "--display=null", "--audio=null", "--input=null",
+                                   "--inputplay=played.sav"};
+        kernel::Settings::instance().parse(5, const_cast<char**>(arguments));
+        EXPECT_EQ(kernel::runGameKernel(), test.status) << test.event;
+        EXPECT_EQ(Kernel::instance(), nullptr);
+    }
 }
 
 } // namespace

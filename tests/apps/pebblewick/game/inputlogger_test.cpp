@@ -12,6 +12,7 @@
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/kernelhook.h"
 #include "apps/pebblewick/model/gamerandom.h"
+#include "apps/pebblewick/model/item.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/messagebindings.h"
 #include "quarn/logic/message/messagetopic.h"
@@ -150,7 +151,7 @@ TEST_F(InputLoggerTest, APlayIsRecordedAndReplayed)
         std::vector<std::vector<std::int32_t>> stored;
         for (const auto& frame : frames) {
             stored.emplace_back();
-            for (const auto* state : frame->getBodyStates())
+            for (const auto& state : frame->getBodyStates())
                 stored.back().push_back(state->id);
         }
         const std::vector<std::vector<std::int32_t>> expected = {
@@ -316,6 +317,13 @@ TEST_F(InputLoggerTest, ReadingRefusesWhatIsNoRecord)
     quarn::serialize::Serializer::saveToStream(other, quarn::reflect::Value(frame), token);
     std::istringstream otherIn(other.str());
     EXPECT_THROW(InputLogger::readRecord(otherIn), quarn::core::Exception);
+
+    // Objects of other types are not made at all, so none is left over.
+    std::ostringstream foreign;
+    quarn::core::RefPtr<quarn::pebblewick::Item> item(new quarn::pebblewick::Item());
+    quarn::serialize::Serializer::saveToStream(foreign, quarn::reflect::Value(item), token);
+    std::istringstream foreignIn(foreign.str());
+    EXPECT_THROW(InputLogger::readRecord(foreignIn), quarn::core::Exception);
 }
 
 } // namespace

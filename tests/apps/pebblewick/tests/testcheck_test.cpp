@@ -37,13 +37,13 @@ class CheckTest : public quarn::unittest::TestCase
 {
 public:
     CheckTest() : TestCase("CheckTest") {}
-    void run(TestResult& result) override
+    void run(TestResult& testResult) override
     {
         reached = 0;
         switch (which) {
         case 0: {
-            const int result_value = 3;
-            QUARN_CHECK_EQUAL(0, result_value);
+            const int result = 3;
+            QUARN_CHECK_EQUAL(0, result);
             break;
         }
         case 1:
@@ -77,7 +77,7 @@ TEST(TestCheckTest, ChecksReportTheirMessagesAndEndOrGoOn)
         bool goesOn;
     };
     const Case cases[] = {
-        {"Expected: 0 but was: result_value = 3", false},
+        {"Expected: 0 but was: result = 3", false},
         {"Expected: \"23\" = 23 but was: chainValue(\"42\") = 42", false},
         {"Unhandled exception (no such key)", true},
         {"1 + 1 == 3", false},
