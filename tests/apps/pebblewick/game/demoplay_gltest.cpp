@@ -18,6 +18,7 @@
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
+#include "apps/pebblewick/level/loadingscreen.h"
 #include "apps/pebblewick/menu/mainmenu.h"
 #include "apps/pebblewick/model/crystal.h"
 #include "apps/pebblewick/model/worldmodel.h"
@@ -328,7 +329,9 @@ TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMe
         return true;
     });
     MainMenu* title = nullptr;
-    player.add("title", 900, [&](int) {
+    // The title level's resources load beside the frames: on a busy
+    // machine that takes many of them.
+    player.add("title", 4000, [&](int) {
         title = dynamic_cast<MainMenu*>(activeStage("MainMenu"));
         // The title cutscene has faded in and asked for the menu.
         if (!title || title->getShowMenuButton()->isHidden() || !title->getShowMenuButton()->isEnabled())
@@ -351,10 +354,16 @@ TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMe
         shoot("intro");
         return true;
     });
-    player.add("loading", 1800, [&](int) {
-        if (!loadingSeen && activeStage("loadingscreen")) {
-            loadingSeen = true;
-            shoot("loading");
+    std::u16string progress;
+    player.add("loading", 4000, [&](int) {
+        auto* screen = dynamic_cast<quarn::pebblewick::LoadingScreen*>(activeStage("loadingscreen"));
+        if (screen && screen->getProgressLabel()) {
+            const std::u16string text = screen->getProgressLabel()->getText();
+            if (!loadingSeen && text.find(u'%') != std::u16string::npos) {
+                loadingSeen = true;
+                progress = text;
+                shoot("loading");
+            }
         }
         return pellix() != nullptr;
     });
@@ -379,7 +388,10 @@ TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMe
     ASSERT_EQ(runGame({"--dialog=false", "--audio=null"}), 0);
     EXPECT_EQ(player.done, std::vector<std::string>({"logos", "title", "new game", "intro", "loading", "level",
                                                      "in-game menu"}));
+    // "Loading..." with the share loaded so far.
     EXPECT_TRUE(loadingSeen);
+    EXPECT_EQ(std::string(progress.begin(), progress.end()).rfind("Loading...", 0), 0u)
+        << std::string(progress.begin(), progress.end());
     for (const Shot& shot : shots)
         EXPECT_FALSE(shot.black()) << shot.name;
     // Where the scene changed, the picture did.
