@@ -1,5 +1,7 @@
 // A level of N static boxes (100, 1,000, 10,000), loaded two ways into a
-// world model over the null physics:
+// world model over the null physics, on a stage that stands in for the
+// level being loaded (built entities hang their nodes below its scene
+// root and get their bodies in its space, as in the game):
 //  - LoadFromScene: the Maya scene text read, converted and built by the
 //    level interpreter, with its post-processing (the statics grouped into
 //    the level node) — what a level without a fresh cache costs;
@@ -23,6 +25,8 @@
 #include "apps/pebblewick/maya/mayalevelinterpreter.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "apps/pebblewick/settings/stagecontrol.h"
+#include "apps/pebblewick/stage/levelservices.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/filesystemprovider.h"
 #include "quarn/core/debug/stacktrace.h"
@@ -58,6 +62,40 @@ std::string boxScene(int boxes)
     }
     return scene;
 }
+
+// The current stage while a level loads: its scene root and its space.
+class BenchStage : public quarn::pebblewick::settings::ControlledStage, public quarn::pebblewick::LevelServices
+{
+public:
+    bool isPaused() const override { return false; }
+    void pause() override {}
+    void resume() override {}
+    void callRendererFunction(const std::string&, const std::string&, bool,
+                              quarn::pebblewick::renderer::RenderTargetManager&) override
+    {
+    }
+    quarn::objects::Node* getParticleScene() override { return root; }
+    quarn::objects::Node* getFluffScene() override { return root; }
+    quarn::pebblewick::renderer::UniformManager* getUniformManager() override { return nullptr; }
+    quarn::pebblewick::PixelSampler* getPixelSampler() override { return nullptr; }
+    quarn::objects::Node* getPlayerNode() override { return nullptr; }
+    quarn::physics::Space* getPhysicsSpace() override { return space; }
+    quarn::objects::Node* getSceneRoot() override { return root; }
+
+    quarn::objects::Node* root = nullptr;
+    quarn::physics::Space* space = nullptr;
+};
+
+class BenchStageControl : public quarn::pebblewick::settings::StageControl
+{
+public:
+    explicit BenchStageControl(BenchStage& stage) : m_stage(stage) {}
+    quarn::pebblewick::settings::ControlledStage* getActiveLevel() override { return &m_stage; }
+    quarn::pebblewick::settings::ControlledStage* getCurrentStage() override { return &m_stage; }
+
+private:
+    BenchStage& m_stage;
+};
 
 // Builds the scene into the world; the level node the interpreter sets
 // comes back.
@@ -101,9 +139,12 @@ public:
         std::filesystem::create_directories(m_folder);
         quarn::assets::AssetManager::instanceMutable().registerProvider(
             new quarn::assets::providers::FileSystemProvider(m_folder.string()));
+        stage.space = space.get();
+        quarn::pebblewick::settings::StageControl::setInstance(&m_control);
     }
     ~Fixture()
     {
+        quarn::pebblewick::settings::StageControl::setInstance(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
@@ -124,17 +165,21 @@ public:
         if (!std::filesystem::exists(path)) {
             WorldModel world(space.get());
             quarn::objects::NodeRefPtr root = new quarn::objects::Node;
+            stage.root = root.get();
             quarn::objects::NodeRefPtr levelNode = buildScene(scene(boxes), world, *root);
             LevelSerialization::write(world, levelNode.get(), path.string());
             world.shutdown();
+            stage.root = nullptr;
             quarn::assets::AssetManager::instanceMutable().createAsset(path.string());
         }
         return name;
     }
 
     quarn::core::RefPtr<quarn::physics::Space> space = new quarn::physics::NullSpace;
+    BenchStage stage;
 
 private:
+    BenchStageControl m_control{stage};
     std::filesystem::path m_folder;
     std::map<int, std::string> m_scenes;
 };
@@ -153,13 +198,17 @@ void LoadFromScene(benchmark::State& state)
     for (auto _ : state) {
         WorldModel world(f.space.get());
         quarn::objects::NodeRefPtr root = new quarn::objects::Node;
+        f.stage.root = root.get();
         quarn::objects::NodeRefPtr levelNode = buildScene(scene, world, *root);
         if (world.getEntities().size() != std::size_t(boxes))
             state.SkipWithError("boxes missing");
+        else if (!levelNode || !levelNode->isAncestorOf(world.getEntities().back()->getNode()))
+            state.SkipWithError("boxes outside the level node");
         state.PauseTiming();
         world.shutdown();
         world.removeAllEntities();
         levelNode = nullptr;
+        f.stage.root = nullptr;
         root = nullptr;
         state.ResumeTiming();
     }
@@ -173,14 +222,23 @@ void LoadFromCache(benchmark::State& state)
     const std::string name = f.cache(boxes);
     for (auto _ : state) {
         WorldModel world(f.space.get());
+        quarn::objects::NodeRefPtr root = new quarn::objects::Node;
+        f.stage.root = root.get();
         quarn::objects::NodeRefPtr levelNode;
-        LevelSerialization::read(name, world, [&](quarn::objects::Node* node) { levelNode = node; });
+        LevelSerialization::read(name, world, [&](quarn::objects::Node* node) {
+            levelNode = node;
+            root->addChild(node);
+        });
         if (world.getEntities().size() != std::size_t(boxes))
             state.SkipWithError("boxes missing");
+        else if (!levelNode || !levelNode->isAncestorOf(world.getEntities().back()->getNode()))
+            state.SkipWithError("boxes outside the level node");
         state.PauseTiming();
         world.shutdown();
         world.removeAllEntities();
         levelNode = nullptr;
+        f.stage.root = nullptr;
+        root = nullptr;
         state.ResumeTiming();
     }
     state.counters["boxes"] = boxes;

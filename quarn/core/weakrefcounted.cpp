@@ -1,6 +1,7 @@
 #include "quarn/core/weakrefcounted.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "quarn/core/assert.h"
 
@@ -33,9 +34,12 @@ void WeakRefCounted::removeDestructionListener(DestructionListener* listener)
 {
     if (!listener)
         return;
-    auto found = std::find(m_listeners->begin(), m_listeners->end(), listener);
-    if (found != m_listeners->end())
-        m_listeners->erase(found);
+    // A listener is listed once at most, so the search may start at the
+    // back, where the latest ones are: a parent losing its children from
+    // the last one on then finds each at once.
+    auto found = std::find(m_listeners->rbegin(), m_listeners->rend(), listener);
+    if (found != m_listeners->rend())
+        m_listeners->erase(std::next(found).base());
 }
 
 void WeakRefCounted::finalize()

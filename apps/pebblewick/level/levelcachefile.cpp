@@ -22,7 +22,6 @@
 #include "quarn/graphics/texture.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/io/binaryioexception.h"
-#include "quarn/io/constmemorybuffer.h"
 #include "quarn/io/crc32.h"
 #include "quarn/io/ioexception.h"
 #include "quarn/objects/mesh.h"
@@ -131,9 +130,9 @@ void checkHeader(const char* at, std::uint64_t available, std::uint64_t& graphSi
                                                      std::to_string(graphSize));
 }
 
-// Everything from the stream's position to its end, refused past what a
-// cache may reasonably hold.
-std::string readRest(std::istream& in)
+// The number of bytes from the stream's position to its end, refused past
+// what a cache may reasonably hold.
+std::uint64_t restSize(std::istream& in)
 {
     constexpr std::uint64_t LIMIT = std::numeric_limits<std::uint32_t>::max();
     const std::streamoff start = in.tellg();
@@ -146,10 +145,30 @@ std::string readRest(std::istream& in)
         QUARN_THROW(quarn::io::ContentException,
                     "Level cache of " + std::to_string(size) + " bytes is too large");
     in.seekg(start);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
+    return size;
+}
+
+void readExactly(std::istream& in, char* into, std::uint64_t size)
+{
+    if (size > 0 && !in.read(into, static_cast<std::streamsize>(size)))
         throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
-    return bytes;
+}
+
+// The next size bytes of the stream as a string. Read through a small
+// buffer: a string sized first is filled with zeros only to be overwritten,
+// a whole extra pass over fresh memory for a large cache.
+std::string readString(std::istream& in, std::uint64_t size)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (size > 0) {
+        const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof chunk));
+        readExactly(in, chunk, part);
+        text.append(chunk, part);
+        size -= part;
+    }
+    return text;
 }
 
 [[noreturn]] void throwWriteFailure(const std::string& path)
@@ -206,18 +225,24 @@ void LevelCacheFile::writeFile(const std::string& path, const std::string& bytes
 
 quarn::reflect::Value LevelCacheFile::decode(std::istream& in)
 {
-    const std::string bytes = readRest(in);
-    if (bytes.size() < HEADER_SIZE)
+    const std::uint64_t size = restSize(in);
+    // Header and graph are read apart: the graph, in a string stream of its
+    // own, is parsed where it lies instead of being copied once more, and
+    // its stream positions still count from its first byte.
+    char header[HEADER_SIZE];
+    if (size < HEADER_SIZE) {
+        readString(in, size);
         QUARN_THROW(quarn::io::ContentException, "Level cache shorter than its header");
+    }
+    readExactly(in, header, HEADER_SIZE);
+    std::string graph = readString(in, size - HEADER_SIZE);
     std::uint64_t graphSize = 0;
     std::uint32_t checksum = 0;
-    checkHeader(bytes.data(), bytes.size() - HEADER_SIZE, graphSize, checksum);
-    const char* graph = bytes.data() + HEADER_SIZE;
-    if (quarn::io::crc32(graph, graphSize) != checksum)
+    checkHeader(header, graph.size(), graphSize, checksum);
+    if (quarn::io::crc32(graph.data(), graphSize) != checksum)
         QUARN_THROW(quarn::io::ContentException, "Level cache content does not match its checksum");
 
-    quarn::io::ConstMemoryBuffer buffer(graph, static_cast<std::uint32_t>(graphSize));
-    std::istream graphStream(&buffer);
+    std::istringstream graphStream(std::move(graph));
     quarn::serialize::BinaryLoadToken token;
     if (token.readRootType(graphStream).empty())
         QUARN_THROW(quarn::io::ContentException, "Level cache content is no binary object graph");

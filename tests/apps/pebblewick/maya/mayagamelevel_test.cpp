@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/level/developinputcontroller.h"
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/materials/lodmaterial.h"
 #include "apps/pebblewick/maya/mayalevelinterpreter.h"
@@ -14,6 +15,10 @@
 #include "apps/pebblewick/renderer/lodnode.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/filesystemprovider.h"
+#include "quarn/graphics/material.h"
+#include "quarn/input/inputmessages.h"
+#include "quarn/input/inputstate.h"
+#include "quarn/logic/message/messagetype.h"
 #include "quarn/objects/visual.h"
 #include "tests/apps/pebblewick/level/leveltestsupport.h"
 #include "tests/quarn/modules/maya/mayascenes.h"
@@ -64,6 +69,17 @@ std::size_t bakedVertices(LODNode& lod)
         return 0;
     return lod.getDetailLevels()[1]->getNode()->getChildren()[0]->getVisual()->getVertexBuffer()->getVertexCount();
 }
+
+// A far-mesh material that loads no shader programs.
+class QuietLodMaterial : public materials::LODMaterial
+{
+public:
+    quarn::graphics::Shader* createShader(quarn::graphics::Display& display) override
+    {
+        return Material::createShader(display);
+    }
+    void buildShader(quarn::graphics::Shader&) override {}
+};
 
 class GameLevelBuildTest : public quarn::pebblewick::test::LevelFixture
 {
@@ -170,6 +186,36 @@ TEST_F(GameLevelBuildTest, TheBuiltLevelHasBakedFarLevelsAndKeepsThemThroughTheC
     ASSERT_NE(readMaterial, nullptr);
     EXPECT_EQ(readMaterial->getAtlasFilename(), "assets/bin/level/tutorial_baked.dds");
     EXPECT_EQ(readGroup->getLodMaterial(), readMaterial);
+}
+
+// Developer key "number6" names the atlas of the built level's far meshes
+// again, so that their material is built anew on its next use.
+TEST_F(GameLevelBuildTest, Number6MarksTheBakedMaterialOfTheBuiltLevelForRebuilding)
+{
+    TestLevel* level = loadedFromManager();
+    auto* root = dynamic_cast<LODNode*>(level->getLevelNode());
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(dynamic_cast<materials::LODMaterial*>(root->getLodMaterial()), nullptr);
+    // The same material without its programs, which this test run lacks,
+    // so that building it leaves it clean.
+    quarn::core::RefPtr<QuietLodMaterial> material = new QuietLodMaterial;
+    material->setAtlasFilename(dynamic_cast<materials::LODMaterial*>(root->getLodMaterial())->getAtlasFilename());
+    root->setLodMaterial(material.get());
+    material->shader();
+    ASSERT_FALSE(material->isDirty());
+
+    DevelopInputController* keys = nullptr;
+    for (const BaseInputControllerRefPtr& controller : level->getInputControllers())
+        if (!keys)
+            keys = dynamic_cast<DevelopInputController*>(controller.get());
+    ASSERT_NE(keys, nullptr);
+    quarn::logic::message::MessageTypeRefPtr keyDown = new quarn::logic::message::MessageType(1, "keydown");
+    quarn::input::KeyState state;
+    state.keyCode = DevelopInputController::KEY_NUMBER6;
+    quarn::input::KeyboardMessage message(keyDown.get(), state);
+    keys->handleMessage(&message);
+    EXPECT_TRUE(material->isDirty());
+    EXPECT_EQ(material->getAtlasFilename(), "assets/bin/level/tutorial_baked.dds");
 }
 
 } // namespace
