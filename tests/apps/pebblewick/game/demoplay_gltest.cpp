@@ -297,10 +297,20 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
         }
         return frame > 120;
     });
+    // Esc pauses the level under its menu, which logs the player's progress.
+    player.add("in-game menu", 200, [&](int frame) {
+        if (frame == 0)
+            keyboard()->keyDown(27);
+        if (frame == 3)
+            keyboard()->keyUp(27);
+        return activeStage("IngameMenu") != nullptr;
+    });
 
     ASSERT_EQ(runGame({"--dialog=false", "--level=demo01", "--audio=null"}), 0);
-    EXPECT_EQ(player.done, std::vector<std::string>({"level up", "standing", "walking", "aiming", "cutting", "falling"}));
+    EXPECT_EQ(player.done, std::vector<std::string>(
+                               {"level up", "standing", "walking", "aiming", "cutting", "falling", "in-game menu"}));
     EXPECT_EQ(cuts, 1);
+    EXPECT_TRUE(log.contains(" cuts    : 1")) << log.text();
     // One piece holds on the cut box; the other drops onto it.
     EXPECT_NE(dynamic[0], dynamic[1]);
     for (int i = 0; i < 2; ++i) {
