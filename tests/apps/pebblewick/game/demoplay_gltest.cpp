@@ -20,6 +20,7 @@
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/level/loadingscreen.h"
 #include "apps/pebblewick/menu/mainmenu.h"
+#include "apps/pebblewick/menu/menu.h"
 #include "apps/pebblewick/model/crystal.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
@@ -411,6 +412,51 @@ TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMe
     EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();
     EXPECT_FALSE(log.contains("was not preloaded")) << log.text();
     EXPECT_FALSE(log.contains("no \"MainMenu\" stage")) << log.text();
+}
+
+// The demo game starts on the scripted menu, whose preloader registers
+// the menu's pictures, sounds and fonts from the game's assets.
+TEST_F(DemoPlayTest, TheDemoMenuShowsItsPicturesFromItsPreloader)
+{
+    const fs::path defaults = work / "assets/defaults.txt";
+    std::string text = quarn::pebblewick::test::readText(defaults);
+    const std::size_t game = text.find("[game]\n");
+    ASSERT_NE(game, std::string::npos);
+    text.insert(game + 7, "name = demo\n");
+    std::ofstream(defaults, std::ios::binary) << text;
+    // The game's name names its folder of levels.
+    fs::create_directories(work / "assets/levels/demo");
+
+    bool seen = false;
+    std::vector<std::string> untextured;
+    bool fonts = false;
+    player.add("menu", 600, [&](int) {
+        auto* menu = dynamic_cast<quarn::pebblewick::Menu*>(activeStage("menu"));
+        if (!menu)
+            return false;
+        seen = true;
+        for (quarn::gui::Window* window : {menu->getBackground(), menu->getLogoMenu(), menu->getIntroMenu(),
+                                           menu->getCreditsMenu()})
+            if (!window || !window->getTexture())
+                untextured.push_back(window ? window->getName() : "none");
+        fonts = quarn::assets::ResourceManager::instance().getResource("fonts.menu") &&
+                quarn::assets::ResourceManager::instance().getResource("sounds.click5");
+        menu->quitHandler(quarn::gui::CommandEvent());
+        return true;
+    });
+    const char* arguments[] = {"pebblewick", "--audio=null"};
+    quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
+    kernel::Settings::instance().parse(2, const_cast<char**>(arguments));
+    quarn::logic::Pacemaker::instance().addUpdateable(&player);
+    const bool started = kernel::runDialogKernel();
+    quarn::logic::Pacemaker::instance().removeUpdateable(&player);
+    kernel::Settings::instance().release();
+
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(untextured.empty()) << testing::PrintToString(untextured);
+    EXPECT_TRUE(fonts);
+    EXPECT_FALSE(log.contains("Menu preloader not run")) << log.text();
 }
 
 } // namespace
