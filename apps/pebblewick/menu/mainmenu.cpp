@@ -88,6 +88,17 @@ void MainMenu::initContent()
         cursor->hide(true, true);
 }
 
+void MainMenu::showMenuAgain()
+{
+    if (m_showMenuButton) {
+        m_showMenuButton->hide(false, true);
+        m_showMenuButton->setEnabled(true);
+    }
+    if (quarn::gui::Window* cursor = getCursorWindow())
+        cursor->hide(false, true);
+    focusCurrent();
+}
+
 void MainMenu::setContinueEnabled(bool enabled)
 {
     if (!m_continueButton)
@@ -96,17 +107,6 @@ void MainMenu::setContinueEnabled(bool enabled)
     m_continueButton->setUnpressedTexture(menuTexture(enabled
                                                           ? "textures.menu.mainmenu.continuegameinactive"
                                                           : "textures.menu.mainmenu.continuegamedisabled"));
-}
-
-void MainMenu::showMenuAgain()
-{
-    if (!m_showMenuButton)
-        return;
-    m_showMenuButton->show();
-    m_showMenuButton->setEnabled(true);
-    if (quarn::gui::Window* cursor = getCursorWindow())
-        cursor->show();
-    focusCurrent();
 }
 
 void MainMenu::showmenu()

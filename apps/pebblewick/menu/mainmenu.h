@@ -23,6 +23,10 @@ public:
     // Only runs the queued actions: the title menu stays.
     void close() override;
 
+    // The title cutscene brings the menu back: its ShowMenu button and
+    // drawn cursor again, the pointer on the focused element.
+    void showMenuAgain() override;
+
     void setContinueEnabled(bool enabled);
     bool isContinueEnabled() const { return m_continueEnabled; }
 
@@ -30,9 +34,6 @@ public:
     void newgame();
     void continuegame();
     void showmenu();
-
-    // The title cutscene reveals the ShowMenu button when its time comes.
-    void showMenuAgain() override;
 
     quarn::gui::Button* getNewGameButton() const { return m_newGameButton.get(); }
     quarn::gui::Button* getContinueButton() const { return m_continueButton.get(); }

@@ -19,10 +19,9 @@ function director()
     return recorder
 end
 
--- The cutscene module must not replace the recorder.
-package.loaded["cutscene"] = true
-
--- Scripts that reach the director as a global or through the level see the
--- same recorder.
+-- Scripts that reach the director as a global or through their level.
 scenario = recorder
 level = { scenario = recorder }
+
+-- The cutscene module must not replace the recorder.
+package.loaded["cutscene"] = true

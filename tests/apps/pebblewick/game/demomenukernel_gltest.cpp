@@ -122,5 +122,117 @@ TEST_F(DemoMenuKernelTest, TheDemoGameStartsThroughTheScriptedMenu)
     EXPECT_EQ(quarn::pebblewick::Kernel::instance(), nullptr);
 }
 
+// Plays the game's own menu script at a fixed step: the logo, the intro
+// text, the main menu; options slides the main menu away and shows the
+// options, back brings it again; quit leaves the game unstarted.
+class ScriptedMenuPlayer : public quarn::core::Updateable
+{
+public:
+    enum Phase { LOGO, MAIN, OPTIONS, BACK, QUIT };
+
+    void update(double, double) override
+    {
+        quarn::pebblewick::Kernel* running = quarn::pebblewick::Kernel::instance();
+        if (++frames > 600) {
+            ADD_FAILURE() << "phase " << phase << " not left";
+            running->closeApp();
+            return;
+        }
+        if (!clocked) {
+            clocked = true;
+            running->setClock([time = 0.0]() mutable { return time += 1.0 / 30.0; });
+        }
+        StageManager* stages = StageManager::instance();
+        auto* menu = stages ? dynamic_cast<Menu*>(stages->getStageByName("menu")) : nullptr;
+        if (!menu || menu->getState() != Stage::STAGE_ACTIVE)
+            return;
+        switch (phase) {
+        case LOGO:
+            if (menu->getMenuStep() == 0) {
+                logoSeen = menu->getLogoMenu() && !menu->getLogoMenu()->isHidden() && menu->getMainMenu() &&
+                           menu->getMainMenu()->isHidden();
+            } else if (menu->getMenuStep() == 2) {
+                // Every window of the menu hangs in the stage's scene.
+                for (quarn::gui::Window* window : {menu->getBackground(), menu->getMainMenu(), menu->getLoadingMenu(),
+                                                   menu->getCreditsMenu(), menu->getOptionsMenu(), menu->getLogoMenu()})
+                    placed = placed && window && window->getParent() == menu->getScene();
+                mainShown = !menu->getMainMenu()->isHidden() && menu->getLogoMenu()->isHidden();
+                mainX = menu->getMainMenu()->getTranslation().x;
+                DemoPlayer::send(menu, "optionsHandler");
+                phase = OPTIONS;
+            }
+            break;
+        case OPTIONS:
+            if (menu->getMenuStep() == 3) {
+                optionsShown = !menu->getOptionsMenu()->isHidden() && !menu->getAnimateToOptions();
+                slidAway = menu->getMainMenu()->getTranslation().x < mainX - 100.0f;
+                DemoPlayer::send(menu, "optionsBackHandler");
+                phase = BACK;
+            }
+            break;
+        case BACK:
+            if (menu->getMenuStep() == 2) {
+                backAgain = !menu->getAnimateFromOptionsToMenu() && menu->getOptionsMenu()->isHidden() &&
+                            menu->getMainMenu()->getTranslation().x == mainX;
+                DemoPlayer::send(menu, "quitHandler");
+                phase = QUIT;
+            }
+            break;
+        case MAIN:
+        case QUIT:
+            break;
+        }
+    }
+
+    int frames = 0;
+    bool clocked = false;
+    Phase phase = LOGO;
+    bool logoSeen = false;
+    bool placed = true;
+    bool mainShown = false;
+    bool optionsShown = false;
+    bool slidAway = false;
+    bool backAgain = false;
+    float mainX = 0.0f;
+};
+
+class ScriptedMenuTest : public quarn::test::UserFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        UserFilesTest::SetUp();
+        quarn::test::writeFile(work / "assets/defaults.txt", "[game]\nname = demo\n");
+        quarn::test::writeFile(work / "assets/scripts/preloader.lua", "function preload(provider) end\n");
+        std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "assets/scripts/menu.lua",
+                                   work / "assets/scripts/menu.lua");
+        // Without pictures: the script draws untextured windows then.
+        quarn::test::writeFile(work / "assets/scripts/menupreloader.lua", "-- no pictures\n");
+        std::filesystem::create_directories(work / "assets/levels/demo");
+        const char* arguments[] = {"pebblewick", "--audio=null"};
+        kernel::Settings::instance().parse(2, const_cast<char**>(arguments));
+        quarn::logic::Pacemaker::instance().addUpdateable(&player);
+    }
+    void TearDown() override
+    {
+        quarn::logic::Pacemaker::instance().removeUpdateable(&player);
+        kernel::Settings::instance().release();
+        UserFilesTest::TearDown();
+    }
+    ScriptedMenuPlayer player;
+};
+
+TEST_F(ScriptedMenuTest, TheMenuScriptShowsTheLogoThenTheMainMenuAndSlidesToTheOptionsAndBack)
+{
+    EXPECT_FALSE(kernel::runDialogKernel()) << "quit leaves the game unstarted";
+    EXPECT_EQ(player.phase, ScriptedMenuPlayer::QUIT);
+    EXPECT_TRUE(player.logoSeen);
+    EXPECT_TRUE(player.placed);
+    EXPECT_TRUE(player.mainShown);
+    EXPECT_TRUE(player.optionsShown);
+    EXPECT_TRUE(player.slidAway);
+    EXPECT_TRUE(player.backAgain);
+}
+
 } // namespace demomenukernel
 } // namespace quarn::pebblewick::test

@@ -79,7 +79,7 @@ inline std::set<std::string> resourceKeysInSources(const std::filesystem::path& 
 {
     std::set<std::string> keys = namesInSources(source, [](const std::string& name) {
         // Prefixes that the code completes with a number, and a setting.
-        if (name.back() == '.' || name.find(':') != std::string::npos || name == "typo.height" ||
+        if (name.back() == '.' || name.back() == '_' || name.find(':') != std::string::npos || name == "typo.height" ||
             name == "textures.logos.logo" || name == "textures.skylayers.layer")
             return false;
         for (const char* prefix : {"textures.", "sounds.", "materials.", "music.", "models.", "typo.",

@@ -211,13 +211,9 @@ protected:
         frame(3);
     }
 
-    // The script's reveal of the title menu, through the face the cutscene
-    // step sees: ShowMenu shown and enabled, the cursor shown, the pointer on
-    // ShowMenu.
-    void reveal()
-    {
-        static_cast<quarn::pebblewick::MainMenuReturn*>(menu)->showMenuAgain();
-    }
+    // The title cutscene's reveal of the menu: ShowMenu shown and enabled,
+    // the cursor shown, the pointer on ShowMenu.
+    void reveal() { menu->showMenuAgain(); }
     // Revealed, ShowMenu clicked with Return and the panel flown in.
     void flyIn()
     {
