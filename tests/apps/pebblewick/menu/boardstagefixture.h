@@ -40,6 +40,7 @@
 #include "quarn/input/inputmanager.h"
 #include "quarn/input/messagebindings.h"
 #include "quarn/logic/actionqueue.h"
+#include "tests/apps/pebblewick/menu/menuguireset.h"
 #include "quarn/modules/gui/guimanager.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
@@ -189,15 +190,7 @@ protected:
         frameLoop.destroy();
         quarn::pebblewick::Kernel::setInstance(nullptr);
         quarn::logic::Pacemaker::instance().removeUpdateable(input);
-        quarn::gui::GuiManager& gui = quarn::gui::GuiManager::getInstance();
-        gui.setActive(false);
-        if (gui.getLastIntersectedWindow())
-            gui.clearLastIntersectedWindow();
-        gui.setModalWindow(nullptr);
-        gui.setCursor(nullptr);
-        gui.setGuiCamera(nullptr);
-        gui.setGuiScene(nullptr);
-        quarn::logic::ActionQueue::instance().process();
+        quarn::pebblewick::test::resetMenuGui();
         quarn::input::InputManager::destroyInputManager();
         player = nullptr;
         persistence::PlayerProfile::setCurrent(nullptr);
