@@ -10,9 +10,8 @@
 #include "apps/pebblewick/menu/pebblewickchoiceselection.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
 #include "apps/pebblewick/settings/rendersettings.h"
-#include "quarn/audio/samplebuffer.h"
-#include "quarn/audio/sound.h"
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
+#include "tests/support/silentsounds.h"
 
 namespace quarn::pebblewick::test {
 // Named, so the folder's unity batches keep each file's helpers apart.
@@ -219,23 +218,10 @@ TEST_F(OptionsTest, WithoutThePicturesTheScreenStillWorks)
 // system.
 TEST_F(OptionsTest, DraggingAVolumeThumbPlaysItsSampleUntilTheDragStops)
 {
-    quarn::assets::providers::DefaultResourceProvider sounds;
-    std::vector<quarn::core::RefPtr<quarn::audio::SampleBuffer>> streams;
-    for (const char* key : {"music.retrobluesintroloop", "sounds.pellix.laser"}) {
-        quarn::core::RefPtr<quarn::audio::SampleBuffer> stream = new quarn::audio::SampleBuffer;
-        quarn::audio::SampleFormat format;
-        format.channels = 1;
-        format.sampleRate = 1000;
-        format.bitsPerSample = 8;
-        format.bytesPerFrame = 1;
-        const std::string frames(1000, '\x80');
-        stream->setData(frames.data(), std::int32_t(frames.size()), format);
-        quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
-        sound->setSourceStream(stream.get());
-        streams.push_back(stream);
-        sounds.addResource(key, sound.get());
-    }
-    quarn::assets::ResourceManager::instance().registerProvider(&sounds);
+    quarn::test::SilentSounds sounds;
+    for (const char* key : {"music.retrobluesintroloop", "sounds.pellix.laser"})
+        sounds.add(key);
+    quarn::assets::ResourceManager::instance().registerProvider(&sounds.provider());
     menu->initSoundSystem();
     soundsystem::SoundSystem& system = *menu->getSoundSystem();
     const auto playing = [&system](const std::string& key) {
@@ -257,8 +243,8 @@ TEST_F(OptionsTest, DraggingAVolumeThumbPlaysItsSampleUntilTheDragStops)
     EXPECT_FALSE(playing("sounds.pellix.laser"));
 
     system.removeAllControllers();
-    quarn::assets::ResourceManager::instance().unregisterProvider(&sounds);
-    sounds.clear();
+    quarn::assets::ResourceManager::instance().unregisterProvider(&sounds.provider());
+    sounds.provider().clear();
 }
 
 TEST_F(OptionsTest, LeavingByEscStillWritesTheOptionsFile)

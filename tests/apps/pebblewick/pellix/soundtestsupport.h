@@ -3,18 +3,15 @@
 // A sound system on the test stage with a second of silence under each key
 // given, and what was started on it.
 
-#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "apps/pebblewick/audio/soundcontroller.h"
 #include "apps/pebblewick/audio/soundsystem.h"
-#include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
-#include "quarn/audio/samplebuffer.h"
-#include "quarn/audio/sound.h"
 #include "tests/apps/pebblewick/model/worldtestsupport.h"
+#include "tests/support/silentsounds.h"
 
 namespace quarn::pebblewick::pellix::test {
 
@@ -25,29 +22,17 @@ public:
     {
         system = new soundsystem::SoundSystem(&stage);
         stage.soundSystem = system.get();
-        quarn::assets::ResourceManager::instance().registerProvider(&m_sounds);
-        for (const std::string& key : keys) {
-            quarn::core::RefPtr<quarn::audio::SampleBuffer> stream = new quarn::audio::SampleBuffer;
-            quarn::audio::SampleFormat format;
-            format.channels = 1;
-            format.sampleRate = 1000;
-            format.bitsPerSample = 8;
-            format.bytesPerFrame = 1;
-            const std::string frames(1000, '\x80');
-            stream->setData(frames.data(), std::int32_t(frames.size()), format);
-            quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
-            sound->setSourceStream(stream.get());
-            m_streams.push_back(stream);
-            m_sounds.addResource(key, sound.get());
-        }
+        for (const std::string& key : keys)
+            m_sounds.add(key);
+        quarn::assets::ResourceManager::instance().registerProvider(&m_sounds.provider());
     }
 
     ~TestSounds()
     {
         system->removeAllControllers();
         m_stage.soundSystem = nullptr;
-        quarn::assets::ResourceManager::instance().unregisterProvider(&m_sounds);
-        m_sounds.clear();
+        quarn::assets::ResourceManager::instance().unregisterProvider(&m_sounds.provider());
+        m_sounds.provider().clear();
     }
 
     TestSounds(const TestSounds&) = delete;
@@ -76,8 +61,7 @@ public:
 
 private:
     quarn::pebblewick::test::TestStage& m_stage;
-    quarn::assets::providers::DefaultResourceProvider m_sounds;
-    std::vector<quarn::core::RefPtr<quarn::audio::SampleBuffer>> m_streams;
+    quarn::test::SilentSounds m_sounds;
 };
 
 } // namespace quarn::pebblewick::pellix::test
