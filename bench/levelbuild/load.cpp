@@ -190,16 +190,17 @@ Fixture& fixture()
     return made;
 }
 
-void LoadFromScene(benchmark::State& state)
+// Loads the level of `boxes` boxes each round through `load`, which hangs
+// the level node under the given root and returns it, checks that every box
+// came and sits below the level node, and clears the world untimed.
+template <typename Load>
+void loadRounds(benchmark::State& state, Fixture& f, int boxes, Load load)
 {
-    Fixture& f = fixture();
-    const int boxes = static_cast<int>(state.range(0));
-    const std::string& scene = f.scene(boxes);
     for (auto _ : state) {
         WorldModel world(f.space.get());
         quarn::objects::NodeRefPtr root = new quarn::objects::Node;
         f.stage.root = root.get();
-        quarn::objects::NodeRefPtr levelNode = buildScene(scene, world, *root);
+        quarn::objects::NodeRefPtr levelNode = load(world, *root);
         if (world.getEntities().size() != std::size_t(boxes))
             state.SkipWithError("boxes missing");
         else if (!levelNode || !levelNode->isAncestorOf(world.getEntities().back()->getNode()))
@@ -215,33 +216,28 @@ void LoadFromScene(benchmark::State& state)
     state.counters["boxes"] = boxes;
 }
 
+void LoadFromScene(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const int boxes = static_cast<int>(state.range(0));
+    const std::string& scene = f.scene(boxes);
+    loadRounds(state, f, boxes,
+               [&](WorldModel& world, quarn::objects::Node& root) { return buildScene(scene, world, root); });
+}
+
 void LoadFromCache(benchmark::State& state)
 {
     Fixture& f = fixture();
     const int boxes = static_cast<int>(state.range(0));
     const std::string name = f.cache(boxes);
-    for (auto _ : state) {
-        WorldModel world(f.space.get());
-        quarn::objects::NodeRefPtr root = new quarn::objects::Node;
-        f.stage.root = root.get();
+    loadRounds(state, f, boxes, [&](WorldModel& world, quarn::objects::Node& root) {
         quarn::objects::NodeRefPtr levelNode;
         LevelSerialization::read(name, world, [&](quarn::objects::Node* node) {
             levelNode = node;
-            root->addChild(node);
+            root.addChild(node);
         });
-        if (world.getEntities().size() != std::size_t(boxes))
-            state.SkipWithError("boxes missing");
-        else if (!levelNode || !levelNode->isAncestorOf(world.getEntities().back()->getNode()))
-            state.SkipWithError("boxes outside the level node");
-        state.PauseTiming();
-        world.shutdown();
-        world.removeAllEntities();
-        levelNode = nullptr;
-        f.stage.root = nullptr;
-        root = nullptr;
-        state.ResumeTiming();
-    }
-    state.counters["boxes"] = boxes;
+        return levelNode;
+    });
 }
 
 BENCHMARK(LoadFromScene)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
