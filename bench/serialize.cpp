@@ -1,7 +1,10 @@
 // Saves and loads a chain of 100,000 linked objects in the binary and XML
 // forms, beside cereal's binary and XML archives doing the same. Each reports
 // the bytes it writes per object and its MB/s; the ratios to cereal follow
-// the table.
+// the table. Every save, the engine's and cereal's alike, writes into the
+// same kind of sink: a string stream over memory reserved before the timing
+// and reused by each round, so neither side pays for the stream growing, for
+// fresh pages or for copying its result out.
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,8 @@
 #include <cereal/types/vector.hpp>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ratioreporter.h"
@@ -119,6 +124,42 @@ void dropCereal(CerealGraph& items)
     items.clear();
 }
 
+// A string stream writing into a block kept from round to round and shared
+// by every benchmark, its pages touched before any timing.
+class ReusedSink
+{
+public:
+    static ReusedSink& instance()
+    {
+        static ReusedSink sink;
+        return sink;
+    }
+
+    // A stream at the start of the block, its put area the whole capacity.
+    std::ostringstream open()
+    {
+        m_block.clear();
+        return std::ostringstream(std::move(m_block));
+    }
+
+    // Takes the block back from the stream; the bytes it wrote.
+    std::size_t close(std::ostringstream& out)
+    {
+        const auto written = static_cast<std::size_t>(out.tellp());
+        m_block = std::move(out).str();
+        return written;
+    }
+
+private:
+    ReusedSink()
+    {
+        m_block.resize(std::size_t(64) << 20, '\0');
+        m_block.clear();
+    }
+
+    std::string m_block;
+};
+
 void reportBytes(benchmark::State& state, std::size_t fileBytes)
 {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes));
@@ -130,11 +171,12 @@ void quarnSave(benchmark::State& state)
 {
     auto chain = makeChain();
     std::size_t bytes = 0;
+    ReusedSink& sink = ReusedSink::instance();
     for (auto _ : state) {
-        std::ostringstream out;
+        std::ostringstream out = sink.open();
         Token token;
         quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(chain.get()), token);
-        bytes = out.str().size();
+        bytes = sink.close(out);
     }
     reportBytes(state, bytes);
     dropChain(chain);
@@ -163,13 +205,14 @@ void cerealSave(benchmark::State& state)
 {
     auto chain = makeCerealChain();
     std::size_t bytes = 0;
+    ReusedSink& sink = ReusedSink::instance();
     for (auto _ : state) {
-        std::ostringstream out;
+        std::ostringstream out = sink.open();
         {
             Archive archive(out);
             archive(chain);
         }
-        bytes = out.str().size();
+        bytes = sink.close(out);
     }
     reportBytes(state, bytes);
     dropCereal(chain);
