@@ -38,8 +38,14 @@ using quarn::math::Vector;
 constexpr double STEP = 0.01;
 constexpr int FLOOR_CELLS = 71; // 10,082 triangles
 constexpr float FLOOR_HALF = 40.0f;
-constexpr float RADIUS = 0.3f;
-constexpr float CYLINDER = 1.2f;
+// The controller's default capsule, measured as it measures it: half its
+// width, and its height less its width. 1.8f - 0.6f is one float step below
+// 1.2f; a capsule built 1.2f long would come to rest a step higher, off the
+// floor's bounding test, and skip the triangle tests the engine makes.
+constexpr float HEIGHT = 1.8f;
+constexpr float WIDTH = 0.6f;
+constexpr float RADIUS = WIDTH * 0.5f;
+constexpr float CYLINDER = HEIGHT - WIDTH;
 constexpr float SPEED = 1.5f;
 
 bool smoke() { return std::getenv("QUARN_BENCH_SMOKE") != nullptr; }
