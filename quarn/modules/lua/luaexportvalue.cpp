@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lua.hpp>
@@ -168,14 +169,6 @@ ValueUserdata* checkValue(lua_State* state, int index)
     return static_cast<ValueUserdata*>(luaL_checkudata(state, index, VALUE_METATABLE));
 }
 
-// An argument of a call: the binding's values straight from their record.
-Value argumentValue(lua_State* state, int index)
-{
-    if (ValueUserdata* userdata = ownValue(state, index))
-        return userdata->m_value;
-    return getValue(state, index);
-}
-
 // The arguments of one call, in the frame for the few most calls take.
 class ArgumentList
 {
@@ -198,18 +191,28 @@ public:
     ArgumentList(const ArgumentList&) = delete;
     ArgumentList& operator=(const ArgumentList&) = delete;
 
-    void push(Value&& value)
+    // The argument at the index of the stack: the binding's values copied
+    // straight from their record.
+    void push(lua_State* state, int index)
     {
-        if (m_data == room())
-            ::new (static_cast<void*>(m_data + m_count)) Value(std::move(value));
+        if (ValueUserdata* userdata = ownValue(state, index))
+            add(userdata->m_value);
         else
-            m_spill.push_back(std::move(value));
-        ++m_count;
+            add(getValue(state, index));
     }
     Value* data() { return m_data; }
     std::size_t size() const { return m_count; }
 
 private:
+    template <class V>
+    void add(V&& value)
+    {
+        if (m_data == room())
+            ::new (static_cast<void*>(m_data + m_count)) Value(std::forward<V>(value));
+        else
+            m_spill.push_back(std::forward<V>(value));
+        ++m_count;
+    }
     Value* room() { return reinterpret_cast<Value*>(m_room); }
 
     alignas(Value) unsigned char m_room[ROOM * sizeof(Value)];
@@ -495,7 +498,7 @@ int valueCallBody(lua_State* state)
     const int top = lua_gettop(state);
     ArgumentList arguments(static_cast<std::size_t>(top - 1));
     for (int i = 2; i <= top; ++i)
-        arguments.push(argumentValue(state, i));
+        arguments.push(state, i);
     lua_settop(state, 1);
     const Value& callee = userdata->m_value;
     if (callee.type() == typeOf<const Method*>())

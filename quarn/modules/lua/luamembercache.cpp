@@ -43,7 +43,7 @@ int pushCachedMember(lua_State* state, const Type* type, int keyIndex)
         return LUA_TNIL; // the nil is on top
     lua_pushvalue(state, keyIndex);
     lua_rawget(state, -2);
-    lua_remove(state, -2);
+    lua_replace(state, -2);
     return lua_type(state, -1);
 }
 
