@@ -2,6 +2,7 @@
 
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/enumerationannotation.h"
+#include "quarn/reflect/memberrevision.h"
 #include "quarn/reflect/reflectionextension.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
@@ -51,6 +52,8 @@ void AnnotationSet::addAnnotation(Annotation* annotation)
     if (!annotation)
         return;
     m_annotations.push_back(annotation);
+    // An extension of a type answers for members of its own.
+    noteMemberChange();
     if (!m_container)
         m_container = dynamic_cast<ContainerAnnotation*>(annotation);
 }

@@ -8,6 +8,7 @@
 #include "quarn/reflect/enumerationannotation.h"
 #include "quarn/reflect/findcaster.h"
 #include "quarn/reflect/instantiationofabstracttypeexception.h"
+#include "quarn/reflect/memberrevision.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/reflectionextension.h"
@@ -36,6 +37,7 @@ Type::Type(const TypeInfoPtr& identity) : Symbol(demangle(*identity.get())), m_i
 
 Type::~Type()
 {
+    noteMemberChange();
     for (Constructor* constructor : m_constructors)
         delete constructor;
     dropFoundCasters(); // before the casters its results point to
@@ -276,6 +278,7 @@ Value Type::instantiate() const
 Type* Type::addBase(Type* base)
 {
     m_bases.push_back(base);
+    noteMemberChange();
     m_registered = true;
     return base;
 }
@@ -293,6 +296,8 @@ Method* Type::addMethod(Method* method)
     auto [position, inserted] = m_methods.try_emplace(method->name(), method);
     if (!inserted)
         delete method;
+    else
+        noteMemberChange();
     return position->second.get();
 }
 
@@ -302,6 +307,8 @@ Property* Type::addProperty(Property* property)
     auto [position, inserted] = m_properties.try_emplace(property->name(), property);
     if (!inserted)
         delete property;
+    else
+        noteMemberChange();
     return position->second.get();
 }
 
@@ -310,9 +317,14 @@ void Type::removeBase(Type* base)
     auto found = std::find(m_bases.begin(), m_bases.end(), base);
     if (found != m_bases.end())
         m_bases.erase(found);
+    noteMemberChange();
 }
 
-void Type::clearBases() { m_bases.clear(); }
+void Type::clearBases()
+{
+    m_bases.clear();
+    noteMemberChange();
+}
 
 void Type::removeConstructor(Constructor* constructor)
 {

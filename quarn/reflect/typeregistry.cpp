@@ -7,6 +7,7 @@
 #include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/memory/pageallocator.h"
+#include "quarn/reflect/memberrevision.h"
 #include "quarn/reflect/type.h"
 
 namespace quarn::reflect {
@@ -188,6 +189,7 @@ void TypeRegistry::checkConsistency() const
 
 void TypeRegistry::clear()
 {
+    noteMemberChange();
     m_generation.store(s_generationSeed.fetch_add(1) + 1, std::memory_order_relaxed);
     std::map<TypeInfoPtr, Type*> types;
     types.swap(m_types);

@@ -18,6 +18,12 @@ namespace quarn::luatest {
 class Widget : public quarn::core::RefCounted
 {
 public:
+    // Values apart, so that a number between them is no value.
+    enum Mood
+    {
+        CALM = 1,
+        CROSS = 4
+    };
     static inline int live = 0;
 
     Widget() { ++live; }
@@ -35,6 +41,9 @@ public:
     bool getFlag() const { return m_flag; }
     void setFlag(bool flag) { m_flag = flag; }
     int getId() const { return 7; }
+    Mood getMood() const { return m_mood; }
+    void setMood(Mood mood) { m_mood = mood; }
+    bool isMood(Mood mood, int count) const { return m_mood == mood && m_count == count; }
 
     int add(int amount) { return m_count += amount; }
     unsigned addUnsigned(unsigned amount) { return m_big += amount; }
@@ -67,6 +76,7 @@ private:
     unsigned m_big = 0;
     float m_ratio = 0.0f;
     bool m_flag = true;
+    Mood m_mood = CALM;
     quarn::core::RefPtr<Widget> m_partner;
     quarn::lua::LuaFunctionWrapper m_callback;
     std::vector<int> m_numbers;
@@ -137,6 +147,10 @@ inline void registerTypes()
         .property("id", &Widget::getId)
         .property("partner", &Widget::getPartner, &Widget::setPartner)
         .property("callback", &Widget::getCallback, &Widget::setCallback)
+        .enumeration<Widget::Mood>("quarn::luatest::Widget::Mood", {{"CALM", Widget::CALM}, {"CROSS", Widget::CROSS}})
+        .property("mood", &Widget::getMood, &Widget::setMood)
+        .method("setMood", &Widget::setMood)
+        .method("isMood", &Widget::isMood)
         .method("add", &Widget::add)
         .method("addUnsigned", &Widget::addUnsigned)
         .method("sum", &Widget::sum)

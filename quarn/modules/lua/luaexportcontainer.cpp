@@ -235,12 +235,12 @@ void registerContainerMetatables(lua_State* state)
         {"__gc", &collectIterator},
         {nullptr, nullptr},
     };
-    luaL_newmetatable(state, CONTAINER_METATABLE);
+    newBindingMetatable(state, CONTAINER_METATABLE);
     luaL_register(state, nullptr, containerEntries);
     setValueCollector(state);
     protectMetatable(state);
     lua_pop(state, 1);
-    luaL_newmetatable(state, ITERATOR_METATABLE);
+    newBindingMetatable(state, ITERATOR_METATABLE);
     luaL_register(state, nullptr, iteratorEntries);
     protectMetatable(state);
     lua_pop(state, 1);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lua.hpp>
@@ -17,6 +18,7 @@
 #include "quarn/core/refcounted.h"
 #include "quarn/io/parseexception.h"
 #include "quarn/modules/lua/luafunctionwrapper.h"
+#include "quarn/modules/lua/luamembercache.h"
 #include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luascript.h"
 #include "quarn/modules/lua/luatablewrapper.h"
@@ -24,11 +26,13 @@
 #include "quarn/reflect/constructor.h"
 #include "quarn/reflect/constructornotfoundexception.h"
 #include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/enumerationannotation.h"
 #include "quarn/reflect/findcaster.h"
 #include "quarn/reflect/instantiationofabstracttypeexception.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/methodpropertyaccessors.h"
 #include "quarn/reflect/property.h"
+#include "quarn/reflect/propertysetter.h"
 #include "quarn/reflect/propertyvaluewriter.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typedestructor.h"
@@ -88,6 +92,22 @@ int readInt(const std::string& text)
     return static_cast<int>(number);
 }
 
+// The value of the enumeration that the number names; a number that names
+// none is refused like any number the parameter cannot hold.
+Value enumerationValue(const quarn::reflect::EnumerationAnnotation& enumeration, const Type* type, double number)
+{
+    const auto& values = enumeration.values();
+    if (number == std::trunc(number) && number >= static_cast<double>(INT_MIN) && number <= static_cast<double>(INT_MAX)) {
+        const auto found = values.find(static_cast<int>(number));
+        if (found != values.end()) {
+            Value value = enumeration.getValueByName(found->second.name());
+            if (!value.empty())
+                return value;
+        }
+    }
+    fail("Number " + formatNumber(number) + " cannot be passed as " + type->name() + "!");
+}
+
 const Type* plainOf(const Type* type)
 {
     return type->identity().isReference() && type->referencedType() ? type->referencedType() : type;
@@ -130,10 +150,76 @@ void pushWrapped(lua_State* state, const Wrapper& wrapper)
     wrapper.push(state);
 }
 
+// Whether the value at the index is a userdata carrying the metatable in
+// upvalue 1 of the running closure; every metamethod of values has it there.
+ValueUserdata* ownValue(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
+        return nullptr;
+    const bool ours = lua_rawequal(state, -1, lua_upvalueindex(1)) != 0;
+    lua_pop(state, 1);
+    return ours ? static_cast<ValueUserdata*>(lua_touserdata(state, index)) : nullptr;
+}
+
 ValueUserdata* checkValue(lua_State* state, int index)
 {
+    if (ValueUserdata* userdata = ownValue(state, index))
+        return userdata;
+    // Raises Lua's own argument error.
     return static_cast<ValueUserdata*>(luaL_checkudata(state, index, VALUE_METATABLE));
 }
+
+// The arguments of one call, in the frame for the few most calls take.
+class ArgumentList
+{
+public:
+    static constexpr std::size_t ROOM = 8;
+
+    explicit ArgumentList(std::size_t capacity)
+    {
+        if (capacity > ROOM) {
+            m_spill.reserve(capacity);
+            m_data = m_spill.data();
+        }
+    }
+    ~ArgumentList()
+    {
+        if (m_data == room())
+            for (std::size_t i = 0; i < m_count; ++i)
+                m_data[i].~Value();
+    }
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+
+    // The argument at the index of the stack: the binding's values copied
+    // straight from their record.
+    void push(lua_State* state, int index)
+    {
+        if (ValueUserdata* userdata = ownValue(state, index))
+            add(userdata->m_value);
+        else
+            add(getValue(state, index));
+    }
+    Value* data() { return m_data; }
+    std::size_t size() const { return m_count; }
+
+private:
+    template <class V>
+    void add(V&& value)
+    {
+        if (m_data == room())
+            ::new (static_cast<void*>(m_data + m_count)) Value(std::forward<V>(value));
+        else
+            m_spill.push_back(std::forward<V>(value));
+        ++m_count;
+    }
+    Value* room() { return reinterpret_cast<Value*>(m_room); }
+
+    alignas(Value) unsigned char m_room[ROOM * sizeof(Value)];
+    Value* m_data = room();
+    std::size_t m_count = 0;
+    std::vector<Value> m_spill;
+};
 
 // Never raises: an error in a collector would surface wherever the collection ran.
 int collectValue(lua_State* state)
@@ -184,21 +270,61 @@ Property* visibleProperty(Property* property, const char* key, const Type* type,
     return property;
 }
 
+// The property a key names on objects of the type, from the cache of the
+// running __index; else null with the method pushed when the key names a
+// method kept there, or nothing pushed.
+Property* cachedIndexMember(lua_State* state, const Type* type, bool& pushedMethod)
+{
+    pushedMethod = false;
+    switch (pushCachedMember(state, type, 2)) {
+    case LUA_TUSERDATA:
+        pushedMethod = true;
+        return nullptr;
+    case LUA_TLIGHTUSERDATA: {
+        auto* property = static_cast<Property*>(lua_touserdata(state, -1));
+        lua_pop(state, 1);
+        return property;
+    }
+    default:
+        lua_pop(state, 1);
+        return nullptr;
+    }
+}
+
 int valueIndexBody(lua_State* state)
 {
     ValueUserdata* userdata = checkValue(state, 1);
     const char* key = luaL_checkstring(state, 2);
     const Value& value = userdata->m_value;
     const Type* type = value.effectiveType();
-    if (Property* property = visibleProperty(type->getProperty(value, key), key, type)) {
+    bool pushedMethod = false;
+    Property* property = cachedIndexMember(state, type, pushedMethod);
+    if (pushedMethod)
+        return 1;
+    const bool cacheable = !property && cachesMembersOf(type);
+    if (!property) {
+        property = type->getProperty(value, key);
+        if (property && cacheable) {
+            lua_pushlightuserdata(state, property);
+            cacheMember(state, type, 2);
+        }
+    }
+    if (visibleProperty(property, key, type)) {
         if (const quarn::reflect::ContainerAnnotation* annotation = property->getContainerAnnotation())
             pushContainer(state, annotation, value);
         else
             pushValue(state, property->getValue(value), nullptr, false);
         return 1;
     }
-    if (Method* method = type->getMethod(value, key))
-        return pushValue(state, Value(static_cast<const Method*>(method)), &userdata->m_value, false);
+    if (Method* method = type->getMethod(value, key)) {
+        if (!cacheable)
+            return pushValue(state, Value(static_cast<const Method*>(method)), &userdata->m_value, false);
+        // One userdata per method and state, handed out for every access.
+        pushValue(state, Value(static_cast<const Method*>(method)), nullptr, false);
+        lua_pushvalue(state, -1);
+        cacheMember(state, type, 2);
+        return 1;
+    }
     if (value.type() == typeOf<const Type*>()) {
         const Type* described = value.getPointer<const Type>();
         if (!described)
@@ -213,6 +339,56 @@ int valueIndexBody(lua_State* state)
     fail(format("Property '%s' not found in type '%s'!", key, type->name()));
 }
 
+// What the cache of __newindex keeps for a property: the setter it saw and
+// the type that setter's parameter has, if it declares one.
+struct SetterEntry
+{
+    Property* property;
+    const quarn::reflect::PropertySetter* setter;
+    const Type* parameter;
+};
+
+void fillSetterEntry(SetterEntry& entry)
+{
+    entry.setter = entry.property->setter();
+    entry.parameter = nullptr;
+    if (auto* setter = dynamic_cast<const quarn::reflect::MethodPropertySetter*>(entry.setter))
+        if (!setter->parameters().empty())
+            entry.parameter = setter->parameters()[0].type();
+}
+
+// The property the key names on objects of the type and its setter's
+// parameter type, from the cache of the running __newindex or looked up and
+// kept there; null when there is none.
+Property* setterTarget(lua_State* state, const Value& object, const Type* type, const char* key,
+                       const Type*& parameter)
+{
+    SetterEntry* entry = nullptr;
+    if (pushCachedMember(state, type, 2) == LUA_TUSERDATA)
+        entry = static_cast<SetterEntry*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    if (!entry) {
+        Property* property = type->getProperty(object, key);
+        if (!property || !cachesMembersOf(type)) {
+            SetterEntry once{property, nullptr, nullptr};
+            if (property)
+                fillSetterEntry(once);
+            parameter = once.parameter;
+            return property;
+        }
+        entry = static_cast<SetterEntry*>(lua_newuserdata(state, sizeof(SetterEntry)));
+        *entry = SetterEntry{property, nullptr, nullptr};
+        fillSetterEntry(*entry);
+        lua_pushvalue(state, -1);
+        cacheMember(state, type, 2);
+        lua_pop(state, 1); // the cache holds it now
+    } else if (entry->setter != entry->property->setter()) {
+        fillSetterEntry(*entry);
+    }
+    parameter = entry->parameter;
+    return entry->property;
+}
+
 int valueNewIndexBody(lua_State* state)
 {
     ValueUserdata* userdata = checkValue(state, 1);
@@ -220,18 +396,19 @@ int valueNewIndexBody(lua_State* state)
     luaL_checkany(state, 3);
     const Value& object = userdata->m_value;
     const Type* type = object.effectiveType();
+    const Type* parameter = nullptr;
+    Property* found = setterTarget(state, object, type, key, parameter);
     Value value = getValue(state, 3);
     unsigned access = 0;
-    Property* property = visibleProperty(type->getProperty(object, key), key, type, &access);
+    Property* property = visibleProperty(found, key, type, &access);
     if (!property)
         fail(format("Property '%s' not found in type '%s'!", key, type->name()));
     if (access & SCRIPT_ACCESS_PATHS)
         checkPathArgument(value);
     if (!property->setter())
         fail(format("Attempt to modify read-only property '%s' of type '%s'!", property->name(), type->name()));
-    if (auto* setter = dynamic_cast<const quarn::reflect::MethodPropertySetter*>(property->setter()))
-        if (!setter->parameters().empty())
-            convertValue(setter->parameters()[0].type(), value);
+    if (parameter)
+        convertValue(parameter, value);
     property->setter()->set(object, value);
     return 0;
 }
@@ -251,10 +428,9 @@ bool adaptsTo(const Type* target, const Value& argument)
     return caster && caster->canCast(adapted.type()->identity(), target->identity());
 }
 
-const quarn::reflect::Constructor* chooseConstructor(const Type* type, const std::vector<Value>& arguments)
+const quarn::reflect::Constructor* chooseConstructor(const Type* type, const Value* arguments, int count)
 {
-    const int count = static_cast<int>(arguments.size());
-    if (const quarn::reflect::Constructor* found = type->findConstructor(arguments.data(), count))
+    if (const quarn::reflect::Constructor* found = type->findConstructor(arguments, count))
         return found;
     for (const quarn::reflect::Constructor* constructor : type->constructors()) {
         const auto& parameters = constructor->parameters();
@@ -269,46 +445,50 @@ const quarn::reflect::Constructor* chooseConstructor(const Type* type, const std
     throw quarn::reflect::ConstructorNotFoundException(type->name());
 }
 
-int callMethod(lua_State* state, const Method* method, std::vector<Value>& arguments)
+int callMethod(lua_State* state, const Method* method, ArgumentList& arguments)
 {
     const unsigned access = scriptAccess(method);
     if (access & SCRIPT_ACCESS_HIDDEN)
         fail(format("Method '%s' is not available to scripts!", method->toString()));
+    Value* values = arguments.data();
+    const std::size_t count = arguments.size();
     if (access & SCRIPT_ACCESS_PATHS)
-        for (const Value& argument : arguments)
-            checkPathArgument(argument);
-    Value object;
+        for (std::size_t i = 0; i < count; ++i)
+            checkPathArgument(values[i]);
+    static const Value none;
     std::size_t first = 0;
     if (!method->isStatic()) {
-        if (arguments.empty())
+        if (count == 0)
             fail(format("No instance given for method '%s'! Please type ':' instead of '.'!", method->toString()));
-        object = arguments[0];
         first = 1;
     }
+    const Value& object = first ? values[0] : none;
     const auto& parameters = method->parameters();
-    if (arguments.size() - first != parameters.size())
+    if (count - first != parameters.size())
         fail(format("Wrong number of arguments for method '%s'!", method->toString()));
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        convertValue(parameters[i].type(), arguments[first + i]);
+        convertValue(parameters[i].type(), values[first + i]);
     Value result;
-    method->invoke(result, object, arguments.data() + first, static_cast<int>(parameters.size()));
+    method->invoke(result, object, values + first, static_cast<int>(parameters.size()));
     return pushValue(state, result, nullptr, false);
 }
 
-int construct(lua_State* state, const Type* type, std::vector<Value>& arguments)
+int construct(lua_State* state, const Type* type, ArgumentList& list)
 {
+    Value* arguments = list.data();
+    const int count = static_cast<int>(list.size());
     if (isHiddenFromScripts(type))
         fail(format("Type '%s' is not available to scripts!", type->name()));
     if (type->isAbstract())
         throw quarn::reflect::InstantiationOfAbstractTypeException(type->name());
-    const quarn::reflect::Constructor* constructor = chooseConstructor(type, arguments);
+    const quarn::reflect::Constructor* constructor = chooseConstructor(type, arguments, count);
     if (isHiddenMemberFromScripts(constructor))
         fail(format("Type '%s' is not available to scripts!", type->name()));
     const auto& parameters = constructor->parameters();
     for (std::size_t i = 0; i < parameters.size(); ++i)
         convertValue(parameters[i].type(), arguments[i]);
     Value object;
-    constructor->invoke(object, arguments.data(), static_cast<int>(arguments.size()));
+    constructor->invoke(object, arguments, count);
     return pushValue(state, object, nullptr, true);
 }
 
@@ -316,10 +496,9 @@ int valueCallBody(lua_State* state)
 {
     ValueUserdata* userdata = checkValue(state, 1);
     const int top = lua_gettop(state);
-    std::vector<Value> arguments;
-    arguments.reserve(static_cast<std::size_t>(top - 1));
+    ArgumentList arguments(static_cast<std::size_t>(top - 1));
     for (int i = 2; i <= top; ++i)
-        arguments.push_back(getValue(state, i));
+        arguments.push(state, i);
     lua_settop(state, 1);
     const Value& callee = userdata->m_value;
     if (callee.type() == typeOf<const Method*>())
@@ -427,11 +606,29 @@ bool hasWriter(const Value& value)
     return !value.empty() && value.getWriter() != &quarn::reflect::PropertyValueWriter::instance();
 }
 
+void newBindingMetatable(lua_State* state, const char* name)
+{
+    luaL_newmetatable(state, name);
+    lua_pushlightuserdata(state, const_cast<char*>(name));
+    lua_pushvalue(state, -2);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+void pushBindingMetatable(lua_State* state, const char* name)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(name));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (lua_isnil(state, -1)) {
+        lua_pop(state, 1);
+        luaL_getmetatable(state, name);
+    }
+}
+
 ValueUserdata* newValueUserdata(lua_State* state, const char* metatable, const Value& value)
 {
     void* block = lua_newuserdata(state, sizeof(ValueUserdata));
     auto* userdata = new (block) ValueUserdata{value};
-    luaL_getmetatable(state, metatable);
+    pushBindingMetatable(state, metatable);
     lua_setmetatable(state, -2);
     return userdata;
 }
@@ -490,7 +687,7 @@ ValueUserdata* toValueUserdata(lua_State* state, int index)
     if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
         return nullptr;
     for (const char* name : {VALUE_METATABLE, CONTAINER_METATABLE, ITERATOR_METATABLE}) {
-        lua_getfield(state, LUA_REGISTRYINDEX, name);
+        pushBindingMetatable(state, name);
         const bool ours = lua_rawequal(state, -1, -2) != 0;
         lua_pop(state, 1);
         if (ours) {
@@ -506,7 +703,7 @@ ValueUserdata* toValueUserdata(lua_State* state, int index, const char* metatabl
 {
     if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index))
         return nullptr;
-    lua_getfield(state, LUA_REGISTRYINDEX, metatable);
+    pushBindingMetatable(state, metatable);
     const bool ours = lua_rawequal(state, -1, -2) != 0;
     lua_pop(state, 2);
     return ours ? static_cast<ValueUserdata*>(lua_touserdata(state, index)) : nullptr;
@@ -577,6 +774,9 @@ void convertValue(const Type* target, Value& value)
             value = Value(toInt(number));
         else if (plain == typeOf<unsigned int>())
             value = Value(toUnsignedPosition(number));
+        else if (const quarn::reflect::EnumerationAnnotation* enumeration = plain->getEnumerationAnnotation())
+            if (!enumeration->values().empty())
+                value = enumerationValue(*enumeration, plain, number);
         return;
     }
     if (value.type() == typeOf<std::string>()) {
@@ -614,9 +814,9 @@ void reportScriptException(lua_State* state, const std::exception& exception)
 
 void registerValueMetatable(lua_State* state)
 {
+    // Each metamethod holds the metatable, to know the binding's values by
+    // it without a look-up by name.
     static const luaL_Reg entries[] = {
-        {"__index", &guarded<valueIndexBody>},
-        {"__newindex", &guarded<valueNewIndexBody>},
         {"__call", &valueCall},
         {"__eq", &guarded<valueEqualBody>},
         {"__lt", &guarded<valueLessBody>},
@@ -626,10 +826,18 @@ void registerValueMetatable(lua_State* state)
         {"__mul", &guarded<valueMulBody>},
         {"__div", &guarded<valueDivBody>},
         {"__unm", &guarded<valueNegateBody>},
-        {nullptr, nullptr},
     };
-    luaL_newmetatable(state, VALUE_METATABLE);
-    luaL_register(state, nullptr, entries);
+    newBindingMetatable(state, VALUE_METATABLE);
+    for (const luaL_Reg& entry : entries) {
+        lua_pushvalue(state, -1);
+        lua_pushcclosure(state, entry.func, 1);
+        lua_setfield(state, -2, entry.name);
+    }
+    // Reading and writing members also keep what names led to.
+    pushMemberCacheClosure(state, &guarded<valueIndexBody>);
+    lua_setfield(state, -2, "__index");
+    pushMemberCacheClosure(state, &guarded<valueNewIndexBody>);
+    lua_setfield(state, -2, "__newindex");
     setValueCollector(state);
     protectMetatable(state);
     lua_pop(state, 1);

@@ -48,6 +48,11 @@ void registerValueMetatable(lua_State* state);
 void registerContainerMetatables(lua_State* state);
 void reportScriptException(lua_State* state, const std::exception& exception);
 
+// Makes the named metatable (luaL_newmetatable) and leaves it on top; the
+// binding finds it again without hashing the name.
+void newBindingMetatable(lua_State* state, const char* name);
+// Pushes the metatable made so (one of the names above), or nil.
+void pushBindingMetatable(lua_State* state, const char* name);
 // Pushes a new userdata with the record and the named metatable.
 ValueUserdata* newValueUserdata(lua_State* state, const char* metatable, const quarn::reflect::Value& value);
 // Leaves an empty record in the userdata once its objects are released.

@@ -93,6 +93,46 @@ TEST_F(LuaValueTest, NumbersTheParameterCannotHoldRaiseLuaErrors)
     EXPECT_EQ(lua_gettop(state()), 0);
 }
 
+TEST_F(LuaValueTest, NumbersNamingAnEnumerationValuePassAsThatValue)
+{
+    struct Case
+    {
+        const char* code;
+        Widget::Mood mood; // after the code ran
+    } accepted[] = {
+        {"w:setMood(4)", Widget::CROSS},       {"w:setMood(1)", Widget::CALM},
+        {"w:setMood(4.0)", Widget::CROSS},     {"w:setMood(Widget.CALM)", Widget::CALM},
+        {"w.mood = 4", Widget::CROSS},         {"w.mood = Widget.CALM", Widget::CALM},
+        {"assert(w:isMood(1, 5))", Widget::CALM},
+    };
+    for (const Case& c : accepted) {
+        run("w.mood = Widget.CROSS; w.mood = Widget.CALM; " + std::string(c.code));
+        EXPECT_EQ(global("w").getPointer<Widget>()->getMood(), c.mood) << c.code;
+    }
+
+    struct Refusal
+    {
+        const char* code;
+        const char* number;
+    } refused[] = {
+        {"w:setMood(2)", "2"},     {"w:setMood(0)", "0"},         {"w:setMood(1.5)", "1.5"},
+        {"w:setMood(-1)", "-1"},   {"w:setMood(2^40 + 1)", "1099511627777"}, {"w.mood = 3", "3"},
+        {"w:isMood(5, 5)", "5"},
+    };
+    for (const Refusal& r : refused) {
+        run("w.mood = Widget.CROSS");
+        const std::string message = failure(r.code);
+        EXPECT_TRUE(contains(message, "Number " + std::string(r.number) +
+                                          " cannot be passed as quarn::luatest::Widget::Mood!"))
+            << r.code << ": " << message;
+        EXPECT_EQ(global("w").getPointer<Widget>()->getMood(), Widget::CROSS) << r.code << " left it alone";
+    }
+    EXPECT_TRUE(contains(failure("w:setMood(0/0)"), "cannot be passed as quarn::luatest::Widget::Mood!"));
+    EXPECT_TRUE(contains(failure("w:setMood('CALM')"), "Failed to convert value from 'std::string'"))
+        << "only numbers are taken for enumerations";
+    EXPECT_EQ(lua_gettop(state()), 0);
+}
+
 TEST_F(LuaValueTest, NilBecomesFalseOrATypedNullPointer)
 {
     run("w.flag = nil");

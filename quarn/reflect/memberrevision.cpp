@@ -1,0 +1,15 @@
+#include "quarn/reflect/memberrevision.h"
+
+#include <atomic>
+
+namespace quarn::reflect {
+
+namespace {
+std::atomic<unsigned> s_revision{1};
+}
+
+unsigned memberRevision() { return s_revision.load(std::memory_order_acquire); }
+
+void noteMemberChange() { s_revision.fetch_add(1, std::memory_order_acq_rel); }
+
+} // namespace quarn::reflect
