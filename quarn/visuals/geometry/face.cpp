@@ -10,12 +10,16 @@ namespace quarn::visuals::geometry {
 
 double interiorAngle(const Position& corner, const Position& first, const Position& second)
 {
+    return std::acos(interiorCosine(corner, first, second));
+}
+
+double interiorCosine(const Position& corner, const Position& first, const Position& second)
+{
     const double ax = first[0] - corner[0], ay = first[1] - corner[1], az = first[2] - corner[2];
     const double bx = second[0] - corner[0], by = second[1] - corner[1], bz = second[2] - corner[2];
     const double lengths = std::sqrt((ax * ax + ay * ay + az * az) * (bx * bx + by * by + bz * bz));
     // Rounding may push the cosine of a straight angle just past 1.
-    const double cosine = std::clamp((ax * bx + ay * by + az * bz) / lengths, -1.0, 1.0);
-    return std::acos(cosine);
+    return std::clamp((ax * bx + ay * by + az * bz) / lengths, -1.0, 1.0);
 }
 
 Position triangleCross(const Position& a, const Position& b, const Position& c)

@@ -147,6 +147,8 @@ using Position = std::array<double, 3>;
 // The interior angle at a corner between its edges to two others, in
 // radians; NaN when an edge has no length.
 double interiorAngle(const Position& corner, const Position& first, const Position& second);
+// The cosine (clamped to [-1, 1]) whose arc cosine interiorAngle is.
+double interiorCosine(const Position& corner, const Position& first, const Position& second);
 // (a - b) x (b - c), in doubles: twice the area along the triangle's normal.
 Position triangleCross(const Position& a, const Position& b, const Position& c);
 
