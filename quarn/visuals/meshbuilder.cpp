@@ -70,6 +70,45 @@ struct SubMeshFaces
     std::vector<std::int32_t> generatedNormals;
 };
 
+// Storage a finished builder leaves to the next one on its thread: meshes
+// built one after another (a level's, or pieces rebuilt again and again)
+// then reuse it rather than ask the system for fresh memory each time.
+// Each array is kept up to a bound, the larger one winning.
+struct SpareStorage
+{
+    std::vector<std::uint32_t> cornerIndices;
+    std::vector<std::uint8_t> cornerHard;
+    std::vector<BuiltFace> faces;
+    std::vector<BuiltTriangle> triangles;
+
+    ~SpareStorage();
+};
+
+constexpr std::size_t SPARE_BYTES = std::size_t(32) << 20;
+
+thread_local SpareStorage t_spare;
+// Set once the thread's spare storage is gone, for builders destroyed
+// after it.
+thread_local bool t_spareGone = false;
+
+SpareStorage::~SpareStorage() { t_spareGone = true; }
+
+template <class T> void takeSpare(std::vector<T>& to, std::vector<T>& spare)
+{
+    if (t_spareGone || !to.empty() || spare.capacity() <= to.capacity())
+        return;
+    to.swap(spare);
+    to.clear();
+}
+
+template <class T> void leaveSpare(std::vector<T>& from, std::vector<T>& spare)
+{
+    if (t_spareGone || from.capacity() <= spare.capacity() || from.capacity() * sizeof(T) > SPARE_BYTES)
+        return;
+    from.clear();
+    from.swap(spare);
+}
+
 // A float attribute with values: its bytes are copied straight from the
 // source into the vertex.
 struct FloatCopy
@@ -140,6 +179,23 @@ private:
 
 struct MeshBuilder::Impl
 {
+    Impl()
+    {
+        takeSpare(m_cornerIndices, t_spare.cornerIndices);
+        takeSpare(m_cornerHard, t_spare.cornerHard);
+    }
+    Impl(const Impl&) = default;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl()
+    {
+        leaveSpare(m_cornerIndices, t_spare.cornerIndices);
+        leaveSpare(m_cornerHard, t_spare.cornerHard);
+        for (SubMeshFaces& subMesh : m_subMeshes) {
+            leaveSpare(subMesh.faces, t_spare.faces);
+            leaveSpare(subMesh.triangles, t_spare.triangles);
+        }
+    }
+
     std::vector<AttributeSource> m_sources;
     // In the order the keys first appear, so that the same input always
     // gives the same sub-mesh order, whatever the materials' addresses.
@@ -579,8 +635,11 @@ void MeshBuilder::addPolygon(std::uint32_t vertexCount, Material* key)
     std::int64_t current = m_impl->m_currentSubMesh;
     if (current < 0 || m_impl->m_subMeshes[std::size_t(current)].key != key) {
         auto [entry, added] = m_impl->m_keyIndex.try_emplace(key, m_impl->m_subMeshes.size());
-        if (added)
-            m_impl->m_subMeshes.push_back(SubMeshFaces{key, {}, {}, {}, {}});
+        if (added) {
+            SubMeshFaces& made = m_impl->m_subMeshes.emplace_back(SubMeshFaces{key, {}, {}, {}, {}});
+            takeSpare(made.faces, t_spare.faces);
+            takeSpare(made.triangles, t_spare.triangles);
+        }
         current = std::int64_t(entry->second);
     }
     SubMeshFaces& subMesh = m_impl->m_subMeshes[std::size_t(current)];
@@ -610,16 +669,19 @@ void MeshBuilder::addVertex(bool hard, const std::uint32_t* indices, std::uint32
         face.first = moved;
     }
     ++face.count;
-    impl.m_cornerHard.push_back(hard ? 1 : 0);
     std::vector<std::uint32_t>& store = impl.m_cornerIndices;
-    if (count < sources.size()) {
+    const std::size_t width = sources.size();
+    if (count < width) {
         std::uint32_t given = 0;
-        for (std::size_t a = 0; a < sources.size(); ++a)
+        for (std::size_t a = 0; a < width; ++a)
             store.push_back(given < count && sources[a].hasValues() ? indices[given++] : 0);
+    } else if (width == 2) {
+        store.insert(store.end(), {indices[0], indices[1]});
     } else {
-        for (std::size_t a = 0; a < sources.size(); ++a)
-            store.push_back(indices[a]);
+        store.insert(store.end(), indices, indices + width);
     }
+    // Last: a byte store could alias everything read above.
+    impl.m_cornerHard.push_back(hard ? 1 : 0);
 }
 
 void MeshBuilder::apply(quarn::objects::Visual& visual) { m_impl->apply(visual); }
