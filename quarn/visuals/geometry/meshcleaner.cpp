@@ -26,11 +26,13 @@ namespace {
 // much: a cosine clearly above the limit's is an angle clearly below the
 // limit, one clearly below it an angle clearly above, whatever the rounding
 // of either function. Only cosines near the limit's need the arc cosine.
+// No arc cosine exceeds pi: a limit clearly above it lets every angle pass.
 class AngleLimit
 {
 public:
     explicit AngleLimit(double maximumAngle) : m_maximum(maximumAngle)
     {
+        m_always = maximumAngle >= 3.2;
         m_shortcut = maximumAngle > 0.0 && maximumAngle < 3.14159;
         if (m_shortcut) {
             const double cosine = std::cos(maximumAngle);
@@ -39,8 +41,12 @@ public:
         }
     }
 
+    bool passesEvery() const { return m_always; }
+
     bool within(double cosine) const
     {
+        if (m_always)
+            return true;
         if (m_shortcut) {
             if (cosine > m_above)
                 return true;
@@ -53,6 +59,7 @@ public:
 private:
     static constexpr double MARGIN = 1e-9;
     double m_maximum;
+    bool m_always = false;
     bool m_shortcut = false;
     double m_above = 0.0;
     double m_below = 0.0;
@@ -67,6 +74,8 @@ bool acceptable(const Position& p0, const Position& p1, const Position& p2, doub
     const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     if (!(length >= DBL_EPSILON) || minimumArea > length / 2)
         return false;
+    if (limit.passesEvery())
+        return true;
     return limit.within(interiorCosine(p0, p1, p2)) && limit.within(interiorCosine(p1, p0, p2)) &&
            limit.within(interiorCosine(p2, p0, p1));
 }

@@ -76,7 +76,7 @@ TEST_F(MeshCleanerTest, AngleLimitFollowsTheLargestAngleExactly)
         const double largest = std::max({geometry::interiorAngle(p0, p1, p2), geometry::interiorAngle(p1, p0, p2),
                                          geometry::interiorAngle(p2, p0, p1)});
         for (double limit : {largest, std::nextafter(largest, 0.0), std::nextafter(largest, 4.0), largest - 1e-6,
-                             largest + 1e-6, 0.5, 3.0, 3.2, 0.0}) {
+                             largest + 1e-6, 0.5, 3.0, 3.1415926535897931, 3.2, 6.283184, 0.0}) {
             quarn::objects::MeshRefPtr mesh = makeMesh(format, t, {{0, 1, 2}});
             MeshCleaner cleaner(0.0, limit);
             const bool kept = largest <= limit;
