@@ -93,9 +93,10 @@ thread_local bool t_spareGone = false;
 
 SpareStorage::~SpareStorage() { t_spareGone = true; }
 
+// Both only while the thread's spare storage is alive.
 template <class T> void takeSpare(std::vector<T>& to, std::vector<T>& spare)
 {
-    if (t_spareGone || !to.empty() || spare.capacity() <= to.capacity())
+    if (!to.empty() || spare.capacity() <= to.capacity())
         return;
     to.swap(spare);
     to.clear();
@@ -103,7 +104,7 @@ template <class T> void takeSpare(std::vector<T>& to, std::vector<T>& spare)
 
 template <class T> void leaveSpare(std::vector<T>& from, std::vector<T>& spare)
 {
-    if (t_spareGone || from.capacity() <= spare.capacity() || from.capacity() * sizeof(T) > SPARE_BYTES)
+    if (from.capacity() <= spare.capacity() || from.capacity() * sizeof(T) > SPARE_BYTES)
         return;
     from.clear();
     from.swap(spare);
@@ -181,6 +182,8 @@ struct MeshBuilder::Impl
 {
     Impl()
     {
+        if (t_spareGone)
+            return;
         takeSpare(m_cornerIndices, t_spare.cornerIndices);
         takeSpare(m_cornerHard, t_spare.cornerHard);
     }
@@ -188,6 +191,8 @@ struct MeshBuilder::Impl
     Impl& operator=(const Impl&) = delete;
     ~Impl()
     {
+        if (t_spareGone)
+            return;
         leaveSpare(m_cornerIndices, t_spare.cornerIndices);
         leaveSpare(m_cornerHard, t_spare.cornerHard);
         for (SubMeshFaces& subMesh : m_subMeshes) {
@@ -637,8 +642,10 @@ void MeshBuilder::addPolygon(std::uint32_t vertexCount, Material* key)
         auto [entry, added] = m_impl->m_keyIndex.try_emplace(key, m_impl->m_subMeshes.size());
         if (added) {
             SubMeshFaces& made = m_impl->m_subMeshes.emplace_back(SubMeshFaces{key, {}, {}, {}, {}});
-            takeSpare(made.faces, t_spare.faces);
-            takeSpare(made.triangles, t_spare.triangles);
+            if (!t_spareGone) {
+                takeSpare(made.faces, t_spare.faces);
+                takeSpare(made.triangles, t_spare.triangles);
+            }
         }
         current = std::int64_t(entry->second);
     }
