@@ -31,9 +31,8 @@ using quarn::graphics::Material;
 using quarn::graphics::VertexAttribute;
 using quarn::graphics::VertexFormat;
 using quarn::visuals::geometry::AttributeSource;
-using quarn::visuals::geometry::Face;
-using quarn::visuals::geometry::FaceCorner;
 using quarn::visuals::geometry::FanTriangle;
+using quarn::visuals::geometry::Position;
 
 namespace {
 
@@ -41,26 +40,75 @@ constexpr const char* COPY_FUNCTION = "quarn::visuals::MeshBuilder::Impl::copyVe
 constexpr const char* APPLY_FUNCTION = "quarn::visuals::MeshBuilder::Impl::apply";
 
 // A triangle cut from a face: the face's corners 0, k and k + 1 (after the
-// triangulation has put the fan apex first) and its unit normal. The corners
-// stay in the face rather than being copied per triangle.
+// triangulation has put the fan apex first). The corners stay in the face
+// rather than being copied per triangle.
 struct BuiltTriangle
 {
     std::uint32_t face = 0;
     std::uint32_t k = 0;
-    float normal[3] = {0.0f, 0.0f, 0.0f};
 
     std::uint32_t corner(int c) const { return c == 0 ? 0 : k + std::uint32_t(c) - 1; }
+};
+
+// One polygon: a run of corners in the builder's corner store.
+struct BuiltFace
+{
+    std::size_t first = 0;
+    std::size_t count = 0;
 };
 
 // The faces of one sub-mesh key and, after apply, their triangles.
 struct SubMeshFaces
 {
     Material* key = nullptr;
-    std::vector<Face> faces;
+    std::vector<BuiltFace> faces;
     std::vector<BuiltTriangle> triangles;
+    // Per triangle its unit normal, three floats, kept only for generating
+    // normals.
+    std::vector<float> triangleNormals;
     // Per triangle corner, the generated normal it takes, -1 for its own.
     std::vector<std::int32_t> generatedNormals;
 };
+
+// Storage a finished builder leaves to the next one on its thread: meshes
+// built one after another (a level's, or pieces rebuilt again and again)
+// then reuse it rather than ask the system for fresh memory each time.
+// Each array is kept up to a bound, the larger one winning.
+struct SpareStorage
+{
+    std::vector<std::uint32_t> cornerIndices;
+    std::vector<std::uint8_t> cornerHard;
+    std::vector<BuiltFace> faces;
+    std::vector<BuiltTriangle> triangles;
+
+    ~SpareStorage();
+};
+
+constexpr std::size_t SPARE_BYTES = std::size_t(32) << 20;
+
+thread_local SpareStorage t_spare;
+// Set once the thread's spare storage is gone, for builders destroyed
+// after it.
+thread_local bool t_spareGone = false;
+
+SpareStorage::~SpareStorage() { t_spareGone = true; }
+
+// Both only while the thread's spare storage is alive.
+template <class T> void takeSpare(std::vector<T>& to, std::vector<T>& spare)
+{
+    if (!to.empty() || spare.capacity() <= to.capacity())
+        return;
+    to.swap(spare);
+    to.clear();
+}
+
+template <class T> void leaveSpare(std::vector<T>& from, std::vector<T>& spare)
+{
+    if (from.capacity() <= spare.capacity() || from.capacity() * sizeof(T) > SPARE_BYTES)
+        return;
+    from.clear();
+    from.swap(spare);
+}
 
 // A float attribute with values: its bytes are copied straight from the
 // source into the vertex.
@@ -132,12 +180,43 @@ private:
 
 struct MeshBuilder::Impl
 {
+    Impl()
+    {
+        if (t_spareGone)
+            return;
+        takeSpare(m_cornerIndices, t_spare.cornerIndices);
+        takeSpare(m_cornerHard, t_spare.cornerHard);
+    }
+    Impl(const Impl&) = default;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl()
+    {
+        if (t_spareGone)
+            return;
+        leaveSpare(m_cornerIndices, t_spare.cornerIndices);
+        leaveSpare(m_cornerHard, t_spare.cornerHard);
+        for (SubMeshFaces& subMesh : m_subMeshes) {
+            leaveSpare(subMesh.faces, t_spare.faces);
+            leaveSpare(subMesh.triangles, t_spare.triangles);
+        }
+    }
+
     std::vector<AttributeSource> m_sources;
     // In the order the keys first appear, so that the same input always
     // gives the same sub-mesh order, whatever the materials' addresses.
     std::vector<SubMeshFaces> m_subMeshes;
     std::unordered_map<Material*, std::size_t> m_keyIndex;
-    std::uint64_t m_cornerCount = 0;
+    // Every corner's value indices, one per declared attribute (so a
+    // missing one reads as 0), and its hard flag, in the order the corners
+    // were added: a face names a run of them. One store for all corners
+    // rather than an array per face keeps a big mesh to a few allocations.
+    std::vector<std::uint32_t> m_cornerIndices;
+    std::vector<std::uint8_t> m_cornerHard;
+    std::size_t m_cornerWidth = 0;
+    // Scratch of the triangulation, reused from face to face.
+    std::vector<Position> m_scratchPositions;
+    std::vector<bool> m_scratchRepeats;
+    std::vector<FanTriangle> m_scratchFan;
     VertexFormat m_format;
     // The sub-mesh whose last face addVertex appends to; -1 before any.
     std::int64_t m_currentSubMesh = -1;
@@ -146,6 +225,14 @@ struct MeshBuilder::Impl
     std::vector<std::int32_t> m_smoothNormalOfPosition;
     std::vector<std::int32_t> m_faceNormalOfTriangle;
 
+    std::uint32_t valueIndex(std::size_t corner, std::size_t attribute) const
+    {
+        return attribute < m_cornerWidth ? m_cornerIndices[corner * m_cornerWidth + attribute] : 0;
+    }
+    void widenCorners(std::size_t width);
+    void gatherPositions(const BuiltFace& face);
+    bool triangulate(BuiltFace& face, double minimumArea, std::vector<FanTriangle>& triangles, bool gathered = false);
+    bool validate(BuiltFace& face);
     void apply(quarn::objects::Visual& visual);
     bool validateMesh() const;
     std::size_t positionAttribute() const;
@@ -173,13 +260,13 @@ bool MeshBuilder::Impl::validateMesh() const
         const std::size_t position = positionAttribute();
         for (const SubMeshFaces& subMesh : m_subMeshes) {
             for (std::size_t f = 0; f < subMesh.faces.size(); ++f) {
-                const std::vector<FaceCorner>& corners = subMesh.faces[f].m_corners;
-                if (corners.size() < 3) {
-                    messages << "Face #" << f << " has only " << corners.size() << " vertices!\n";
+                const BuiltFace& face = subMesh.faces[f];
+                if (face.count < 3) {
+                    messages << "Face #" << f << " has only " << face.count << " vertices!\n";
                     continue;
                 }
-                for (std::size_t i = 1; i < corners.size(); ++i)
-                    if (corners[i].valueIndex(position) == corners[i - 1].valueIndex(position))
+                for (std::size_t i = 1; i < face.count; ++i)
+                    if (valueIndex(face.first + i, position) == valueIndex(face.first + i - 1, position))
                         messages << "Face #" << f << ", vertex #" << i << " is duplicated!\n";
             }
         }
@@ -198,11 +285,18 @@ void MeshBuilder::Impl::checkCornerIndices(std::size_t skippedAttribute) const
         const AttributeSource& source = m_sources[a];
         if (a == skippedAttribute || !source.hasValues())
             continue;
+        // One pass over the whole store tells that every index is in range;
+        // only otherwise are the faces walked, to name the first bad one.
+        std::uint32_t largest = 0;
+        for (std::size_t at = a; at < m_cornerIndices.size(); at += m_cornerWidth)
+            largest = std::max(largest, m_cornerIndices[at]);
+        if (largest < source.count)
+            continue;
         for (const SubMeshFaces& subMesh : m_subMeshes)
-            for (const Face& face : subMesh.faces)
-                for (const FaceCorner& corner : face.m_corners)
-                    if (corner.valueIndex(a) >= source.count)
-                        throw quarn::core::OutOfBoundsException(corner.valueIndex(a), source.count, QUARN_FILE,
+            for (const BuiltFace& face : subMesh.faces)
+                for (std::size_t corner = face.first; corner < face.first + face.count; ++corner)
+                    if (valueIndex(corner, a) >= source.count)
+                        throw quarn::core::OutOfBoundsException(valueIndex(corner, a), source.count, QUARN_FILE,
                                                                 __LINE__, COPY_FUNCTION);
     }
 }
@@ -238,6 +332,83 @@ float MeshBuilder::cornerWeight(const float* corner, const float* first, const f
     return angle * 0.5f * std::sqrt(cx * cx + cy * cy + cz * cz);
 }
 
+// Corners added before an attribute was declared take index 0 for it.
+void MeshBuilder::Impl::widenCorners(std::size_t width)
+{
+    const std::size_t corners = m_cornerHard.size();
+    if (corners != 0 && width != m_cornerWidth) {
+        std::vector<std::uint32_t> wider(corners * width, 0);
+        const std::size_t kept = std::min(width, m_cornerWidth);
+        for (std::size_t c = 0; c < corners; ++c)
+            std::copy_n(m_cornerIndices.begin() + std::ptrdiff_t(c * m_cornerWidth), kept,
+                        wider.begin() + std::ptrdiff_t(c * width));
+        m_cornerIndices = std::move(wider);
+    }
+    m_cornerWidth = width;
+}
+
+void MeshBuilder::Impl::gatherPositions(const BuiltFace& face)
+{
+    geometry::gatherCornerPositions(
+        m_sources.front(), face.count, [&](std::size_t i) { return valueIndex(face.first + i, 0); },
+        m_scratchPositions);
+}
+
+// Puts the corner with the largest angle first (rotating the face's corners
+// in the store) and cuts the fan from it.
+// `gathered`: the scratch already holds the face's positions.
+bool MeshBuilder::Impl::triangulate(BuiltFace& face, double minimumArea, std::vector<FanTriangle>& triangles,
+                                    bool gathered)
+{
+    std::vector<Position>& p = m_scratchPositions;
+    if (!gathered)
+        gatherPositions(face);
+    if (face.count > 3) {
+        const std::size_t apex = geometry::fanApex(p);
+        if (apex != 0) {
+            std::rotate(p.begin(), p.begin() + std::ptrdiff_t(apex), p.end());
+            auto indices = m_cornerIndices.begin() + std::ptrdiff_t(face.first * m_cornerWidth);
+            std::rotate(indices, indices + std::ptrdiff_t(apex * m_cornerWidth),
+                        indices + std::ptrdiff_t(face.count * m_cornerWidth));
+            auto hard = m_cornerHard.begin() + std::ptrdiff_t(face.first);
+            std::rotate(hard, hard + std::ptrdiff_t(apex), hard + std::ptrdiff_t(face.count));
+        }
+    }
+    return geometry::cutFan(p, minimumArea, triangles);
+}
+
+// Removes repeated corners (same position index or same coordinates as an
+// earlier corner); false when the face must be discarded. When true, the
+// scratch holds the positions of the corners left, in their order.
+bool MeshBuilder::Impl::validate(BuiltFace& face)
+{
+    const std::size_t n = face.count;
+    if (n < 3)
+        return false;
+    gatherPositions(face);
+    const std::size_t repeats = geometry::markRepeatedCorners(
+        n, [&](std::size_t i) { return valueIndex(face.first + i, 0); }, m_scratchPositions, m_scratchRepeats);
+    if (repeats == 0)
+        return true;
+    if (n - repeats < 3)
+        return false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_scratchRepeats[i])
+            continue;
+        if (kept != i) {
+            std::copy_n(m_cornerIndices.begin() + std::ptrdiff_t((face.first + i) * m_cornerWidth), m_cornerWidth,
+                        m_cornerIndices.begin() + std::ptrdiff_t((face.first + kept) * m_cornerWidth));
+            m_cornerHard[face.first + kept] = m_cornerHard[face.first + i];
+        }
+        ++kept;
+    }
+    face.count = kept;
+    m_scratchFan.clear();
+    triangulate(face, m_minimumFaceArea, m_scratchFan);
+    return !m_scratchFan.empty();
+}
+
 void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::vector<float>& normals, std::uint32_t& next)
 {
     const AttributeSource& positions = m_sources.front();
@@ -247,23 +418,24 @@ void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::vector<float
     m_smoothNormalOfPosition.assign(positions.hasValues() ? positions.count : 1, -1);
     m_faceNormalOfTriangle.assign(subMesh.triangles.size(), -1);
     static const float origin[3] = {0.0f, 0.0f, 0.0f};
-    auto positionOf = [&](const FaceCorner& corner) -> const float* {
-        return positions.hasValues() && positions.components >= 3 ? positions.value(corner.valueIndex(0)) : origin;
+    auto positionOf = [&](std::size_t corner) -> const float* {
+        return positions.hasValues() && positions.components >= 3 ? positions.value(valueIndex(corner, 0)) : origin;
     };
     subMesh.generatedNormals.assign(subMesh.triangles.size() * 3, -1);
     for (std::size_t t = 0; t < subMesh.triangles.size(); ++t) {
         const BuiltTriangle& triangle = subMesh.triangles[t];
-        const std::vector<FaceCorner>& corners = subMesh.faces[triangle.face].m_corners;
-        const float* unit = triangle.normal;
+        const std::size_t first = subMesh.faces[triangle.face].first;
+        const float* unit = &subMesh.triangleNormals[3 * t];
         for (int c = 0; c < 3; ++c) {
-            const FaceCorner& corner = corners[triangle.corner(c)];
-            const std::uint32_t p = positions.hasValues() ? corner.valueIndex(0) : 0;
+            const std::size_t corner = first + triangle.corner(c);
+            const bool hard = m_cornerHard[corner] != 0;
+            const std::uint32_t p = positions.hasValues() ? valueIndex(corner, 0) : 0;
             std::int32_t n = -1;
-            if (!corner.m_hard && smooth) {
+            if (!hard && smooth) {
                 if (m_smoothNormalOfPosition[p] < 0)
                     m_smoothNormalOfPosition[p] = std::int32_t(next++);
                 n = m_smoothNormalOfPosition[p];
-            } else if (corner.m_hard && faceAtHard) {
+            } else if (hard && faceAtHard) {
                 if (m_faceNormalOfTriangle[t] < 0) {
                     m_faceNormalOfTriangle[t] = std::int32_t(next++);
                     std::copy(unit, unit + 3, &normals[std::size_t(m_faceNormalOfTriangle[t]) * 3]);
@@ -273,8 +445,8 @@ void MeshBuilder::Impl::generateNormals(SubMeshFaces& subMesh, std::vector<float
             if (smooth && m_smoothNormalOfPosition[p] >= 0) {
                 float* sum = &normals[std::size_t(m_smoothNormalOfPosition[p]) * 3];
                 const float weight = MeshBuilder::cornerWeight(positionOf(corner),
-                                                               positionOf(corners[triangle.corner((c + 1) % 3)]),
-                                                               positionOf(corners[triangle.corner((c + 2) % 3)]));
+                                                               positionOf(first + triangle.corner((c + 1) % 3)),
+                                                               positionOf(first + triangle.corner((c + 2) % 3)));
                 const float kept[3] = {sum[0], sum[1], sum[2]};
                 for (int k = 0; k < 3; ++k)
                     sum[k] += unit[k] * weight;
@@ -313,24 +485,37 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
 
     std::uint64_t triangleCount = 0;
     for (SubMeshFaces& subMesh : m_subMeshes) {
-        std::erase_if(subMesh.faces,
-            [&](Face& face) { return !face.validate(m_sources.front(), m_minimumFaceArea); });
         subMesh.triangles.clear();
-        // Triangles are large: growing the list step by step would copy a
-        // big mesh's triangles several times over.
+        subMesh.triangleNormals.clear();
+        // A big mesh's triangles would be copied several times over if the
+        // list grew step by step: room for every fan triangle.
         std::size_t fanTriangles = 0;
-        for (const Face& face : subMesh.faces)
-            fanTriangles += face.m_corners.size() - 2;
+        for (const BuiltFace& face : subMesh.faces)
+            fanTriangles += face.count >= 3 ? face.count - 2 : 0;
         subMesh.triangles.reserve(fanTriangles);
+        if (normal)
+            subMesh.triangleNormals.reserve(fanTriangles * 3);
         subMesh.generatedNormals.clear();
-        std::vector<FanTriangle> fan;
+        // Faces that fail validation go (the others keep their order); each
+        // face left is cut from the positions its validation gathered.
+        std::vector<FanTriangle>& fan = m_scratchFan;
+        std::size_t kept = 0;
         for (std::size_t f = 0; f < subMesh.faces.size(); ++f) {
+            BuiltFace face = subMesh.faces[f];
+            if (!validate(face))
+                continue;
             fan.clear();
-            subMesh.faces[f].triangulate(m_sources.front(), 0.0, fan);
-            for (const FanTriangle& cut : fan)
-                subMesh.triangles.push_back(
-                    BuiltTriangle{std::uint32_t(f), cut.m_k, {cut.m_normal.x, cut.m_normal.y, cut.m_normal.z}});
+            triangulate(face, 0.0, fan, true);
+            subMesh.faces[kept] = face;
+            for (const FanTriangle& cut : fan) {
+                subMesh.triangles.push_back(BuiltTriangle{std::uint32_t(kept), cut.m_k});
+                if (normal)
+                    subMesh.triangleNormals.insert(subMesh.triangleNormals.end(),
+                                                   {cut.m_normal.x, cut.m_normal.y, cut.m_normal.z});
+            }
+            ++kept;
         }
+        subMesh.faces.resize(kept);
         triangleCount += subMesh.triangles.size();
     }
     const std::uint64_t vertexCount = triangleCount * 3;
@@ -391,16 +576,16 @@ void MeshBuilder::Impl::apply(quarn::objects::Visual& visual)
         const bool generated = !subMesh.generatedNormals.empty();
         for (std::size_t t = 0; t < subMesh.triangles.size(); ++t) {
             const BuiltTriangle& triangle = subMesh.triangles[t];
-            const std::vector<FaceCorner>& corners = subMesh.faces[triangle.face].m_corners;
+            const std::size_t firstCorner = subMesh.faces[triangle.face].first;
             for (int c = 0; c < 3; ++c) {
-                const FaceCorner& corner = corners[triangle.corner(c)];
+                const std::uint32_t* corner = m_cornerIndices.data() + (firstCorner + triangle.corner(c)) * m_cornerWidth;
                 const std::int32_t generatedNormal = generated ? subMesh.generatedNormals[3 * t + std::size_t(c)] : -1;
                 std::uint8_t* vertex = out + std::size_t(written) * stride;
                 for (std::size_t a = 0; a < m_sources.size(); ++a) {
                     const FloatCopy& copy = floatCopies[a];
                     const std::uint32_t index = a == normalAttribute && generatedNormal >= 0
                                                     ? std::uint32_t(generatedNormal)
-                                                    : corner.valueIndex(a);
+                                                    : corner[a];
                     if (copy.source && index < copy.source->count) {
                         copyFloats(vertex + copy.offset, copy.source->value(index), copy.bytes);
                         continue;
@@ -445,6 +630,7 @@ void MeshBuilder::addVertexAttribute(const float* values, std::uint32_t count, q
     source.components = components;
     source.stride = stride;
     source.identifier = identifier;
+    m_impl->widenCorners(m_impl->m_sources.size());
 }
 
 void MeshBuilder::addPolygon(std::uint32_t vertexCount, Material* key)
@@ -454,17 +640,18 @@ void MeshBuilder::addPolygon(std::uint32_t vertexCount, Material* key)
     std::int64_t current = m_impl->m_currentSubMesh;
     if (current < 0 || m_impl->m_subMeshes[std::size_t(current)].key != key) {
         auto [entry, added] = m_impl->m_keyIndex.try_emplace(key, m_impl->m_subMeshes.size());
-        if (added)
-            m_impl->m_subMeshes.push_back(SubMeshFaces{key, {}, {}, {}});
+        if (added) {
+            SubMeshFaces& made = m_impl->m_subMeshes.emplace_back(SubMeshFaces{key, {}, {}, {}, {}});
+            if (!t_spareGone) {
+                takeSpare(made.faces, t_spare.faces);
+                takeSpare(made.triangles, t_spare.triangles);
+            }
+        }
         current = std::int64_t(entry->second);
     }
     SubMeshFaces& subMesh = m_impl->m_subMeshes[std::size_t(current)];
-    Face& face = subMesh.faces.emplace_back();
-    face.m_key = key;
-    // The count comes from a file; room for a sane polygon only.
-    face.m_corners.reserve(std::min<std::uint32_t>(vertexCount, 64));
+    subMesh.faces.push_back(BuiltFace{m_impl->m_cornerHard.size(), 0});
     m_impl->m_currentSubMesh = current;
-    m_impl->m_cornerCount += vertexCount;
 }
 
 void MeshBuilder::addVertex(bool hard, const std::uint32_t* indices, std::uint32_t count)
@@ -473,20 +660,35 @@ void MeshBuilder::addVertex(bool hard, const std::uint32_t* indices, std::uint32
         return;
     if (!indices)
         count = 0;
-    const std::vector<AttributeSource>& sources = m_impl->m_sources;
-    // Filled in place at the end of the current face.
-    FaceCorner& corner = m_impl->m_subMeshes[std::size_t(m_impl->m_currentSubMesh)].faces.back().m_corners.emplace_back();
-    corner.m_hard = hard;
-    corner.m_valueIndices.resize(sources.size(), 0);
-    if (count < sources.size()) {
-        std::uint32_t given = 0;
-        for (std::size_t a = 0; a < sources.size() && given < count; ++a)
-            if (sources[a].hasValues())
-                corner.m_valueIndices[a] = indices[given++];
-    } else {
-        for (std::size_t a = 0; a < sources.size(); ++a)
-            corner.m_valueIndices[a] = indices[a];
+    Impl& impl = *m_impl;
+    const std::vector<AttributeSource>& sources = impl.m_sources;
+    BuiltFace& face = impl.m_subMeshes[std::size_t(impl.m_currentSubMesh)].faces.back();
+    // The current face is mostly the last one added, its corners ending the
+    // store; otherwise (a face added to after apply dropped the faces that
+    // followed it) its corners move to the end first.
+    if (face.first + face.count != impl.m_cornerHard.size()) {
+        const std::size_t moved = impl.m_cornerHard.size();
+        for (std::size_t i = 0; i < face.count; ++i) {
+            impl.m_cornerHard.push_back(impl.m_cornerHard[face.first + i]);
+            for (std::size_t a = 0; a < impl.m_cornerWidth; ++a)
+                impl.m_cornerIndices.push_back(impl.m_cornerIndices[(face.first + i) * impl.m_cornerWidth + a]);
+        }
+        face.first = moved;
     }
+    ++face.count;
+    std::vector<std::uint32_t>& store = impl.m_cornerIndices;
+    const std::size_t width = sources.size();
+    if (count < width) {
+        std::uint32_t given = 0;
+        for (std::size_t a = 0; a < width; ++a)
+            store.push_back(given < count && sources[a].hasValues() ? indices[given++] : 0);
+    } else if (width == 2) {
+        store.insert(store.end(), {indices[0], indices[1]});
+    } else {
+        store.insert(store.end(), indices, indices + width);
+    }
+    // Last: a byte store could alias everything read above.
+    impl.m_cornerHard.push_back(hard ? 1 : 0);
 }
 
 void MeshBuilder::apply(quarn::objects::Visual& visual) { m_impl->apply(visual); }

@@ -308,11 +308,18 @@ private:
     // What a visit of the corner adds: its weighted normal, or for a
     // degenerate corner between hard edges the face's direction taken from
     // another corner, with the flags that search raised.
+    // Every visit after the first finds it worked out: that look-up stays
+    // small enough to inline, the work itself is done apart.
     const CornerNormal& cornerContribution(int f, std::size_t in, int v)
     {
         CornerNormal& corner = m_cornerNormals[m_firstCorner[std::size_t(f)] + in];
         if (corner.state != CornerNormal::UNKNOWN)
             return corner;
+        return workOutCorner(corner, f, in, v);
+    }
+
+    [[gnu::noinline]] const CornerNormal& workOutCorner(CornerNormal& corner, int f, std::size_t in, int v)
+    {
         const std::vector<int>& edges = m_faces[std::size_t(f)].edges;
         const std::size_t out = (in + 1) % edges.size();
         corner.state = CornerNormal::NONE;
@@ -342,6 +349,11 @@ private:
         Step& step = m_steps[2 * (m_firstCorner[std::size_t(f)] + in) + side];
         if (step.kind != Step::UNKNOWN)
             return step;
+        return workOutStep(step, f, in, side, v);
+    }
+
+    [[gnu::noinline]] const Step& workOutStep(Step& step, int f, std::size_t in, std::uint8_t side, int v)
+    {
         const std::vector<int>& edges = m_faces[std::size_t(f)].edges;
         const int crossing = edges[side == 0 ? in : (in + 1) % edges.size()];
         step.kind = Step::STOP;
@@ -451,6 +463,10 @@ void convertMayaMesh(MayaNode& mayaNode, quarn::objects::Mesh& mesh, MayaConvers
     NormalWalker walker(positions, edges, faces);
     unsigned flags = walker.fillEdgeFaces();
     std::vector<float> normals;
+    std::size_t corners = 0;
+    for (const PolyFacesAttribute::Face& face : faces)
+        corners += face.edges.size();
+    normals.reserve(corners * 3);
     flags |= walker.computeNormals(normals);
     builder->addVertexAttribute(normals.empty() ? nullptr : normals.data(), std::uint32_t(normals.size() / 3),
                                 ids::NORMAL, 3, 12);

@@ -10,12 +10,16 @@ namespace quarn::visuals::geometry {
 
 double interiorAngle(const Position& corner, const Position& first, const Position& second)
 {
+    return std::acos(interiorCosine(corner, first, second));
+}
+
+double interiorCosine(const Position& corner, const Position& first, const Position& second)
+{
     const double ax = first[0] - corner[0], ay = first[1] - corner[1], az = first[2] - corner[2];
     const double bx = second[0] - corner[0], by = second[1] - corner[1], bz = second[2] - corner[2];
     const double lengths = std::sqrt((ax * ax + ay * ay + az * az) * (bx * bx + by * by + bz * bz));
     // Rounding may push the cosine of a straight angle just past 1.
-    const double cosine = std::clamp((ax * bx + ay * by + az * bz) / lengths, -1.0, 1.0);
-    return std::acos(cosine);
+    return std::clamp((ax * bx + ay * by + az * bz) / lengths, -1.0, 1.0);
 }
 
 Position triangleCross(const Position& a, const Position& b, const Position& c)
@@ -34,24 +38,51 @@ std::vector<Position> Face::gatherPositions(const AttributeSource& positions) co
 
 void Face::gatherPositions(const AttributeSource& positions, std::vector<Position>& result) const
 {
-    const std::size_t n = m_corners.size();
-    result.resize(n);
-    const bool values = positions.hasValues();
-    const std::uint32_t components = std::min<std::uint32_t>(positions.components, 3);
-    for (std::size_t i = 0; i < n; ++i) {
-        Position& out = result[i];
-        out = {0.0, 0.0, 0.0};
-        const std::uint32_t index = m_corners[i].valueIndex(0);
-        if (!values || index >= positions.count)
-            continue;
-        const float* value = positions.value(index);
-        if (components == 3) {
-            out = {value[0], value[1], value[2]};
+    gatherCornerPositions(positions, m_corners.size(), [&](std::size_t i) { return m_corners[i].valueIndex(0); },
+                          result);
+}
+
+std::size_t fanApex(const std::vector<Position>& positions)
+{
+    const std::size_t n = positions.size();
+    if (n < 3)
+        return 0;
+    std::size_t apex = 0;
+    double largest = 0.0;
+    for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t v = (step + n - 1) % n;
+        const double angle = interiorAngle(positions[v], positions[(v + 1) % n], positions[(v + n - 1) % n]);
+        if (angle > largest) {
+            largest = angle;
+            apex = v;
+        }
+    }
+    return apex;
+}
+
+bool cutFan(const std::vector<Position>& p, double minimumArea, std::vector<FanTriangle>& triangles)
+{
+    bool complete = true;
+    for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+        const Position c = triangleCross(p[0], p[k], p[k + 1]);
+        const double squared = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+        if (!(squared > DBL_EPSILON)) {
+            complete = false;
             continue;
         }
-        for (std::uint32_t c = 0; c < components; ++c)
-            out[c] = value[c];
+        const double length = std::sqrt(squared);
+        const double area = length * 0.5;
+        if (area < minimumArea) {
+            QUARN_LOG(LOG_DEBUG) << "Ditching face with area " << area << " (< " << minimumArea << ")" << std::endl;
+            complete = false;
+            continue;
+        }
+        triangles.push_back(FanTriangle{std::uint32_t(k),
+                                        quarn::math::Vector(float(c[0] / length), float(c[1] / length),
+                                                            float(c[2] / length), 1.0f),
+                                        area});
     }
+    return complete;
 }
 
 namespace {
@@ -76,18 +107,7 @@ void Face::chooseFanApex(std::vector<Position>& positions)
     const std::size_t n = positions.size();
     if (n < 3 || m_corners.size() != n)
         return;
-    // Examined from the last corner on, so that of equal angles the one
-    // met first in that order wins.
-    std::size_t apex = 0;
-    double largest = 0.0;
-    for (std::size_t step = 0; step < n; ++step) {
-        const std::size_t v = (step + n - 1) % n;
-        const double angle = interiorAngle(positions[v], positions[(v + 1) % n], positions[(v + n - 1) % n]);
-        if (angle > largest) {
-            largest = angle;
-            apex = v;
-        }
-    }
+    const std::size_t apex = fanApex(positions);
     if (apex == 0)
         return;
     std::rotate(positions.begin(), positions.begin() + std::ptrdiff_t(apex), positions.end());
@@ -100,27 +120,7 @@ bool Face::triangulate(const AttributeSource& positions, double minimumArea, std
     gatherPositions(positions, p);
     if (m_corners.size() > 3)
         chooseFanApex(p);
-    bool complete = true;
-    for (std::size_t k = 1; k + 1 < m_corners.size(); ++k) {
-        const Position c = triangleCross(p[0], p[k], p[k + 1]);
-        const double squared = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
-        if (!(squared > DBL_EPSILON)) {
-            complete = false;
-            continue;
-        }
-        const double length = std::sqrt(squared);
-        const double area = length * 0.5;
-        if (area < minimumArea) {
-            QUARN_LOG(LOG_DEBUG) << "Ditching face with area " << area << " (< " << minimumArea << ")" << std::endl;
-            complete = false;
-            continue;
-        }
-        triangles.push_back(FanTriangle{std::uint32_t(k),
-                                        quarn::math::Vector(float(c[0] / length), float(c[1] / length),
-                                                            float(c[2] / length), 1.0f),
-                                        area});
-    }
-    return complete;
+    return cutFan(p, minimumArea, triangles);
 }
 
 bool Face::triangulate(const AttributeSource& positions, double minimumArea, std::vector<FaceTriangle>& triangles)
@@ -145,21 +145,9 @@ bool Face::validate(const AttributeSource& positions, double minimumArea)
         return false;
     std::vector<Position>& p = scratchPositions();
     gatherPositions(positions, p);
-    // Most faces repeat nothing: tell so without keeping any flags.
-    bool any = false;
-    for (std::size_t i = 1; i < n && !any; ++i)
-        for (std::size_t j = 0; j < i && !any; ++j)
-            any = m_corners[j].valueIndex(0) == m_corners[i].valueIndex(0) || p[j] == p[i];
-    if (!any)
-        return true;
-    std::vector<bool> repeat(n, false);
-    std::size_t repeats = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const std::uint32_t index = m_corners[i].valueIndex(0);
-        for (std::size_t j = 0; j < i && !repeat[i]; ++j)
-            repeat[i] = (!repeat[j] && m_corners[j].valueIndex(0) == index) || p[j] == p[i];
-        repeats += repeat[i] ? 1 : 0;
-    }
+    std::vector<bool> repeat;
+    const std::size_t repeats =
+        markRepeatedCorners(n, [&](std::size_t i) { return m_corners[i].valueIndex(0); }, p, repeat);
     if (repeats == 0)
         return true;
     if (n - repeats < 3)

@@ -147,8 +147,74 @@ using Position = std::array<double, 3>;
 // The interior angle at a corner between its edges to two others, in
 // radians; NaN when an edge has no length.
 double interiorAngle(const Position& corner, const Position& first, const Position& second);
+// The cosine (clamped to [-1, 1]) whose arc cosine interiorAngle is.
+double interiorCosine(const Position& corner, const Position& first, const Position& second);
 // (a - b) x (b - c), in doubles: twice the area along the triangle's normal.
 Position triangleCross(const Position& a, const Position& b, const Position& c);
+
+// The corner positions of a polygon whose corner i names the position
+// index positionIndex(i): at most three components are read, missing ones
+// and indices past the source's values are 0.
+template <class PositionIndex>
+void gatherCornerPositions(const AttributeSource& positions, std::size_t n, PositionIndex positionIndex,
+                           std::vector<Position>& result)
+{
+    result.resize(n);
+    const bool values = positions.hasValues();
+    const std::uint32_t components = std::min<std::uint32_t>(positions.components, 3);
+    for (std::size_t i = 0; i < n; ++i) {
+        Position& out = result[i];
+        out = {0.0, 0.0, 0.0};
+        const std::uint32_t index = positionIndex(i);
+        if (!values || index >= positions.count)
+            continue;
+        const float* value = positions.value(index);
+        if (components == 3) {
+            out = {value[0], value[1], value[2]};
+            continue;
+        }
+        for (std::uint32_t c = 0; c < components; ++c)
+            out[c] = value[c];
+    }
+}
+
+// The corner a polygon's fan starts from: the one with the largest interior
+// angle, examined from the last corner on, so that of equal angles the one
+// met first in that order wins. 0 for fewer than three corners.
+std::size_t fanApex(const std::vector<Position>& positions);
+
+// Marks the corners that repeat an earlier one (the same position index as
+// an earlier corner still kept, or the same coordinates as any earlier
+// corner) and returns how many do; `repeat` is left untouched when none
+// does.
+template <class PositionIndex>
+std::size_t markRepeatedCorners(std::size_t n, PositionIndex positionIndex, const std::vector<Position>& p,
+                                std::vector<bool>& repeat)
+{
+    // Most faces repeat nothing: tell so without keeping any flags.
+    bool any = false;
+    for (std::size_t i = 1; i < n && !any; ++i)
+        for (std::size_t j = 0; j < i && !any; ++j)
+            any = positionIndex(j) == positionIndex(i) || p[j] == p[i];
+    if (!any)
+        return 0;
+    repeat.assign(n, false);
+    std::size_t repeats = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::uint32_t index = positionIndex(i);
+        for (std::size_t j = 0; j < i && !repeat[i]; ++j)
+            repeat[i] = (!repeat[j] && positionIndex(j) == index) || p[j] == p[i];
+        repeats += repeat[i] ? 1 : 0;
+    }
+    return repeats;
+}
+
+struct FanTriangle;
+
+// Appends the triangles (corner 0, corner k, corner k + 1) of the polygon
+// that are not degenerate and not smaller than the minimum area; true when
+// none was dropped.
+bool cutFan(const std::vector<Position>& positions, double minimumArea, std::vector<FanTriangle>& triangles);
 
 // A triangle cut from a face, with its unit normal (w = 1) and area.
 struct FaceTriangle

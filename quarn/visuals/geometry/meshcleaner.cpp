@@ -21,15 +21,63 @@ using quarn::graphics::IndexBuffer;
 
 namespace {
 
-// Whether the triangle is kept by the area and angle thresholds.
-bool acceptable(const Position& p0, const Position& p1, const Position& p2, double minimumArea, double maximumAngle)
+// Tells whether an interior angle, given by its cosine, is within the
+// largest allowed. The arc cosine falls as the cosine rises, by at least as
+// much: a cosine clearly above the limit's is an angle clearly below the
+// limit, one clearly below it an angle clearly above, whatever the rounding
+// of either function. Only cosines near the limit's need the arc cosine.
+// No arc cosine exceeds pi: a limit clearly above it lets every angle pass.
+class AngleLimit
+{
+public:
+    explicit AngleLimit(double maximumAngle) : m_maximum(maximumAngle)
+    {
+        m_always = maximumAngle >= 3.2;
+        m_shortcut = maximumAngle > 0.0 && maximumAngle < 3.14159;
+        if (m_shortcut) {
+            const double cosine = std::cos(maximumAngle);
+            m_above = cosine + MARGIN;
+            m_below = cosine - MARGIN;
+        }
+    }
+
+    bool passesEvery() const { return m_always; }
+
+    bool within(double cosine) const
+    {
+        if (m_always)
+            return true;
+        if (m_shortcut) {
+            if (cosine > m_above)
+                return true;
+            if (cosine < m_below)
+                return false;
+        }
+        return std::acos(cosine) <= m_maximum;
+    }
+
+private:
+    static constexpr double MARGIN = 1e-9;
+    double m_maximum;
+    bool m_always = false;
+    bool m_shortcut = false;
+    double m_above = 0.0;
+    double m_below = 0.0;
+};
+
+// Whether the triangle is kept by the area and angle thresholds. A triangle
+// of some area has no edge of length 0, so no angle is NaN: the largest is
+// within the limit when each one is.
+bool acceptable(const Position& p0, const Position& p1, const Position& p2, double minimumArea, const AngleLimit& limit)
 {
     const Position c = triangleCross(p0, p1, p2);
     const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     if (!(length >= DBL_EPSILON) || minimumArea > length / 2)
         return false;
-    const double largest = std::max({interiorAngle(p0, p1, p2), interiorAngle(p1, p0, p2), interiorAngle(p2, p0, p1)});
-    return largest <= maximumAngle;
+    if (limit.passesEvery())
+        return true;
+    return limit.within(interiorCosine(p0, p1, p2)) && limit.within(interiorCosine(p1, p0, p2)) &&
+           limit.within(interiorCosine(p2, p0, p1));
 }
 
 void rewriteAsList(IndexBuffer& buffer, const std::vector<std::uint32_t>& kept)
@@ -61,6 +109,7 @@ void MeshCleaner::apply(quarn::objects::Visual& visual)
         positions.read(data + std::size_t(index) * stride, xyz);
         return Position{xyz[0], xyz[1], xyz[2]};
     };
+    const AngleLimit limit(m_maximumAngle);
     for (const quarn::objects::SubMeshRefPtr& subMesh : visual.getSubMeshes()) {
         IndexBuffer* indices = subMesh->getIndexBuffer();
         if (!indices || indices->getIndexCount() == 0 || !IndexBuffer::isTriangleType(indices->getPrimitiveType()))
@@ -76,7 +125,7 @@ void MeshCleaner::apply(quarn::objects::Visual& visual)
                 it.advance();
                 if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount)
                     continue;
-                if (acceptable(position(t[0]), position(t[1]), position(t[2]), m_minimumArea, m_maximumAngle))
+                if (acceptable(position(t[0]), position(t[1]), position(t[2]), m_minimumArea, limit))
                     kept.insert(kept.end(), t, t + 3);
             }
         }

@@ -8,6 +8,7 @@
 #include "quarn/core/outofboundsexception.h"
 #include "quarn/graphics/defaultmaterial.h"
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/visuals/geometry/face.h"
 #include "tests/quarn/visuals/meshfixture.h"
 
 namespace quarn::visuals::test {
@@ -238,6 +239,80 @@ TEST_F(MeshBuilderTest, GeneratedNormals)
     // The sliver: its first corner's normal stays zero rather than NaN.
     EXPECT_EQ(attribute(vertices, 6, NORMAL), (std::vector<float>{0, 0, 0}));
     EXPECT_EQ(attribute(vertices, 7, NORMAL), (std::vector<float>{0, 0, 1}));
+}
+
+// The builder keeps every corner in one store; its faces must triangulate
+// as the general face does: the fan from the largest angle, repeats
+// dropped, every attribute's index following its corner.
+TEST_F(MeshBuilderTest, PolygonsTriangulateAsTheGeneralFaceWithEveryAttribute)
+{
+    // A pentagon whose widest corner is the fourth, a hexagon, a quad with a
+    // repeated corner and one with equal angles.
+    const std::vector<float> positions = {0, 0, 0, 4, 0, 0, 5, 2, 0, 2, 2.2f, 0, -1, 2, 0, 0, 0, 0,
+                                          1, -1, 0, 3, 0, 0, 3, 3, 0, 0, 3, 0};
+    const std::vector<std::vector<std::uint32_t>> polygons = {
+        {0, 1, 2, 3, 4}, {0, 6, 7, 2, 3, 4}, {0, 1, 5, 2, 3}, {7, 8, 9, 5}, {1, 2, 3}};
+    // Texture coordinate i is (i, 0): each corner gets its own.
+    std::vector<float> uvs;
+    for (int i = 0; i < 50; ++i)
+        uvs.insert(uvs.end(), {float(i), 0.0f});
+    const geometry::AttributeSource source{positions.data(), std::uint32_t(positions.size() / 3), 3, 12, {}};
+    for (std::size_t p = 0; p < polygons.size(); ++p) {
+        const std::vector<std::uint32_t>& corners = polygons[p];
+        MeshBuilder builder;
+        builder.addVertexAttribute(positions.data(), source.count, POSITION, 3, 12);
+        builder.addVertexAttribute(uvs.data(), 50, TEXCOORD0, 2, 8);
+        builder.addPolygon(std::uint32_t(corners.size()), nullptr);
+        geometry::Face face;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const std::uint32_t indices[2] = {corners[i], std::uint32_t(10 * p + i)};
+            builder.addVertex(false, indices, 2);
+            face.m_corners.push_back(geometry::FaceCorner{{indices[0], indices[1]}, false});
+        }
+        quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
+        builder.apply(*mesh);
+        std::vector<geometry::FaceTriangle> expected;
+        ASSERT_TRUE(face.validate(source, 0.0));
+        face.triangulate(source, 0.0, expected);
+        VertexBuffer& vertices = *mesh->getVertexBuffer();
+        ASSERT_EQ(vertices.getVertexCount(), expected.size() * 3) << "polygon " << p;
+        for (std::uint32_t v = 0; v < vertices.getVertexCount(); ++v) {
+            const geometry::FaceCorner& corner = expected[v / 3].m_corners[v % 3];
+            const float* position = source.value(corner.valueIndex(0));
+            EXPECT_EQ(attribute(vertices, v, POSITION), (std::vector<float>{position[0], position[1], position[2]}))
+                << "polygon " << p << ", vertex " << v;
+            EXPECT_EQ(attribute(vertices, v, TEXCOORD0), (std::vector<float>{float(corner.valueIndex(1)), 0.0f}))
+                << "polygon " << p << ", vertex " << v;
+        }
+    }
+}
+
+TEST_F(MeshBuilderTest, CornersKeepTheirFaceAcrossLateAttributesAndRebuilds)
+{
+    std::vector<float> uvs = {0, 0, 1, 0, 2, 0, 3, 0, 4, 0};
+    MeshBuilder builder;
+    builder.addVertexAttribute(square.data(), 5, POSITION, 3, 12);
+    polygon(builder, {0, 1, 2});
+    polygon(builder, {0, 0, 1}); // dropped by apply
+    // Declared after the corners above: they name its value 0.
+    builder.addVertexAttribute(uvs.data(), 5, TEXCOORD0, 2, 8);
+    quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
+    builder.apply(*mesh);
+    ASSERT_EQ(vertexCount(*mesh), 3u);
+    EXPECT_EQ(attribute(*mesh->getVertexBuffer(), 2, TEXCOORD0), (std::vector<float>{0, 0}));
+    // The dropped face's key is the current one: a further corner goes to
+    // the last face left, which becomes the square, its fan from the new
+    // corner (of equal angles, the last one wins).
+    const std::uint32_t corner[2] = {3, 4};
+    builder.addVertex(false, corner, 2);
+    builder.apply(*mesh);
+    ASSERT_EQ(vertexCount(*mesh), 6u);
+    std::vector<std::vector<float>> got;
+    for (std::uint32_t v = 0; v < 6; ++v)
+        got.push_back(attribute(*mesh->getVertexBuffer(), v, POSITION));
+    EXPECT_EQ(got, (std::vector<std::vector<float>>{{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}));
+    EXPECT_EQ(attribute(*mesh->getVertexBuffer(), 0, TEXCOORD0), (std::vector<float>{4, 0}));
+    EXPECT_EQ(attribute(*mesh->getVertexBuffer(), 2, TEXCOORD0), (std::vector<float>{0, 0}));
 }
 
 } // namespace

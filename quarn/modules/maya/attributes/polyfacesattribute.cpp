@@ -1,5 +1,7 @@
 #include "quarn/modules/maya/attributes/polyfacesattribute.h"
 
+#include <algorithm>
+
 #include "quarn/core/outofboundsexception.h"
 #include "quarn/modules/maya/melcommand.h"
 #include "quarn/modules/maya/melexception.h"
@@ -33,6 +35,15 @@ std::size_t readIndexList(const MELCommand& command, std::size_t argument, std::
     return argument;
 }
 
+// A string argument's text without a copy; anything else fails as
+// getStringArgument fails.
+const std::string& keywordAt(const MELCommand& command, std::size_t index)
+{
+    if (index >= command.arguments.size() || command.arguments[index].kind != MELArgument::KIND_STRING)
+        command.getStringArgument(index);
+    return command.arguments[index].text;
+}
+
 } // namespace
 
 void PolyFacesAttribute::setValue(const MELCommand& command)
@@ -49,7 +60,7 @@ void PolyFacesAttribute::setValue(const MELCommand& command)
     Face* current = nullptr;
     std::size_t argument = 1;
     while (argument < command.arguments.size()) {
-        std::string keyword = command.getStringArgument(argument++);
+        const std::string& keyword = keywordAt(command, argument++);
         if (keyword == "f") {
             if (nextFace >= faces.size())
                 throw quarn::core::OutOfBoundsException(static_cast<long long>(nextFace),
@@ -57,6 +68,12 @@ void PolyFacesAttribute::setValue(const MELCommand& command)
                                                         "quarn::maya::PolyFacesAttribute::setValue");
             current = &faces[nextFace++];
             std::int64_t edgeCount = toInt64(command.getNumberArgument(argument++));
+            // The count comes from the file: room for no more than the
+            // arguments left.
+            if (edgeCount > 0)
+                current->edges.reserve(current->edges.size() +
+                                       std::min(static_cast<std::size_t>(edgeCount),
+                                                command.arguments.size() - std::min(argument, command.arguments.size())));
             for (std::int64_t i = 0; i < edgeCount; ++i)
                 current->edges.push_back(toInt(command.getNumberArgument(argument++)));
         } else if (keyword == "mu" || keyword == "mc") {

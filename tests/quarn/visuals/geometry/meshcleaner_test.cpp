@@ -1,10 +1,12 @@
 #include "quarn/visuals/geometry/meshcleaner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "quarn/core/exception.h"
+#include "quarn/visuals/geometry/face.h"
 #include "tests/quarn/visuals/meshfixture.h"
 
 namespace quarn::visuals::test {
@@ -55,6 +57,38 @@ TEST_F(MeshCleanerTest, DropsTrianglesByAreaAngleAndIndex)
     lenient.apply(*mesh);
     EXPECT_EQ(lenient.getRemovedFaces(), 0);
     EXPECT_EQ(subMeshIndices(*mesh, 0).size(), 9u);
+}
+
+// The angle test skips the arc cosine where the cosine alone decides it: a
+// triangle's fate must still follow its largest angle to the last bit, at
+// limits equal to that angle and one step either side, near and far.
+TEST_F(MeshCleanerTest, AngleLimitFollowsTheLargestAngleExactly)
+{
+    using geometry::Position;
+    const std::vector<std::vector<float>> triangles = {
+        {10, 0, 0, 20, 0, 0, 15, 0.0436f, 0}, // about 179 degrees
+        {0, 0, 0, 1, 0, 0, 0, 1, 0},          // a right angle
+        {0, 0, 0, 1, 0, 0, 0.5f, 0.866f, 0},  // about equilateral
+        {0, 0, 0, 4, 0, 0, 1, 0.3f, 0.2f},
+    };
+    for (const std::vector<float>& t : triangles) {
+        const Position p0{t[0], t[1], t[2]}, p1{t[3], t[4], t[5]}, p2{t[6], t[7], t[8]};
+        const double largest = std::max({geometry::interiorAngle(p0, p1, p2), geometry::interiorAngle(p1, p0, p2),
+                                         geometry::interiorAngle(p2, p0, p1)});
+        for (double limit : {largest, std::nextafter(largest, 0.0), std::nextafter(largest, 4.0), largest - 1e-6,
+                             largest + 1e-6, 0.5, 3.0, 3.1415926535897931, 3.2, 6.283184, 0.0}) {
+            quarn::objects::MeshRefPtr mesh = makeMesh(format, t, {{0, 1, 2}});
+            MeshCleaner cleaner(0.0, limit);
+            const bool kept = largest <= limit;
+            if (kept) {
+                cleaner.apply(*mesh);
+                EXPECT_EQ(cleaner.getRemovedFaces(), 0) << "largest " << largest << ", limit " << limit;
+            } else {
+                // A mesh that loses every triangle is refused.
+                EXPECT_THROW(cleaner.apply(*mesh), quarn::core::Exception) << "largest " << largest << ", limit " << limit;
+            }
+        }
+    }
 }
 
 TEST_F(MeshCleanerTest, StripsThatLoseATriangleBecomeLists)
