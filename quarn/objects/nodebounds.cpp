@@ -7,6 +7,7 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/visitor.h"
 #include "quarn/objects/visual.h"
+#include "quarn/objects/walkorder.h"
 
 namespace quarn::objects {
 
@@ -99,19 +100,14 @@ void Node::accept(Visitor& visitor, int code) { visitor.visitNode(this, code); }
 
 namespace {
 
-// A walk reaches each node through its table of virtual calls, its child
-// list and the bounds kept right after that list, and then the list's own
-// storage: nodes far apart in memory cost a fetch each, one after the other.
-// The walks ask for them a sibling or two ahead, so that the fetches run
-// while the subtree before them is walked.
-template <bool BOUNDS>
+// A walk reaches each node through its table of virtual calls and its child
+// list, and then the list's own storage: nodes far apart in memory cost a
+// fetch each, one after the other. The walk asks for them a sibling or two
+// ahead, so that the fetches run while the subtree before them is walked.
 void prefetchNode(const Node* node)
 {
-    const Node::ChildList& children = node->getChildren();
     __builtin_prefetch(node);
-    __builtin_prefetch(&children);
-    if (BOUNDS)
-        __builtin_prefetch(reinterpret_cast<const char*>(&children) + sizeof(Node::ChildList));
+    __builtin_prefetch(&node->getChildren());
 }
 
 void prefetchList(const Node* node)
@@ -123,26 +119,24 @@ void prefetchList(const Node* node)
         __builtin_prefetch(at);
 }
 
-template <bool BOUNDS>
 void prefetchChildrenOf(const Node* node)
 {
     for (const NodeRefPtr& child : node->getChildren())
-        prefetchNode<BOUNDS>(child.get());
+        prefetchNode(child.get());
 }
 
-// Walks the children in order, each through the call given, fetching ahead;
-// a culling walk also wants their bounds.
-template <bool BOUNDS, class Visit>
+// Walks the children in order, each through the call given, fetching ahead.
+template <class Visit>
 void walkChildren(const Node::ChildList& children, Visit&& visit)
 {
     const auto end = children.end();
     for (const NodeRefPtr& child : children)
-        prefetchNode<BOUNDS>(child.get());
+        prefetchNode(child.get());
     for (auto it = children.begin(); it != end && it - children.begin() < 2; ++it)
         prefetchList(it->get());
     for (auto it = children.begin(); it != end; ++it) {
         if (end - it > 1)
-            prefetchChildrenOf<BOUNDS>(it[1].get());
+            prefetchChildrenOf(it[1].get());
         if (end - it > 2)
             prefetchList(it[2].get());
         visit(it->get());
@@ -154,7 +148,7 @@ void walkChildren(const Node::ChildList& children, Visit&& visit)
 void Node::traverse(Visitor& visitor, int code)
 {
     accept(visitor, code);
-    walkChildren<false>(m_children, [&](Node* child) { child->traverse(visitor, code); });
+    walkChildren(m_children, [&](Node* child) { child->traverse(visitor, code); });
 }
 
 int Node::cullTest(CullStrategy strategy, Node& node, const Frustum& frustum)
@@ -182,18 +176,14 @@ int Node::cullTest(CullStrategy strategy, Node& node, const Frustum& frustum)
 
 void Node::traverseCull(Visitor& visitor, const Frustum& frustum)
 {
-    const int code = cullTest(m_cullStrategy, *this, frustum);
-    if (code == Frustum::CLASSIFICATION_OUTSIDE) {
-        traverse(visitor, code);
-        return;
+    if (!m_walkOrder || m_walkOrder->isStale()) {
+        const std::size_t expected = m_walkOrder ? m_walkOrder->getEntries().size() : 0;
+        m_walkOrder = std::make_shared<WalkOrder>(*this, expected);
     }
-    accept(visitor, code);
-    walkChildren<true>(m_children, [&](Node* child) {
-        if (code == Frustum::CLASSIFICATION_INTERSECTING)
-            child->traverseCull(visitor, frustum);
-        else
-            child->traverse(visitor, code);
-    });
+    // Held for the walk: a visitor may start another walk here that
+    // replaces the order.
+    const std::shared_ptr<WalkOrder> order = m_walkOrder;
+    order->cull(visitor, frustum);
 }
 
 bool Node::rayLineMeetsBoundingSphere(const Ray& ray)
