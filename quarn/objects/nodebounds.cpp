@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "quarn/objects/boundingvolume.h"
 #include "quarn/objects/node.h"
@@ -29,6 +30,13 @@ float Node::scaledVisualRadius()
 float Node::getBoundingSphere(Vector& center)
 {
     if (m_dirtyFlags & DIRTY_BOUNDING_SPHERE) {
+        // The children are read one after the other and lie far apart:
+        // their fetches are started together.
+        for (const NodeRefPtr& child : m_children) {
+            __builtin_prefetch(child.get());
+            __builtin_prefetch(&child->m_dirtyFlags);
+            __builtin_prefetch(&child->m_boundingSphereRadius);
+        }
         const Vector local = m_visual ? m_visual->boundingSphereCenter() : Vector();
         const Vector world = matrixAbsolute().multiply3(local);
         m_boundingSphereCenter = Vector(world.x, world.y, world.z, local.w);
@@ -54,6 +62,12 @@ float Node::getBoundingSphere(Vector& center)
 void Node::getBoundingBox(Vector& minimum, Vector& maximum)
 {
     if (m_dirtyFlags & DIRTY_BOUNDING_BOX) {
+        for (const NodeRefPtr& child : m_children) {
+            __builtin_prefetch(child.get());
+            __builtin_prefetch(&child->m_dirtyFlags);
+            __builtin_prefetch(&child->m_boundingBoxMin);
+            __builtin_prefetch(&child->m_boundingBoxMax);
+        }
         getExtent(m_boundingBoxMin, m_boundingBoxMax, true);
         for (const NodeRefPtr& child : m_children) {
             Vector childMin, childMax;
@@ -100,14 +114,19 @@ void Node::accept(Visitor& visitor, int code) { visitor.visitNode(this, code); }
 
 namespace {
 
-// A walk reaches each node through its table of virtual calls and its child
-// list, and then the list's own storage: nodes far apart in memory cost a
-// fetch each, one after the other. The walk asks for them a sibling or two
-// ahead, so that the fetches run while the subtree before them is walked.
+// A walk reaches each node through its table of virtual calls, its child
+// list and the bounds kept right after that list, and then the list's own
+// storage: nodes far apart in memory cost a fetch each, one after the other.
+// The walks ask for them a sibling or two ahead, so that the fetches run
+// while the subtree before them is walked.
+template <bool BOUNDS>
 void prefetchNode(const Node* node)
 {
+    const Node::ChildList& children = node->getChildren();
     __builtin_prefetch(node);
-    __builtin_prefetch(&node->getChildren());
+    __builtin_prefetch(&children);
+    if (BOUNDS)
+        __builtin_prefetch(reinterpret_cast<const char*>(&children) + sizeof(Node::ChildList));
 }
 
 void prefetchList(const Node* node)
@@ -119,24 +138,26 @@ void prefetchList(const Node* node)
         __builtin_prefetch(at);
 }
 
+template <bool BOUNDS>
 void prefetchChildrenOf(const Node* node)
 {
     for (const NodeRefPtr& child : node->getChildren())
-        prefetchNode(child.get());
+        prefetchNode<BOUNDS>(child.get());
 }
 
-// Walks the children in order, each through the call given, fetching ahead.
-template <class Visit>
+// Walks the children in order, each through the call given, fetching ahead;
+// a culling walk also wants their bounds.
+template <bool BOUNDS, class Visit>
 void walkChildren(const Node::ChildList& children, Visit&& visit)
 {
     const auto end = children.end();
     for (const NodeRefPtr& child : children)
-        prefetchNode(child.get());
+        prefetchNode<BOUNDS>(child.get());
     for (auto it = children.begin(); it != end && it - children.begin() < 2; ++it)
         prefetchList(it->get());
     for (auto it = children.begin(); it != end; ++it) {
         if (end - it > 1)
-            prefetchChildrenOf(it[1].get());
+            prefetchChildrenOf<BOUNDS>(it[1].get());
         if (end - it > 2)
             prefetchList(it[2].get());
         visit(it->get());
@@ -148,7 +169,7 @@ void walkChildren(const Node::ChildList& children, Visit&& visit)
 void Node::traverse(Visitor& visitor, int code)
 {
     accept(visitor, code);
-    walkChildren(m_children, [&](Node* child) { child->traverse(visitor, code); });
+    walkChildren<false>(m_children, [&](Node* child) { child->traverse(visitor, code); });
 }
 
 int Node::cullTest(CullStrategy strategy, Node& node, const Frustum& frustum)
@@ -174,11 +195,58 @@ int Node::cullTest(CullStrategy strategy, Node& node, const Frustum& frustum)
     return Frustum::CLASSIFICATION_INSIDE;
 }
 
+namespace {
+
+// The culling walk on the nodes and their child lists, for trees whose
+// hierarchy changes from walk to walk. Plain nodes below are walked here
+// rather than through their own walk orders.
+void cullOnNodes(Node& node, Visitor& visitor, const Frustum& frustum)
+{
+    const int code = Node::cullTest(node.getCullStrategy(), node, frustum);
+    if (code == Frustum::CLASSIFICATION_OUTSIDE) {
+        node.traverse(visitor, code);
+        return;
+    }
+    node.accept(visitor, code);
+    // By index on the live list, as the walk in order finishes when a
+    // visitor changes the children.
+    const Node::ChildList& children = node.getChildren();
+    for (const NodeRefPtr& child : children)
+        prefetchNode<true>(child.get());
+    for (std::size_t at = 0; at < children.size();) {
+        if (at + 1 < children.size())
+            prefetchChildrenOf<true>(children[at + 1].get());
+        if (at + 2 < children.size())
+            prefetchList(children[at + 2].get());
+        Node* child = children[at].get();
+        if (code != Frustum::CLASSIFICATION_INTERSECTING)
+            child->traverse(visitor, code);
+        else if (typeid(*child) == typeid(Node))
+            cullOnNodes(*child, visitor, frustum);
+        else
+            child->traverseCull(visitor, frustum);
+        at = WalkOrder::nextIndex(children, child, at);
+    }
+}
+
+} // namespace
+
 void Node::traverseCull(Visitor& visitor, const Frustum& frustum)
 {
-    if (!m_walkOrder || m_walkOrder->isStale()) {
-        const std::size_t expected = m_walkOrder ? m_walkOrder->getEntries().size() : 0;
-        m_walkOrder = std::make_shared<WalkOrder>(*this, expected);
+    if (!m_walkOrder) {
+        m_walkOrder = std::make_shared<WalkOrder>(*this);
+    } else if (m_walkOrder->isStale()) {
+        // A hierarchy that changes every frame would rebuild the order every
+        // frame; it is walked on the nodes until it holds still for a walk.
+        if (m_walkOrder->changedSinceWalk()) {
+            m_walkOrder->walkedWhileStale();
+            cullOnNodes(*this, visitor, frustum);
+            return;
+        }
+        if (m_walkOrder.use_count() == 1)
+            m_walkOrder->rebuild(*this);
+        else
+            m_walkOrder = std::make_shared<WalkOrder>(*this, m_walkOrder->getEntries().size());
     }
     // Held for the walk: a visitor may start another walk here that
     // replaces the order.

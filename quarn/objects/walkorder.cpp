@@ -15,6 +15,24 @@ WalkOrder::WalkOrder(Node& root, std::size_t expected)
     append(root);
 }
 
+std::size_t WalkOrder::nextIndex(const Node::ChildList& list, const Node* child, std::size_t index)
+{
+    if (index < list.size() && list[index].get() == child)
+        return index + 1;
+    for (std::size_t at = 0; at < list.size(); ++at)
+        if (list[at].get() == child)
+            return at + 1;
+    return index;
+}
+
+void WalkOrder::rebuild(Node& root)
+{
+    m_entries.clear();
+    append(root);
+    m_stale = false;
+    m_changedSinceWalk = false;
+}
+
 void WalkOrder::append(Node& node)
 {
     const std::size_t index = m_entries.size();
@@ -143,22 +161,9 @@ private:
         finishAfter(m_entries[i].node, m_entries[k].node, ordinal, code);
     }
 
-    // Where the children after the child that stood at the ordinal begin
-    // in the live list: after the child where it now stands, or at its old
-    // place when it has left the list.
-    static std::size_t after(const Node::ChildList& list, const Node* child, std::size_t ordinal)
-    {
-        if (ordinal < list.size() && list[ordinal].get() == child)
-            return ordinal + 1;
-        for (std::size_t at = 0; at < list.size(); ++at)
-            if (list[at].get() == child)
-                return at + 1;
-        return ordinal;
-    }
-
     void finishAfter(Node* parent, const Node* child, std::size_t ordinal, int code)
     {
-        finishFrom(parent, after(parent->getChildren(), child, ordinal), code);
+        finishFrom(parent, WalkOrder::nextIndex(parent->getChildren(), child, ordinal), code);
     }
 
     // The parent's live children from the position on, as the recursive
@@ -172,7 +177,7 @@ private:
                 child->traverseCull(m_visitor, m_frustum);
             else
                 child->traverse(m_visitor, code);
-            at = after(list, child, at);
+            at = WalkOrder::nextIndex(list, child, at);
         }
     }
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "quarn/math/frustum.h"
+#include "quarn/objects/node.h"
 
 namespace quarn::objects {
 
-class Node;
 class Visitor;
 
 // A subtree laid out in the order a walk visits it (each node, then its
@@ -19,9 +19,10 @@ class Visitor;
 // The order holds the hierarchy only: bounds, transforms and cull
 // strategies are read from the nodes when a node is tested, as the plain
 // walk does. The node that owns an order marks it stale whenever a child is
-// added or removed anywhere below it; a stale order is rebuilt before the
-// next walk, and a walk that finds it stale after a visitor call finishes
-// on the nodes' own child lists.
+// added or removed anywhere below it. A stale order is rebuilt once the
+// hierarchy has held still from one walk to the next (while it changes
+// every frame, the walks read the nodes themselves), and a walk that finds
+// it stale after a visitor call finishes on the nodes' own child lists.
 class WalkOrder
 {
 public:
@@ -45,7 +46,17 @@ public:
     explicit WalkOrder(Node& root, std::size_t expected = 0);
 
     bool isStale() const { return m_stale; }
-    void markStale() { m_stale = true; }
+    void markStale()
+    {
+        m_stale = true;
+        m_changedSinceWalk = true;
+    }
+    // Whether a child was added or removed since the last walk that found
+    // the order stale.
+    bool changedSinceWalk() const { return m_changedSinceWalk; }
+    void walkedWhileStale() { m_changedSinceWalk = false; }
+    // The root's subtree as it is now, in the room of the old one.
+    void rebuild(Node& root);
     const std::vector<Entry>& getEntries() const { return m_entries; }
 
     // The root's culling walk: every node reaches the visitor once, with
@@ -53,11 +64,17 @@ public:
     // recursive walk.
     void cull(Visitor& visitor, const quarn::math::Frustum& frustum) const;
 
+    // Where a walk of the list goes on after visiting the child that stood
+    // at the index: after the child where it now stands, or at its old
+    // place when it has left the list.
+    static std::size_t nextIndex(const Node::ChildList& list, const Node* child, std::size_t index);
+
 private:
     void append(Node& node);
 
     std::vector<Entry> m_entries;
     bool m_stale = false;
+    bool m_changedSinceWalk = false;
 };
 
 } // namespace quarn::objects

@@ -82,7 +82,10 @@ void referenceCull(Node& node, Visitor& visitor, const Frustum& frustum)
     }
 }
 
-Node* named(Node* root, const std::string& name) { return root->findChild(name); }
+Node* named(Node* root, const std::string& name)
+{
+    return root->findChild(name);
+}
 
 // Groups inside, outside and across the view, a light and a camera among
 // them, a light with children of its own.
@@ -122,8 +125,7 @@ TEST(WalkOrder, CullingGivesTheRecursiveWalksVisitsAfterEachChangeBetweenWalks)
         {"nothing", [](Node*) {}},
         {"a child added deep inside", [](Node* r) { ball(named(r, "in2a"), "new", Vector(0, 0, -22)); }},
         {"a subtree removed and destroyed", [](Node* r) { r->removeChild(named(r, "in")); }},
-        {"a node moved to another parent",
-         [](Node* r) { named(r, "mixed")->addChild(named(r, "out1")); }},
+        {"a node moved to another parent", [](Node* r) { named(r, "mixed")->addChild(named(r, "out1")); }},
         {"a node moved out of the view", [](Node* r) { named(r, "mixedIn")->setTranslationXYZ(0, 0, 80); }},
         {"a visual grown across the view",
          [](Node* r) {
@@ -131,10 +133,13 @@ TEST(WalkOrder, CullingGivesTheRecursiveWalksVisitsAfterEachChangeBetweenWalks)
          }},
         {"a node that is never culled", [](Node* r) { named(r, "out")->setCullStrategy(Node::CULL_NEVER); }},
         {"a hidden subtree", [](Node* r) { named(r, "mixed")->hide(true, true); }},
-        {"a child added below the light's child", [](Node* r) { ball(named(r, "litGroup"), "litNew", Vector()); }},
+        {"a child added below the light's child",
+         [](Node* r) { ball(named(r, "litGroup"), "litNew", Vector()); }},
         {"the light removed", [](Node* r) { named(r, "mixed")->removeChild(named(r, "light")); }},
-        {"a light added to a plain group", [](Node* r) { ball(add(named(r, "mixed"), "light2", new Light), "l2", {}); }},
-        {"every child removed and one added", [](Node* r) {
+        {"a light added to a plain group",
+         [](Node* r) { ball(add(named(r, "mixed"), "light2", new Light), "l2", {}); }},
+        {"every child removed and one added",
+         [](Node* r) {
              r->removeAllChildren();
              ball(r, "alone", Vector(0, 0, -20));
          }},
@@ -144,11 +149,15 @@ TEST(WalkOrder, CullingGivesTheRecursiveWalksVisitsAfterEachChangeBetweenWalks)
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         change.apply(root.get());
-        NameVisitor walked;
-        root->traverseCull(walked, frustum);
         NameVisitor expected;
         referenceCull(*root, expected, frustum);
-        EXPECT_EQ(walked.seen, expected.seen);
+        // The walk right after a change and the one after that, once the
+        // order has caught up with the hierarchy.
+        for (int walk = 0; walk < 2; ++walk) {
+            NameVisitor walked;
+            root->traverseCull(walked, frustum);
+            EXPECT_EQ(walked.seen, expected.seen) << "walk " << walk;
+        }
     }
 }
 
@@ -161,8 +170,8 @@ TEST(WalkOrder, OrderListsTheSubtreeDepthFirstAndMarksPlainNodes)
     for (const WalkOrder::Entry& entry : entries)
         names.push_back(entry.node->getName());
     EXPECT_EQ(names, (std::vector<std::string>{"root", "in", "in1", "in2", "in2a", "camera", "across", "out",
-                                                "out1", "out2", "mixed", "mixedIn", "mixedOut", "mixedOutChild",
-                                                "light", "lit", "litGroup", "litFar"}));
+                                               "out1", "out2", "mixed", "mixedIn", "mixedOut",
+                                               "mixedOutChild", "light", "lit", "litGroup", "litFar"}));
     auto at = [&](const char* name) {
         for (const WalkOrder::Entry& entry : entries)
             if (entry.node->getName() == name)
@@ -193,19 +202,32 @@ TEST(WalkOrder, HierarchyChangedByTheVisitorDuringTheWalk)
         std::vector<std::string> order;
     };
     const std::vector<Case> cases = {
-        {"the visited node's children removed", "A", [](Node* r) { named(r, "A")->removeAllChildren(); },
+        {"the visited node's children removed",
+         "A",
+         [](Node* r) { named(r, "A")->removeAllChildren(); },
          {"R", "A", "B", "b1", "b2", "C"}},
-        {"a child added to the visited node", "A", [](Node* r) { ball(named(r, "A"), "a3", Vector(0, 0, -20)); },
+        {"a child added to the visited node",
+         "A",
+         [](Node* r) { ball(named(r, "A"), "a3", Vector(0, 0, -20)); },
          {"R", "A", "a1", "a2", "a3", "B", "b1", "b2", "C"}},
-        {"a branch not yet reached removed", "a1", [](Node* r) { r->removeChild(named(r, "B")); },
+        {"a branch not yet reached removed",
+         "a1",
+         [](Node* r) { r->removeChild(named(r, "B")); },
          {"R", "A", "a1", "a2", "C"}},
-        {"a branch already walked removed", "b1", [](Node* r) { r->removeChild(named(r, "A")); },
+        {"a branch already walked removed",
+         "b1",
+         [](Node* r) { r->removeChild(named(r, "A")); },
          {"R", "A", "a1", "a2", "B", "b1", "b2", "C"}},
-        {"the visited node detached, held elsewhere", "B", [](Node* r) { r->removeChild(named(r, "B")); },
+        {"the visited node detached, held elsewhere",
+         "B",
+         [](Node* r) { r->removeChild(named(r, "B")); },
          {"R", "A", "a1", "a2", "B", "b1", "b2", "C"}},
-        {"a sibling appended to the root", "b2", [](Node* r) { ball(r, "D", Vector(0, 0, -20)); },
+        {"a sibling appended to the root",
+         "b2",
+         [](Node* r) { ball(r, "D", Vector(0, 0, -20)); },
          {"R", "A", "a1", "a2", "B", "b1", "b2", "C", "D"}},
-        {"a branch not yet reached removed, then the root walked again inside the walk", "a2",
+        {"a branch not yet reached removed, then the root walked again inside the walk",
+         "a2",
          [](Node* r) {
              r->removeChild(named(r, "C"));
              NameVisitor nested;
@@ -219,44 +241,53 @@ TEST(WalkOrder, HierarchyChangedByTheVisitorDuringTheWalk)
     };
     const Frustum frustum = frontView();
     // The same changes with the root wholly inside (one pass over the
-    // order) and with the root across the view (each child tested).
-    for (bool across : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (across ? ", root across the view" : ", root inside"));
-            NodeRefPtr root = new Node;
-            root->setName("R");
-            Node* a = ball(root.get(), "A", Vector(0, 0, -20));
-            ball(a, "a1", Vector(1, 0, -20));
-            ball(a, "a2", Vector(-1, 0, -20));
-            Node* b = ball(root.get(), "B", Vector(0, 1, -20));
-            ball(b, "b1", Vector(0, 2, -20));
-            ball(b, "b2", Vector(0, 3, -20));
-            ball(root.get(), "C", Vector(0, -1, -20));
-            NodeRefPtr keepA = a, keepB = b;
-            if (across)
-                ball(root.get(), "S", Vector(0, 0, -1));
-            NameVisitor warmUp;
-            root->traverseCull(warmUp, frustum);
-
-            NameVisitor visitor;
-            bool changed = false;
-            visitor.onVisit = [&](Node* node) {
-                if (!changed && node->getName() == c.at) {
-                    changed = true;
-                    c.change(root.get());
+    // order) and with the root across the view (each child tested), in a
+    // walk on the order and in one on the nodes (the hierarchy changed
+    // since the walk before).
+    for (bool onNodes : {false, true})
+        for (bool across : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (across ? ", root across the view" : ", root inside") +
+                             (onNodes ? ", on the nodes" : ", on the order"));
+                NodeRefPtr root = new Node;
+                root->setName("R");
+                Node* a = ball(root.get(), "A", Vector(0, 0, -20));
+                ball(a, "a1", Vector(1, 0, -20));
+                ball(a, "a2", Vector(-1, 0, -20));
+                Node* b = ball(root.get(), "B", Vector(0, 1, -20));
+                ball(b, "b1", Vector(0, 2, -20));
+                ball(b, "b2", Vector(0, 3, -20));
+                ball(root.get(), "C", Vector(0, -1, -20));
+                NodeRefPtr keepA = a, keepB = b;
+                if (across)
+                    ball(root.get(), "S", Vector(0, 0, -1));
+                NameVisitor warmUp;
+                root->traverseCull(warmUp, frustum);
+                if (onNodes) {
+                    NodeRefPtr passing = new Node;
+                    root->addChild(passing.get());
+                    root->removeChild(passing.get());
                 }
-            };
-            root->traverseCull(visitor, frustum);
-            std::vector<std::string> names;
-            for (const std::string& seen : visitor.seen)
-                names.push_back(seen.substr(0, seen.find(':')));
-            // S comes after the first children, before anything appended.
-            std::vector<std::string> expected = c.order;
-            if (across)
-                expected.insert(std::find(expected.begin(), expected.end(), "D"), "S");
-            EXPECT_EQ(names, expected);
+
+                NameVisitor visitor;
+                bool changed = false;
+                visitor.onVisit = [&](Node* node) {
+                    if (!changed && node->getName() == c.at) {
+                        changed = true;
+                        c.change(root.get());
+                    }
+                };
+                root->traverseCull(visitor, frustum);
+                std::vector<std::string> names;
+                for (const std::string& seen : visitor.seen)
+                    names.push_back(seen.substr(0, seen.find(':')));
+                // S comes after the first children, before anything appended.
+                std::vector<std::string> expected = c.order;
+                if (across)
+                    expected.insert(std::find(expected.begin(), expected.end(), "D"), "S");
+                EXPECT_EQ(names, expected);
+            }
         }
-    }
 }
 
 } // namespace
