@@ -1,7 +1,9 @@
 // Frustum culling of a scene graph of about 100k nodes (ten per group, five
-// levels), with clean caches and after 1000 leaves moved, against a flat
+// levels), with clean caches, after 1000 leaves moved and after a child
+// added or removed, against a flat
 // loop testing the same world spheres in plain glm in the same run. All
-// report nodes per second and the bytes per node of the tree.
+// report nodes per second and the bytes per node of the tree, and the walks
+// their ratio to the flat loop.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -14,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "bench/ballvisual.h"
+#include "bench/ratioreporter.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
 #include "quarn/objects/visitor.h"
@@ -128,6 +131,28 @@ void BM_TraverseCullAfterMoving1k(benchmark::State& state)
 }
 BENCHMARK(BM_TraverseCullAfterMoving1k);
 
+// A child added or removed every frame: each walk rebuilds the walk order of
+// the whole tree first.
+void BM_TraverseCullAfterHierarchyChange(benchmark::State& state)
+{
+    Scene& s = scene();
+    CountingVisitor visitor;
+    NodeRefPtr extra = new Node;
+    Node* parent = s.leaves.front();
+    for (auto _ : state) {
+        if (extra->getParent())
+            parent->removeChild(extra.get());
+        else
+            parent->addChild(extra.get());
+        s.root->traverseCull(visitor, s.frustum);
+        benchmark::DoNotOptimize(visitor.counts);
+    }
+    if (extra->getParent())
+        parent->removeChild(extra.get());
+    report(state, s.nodes.size());
+}
+BENCHMARK(BM_TraverseCullAfterHierarchyChange);
+
 // The same world spheres, tested one by one against the same six planes.
 void BM_FlatGlmSphereLoop(benchmark::State& state)
 {
@@ -167,4 +192,11 @@ BENCHMARK(BM_FlatGlmSphereLoop);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Both walks against the flat loop; the goal is 3 times its time or less.
+int main(int argc, char** argv)
+{
+    return quarnbench::runWithRatios(argc, argv,
+                                     {{"BM_TraverseCullClean", "BM_FlatGlmSphereLoop"},
+                                      {"BM_TraverseCullAfterMoving1k", "BM_FlatGlmSphereLoop"},
+                                      {"BM_TraverseCullAfterHierarchyChange", "BM_FlatGlmSphereLoop"}});
+}

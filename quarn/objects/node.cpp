@@ -13,6 +13,7 @@
 #include "quarn/objects/visitor.h"
 #include "quarn/objects/visual.h"
 #include "quarn/objects/visualboundingvolumelistener.h"
+#include "quarn/objects/walkorder.h"
 
 namespace quarn::objects {
 
@@ -162,6 +163,7 @@ void Node::addChild(Node* node)
     if (Node* oldParent = node->getParent())
         oldParent->removeChild(node);
     m_children.push_back(child);
+    walkOrderChanged();
     node->m_parent = this;
     node->m_dirtyFlags |= DIRTY_WORLD_SCALE;
     node->markDescendantsDirty(DIRTY_WORLD_SCALE);
@@ -184,6 +186,7 @@ Node::ChildList::iterator Node::eraseChild(ChildList::iterator position)
 {
     NodeRefPtr child = *position;
     const auto index = position - m_children.begin();
+    walkOrderChanged();
     child->m_parent = nullptr;
     child->m_dirtyFlags |= DIRTY_WORLD_SCALE;
     child->markDescendantsDirty(DIRTY_WORLD_SCALE);
@@ -239,6 +242,13 @@ Node* Node::findChildById(std::uint32_t id) const
             return found;
     }
     return nullptr;
+}
+
+void Node::walkOrderChanged()
+{
+    for (Node* node = this; node; node = node->getParent())
+        if (node->m_walkOrder)
+            node->m_walkOrder->markStale();
 }
 
 void Node::markAncestorsDirty(std::uint32_t bits)

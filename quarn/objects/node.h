@@ -24,6 +24,7 @@ namespace quarn::objects {
 class Visual;
 class Visitor;
 class BoundingVolumeListener;
+class WalkOrder;
 
 // An element of the scene graph: a local transform, owned children, a weak
 // parent and an optional visual. World matrix, world scale and world bounds
@@ -178,6 +179,9 @@ private:
     // sets that include the world matrix, whose staleness always reaches
     // down the tree).
     void markDescendantsWorldDirty(std::uint32_t bits);
+    // A child was added or removed here: the walk orders of this node and
+    // of its ancestors no longer match their subtrees.
+    void walkOrderChanged();
 
     quarn::math::Matrix m_matrixAbsolute;
     quarn::math::Quaternion m_rotation;
@@ -187,6 +191,10 @@ private:
     quarn::core::WeakPtr<Node> m_parent;
     quarn::core::RefPtr<Visual> m_visual;
     std::unique_ptr<BoundingVolumeListener> m_boundsListener;
+    // The subtree in walk order for culling walks started here; made by the
+    // first such walk. Shared so that a walk keeps the order it started
+    // with while a nested walk replaces a stale one.
+    std::shared_ptr<WalkOrder> m_walkOrder;
     ShadowMode m_shadowMode = SHADOW_NONE;
     bool m_hidden = false;
     bool m_locked = false;

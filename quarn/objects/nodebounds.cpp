@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "quarn/objects/boundingvolume.h"
 #include "quarn/objects/node.h"
 #include "quarn/objects/visitor.h"
 #include "quarn/objects/visual.h"
+#include "quarn/objects/walkorder.h"
 
 namespace quarn::objects {
 
@@ -28,6 +30,13 @@ float Node::scaledVisualRadius()
 float Node::getBoundingSphere(Vector& center)
 {
     if (m_dirtyFlags & DIRTY_BOUNDING_SPHERE) {
+        // The children are read one after the other and lie far apart:
+        // their fetches are started together.
+        for (const NodeRefPtr& child : m_children) {
+            __builtin_prefetch(child.get());
+            __builtin_prefetch(&child->m_dirtyFlags);
+            __builtin_prefetch(&child->m_boundingSphereRadius);
+        }
         const Vector local = m_visual ? m_visual->boundingSphereCenter() : Vector();
         const Vector world = matrixAbsolute().multiply3(local);
         m_boundingSphereCenter = Vector(world.x, world.y, world.z, local.w);
@@ -53,6 +62,12 @@ float Node::getBoundingSphere(Vector& center)
 void Node::getBoundingBox(Vector& minimum, Vector& maximum)
 {
     if (m_dirtyFlags & DIRTY_BOUNDING_BOX) {
+        for (const NodeRefPtr& child : m_children) {
+            __builtin_prefetch(child.get());
+            __builtin_prefetch(&child->m_dirtyFlags);
+            __builtin_prefetch(&child->m_boundingBoxMin);
+            __builtin_prefetch(&child->m_boundingBoxMax);
+        }
         getExtent(m_boundingBoxMin, m_boundingBoxMax, true);
         for (const NodeRefPtr& child : m_children) {
             Vector childMin, childMax;
@@ -180,20 +195,63 @@ int Node::cullTest(CullStrategy strategy, Node& node, const Frustum& frustum)
     return Frustum::CLASSIFICATION_INSIDE;
 }
 
-void Node::traverseCull(Visitor& visitor, const Frustum& frustum)
+namespace {
+
+// The culling walk on the nodes and their child lists, for trees whose
+// hierarchy changes from walk to walk. Plain nodes below are walked here
+// rather than through their own walk orders.
+void cullOnNodes(Node& node, Visitor& visitor, const Frustum& frustum)
 {
-    const int code = cullTest(m_cullStrategy, *this, frustum);
+    const int code = Node::cullTest(node.getCullStrategy(), node, frustum);
     if (code == Frustum::CLASSIFICATION_OUTSIDE) {
-        traverse(visitor, code);
+        node.traverse(visitor, code);
         return;
     }
-    accept(visitor, code);
-    walkChildren<true>(m_children, [&](Node* child) {
-        if (code == Frustum::CLASSIFICATION_INTERSECTING)
-            child->traverseCull(visitor, frustum);
-        else
+    node.accept(visitor, code);
+    // By index on the live list, as the walk in order finishes when a
+    // visitor changes the children.
+    const Node::ChildList& children = node.getChildren();
+    for (const NodeRefPtr& child : children)
+        prefetchNode<true>(child.get());
+    for (std::size_t at = 0; at < children.size();) {
+        if (at + 1 < children.size())
+            prefetchChildrenOf<true>(children[at + 1].get());
+        if (at + 2 < children.size())
+            prefetchList(children[at + 2].get());
+        Node* child = children[at].get();
+        if (code != Frustum::CLASSIFICATION_INTERSECTING)
             child->traverse(visitor, code);
-    });
+        else if (typeid(*child) == typeid(Node))
+            cullOnNodes(*child, visitor, frustum);
+        else
+            child->traverseCull(visitor, frustum);
+        at = WalkOrder::nextIndex(children, child, at);
+    }
+}
+
+} // namespace
+
+void Node::traverseCull(Visitor& visitor, const Frustum& frustum)
+{
+    if (!m_walkOrder) {
+        m_walkOrder = std::make_shared<WalkOrder>(*this);
+    } else if (m_walkOrder->isStale()) {
+        // A hierarchy that changes every frame would rebuild the order every
+        // frame; it is walked on the nodes until it holds still for a walk.
+        if (m_walkOrder->changedSinceWalk()) {
+            m_walkOrder->walkedWhileStale();
+            cullOnNodes(*this, visitor, frustum);
+            return;
+        }
+        if (m_walkOrder.use_count() == 1)
+            m_walkOrder->rebuild(*this);
+        else
+            m_walkOrder = std::make_shared<WalkOrder>(*this, m_walkOrder->getEntries().size());
+    }
+    // Held for the walk: a visitor may start another walk here that
+    // replaces the order.
+    const std::shared_ptr<WalkOrder> order = m_walkOrder;
+    order->cull(visitor, frustum);
 }
 
 bool Node::rayLineMeetsBoundingSphere(const Ray& ray)
