@@ -1,6 +1,7 @@
 #include "apps/pebblewick/game/recordtext.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>

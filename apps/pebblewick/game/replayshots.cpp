@@ -9,7 +9,6 @@
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/rendertarget.h"
-#include "quarn/io/ioexception.h"
 #include "quarn/modules/libpng/libpngexporter.h"
 
 namespace quarn::pebblewick::kernel {
@@ -57,14 +56,6 @@ std::vector<ReplayShots::Step> ReplayShots::readSteps(std::istream& in)
         steps.push_back(std::move(step));
     }
     return steps;
-}
-
-std::vector<ReplayShots::Step> ReplayShots::readStepsFile(const std::string& path)
-{
-    std::ifstream in(path);
-    if (!in)
-        QUARN_THROW(quarn::io::FileNotFoundException, path);
-    return readSteps(in);
 }
 
 ReplayShots::ReplayShots(std::vector<Step> steps, std::string folder)

@@ -9,10 +9,10 @@
 
 namespace quarn::pebblewick::kernel {
 
-// Pictures of a replayed play at the frames of its steps. The steps come
-// from a text file written when the play was recorded, a line "frame name"
-// per step; frames count the updates of the global pacemaker from the
-// first one on. Each picture is the frame drawn last, written as
+// Pictures of a replayed play at the frames of its steps, which the record
+// text names (RecordText). Frames count the updates of the global pacemaker
+// from the first one on, as the kernel ticks the record's frames. Each
+// picture is the frame drawn last, written as
 // "<folder>/<two-digit index>_<name>.png".
 class ReplayShots : public quarn::core::Updateable
 {
@@ -26,11 +26,11 @@ public:
     // The most steps a file may hold; a record of hours would not need more.
     static constexpr std::size_t MAXIMUM_STEPS = 1000;
 
-    // Throws when a line is no "frame name" with a frame of 0 or more in
-    // rising order and a name of letters, digits, '-' and '_', or when the
-    // file holds more than MAXIMUM_STEPS steps.
+    // A list of lines "frame name"; blank lines and lines starting with '#'
+    // are skipped. Throws when a line is no "frame name" with a frame of 0
+    // or more in rising order and a name of at most 64 letters, digits, '-'
+    // and '_', or when the list holds more than MAXIMUM_STEPS steps.
     static std::vector<Step> readSteps(std::istream& in);
-    static std::vector<Step> readStepsFile(const std::string& path);
 
     // The folder is created at the first picture.
     ReplayShots(std::vector<Step> steps, std::string folder);
