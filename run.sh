@@ -7,13 +7,25 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARN_BUILD_TESTS=OFF -DQUARN_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target pebblewick
 
-GAME="$PWD/build/release/bin/pebblewick"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$GAME" "$@"
-else
-  # Nobody sees a window on the virtual server: no start dialog waits for a
-  # click, and the smoke stage runs a few frames and ends the game.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$GAME" --dialog=false --level=smoke "$@" </dev/null
+  cmake --build build/release -j "$(nproc)" --target pebblewick
+  exec "$PWD/build/release/bin/pebblewick" "$@"
 fi
+
+# Nobody sees a window on the virtual server: no start dialog waits for a
+# click. The recorded demo play-through is replayed at its fixed step, from
+# the logos through the title menu, New game, the intro and the loading into
+# demo01, where the player walks, aims and cuts the crystal, to the in-game
+# menu; a picture is kept at each step, and the record's end ends the game.
+# It runs in a folder made afresh, so that it starts without the profile
+# (and its save point) of a run before.
+cmake --build build/release -j "$(nproc)" --target pebblewick_replay
+REPLAY="$PWD/build/replay"
+rm -rf "$REPLAY"
+mkdir -p "$REPLAY"
+ln -s "$PWD/assets" "$REPLAY/assets"
+XDG_DATA_HOME="$REPLAY/data" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$PWD/build/release/bin/pebblewick_replay" "$PWD/assets/records/demoplay.txt" "$REPLAY/screenshots" \
+  --workdir="$REPLAY" --dialog=false --audio=null "$@" </dev/null
+echo "Screenshots of the replayed demo play-through: $REPLAY/screenshots (log: $REPLAY/logfile.txt)"

@@ -319,6 +319,10 @@ int InputLogger::replay()
     if (!m_record || !m_kernel)
         return 1;
     int refused = 0;
+    // The recorded frames run as the frame loop's do: only a running
+    // kernel renders and shows its frames.
+    if (m_kernel->getState() == Kernel::KERNEL_INITIALIZED)
+        m_kernel->setState(Kernel::KERNEL_RUN);
     const std::vector<FrameLogRefPtr> frames = m_record->getFrameLogs();
     for (const FrameLogRefPtr& frame : frames) {
         // What the game asked for while playing holds in the replay too.
@@ -332,6 +336,9 @@ int InputLogger::replay()
             restoreBodies(*space, *frame);
         m_kernel->tick(frame->getBeginTime(), frame->getDeltaTime());
     }
+    // The record's end ends the game, as a closed window ends the frame loop.
+    if (m_kernel->getState() == Kernel::KERNEL_RUN)
+        m_kernel->closeApp();
     if (refused > 0)
         QUARN_LOG(LOG_ERROR) << "Input record: " << refused << " entries could not be replayed" << std::endl;
     return refused > 0 ? 1 : 0;

@@ -51,7 +51,8 @@ public:
     // Reads the record file; throws when it cannot be read or holds no record.
     void load();
     // Runs every recorded frame through the kernel's tick until the kernel
-    // closes. 0 when every recorded entry could be replayed, 1 when some
+    // closes; the kernel runs (renders and shows its frames) meanwhile and
+    // is closed when the record ends. 0 when every recorded entry could be replayed, 1 when some
     // were refused (a message type that is no input type, a state without
     // its key or mouse state).
     int replay();

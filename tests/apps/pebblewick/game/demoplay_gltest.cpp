@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "apps/pebblewick/game/gamerunner.h"
+#include "apps/pebblewick/game/inputlogger.h"
+#include "apps/pebblewick/game/recordtext.h"
+#include "apps/pebblewick/game/replayshots.h"
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
@@ -34,9 +37,12 @@
 #include "quarn/graphics/display.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/core/updateable.h"
+#include "quarn/core/system/platform.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/io/moduleregistry.h"
+#include "quarn/graphics/image.h"
+#include "quarn/startup/randomseeds.h"
 #include "tests/apps/pebblewick/game/sourcenames.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
@@ -66,11 +72,14 @@ public:
 
     void update(double, double) override
     {
+        m_index = m_updates++;
         // From the first frame on, every frame is a thirtieth of a second
-        // whatever the machine takes for it.
+        // whatever the machine takes for it. The clock goes on from the
+        // platform's, which the kernel started its first frame with.
         if (!m_fixedStep) {
             m_fixedStep = true;
-            quarn::pebblewick::Kernel::instance()->setClock([time = 0.0]() mutable { return time += STEP; });
+            quarn::pebblewick::Kernel::instance()->setClock(
+                [time = quarn::system::Platform::instance().time()]() mutable { return time += STEP; });
         }
         // Without steps the game ends by itself (baking).
         if (m_steps.empty())
@@ -92,6 +101,9 @@ public:
         }
     }
 
+    // The update running now, counted from 0.
+    int index() const { return m_index; }
+
     std::vector<std::string> done;
     static constexpr double STEP = 1.0 / 30.0;
 
@@ -106,6 +118,8 @@ private:
     std::size_t m_current = 0;
     int m_frame = 0;
     bool m_fixedStep = false;
+    int m_updates = 0;
+    int m_index = -1;
 };
 
 class DemoPlayTest : public quarn::test::UserFilesTest
@@ -412,6 +426,301 @@ TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMe
     EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();
     EXPECT_FALSE(log.contains("was not preloaded")) << log.text();
     EXPECT_FALSE(log.contains("no \"MainMenu\" stage")) << log.text();
+}
+
+// Records the play-through that ./run.sh and the replay test below play
+// again, as assets/records/demoplay.txt of the sources: run it alone, with
+// --gtest_also_run_disabled_tests --gtest_filter='*RecordTheDemoPlay'.
+// The title menu is worked with the keys, so the record holds the clicks
+// the menus make of them with the pointer where the menus put it. The
+// bodies' states are left out: their ids count every body the process
+// made before, so a replay in another process would put back the wrong
+// ones; at the fixed step the physics does the same again.
+TEST_F(DemoPlayTest, DISABLED_RecordTheDemoPlay)
+{
+    std::vector<std::pair<int, std::string>> marks;
+    const auto mark = [&](const std::string& name) { marks.emplace_back(player.index(), name); };
+    const auto press = [](int frame, int key) {
+        if (frame == 0)
+            keyboard()->keyDown(key);
+        if (frame == 2)
+            keyboard()->keyUp(key);
+    };
+    int logoFrames = 0;
+    player.add("logos", 600, [&](int) {
+        if (!activeStage("loadingscreen") || ++logoFrames < 3)
+            return false;
+        mark("logos");
+        return true;
+    });
+    int ready = -1;
+    player.add("title", 4000, [&](int frame) {
+        auto* title = dynamic_cast<MainMenu*>(activeStage("MainMenu"));
+        if (!title || title->getShowMenuButton()->isHidden() || !title->getShowMenuButton()->isEnabled())
+            return false;
+        // The fade-in settles first.
+        if (ready < 0)
+            ready = frame;
+        if (frame < ready + 30)
+            return false;
+        mark("title");
+        return true;
+    });
+    player.add("menu", 200, [&](int frame) {
+        press(frame, 13);
+        if (frame < 60)
+            return false;
+        mark("menu");
+        return true;
+    });
+    player.add("intro", 200, [&](int frame) {
+        press(frame, 13);
+        if (frame < 45)
+            return false;
+        mark("intro");
+        return true;
+    });
+    bool loadingSeen = false;
+    player.add("loading", 4000, [&](int) {
+        auto* screen = dynamic_cast<quarn::pebblewick::LoadingScreen*>(activeStage("loadingscreen"));
+        if (!loadingSeen && screen && screen->getProgressLabel() &&
+            screen->getProgressLabel()->getText().find(u'%') != std::u16string::npos) {
+            loadingSeen = true;
+            mark("loading");
+        }
+        return pellix() != nullptr;
+    });
+    player.add("level", 200, [&](int frame) {
+        if (frame < 60)
+            return false;
+        mark("level");
+        return true;
+    });
+    player.add("walking", 200, [&](int frame) {
+        if (frame == 0)
+            keyboard()->keyDown('w');
+        if (frame == 15)
+            keyboard()->keyUp('w');
+        if (frame < 45)
+            return false;
+        mark("walking");
+        return true;
+    });
+    player.add("aiming", 100, [&](int frame) {
+        if (frame == 0)
+            mouse()->buttonDown(0);
+        if (frame < 10 || !pellix()->stateIs(Pellix::STATE_AIM))
+            return false;
+        mark("aiming");
+        return true;
+    });
+    player.add("cutting", 600, [&](int frame) {
+        if (frame == 5)
+            mouse()->moveRelative(-60, -20);
+        if (frame == 25)
+            mouse()->buttonUp(0);
+        if (frame <= 25 || !crystal("crystal01_0") || !crystal("crystal01_1"))
+            return false;
+        mark("cut");
+        return true;
+    });
+    player.add("falling", 300, [&](int frame) {
+        if (frame < 120)
+            return false;
+        mark("fallen");
+        return true;
+    });
+    player.add("in-game menu", 200, [&](int frame) {
+        if (frame == 0)
+            keyboard()->keyDown(27);
+        if (frame == 3)
+            keyboard()->keyUp(27);
+        if (!activeStage("IngameMenu") || frame < 30)
+            return false;
+        mark("ingamemenu");
+        return true;
+    });
+
+    ASSERT_EQ(runGame({"--dialog=false", "--audio=null", "--inputrec=demoplay.rec"}), 0);
+    ASSERT_EQ(player.done, std::vector<std::string>({"logos", "title", "menu", "intro", "loading", "level", "walking",
+                                                     "aiming", "cutting", "falling", "in-game menu"}));
+
+    std::ifstream in(dataHome / "pebblewick" / "demoplay.rec", std::ios::binary);
+    const kernel::RecordRefPtr record = kernel::InputLogger::readRecord(in);
+    std::vector<kernel::ReplayShots::Step> steps;
+    for (const auto& [frame, name] : marks)
+        steps.push_back({frame, name});
+    std::ofstream out(SOURCE / "assets" / "records" / "demoplay.txt");
+    out << "# The demo play-through: from the logos through the title menu (the Return key), New game, the\n"
+           "# intro and the loading into demo01, where the player stands, walks, aims and cuts the crystal,\n"
+           "# then Esc. Recorded by the disabled test DemoPlayTest.RecordTheDemoPlay; ./run.sh without a\n"
+           "# display and the replay test play it again. The format: apps/pebblewick/game/recordtext.h.\n";
+    kernel::RecordText::write(out, *record, steps);
+}
+
+// Calls back at the frames of a replay's steps, counting the global
+// pacemaker's updates as the pictures of the steps do.
+class AtSteps : public quarn::core::Updateable
+{
+public:
+    AtSteps(std::vector<kernel::ReplayShots::Step> steps, std::function<void(const std::string&)> at)
+        : m_steps(std::move(steps)), m_at(std::move(at))
+    {
+    }
+    void update(double, double) override
+    {
+        while (m_next < m_steps.size() && m_steps[m_next].frame == m_frame)
+            m_at(m_steps[m_next++].name);
+        ++m_frame;
+    }
+
+private:
+    std::vector<kernel::ReplayShots::Step> m_steps;
+    std::function<void(const std::string&)> m_at;
+    std::size_t m_next = 0;
+    int m_frame = 0;
+};
+
+bool blackImage(quarn::graphics::Image& image)
+{
+    const quarn::graphics::PixelBuffer::ReadLock lock(image);
+    const std::uint8_t* bytes = lock.bytes();
+    return std::all_of(bytes, bytes + image.getFormat().getByteSize(), [](std::uint8_t c) { return c < 8; });
+}
+
+bool sameImage(quarn::graphics::Image& a, quarn::graphics::Image& b)
+{
+    if (a.getFormat().getByteSize() != b.getFormat().getByteSize())
+        return false;
+    const quarn::graphics::PixelBuffer::ReadLock lockA(a);
+    const quarn::graphics::PixelBuffer::ReadLock lockB(b);
+    return std::equal(lockA.bytes(), lockA.bytes() + a.getFormat().getByteSize(), lockB.bytes());
+}
+
+// The record ./run.sh replays without a display, played again at its fixed
+// step through the game's own replay: the logos, the title menu opened and
+// New game chosen with the Return key, the intro, "Loading..." with its
+// percentage, demo01 with the player standing, walking, aiming and cutting
+// the crystal, whose piece off the cut box falls, and Esc opening the
+// in-game menu. At every step the state is checked and a picture is taken;
+// the record's end ends the game.
+TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMenu)
+{
+    const kernel::RecordText text = kernel::RecordText::readFile((SOURCE / "assets/records/demoplay.txt").string());
+    {
+        kernel::InputLogger writer(kernel::InputLogger::MODE_PLAY, "demoplay.rec");
+        writer.setRecord(text.record);
+        writer.save();
+    }
+
+    std::vector<std::string> checked;
+    std::vector<std::string> missing;
+    std::u16string progress;
+    Vector start;
+    float before[2] = {0.0f, 0.0f};
+    const auto pieceHeight = [](int i) {
+        return crystal("crystal01_" + std::to_string(i))->getNode()->translationAbsolute().y;
+    };
+    const auto pieceDynamic = [](int i) {
+        return crystal("crystal01_" + std::to_string(i))->getBodyBehavior() == Entity::BO_DYNAMIC;
+    };
+    AtSteps checks(text.steps, [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        auto* title = dynamic_cast<MainMenu*>(activeStage("MainMenu"));
+        if (step == "logos") {
+            EXPECT_TRUE(activeStage("loadingscreen"));
+        } else if (step == "title") {
+            ASSERT_TRUE(title);
+            EXPECT_FALSE(title->getShowMenuButton()->isHidden());
+        } else if (step == "menu") {
+            // Return pressed the button that shows the menu.
+            ASSERT_TRUE(title);
+            EXPECT_TRUE(title->getShowMenuButton()->isHidden());
+            EXPECT_FALSE(title->getPanel()->isHidden());
+        } else if (step == "intro") {
+            // Return chose New game: the panel goes and the intro plays.
+            ASSERT_TRUE(title);
+            EXPECT_TRUE(title->getPanel()->isHidden());
+        } else if (step == "loading") {
+            auto* screen = dynamic_cast<quarn::pebblewick::LoadingScreen*>(activeStage("loadingscreen"));
+            ASSERT_TRUE(screen && screen->getProgressLabel());
+            progress = screen->getProgressLabel()->getText();
+        } else if (step == "level") {
+            ASSERT_TRUE(pellix());
+            EXPECT_TRUE(pellix()->stateIs(Pellix::STATE_WALK));
+            start = position();
+            EXPECT_NEAR(start.x, 0.0f, 0.1f);
+            EXPECT_NEAR(start.z, 0.0f, 0.1f);
+            std::set<std::string> keys = quarn::pebblewick::test::resourceKeysInSources(SOURCE);
+            for (int size = 0; size < quarn::pebblewick::Bubble::SIZE_CLASS_COUNT; ++size)
+                keys.insert(quarn::pebblewick::Bubble::textureKey(size));
+            for (const std::string& key : keys)
+                if (!quarn::assets::ResourceManager::instance().getResource(key))
+                    missing.push_back(key);
+        } else if (step == "walking") {
+            ASSERT_TRUE(pellix());
+            // Towards the crystal, which stands 6 m ahead, and on the ground.
+            EXPECT_GT(position().z, start.z + 0.8f);
+            EXPECT_LT(position().z, 4.5f);
+            EXPECT_NEAR(position().y, start.y, 0.05f);
+        } else if (step == "aiming") {
+            ASSERT_TRUE(pellix());
+            EXPECT_TRUE(pellix()->stateIs(Pellix::STATE_AIM));
+        } else if (step == "cut") {
+            ASSERT_TRUE(level() && crystal("crystal01_0") && crystal("crystal01_1"));
+            for (int i = 0; i < 2; ++i)
+                before[i] = pieceHeight(i);
+        } else if (step == "fallen") {
+            ASSERT_TRUE(level() && crystal("crystal01_0") && crystal("crystal01_1"));
+            // One piece holds on the cut box; the other drops onto it.
+            EXPECT_NE(pieceDynamic(0), pieceDynamic(1));
+            for (int i = 0; i < 2; ++i) {
+                if (pieceDynamic(i)) {
+                    EXPECT_GT(before[i] - pieceHeight(i), 0.02f) << i;
+                } else {
+                    EXPECT_EQ(before[i] - pieceHeight(i), 0.0f) << i;
+                }
+            }
+        } else if (step == "ingamemenu") {
+            EXPECT_TRUE(activeStage("IngameMenu"));
+        }
+        checked.push_back(step);
+    });
+    kernel::ReplayShots shots(text.steps, (work / "screenshots").string());
+    shots.setKeepImages(true);
+    quarn::logic::Pacemaker::instance().addUpdateable(&checks);
+    quarn::logic::Pacemaker::instance().addUpdateable(&shots);
+    const int status = runGame({"--dialog=false", "--audio=null", "--inputplay=demoplay.rec"});
+    quarn::logic::Pacemaker::instance().removeUpdateable(&shots);
+    quarn::logic::Pacemaker::instance().removeUpdateable(&checks);
+    quarn::startup::RandomSeeds::clearFixedSeed();
+
+    // Every entry replayed, and the game ended with the record.
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shots.getFrame(), int(text.record->getFrameLogs().size()));
+    EXPECT_EQ(checked, std::vector<std::string>({"logos", "title", "menu", "intro", "loading", "level", "walking",
+                                                 "aiming", "cut", "fallen", "ingamemenu"}));
+    EXPECT_EQ(std::string(progress.begin(), progress.end()).rfind("Loading...", 0), 0u)
+        << std::string(progress.begin(), progress.end());
+    EXPECT_NE(progress.find(u'%'), std::u16string::npos);
+    EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+
+    ASSERT_EQ(shots.getImages().size(), checked.size());
+    ASSERT_EQ(shots.getWritten().size(), checked.size());
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        EXPECT_TRUE(fs::exists(shots.getWritten()[i])) << shots.getWritten()[i];
+        EXPECT_FALSE(blackImage(*shots.getImages()[i])) << checked[i];
+        // Where the scene changed, the picture did.
+        if (i > 0) {
+            EXPECT_FALSE(sameImage(*shots.getImages()[i - 1], *shots.getImages()[i]))
+                << checked[i - 1] << " / " << checked[i];
+        }
+    }
+    EXPECT_TRUE(log.contains("Level 'demo01' loaded in")) << log.text();
+    EXPECT_TRUE(log.contains(" cuts    : 1")) << log.text();
+    EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();
+    EXPECT_FALSE(log.contains("was not preloaded")) << log.text();
+    EXPECT_FALSE(log.contains("Input record: ")) << log.text();
 }
 
 // The demo game starts on the scripted menu, whose preloader registers

@@ -34,12 +34,18 @@ using quarn::logic::message::MessageTypeRegistry;
 
 const char* const MOUSE_TOPIC = "/quarn/input/mouse/testmouse";
 
-// Notes the time and step of every frame the kernel runs.
+// Notes the time, step and kernel state of every frame the kernel runs.
 class FrameHook : public kernel::DefaultKernelHook
 {
 public:
-    void preUpdate(double time, double step) override { frames.push_back({time, step}); }
+    void preUpdate(double time, double step) override
+    {
+        frames.push_back({time, step});
+        if (Kernel* kernel = Kernel::instance())
+            states.push_back(kernel->getState());
+    }
     std::vector<std::pair<double, double>> frames;
+    std::vector<Kernel::KernelState> states;
 };
 
 // Keeps every keyboard and mouse message it is sent.
@@ -186,7 +192,11 @@ TEST_F(InputLoggerTest, APlayIsRecordedAndReplayed)
     const std::vector<std::pair<double, double>> times = {{0.0, 0.0}, {0.0, 0.05}, {0.05, 0.05}, {0.1, 0.05}};
     EXPECT_EQ(frames.frames, times);
     EXPECT_EQ(listener.received, (std::vector<std::string>{"keydown key 285", "mousedown button 1"}));
-    EXPECT_EQ(playing.getState(), Kernel::KERNEL_INITIALIZED) << "the replayed Alt+F4 closes nothing";
+    // The frames run as the frame loop's, which alone render and show them;
+    // every frame ran, so the replayed Alt+F4 closed nothing, and the
+    // record's end closed the game.
+    EXPECT_EQ(frames.states, std::vector<Kernel::KernelState>(times.size(), Kernel::KERNEL_RUN));
+    EXPECT_EQ(playing.getState(), Kernel::KERNEL_CLOSED);
     EXPECT_EQ(moving->position().x, 1.0f);
     EXPECT_EQ(turning->orientation().y, 1.0f);
     EXPECT_EQ(ground->position().x, 5.0f) << "static bodies are not recorded, so not put back";
