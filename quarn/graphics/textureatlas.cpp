@@ -111,6 +111,12 @@ TextureRefPtr TextureAtlas::bake(std::uint32_t width, std::uint32_t height, cons
 
     // Composed in RGBA, row 0 first; a placement's y counts rows.
     ImageRefPtr atlas(new Image(width, height, PixelFormat::RGBA8888));
+    // The room no texture takes stays transparent black: a fresh image holds
+    // whatever its memory held, and the atlas is written to files.
+    {
+        const PixelBuffer::WriteLock clear(*atlas, quarn::core::BufferBase::LOCK_WRITE);
+        std::memset(clear.bytes(), 0, atlas->getFormat().getByteSize());
+    }
     for (const Entry* entry : order)
         draw(*entry, *atlas);
     atlas->setPixelFormat(format);

@@ -78,6 +78,25 @@ TEST_F(TextureAtlasTest, FourTexturesFillTheAtlasAndKeepTheirPixels)
     EXPECT_EQ(baked->getPixel(100, 100)[0], 40);
 }
 
+TEST_F(TextureAtlasTest, TheRoomNoTextureTakesIsTransparentBlack)
+{
+    TextureAtlas atlas;
+    TextureRefPtr small = texture(16, 16, 90);
+    atlas.addTexture(*small);
+    ImageRefPtr pixels(new Image());
+    ASSERT_TRUE(atlas.bake(64, 64, PixelFormat::RGBA8888, pixels.get()));
+    const PixelBuffer::ReadLock lock(*pixels);
+    std::size_t marked = 0;
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const std::uint8_t* pixel = lock.bytes() + pixels->getFormat().getRowBytes() * y + 4 * x;
+            const bool texel = x < 16 && y < 16;
+            if (texel ? pixel[0] != 90 : (pixel[0] | pixel[1] | pixel[2] | pixel[3]) != 0)
+                ++marked;
+        }
+    EXPECT_EQ(marked, 0u);
+}
+
 TEST_F(TextureAtlasTest, TexturesThatDoNotFitAreHalvedLargestFirst)
 {
     TextureAtlas atlas;
