@@ -109,8 +109,17 @@ TextureRefPtr TextureAtlas::bake(std::uint32_t width, std::uint32_t height, cons
         std::stable_sort(order.begin(), order.end(), packsBefore);
     }
 
-    // Composed in RGBA, row 0 first; a placement's y counts rows.
-    ImageRefPtr atlas(new Image(width, height, PixelFormat::RGBA8888));
+    // Composed in RGBA with its rows bottom-up, as textures keep theirs and
+    // texture coordinates address them: a placement's y counts rows from the
+    // bottom, and a picture written to a file keeps its way up.
+    ImageRefPtr atlas(new Image());
+    atlas->create(PixelBufferFormat(width, height, PixelFormat::RGBA8888, 0, 0, true), 0);
+    // The room no texture takes stays transparent black: a fresh image holds
+    // whatever its memory held, and the atlas is written to files.
+    {
+        const PixelBuffer::WriteLock clear(*atlas, quarn::core::BufferBase::LOCK_WRITE);
+        std::memset(clear.bytes(), 0, atlas->getFormat().getByteSize());
+    }
     for (const Entry* entry : order)
         draw(*entry, *atlas);
     atlas->setPixelFormat(format);
@@ -136,10 +145,14 @@ void TextureAtlas::draw(const Entry& entry, PixelBuffer& atlas)
     const PixelBuffer::ReadLock in(*source);
     const PixelBuffer::WriteLock out(atlas, quarn::core::BufferBase::LOCK_READ_WRITE);
     const std::uint32_t rowBytes = static_cast<std::uint32_t>(place.width()) * 4;
-    for (std::int32_t row = 0; row < place.height(); ++row)
+    // A source kept the other way up is turned as it is copied.
+    const bool turn = source->getFormat().isFlipped() != atlas.getFormat().isFlipped();
+    for (std::int32_t row = 0; row < place.height(); ++row) {
+        const std::int32_t from = turn ? place.height() - 1 - row : row;
         std::memcpy(out.bytes() + std::size_t(place.y0 + row) * atlas.getFormat().getRowBytes() +
                         std::size_t(place.x0) * 4,
-                    in.bytes() + std::size_t(row) * source->getFormat().getRowBytes(), rowBytes);
+                    in.bytes() + std::size_t(from) * source->getFormat().getRowBytes(), rowBytes);
+    }
 }
 
 const TextureAtlas::Entry* TextureAtlas::findEntry(const Texture& texture) const

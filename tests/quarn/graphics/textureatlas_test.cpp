@@ -78,6 +78,59 @@ TEST_F(TextureAtlasTest, FourTexturesFillTheAtlasAndKeepTheirPixels)
     EXPECT_EQ(baked->getPixel(100, 100)[0], 40);
 }
 
+TEST_F(TextureAtlasTest, TheRoomNoTextureTakesIsTransparentBlack)
+{
+    TextureAtlas atlas;
+    TextureRefPtr small = texture(16, 16, 90);
+    atlas.addTexture(*small);
+    ImageRefPtr pixels(new Image());
+    ASSERT_TRUE(atlas.bake(64, 64, PixelFormat::RGBA8888, pixels.get()));
+    const PixelBuffer::ReadLock lock(*pixels);
+    std::size_t marked = 0;
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const std::uint8_t* pixel = lock.bytes() + pixels->getFormat().getRowBytes() * y + 4 * x;
+            const bool texel = x < 16 && y < 16;
+            if (texel ? pixel[0] != 90 : (pixel[0] | pixel[1] | pixel[2] | pixel[3]) != 0)
+                ++marked;
+        }
+    EXPECT_EQ(marked, 0u);
+}
+
+// Texture coordinates count rows from the bottom, as textures keep them; a
+// picture lands in the atlas the same way up whichever way its texture
+// stores its rows, and the atlas says it is kept bottom-up.
+TEST_F(TextureAtlasTest, APictureKeepsItsWayUpWhicheverWayItsRowsAreStored)
+{
+    for (bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "rows bottom-up" : "rows top-down");
+        // 8 x 8, its top row 200 and the rest 100.
+        ImageRefPtr image(new Image());
+        image->create(PixelBufferFormat(8, 8, PixelFormat::RGBA8888, 0, 0, bottomUp), 0);
+        {
+            PixelBuffer::WriteLock lock(*image, quarn::core::BufferBase::LOCK_WRITE);
+            for (std::uint32_t row = 0; row < 8; ++row) {
+                const bool top = row == (bottomUp ? 7u : 0u);
+                for (std::uint32_t x = 0; x < 8; ++x) {
+                    const std::uint8_t pixel[4] = {std::uint8_t(top ? 200 : 100), 0, 0, 255};
+                    std::memcpy(lock.bytes() + 32 * row + 4 * x, pixel, 4);
+                }
+            }
+        }
+        TextureRefPtr picture(new Texture(image.get()));
+        ASSERT_EQ(picture->getPixelBuffer()->getFormat().isFlipped(), bottomUp);
+        TextureAtlas atlas;
+        atlas.addTexture(*picture);
+        ImageRefPtr pixels(new Image());
+        ASSERT_TRUE(atlas.bake(16, 16, PixelFormat::RGBA8888, pixels.get()));
+        EXPECT_TRUE(pixels->getFormat().isFlipped());
+        // Stored rows 0 to 7 hold the picture from its bottom row up.
+        EXPECT_EQ(pixels->getPixel(3, 0)[0], 100);
+        EXPECT_EQ(pixels->getPixel(3, 6)[0], 100);
+        EXPECT_EQ(pixels->getPixel(3, 7)[0], 200);
+    }
+}
+
 TEST_F(TextureAtlasTest, TexturesThatDoNotFitAreHalvedLargestFirst)
 {
     TextureAtlas atlas;

@@ -40,7 +40,7 @@ TEST_F(PixelSamplerTest, TheAtlasIsBakedOnceIntoAByteCopy)
     EXPECT_EQ(sampler->getHeight(), 4u);
     EXPECT_EQ(sampler->getPixels().size(), 4u * 4u * 3u);
     EXPECT_EQ(sampler->getAtlas().getEntries().size(), 1u);
-    EXPECT_FALSE(sampler->isFlipped());
+    EXPECT_TRUE(sampler->isFlipped()) << "the atlas keeps its rows bottom-up";
 }
 
 TEST_F(PixelSamplerTest, SamplesReadTheTexelRowsFromTheBottomAndGiveTheDefaultPastTheEdges)
@@ -56,10 +56,10 @@ TEST_F(PixelSamplerTest, SamplesReadTheTexelRowsFromTheBottomAndGiveTheDefaultPa
         {0.1f, 0.9f, texel(0, 0)},
         {0.6f, 0.3f, texel(2, 2)},
         {0.99f, 0.01f, texel(3, 3)},
-        {0.5f, 0.0f, fallback},     // the row past the last
+        {0.5f, 1.0f, fallback},     // the row past the last
         {1.0f, 0.5f, fallback},     // the column past the last
         {-0.5f, 0.9f, texel(0, 0)}, // clamped, never before the bytes
-        {0.1f, 1.5f, texel(0, 0)},
+        {0.1f, -0.5f, texel(0, 3)},
         {nan, 0.9f, texel(0, 0)},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,1 @@
+../episode1/00intro.ma

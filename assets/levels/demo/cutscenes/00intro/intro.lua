@@ -1,0 +1,1 @@
+../../../episode1/cutscenes/00intro/intro.lua

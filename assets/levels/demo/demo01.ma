@@ -1,0 +1,1 @@
+../episode1/demo01.ma
