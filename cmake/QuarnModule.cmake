@@ -226,12 +226,18 @@ endfunction()
 # with their neighbours are listed in cmake/QuarnUnitySeparate.cmake.
 option(QUARN_UNITY_BUILD "Compile each target's sources in batches" OFF)
 set(QUARN_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity builds")
+# Test files are short and unoptimised, and each parses GoogleTest and the
+# engine headers it tests: larger batches share that parse among more files.
+set(QUARN_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of test programs in unity builds")
 include(QuarnUnitySeparate)
 
 # Writes the batches of <target> for the given repository paths,
 # QUARN_UNITY_BATCH to a file named <target>_<prefix><index>.cpp, each
 # compiled with <definitions>.
 function(quarn_unity_batches out target prefix definitions)
+  if(target MATCHES "_(gl)?tests(_|$)")
+    set(QUARN_UNITY_BATCH ${QUARN_UNITY_TEST_BATCH})
+  endif()
   set(result)
   set(batch "")
   set(count 0)
