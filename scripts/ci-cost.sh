@@ -32,6 +32,7 @@ echo "test processes: $processes"
 # no case at all, so only loading and sanitizer start-up are measured.
 idle=$(ls -S "$build"/tests/*_tests 2>/dev/null | head -1)
 if [ -n "$idle" ]; then
+  echo "$(basename "$idle") loads $(ldd "$idle" | grep -c "$PWD/$build/") of this tree's shared libraries"
   python3 - "$idle" <<'EOF'
 import os, resource, subprocess, sys
 program = sys.argv[1]

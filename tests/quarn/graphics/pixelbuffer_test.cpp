@@ -6,18 +6,14 @@
 #include "quarn/core/logger.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformatexception.h"
+#include "tests/quarn/graphics/pixelbytes.h"
 
 namespace {
 
 using namespace quarn::graphics;
-using Bytes = std::vector<std::uint8_t>;
+using quarn::graphics::test::Bytes;
+using quarn::graphics::test::bytesOf;
 using Pixel = PixelBuffer::Pixel;
-
-Bytes bytesOf(const PixelBuffer& buffer)
-{
-    const PixelBuffer::ReadLock lock(buffer);
-    return Bytes(lock.bytes(), lock.bytes() + buffer.getSizeInBytes());
-}
 
 // Collects what the logger writes while it lives.
 class LogCapture

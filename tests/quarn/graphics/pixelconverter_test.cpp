@@ -14,7 +14,7 @@ using quarn::graphics::Palette;
 using quarn::graphics::PixelConverter;
 using quarn::graphics::PixelFormat;
 using quarn::graphics::PixelFormatConverter;
-using Bytes = std::vector<int>;
+using Values = std::vector<int>;
 
 Channel u(std::int32_t content, std::uint32_t bits)
 {
@@ -26,24 +26,24 @@ const PixelFormat LUMINANCE_ALPHA(u(Channel::ALPHA, 8), u(Channel::LUMINANCE, 8)
 const PixelFormat ALPHA8(u(Channel::ALPHA, 8));
 const PixelFormat GRAY16(u(Channel::LUMINANCE, 16));
 
-Bytes convert(const PixelFormat& source, const Bytes& in, const PixelFormat& target, const Palette* palette = nullptr)
+Values convert(const PixelFormat& source, const Values& in, const PixelFormat& target, const Palette* palette = nullptr)
 {
     std::vector<std::uint8_t> bytes(in.begin(), in.end());
     std::vector<std::uint8_t> out(target.getBytesPerPixel(), 0xEE);
     auto converter = PixelConverter::create(source, target);
     if (!converter)
-        return Bytes{-1};
+        return Values{-1};
     converter->convertPixel(bytes.data(), out.data(), palette);
-    return Bytes(out.begin(), out.end());
+    return Values(out.begin(), out.end());
 }
 
 struct Case
 {
     const char* name;
     const PixelFormat& source;
-    Bytes in;
+    Values in;
     const PixelFormat& target;
-    Bytes out;
+    Values out;
 };
 
 TEST(PixelConverterTest, ConvertsBetweenTheChannelShapes)
@@ -87,11 +87,11 @@ TEST(PixelConverterTest, PaletteLookupIsOpaqueAndBounded)
     Palette palette;
     const std::uint8_t entries[] = {10, 20, 30, 40, 50, 60, 70, 0};
     palette.load(entries, 2, PixelFormat::RGBA8888);
-    EXPECT_EQ(convert(PixelFormat::PALETTE8, {1}, PixelFormat::RGBA8888, &palette), (Bytes{50, 60, 70, 255}));
-    EXPECT_EQ(convert(PixelFormat::PALETTE8, {0}, PixelFormat::RGB888, &palette), (Bytes{10, 20, 30}));
+    EXPECT_EQ(convert(PixelFormat::PALETTE8, {1}, PixelFormat::RGBA8888, &palette), (Values{50, 60, 70, 255}));
+    EXPECT_EQ(convert(PixelFormat::PALETTE8, {0}, PixelFormat::RGB888, &palette), (Values{10, 20, 30}));
     // An index beyond the palette, or no palette at all, gives opaque black.
-    EXPECT_EQ(convert(PixelFormat::PALETTE8, {200}, PixelFormat::RGBA8888, &palette), (Bytes{0, 0, 0, 255}));
-    EXPECT_EQ(convert(PixelFormat::PALETTE8, {0}, PixelFormat::RGBA8888, nullptr), (Bytes{0, 0, 0, 255}));
+    EXPECT_EQ(convert(PixelFormat::PALETTE8, {200}, PixelFormat::RGBA8888, &palette), (Values{0, 0, 0, 255}));
+    EXPECT_EQ(convert(PixelFormat::PALETTE8, {0}, PixelFormat::RGBA8888, nullptr), (Values{0, 0, 0, 255}));
 }
 
 TEST(PixelConverterTest, UnconvertiblePairsHaveNoConverter)
@@ -116,13 +116,13 @@ TEST(PixelConverterTest, BestConverterConvertsBlocksOrCopies)
     const std::uint8_t source[7] = {1, 2, 3, 4, 5, 6, 99}; // a trailing partial pixel is ignored
     std::uint8_t target[9] = {};
     converter->convert(source, sizeof source, target, nullptr);
-    EXPECT_EQ(Bytes(target, target + 9), (Bytes{3, 2, 1, 255, 6, 5, 4, 255, 0}));
+    EXPECT_EQ(Values(target, target + 9), (Values{3, 2, 1, 255, 6, 5, 4, 255, 0}));
 
     auto copier = PixelFormatConverter::findBestConverter(PixelFormat::RGBA8888, PixelFormat::RGBA8888);
     ASSERT_TRUE(copier);
     std::uint8_t copy[4] = {};
     copier->convert(source, 4, copy, nullptr);
-    EXPECT_EQ(Bytes(copy, copy + 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(Values(copy, copy + 4), (Values{1, 2, 3, 4}));
 }
 
 TEST(PaletteTest, LoadsAndWritesEntries)
@@ -135,7 +135,7 @@ TEST(PaletteTest, LoadsAndWritesEntries)
     EXPECT_EQ(palette.getEntry(1), (std::array<std::uint8_t, 4>{60, 50, 40, 255}));
     std::uint8_t rgb[6];
     palette.writeEntries(rgb, PixelFormat::RGB888);
-    EXPECT_EQ(Bytes(rgb, rgb + 6), (Bytes{30, 20, 10, 60, 50, 40}));
+    EXPECT_EQ(Values(rgb, rgb + 6), (Values{30, 20, 10, 60, 50, 40}));
     const std::uint8_t entry[4] = {1, 2, 3, 4};
     palette.setEntry(1, entry);
     EXPECT_EQ(palette.getEntry(1), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));

@@ -8,18 +8,14 @@
 #include "quarn/graphics/tgaexporter.h"
 #include "quarn/graphics/tgaimporter.h"
 #include "quarn/io/binaryioexception.h"
+#include "tests/quarn/graphics/pixelbytes.h"
 
 namespace {
 
 using namespace quarn::graphics;
-using Bytes = std::vector<std::uint8_t>;
+using quarn::graphics::test::Bytes;
+using quarn::graphics::test::bytesOf;
 using Pixel = PixelBuffer::Pixel;
-
-Bytes bytesOf(const PixelBuffer& buffer)
-{
-    const PixelBuffer::ReadLock lock(buffer);
-    return Bytes(lock.bytes(), lock.bytes() + buffer.getSizeInBytes());
-}
 
 struct Header
 {

@@ -11,18 +11,14 @@
 #include "quarn/graphics/filters/scaleimagefilter.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformatexception.h"
+#include "tests/quarn/graphics/pixelbytes.h"
 
 namespace {
 
 using namespace quarn::graphics;
 using namespace quarn::graphics::filters;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytesOf(const PixelBuffer& buffer)
-{
-    const PixelBuffer::ReadLock lock(buffer);
-    return Bytes(lock.bytes(), lock.bytes() + buffer.getSizeInBytes());
-}
+using quarn::graphics::test::Bytes;
+using quarn::graphics::test::bytesOf;
 
 ImageRefPtr imageOf(const Bytes& bytes, const PixelBufferFormat& format)
 {
