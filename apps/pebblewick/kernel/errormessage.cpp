@@ -3,7 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/modeflags.h"
+#include "quarn/core/exception.h"
+#include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
 #include "quarn/core/system/posix/posixplatform.h"
 
@@ -56,6 +59,21 @@ int showErrorMessage(const std::string& message)
     } catch (...) {
     }
     return 1;
+}
+
+int reportFailedRun(const std::exception& error, const std::string& application)
+{
+    int exitCode = 0;
+    if (const auto* exception = dynamic_cast<const quarn::core::Exception*>(&error)) {
+        QUARN_LOG(LOG_DEBUG) << "Exception thrown! Stack trace:\n" << exception->getStackTraceString() << std::endl;
+        QUARN_LOG(LOG_ERROR) << exception->what() << std::endl;
+        exitCode = showErrorMessage(exception->getMessage());
+    } else {
+        QUARN_LOG(LOG_ERROR) << error.what() << std::endl;
+        exitCode = showErrorMessage(error.what());
+    }
+    flushMemoryLog(application);
+    return exitCode;
 }
 
 } // namespace quarn::pebblewick::kernel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace quarn::pebblewick::kernel {
@@ -7,6 +8,11 @@ namespace quarn::pebblewick::kernel {
 // The crash message box every failure path shows; nothing is shown when no
 // one can answer. Always 1, the exit code of a failed run.
 int showErrorMessage(const std::string& message);
+
+// What a program's start does with a failure that reached it: the error and,
+// for the engine's exceptions, their stack trace go to the log, the message
+// box shows it and the log kept in memory is written out. Returns 1.
+int reportFailedRun(const std::exception& error, const std::string& application);
 
 // The player-facing text of the retail box: the message, where to send the
 // log and the offer to open the support page, in German or English.

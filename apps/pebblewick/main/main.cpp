@@ -10,7 +10,6 @@
 #include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
-#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/io/moduleregistry.h"
 
@@ -44,15 +43,8 @@ int main(int argc, char** argv)
         if (startGame)
             exitCode = kernel::runGameKernel();
         settings.release();
-    } catch (const quarn::core::Exception& exception) {
-        QUARN_LOG(LOG_DEBUG) << "Exception thrown! Stack trace:\n" << exception.getStackTraceString() << std::endl;
-        QUARN_LOG(LOG_ERROR) << exception.what() << std::endl;
-        exitCode = kernel::showErrorMessage(exception.getMessage());
-        kernel::flushMemoryLog(application);
-    } catch (const std::exception& exception) {
-        QUARN_LOG(LOG_ERROR) << exception.what() << std::endl;
-        exitCode = kernel::showErrorMessage(exception.what());
-        kernel::flushMemoryLog(application);
+    } catch (const std::exception& error) {
+        exitCode = kernel::reportFailedRun(error, application);
     }
     return exitCode;
 }

@@ -19,7 +19,6 @@
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/settings.h"
-#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/io/moduleregistry.h"
@@ -75,15 +74,8 @@ int main(int argc, char** argv)
                     pictureFolder.c_str());
         if (exitCode == 0 && shots.getWritten().size() != text.steps.size())
             exitCode = 1;
-    } catch (const quarn::core::Exception& exception) {
-        QUARN_LOG(LOG_DEBUG) << "Exception thrown! Stack trace:\n" << exception.getStackTraceString() << std::endl;
-        QUARN_LOG(LOG_ERROR) << exception.what() << std::endl;
-        exitCode = kernel::showErrorMessage(exception.getMessage());
-        kernel::flushMemoryLog(application);
-    } catch (const std::exception& exception) {
-        QUARN_LOG(LOG_ERROR) << exception.what() << std::endl;
-        exitCode = kernel::showErrorMessage(exception.what());
-        kernel::flushMemoryLog(application);
+    } catch (const std::exception& error) {
+        exitCode = kernel::reportFailedRun(error, application);
     }
     return exitCode;
 }

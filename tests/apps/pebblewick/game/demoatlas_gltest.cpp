@@ -33,6 +33,7 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "tests/apps/pebblewick/game/builtassets.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -202,12 +203,7 @@ protected:
     void SetUp() override
     {
         UserFilesTest::SetUp();
-        // The assets as the build left them, without the caches of earlier runs.
-        const fs::path source = fs::path(QUARN_SOURCE_DIR) / "assets";
-        fs::create_directories(work / "assets");
-        for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().filename() != "bin")
-                fs::copy(entry.path(), work / "assets" / entry.path().filename(), fs::copy_options::recursive);
+        quarn::test::copyBuiltAssets(QUARN_SOURCE_DIR, work);
     }
 
     int runGame(std::vector<const char*> arguments, quarn::core::Updateable* watcher)

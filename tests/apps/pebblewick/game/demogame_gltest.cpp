@@ -17,6 +17,7 @@
 #include "quarn/io/moduleregistry.h"
 #include "quarn/modules/gui/event.h"
 #include "quarn/modules/gui/view/window.h"
+#include "tests/apps/pebblewick/game/builtassets.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -56,12 +57,7 @@ protected:
     void SetUp() override
     {
         UserFilesTest::SetUp();
-        // The assets as the build left them, without the caches of earlier runs.
-        const fs::path source = fs::path(QUARN_SOURCE_DIR) / "assets";
-        fs::create_directories(work / "assets");
-        for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().filename() != "bin")
-                fs::copy(entry.path(), work / "assets" / entry.path().filename(), fs::copy_options::recursive);
+        quarn::test::copyBuiltAssets(QUARN_SOURCE_DIR, work);
         quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
     }
 

@@ -43,6 +43,7 @@
 #include "quarn/io/moduleregistry.h"
 #include "quarn/graphics/image.h"
 #include "quarn/startup/randomseeds.h"
+#include "tests/apps/pebblewick/game/builtassets.h"
 #include "tests/apps/pebblewick/game/sourcenames.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
@@ -128,12 +129,7 @@ protected:
     void SetUp() override
     {
         UserFilesTest::SetUp();
-        // The assets as the build left them, without the caches of earlier runs.
-        const fs::path source = SOURCE / "assets";
-        fs::create_directories(work / "assets");
-        for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().filename() != "bin")
-                fs::copy(entry.path(), work / "assets" / entry.path().filename(), fs::copy_options::recursive);
+        quarn::test::copyBuiltAssets(SOURCE, work);
     }
 
     int runGame(std::vector<const char*> arguments)
