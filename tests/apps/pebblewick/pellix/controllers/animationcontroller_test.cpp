@@ -27,6 +27,7 @@
 #include "tests/apps/pebblewick/cal3dcharactergenerator.h"
 #include "tests/apps/pebblewick/pellix/pellixcharacter.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
+#include "tests/support/silentsounds.h"
 
 namespace quarn::pebblewick::test {
 namespace {
@@ -82,8 +83,8 @@ protected:
             soundSystem->removeAllControllers();
             stage.soundSystem = nullptr;
             soundSystem = nullptr;
-            quarn::assets::ResourceManager::instance().unregisterProvider(&sounds);
-            sounds.clear();
+            quarn::assets::ResourceManager::instance().unregisterProvider(&sounds.provider());
+            sounds.provider().clear();
         }
         PellixFixture::TearDown();
     }
@@ -136,21 +137,9 @@ protected:
     {
         soundSystem = new soundsystem::SoundSystem(&stage);
         stage.soundSystem = soundSystem.get();
-        quarn::assets::ResourceManager::instance().registerProvider(&sounds);
-        for (const std::string& key : keys) {
-            quarn::core::RefPtr<quarn::audio::SampleBuffer> stream = new quarn::audio::SampleBuffer;
-            quarn::audio::SampleFormat format;
-            format.channels = 1;
-            format.sampleRate = 1000;
-            format.bitsPerSample = 8;
-            format.bytesPerFrame = 1;
-            const std::string frames(1000, '\x80');
-            stream->setData(frames.data(), std::int32_t(frames.size()), format);
-            quarn::audio::SoundRefPtr sound = new quarn::audio::Sound;
-            sound->setSourceStream(stream.get());
-            streams.push_back(stream);
-            sounds.addResource(key, sound.get());
-        }
+        quarn::assets::ResourceManager::instance().registerProvider(&sounds.provider());
+        for (const std::string& key : keys)
+            sounds.add(key);
     }
     // The keys of the sounds playing now.
     std::set<std::string> playing() const
@@ -165,8 +154,7 @@ protected:
     RefPtr<Pellix> player;
     RefPtr<HoldSpeedStrategy> holding;
     soundsystem::SoundSystemRefPtr soundSystem;
-    quarn::assets::providers::DefaultResourceProvider sounds;
-    std::vector<quarn::core::RefPtr<quarn::audio::SampleBuffer>> streams;
+    quarn::test::SilentSounds sounds;
 };
 
 TEST_F(PlayerAnimationTest, ThePlayerDrivesItsModelWithItsOwnController)
