@@ -53,8 +53,15 @@ void RayTester::castRay()
     const Vector start = position + a * (u * startAxisSpread) + s * (v * startSideSpread);
     const Vector end =
         position + normalized(direction) * length + a * (u * endAxisSpread) + s * (v * endSideSpread);
+    // The space scales the direction by the length it is given, so the ray
+    // is handed over as a unit of the length: it then ends at `end`, and hit
+    // distances come back in world units.
+    if (length <= 0.0f)
+        return;
+    const Vector reach = end - start;
     quarn::physics::RayIntersector intersector(
-        quarn::math::Ray(Vector(start.x, start.y, start.z, position.w), end - start));
+        quarn::math::Ray(Vector(start.x, start.y, start.z, position.w),
+                         Vector(reach.x / length, reach.y / length, reach.z / length)));
     intersector.setMode(quarn::physics::RayIntersector::MODE_ALL);
     space->rayTest(intersector, length);
     for (const auto& hit : intersector.intersections())

@@ -72,7 +72,7 @@ TEST_F(RayTesterTest, RaysRunAlongTheDirectionFromTheUnitSquare)
         EXPECT_NEAR(ray.origin.x, 5.0f, 1e-5f);
         EXPECT_LE(std::fabs(ray.origin.y - 1.0f), 0.5f + 1e-5f);
         EXPECT_LE(std::fabs(ray.origin.z), 0.5f + 1e-5f);
-        EXPECT_NEAR(ray.direction.x, 2.0f, 1e-5f);
+        EXPECT_NEAR(ray.direction.x, 1.0f, 1e-5f) << "the space scales the direction by the length";
         EXPECT_NEAR(ray.direction.y, 0.0f, 1e-5f);
         EXPECT_NEAR(ray.direction.z, 0.0f, 1e-5f);
         EXPECT_EQ(ray.length, 2.0f);
