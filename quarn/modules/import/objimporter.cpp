@@ -89,6 +89,9 @@ bool nextFloat(std::string_view& rest, float& value, std::uint64_t line)
         value = tooSmallOrRefused(begin, end, line);
     else if (error != std::errc())
         return false;
+    // "inf" and "nan" parse as numbers but stand for none a mesh can hold.
+    if (!std::isfinite(value))
+        numberOutOfRange(line, READ_VALUES);
     rest.remove_prefix(std::size_t(end - rest.data()));
     return true;
 }

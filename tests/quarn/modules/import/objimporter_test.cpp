@@ -174,11 +174,18 @@ TEST_F(OBJImporterTest, NumbersOutOfRangeAreRefusedWithTheirLine)
         "f 1 2 " + longIndex,
         "f 1/" + longIndex + " 2 3",
         "f -" + longIndex + " 2 3",
+        "v inf 2 3",
+        "v 1 -INF 3",
+        "vn 0 1 +infinity",
+        "vt nan 0.5",
+        "v 1 2 -nan(7)",
     };
     for (const std::string& line : cases)
         EXPECT_EQ("Number out of range in line 13", contentFailure(VALUES + line + "\n")) << line.substr(0, 20);
     add("range.mtl", "newmtl stone\nKd 0.5 1e999 0\n");
     EXPECT_EQ("Number out of range in line 2", contentFailure("mtllib range.mtl\n" + VALUES));
+    add("nan.mtl", "newmtl stone\nKd 0.5 0.5 0.5\nNs nan\n");
+    EXPECT_EQ("Number out of range in line 3", contentFailure("mtllib nan.mtl\n" + VALUES));
 
     // A number too small for a float reads as zero and the line goes on.
     SceneRefPtr scene = import("v 1e-999 -2e-60 3\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
