@@ -96,10 +96,36 @@ bool HighScore::showLeaderboard(const std::string& levelName)
     return false;
 }
 
+namespace {
+
+// Names the identifier tells apart: it folds case, stops at twelve
+// characters and knows no '_' or '-'.
+bool fitsIdentifier(const std::string& levelName)
+{
+    return !levelName.empty() && levelName.size() < std::size_t(quarn::core::Identifier::MAX_LENGTH) &&
+           std::all_of(levelName.begin(), levelName.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+// 64-bit FNV-1a: stable across builds and platforms, as stored keys must be.
+std::uint64_t nameHash(const std::string& text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+} // namespace
+
 std::uint64_t levelLeaderboardId(const std::string& levelName)
 {
-    const std::string name = "l" + levelName.substr(0, quarn::core::Identifier::MAX_LENGTH - 1);
-    return quarn::core::Identifier::encodeName(name.c_str());
+    if (fitsIdentifier(levelName))
+        return quarn::core::Identifier::encodeName(("l" + levelName).c_str());
+    // Identifiers stay below 37^12 < 2^63.
+    return nameHash(levelName) | (std::uint64_t(1) << 63);
 }
 
 } // namespace quarn::pebblewick::persistence

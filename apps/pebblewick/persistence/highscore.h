@@ -57,7 +57,10 @@ static_assert(offsetof(HighScore, levelId) == 0 && offsetof(HighScore, time) == 
               offsetof(HighScore, reserved2) == 60,
               "high-score fields at their file offsets");
 
-// The identifier of "l" and the first eleven characters of the level name.
+// The key of the level's high-score record. A name of at most eleven lower-case
+// letters and digits keeps the identifier of "l" and the name, which profiles
+// have always stored; any other name gets a hash of the whole name with the
+// top bit set, above every identifier, so no two level names share a record.
 std::uint64_t levelLeaderboardId(const std::string& levelName);
 
 } // namespace quarn::pebblewick::persistence

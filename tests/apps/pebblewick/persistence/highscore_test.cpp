@@ -127,15 +127,35 @@ TEST(HighScoreTest, MergeKeepsTheOldRecordsOwnFieldsAndMayWriteIntoIt)
     EXPECT_TRUE(HighScore::hasValidChecksum(old));
 }
 
-TEST(HighScoreTest, LevelsAreToldApartByTheirFirstElevenCharacters)
+TEST(HighScoreTest, EveryLevelNameHasItsOwnRecord)
 {
-    EXPECT_EQ(levelLeaderboardId("pyramid"), quarn::core::Identifier("lpyramid").code());
-    EXPECT_EQ(levelLeaderboardId("insidethepyr1"), levelLeaderboardId("insidethepyr2"));
-    EXPECT_NE(levelLeaderboardId("insidethep1"), levelLeaderboardId("insidethep2"));
+    // Names the old key told apart keep it, so old profiles' records are found.
+    const char* const kept[] = {"pyramid", "01bcliff", "02bridge", "07outro", "insidethep1", "a"};
+    for (const char* name : kept)
+        EXPECT_EQ(levelLeaderboardId(name), quarn::core::Identifier(std::string("l") + name).code()) << name;
+
+    // Names the old key lost ('_' or '-' gave 0) or merged (the same first
+    // eleven characters, or a difference of case) now differ from each other
+    // and from every old key.
+    const std::vector<std::string> names = {
+        "pyramid",      "insidethepyr1", "insidethepyr2", "insidethepyr", "my_level",  "my-level",
+        "other_level",  "mylevel",       "Pyramid",       "PYRAMID",      "_",         "-",
+        "a_b",          "a-b",           "ab",            std::string(128, 'x'),      std::string(127, 'x') + "y"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_NE(levelLeaderboardId(names[i]), 0u) << names[i];
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_NE(levelLeaderboardId(names[i]), levelLeaderboardId(names[j])) << names[i] << " / " << names[j];
+    }
+
     PlayerProfile profile;
-    HighScore* one = &profile.highScoreFor("insidethepyr1");
-    EXPECT_EQ(&profile.highScoreFor("insidethepyr2"), one);
-    EXPECT_EQ(profile.getHighScores().size(), 1u);
+    profile.editHighScores() = {HighScore::fresh(quarn::core::Identifier("lpyramid").code())};
+    profile.editHighScores()[0].time = 42.0;
+    EXPECT_EQ(profile.highScoreFor("pyramid").time, 42.0) << "an old profile's record is read";
+    profile.highScoreFor("insidethepyr1");
+    profile.highScoreFor("insidethepyr2");
+    profile.highScoreFor("my_level");
+    profile.highScoreFor("my-level");
+    EXPECT_EQ(profile.getHighScores().size(), 5u);
 }
 
 TEST(HighScoreTest, ParAndTotalsMakeTheRecordWhenMissingAndRenewItsChecksum)
