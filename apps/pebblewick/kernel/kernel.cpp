@@ -258,6 +258,8 @@ void Kernel::safeShutdown()
         } catch (...) {
         }
         kernel::Settings::registryMutable().getListener().clearHandlers();
+        // A level the error interrupted still has its settings layer on top.
+        kernel::Settings::instance().unwindUpperLayers();
         kernel::Settings::instance().release();
         setState(KERNEL_UNINITIALIZED);
     } catch (...) {

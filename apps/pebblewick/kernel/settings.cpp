@@ -185,6 +185,19 @@ void Settings::release()
         registry.removeListener(handler);
 }
 
+void Settings::unwindUpperLayers()
+{
+    settings::SettingsRegistry& registry = registryMutable();
+    // Without our own layer in place there is nothing to unwind down to.
+    if (!m_commandLineLayer || registry.findLayer(m_commandLineLayer->getName()) != m_commandLineLayer)
+        return;
+    for (settings::SettingsContainer* top = registry.getTopLayer(); top != m_commandLineLayer;
+         top = registry.getTopLayer()) {
+        QUARN_LOG(LOG_DEBUG) << "Dropping settings layer '" << top->getName() << "'" << std::endl;
+        registry.popLayer();
+    }
+}
+
 std::vector<settings::SettingsHandler*> Settings::handlers()
 {
     return {&m_audioSettings, &m_displaySettings, &m_inputSettings, &m_recordSettings, &m_renderSettings};

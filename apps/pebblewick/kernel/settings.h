@@ -40,6 +40,10 @@ public:
     // Pops the three layers, then lets the handlers go; harmless when there
     // are no layers.
     void release();
+    // Pops the layers pushed above the command-line layer (a running level's
+    // "level" layer), so that release finds its own layers on top after an
+    // error left a level behind.
+    void unwindUpperLayers();
 
     void declareOptions(quarn::framework::OptionParser& parser) override;
     void handleOption(const char* name, int type, const void* value, quarn::framework::OptionMap& options) override;

@@ -64,6 +64,8 @@ public:
     void popLayer(const std::string& name);
 
     std::size_t getLayerCount() const { return m_layers.size(); }
+    // Null when there is no layer.
+    SettingsContainer* getTopLayer() const { return m_layers.empty() ? nullptr : m_layers.back().get(); }
     // Null when no layer has the name; the topmost of equal names.
     SettingsContainer* findLayer(const std::string& name) const;
 

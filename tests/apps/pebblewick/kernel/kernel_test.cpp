@@ -12,10 +12,14 @@
 #include "apps/pebblewick/kernel/kernelhook.h"
 #include "apps/pebblewick/kernel/kernelrunner.h"
 #include "apps/pebblewick/kernel/modeflags.h"
+#include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/pacemaker.h"
+#include "tests/apps/pebblewick/kernel/userfilesfixture.h"
+#include "tests/support/logcapture.h"
 
 namespace {
 
@@ -305,6 +309,58 @@ TEST_F(KernelTest, AnExceptionLeavingTheLoopShutsTheKernelDownSafely)
     // Dropped, neither stopped nor deleted.
     EXPECT_EQ(events, (Events{"init a"}));
     delete component;
+}
+
+// The settings as main parses them, for runs that end in an error.
+class KernelSettingsTest : public quarn::test::UserFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        UserFilesTest::SetUp();
+        const char* arguments[] = {"pebblewick"};
+        Settings::instance().parse(1, arguments);
+        // No crash box waits for an answer in a test.
+        quarn::pebblewick::kernel::isNonInteractive = true;
+    }
+    void TearDown() override
+    {
+        Settings::instance().release();
+        quarn::pebblewick::kernel::isNonInteractive = false;
+        Kernel::setInstance(nullptr);
+        UserFilesTest::TearDown();
+    }
+
+    using Settings = quarn::pebblewick::kernel::Settings;
+};
+
+TEST_F(KernelSettingsTest, AnErrorDuringALevelUnwindsTheLevelsSettingsLayer)
+{
+    auto& registry = Settings::registryMutable();
+    registry.pushLayer("level").setValue("game.retrolevel", "next");
+    registry.pushLayer("level");
+    Kernel kernel;
+    Kernel::setInstance(&kernel);
+    struct Thrower : DefaultKernelHook
+    {
+        void update(double, double) override { throw quarn::core::Exception("broken level"); }
+    } thrower;
+    kernel.addHook(&thrower);
+    Events events;
+    FakeDisplay display(events, 5);
+    kernel.setDisplay(&display);
+    ASSERT_TRUE(kernel.init());
+
+    quarn::test::LogCapture log;
+    EXPECT_EQ(quarn::pebblewick::kernel::runKernel(kernel), 1);
+    EXPECT_TRUE(log.contains("broken level"));
+    EXPECT_TRUE(log.contains("Safe kernel shutdown due to error"));
+    EXPECT_EQ(log.count("Dropping settings layer 'level'"), 2u);
+    EXPECT_FALSE(log.contains("Safe kernel shutdown failed")) << log.text();
+    EXPECT_FALSE(log.contains("Cannot pop")) << log.text();
+    EXPECT_EQ(registry.getLayerCount(), 0u) << "the settings were released";
+    // What main does next finds nothing left to release.
+    EXPECT_NO_THROW(Settings::instance().release());
 }
 
 TEST_F(KernelTest, AComponentAskedToExitClosesTheCurrentKernel)
