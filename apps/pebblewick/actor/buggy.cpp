@@ -32,9 +32,17 @@ void prepareModel(quarn::objects::Node& node)
 
 } // namespace
 
+Buggy::Buggy() : Buggy(quarn::math::Quaternion::IDENTITY, quarn::math::Vector(0.0f, 0.0f, 0.0f)) {}
+
 Buggy::Buggy(const quarn::math::Quaternion& orientation, const quarn::math::Vector& position)
-    : Entity(AB_NEVER, RB_RESET, BO_DYNAMIC), m_position(position), m_orientation(orientation)
+    : Entity(AB_NEVER, RB_RESET, BO_DYNAMIC), m_orientation(orientation)
 {
+    setPosition(position);
+}
+
+void Buggy::setPosition(const quarn::math::Vector& position)
+{
+    m_position = position;
     m_position.w = 1.0f;
 }
 

@@ -18,6 +18,9 @@ public:
     static constexpr const char* MODEL = "buggy";
     static constexpr const char* TUNING_SCRIPT = "assets/scripts/tests/buggycameratest.lua";
 
+    // At the origin, unturned: the form a level cache makes before it sets
+    // the start pose.
+    Buggy();
     Buggy(const quarn::math::Quaternion& orientation, const quarn::math::Vector& position);
     // The entity part and the start pose; the copy builds its own node,
     // vehicle and controller when it enters a world.
@@ -31,6 +34,9 @@ public:
 
     const quarn::math::Vector& getPosition() const { return m_position; }
     const quarn::math::Quaternion& getOrientation() const { return m_orientation; }
+    // The start pose; taken when the buggy next enters a world.
+    void setPosition(const quarn::math::Vector& position);
+    void setOrientation(const quarn::math::Quaternion& orientation) { m_orientation = orientation; }
     quarn::bullet::BulletVehicle* getVehicle() const { return m_vehicle.get(); }
     quarn::bullet::BulletVehicleController* getVehicleController() const { return m_vehicleController.get(); }
 

@@ -69,6 +69,7 @@ void reflectCrystals();
 quarn::reflect::Type* reflectActorController();
 quarn::reflect::Type* reflectActorState();
 quarn::reflect::Type* reflectActor();
+quarn::reflect::Type* reflectBuggy();
 quarn::reflect::Type* reflectActorCharacterController();
 quarn::reflect::Type* reflectActorEffectController();
 quarn::reflect::Type* reflectActorAnimationController();

@@ -3,10 +3,12 @@
 #include "apps/pebblewick/actor/actorcontroller.h"
 #include "apps/pebblewick/actor/actoreffectcontroller.h"
 #include "apps/pebblewick/actor/actorstate.h"
+#include "apps/pebblewick/actor/buggy.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
+#include "quarn/serialize/serializationannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -75,6 +77,22 @@ quarn::reflect::Type* reflectActorEffectController()
         .type();
 }
 
+// Levels hold buggies, so their caches must make one again with its start
+// pose; the vehicle and its controller are made when it enters the world.
+quarn::reflect::Type* reflectBuggy()
+{
+    using quarn::pebblewick::Buggy;
+    return Reflector<Buggy>("quarn::pebblewick::Buggy")
+        .base<quarn::pebblewick::Entity>()
+        .annotate(new quarn::serialize::SerializationAnnotation)
+        .constructor<>()
+        .property("position", &Buggy::getPosition, &Buggy::setPosition)
+        .property("orientation", &Buggy::getOrientation, &Buggy::setOrientation)
+        .constant("IDENTIFIER", Buggy::IDENTIFIER)
+        .refPtr()
+        .type();
+}
+
 void reflectActors()
 {
     reflectActorController();
@@ -83,6 +101,7 @@ void reflectActors()
     reflectActorCharacterController();
     reflectActorEffectController();
     reflectActorAnimationController();
+    reflectBuggy();
 }
 
 } // namespace quarn::pebblewickreflectors

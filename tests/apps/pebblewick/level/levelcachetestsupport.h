@@ -24,10 +24,34 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/physics/nullspace.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/property.h"
+#include "quarn/reflect/type.h"
+#include "quarn/reflect/value.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/quarn/objects/primitivefixture.h"
 
 namespace quarn::pebblewick::test {
+
+// Every written value property reads as the original's; objects, the world
+// (which lists the entity again), the identifier (compared apart) and
+// containers aside.
+inline void expectPropertiesEqual(Entity& original, Entity& copy)
+{
+    const quarn::reflect::Value before(&original);
+    const quarn::reflect::Value after(&copy);
+    for (quarn::reflect::Property* property : before.dynamicType()->getAllProperties(before)) {
+        if (property->isStatic() || property->getContainerAnnotation() || property->name() == "worldModel" ||
+            property->name() == "identifier")
+            continue;
+        const quarn::reflect::Value was = property->getValue(before);
+        const quarn::reflect::Value is = property->getValue(after);
+        if (was.getRefCounted() || is.getRefCounted() || was.isNullPointer() || is.isNullPointer() ||
+            !was.getWriter())
+            continue;
+        EXPECT_EQ(was.toString(), is.toString()) << property->name();
+    }
+}
 
 // A level as code fills it: the level node "level" with a mesh node "rock"
 // and a plain node "cliff" holding a mesh node "ledge"; a statical on

@@ -35,6 +35,7 @@ using quarn::pebblewick::renderer::DetailLevelRefPtr;
 using quarn::pebblewick::renderer::LODNode;
 using quarn::pebblewick::renderer::LODNodeRefPtr;
 using quarn::pebblewick::test::CodeLevel;
+using quarn::pebblewick::test::expectPropertiesEqual;
 
 Node* findNode(Node* root, const std::string& name)
 {
@@ -59,26 +60,6 @@ std::vector<std::uint32_t> indicesOf(quarn::objects::Visual& visual)
                 quarn::graphics::IndexBuffer::readIndex(lock.as<std::uint8_t>(), buffer.getElementSize(), i));
     }
     return out;
-}
-
-// Every written value property reads as the original's; objects, the world
-// (which lists the entity again), the identifier (compared apart) and
-// containers aside.
-void expectPropertiesEqual(Entity& original, Entity& copy)
-{
-    const quarn::reflect::Value before(&original);
-    const quarn::reflect::Value after(&copy);
-    for (quarn::reflect::Property* property : before.dynamicType()->getAllProperties(before)) {
-        if (property->isStatic() || property->getContainerAnnotation() || property->name() == "worldModel" ||
-            property->name() == "identifier")
-            continue;
-        const quarn::reflect::Value was = property->getValue(before);
-        const quarn::reflect::Value is = property->getValue(after);
-        if (was.getRefCounted() || is.getRefCounted() || was.isNullPointer() || is.isNullPointer() ||
-            !was.getWriter())
-            continue;
-        EXPECT_EQ(was.toString(), is.toString()) << property->name();
-    }
 }
 
 bool meshSerializerRegistered()
