@@ -73,8 +73,11 @@ GenericMouse::GenericMouse(InputManager* owner) : m_owner(owner)
 
 void GenericMouse::setButton(int button, bool down)
 {
-    if (button >= 0 && button < 3)
+    if (button >= 0 && button < 3) {
+        if (down && !m_pendingButtons[button])
+            m_wentDown[button] = 1;
         m_pendingButtons[button] = down ? 1 : 0;
+    }
     m_event.third = button;
     m_event.kind = down ? InputEvent::KIND_MOUSE_DOWN : InputEvent::KIND_MOUSE_UP;
     pass(m_owner, m_event);
@@ -113,7 +116,7 @@ void GenericMouse::send()
 void GenericMouse::poll()
 {
     MouseState& mouse = mouseState();
-    stepButtonStates(mouse.m_buttonStates, mouse.m_previousButtonStates, m_pendingButtons);
+    stepButtonStates(mouse.m_buttonStates, mouse.m_previousButtonStates, m_pendingButtons, m_wentDown);
     m_pendingAxes[2] = 0;
     mouse.m_unchanged = !m_moved;
     if (m_moved) {
@@ -141,10 +144,21 @@ GenericJoystick::GenericJoystick(int index, InputManager* owner, int buttonCount
     pad.m_axisFactors.assign(AXIS_COUNT, 1.0);
 }
 
+void GenericJoystick::setPendingButton(std::size_t index, bool down)
+{
+    if (index >= m_pendingButtons.size())
+        return;
+    if (m_wentDown.size() < m_pendingButtons.size())
+        m_wentDown.resize(m_pendingButtons.size(), 0);
+    if (down && !m_pendingButtons[index])
+        m_wentDown[index] = 1;
+    m_pendingButtons[index] = down ? 1 : 0;
+}
+
 void GenericJoystick::poll()
 {
     JoystickState& pad = joystickState();
-    stepButtonStates(pad.m_buttonStates, pad.m_previousButtonStates, m_pendingButtons);
+    stepButtonStates(pad.m_buttonStates, pad.m_previousButtonStates, m_pendingButtons, m_wentDown);
     pad.m_unchanged = !m_changed;
     if (m_changed) {
         // The back end writes every axis it knows on each report, so the

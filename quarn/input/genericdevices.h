@@ -54,6 +54,9 @@ private:
     void send();
 
     std::vector<std::uint8_t> m_pendingButtons = std::vector<std::uint8_t>(3, 0);
+    // Buttons that went down since the last poll, so a click within one
+    // poll still shows.
+    std::vector<std::uint8_t> m_wentDown = std::vector<std::uint8_t>(3, 0);
     std::int32_t m_pendingAxes[3] = {0, 0, 0};
     InputEvent m_event;
     InputManager* m_owner;
@@ -70,9 +73,15 @@ public:
     GenericJoystick(int index, InputManager* owner, int buttonCount = 0);
     const char* name() const override { return "Generic joystick"; }
     void poll() override;
+    // For back ends that see each edge: a press released before the next
+    // poll still shows, and its release follows.
+    void setPendingButton(std::size_t index, bool down);
 
     // What the back end writes between polls.
     std::vector<std::uint8_t> m_pendingButtons;
+    // Set by setPendingButton for each button that went down since the last
+    // poll.
+    std::vector<std::uint8_t> m_wentDown;
     std::vector<double> m_pendingAxes = std::vector<double>(AXIS_COUNT, 0.0);
     InputEvent m_event;
     InputManager* m_owner;

@@ -36,7 +36,46 @@ bool KeyboardState::triggered(quarn::core::Identifier event, bool repeat) const
     return repeat ? keyPressed(code) : keyDown(code);
 }
 
+namespace {
+
+// The next state of one button from the one before, whether it is held now,
+// and whether it went down since the last step; the flag is cleared once
+// the press has been shown.
+ButtonState nextButtonState(ButtonState before, bool held, std::uint8_t& wentDown)
+{
+    switch (before) {
+    case BUTTON_STATE_NONE:
+    case BUTTON_STATE_UP:
+        if (wentDown) {
+            wentDown = 0;
+            return BUTTON_STATE_DOWN;
+        }
+        if (!held)
+            return BUTTON_STATE_NONE;
+        return before == BUTTON_STATE_NONE ? BUTTON_STATE_DOWN : BUTTON_STATE_PRESSED;
+    case BUTTON_STATE_DOWN:
+    case BUTTON_STATE_PRESSED:
+        // A new press while down means it was let go in between: that
+        // release comes first, the press (still flagged) at the next step.
+        return held && !wentDown ? BUTTON_STATE_PRESSED : BUTTON_STATE_UP;
+    default:
+        // A value outside the four (written by a script) counts as neither
+        // none nor held.
+        wentDown = 0;
+        return held ? BUTTON_STATE_PRESSED : BUTTON_STATE_NONE;
+    }
+}
+
+} // namespace
+
 void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const std::vector<std::uint8_t>& pending)
+{
+    std::vector<std::uint8_t> none;
+    stepButtonStates(current, previous, pending, none);
+}
+
+void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const std::vector<std::uint8_t>& pending,
+                      std::vector<std::uint8_t>& wentDown)
 {
     current.swap(previous);
     const std::size_t count = pending.size();
@@ -44,23 +83,10 @@ void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const
         current.resize(count, MouseState::BUTTON_STATE_NONE);
     if (previous.size() != count)
         previous.resize(count, MouseState::BUTTON_STATE_NONE);
-    ButtonState* now = current.data();
-    const ButtonState* last = previous.data();
-    const std::uint8_t* down = pending.data();
-    // The next state by held flag and state before; a value outside the four
-    // (written by a script) counts as neither none nor held.
-    constexpr ButtonState NEXT[2][4] = {
-        {MouseState::BUTTON_STATE_NONE, MouseState::BUTTON_STATE_NONE, MouseState::BUTTON_STATE_UP,
-         MouseState::BUTTON_STATE_NONE},
-        {MouseState::BUTTON_STATE_DOWN, MouseState::BUTTON_STATE_PRESSED, MouseState::BUTTON_STATE_PRESSED,
-         MouseState::BUTTON_STATE_PRESSED}};
     for (std::size_t i = 0; i < count; ++i) {
-        const auto before = static_cast<std::uint32_t>(last[i]);
-        const bool held = down[i] != 0;
-        if (before < 4)
-            now[i] = NEXT[held][before];
-        else
-            now[i] = held ? MouseState::BUTTON_STATE_PRESSED : MouseState::BUTTON_STATE_NONE;
+        std::uint8_t noEdge = 0;
+        std::uint8_t& edge = i < wentDown.size() ? wentDown[i] : noEdge;
+        current[i] = nextButtonState(previous[i], pending[i] != 0, edge);
     }
 }
 

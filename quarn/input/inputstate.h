@@ -78,8 +78,14 @@ public:
 };
 
 // Moves this frame's button states to the previous ones and steps each
-// button from its pending flag.
+// button from its pending flag. A device that sees every edge also passes
+// which buttons went down since the last step (cleared as they are used):
+// a press released within one step then still shows DOWN, and its UP
+// follows at the next step; a release and new press within one step show
+// UP, then DOWN.
 void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const std::vector<std::uint8_t>& pending);
+void stepButtonStates(ButtonStateList& current, ButtonStateList& previous, const std::vector<std::uint8_t>& pending,
+                      std::vector<std::uint8_t>& wentDown);
 bool buttonPressed(const ButtonStateList& current, const ButtonStateList& previous, int index, bool repeat);
 bool buttonTriggered(const ButtonStateList& current, const ButtonStateList& previous, const ButtonNameList& names,
                      quarn::core::Identifier event, bool repeat);

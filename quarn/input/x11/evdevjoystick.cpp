@@ -71,7 +71,7 @@ void EvdevJoystick::setButton(int index, bool pressed)
     if (pressed == (m_previousButtons[index] != 0))
         return;
     m_previousButtons[index] = pressed ? 1 : 0;
-    m_pendingButtons[index] = pressed ? 1 : 0;
+    setPendingButton(std::size_t(index), pressed);
     m_event.second = index;
     m_event.kind = pressed ? InputEvent::KIND_JOYSTICK_DOWN : InputEvent::KIND_JOYSTICK_UP;
     if (m_owner)

@@ -20,7 +20,9 @@ TEST(ButtonStateTest, StepsFromThePendingFlags)
     const Case cases[] = {
         {{1, 1, 1, 0, 0}, {BUTTON_STATE_DOWN, BUTTON_STATE_PRESSED, BUTTON_STATE_PRESSED, BUTTON_STATE_UP,
                            BUTTON_STATE_NONE}},
-        {{1, 0, 1}, {BUTTON_STATE_DOWN, BUTTON_STATE_NONE, BUTTON_STATE_DOWN}},
+        // Held for one poll only: its release still shows.
+        {{1, 0, 1}, {BUTTON_STATE_DOWN, BUTTON_STATE_UP, BUTTON_STATE_PRESSED}},
+        {{1, 0, 0}, {BUTTON_STATE_DOWN, BUTTON_STATE_UP, BUTTON_STATE_NONE}},
         {{1, 1, 0, 1}, {BUTTON_STATE_DOWN, BUTTON_STATE_PRESSED, BUTTON_STATE_UP, BUTTON_STATE_PRESSED}},
     };
     for (const Case& entry : cases) {

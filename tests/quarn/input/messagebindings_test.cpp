@@ -151,6 +151,66 @@ TEST_F(InputFixture, JoystickMessagesWhileAStickIsOffCentre)
               (std::vector<std::string>{"joystickdown", "joystick", "joystickrepeat", "joystick"}));
 }
 
+// Button edges between polls, one string per poll ('d' down, 'u' up), and
+// the button messages each poll sends, through the mouse and the pad.
+TEST_F(InputFixture, EveryPressReportsItsReleaseInOrderEvenWithinOnePoll)
+{
+    struct Case
+    {
+        std::vector<std::string> edges;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {{"d", "", "u", ""}, {"down", "repeat", "up", ""}},
+        {{"du", "", ""}, {"down", "up", ""}},
+        {{"d", "u", ""}, {"down", "up", ""}},
+        {{"d", "", "ud", "", "u"}, {"down", "repeat", "up", "down", "up"}},
+        {{"du", "du", ""}, {"down", "up", "down"}},
+        {{"d", "u", "d", "u"}, {"down", "up", "down", "up"}},
+        {{"d", "", "udu", "", ""}, {"down", "repeat", "up", "down", "up"}},
+    };
+    quarn::core::RefPtr<MessageMouseInputBinding> mouseBinding(new MessageMouseInputBinding);
+    mouseBinding->setDevice(mouse);
+    manager->addInputBinding(mouseBinding.get());
+    quarn::core::RefPtr<MessageJoystickInputBinding> padBinding(new MessageJoystickInputBinding("joystick0"));
+    padBinding->setDevice(pad);
+    manager->addInputBinding(padBinding.get());
+    Listener mouseListener("/quarn/input/mouse");
+    Listener padListener("/quarn/input/joystick");
+    const auto word = [](const std::vector<std::string>& names, const std::string& prefix) {
+        std::string joined;
+        for (const std::string& name : names)
+            if (name != prefix)
+                joined += name.substr(prefix.size());
+        return joined;
+    };
+    for (const Case& entry : cases) {
+        std::string trace;
+        for (const std::string& edges : entry.edges)
+            trace += "[" + edges + "]";
+        SCOPED_TRACE(trace);
+        for (std::size_t poll = 0; poll < entry.edges.size(); ++poll) {
+            for (char edge : entry.edges[poll]) {
+                if (edge == 'd')
+                    mouse->buttonDown(MouseState::BUTTON_LEFT);
+                else
+                    mouse->buttonUp(MouseState::BUTTON_LEFT);
+                pad->setPendingButton(2, edge == 'd');
+            }
+            mouseListener.clear();
+            padListener.clear();
+            frame();
+            EXPECT_EQ(word(mouseListener.names, "mouse"), entry.sent[poll]) << "mouse, poll " << poll;
+            EXPECT_EQ(word(padListener.names, "joystick"), entry.sent[poll]) << "pad, poll " << poll;
+        }
+        // Back to rest for the next case.
+        mouse->buttonUp(MouseState::BUTTON_LEFT);
+        pad->setPendingButton(2, false);
+        frame();
+        frame();
+    }
+}
+
 TEST(MessageKeyboardBindingTest, ActionsDefineMessageTypesAndMapBack)
 {
     quarn::core::RefPtr<MessageKeyboardInputBinding> binding(new MessageKeyboardInputBinding);

@@ -78,6 +78,28 @@ protected:
     Crystal* piece(const std::string& name) const { return dynamic_cast<Crystal*>(world->getEntityByName(name)); }
 };
 
+// A quick click on the laser, held for one poll or let go before the poll
+// even saw it, aims and then lets go again.
+TEST_F(CutStateTest, AQuickClickAimsAndLetsGo)
+{
+    addFloor();
+    addCutter();
+    addRockInView(8.0f);
+    cutFrame();
+    for (const bool withinOnePoll : {false, true}) {
+        SCOPED_TRACE(withinOnePoll ? "down and up within one poll" : "held for one poll");
+        mouse->buttonDown(0);
+        if (withinOnePoll)
+            mouse->buttonUp(0);
+        cutFrame();
+        EXPECT_TRUE(player->stateIs(Pellix::STATE_AIM));
+        if (!withinOnePoll)
+            mouse->buttonUp(0);
+        cutFrame(3);
+        EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
+    }
+}
+
 TEST_F(CutStateTest, ALineDrawnAcrossARockCutsItIntoTwoPiecesThatFallToRestOnTheFloor)
 {
     addFloor();

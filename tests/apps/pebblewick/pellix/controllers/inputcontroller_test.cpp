@@ -183,8 +183,7 @@ TEST_F(InputControllerTest, AMissingKeyLeavesAnEmptyBindingThatMatchesNothing)
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"walk: jumpPressed"}));
 }
 
-// Buttons and keys are held for two frames: a tap of one frame ends
-// without an up message.
+// Buttons and keys are held for two frames.
 TEST_F(InputControllerTest, KeysAndMouseButtonsReachTheCurrentStatesStrategy)
 {
     make();
