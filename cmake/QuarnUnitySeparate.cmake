@@ -4,6 +4,7 @@ set(QUARN_UNITY_SEPARATE
   apps/pebblewick/game/stagebaker.cpp
   apps/pebblewick/renderer/uniformmanager.cpp
   quarn/ai/fuzzy/term.cpp
+  quarn/core/system/posix/x11messagebox.cpp
   quarn/framework/commonoptionhandler.cpp
   quarn/graphics/filters/mipmapgenerator.cpp
   quarn/graphics/vertexformat.cpp

@@ -14,6 +14,7 @@
 #include "quarn/core/system/posix/machineinfo.h"
 #include "quarn/core/system/posix/posixlibrary.h"
 #include "quarn/core/system/posix/systemexception.h"
+#include "quarn/core/system/posix/x11messagebox.h"
 
 namespace quarn::posix {
 
@@ -130,15 +131,28 @@ void PosixPlatform::showWarning(const std::string& text)
     QUARN_LOG(LOG_DEBUG) << "Warning shown: " << text << std::endl;
 }
 
+std::optional<bool> PosixPlatform::askOnDisplayImpl(const std::string& title, const std::string& text)
+{
+    return X11MessageBox(title, text, X11MessageBox::BUTTONS_OK_CANCEL).ask();
+}
+
 bool PosixPlatform::showError(const std::string& text, bool okOnly)
 {
-    std::cerr << "There is something we have to tell you...\n" << text << std::endl;
+    std::cerr << ERROR_TITLE << "\n" << text << std::endl;
     QUARN_LOG(LOG_DEBUG) << "Error shown: " << text << std::endl;
     if (okOnly)
         return false;
+    if (const std::optional<bool> answer = askOnDisplayImpl(ERROR_TITLE, text)) {
+        QUARN_LOG(LOG_INFO) << "Answered " << (*answer ? "OK" : "Cancel") << " on the display" << std::endl;
+        return *answer;
+    }
     std::istream* in = promptInputImpl();
-    if (!in)
-        return false;
+    if (!in) {
+        // Every question asked this way offers OK as the answer that keeps
+        // the player's data and lets the game go on.
+        QUARN_LOG(LOG_WARNING) << "No display or terminal to ask; answering OK to: " << text << std::endl;
+        return true;
+    }
     std::cerr << "Press (O)K / (C)ancel: " << std::flush;
     char c = 0;
     while (in->get(c)) {

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "quarn/core/system/platform.h"
@@ -9,7 +10,9 @@
 namespace quarn::posix {
 
 // The platform on Linux: monotonic clock, the dynamic loader, /proc and the
-// environment for paths and machine facts, standard error for message boxes.
+// environment for paths and machine facts; message boxes on standard error,
+// and questions in a window of our own, on the terminal, or answered OK when
+// nobody can answer.
 class PosixPlatform : public quarn::system::Platform
 {
 public:
@@ -28,6 +31,13 @@ public:
     bool showError(const std::string& text, bool okOnly) override;
     const SystemInfo& getSystemInfo() override;
     OSInfo getOperatingSystemName() override;
+
+    static constexpr const char* ERROR_TITLE = "There is something we have to tell you...";
+
+protected:
+    // A question in a window on the display: OK (true) or Cancel (false);
+    // nothing when no display can be reached.
+    virtual std::optional<bool> askOnDisplayImpl(const std::string& title, const std::string& text);
 
 private:
     timespec m_start{};

@@ -22,6 +22,7 @@
 #include "quarn/serialize/xmlsavetoken.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/nobodytoask.h"
 
 namespace quarn::pebblewick::kernel {
 namespace {
@@ -284,6 +285,28 @@ TEST_F(PersistenceComponentTest, UnreadableProfilesAreMovedAsideOnOkAndFailTheSt
         EXPECT_EQ(readFile(work / files[1]), content);
         EXPECT_NE(readFile(profilePath()), content);
     }
+}
+
+// Started from a desktop launcher without a window system or a terminal:
+// the damaged profile is moved aside and the game starts on a fresh one.
+TEST_F(PersistenceComponentTest, WithNobodyToAskADamagedProfileIsMovedAsideAndTheGameStarts)
+{
+    writeFile(profilePath(), "this is no profile at all");
+    quarn::posix::PosixPlatform desktop;
+    quarn::test::LogCapture log;
+    std::unique_ptr<PersistenceComponent> component;
+    {
+        quarn::test::NobodyToAsk nobody;
+        component = std::make_unique<PersistenceComponent>();
+        component->setPlatform(&desktop);
+        ASSERT_NO_THROW(component->initImpl(kernel));
+    }
+    ASSERT_NE(component->getPlayerProfile(), nullptr);
+    EXPECT_TRUE(log.contains("No display or terminal to ask; answering OK to: Failed to load player profile."));
+    const std::vector<fs::path> files = filesBeside();
+    ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[1].string().rfind("default.save.corrupt-", 0), 0u) << files[1];
+    EXPECT_EQ(readFile(work / files[1]), "this is no profile at all");
 }
 
 TEST_F(PersistenceComponentTest, GermanPlayersAreToldInGerman)

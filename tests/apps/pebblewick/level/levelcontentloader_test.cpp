@@ -15,6 +15,7 @@
 #include "quarn/io/ioexception.h"
 #include "tests/apps/pebblewick/level/levelcachetestsupport.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/nobodytoask.h"
 #include "tests/support/scratchdirectory.h"
 
 namespace {
@@ -220,6 +221,27 @@ TEST_F(LevelContentLoaderTest, InteractiveRunsAskBeforeDeletingABrokenCache)
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(builds.size(), 1u);
     EXPECT_TRUE(isCacheFile(work / "assets/bin/level/asked.level"));
+}
+
+// The platform's own question, in a run without a window system or a
+// terminal: the cache is rebuilt and the level loads.
+TEST_F(LevelContentLoaderTest, WithNobodyToAskThePlatformsQuestionRebuildsTheCache)
+{
+    LevelContentLoader::setRebuildQuestion(nullptr);
+    quarn::pebblewick::kernel::isNonInteractive = false;
+    writeScene("desktop", 1000);
+    quarn::test::writeFile(work / "assets/bin/level/desktop.level", BROKEN);
+    searchAssetFolders();
+    quarn::test::LogCapture log;
+    {
+        quarn::test::NobodyToAsk nobody;
+        load("desktop");
+    }
+    EXPECT_TRUE(log.contains("No display or terminal to ask; answering OK to: ")) << log.text();
+    EXPECT_TRUE(log.contains("Delete the XML and rebuild?")) << log.text();
+    EXPECT_EQ(builds.size(), 1u);
+    EXPECT_TRUE(isCacheFile(work / "assets/bin/level/desktop.level"));
+    EXPECT_EQ(world().getEntities().size(), 3u);
 }
 
 TEST_F(LevelContentLoaderTest, WithoutASceneABrokenCacheIsThrownOnAndNoCacheIsAMissingScene)

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/quarn/core/system/environment.h"
+#include "tests/support/logcapture.h"
 
 namespace {
 
@@ -153,7 +155,8 @@ TEST(Platform, OperatingSystemRecord)
 #endif
 }
 
-// A platform whose prompts read a given text instead of the terminal.
+// A platform without a display whose prompts read a given text instead of
+// the terminal.
 struct ScriptedPlatform : PosixPlatform
 {
     explicit ScriptedPlatform(std::optional<std::string> answers)
@@ -162,6 +165,7 @@ struct ScriptedPlatform : PosixPlatform
             m_answers.emplace(*answers);
     }
     std::istream* promptInputImpl() override { return m_answers ? &*m_answers : nullptr; }
+    std::optional<bool> askOnDisplayImpl(const std::string&, const std::string&) override { return nullopt; }
     std::optional<std::istringstream> m_answers;
 };
 
@@ -174,13 +178,45 @@ TEST(Platform, ShowErrorAnswers)
         bool expected;
     } cases[] = {
         {"o", true, false}, {"o", false, true},      {"xyzO", false, true},  {"c", false, false},
-        {"", false, false}, {nullopt, false, false}, {nullopt, true, false},
+        {"", false, false},
+        // Nobody to ask: the question takes OK, the answer that goes on.
+        {nullopt, false, true}, {nullopt, true, false},
     };
     for (const auto& c : cases) {
         ScriptedPlatform platform(c.input);
         EXPECT_EQ(c.expected, platform.showError("The disk is full.", c.okOnly))
             << c.input.value_or("<no terminal>") << " okOnly " << c.okOnly;
     }
+}
+
+// A display, when there is one, answers before the terminal is asked.
+TEST(Platform, QuestionsGoToTheDisplayFirst)
+{
+    struct DisplayPlatform : ScriptedPlatform
+    {
+        DisplayPlatform() : ScriptedPlatform(std::string("o")) {}
+        std::optional<bool> askOnDisplayImpl(const std::string& title, const std::string& text) override
+        {
+            asked.push_back(title + "|" + text);
+            return false;
+        }
+        std::vector<std::string> asked;
+    } platform;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform.showError("Rebuild?", false));
+    EXPECT_FALSE(platform.showError("Just so you know.", true));
+    EXPECT_EQ(std::string::npos, ::testing::internal::GetCapturedStderr().find("Press (O)K"));
+    EXPECT_EQ(platform.asked, std::vector<std::string>{"There is something we have to tell you...|Rebuild?"});
+}
+
+TEST(Platform, AQuestionNobodyCanAnswerIsLoggedWithItsAnswer)
+{
+    ScriptedPlatform platform(nullopt);
+    quarn::test::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform.showError("Failed to load player profile.", false));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(log.contains("No display or terminal to ask; answering OK to: Failed to load player profile."));
 }
 
 TEST(Platform, MessageBoxesGoToStandardError)
