@@ -116,8 +116,14 @@ void XpadJoystick::readDevice()
         return;
     m_events.clear();
     const bool present = m_device->readEvents(m_events);
-    for (const input_event& event : m_events)
+    for (const input_event& event : m_events) {
+        const std::uint16_t before = m_record.buttons;
         applyEvent(event);
+        const std::uint16_t pressed = static_cast<std::uint16_t>(m_record.buttons & ~before);
+        for (int i = 0; i < BUTTON_COUNT; ++i)
+            if (pressed & BUTTON_MASKS[i])
+                m_wentDown[std::size_t(i)] = 1;
+    }
     // A pad pulled out is let go: buttons up, sticks and triggers at rest.
     if (!present)
         m_record = PadRecord();
@@ -158,7 +164,7 @@ void XpadJoystick::poll()
     JoystickState& pad = joystickState();
     for (int i = 0; i < BUTTON_COUNT; ++i)
         m_pressed[i] = (m_record.buttons & BUTTON_MASKS[i]) ? 1 : 0;
-    stepButtonStates(pad.m_buttonStates, pad.m_previousButtonStates, m_pressed);
+    stepButtonStates(pad.m_buttonStates, pad.m_previousButtonStates, m_pressed, m_wentDown);
     for (int i = 0; i < BUTTON_COUNT; ++i) {
         const ButtonState state = pad.m_buttonStates[i];
         if (state != BUTTON_STATE_DOWN && state != BUTTON_STATE_UP)

@@ -55,6 +55,9 @@ private:
     std::vector<double> m_previousAxes = std::vector<double>(AXIS_COUNT, 0.0);
     // The buttons' flags of the last poll, kept to spare an allocation per poll.
     std::vector<std::uint8_t> m_pressed = std::vector<std::uint8_t>(BUTTON_COUNT, 0);
+    // The buttons that went down since the last poll, so that a press let go
+    // before the poll still shows.
+    std::vector<std::uint8_t> m_wentDown = std::vector<std::uint8_t>(BUTTON_COUNT, 0);
     InputEvent m_event;
     InputManager* m_owner;
     std::unique_ptr<EvdevDevice> m_device;

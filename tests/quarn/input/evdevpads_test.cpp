@@ -275,7 +275,7 @@ TEST_F(XpadFixture, SticksAndTriggersKeepSinglePrecisionScaling)
     EXPECT_TRUE(state().m_unchanged);
 }
 
-TEST_F(XpadFixture, HeldButtonsSendDownOnceAndUpOnceAndATapOnlyDown)
+TEST_F(XpadFixture, HeldButtonsSendDownOnceAndUpOnceAndSoDoTaps)
 {
     source->push(*device, EV_KEY, BTN_A, 1);
     frame();
@@ -292,7 +292,17 @@ TEST_F(XpadFixture, HeldButtonsSendDownOnceAndUpOnceAndATapOnlyDown)
     source->push(*device, EV_KEY, BTN_B, 0);
     frame();
     EXPECT_EQ(log.count(InputEvent::KIND_JOYSTICK_DOWN, 11), 1);
+    EXPECT_EQ(log.count(InputEvent::KIND_JOYSTICK_UP, 11), 1) << "a tap of one poll is let go";
+
+    // Pressed and let go between two polls: down, then up.
+    log.events.clear();
+    source->push(*device, EV_KEY, BTN_B, 1);
+    source->push(*device, EV_KEY, BTN_B, 0);
+    frame();
+    EXPECT_EQ(log.count(InputEvent::KIND_JOYSTICK_DOWN, 11), 1);
     EXPECT_EQ(log.count(InputEvent::KIND_JOYSTICK_UP, 11), 0);
+    frame();
+    EXPECT_EQ(log.count(InputEvent::KIND_JOYSTICK_UP, 11), 1);
 }
 
 TEST_F(XpadFixture, TheHatAndTheMappingGiveTheLogicalPad)
