@@ -6,6 +6,7 @@
 
 #include "quarn/graphics/alphablendstate.h"
 #include "quarn/graphics/colorcomponenttobyte.h"
+#include "quarn/graphics/cullstate.h"
 #include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -87,6 +88,15 @@ quarn::graphics::MaterialState* whiteMaterial(Display& display)
     return material;
 }
 
+// The grid lays its x/z plane down mirrored, so its triangles wind clockwise
+// seen from above: the ground culls the faces turned the other way.
+quarn::graphics::CullState* groundCulling(Display& display)
+{
+    quarn::graphics::CullState* cull = display.createCullState();
+    cull->setMode(quarn::graphics::CullState::CULL_CW);
+    return cull;
+}
+
 } // namespace
 
 TerrainPatch::TerrainPatch(Terrain* terrain, float x, float z)
@@ -136,6 +146,7 @@ void TerrainPatch::updateMesh()
     Display& display = Display::instance();
     quarn::graphics::Shader* shader = getOrCreateShader();
     shader->setMaterialState(whiteMaterial(display));
+    shader->setCullState(groundCulling(display));
     if (!fog) {
         shader->setFogState(nullptr);
     } else {
@@ -164,8 +175,9 @@ void TerrainPatch::updateVertices()
 void TerrainPatch::fillVertices()
 {
     quarn::graphics::VertexBuffer* buffer = getVertexBuffer();
+    // Only the height bit: a pending vertex update still rebuilds splats.
     if (!buffer || buffer->getVertexCount() != POINTS * POINTS) {
-        clearFlag(FLAG_CONTENTS);
+        clearFlag(FLAG_HEIGHTS);
         return;
     }
     const VertexFormat& format = buffer->getFormat();
@@ -190,7 +202,7 @@ void TerrainPatch::fillVertices()
             *reinterpret_cast<float*>(vertex + format.getOffset(VertexFormat::SLOT_FOG_COORD)) =
                 h <= fogLevel ? fogLevel - h : 0.0f;
     }
-    clearFlag(FLAG_CONTENTS);
+    clearFlag(FLAG_HEIGHTS);
 }
 
 Vector TerrainPatch::heixelNormal(const Terrain& terrain, int x, int y)
@@ -335,6 +347,7 @@ void TerrainPatch::buildSplatShader(TerrainSplat& splat)
     depth->setWritable(false);
     shader->setDepthBufferState(depth);
     shader->setMaterialState(whiteMaterial(display));
+    shader->setCullState(groundCulling(display));
     splat.shader = shader;
 }
 
@@ -365,7 +378,9 @@ void TerrainPatch::rebuildSplat(TerrainSplat& splat)
                             a += influence[j / 2 + 1 + l][k / 2 + m] * w;
                     }
                 a = std::clamp(a * 0.5f, 0.0f, 1.0f);
-                std::uint8_t* texel = lock.bytes() + 4 * (j * size + k);
+                // Image rows run top-down and a texture's bottom row lies
+                // at t = 0, where the patch's first heixel row is.
+                std::uint8_t* texel = lock.bytes() + 4 * ((size - 1 - j) * size + k);
                 texel[0] = quarn::graphics::colorComponentToByte(color[0]);
                 texel[1] = quarn::graphics::colorComponentToByte(color[1]);
                 texel[2] = quarn::graphics::colorComponentToByte(color[2]);

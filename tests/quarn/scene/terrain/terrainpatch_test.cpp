@@ -136,14 +136,15 @@ TEST_F(TerrainPatchTest, SplatsPaintTheBrushWhereItHasWeight)
     EXPECT_TRUE(splat.dirty);
     patch->updateMeshIfDirty();
     EXPECT_FALSE(splat.dirty);
-    auto alphaAt = [&](int row, int column) { return int(splat.alpha->getPixel(column, row)[3]); };
+    // Texel rows count from the patch's near edge, the texture's bottom row.
+    auto alphaAt = [&](int row, int column) { return int(splat.alpha->getPixel(column, 63 - row)[3]); };
     // The cell's own texel half weighs it fully: 1 * 0.5 * 0.8; the next
     // texel sits half a cell off on both axes.
     EXPECT_EQ(alphaAt(16, 16), 102);
     EXPECT_EQ(alphaAt(17, 17), 85);
     EXPECT_EQ(alphaAt(0, 0), 0);
     EXPECT_EQ(alphaAt(16, 40), 0);
-    const auto texel = splat.alpha->getPixel(3, 60);
+    const auto texel = splat.alpha->getPixel(3, 3);
     EXPECT_EQ(int(texel[0]), 255);
     EXPECT_EQ(int(texel[1]), 128);
     EXPECT_EQ(int(texel[2]), 0);
