@@ -111,17 +111,42 @@ TerrainPatch::TerrainPatch(Terrain* terrain, float x, float z)
     m_extentMin = Vector(-halfX, 0.0f, -halfZ, 1.0f);
     m_extentMax = Vector(halfX, 0.0f, halfZ, 1.0f);
     m_sphereCenter = Vector(0.0f, 0.0f, 0.0f, 1.0f);
+    takeHeixels();
     raiseFlag(FLAG_CONTENTS | FLAG_BOUNDS);
 }
 
 TerrainPatch::TerrainPatch(const TerrainPatch& other)
     : Grid(other), m_terrain(other.m_terrain), m_position(other.m_position), m_column0(other.m_column0),
-      m_row0(other.m_row0), m_extentMin(other.m_extentMin), m_extentMax(other.m_extentMax),
-      m_sphereCenter(other.m_sphereCenter), m_sphereRadius(other.m_sphereRadius), m_lod(other.m_lod)
+      m_row0(other.m_row0), m_firstHeixel(other.m_firstHeixel), m_rowSkip(other.m_rowSkip),
+      m_extentMin(other.m_extentMin), m_extentMax(other.m_extentMax), m_sphereCenter(other.m_sphereCenter),
+      m_sphereRadius(other.m_sphereRadius), m_lod(other.m_lod)
 {
+    if (other.m_heixels) {
+        // The copy's read lock would outlive every writer: it goes at once.
+        m_heixels = std::make_unique<quarn::graphics::HeixelIteratorRectangle>(*other.m_heixels);
+        m_heixels->unlock();
+    }
     // A splat record belongs to one patch: the copy paints its own.
     for (const TerrainSplat* splat : other.m_splats)
         addSplat(splat->brush);
+}
+
+void TerrainPatch::takeHeixels()
+{
+    const int points = int(POINTS);
+    m_heixels = std::make_unique<quarn::graphics::HeixelIteratorRectangle>(
+        *m_terrain, m_column0, m_row0, m_column0 + points, m_row0 + points);
+    const bool whole = m_heixels->getX0() == m_column0 && m_heixels->getY0() == m_row0
+        && m_heixels->getX1() == m_column0 + points && m_heixels->getY1() == m_row0 + points;
+    m_firstHeixel = whole ? m_heixels->getPosition() : nullptr;
+    m_rowSkip = m_terrain->HeightMap::getWidth() - points;
+    m_heixels->unlock();
+}
+
+void TerrainPatch::setTerrain(Terrain* terrain)
+{
+    m_terrain = terrain;
+    takeHeixels();
 }
 
 TerrainPatch::~TerrainPatch()
@@ -176,24 +201,29 @@ void TerrainPatch::fillVertices()
 {
     quarn::graphics::VertexBuffer* buffer = getVertexBuffer();
     // Only the height bit: a pending vertex update still rebuilds splats.
-    if (!buffer || buffer->getVertexCount() != POINTS * POINTS) {
+    if (!buffer || buffer->getVertexCount() != POINTS * POINTS || !m_firstHeixel) {
         clearFlag(FLAG_HEIGHTS);
         return;
     }
     const VertexFormat& format = buffer->getFormat();
     const bool fog = (format.getFlags() & VertexFormat::VF_FOG_COORD) != 0;
     const float fogLevel = m_terrain->getGroundFogLevel();
+    // A map being written gives a copy without a position: the heights
+    // stay pending until the writer is done.
+    quarn::graphics::HeixelIteratorRectangle heixels(*m_heixels);
+    if (!heixels.getPosition())
+        return;
     quarn::graphics::DisplayBufferLock lock(*buffer, quarn::core::BufferBase::LOCK_READ_WRITE);
     std::uint8_t* data = lock.as<std::uint8_t>();
-    for (std::uint32_t k = 0; k < POINTS * POINTS; ++k) {
+    for (; heixels; ++heixels) {
         // The grid writes its rows from the far edge (greatest z) down, so
         // its first row lies over the patch's last heixel row.
-        const int column = m_column0 + int(k % POINTS);
-        const int row = m_row0 + int(POINTS - 1 - k / POINTS);
-        const float h = m_terrain->heixel(column, row);
+        const std::uint32_t k = (POINTS - 1 - std::uint32_t(heixels.getY() - m_row0)) * POINTS
+            + std::uint32_t(heixels.getX() - m_column0);
+        const float h = *heixels;
         std::uint8_t* vertex = data + k * format.getStride();
         reinterpret_cast<float*>(vertex + format.getOffset(VertexFormat::SLOT_POSITION))[1] = h;
-        const Vector n = heixelNormal(*m_terrain, column, row);
+        const Vector n = heixels.normal();
         float* normal = reinterpret_cast<float*>(vertex + format.getOffset(VertexFormat::SLOT_NORMAL));
         normal[0] = n.x;
         normal[1] = n.y;
@@ -207,25 +237,22 @@ void TerrainPatch::fillVertices()
 
 Vector TerrainPatch::heixelNormal(const Terrain& terrain, int x, int y)
 {
-    if (x <= 0 || y <= 0 || x >= terrain.HeightMap::getWidth() - 1 || y >= terrain.HeightMap::getHeight() - 1)
-        return Vector(0.0f, 1.0f, 0.0f, 1.0f);
-    auto h = [&](int dx, int dy) { return terrain.heixel(x + dx, y + dy); };
-    const float gx = 2 * h(-1, 0) + h(-1, 1) + h(-1, -1) - h(1, -1) - 2 * h(1, 0) - h(1, 1);
-    const float gz = 2 * h(0, -1) + h(1, -1) + h(-1, -1) - h(-1, 1) - 2 * h(0, 1) - h(1, 1);
-    const float length = std::sqrt(gx * gx + gz * gz + 64.0f);
-    return Vector(gx / length, 8.0f / length, gz / length, 1.0f);
+    // Only read: the iterator has no edit to report.
+    const quarn::graphics::HeixelIteratorRectangle heixel(const_cast<Terrain&>(terrain), x, y, x + 1, y + 1);
+    return heixel ? heixel.normal() : Vector(0.0f, 1.0f, 0.0f, 1.0f);
 }
 
 void TerrainPatch::updateBounds()
 {
-    float lo = m_terrain->heixel(m_column0, m_row0);
-    float hi = lo;
-    for (std::uint32_t r = 0; r < POINTS; ++r)
-        for (std::uint32_t c = 0; c < POINTS; ++c) {
-            const float h = m_terrain->heixel(m_column0 + int(c), m_row0 + int(r));
-            lo = std::min(lo, h);
-            hi = std::max(hi, h);
-        }
+    float lo = 0.0f, hi = 0.0f;
+    if (const float* h = m_firstHeixel) {
+        lo = hi = *h;
+        for (std::uint32_t r = 0; r < POINTS; ++r, h += m_rowSkip)
+            for (std::uint32_t c = 0; c < POINTS; ++c, ++h) {
+                lo = std::min(lo, *h);
+                hi = std::max(hi, *h);
+            }
+    }
     m_extentMin.y = lo;
     m_extentMax.y = hi;
     m_sphereCenter = Vector(0.0f, (lo + hi) * 0.5f, 0.0f, 1.0f);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
+#include "quarn/graphics/heixeliteratorrectangle.h"
 #include "quarn/math/vector.h"
 #include "quarn/objects/grid.h"
 #include "quarn/scene/intersection.h"
@@ -62,8 +64,8 @@ public:
     // the patch's cells, two texels a cell.
     void rebuildSplat(TerrainSplat& splat);
 
-    // Patches of a copied terrain belong to the copy.
-    void setTerrain(Terrain* terrain) { m_terrain = terrain; }
+    // Patches of a copied terrain belong to the copy and read its heights.
+    void setTerrain(Terrain* terrain);
     Terrain* getTerrain() const { return m_terrain; }
     int getLod() const { return m_lod; }
     int getColumn0() const { return m_column0; }
@@ -71,6 +73,9 @@ public:
     const quarn::math::Vector& getPosition() const { return m_position; }
 
 private:
+    // The rectangle of the patch's heixels, released at once: the start
+    // pointer stays valid for reading the terrain's heights.
+    void takeHeixels();
     void updateBounds();
     void fillVertices();
     void buildSplatShader(TerrainSplat& splat);
@@ -86,6 +91,11 @@ private:
     quarn::math::Vector m_position;
     int m_column0 = 0;
     int m_row0 = 0;
+    std::unique_ptr<quarn::graphics::HeixelIteratorRectangle> m_heixels;
+    // Null when the patch's heixels do not all lie on the terrain.
+    const float* m_firstHeixel = nullptr;
+    // Floats from the end of one patch row to the start of the next.
+    int m_rowSkip = 0;
     quarn::math::Vector m_extentMin;
     quarn::math::Vector m_extentMax;
     quarn::math::Vector m_sphereCenter;

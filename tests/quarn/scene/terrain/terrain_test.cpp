@@ -7,6 +7,7 @@
 
 #include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/fogstate.h"
+#include "quarn/graphics/heixeliteratorrectangle.h"
 #include "quarn/graphics/materialstate.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/terrainbasetexture.h"
@@ -255,6 +256,34 @@ TEST_F(TerrainTest, AHeightChangeMarksOnlyThePatchesItTouches)
     EXPECT_EQ(hi.y, 5.0f);
     terrain->getPatch(0, 0)->getExtent(lo, hi);
     EXPECT_EQ(hi.y, 0.0f);
+}
+
+TEST_F(TerrainTest, HeixelEditsMarkThePatchesTheyTouchWhenTheyEnd)
+{
+    RefPtr<Terrain> terrain = new Terrain;
+    terrain->resize(64, 64, 0, 0);
+    settle(*terrain);
+    {
+        quarn::graphics::HeixelIteratorRectangle it(*terrain, 40, 10, 42, 12);
+        for (; it; ++it)
+            it.setHeight(5.0f);
+        EXPECT_TRUE(changedPatches(*terrain).empty());
+    }
+    EXPECT_EQ(changedPatches(*terrain), std::vector<int>{1});
+    EXPECT_FLOAT_EQ(terrain->getHeight(9.0f, -21.0f), 5.0f);
+    Vector lo, hi;
+    terrain->getPatch(1, 0)->getExtent(lo, hi);
+    EXPECT_EQ(hi.y, 5.0f);
+
+    // A heixel on the border two patches share, from a rectangle running
+    // off the far edge.
+    settle(*terrain);
+    {
+        quarn::graphics::HeixelIteratorRectangle it(*terrain, 32, 64, 33, 70);
+        it.setHeight(2.0f);
+    }
+    EXPECT_EQ(changedPatches(*terrain), (std::vector<int>{2, 3}));
+    EXPECT_FLOAT_EQ(terrain->getHeight(0.0f, 32.0f), 2.0f);
 }
 
 TEST_F(TerrainTest, PatchesDrawTheBaseTextureAcrossTheTerrainAndTheDetailAtItsScale)
