@@ -132,8 +132,8 @@ void PatchRays(benchmark::State& state)
             const int column = std::min(columns - 1, int((o.x + t.getExtentX() / 2) / (cell * 32)));
             const int row = std::min(t.patchRows() - 1, int((o.z + t.getExtentY() / 2) / (cell * 32)));
             quarn::objects::TerrainPatch* patch = t.getPatch(column, row);
-            const Vector local(o.x - patch->getPosition().x, o.y, o.z - patch->getPosition().z, 1.0f);
-            hits += patch->intersect(quarn::math::Ray(local, Vector(0, -1, 0, 0)), nullptr).size();
+            // Patches take rays in the terrain's frame.
+            hits += patch->intersect(quarn::math::Ray(o, Vector(0, -1, 0, 0)), nullptr).size();
         }
         benchmark::DoNotOptimize(hits);
     }

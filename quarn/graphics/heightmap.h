@@ -33,6 +33,9 @@ public:
     float getExtentY() const { return m_extentY; }
 
 protected:
+    // An iterator reports the heixels written through it.
+    friend class HeixelIterator;
+
     // The samples of the rectangle changed; a hook for subclasses.
     virtual void heightsChanged(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
 

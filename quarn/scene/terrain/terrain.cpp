@@ -10,6 +10,7 @@
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/graphics/terrainbasetexture.h"
+#include "quarn/graphics/texturestate.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/objects/visitor.h"
@@ -146,6 +147,13 @@ void Terrain::createPatches()
             const float z = (sz - getExtentY()) / 2 + row * sz;
             const int index = row * columns + column;
             TerrainPatch* patch = new TerrainPatch(this, x, z);
+            patch->updateMesh();
+            quarn::graphics::TextureState* textures = quarn::graphics::Display::instance().createTextureState();
+            textures->setMipMapping(0, quarn::graphics::TextureUnit::MIPMAP_LINEAR);
+            patch->getOrCreateShader()->setTextureState(textures);
+            // A detail texture chosen before the resize stays on the terrain.
+            applyDetailTexture(*patch);
+            applyDetailScale(*patch);
             m_patches[index] = patch;
             Node* child = new Node(patch);
             child->setTranslationXYZ(x, 0.0f, z);
@@ -223,7 +231,104 @@ void Terrain::setHeights(const float* heights)
     markPatches(TerrainPatch::FLAG_CONTENTS | TerrainPatch::FLAG_BOUNDS);
 }
 
-void Terrain::heightsChanged(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void Terrain::heightsChanged(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1)
+{
+    const int columns = patchColumns(), rows = patchRows();
+    if (columns == 0 || rows == 0)
+        return;
+    const float hx = getExtentX() / 2, hz = getExtentY() / 2;
+    const float cx = cellX(), cz = cellZ();
+    // The world rectangle of the changed heixels, grown by half a heixel.
+    const float left = cx * float(x0) - hx - cx / 2, right = cx * float(x1) - hx + cx / 2;
+    const float back = cz * float(z0) - hz - cz / 2, front = cz * float(z1) - hz + cz / 2;
+    auto span = [](float lo, float hi, float half, float patch, int count, int& first, int& last) {
+        first = std::clamp(int(std::floor((lo + half) / patch)), 0, count);
+        last = std::clamp(int(std::ceil((hi + half) / patch)), 0, count);
+    };
+    int c0, c1, r0, r1;
+    span(left, right, hx, patchSizeX(), columns, c0, c1);
+    span(back, front, hz, patchSizeZ(), rows, r0, r1);
+    for (int row = r0; row < r1; ++row)
+        for (int column = c0; column < c1; ++column)
+            if (TerrainPatch* patch = m_patches[std::size_t(row * columns + column)].get())
+                patch->raiseFlag(TerrainPatch::FLAG_CONTENTS | TerrainPatch::FLAG_BOUNDS);
+}
+
+// ---- textures ----
+
+namespace {
+
+quarn::graphics::TextureState* patchTextures(TerrainPatch& patch)
+{
+    return patch.getOrCreateShader()->getOrCreateTextureState();
+}
+
+} // namespace
+
+void Terrain::setBaseTexture(quarn::graphics::Texture* texture)
+{
+    if (texture) {
+        // A composed texture without components has no layout over the
+        // terrain: it is drawn as it is.
+        const auto* composed = dynamic_cast<const quarn::graphics::TerrainBaseTexture*>(texture);
+        const bool stretch = !(composed && composed->getComponents().empty()) && getExtentX() != 0.0f
+            && getExtentY() != 0.0f;
+        for (auto& patch : m_patches) {
+            if (!patch)
+                continue;
+            quarn::math::Matrix matrix = quarn::math::Matrix::IDENTITY;
+            if (stretch) {
+                matrix = quarn::math::Matrix::scaleMatrix(1.0f / getExtentX(), 1.0f / getExtentY(), 1.0f);
+                const Vector& centre = patch->getPosition();
+                matrix(0, 3) = (centre.x - cellX() * 16) / getExtentX() + 0.5f;
+                matrix(1, 3) = (centre.z - cellZ() * 16) / getExtentY() + 0.5f;
+            }
+            quarn::graphics::TextureState* textures = patchTextures(*patch);
+            textures->setTexture(0, quarn::graphics::TextureRefPtr(texture));
+            textures->setMatrix(0, matrix);
+        }
+    }
+    m_baseTexture = texture;
+}
+
+void Terrain::setDetailTexture(quarn::graphics::Texture* texture)
+{
+    if (texture == m_detailTexture.get())
+        return;
+    m_detailTexture = texture;
+    for (auto& patch : m_patches)
+        if (patch)
+            applyDetailTexture(*patch);
+}
+
+void Terrain::setDetailTextureScale(float scale)
+{
+    if (scale == m_detailTextureScale)
+        return;
+    m_detailTextureScale = scale;
+    for (auto& patch : m_patches)
+        if (patch)
+            applyDetailScale(*patch);
+}
+
+void Terrain::applyDetailTexture(TerrainPatch& patch)
+{
+    quarn::graphics::TextureState* textures = patchTextures(patch);
+    if (m_detailTexture)
+        textures->textureUnit(1).setEnabled(true);
+    textures->setTexture(1, m_detailTexture);
+}
+
+void Terrain::applyDetailScale(TerrainPatch& patch)
+{
+    const float inverse = 1.0f / m_detailTextureScale;
+    const quarn::math::Matrix matrix = quarn::math::Matrix::scaleMatrix(inverse, inverse, 1.0f);
+    patchTextures(patch)->setMatrix(1, matrix);
+    // Brush textures tile like the detail texture.
+    for (TerrainSplat* splat : patch.splats())
+        if (splat->shader && splat->brush && splat->brush->texture)
+            splat->shader->getTextureState()->setMatrix(1, matrix);
+}
 
 void Terrain::markPatches(std::uint32_t bits)
 {
@@ -347,10 +452,15 @@ void Terrain::clearInfluences()
     }
 }
 
-void Terrain::markSplatDirty(const TerrainBrush*, int column, int row)
+void Terrain::markSplatDirty(const TerrainBrush* brush, int column, int row, bool create)
 {
-    if (TerrainPatch* patch = getPatch(column / int(PATCH_CELLS), row / int(PATCH_CELLS)))
-        patch->raiseFlag(TerrainPatch::FLAG_HEIGHTS);
+    TerrainPatch* patch = getPatch(column / int(PATCH_CELLS), row / int(PATCH_CELLS));
+    if (!patch)
+        return;
+    if (create)
+        patch->addSplat(brush);
+    else
+        patch->markSplatDirty(brush);
 }
 
 void Terrain::setInfluence(TerrainBrush&, int, int, float, bool) {}
@@ -369,7 +479,9 @@ void Terrain::addInfluence(TerrainBrush& brush, int column, int row, float amoun
         *head = record;
     }
     record->weight += amount;
-    markSplatDirty(&brush, column, row);
+    // Painting a brush gives the patch a splat for it; taking weight away
+    // only updates the one it has.
+    markSplatDirty(&brush, column, row, amount > 0.0f);
     if (record->weight >= 1.0f) {
         for (TerrainInfluence* other = *head; other;) {
             TerrainInfluence* next = other->next;

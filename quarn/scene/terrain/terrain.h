@@ -66,12 +66,15 @@ public:
     virtual void addInfluence(TerrainBrush& brush, int column, int row, float amount);
     float getInfluence(const TerrainBrush& brush, int column, int row) const;
 
-    virtual void setBaseTexture(quarn::graphics::Texture* texture) { m_baseTexture = texture; }
-    virtual void setDetailTexture(quarn::graphics::Texture* texture) { m_detailTexture = texture; }
+    // The base texture is stretched over the whole terrain on texture unit 0
+    // of every patch; the detail texture repeats on unit 1, once across a
+    // patch at scale 1.
+    virtual void setBaseTexture(quarn::graphics::Texture* texture);
+    virtual void setDetailTexture(quarn::graphics::Texture* texture);
     quarn::graphics::Texture* getBaseTexture() const { return m_baseTexture.get(); }
     quarn::graphics::Texture* getDetailTexture() const { return m_detailTexture.get(); }
     float getDetailTextureScale() const { return m_detailTextureScale; }
-    void setDetailTextureScale(float scale) { m_detailTextureScale = scale; }
+    void setDetailTextureScale(float scale);
     float getLodScale() const { return m_lodScale; }
     void setLodScale(float scale) { m_lodScale = scale; }
     bool getGroundFog() const { return m_groundFog; }
@@ -103,7 +106,12 @@ private:
     void createPatches();
     void clearInfluences();
     void markPatches(std::uint32_t bits);
-    void markSplatDirty(const TerrainBrush* brush, int column, int row);
+    // The brush's splat in the patch holding the cell must be rebuilt; with
+    // `create`, the patch makes one when it has none.
+    void markSplatDirty(const TerrainBrush* brush, int column, int row, bool create = false);
+    // Unit 1 of a patch and of its brush splats.
+    void applyDetailTexture(TerrainPatch& patch);
+    void applyDetailScale(TerrainPatch& patch);
     TerrainInfluence** cell(int column, int row);
     TerrainInfluence* const* cell(int column, int row) const;
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "quarn/graphics/texture.h"
+
 namespace quarn::objects {
 
-// A brush painted on the terrain; influences refer to it by identity.
+// A brush painted on the terrain; influences refer to it by identity. The
+// patches lay its texture, tinted by its colour, where it has weight; a
+// brush without a texture paints its colour alone.
 struct TerrainBrush
 {
+    quarn::graphics::TextureRefPtr texture;
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 

@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/fogstate.h"
+#include "quarn/graphics/heixeliteratorrectangle.h"
+#include "quarn/graphics/materialstate.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/terrainbasetexture.h"
+#include "quarn/graphics/texturestate.h"
 #include "quarn/math/frustum.h"
 #include "quarn/math/matrix.h"
 #include "quarn/math/ray.h"
@@ -191,6 +197,167 @@ TEST_F(TerrainTest, QuadTreeReportsPatchesThatStraddleASplit)
     EXPECT_EQ(tree.code(), quarn::math::Frustum::CLASSIFICATION_INTERSECTING);
     EXPECT_EQ(reported.size(), 9u);
     EXPECT_TRUE(visible.count(terrain->findChild("Patch4")));
+}
+
+// The height hook is the map's own; edits of a region report through it.
+class EditableTerrain : public Terrain
+{
+public:
+    using Terrain::heightsChanged;
+};
+
+// Clears the change bits of every patch the way a draw does.
+void settle(Terrain& terrain)
+{
+    for (const auto& patch : terrain.getPatches()) {
+        patch->updateMeshIfDirty();
+        Vector lo, hi;
+        patch->getExtent(lo, hi);
+    }
+}
+
+std::vector<int> changedPatches(const Terrain& terrain)
+{
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < terrain.getPatches().size(); ++i)
+        if (terrain.getPatches()[i]->getFlags() & (TerrainPatch::FLAG_CONTENTS | TerrainPatch::FLAG_BOUNDS))
+            changed.push_back(int(i));
+    return changed;
+}
+
+TEST_F(TerrainTest, AHeightChangeMarksOnlyThePatchesItTouches)
+{
+    // Three patches a side; heixel columns 32 and 64 lie on patch borders.
+    struct Case { int x0, z0, x1, z1; std::vector<int> patches; };
+    const Case cases[] = {
+        {40, 10, 41, 11, {1}},
+        {31, 0, 31, 0, {0}},
+        {32, 5, 32, 5, {0, 1}},
+        {70, 70, 96, 96, {8}},
+        {0, 0, 96, 96, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {60, 33, 70, 40, {4, 5}},
+    };
+    RefPtr<EditableTerrain> terrain = new EditableTerrain;
+    terrain->resize(96, 96, 0, 0);
+    for (const Case& c : cases) {
+        settle(*terrain);
+        ASSERT_TRUE(changedPatches(*terrain).empty());
+        terrain->heightsChanged(c.x0, c.z0, c.x1, c.z1);
+        EXPECT_EQ(changedPatches(*terrain), c.patches) << c.x0 << "," << c.z0 << " .. " << c.x1 << "," << c.z1;
+    }
+    // The marked patch reads the new heights at its next draw.
+    settle(*terrain);
+    float* heights = static_cast<float*>(terrain->HeightMap::lock(quarn::core::BufferBase::LOCK_WRITE, 0, terrain->getCount()));
+    heights[10 * 97 + 40] = 5.0f;
+    terrain->HeightMap::unlock();
+    terrain->heightsChanged(40, 10, 40, 10);
+    Vector lo, hi;
+    terrain->getPatch(1, 0)->getExtent(lo, hi);
+    EXPECT_EQ(hi.y, 5.0f);
+    terrain->getPatch(0, 0)->getExtent(lo, hi);
+    EXPECT_EQ(hi.y, 0.0f);
+}
+
+TEST_F(TerrainTest, HeixelEditsMarkThePatchesTheyTouchWhenTheyEnd)
+{
+    RefPtr<Terrain> terrain = new Terrain;
+    terrain->resize(64, 64, 0, 0);
+    settle(*terrain);
+    {
+        quarn::graphics::HeixelIteratorRectangle it(*terrain, 40, 10, 42, 12);
+        for (; it; ++it)
+            it.setHeight(5.0f);
+        EXPECT_TRUE(changedPatches(*terrain).empty());
+    }
+    EXPECT_EQ(changedPatches(*terrain), std::vector<int>{1});
+    EXPECT_FLOAT_EQ(terrain->getHeight(9.0f, -21.0f), 5.0f);
+    Vector lo, hi;
+    terrain->getPatch(1, 0)->getExtent(lo, hi);
+    EXPECT_EQ(hi.y, 5.0f);
+
+    // A heixel on the border two patches share, from a rectangle running
+    // off the far edge.
+    settle(*terrain);
+    {
+        quarn::graphics::HeixelIteratorRectangle it(*terrain, 32, 64, 33, 70);
+        it.setHeight(2.0f);
+    }
+    EXPECT_EQ(changedPatches(*terrain), (std::vector<int>{2, 3}));
+    EXPECT_FLOAT_EQ(terrain->getHeight(0.0f, 32.0f), 2.0f);
+}
+
+TEST_F(TerrainTest, PatchesDrawTheBaseTextureAcrossTheTerrainAndTheDetailAtItsScale)
+{
+    using quarn::graphics::TextureState;
+    auto units = [](TerrainPatch& patch) -> TextureState& { return *patch.getOrCreateShader()->getTextureState(); };
+    quarn::graphics::TextureRefPtr base = new quarn::graphics::Texture;
+    quarn::graphics::TextureRefPtr detail = new quarn::graphics::Texture;
+    RefPtr<Terrain> terrain = new Terrain;
+    // Chosen before the terrain has patches: the resize hands them on.
+    terrain->setBaseTexture(base.get());
+    terrain->setDetailTexture(detail.get());
+    terrain->setDetailTextureScale(0.25f);
+    terrain->resize(64, 128, 65, 65);
+    // Patch centres: x -16 and 16, z -32 and 32; each unit-0 matrix maps the
+    // patch's own coordinates (world units from its corner) onto the whole.
+    const float offsets[4][2] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        TerrainPatch& patch = *terrain->getPatches()[std::size_t(i)];
+        const TextureState& textures = units(patch);
+        EXPECT_EQ(textures.textureUnit(0).getTexture(), base);
+        EXPECT_EQ(textures.textureUnit(0).getMipMapping(), quarn::graphics::TextureUnit::MIPMAP_LINEAR);
+        const float* m = textures.textureUnit(0).getMatrix();
+        EXPECT_FLOAT_EQ(m[0], 1.0f / 64);
+        EXPECT_FLOAT_EQ(m[3], 1.0f / 128);
+        EXPECT_FLOAT_EQ(m[4], offsets[i][0]);
+        EXPECT_FLOAT_EQ(m[5], offsets[i][1]);
+        EXPECT_EQ(textures.textureUnit(1).getTexture(), detail);
+        EXPECT_TRUE(textures.textureUnit(1).isEnabled());
+        EXPECT_FLOAT_EQ(textures.textureUnit(1).getMatrix()[0], 4.0f);
+        EXPECT_FLOAT_EQ(textures.textureUnit(1).getMatrix()[3], 4.0f);
+    }
+    TerrainPatch& patch = *terrain->getPatch(1, 1);
+    terrain->setDetailTextureScale(2.0f);
+    EXPECT_FLOAT_EQ(units(patch).textureUnit(1).getMatrix()[0], 0.5f);
+    terrain->setDetailTexture(nullptr);
+    EXPECT_EQ(units(patch).textureUnit(1).getTexture(), nullptr);
+
+    // A composed texture without components has no layout to follow.
+    quarn::core::RefPtr<quarn::graphics::TerrainBaseTexture> empty = new quarn::graphics::TerrainBaseTexture;
+    terrain->setBaseTexture(empty.get());
+    EXPECT_EQ(units(patch).textureUnit(0).getTexture().get(), empty.get());
+    EXPECT_TRUE(units(patch).textureUnit(0).isMatrixIdentity());
+    // Null is only stored: the patches keep drawing what they had.
+    terrain->setBaseTexture(nullptr);
+    EXPECT_EQ(terrain->getBaseTexture(), nullptr);
+    EXPECT_EQ(units(patch).textureUnit(0).getTexture().get(), empty.get());
+}
+
+TEST_F(TerrainTest, PatchMeshesCarryAWhiteMaterialAndTheGroundFog)
+{
+    RefPtr<Terrain> terrain = flat();
+    TerrainPatch& patch = *terrain->getPatch(0, 0);
+    quarn::graphics::Shader& shader = *patch.getOrCreateShader();
+    ASSERT_NE(shader.getMaterialState(), nullptr);
+    EXPECT_EQ(shader.getMaterialState()->getDiffuse(), quarn::graphics::Color(1, 1, 1, 1));
+    EXPECT_EQ(shader.getFogState(), nullptr);
+    EXPECT_EQ(patch.getVertexFormat().getFlags(), TerrainPatch::FORMAT);
+    EXPECT_EQ(patch.getVertexFormat().getTextureCoordinateCount(), 2u);
+
+    terrain->setGroundFog(true);
+    patch.updateMeshIfDirty();
+    EXPECT_EQ(patch.getVertexFormat().getFlags(), TerrainPatch::FORMAT_FOG);
+    const quarn::graphics::FogState* fog = shader.getFogState();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_EQ(fog->getMode(), quarn::graphics::FogState::FOG_LINEAR);
+    EXPECT_EQ(fog->getColor(), quarn::graphics::Color(0.8f, 1.0f, 0.8f, 1.0f));
+    EXPECT_EQ(fog->getStart(), 0.0f);
+    EXPECT_EQ(fog->getEnd(), 20.0f);
+    EXPECT_FALSE(patch.getFlags() & Visual::FLAG_MESH_DIRTY);
+
+    terrain->setGroundFog(false);
+    patch.updateMeshIfDirty();
+    EXPECT_EQ(shader.getFogState(), nullptr);
 }
 
 } // namespace quarn::objects::test
