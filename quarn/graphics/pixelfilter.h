@@ -28,6 +28,10 @@ protected:
 // A pixel filter that can also run on the display.
 class GPUPixelFilter : public PixelFilter
 {
+protected:
+    // Draws the filter's result with the display, into the render target the
+    // filter was given.
+    virtual void filterOnDisplayImpl() = 0;
 };
 
 } // namespace quarn::graphics

@@ -5,10 +5,14 @@
 #include <cstring>
 
 #include "quarn/core/logger.h"
+#include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/dynamictexture.h"
+#include "quarn/graphics/filters/blitfilter.h"
 #include "quarn/graphics/graphicsexception.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformat.h"
+#include "quarn/graphics/texturerendertarget.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/graphics/vertexformat.h"
 
@@ -109,19 +113,9 @@ TextureRefPtr TextureAtlas::bake(std::uint32_t width, std::uint32_t height, cons
         std::stable_sort(order.begin(), order.end(), packsBefore);
     }
 
-    // Composed in RGBA with its rows bottom-up, as textures keep theirs and
-    // texture coordinates address them: a placement's y counts rows from the
-    // bottom, and a picture written to a file keeps its way up.
-    ImageRefPtr atlas(new Image());
-    atlas->create(PixelBufferFormat(width, height, PixelFormat::RGBA8888, 0, 0, true), 0);
-    // The room no texture takes stays transparent black: a fresh image holds
-    // whatever its memory held, and the atlas is written to files.
-    {
-        const PixelBuffer::WriteLock clear(*atlas, quarn::core::BufferBase::LOCK_WRITE);
-        std::memset(clear.bytes(), 0, atlas->getFormat().getByteSize());
-    }
-    for (const Entry* entry : order)
-        draw(*entry, *atlas);
+    ImageRefPtr atlas = composeOnDisplay(order, width, height);
+    if (!atlas)
+        atlas = composeInMemory(order, width, height);
     atlas->setPixelFormat(format);
     target->copyFrom(*atlas, 0);
 
@@ -132,16 +126,78 @@ TextureRefPtr TextureAtlas::bake(std::uint32_t width, std::uint32_t height, cons
     return texture;
 }
 
-void TextureAtlas::draw(const Entry& entry, PixelBuffer& atlas)
+// Composed in RGBA with its rows bottom-up, as textures keep theirs and
+// texture coordinates address them: a placement's y counts rows from the
+// bottom, and a picture written to a file keeps its way up.
+PixelBufferFormat TextureAtlas::composeFormat(std::uint32_t width, std::uint32_t height)
+{
+    return PixelBufferFormat(width, height, PixelFormat::RGBA8888, 0, 0, true);
+}
+
+// Both ways of composing draw the same picture: the source in RGBA at the
+// size of its place, scaled down here when it was halved, so that the
+// display only ever copies texels one to one.
+ImageRefPtr TextureAtlas::placedPicture(const Entry& entry)
 {
     const Node& place = *entry.placement;
     ImageRefPtr source(new Image());
     source->copyFrom(*entry.sourceBuffer);
     source->setPixelFormat(PixelFormat::RGBA8888);
-    // A source larger than its place is drawn scaled down.
     if (source->getWidth() != static_cast<std::uint32_t>(place.width()) ||
         source->getHeight() != static_cast<std::uint32_t>(place.height()))
         source->scale(static_cast<std::uint32_t>(place.width()), static_cast<std::uint32_t>(place.height()));
+    return source;
+}
+
+ImageRefPtr TextureAtlas::composeInMemory(const std::vector<Entry*>& order, std::uint32_t width,
+                                          std::uint32_t height)
+{
+    ImageRefPtr atlas(new Image());
+    atlas->create(composeFormat(width, height), 0);
+    // The room no texture takes stays transparent black: a fresh image holds
+    // whatever its memory held, and the atlas is written to files.
+    {
+        const PixelBuffer::WriteLock clear(*atlas, quarn::core::BufferBase::LOCK_WRITE);
+        std::memset(clear.bytes(), 0, atlas->getFormat().getByteSize());
+    }
+    for (const Entry* entry : order)
+        draw(*entry, *atlas);
+    return atlas;
+}
+
+ImageRefPtr TextureAtlas::composeOnDisplay(const std::vector<Entry*>& order, std::uint32_t width,
+                                           std::uint32_t height)
+{
+    if (!Display::isDisplayOpen())
+        return nullptr;
+    const TextureRenderTargetRefPtr target(TextureRenderTarget::createTextureRenderTarget());
+    if (!target)
+        return nullptr;
+    const DynamicTextureRefPtr canvas(new DynamicTexture(PixelFormat::RGBA8888));
+    canvas->create(composeFormat(width, height), Texture::FLAG_CLAMP_LINEAR);
+    if (!target->addTextureIfSupported(canvas.get()))
+        return nullptr;
+    target->bind();
+    target->clear(Display::CLEAR_FRAME_BUFFER, Color(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    target->unbind();
+    for (const Entry* entry : order) {
+        const Node& place = *entry->placement;
+        const quarn::core::RefPtr<filters::BlitFilter> blit(new filters::BlitFilter(
+            placedPicture(*entry), static_cast<std::uint32_t>(place.x0), static_cast<std::uint32_t>(place.y0),
+            static_cast<std::uint32_t>(place.width()), static_cast<std::uint32_t>(place.height())));
+        blit->blitOnDisplay(*target, canvas->getPixelBuffer());
+    }
+    ImageRefPtr atlas(new Image());
+    atlas->create(composeFormat(width, height), 0);
+    target->readPixels(*atlas);
+    target->removeAllTextures();
+    return atlas;
+}
+
+void TextureAtlas::draw(const Entry& entry, PixelBuffer& atlas)
+{
+    const Node& place = *entry.placement;
+    const ImageRefPtr source = placedPicture(entry);
     const PixelBuffer::ReadLock in(*source);
     const PixelBuffer::WriteLock out(atlas, quarn::core::BufferBase::LOCK_READ_WRITE);
     const std::uint32_t rowBytes = static_cast<std::uint32_t>(place.width()) * 4;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelbuffer.h"
 #include "quarn/graphics/pixelbufferformat.h"
 #include "quarn/graphics/texture.h"
@@ -55,6 +56,8 @@ public:
 
     // A new texture of width by height in the pixel format holding every
     // added texture, its pixels also copied into destination when given.
+    // An open display draws the textures into a texture render target; with
+    // none they are copied in memory, to the same pixels.
     // Null, with a warning, when nothing was added; GraphicsException when
     // the textures do not fit even at one pixel each.
     TextureRefPtr bake(std::uint32_t width, std::uint32_t height, const PixelFormat& format,
@@ -78,6 +81,16 @@ private:
     const Entry* findEntry(const Texture& texture) const;
     void remap(const Entry& entry, float& u, float& v) const;
     static bool pack(const std::vector<Entry*>& entries, std::uint32_t width, std::uint32_t height);
+    static PixelBufferFormat composeFormat(std::uint32_t width, std::uint32_t height);
+    static ImageRefPtr placedPicture(const Entry& entry);
+    // The atlas's pixels drawn by the processor.
+    static ImageRefPtr composeInMemory(const std::vector<Entry*>& order, std::uint32_t width,
+                                       std::uint32_t height);
+    // The same drawn by the display into a texture render target and read
+    // back; null when no display is open or it cannot render into such a
+    // texture.
+    static ImageRefPtr composeOnDisplay(const std::vector<Entry*>& order, std::uint32_t width,
+                                        std::uint32_t height);
     static void draw(const Entry& entry, PixelBuffer& atlas);
 
     std::vector<std::unique_ptr<Entry>> m_entries;

@@ -1,5 +1,5 @@
 // The shape factories of the Bullet body: meshes, hulls, primitives and
-// compounds of convex parts.
+// compounds of convex parts (a BSP tree's cells carry such parts).
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -21,6 +21,7 @@
 #include "quarn/objects/sphere.h"
 #include "quarn/objects/trianglewalk.h"
 #include "quarn/objects/visual.h"
+#include "quarn/visuals/bsptreevisual.h"
 
 namespace quarn::bullet {
 
@@ -73,6 +74,21 @@ private:
 btVector3 toBt(const Vector& v)
 {
     return btVector3(v.x, v.y, v.z);
+}
+
+// The convex pieces of every cell, in order. A piece's planes face out of
+// it with normal·p = distance on the plane, so the inside is
+// normal·p - distance ≤ 0.
+BulletBody::ConvexParts convexParts(quarn::visuals::BSPTreeVisual& tree)
+{
+    BulletBody::ConvexParts parts;
+    for (const quarn::visuals::BSPTreeVisual::Cell& cell : tree.cells())
+        for (const std::vector<quarn::visuals::BSPTreeVisual::Plane>& piece : cell.pieces) {
+            std::vector<quarn::math::Plane>& planes = parts.emplace_back();
+            for (const quarn::visuals::BSPTreeVisual::Plane& plane : piece)
+                planes.emplace_back(plane.normal, -plane.distance);
+        }
+    return parts;
 }
 
 } // namespace
@@ -257,6 +273,8 @@ void BulletBody::createShapeFromVisual()
         createSphereShape(sphere->getRadius());
     } else if (auto* cylinder = dynamic_cast<quarn::objects::Cylinder*>(visual)) {
         createCylinderShape(cylinder->getRadius(), cylinder->getHeight());
+    } else if (auto* tree = dynamic_cast<quarn::visuals::BSPTreeVisual*>(visual)) {
+        createCompoundShape(convexParts(*tree));
     } else {
         visual->updateMeshIfDirty();
         if (isDynamic())

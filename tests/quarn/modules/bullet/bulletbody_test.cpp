@@ -13,6 +13,7 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/sphere.h"
 #include "quarn/physics/physicssurface.h"
+#include "quarn/visuals/bsptreevisual.h"
 #include "tests/quarn/modules/bullet/bulletfixtures.h"
 #include "tests/support/logcapture.h"
 
@@ -183,6 +184,49 @@ TEST_F(BulletBodyTest, CompoundFromConvexParts)
     compound->getAabb(btTransform::getIdentity(), lo, hi);
     EXPECT_NEAR(lo.x(), 0.0f, 0.1f);
     EXPECT_NEAR(hi.x(), 4.0f, 0.1f);
+}
+
+// Two boxes with a gap between them, each the one convex piece of a cell:
+// x from -3 to -1 and from 1 to 3, top at height 0.
+RefPtr<quarn::visuals::BSPTreeVisual> twoBlockTree()
+{
+    RefPtr<quarn::visuals::BSPTreeVisual> tree = new quarn::visuals::BSPTreeVisual;
+    for (float x0 : {-3.0f, 1.0f}) {
+        // Planes face out of the piece, normal·p = distance on them.
+        const std::vector<quarn::visuals::BSPTreeVisual::Plane> piece = {
+            {Vector(1, 0, 0, 0), x0 + 2.0f}, {Vector(-1, 0, 0, 0), -x0}, {Vector(0, 1, 0, 0), 0.0f},
+            {Vector(0, -1, 0, 0), 1.0f},     {Vector(0, 0, 1, 0), 1.0f}, {Vector(0, 0, -1, 0), 1.0f}};
+        tree->cells().push_back({});
+        tree->cells().back().pieces.push_back(piece);
+    }
+    return tree;
+}
+
+TEST_F(BulletBodyTest, ABSPTreeBecomesACompoundOfItsConvexPieces)
+{
+    RefPtr<quarn::visuals::BSPTreeVisual> tree = twoBlockTree();
+    body->setCollisionVisual(tree.get());
+    body->build();
+    space->addBody(body.get());
+    ASSERT_EQ(body->getShapeType(), Body::SHAPE_COMPOUND);
+    ASSERT_EQ(static_cast<btCompoundShape*>(body->shape())->getNumChildShapes(), 2);
+
+    // One ball over each block and one over the gap.
+    std::vector<RefPtr<BulletBody>> balls;
+    for (float x : {-2.0f, 2.0f, 0.0f}) {
+        RefPtr<BulletBody> ball = static_cast<BulletBody*>(space->createBody());
+        ball->createSphereShape(0.25f);
+        ball->setDynamic(true);
+        ball->setMass(1.0f);
+        ball->build();
+        ball->setPosition(Vector(x, 2.0f, 0.0f));
+        space->addBody(ball.get());
+        balls.push_back(ball);
+    }
+    run(2.0);
+    EXPECT_NEAR(balls[0]->position().y, 0.25f, 0.1f) << "rests on the left block";
+    EXPECT_NEAR(balls[1]->position().y, 0.25f, 0.1f) << "rests on the right block";
+    EXPECT_LT(balls[2]->position().y, -2.0f) << "falls through the gap";
 }
 
 TEST_F(BulletBodyTest, StaticAndDynamicBuilds)
