@@ -94,7 +94,14 @@ TEST_F(LuaSandboxTest, ThePathRuleFollowsLinksAndClimbs)
 
 TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
 {
+    // Wide text, as a text field gives it back, naming a file outside and one inside.
     run("v = quarn.luatest.Vault()");
+    auto setWide = [this](const char* name, const std::string& text) {
+        pushValue(state(), quarn::reflect::Value(std::u16string(text.begin(), text.end())), nullptr, false);
+        lua_setfield(state(), LUA_GLOBALSINDEX, name);
+    };
+    setWide("outside", path(m_outside / "secret.lua"));
+    setWide("inside", "inside.lua");
     const struct
     {
         std::string code;
@@ -108,10 +115,24 @@ TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
         {"v.file = '" + path(m_root / "linked.lua") + "'", "lies outside the asset and user data folders"},
         {"local h = quarn.luatest.Hatch", "Type 'quarn::luatest::Hatch' is not available to scripts!"},
         {"quarn.luatest.Vault.baseTypes[0]:instantiate()", "is not available to scripts"},
+        {"v:open(outside)", "lies outside the asset and user data folders"},
+        {"v.file = outside", "lies outside the asset and user data folders"},
+        {"createSharedLuaScript():loadFile(outside)", "lies outside the asset and user data folders"},
+        {"quarn.assets.Resource.loadFile(createSharedLuaScript(), outside)", "lies outside the asset and user data folders"},
+        {"quarn.graphics.Texture.loadFromFile(outside)", "lies outside the asset and user data folders"},
+        {"quarn.graphics.ShaderProgram.loadFromFile(outside, 0)", "lies outside the asset and user data folders"},
+        {"quarn.serialize.Serializer.loadFromFile(outside)", "lies outside the asset and user data folders"},
+        {"quarn.luatest.Widget.name = 'quarn::luatest::Renamed'", "Attempt to modify read-only property 'name'"},
+        {"quarn.luatest.Widget.priority = 9", "Attempt to modify read-only property 'priority'"},
+        {"quarn.luatest.Widget.properties['count'].hidden = true", "Attempt to modify read-only property 'hidden'"},
     };
     for (const auto& c : refused)
         EXPECT_TRUE(contains(failure(c.code), c.error)) << c.code << ": " << failure(c.code);
     EXPECT_EQ(quarn::luatest::Vault::drilled, 0);
+    EXPECT_EQ(text("quarn.luatest.Widget.name"), "quarn::luatest::Widget");
+    EXPECT_EQ(number("quarn.luatest.Widget.priority"), 0);
+    EXPECT_TRUE(truth("not quarn.luatest.Widget.properties['count'].hidden"));
+    EXPECT_EQ(text("v:open(inside)"), "opened inside.lua") << "wide text inside the folders passes";
     EXPECT_EQ(text("v:open('inside.lua')"), "opened inside.lua");
     run("v.file = '" + path(m_userData / "saved.lua") + "'");
     EXPECT_EQ(text("v.file"), path(m_userData / "saved.lua"));
