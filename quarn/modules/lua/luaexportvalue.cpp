@@ -21,6 +21,7 @@
 #include "quarn/modules/lua/luamembercache.h"
 #include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luascript.h"
+#include "quarn/modules/lua/luastatelimits.h"
 #include "quarn/modules/lua/luatablewrapper.h"
 #include "quarn/modules/lua/luautility.h"
 #include "quarn/reflect/constructor.h"
@@ -537,8 +538,13 @@ int valueCall(lua_State* state)
 {
     char message[1024];
     message[0] = '\0';
+    const bool deferred = deferMemoryErrors(state, true);
     try {
-        return valueCallBody(state);
+        const int results = valueCallBody(state);
+        deferMemoryErrors(state, deferred);
+        if (!takeDeferredMemoryError(state))
+            return results;
+        return raiseMemoryError(state);
     } catch (quarn::core::Exception& e) {
         e.setThrowLocation("valueCall", "luaexportvalue", __LINE__);
         QUARN_LOG(LOG_DEBUG) << e.getStackTraceString() << std::endl;
@@ -552,6 +558,9 @@ int valueCall(lua_State* state)
     } catch (...) {
         detail::copyMessage(message, sizeof(message), "Unknown error in call handler!");
     }
+    deferMemoryErrors(state, deferred);
+    if (takeDeferredMemoryError(state))
+        return raiseMemoryError(state);
     return raiseLuaError(state, message);
 }
 

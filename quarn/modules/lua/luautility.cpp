@@ -291,6 +291,13 @@ void protectMetatable(lua_State* state)
     lua_setfield(state, -2, "__metatable");
 }
 
+void callScriptCode(lua_State* state, int arguments, int results)
+{
+    const bool deferred = deferMemoryErrors(state, false);
+    lua_call(state, arguments, results);
+    deferMemoryErrors(state, deferred);
+}
+
 int raiseLuaError(lua_State* state, const char* text)
 {
     luaL_where(state, 1);
