@@ -18,6 +18,7 @@
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/debug/stacktrace.h"
+#include "quarn/modules/lua/luaexportvalue.h"
 #include "quarn/modules/lua/luascript.h"
 #include "quarn/modules/lua/luastatelimits.h"
 #include "quarn/modules/lua/luautility.h"
@@ -215,6 +216,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(lua_gettop(state) == 0);
             lua_getfield(state, LUA_GLOBALSINDEX, "breach");
             check(lua_isnil(state, -1));
+            lua_pop(state, 1);
+            // "w.partner = w" makes a widget hold itself: a counted cycle that
+            // no owner, Lua or C++, could ever free.
+            lua_getfield(state, LUA_GLOBALSINDEX, "w");
+            if (quarn::lua::ValueUserdata* widget = quarn::lua::toValueUserdata(state, -1))
+                if (auto* held = widget->m_value.getPointer<quarn::luatest::Widget>())
+                    held->setPartner(nullptr);
             lua_pop(state, 1);
         }
     }

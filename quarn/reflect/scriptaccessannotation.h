@@ -16,15 +16,18 @@ namespace quarn::reflect {
 //
 // On a type: hidden() keeps the whole class away, hidden({"a", "b"}) the
 // named methods and properties; paths({"load"}) marks the named members whose
-// text arguments are file or folder names. On a property (annotateProperty):
-// hidden() keeps that property away, paths() marks its value as a file name.
+// text arguments are file or folder names; readOnly({"name"}) lets scripts
+// read the named properties but never write them. On a property
+// (annotateProperty): hidden() keeps that property away, paths() marks its
+// value as a file name, readOnly() keeps scripts from writing it.
 class ScriptAccessAnnotation : public Annotation
 {
 public:
     enum Rule
     {
         RULE_HIDDEN,
-        RULE_PATHS
+        RULE_PATHS,
+        RULE_READ_ONLY
     };
 
     ScriptAccessAnnotation(Rule rule, std::initializer_list<const char*> members) : m_rule(rule)
@@ -40,6 +43,10 @@ public:
     static ScriptAccessAnnotation* paths(std::initializer_list<const char*> members = {})
     {
         return new ScriptAccessAnnotation(RULE_PATHS, members);
+    }
+    static ScriptAccessAnnotation* readOnly(std::initializer_list<const char*> members = {})
+    {
+        return new ScriptAccessAnnotation(RULE_READ_ONLY, members);
     }
 
     Rule rule() const { return m_rule; }

@@ -123,7 +123,7 @@ int printBody(lua_State* state)
             lua_pushliteral(state, "\t");
         lua_pushvalue(state, count + 1);
         lua_pushvalue(state, i);
-        lua_call(state, 1, 1);
+        callScriptCode(state, 1, 1);
         if (!lua_isstring(state, -1))
             return luaL_error(state, "'tostring' must return a string to 'print'");
     }
@@ -215,7 +215,7 @@ int dofileBody(lua_State* state)
     lua_settop(state, 1);
     if (loadNamed(state) != 0)
         return lua_error(state);
-    lua_call(state, 0, LUA_MULTRET);
+    callScriptCode(state, 0, LUA_MULTRET);
     return lua_gettop(state) - 1;
 }
 
@@ -416,6 +416,7 @@ void exportLuaInterface(lua_State* state)
         return;
     QUARN_LOG(LOG_INFO) << "Exporting Lua interface (" << LUA_RELEASE << ", " << LUA_COPYRIGHT << ")" << std::endl;
     openLibraries(state);
+    installLimitedProtectedCalls(state);
     createNamespaceTable(state, "quarn");
     registerValueMetatable(state);
     registerContainerMetatables(state);

@@ -21,6 +21,7 @@
 #include "quarn/modules/lua/luamembercache.h"
 #include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luascript.h"
+#include "quarn/modules/lua/luastatelimits.h"
 #include "quarn/modules/lua/luatablewrapper.h"
 #include "quarn/modules/lua/luautility.h"
 #include "quarn/reflect/constructor.h"
@@ -254,10 +255,33 @@ int collectValue(lua_State* state)
     return 0;
 }
 
+// A path argument in whatever text type the call reads it as: the narrow
+// text itself, or anything that converts to it (wide text read back from
+// text fields, character pointers), checked as the text the call will get.
 void checkPathArgument(const Value& argument)
 {
-    if (!argument.empty() && argument.type() == typeOf<std::string>())
+    if (argument.empty() || argument.isNullPointer())
+        return;
+    if (argument.type() == typeOf<std::string>()) {
         checkScriptPath(argument.getReference<const std::string>());
+        return;
+    }
+    // Read as a call's text parameter reads it (see convertValue); what no
+    // call can read as text names no file.
+    for (const quarn::reflect::TypeInfoPtr& text :
+         {quarn::reflect::TypeInfoPtr::of<const std::string&>(), quarn::reflect::TypeInfoPtr::of<std::string>()}) {
+        quarn::reflect::ValueCaster* caster = quarn::reflect::findCaster(text, argument.type(), argument.dynamicType());
+        if (!caster || !caster->canCast(argument.type()->identity(), text))
+            continue;
+        std::string path;
+        try {
+            path = argument.conversion(text).getValue<std::string>();
+        } catch (const quarn::core::Exception&) {
+            continue;
+        }
+        checkScriptPath(path);
+        return;
+    }
 }
 
 Property* visibleProperty(Property* property, const char* key, const Type* type, unsigned* access = nullptr)
@@ -405,7 +429,7 @@ int valueNewIndexBody(lua_State* state)
         fail(format("Property '%s' not found in type '%s'!", key, type->name()));
     if (access & SCRIPT_ACCESS_PATHS)
         checkPathArgument(value);
-    if (!property->setter())
+    if (!property->setter() || (access & SCRIPT_ACCESS_READ_ONLY))
         fail(format("Attempt to modify read-only property '%s' of type '%s'!", property->name(), type->name()));
     if (parameter)
         convertValue(parameter, value);
@@ -514,8 +538,13 @@ int valueCall(lua_State* state)
 {
     char message[1024];
     message[0] = '\0';
+    const bool deferred = deferMemoryErrors(state, true);
     try {
-        return valueCallBody(state);
+        const int results = valueCallBody(state);
+        deferMemoryErrors(state, deferred);
+        if (!takeDeferredMemoryError(state))
+            return results;
+        return raiseMemoryError(state);
     } catch (quarn::core::Exception& e) {
         e.setThrowLocation("valueCall", "luaexportvalue", __LINE__);
         QUARN_LOG(LOG_DEBUG) << e.getStackTraceString() << std::endl;
@@ -529,6 +558,9 @@ int valueCall(lua_State* state)
     } catch (...) {
         detail::copyMessage(message, sizeof(message), "Unknown error in call handler!");
     }
+    deferMemoryErrors(state, deferred);
+    if (takeDeferredMemoryError(state))
+        return raiseMemoryError(state);
     return raiseLuaError(state, message);
 }
 

@@ -1,5 +1,9 @@
 #include "quarn/modules/lua/luafunctionwrapper.h"
 
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
 #include <lua.hpp>
 
 #include "quarn/modules/lua/luaexportvalue.h"
@@ -11,6 +15,29 @@ namespace quarn::lua {
 namespace {
 
 bool s_collectAfterCalls = true;
+
+// The live wrappers of every open state, so that its close can empty them.
+std::mutex s_wrappersMutex;
+
+std::unordered_map<lua_State*, std::unordered_set<LuaFunctionWrapper*>>& liveWrappers()
+{
+    static std::unordered_map<lua_State*, std::unordered_set<LuaFunctionWrapper*>> wrappers;
+    return wrappers;
+}
+
+// Holds the state open while its function runs: the call may drop every
+// other holder.
+class StateHold
+{
+public:
+    explicit StateHold(lua_State* state) : m_state(state) { addLuaStateReference(state); }
+    ~StateHold() { releaseLuaState(m_state); }
+    StateHold(const StateHold&) = delete;
+    StateHold& operator=(const StateHold&) = delete;
+
+private:
+    lua_State* m_state;
+};
 
 // Restores the stack height, then collects, however the call ends.
 class CallCleanup
@@ -46,16 +73,16 @@ private:
 
 } // namespace
 
-LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, int index) : m_state(mainLuaState(state))
+LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, int index)
 {
-    addLuaStateReference(m_state);
+    attach(mainLuaState(state));
     lua_pushvalue(state, index);
     m_reference = luaL_ref(state, LUA_REGISTRYINDEX);
 }
 
-LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, const char* globalName) : m_state(mainLuaState(state))
+LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, const char* globalName)
 {
-    addLuaStateReference(m_state);
+    attach(mainLuaState(state));
     lua_getfield(state, LUA_GLOBALSINDEX, globalName);
     if (lua_isfunction(state, -1))
         m_reference = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -66,8 +93,7 @@ LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, const char* globalName)
 LuaFunctionWrapper::LuaFunctionWrapper(const LuaFunctionWrapper& other)
 {
     if (other.m_state) {
-        m_state = other.m_state;
-        addLuaStateReference(m_state);
+        attach(other.m_state);
         if (other.holdsFunction()) {
             lua_rawgeti(m_state, LUA_REGISTRYINDEX, other.m_reference);
             m_reference = luaL_ref(m_state, LUA_REGISTRYINDEX);
@@ -83,11 +109,9 @@ LuaFunctionWrapper& LuaFunctionWrapper::operator=(const LuaFunctionWrapper& othe
         luaL_unref(m_state, LUA_REGISTRYINDEX, m_reference);
     m_reference = NO_FUNCTION;
     if (m_state != other.m_state) {
+        detach();
         if (other.m_state)
-            addLuaStateReference(other.m_state);
-        lua_State* old = m_state;
-        m_state = other.m_state;
-        releaseLuaState(old);
+            attach(other.m_state);
     }
     if (other.holdsFunction()) {
         lua_rawgeti(m_state, LUA_REGISTRYINDEX, other.m_reference);
@@ -101,16 +125,48 @@ LuaFunctionWrapper::~LuaFunctionWrapper()
     drop();
 }
 
-void LuaFunctionWrapper::drop()
+void LuaFunctionWrapper::attach(lua_State* state)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_wrappersMutex);
+        liveWrappers()[state].insert(this);
+    }
+    m_state = state;
+}
+
+void LuaFunctionWrapper::detach()
 {
     if (!m_state)
         return;
-    if (holdsFunction())
+    std::lock_guard<std::mutex> lock(s_wrappersMutex);
+    auto found = liveWrappers().find(m_state);
+    if (found != liveWrappers().end()) {
+        found->second.erase(this);
+        if (found->second.empty())
+            liveWrappers().erase(found);
+    }
+    m_state = nullptr;
+}
+
+void LuaFunctionWrapper::drop()
+{
+    if (m_state && holdsFunction())
         luaL_unref(m_state, LUA_REGISTRYINDEX, m_reference);
     m_reference = NO_FUNCTION;
-    lua_State* state = m_state;
-    m_state = nullptr;
-    releaseLuaState(state);
+    detach();
+}
+
+void LuaFunctionWrapper::forgetState(lua_State* state)
+{
+    std::lock_guard<std::mutex> lock(s_wrappersMutex);
+    auto found = liveWrappers().find(state);
+    if (found == liveWrappers().end())
+        return;
+    for (LuaFunctionWrapper* wrapper : found->second) {
+        wrapper->m_state = nullptr;
+        wrapper->m_reference = NO_FUNCTION;
+    }
+    liveWrappers().erase(found);
 }
 
 void LuaFunctionWrapper::push(lua_State* state) const
@@ -125,9 +181,12 @@ void LuaFunctionWrapper::call(const quarn::reflect::Value* arguments, int count)
 {
     if (!m_state || !holdsFunction())
         return;
-    StackRestore restore(m_state);
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
-    callProtected(m_state, arguments, count, nullptr);
+    // The call may close the state and empty this wrapper, or destroy it.
+    lua_State* state = m_state;
+    StateHold hold(state);
+    StackRestore restore(state);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, m_reference);
+    callProtected(state, arguments, count, nullptr);
 }
 
 void callProtected(lua_State* state, const quarn::reflect::Value* arguments, int count,

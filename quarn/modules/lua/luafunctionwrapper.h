@@ -8,8 +8,11 @@ struct lua_State;
 
 namespace quarn::lua {
 
-// A reference to one Lua function that keeps its state open; how engine
-// code keeps a Lua callback and how a function travels as a reflected value.
+// A reference to one Lua function; how engine code keeps a Lua callback and
+// how a function travels as a reflected value. It does not keep its state
+// open: an engine object the state itself holds would otherwise keep the
+// state, and so itself, alive for ever. When the state closes, every wrapper
+// of it is emptied and calls nothing.
 class LuaFunctionWrapper
 {
 public:
@@ -35,7 +38,12 @@ public:
     // Pushes the function (nil when none) onto a stack of the same state.
     void push(lua_State* state) const;
 
+    // Empties every wrapper of the state; called as the state closes.
+    static void forgetState(lua_State* state);
+
 private:
+    void attach(lua_State* state);
+    void detach();
     void drop();
 
     lua_State* m_state = nullptr;

@@ -87,7 +87,14 @@ struct AccessTable
 
 unsigned flagOf(const ScriptAccessAnnotation& rule)
 {
-    return rule.rule() == ScriptAccessAnnotation::RULE_HIDDEN ? SCRIPT_ACCESS_HIDDEN : SCRIPT_ACCESS_PATHS;
+    switch (rule.rule()) {
+    case ScriptAccessAnnotation::RULE_HIDDEN:
+        return SCRIPT_ACCESS_HIDDEN;
+    case ScriptAccessAnnotation::RULE_READ_ONLY:
+        return SCRIPT_ACCESS_READ_ONLY;
+    default:
+        return SCRIPT_ACCESS_PATHS;
+    }
 }
 
 void addAllMembers(AccessTable& table, unsigned flag, const Type* type)

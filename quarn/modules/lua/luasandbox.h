@@ -23,7 +23,8 @@ void checkScriptPath(const std::string& path);
 enum ScriptAccessFlags : unsigned
 {
     SCRIPT_ACCESS_HIDDEN = 1,
-    SCRIPT_ACCESS_PATHS = 2
+    SCRIPT_ACCESS_PATHS = 2,
+    SCRIPT_ACCESS_READ_ONLY = 4
 };
 // Both rules for a type, constructor, method or property in one look-up.
 unsigned scriptAccess(const void* member);

@@ -7,8 +7,8 @@ namespace quarn::lua {
 namespace {
 
 constexpr const char* PUMP_KEY = "_MH";
-// A handler holds its state twice: itself and its function.
-constexpr int HOLDS_PER_HANDLER = 2;
+// A handler holds its state once; its function wrapper holds nothing.
+constexpr int HOLDS_PER_HANDLER = 1;
 
 } // namespace
 

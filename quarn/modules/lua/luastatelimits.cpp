@@ -20,6 +20,9 @@ struct StateLimits
     std::size_t used = 0;
     std::size_t limit = 0;
     bool enforcing = false;
+    // Inside a binding's body: crossing the ceiling is noted, not raised.
+    bool deferring = false;
+    bool crossed = false;
     long long budget = 0;
     long long steps = 0;
 };
@@ -42,8 +45,12 @@ void* limitedAlloc(void* data, void* block, std::size_t oldSize, std::size_t new
     }
     // Shrinking never fails: Lua counts on it.
     if (newSize > oldSize && limits->enforcing && limits->limit > 0 &&
-        limits->used - oldSize + newSize > limits->limit)
-        return nullptr;
+        limits->used - oldSize + newSize > limits->limit) {
+        const std::size_t grown = limits->used - oldSize + newSize;
+        if (!limits->deferring || grown > limits->limit + limits->limit / 4)
+            return nullptr;
+        limits->crossed = true;
+    }
     void* result = std::realloc(block, newSize);
     if (result)
         limits->used = limits->used - oldSize + newSize;
@@ -76,6 +83,45 @@ void countInstructions(lua_State* state, lua_Debug*)
     // script keeps the call going.
     lua_sethook(state, &countInstructions, LUA_MASKCOUNT, 1);
     luaL_error(state, "instruction budget of %f exhausted", static_cast<double>(limits->budget));
+}
+
+// The protected calls of the base library, each giving the code after it
+// the ceiling that code had: an error caught there may have left a
+// binding's deferral behind.
+int limitedPcall(lua_State* state)
+{
+    luaL_checkany(state, 1);
+    const bool deferred = deferMemoryErrors(state, false);
+    const int status = lua_pcall(state, lua_gettop(state) - 1, LUA_MULTRET, 0);
+    deferMemoryErrors(state, deferred);
+    lua_pushboolean(state, status == 0);
+    lua_insert(state, 1);
+    return lua_gettop(state);
+}
+
+int limitedXpcall(lua_State* state)
+{
+    luaL_checkany(state, 2);
+    lua_settop(state, 2);
+    lua_insert(state, 1);
+    const bool deferred = deferMemoryErrors(state, false);
+    const int status = lua_pcall(state, 0, LUA_MULTRET, 1);
+    deferMemoryErrors(state, deferred);
+    lua_pushboolean(state, status == 0);
+    lua_replace(state, 1);
+    return lua_gettop(state);
+}
+
+// Upvalue 1: the library's resume, which reports errors as results.
+int limitedResume(lua_State* state)
+{
+    luaL_argcheck(state, lua_type(state, 1) == LUA_TTHREAD, 1, "coroutine expected");
+    const bool deferred = deferMemoryErrors(state, false);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    deferMemoryErrors(state, deferred);
+    return lua_gettop(state);
 }
 
 int panic(lua_State* state)
@@ -132,6 +178,52 @@ void closeLimitedState(lua_State* state)
     delete limits;
 }
 
+bool deferMemoryErrors(lua_State* state, bool defer)
+{
+    StateLimits* limits = limitsOf(state);
+    if (!limits)
+        return false;
+    const bool previous = limits->deferring;
+    limits->deferring = defer;
+    return previous;
+}
+
+bool takeDeferredMemoryError(lua_State* state)
+{
+    StateLimits* limits = limitsOf(state);
+    if (!limits || !limits->crossed)
+        return false;
+    limits->crossed = false;
+    return true;
+}
+
+int raiseMemoryError(lua_State* state)
+{
+    StateLimits* limits = limitsOf(state);
+    if (limits && limits->enforcing && limits->limit > 0) {
+        limits->deferring = false;
+        // More than the ceiling allows: Lua's own memory error, status and all.
+        lua_newuserdata(state, limits->limit + 1);
+    }
+    lua_pushliteral(state, "not enough memory");
+    return lua_error(state);
+}
+
+void installLimitedProtectedCalls(lua_State* state)
+{
+    lua_pushcfunction(state, &limitedPcall);
+    lua_setfield(state, LUA_GLOBALSINDEX, "pcall");
+    lua_pushcfunction(state, &limitedXpcall);
+    lua_setfield(state, LUA_GLOBALSINDEX, "xpcall");
+    lua_getfield(state, LUA_GLOBALSINDEX, "coroutine");
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, "resume");
+        lua_pushcclosure(state, &limitedResume, 1);
+        lua_setfield(state, -2, "resume");
+    }
+    lua_pop(state, 1);
+}
+
 std::size_t limitedStateMemory(lua_State* state)
 {
     StateLimits* limits = limitsOf(state);
@@ -140,14 +232,20 @@ std::size_t limitedStateMemory(lua_State* state)
 
 ScriptCallLimits::ScriptCallLimits(lua_State* state)
 {
-    lua_Debug frame;
-    // Lua code already running on this state holds the limits of its own call.
-    if (lua_getstack(state, 0, &frame))
-        return;
     m_limits = limitsOf(state);
     if (!m_limits)
         return;
     m_state = state;
+    // Lua code runs under the ceiling; a binding that called it defers again after.
+    m_deferred = m_limits->deferring;
+    m_limits->deferring = false;
+    lua_Debug frame;
+    // Lua code already running on this state holds the limits of its own call.
+    if (lua_getstack(state, 0, &frame))
+        return;
+    m_outermost = true;
+    m_deferred = false;
+    m_limits->crossed = false;
     m_limits->steps = 0;
     m_limits->enforcing = true;
 }
@@ -155,6 +253,9 @@ ScriptCallLimits::ScriptCallLimits(lua_State* state)
 ScriptCallLimits::~ScriptCallLimits()
 {
     if (!m_limits)
+        return;
+    m_limits->deferring = m_deferred;
+    if (!m_outermost)
         return;
     m_limits->enforcing = false;
     if (m_limits->budget > 0 && lua_gethookcount(m_state) != HOOK_STEP)

@@ -10,6 +10,7 @@
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
+#include "quarn/modules/lua/luafunctionwrapper.h"
 #include "quarn/modules/lua/luascriptmessagehandler.h"
 #include "quarn/modules/lua/luastatelimits.h"
 
@@ -59,7 +60,11 @@ void closeState(lua_State* state)
     // there must not count down a state that is going anyway.
     lua_pushboolean(state, 1);
     lua_setfield(state, LUA_REGISTRYINDEX, CLOSING_KEY);
+    // Engine objects that outlive the state keep empty callbacks; wrappers
+    // made while the collectors run are emptied after them.
+    LuaFunctionWrapper::forgetState(state);
     closeLimitedState(state);
+    LuaFunctionWrapper::forgetState(state);
     --s_openStates;
 }
 
@@ -284,6 +289,13 @@ void protectMetatable(lua_State* state)
 {
     lua_pushliteral(state, "locked");
     lua_setfield(state, -2, "__metatable");
+}
+
+void callScriptCode(lua_State* state, int arguments, int results)
+{
+    const bool deferred = deferMemoryErrors(state, false);
+    lua_call(state, arguments, results);
+    deferMemoryErrors(state, deferred);
 }
 
 int raiseLuaError(lua_State* state, const char* text)

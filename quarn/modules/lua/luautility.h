@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include "quarn/io/parseexception.h"
+#include "quarn/modules/lua/luastatelimits.h"
 
 namespace quarn::lua {
 
@@ -78,20 +79,34 @@ inline void copyMessage(char* buffer, std::size_t size, const char* text)
 
 // Lua 5.1 is C: its errors jump over C++ frames. Every function Lua calls
 // runs its body through this guard, which catches every exception and
-// raises the Lua error only after the body's objects are destroyed.
+// raises the Lua error only after the body's objects are destroyed. The
+// memory ceiling is deferred while the body runs (see deferMemoryErrors);
+// its error, too, is raised here.
 template <int (*Body)(lua_State*)>
 int guarded(lua_State* state)
 {
     char message[1024];
     message[0] = '\0';
+    const bool deferred = deferMemoryErrors(state, true);
     try {
-        return Body(state);
+        const int results = Body(state);
+        deferMemoryErrors(state, deferred);
+        if (!takeDeferredMemoryError(state))
+            return results;
+        return raiseMemoryError(state);
     } catch (const std::exception& e) {
         detail::copyMessage(message, sizeof(message), e.what());
     } catch (...) {
         detail::copyMessage(message, sizeof(message), "Unknown error!");
     }
+    deferMemoryErrors(state, deferred);
+    if (takeDeferredMemoryError(state))
+        return raiseMemoryError(state);
     return raiseLuaError(state, message);
 }
+
+// Runs Lua code from a binding's body as lua_call does, under the ceiling;
+// the body must hold no C++ objects that an error would skip.
+void callScriptCode(lua_State* state, int arguments, int results);
 
 } // namespace quarn::lua

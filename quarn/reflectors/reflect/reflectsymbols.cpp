@@ -111,6 +111,8 @@ Type* reflectProperty()
         .property("setter", &Property::setter, &Property::setSetter)
         .property("hidden", &Property::hidden, &Property::setHidden)
         .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"getValue", "setValue", "getter", "setter"}))
+        // Whether a property is written to files is the registry's, not a script's, to change.
+        .annotate(quarn::reflect::ScriptAccessAnnotation::readOnly({"hidden"}))
         .type();
 }
 

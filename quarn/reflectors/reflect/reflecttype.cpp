@@ -157,6 +157,10 @@ Type* reflectType()
         .property("pointerType", &Type::pointerType)
         .property("constPointerType", &Type::constPointerType)
         .property("referencedType", &Type::referencedType);
+    // Files and the engine find types by name and pick implementations by
+    // priority: a script changing either would leave what is written
+    // unreadable, or swap what the engine makes.
+    reflector.annotate(quarn::reflect::ScriptAccessAnnotation::readOnly({"name", "priority"}));
     reflector.property("baseTypes", &Type::bases);
     addPositionAccess(reflector.lastProperty(), TypeList<std::vector<Type*>>{&Type::bases});
     reflector.property("constructors", &Type::constructors);

@@ -188,9 +188,6 @@ TEST_F(LuaValueTest, AFunctionKeptByTheEngineComesBackAsTheSameFunction)
     EXPECT_TRUE(truth("w.callback == f"));
     global("w").getPointer<Widget>()->fire(4);
     EXPECT_EQ(number("calls[1]"), 4);
-    // The widget belongs to Lua and holds a function of the same state:
-    // the cycle is the script's to break.
-    global("w").getPointer<Widget>()->setCallback(LuaFunctionWrapper());
 }
 
 TEST_F(LuaValueTest, GetValueReadsOnlyTheBindingsUserdata)

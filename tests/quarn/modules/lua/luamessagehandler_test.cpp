@@ -58,7 +58,7 @@ TEST_F(LuaMessageHandlerTest, AStateWithHandlersClosesOnceWhenItsOwnerLetsGo)
     send("LuaTestPing");
 }
 
-TEST_F(LuaMessageHandlerTest, AFunctionWrapperOutsideKeepsTheStateAndItsHandlers)
+TEST_F(LuaMessageHandlerTest, AFunctionWrapperOutsideLetsTheStateAndItsHandlersGo)
 {
     const int states = openLuaStateCount();
     LuaScriptRefPtr script(new LuaScript);
@@ -67,16 +67,15 @@ TEST_F(LuaMessageHandlerTest, AFunctionWrapperOutsideKeepsTheStateAndItsHandlers
                        "h.lua");
     script->run();
     LuaFunctionWrapper kept(script->getState(), "bump");
-    lua_State* state = script->getState();
-    script = nullptr;
-    EXPECT_EQ(openLuaStateCount(), states + 1);
-    EXPECT_EQ(MessageTopic::findOrCreate("/luatest/topic")->numberOfSubscribers(), 1u);
     kept.call(nullptr, 0);
-    lua_getfield(state, LUA_GLOBALSINDEX, "count");
-    EXPECT_EQ(lua_tonumber(state, -1), 1);
-    lua_pop(state, 1);
-    kept = LuaFunctionWrapper();
+    lua_getfield(script->getState(), LUA_GLOBALSINDEX, "count");
+    EXPECT_EQ(lua_tonumber(script->getState(), -1), 1) << "the wrapper calls while the state lives";
+    lua_pop(script->getState(), 1);
+    script = nullptr;
     EXPECT_EQ(openLuaStateCount(), states);
+    EXPECT_EQ(MessageTopic::findOrCreate("/luatest/topic")->numberOfSubscribers(), 0u);
+    EXPECT_FALSE(kept.holdsFunction()) << "the wrapper was emptied as its state closed";
+    kept.call(nullptr, 0);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "quarn/io/parseexception.h"
+#include "quarn/logic/message/genericmessage.h"
+#include "quarn/logic/message/messagetopic.h"
+#include "quarn/logic/message/messagetyperegistry.h"
 #include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luastatelimits.h"
 #include "tests/quarn/modules/lua/luafixture.h"
@@ -94,7 +97,14 @@ TEST_F(LuaSandboxTest, ThePathRuleFollowsLinksAndClimbs)
 
 TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
 {
+    // Wide text, as a text field gives it back, naming a file outside and one inside.
     run("v = quarn.luatest.Vault()");
+    auto setWide = [this](const char* name, const std::string& text) {
+        pushValue(state(), quarn::reflect::Value(std::u16string(text.begin(), text.end())), nullptr, false);
+        lua_setfield(state(), LUA_GLOBALSINDEX, name);
+    };
+    setWide("outside", path(m_outside / "secret.lua"));
+    setWide("inside", "inside.lua");
     const struct
     {
         std::string code;
@@ -108,10 +118,24 @@ TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
         {"v.file = '" + path(m_root / "linked.lua") + "'", "lies outside the asset and user data folders"},
         {"local h = quarn.luatest.Hatch", "Type 'quarn::luatest::Hatch' is not available to scripts!"},
         {"quarn.luatest.Vault.baseTypes[0]:instantiate()", "is not available to scripts"},
+        {"v:open(outside)", "lies outside the asset and user data folders"},
+        {"v.file = outside", "lies outside the asset and user data folders"},
+        {"createSharedLuaScript():loadFile(outside)", "lies outside the asset and user data folders"},
+        {"quarn.assets.Resource.loadFile(createSharedLuaScript(), outside)", "lies outside the asset and user data folders"},
+        {"quarn.graphics.Texture.loadFromFile(outside)", "lies outside the asset and user data folders"},
+        {"quarn.graphics.ShaderProgram.loadFromFile(outside, 0)", "lies outside the asset and user data folders"},
+        {"quarn.serialize.Serializer.loadFromFile(outside)", "lies outside the asset and user data folders"},
+        {"quarn.luatest.Widget.name = 'quarn::luatest::Renamed'", "Attempt to modify read-only property 'name'"},
+        {"quarn.luatest.Widget.priority = 9", "Attempt to modify read-only property 'priority'"},
+        {"quarn.luatest.Widget.properties['count'].hidden = true", "Attempt to modify read-only property 'hidden'"},
     };
     for (const auto& c : refused)
         EXPECT_TRUE(contains(failure(c.code), c.error)) << c.code << ": " << failure(c.code);
     EXPECT_EQ(quarn::luatest::Vault::drilled, 0);
+    EXPECT_EQ(text("quarn.luatest.Widget.name"), "quarn::luatest::Widget");
+    EXPECT_EQ(number("quarn.luatest.Widget.priority"), 0);
+    EXPECT_TRUE(truth("not quarn.luatest.Widget.properties['count'].hidden"));
+    EXPECT_EQ(text("v:open(inside)"), "opened inside.lua") << "wide text inside the folders passes";
     EXPECT_EQ(text("v:open('inside.lua')"), "opened inside.lua");
     run("v.file = '" + path(m_userData / "saved.lua") + "'");
     EXPECT_EQ(text("v.file"), path(m_userData / "saved.lua"));
@@ -211,6 +235,89 @@ TEST_F(LuaSandboxTest, AStateStaysBelowItsMemoryCeiling)
     LuaScriptRefPtr unlimited(new LuaScript);
     unlimited->loadString("local t = {} for i = 1, 1000 do t[i] = string.rep('x', 10000) .. i end\n", "free.lua");
     EXPECT_NO_THROW(unlimited->run());
+}
+
+// The ceiling reached inside each kind of binding call, at every few bytes
+// of room: the error reaches the script at the binding's boundary, and
+// nothing the binding made or held is left behind (the leak checker sees
+// what the counts below do not).
+TEST_F(LuaSandboxTest, TheCeilingReachedInsideABindingLeavesNothingBehind)
+{
+    using namespace quarn::logic::message;
+    const std::size_t limit = std::size_t(1) << 20;
+    setScriptMemoryLimit(limit);
+    const int states = openLuaStateCount();
+    const int live = quarn::luatest::Widget::live;
+    const char* const cases[] = {
+        "return quarn.luatest.Widget('made', 2)",
+        "return quarn.luatest.Plain(3)",
+        "return w:greet('someone at some length')",
+        "return w.name, w.partner",
+        "w.callback = function() end",
+        "w.name = string.rep('n', 40)",
+        "for k, v in pairs(w.numbers) do end",
+        "return tostring(w.numbers), #w.numbers, w.numbers[1]",
+        "w.numbers:add(4)",
+        "return createSharedLuaScript()",
+        "return quarn.luatest.Vault, quarn.logic",
+        "makeNamespaceGlobal('quarn::luatest')",
+        "quarn.luaMessaging:update(0, 0)",
+        "return w + 1, w == w, tostring(w)",
+    };
+    std::string code = "delivered = 0\n"
+                       "w = quarn.luatest.Widget('w', 1); w.partner = quarn.luatest.Widget('p', 2)\n"
+                       "w.numbers:add(1); w.numbers:add(2); w.numbers:add(3)\n"
+                       "registerMessageHandler('/luatest/ceiling', 'LuaTestCeiling', "
+                       "function(m) delivered = delivered + 1 end)\n"
+                       "cases = {\n";
+    for (const char* body : cases)
+        code += std::string("  function() ") + body + " end,\n";
+    code += "}\nfunction attempt(i) local ok, err = pcall(cases[i]) return ok and 'ok' or tostring(err) end\n";
+    LuaScriptRefPtr script(new LuaScript);
+    script->loadString(code, "ceiling.lua");
+    script->run();
+    lua_State* lua = script->getState();
+    auto attempt = [&](std::size_t i) {
+        try {
+            return script->call("attempt", {quarn::reflect::Value(double(i + 1))}).getValue<std::string>();
+        } catch (const std::bad_alloc&) {
+            return std::string("not enough memory before the binding");
+        }
+    };
+    int sent = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        int failed = 0;
+        int succeeded = 0;
+        for (std::size_t room = 0; room < 1600; room += 16) {
+            MessageRefPtr message(new GenericMessage(MessageTypeRegistry::instance().getMessageType("LuaTestCeiling")));
+            MessageTopic::findOrCreate("/luatest/ceiling")->deliverToSubscribers(message.get());
+            ++sent;
+            lua_gc(lua, LUA_GCCOLLECT, 0);
+            const std::size_t used = limitedStateMemory(lua);
+            ASSERT_LT(used + room + 64, limit);
+            lua_newuserdata(lua, limit - used - room - 64);
+            lua_setfield(lua, LUA_GLOBALSINDEX, "ballast");
+            const std::string outcome = attempt(i);
+            lua_pushnil(lua);
+            lua_setfield(lua, LUA_GLOBALSINDEX, "ballast");
+            if (outcome == "ok")
+                ++succeeded;
+            else if (contains(outcome, "not enough memory"))
+                ++failed;
+            else
+                ADD_FAILURE() << cases[i] << ": " << outcome;
+        }
+        EXPECT_GT(failed, 0) << cases[i];
+        EXPECT_GT(succeeded, 0) << cases[i];
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(attempt(i), "ok") << "the state stays usable: " << cases[i];
+    lua_getfield(lua, LUA_GLOBALSINDEX, "delivered");
+    EXPECT_LE(lua_tonumber(lua, -1), sent) << "no message was delivered twice";
+    lua_pop(lua, 1);
+    script = nullptr;
+    EXPECT_EQ(openLuaStateCount(), states) << "no binding kept a holder of the state";
+    EXPECT_EQ(quarn::luatest::Widget::live, live) << "every widget made went with the state";
 }
 
 TEST_F(LuaSandboxTest, AnInstructionBudgetEndsEachCallThatRunsTooLong)

@@ -112,7 +112,7 @@ TEST_F(LuaScriptTest, SharedScriptsSeeEachOthersGlobalsAndKeepTheOldStateOnReloa
     EXPECT_EQ(first->call("firstValue", {}).getValue<std::string>(), "from owner");
     EXPECT_EQ(second->call("secondValue", {}).getValue<double>(), 1);
     EXPECT_FALSE(first->ownsState());
-    EXPECT_EQ(getLuaStateReferenceCount(owner->getState()), 6) << "a script and its chunk, three times";
+    EXPECT_EQ(getLuaStateReferenceCount(owner->getState()), 3) << "one holder per script; chunks hold nothing";
 
     lua_State* old = owner->getState();
     owner->loadString("fresh = true\n", "owner.lua");
@@ -130,7 +130,7 @@ TEST_F(LuaScriptTest, ScriptsMadeFromLuaShareTheState)
     run("other = createSharedLuaScript(); other:loadFile('scripts/other.lua'); other:run()");
     EXPECT_EQ(number("fromOther()"), 5);
     run("other = nil; collectgarbage()");
-    EXPECT_EQ(getLuaStateReferenceCount(state()), 2) << "the collected script let go of the state: the fixture's script and chunk are left";
+    EXPECT_EQ(getLuaStateReferenceCount(state()), 1) << "the collected script let go of the state: the fixture's script is left";
 }
 
 TEST_F(LuaScriptTest, FunctionWrappers)
@@ -149,7 +149,7 @@ TEST_F(LuaScriptTest, FunctionWrappers)
         Value argument(std::string("hello"));
         assigned.call(&argument, 1);
         EXPECT_EQ(text("seen"), "hello");
-        EXPECT_EQ(getLuaStateReferenceCount(state()), holders + 4);
+        EXPECT_EQ(getLuaStateReferenceCount(state()), holders) << "wrappers do not hold the state";
         lua_pushnil(state());
         LuaFunctionWrapper nil(state(), -1);
         lua_pop(state(), 1);
@@ -157,6 +157,62 @@ TEST_F(LuaScriptTest, FunctionWrappers)
         EXPECT_THROW(nil.call(nullptr, 0), quarn::io::ParseException);
     }
     EXPECT_EQ(getLuaStateReferenceCount(state()), holders);
+}
+
+// Engine objects that the state holds and that keep functions of the state:
+// a cycle across the two heaps that must not keep the state open.
+TEST_F(LuaScriptTest, CallbacksKeptByTheStatesOwnObjectsLetItClose)
+{
+    using quarn::luatest::Widget;
+    const char* const scripts[] = {
+        "w = quarn.luatest.Widget('w', 1); w.callback = function() error({}) end",
+        "local w = quarn.luatest.Widget('w', 1); w.callback = function() return w end; keep = {w}",
+        "w = quarn.luatest.Widget('w', 1); w.partner = quarn.luatest.Widget('p', 2)\n"
+        "w.partner.callback = function() return w end; w.callback = w.partner.callback",
+        "w = quarn.luatest.Widget('w', 1); w.callback = function() end\n"
+        "registerMessageHandler('/luatest/cycle', 'LuaTestPing', function() return w end)",
+        "local made = coroutine.wrap(function() w = quarn.luatest.Widget('w', 1); w.callback = function() return w end end)\n"
+        "made()",
+    };
+    for (const char* code : scripts) {
+        const int states = openLuaStateCount();
+        const int live = Widget::live;
+        LuaScriptRefPtr script = scriptFrom(code);
+        script->run();
+        EXPECT_GT(Widget::live, live) << code;
+        script = nullptr;
+        EXPECT_EQ(openLuaStateCount(), states) << code;
+        EXPECT_EQ(Widget::live, live) << code;
+    }
+}
+
+TEST_F(LuaScriptTest, ACallbackHeldOutsideWorksWhileItsStateLivesAndIsEmptiedAfter)
+{
+    const int states = openLuaStateCount();
+    LuaScriptRefPtr script = scriptFrom("calls = 0; w = quarn.luatest.Widget('w', 1)\n"
+                                        "w.callback = function(x) calls = calls + x end");
+    script->run();
+    lua_State* lua = script->getState();
+    lua_getfield(lua, LUA_GLOBALSINDEX, "w");
+    quarn::core::RefPtr<quarn::luatest::Widget> kept(getValue(lua, -1).getPointer<quarn::luatest::Widget>());
+    lua_pop(lua, 1);
+    LuaFunctionWrapper copy = kept->getCallback();
+    kept->fire(3);
+    Value four(4);
+    copy.call(&four, 1);
+    lua_getfield(lua, LUA_GLOBALSINDEX, "calls");
+    EXPECT_EQ(lua_tonumber(lua, -1), 7);
+    lua_pop(lua, 1);
+
+    script = nullptr;
+    EXPECT_EQ(openLuaStateCount(), states) << "the callbacks held outside do not keep the state";
+    for (const LuaFunctionWrapper* emptied : {&kept->getCallback(), static_cast<const LuaFunctionWrapper*>(&copy)}) {
+        EXPECT_FALSE(emptied->holdsFunction());
+        EXPECT_EQ(emptied->getState(), nullptr);
+    }
+    kept->fire(1);
+    copy = kept->getCallback();
+    EXPECT_FALSE(copy.holdsFunction()) << "calling and copying an emptied callback does nothing";
 }
 
 } // namespace
