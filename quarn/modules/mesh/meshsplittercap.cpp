@@ -15,33 +15,73 @@ namespace quarn::mesh {
 using quarn::math::Vector;
 namespace ids = quarn::graphics::vertexattributeids;
 
-MeshSplitter::WeldRecord MeshSplitter::makeWeldRecord(std::uint32_t vertex) const
+namespace {
+
+struct WeldKey
 {
-    return weldRecord(PositionReader(m_format, m_vertexData), vertex);
+    float distance;
+    std::uint32_t index;
+};
+
+// The keys in order of distance, then of index, by a stable radix sort on
+// the distances' bits (which order as unsigned integers for distances of 0
+// and up). False, with the keys left as they were, when a distance is not
+// a number or when two records of one distance lie at different places:
+// only there can the order among equal distances change the groups.
+bool sortForGroups(std::vector<WeldKey>& keys, const std::vector<MeshSplitter::WeldRecord>& records)
+{
+    constexpr int DIGIT_BITS = 11;
+    constexpr std::uint32_t DIGITS = 1u << DIGIT_BITS;
+    const std::size_t count = keys.size();
+    std::vector<std::uint32_t> bits(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!(keys[k].distance >= 0.0f) || std::signbit(keys[k].distance))
+            return false;
+        std::memcpy(&bits[k], &keys[k].distance, sizeof(float));
+    }
+    std::vector<WeldKey> from(keys), to(count);
+    std::vector<std::uint32_t> fromBits(std::move(bits)), toBits(count);
+    for (int shift = 0; shift < 32; shift += DIGIT_BITS) {
+        std::vector<std::uint32_t> start(DIGITS + 1, 0);
+        for (std::uint32_t b : fromBits)
+            ++start[((b >> shift) & (DIGITS - 1)) + 1];
+        if (start[((fromBits.front() >> shift) & (DIGITS - 1)) + 1] == count)
+            continue;
+        for (std::uint32_t d = 0; d < DIGITS; ++d)
+            start[d + 1] += start[d];
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t at = start[(fromBits[k] >> shift) & (DIGITS - 1)]++;
+            to[at] = from[k];
+            toBits[at] = fromBits[k];
+        }
+        from.swap(to);
+        fromBits.swap(toBits);
+    }
+    for (std::size_t k = 1; k < count; ++k)
+        if (fromBits[k] == fromBits[k - 1]) {
+            const MeshSplitter::WeldRecord& a = records[from[k - 1].index];
+            const MeshSplitter::WeldRecord& b = records[from[k].index];
+            if (a.x != b.x || a.y != b.y || a.z != b.z)
+                return false;
+        }
+    keys.swap(from);
+    return true;
 }
 
-void MeshSplitter::weldPositions(std::vector<WeldRecord>& records)
-{
-    weldInDistanceOrder(records);
-    std::stable_sort(records.begin(), records.end(),
-                     [](const WeldRecord& a, const WeldRecord& b) { return a.vertex < b.vertex; });
-}
+} // namespace
 
-void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records)
+void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly)
 {
     using WeldRecord = MeshSplitter::WeldRecord;
     constexpr float WELD_EPSILON = MeshSplitter::WELD_EPSILON;
     // The sort moves small keys, not whole records: the same comparisons give
     // the same order as sorting the records themselves would.
-    struct Key
-    {
-        float distance;
-        std::uint32_t index;
-    };
-    std::vector<Key> keys(records.size());
+    std::vector<WeldKey> keys(records.size());
     for (std::size_t k = 0; k < records.size(); ++k)
         keys[k] = {records[k].distance, std::uint32_t(k)};
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.distance < b.distance; });
+    if (!groupsOnly || keys.empty() || !sortForGroups(keys, records))
+        std::sort(keys.begin(), keys.end(),
+                  [](const WeldKey& a, const WeldKey& b) { return a.distance < b.distance; });
     {
         std::vector<WeldRecord> sorted(records.size());
         for (std::size_t k = 0; k < keys.size(); ++k)

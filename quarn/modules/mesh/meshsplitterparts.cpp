@@ -36,12 +36,23 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
         QUARN_LOG(LOG_WARNING) << "Pieces are numbered from 1, not 0" << std::endl;
         return 0;
     }
-    std::vector<WeldRecord> records;
+    // Every vertex's representative, kept while no position changes: the
+    // two sides of a cut are separated one after the other on one welding.
     const std::uint32_t vertexCount = getVertexCount();
-    records.reserve(vertexCount);
-    for (std::uint32_t v = 0; v < vertexCount; ++v)
-        records.push_back(makeWeldRecord(v));
-    weldPositions(records);
+    if (!m_partsWeldValid || m_partsWeld.size() != vertexCount) {
+        std::vector<WeldRecord> records;
+        records.reserve(vertexCount);
+        const PositionReader position(m_format, m_vertexData);
+        for (std::uint32_t v = 0; v < vertexCount; ++v)
+            records.push_back(weldRecord(position, v));
+        // Only which vertices share a representative counts here.
+        weldInDistanceOrder(records, true);
+        m_partsWeld.resize(vertexCount);
+        for (const WeldRecord& record : records)
+            m_partsWeld[record.vertex] = record.representative;
+        m_partsWeldValid = true;
+    }
+    const std::vector<std::uint32_t>& representative = m_partsWeld;
 
     // The part's triangles grouped by the representatives of their corners,
     // in triangle order: those of representative r are
@@ -50,7 +61,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
     for (const Triangle& triangle : m_triangles)
         if (triangle.part == part)
             for (std::uint32_t v : triangle.v)
-                ++firstCorner[records[v].representative + 1];
+                ++firstCorner[representative[v] + 1];
     std::partial_sum(firstCorner.begin(), firstCorner.end(), firstCorner.begin());
     std::vector<std::uint32_t> cornerTriangles(firstCorner.back());
     {
@@ -58,7 +69,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
         for (std::size_t t = 0; t < m_triangles.size(); ++t)
             if (m_triangles[t].part == part)
                 for (std::uint32_t v : m_triangles[t].v)
-                    cornerTriangles[fill[records[v].representative]++] = std::uint32_t(t);
+                    cornerTriangles[fill[representative[v]]++] = std::uint32_t(t);
     }
 
     std::vector<std::uint32_t> piece(m_triangles.size(), 0);
@@ -74,7 +85,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
             const std::uint32_t current = work.back();
             work.pop_back();
             for (std::uint32_t v : m_triangles[current].v) {
-                const std::uint32_t key = records[v].representative;
+                const std::uint32_t key = representative[v];
                 for (std::uint32_t c = firstCorner[key]; c < firstCorner[key + 1]; ++c)
                     if (piece[cornerTriangles[c]] == 0) {
                         piece[cornerTriangles[c]] = next;
@@ -203,20 +214,24 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     const PositionReader position(m_format, m_vertexData);
     for (std::uint32_t v : vertices)
         records.push_back(weldRecord(position, v));
-    // Each vertex has one record, so the representatives need no vertex order.
-    weldInDistanceOrder(records);
+    // Each vertex has one record, so the representatives need no vertex
+    // order; only which vertices share one counts.
+    weldInDistanceOrder(records, true);
     std::uint32_t* representative = m_vertexValues.data();
     for (const WeldRecord& record : records)
         representative[record.vertex] = record.representative;
     // Closed when every welded edge runs as often one way as the other: a
     // balance per edge (lower representative first) in an open-addressed
     // table, +1 forwards and -1 backwards, all back at 0.
-    // A closed part meets each edge twice, so the distinct edges fill at
-    // most a third of the table then, two thirds when none repeats. The
-    // table's first `capacity` slots serve; the slots used are cleared after.
+    // A closed part meets each edge at least twice, once each way: a part
+    // with more distinct edges than half its edges is open, and the walk
+    // stops there, so that the distinct edges fill at most two thirds of
+    // the table. The table's first `capacity` slots serve; the slots used
+    // are cleared after.
     const std::size_t edgeCount = (last - first) * 3;
+    const std::size_t mostDistinct = edgeCount / 2;
     std::size_t capacity = 16;
-    while (capacity < edgeCount + edgeCount / 2)
+    while (capacity < mostDistinct + mostDistinct / 2 + 1)
         capacity *= 2;
     constexpr std::uint64_t empty = ~std::uint64_t(0);
     if (m_edgeKeys.size() < capacity) {
@@ -229,7 +244,8 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     bool any = false;
     // The edges whose balance is not 0.
     std::size_t unbalanced = 0;
-    for (std::size_t t = first; t < last; ++t) {
+    bool tooMany = false;
+    for (std::size_t t = first; t < last && !tooMany; ++t) {
         std::uint32_t r[3];
         for (int i = 0; i < 3; ++i)
             r[i] = representative[m_triangles[t].v[i]];
@@ -243,6 +259,10 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
             while (keys[slot] != empty && keys[slot] != key)
                 slot = (slot + 1) & (capacity - 1);
             if (keys[slot] == empty) {
+                if (m_edgeSlots.size() == mostDistinct) {
+                    tooMany = true;
+                    break;
+                }
                 keys[slot] = key;
                 m_edgeSlots.push_back(std::uint32_t(slot));
             }
@@ -258,7 +278,7 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
         keys[slot] = empty;
         balance[slot] = 0;
     }
-    return any && unbalanced == 0;
+    return !tooMany && any && unbalanced == 0;
 }
 
 Vector MeshSplitter::computeCentroid(std::uint16_t part) const
