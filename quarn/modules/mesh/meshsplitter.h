@@ -160,6 +160,14 @@ private:
                       const quarn::math::Vector& max) const;
     // Every welded edge of the triangles met as often one way as the other.
     bool isClosedByPosition(std::size_t first, std::size_t last) const;
+    // Whether the triangles are closed when their vertices (`vertices`,
+    // each once) are compared by their exact places; false also when that
+    // alone cannot tell.
+    bool closedByPlace(std::size_t first, std::size_t last, const std::vector<std::uint32_t>& vertices) const;
+    // Whether every edge of the triangles, between the representatives of
+    // its ends, runs as often one way as the other; `any` tells whether an
+    // edge joins two representatives at all.
+    bool edgesBalance(std::size_t first, std::size_t last, const std::uint32_t* representative, bool& any) const;
 
     // Starts a pass that marks vertices: answers the stamp that marks a
     // vertex in it (m_marks[v] == stamp) and makes room for every vertex in

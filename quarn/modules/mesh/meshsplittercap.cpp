@@ -23,11 +23,35 @@ struct WeldKey
     std::uint32_t index;
 };
 
+// Whether the records of one distance, keys[first] to keys[last], may come
+// in any order without changing the groups: those at one place join one
+// group whatever their order, and two places at least twice the epsilon
+// apart share no neighbour within it, so neither can take a record the
+// other would have. Long runs are not examined.
+bool orderFree(const std::vector<WeldKey>& keys, std::size_t first, std::size_t last,
+               const std::vector<MeshSplitter::WeldRecord>& records)
+{
+    constexpr std::size_t LONGEST = 64;
+    constexpr double APART = 2.5 * double(MeshSplitter::WELD_EPSILON);
+    if (last - first >= LONGEST)
+        return false;
+    for (std::size_t i = first; i < last; ++i)
+        for (std::size_t j = i + 1; j <= last; ++j) {
+            const MeshSplitter::WeldRecord& a = records[keys[i].index];
+            const MeshSplitter::WeldRecord& b = records[keys[j].index];
+            if (a.x == b.x && a.y == b.y && a.z == b.z)
+                continue;
+            const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
+            if (!(dx * dx + dy * dy + dz * dz >= APART * APART))
+                return false;
+        }
+    return true;
+}
+
 // The keys in order of distance, then of index, by a stable radix sort on
 // the distances' bits (which order as unsigned integers for distances of 0
 // and up). False, with the keys left as they were, when a distance is not
-// a number or when two records of one distance lie at different places:
-// only there can the order among equal distances change the groups.
+// a number or when the order among equal distances could change the groups.
 bool sortForGroups(std::vector<WeldKey>& keys, const std::vector<MeshSplitter::WeldRecord>& records)
 {
     constexpr int DIGIT_BITS = 11;
@@ -57,13 +81,13 @@ bool sortForGroups(std::vector<WeldKey>& keys, const std::vector<MeshSplitter::W
         from.swap(to);
         fromBits.swap(toBits);
     }
-    for (std::size_t k = 1; k < count; ++k)
-        if (fromBits[k] == fromBits[k - 1]) {
-            const MeshSplitter::WeldRecord& a = records[from[k - 1].index];
-            const MeshSplitter::WeldRecord& b = records[from[k].index];
-            if (a.x != b.x || a.y != b.y || a.z != b.z)
-                return false;
-        }
+    for (std::size_t k = 1, first = 0; k <= count; ++k) {
+        if (k < count && fromBits[k] == fromBits[first])
+            continue;
+        if (k - 1 > first && !orderFree(from, first, k - 1, records))
+            return false;
+        first = k;
+    }
     keys.swap(from);
     return true;
 }

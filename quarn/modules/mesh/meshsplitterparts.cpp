@@ -186,8 +186,10 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     if (first == last)
         return false;
     // Seams duplicate vertices at one position, so edges compare welded.
-    // One record per vertex, in vertex order: welding compares every record
-    // with its neighbours, and a vertex's corners would all be alike.
+    // Vertices at exactly one place always weld together: when the edges
+    // balance between places they balance welded too, and an edge longer
+    // than two epsilons keeps its ends apart, so that the welding is needed
+    // only where places alone leave the answer open.
     const std::uint32_t stamp = beginMarking();
     std::vector<std::uint32_t> vertices;
     std::uint32_t low = ~std::uint32_t(0), high = 0;
@@ -199,6 +201,10 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
                 low = std::min(low, v);
                 high = std::max(high, v);
             }
+    if (closedByPlace(first, last, vertices))
+        return true;
+    // One record per vertex, in vertex order: welding compares every record
+    // with its neighbours, and a vertex's corners would all be alike.
     // In vertex order: read off the marks where they are dense, sorted
     // where they are sparse.
     if (std::size_t(high - low) < 8 * vertices.size()) {
@@ -220,6 +226,67 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     std::uint32_t* representative = m_vertexValues.data();
     for (const WeldRecord& record : records)
         representative[record.vertex] = record.representative;
+    bool any = false;
+    return edgesBalance(first, last, representative, any) && any;
+}
+
+bool MeshSplitter::closedByPlace(std::size_t first, std::size_t last, const std::vector<std::uint32_t>& vertices) const
+{
+    // Each vertex's value becomes the first of the part's vertices at its
+    // exact place, found in an open-addressed table of places.
+    const PositionReader position(m_format, m_vertexData);
+    std::size_t capacity = 16;
+    while (capacity < 2 * vertices.size())
+        capacity *= 2;
+    std::vector<std::uint32_t> slots(capacity, ~std::uint32_t(0));
+    std::uint32_t* place = m_vertexValues.data();
+    for (std::uint32_t v : vertices) {
+        const Vector p = position(v);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+        std::uint32_t bits[3];
+        std::memcpy(&bits[0], &p.x, 4);
+        std::memcpy(&bits[1], &p.y, 4);
+        std::memcpy(&bits[2], &p.z, 4);
+        const std::uint64_t hash = (std::uint64_t(bits[0]) * 0x9E3779B97F4A7C15ull) ^
+                                   (std::uint64_t(bits[1]) * 0xC2B2AE3D27D4EB4Full) ^
+                                   (std::uint64_t(bits[2]) * 0x165667B19E3779F9ull);
+        std::size_t slot = std::size_t(hash >> 32) & (capacity - 1);
+        for (;;) {
+            const std::uint32_t other = slots[slot];
+            if (other == ~std::uint32_t(0)) {
+                slots[slot] = v;
+                place[v] = v;
+                break;
+            }
+            const Vector q = position(other);
+            if (std::memcmp(&q.x, &p.x, 4) == 0 && std::memcmp(&q.y, &p.y, 4) == 0 && std::memcmp(&q.z, &p.z, 4) == 0) {
+                place[v] = other;
+                break;
+            }
+            slot = (slot + 1) & (capacity - 1);
+        }
+    }
+    bool any = false;
+    if (!edgesBalance(first, last, place, any) || !any)
+        return false;
+    // Two vertices that weld lie within two epsilons of each other (each
+    // within one of the vertex they weld onto); a longer edge, with room
+    // for rounding, has ends that stay apart.
+    constexpr double APART = 2.5 * double(WELD_EPSILON);
+    for (std::size_t t = first; t < last; ++t)
+        for (int i = 0; i < 3; ++i) {
+            const Vector a = position(m_triangles[t].v[i]), b = position(m_triangles[t].v[(i + 1) % 3]);
+            const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
+            if (dx * dx + dy * dy + dz * dz >= APART * APART)
+                return true;
+        }
+    return false;
+}
+
+bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::uint32_t* representative,
+                                bool& any) const
+{
     // Closed when every welded edge runs as often one way as the other: a
     // balance per edge (lower representative first) in an open-addressed
     // table, +1 forwards and -1 backwards, all back at 0.
@@ -241,7 +308,7 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     std::uint64_t* keys = m_edgeKeys.data();
     int* balance = m_edgeBalance.data();
     m_edgeSlots.clear();
-    bool any = false;
+    any = false;
     // The edges whose balance is not 0.
     std::size_t unbalanced = 0;
     bool tooMany = false;
@@ -278,7 +345,7 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
         keys[slot] = empty;
         balance[slot] = 0;
     }
-    return !tooMany && any && unbalanced == 0;
+    return !tooMany && unbalanced == 0;
 }
 
 Vector MeshSplitter::computeCentroid(std::uint16_t part) const
