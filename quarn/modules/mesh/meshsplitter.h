@@ -187,8 +187,13 @@ private:
     mutable std::uint32_t m_markStamp = 0;
     mutable std::vector<std::uint32_t> m_vertexValues;
     mutable std::vector<float> m_vertexDistances;
-    mutable std::vector<std::uint64_t> m_edgeKeys;
-    mutable std::vector<int> m_edgeBalance;
+    // An edge's key and balance side by side: one memory access a probe.
+    struct EdgeSlot
+    {
+        std::uint64_t key;
+        int balance;
+    };
+    mutable std::vector<EdgeSlot> m_edgeTable;
     mutable std::vector<std::uint32_t> m_edgeSlots;
     // sortTriangles' other list, as much room as the triangle list.
     std::vector<Triangle> m_sortBuffer;

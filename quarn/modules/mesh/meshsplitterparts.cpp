@@ -301,12 +301,9 @@ bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::
     while (capacity < mostDistinct + mostDistinct / 2 + 1)
         capacity *= 2;
     constexpr std::uint64_t empty = ~std::uint64_t(0);
-    if (m_edgeKeys.size() < capacity) {
-        m_edgeKeys.assign(capacity, empty);
-        m_edgeBalance.assign(capacity, 0);
-    }
-    std::uint64_t* keys = m_edgeKeys.data();
-    int* balance = m_edgeBalance.data();
+    if (m_edgeTable.size() < capacity)
+        m_edgeTable.assign(capacity, EdgeSlot{empty, 0});
+    EdgeSlot* table = m_edgeTable.data();
     m_edgeSlots.clear();
     any = false;
     // The edges whose balance is not 0.
@@ -323,27 +320,27 @@ bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::
             any = true;
             const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
             std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
-            while (keys[slot] != empty && keys[slot] != key)
+            while (table[slot].key != empty && table[slot].key != key)
                 slot = (slot + 1) & (capacity - 1);
-            if (keys[slot] == empty) {
+            if (table[slot].key == empty) {
                 if (m_edgeSlots.size() == mostDistinct) {
                     tooMany = true;
                     break;
                 }
-                keys[slot] = key;
+                table[slot].key = key;
                 m_edgeSlots.push_back(std::uint32_t(slot));
             }
-            const int before = balance[slot];
-            balance[slot] += from < to ? 1 : -1;
+            int& balance = table[slot].balance;
+            const int before = balance;
+            balance += from < to ? 1 : -1;
             if (before == 0)
                 ++unbalanced;
-            else if (balance[slot] == 0)
+            else if (balance == 0)
                 --unbalanced;
         }
     }
     for (std::uint32_t slot : m_edgeSlots) {
-        keys[slot] = empty;
-        balance[slot] = 0;
+        table[slot] = EdgeSlot{empty, 0};
     }
     return !tooMany && unbalanced == 0;
 }
