@@ -50,7 +50,9 @@ float extentOf(const std::vector<Vector>& points)
 std::vector<Vector> perturbedCopies(const std::vector<Vector>& points)
 {
     std::vector<Vector> sorted(points);
-    std::sort(sorted.begin(), sorted.end(), lexicographicLess);
+    // A lambda rather than the function's address, so that the sort's
+    // comparisons are inlined: the same comparisons, the same order.
+    std::sort(sorted.begin(), sorted.end(), [](const Vector& a, const Vector& b) { return lexicographicLess(a, b); });
     const float amplitude = PERTURBATION * extentOf(sorted);
     std::vector<Vector> working;
     for (std::size_t i = 0; i < sorted.size(); ++i) {

@@ -186,9 +186,14 @@ void BulletBody::createMeshShape(quarn::objects::Visual* visual)
 void BulletBody::createConvexHullShape(quarn::objects::Visual* visual)
 {
     clearShape();
+    // Each vertex the triangles use, once: a vertex is the corner of about
+    // six triangles, and the hull drops repeated points anyway. The corners
+    // read still count for the check, as they always have.
     std::vector<Vector> points;
+    std::size_t corners = 0;
     if (visual) {
         const PositionReader positions(visual->getVertexBuffer());
+        std::vector<std::uint8_t> taken(positions.count(), 0);
         for (const quarn::objects::SubMeshRefPtr& subMesh : visual->getSubMeshes()) {
             IndexBuffer* indices = subMesh->getIndexBuffer();
             if (!indices || indices->getIndexCount() == 0)
@@ -196,13 +201,19 @@ void BulletBody::createConvexHullShape(quarn::objects::Visual* visual)
             const DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_READ);
             const std::uint32_t size = indices->getElementSize();
             for (std::uint32_t i = 0; i < indices->getIndexCount(); ++i) {
+                const std::uint32_t index = IndexBuffer::readIndex(lock.data(), size, i);
                 Vector p;
-                if (positions.read(IndexBuffer::readIndex(lock.data(), size, i), p))
+                if (!positions.read(index, p))
+                    continue;
+                ++corners;
+                if (!taken[index]) {
+                    taken[index] = 1;
                     points.push_back(p);
+                }
             }
         }
     }
-    if (points.size() < 4)
+    if (corners < 4)
         throw std::runtime_error(TOO_FEW_HULL_POINTS);
     std::vector<Vector> hull;
     quarn::math::convexHull(points, hull);

@@ -70,6 +70,7 @@ Vector MeshSplitter::getPosition(std::uint32_t vertex) const
 
 void MeshSplitter::setPosition(std::uint32_t vertex, const Vector& position)
 {
+    m_partsWeldValid = false;
     const float p[3] = {position.x, position.y, position.z};
     quarn::visuals::VertexAccess(m_format, ids::POSITION).write(vertexAt(vertex), p);
 }
@@ -159,6 +160,7 @@ void MeshSplitter::readTriangles(quarn::objects::Visual& visual)
 void MeshSplitter::readVertices(quarn::objects::Visual& visual)
 {
     quarn::graphics::VertexBuffer* vertices = visual.getVertexBuffer();
+    m_partsWeldValid = false;
     m_vertexData.clear();
     m_format = quarn::graphics::VertexFormat();
     if (vertices) {
@@ -177,6 +179,7 @@ void MeshSplitter::readVertices(quarn::objects::Visual& visual)
 std::uint32_t MeshSplitter::appendZeroVertex()
 {
     const std::uint32_t index = getVertexCount();
+    m_partsWeldValid = false;
     m_vertexData.resize(m_vertexData.size() + m_format.getStride(), 0);
     return index;
 }

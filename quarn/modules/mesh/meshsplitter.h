@@ -118,19 +118,26 @@ public:
     std::uint32_t getVertexCount() const;
     quarn::math::Vector getPosition(std::uint32_t vertex) const;
     const std::vector<std::uint8_t>& getVertexData() const { return m_vertexData; }
-    std::vector<std::uint8_t>& getVertexData() { return m_vertexData; }
+    // The caller may move vertices through it.
+    std::vector<std::uint8_t>& getVertexData()
+    {
+        m_partsWeldValid = false;
+        return m_vertexData;
+    }
     std::vector<Triangle>& getTriangles() { return m_triangles; }
     const std::vector<Triangle>& getTriangles() const { return m_triangles; }
     const quarn::graphics::VertexFormat& getFormat() const { return m_format; }
-    void setFormat(const quarn::graphics::VertexFormat& format) { m_format = format; }
+    void setFormat(const quarn::graphics::VertexFormat& format)
+    {
+        m_format = format;
+        m_partsWeldValid = false;
+    }
 
 private:
     // Where a cap vertex's attributes go in the format, looked up once.
     struct CapLayout;
     std::uint32_t addCapVertex(const CapLayout& layout, const quarn::math::Vector& position,
                                const quarn::math::Vector& normal, float u, float v);
-    WeldRecord makeWeldRecord(std::uint32_t vertex) const;
-    static void weldPositions(std::vector<WeldRecord>& records);
     // The range of the part's triangles in the sorted list.
     std::pair<std::size_t, std::size_t> partRange(std::uint16_t part) const;
     std::uint8_t* vertexAt(std::uint32_t vertex) { return m_vertexData.data() + std::size_t(vertex) * m_format.getStride(); }
@@ -153,6 +160,14 @@ private:
                       const quarn::math::Vector& max) const;
     // Every welded edge of the triangles met as often one way as the other.
     bool isClosedByPosition(std::size_t first, std::size_t last) const;
+    // Whether the triangles are closed when their vertices (`vertices`,
+    // each once) are compared by their exact places; false also when that
+    // alone cannot tell.
+    bool closedByPlace(std::size_t first, std::size_t last, const std::vector<std::uint32_t>& vertices) const;
+    // Whether every edge of the triangles, between the representatives of
+    // its ends, runs as often one way as the other; `any` tells whether an
+    // edge joins two representatives at all.
+    bool edgesBalance(std::size_t first, std::size_t last, const std::uint32_t* representative, bool& any) const;
 
     // Starts a pass that marks vertices: answers the stamp that marks a
     // vertex in it (m_marks[v] == stamp) and makes room for every vertex in
@@ -172,11 +187,20 @@ private:
     mutable std::uint32_t m_markStamp = 0;
     mutable std::vector<std::uint32_t> m_vertexValues;
     mutable std::vector<float> m_vertexDistances;
-    mutable std::vector<std::uint64_t> m_edgeKeys;
-    mutable std::vector<int> m_edgeBalance;
+    // An edge's key and balance side by side: one memory access a probe.
+    struct EdgeSlot
+    {
+        std::uint64_t key;
+        int balance;
+    };
+    mutable std::vector<EdgeSlot> m_edgeTable;
     mutable std::vector<std::uint32_t> m_edgeSlots;
     // sortTriangles' other list, as much room as the triangle list.
     std::vector<Triangle> m_sortBuffer;
+    // separateConnectedParts' representative of every vertex, while valid:
+    // whatever may move or add a vertex clears the flag.
+    std::vector<std::uint32_t> m_partsWeld;
+    bool m_partsWeldValid = false;
     // Key ranges up to this many (part, sub-mesh) pairs sort in one pass.
     static constexpr std::size_t MAX_COUNTING_BUCKETS = 1 << 16;
 };

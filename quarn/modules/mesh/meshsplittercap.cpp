@@ -15,33 +15,97 @@ namespace quarn::mesh {
 using quarn::math::Vector;
 namespace ids = quarn::graphics::vertexattributeids;
 
-MeshSplitter::WeldRecord MeshSplitter::makeWeldRecord(std::uint32_t vertex) const
+namespace {
+
+struct WeldKey
 {
-    return weldRecord(PositionReader(m_format, m_vertexData), vertex);
+    float distance;
+    std::uint32_t index;
+};
+
+// Whether the records of one distance, keys[first] to keys[last], may come
+// in any order without changing the groups: those at one place join one
+// group whatever their order, and two places at least twice the epsilon
+// apart share no neighbour within it, so neither can take a record the
+// other would have. Long runs are not examined.
+bool orderFree(const std::vector<WeldKey>& keys, std::size_t first, std::size_t last,
+               const std::vector<MeshSplitter::WeldRecord>& records)
+{
+    constexpr std::size_t LONGEST = 64;
+    constexpr double APART = 2.5 * double(MeshSplitter::WELD_EPSILON);
+    if (last - first >= LONGEST)
+        return false;
+    for (std::size_t i = first; i < last; ++i)
+        for (std::size_t j = i + 1; j <= last; ++j) {
+            const MeshSplitter::WeldRecord& a = records[keys[i].index];
+            const MeshSplitter::WeldRecord& b = records[keys[j].index];
+            if (a.x == b.x && a.y == b.y && a.z == b.z)
+                continue;
+            const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
+            if (!(dx * dx + dy * dy + dz * dz >= APART * APART))
+                return false;
+        }
+    return true;
 }
 
-void MeshSplitter::weldPositions(std::vector<WeldRecord>& records)
+// The keys in order of distance, then of index, by a stable radix sort on
+// the distances' bits (which order as unsigned integers for distances of 0
+// and up). False, with the keys left as they were, when a distance is not
+// a number or when the order among equal distances could change the groups.
+bool sortForGroups(std::vector<WeldKey>& keys, const std::vector<MeshSplitter::WeldRecord>& records)
 {
-    weldInDistanceOrder(records);
-    std::stable_sort(records.begin(), records.end(),
-                     [](const WeldRecord& a, const WeldRecord& b) { return a.vertex < b.vertex; });
+    constexpr int DIGIT_BITS = 11;
+    constexpr std::uint32_t DIGITS = 1u << DIGIT_BITS;
+    const std::size_t count = keys.size();
+    std::vector<std::uint32_t> bits(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!(keys[k].distance >= 0.0f) || std::signbit(keys[k].distance))
+            return false;
+        std::memcpy(&bits[k], &keys[k].distance, sizeof(float));
+    }
+    std::vector<WeldKey> from(keys), to(count);
+    std::vector<std::uint32_t> fromBits(std::move(bits)), toBits(count);
+    for (int shift = 0; shift < 32; shift += DIGIT_BITS) {
+        std::vector<std::uint32_t> start(DIGITS + 1, 0);
+        for (std::uint32_t b : fromBits)
+            ++start[((b >> shift) & (DIGITS - 1)) + 1];
+        if (start[((fromBits.front() >> shift) & (DIGITS - 1)) + 1] == count)
+            continue;
+        for (std::uint32_t d = 0; d < DIGITS; ++d)
+            start[d + 1] += start[d];
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t at = start[(fromBits[k] >> shift) & (DIGITS - 1)]++;
+            to[at] = from[k];
+            toBits[at] = fromBits[k];
+        }
+        from.swap(to);
+        fromBits.swap(toBits);
+    }
+    for (std::size_t k = 1, first = 0; k <= count; ++k) {
+        if (k < count && fromBits[k] == fromBits[first])
+            continue;
+        if (k - 1 > first && !orderFree(from, first, k - 1, records))
+            return false;
+        first = k;
+    }
+    keys.swap(from);
+    return true;
 }
 
-void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records)
+} // namespace
+
+void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly)
 {
     using WeldRecord = MeshSplitter::WeldRecord;
     constexpr float WELD_EPSILON = MeshSplitter::WELD_EPSILON;
     // The sort moves small keys, not whole records: the same comparisons give
     // the same order as sorting the records themselves would.
-    struct Key
-    {
-        float distance;
-        std::uint32_t index;
-    };
-    std::vector<Key> keys(records.size());
+    std::vector<WeldKey> keys(records.size());
     for (std::size_t k = 0; k < records.size(); ++k)
         keys[k] = {records[k].distance, std::uint32_t(k)};
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.distance < b.distance; });
+    if (!groupsOnly || keys.empty() || !sortForGroups(keys, records))
+        std::sort(keys.begin(), keys.end(),
+                  [](const WeldKey& a, const WeldKey& b) { return a.distance < b.distance; });
     {
         std::vector<WeldRecord> sorted(records.size());
         for (std::size_t k = 0; k < keys.size(); ++k)

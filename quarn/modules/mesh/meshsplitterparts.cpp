@@ -36,12 +36,23 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
         QUARN_LOG(LOG_WARNING) << "Pieces are numbered from 1, not 0" << std::endl;
         return 0;
     }
-    std::vector<WeldRecord> records;
+    // Every vertex's representative, kept while no position changes: the
+    // two sides of a cut are separated one after the other on one welding.
     const std::uint32_t vertexCount = getVertexCount();
-    records.reserve(vertexCount);
-    for (std::uint32_t v = 0; v < vertexCount; ++v)
-        records.push_back(makeWeldRecord(v));
-    weldPositions(records);
+    if (!m_partsWeldValid || m_partsWeld.size() != vertexCount) {
+        std::vector<WeldRecord> records;
+        records.reserve(vertexCount);
+        const PositionReader position(m_format, m_vertexData);
+        for (std::uint32_t v = 0; v < vertexCount; ++v)
+            records.push_back(weldRecord(position, v));
+        // Only which vertices share a representative counts here.
+        weldInDistanceOrder(records, true);
+        m_partsWeld.resize(vertexCount);
+        for (const WeldRecord& record : records)
+            m_partsWeld[record.vertex] = record.representative;
+        m_partsWeldValid = true;
+    }
+    const std::vector<std::uint32_t>& representative = m_partsWeld;
 
     // The part's triangles grouped by the representatives of their corners,
     // in triangle order: those of representative r are
@@ -50,7 +61,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
     for (const Triangle& triangle : m_triangles)
         if (triangle.part == part)
             for (std::uint32_t v : triangle.v)
-                ++firstCorner[records[v].representative + 1];
+                ++firstCorner[representative[v] + 1];
     std::partial_sum(firstCorner.begin(), firstCorner.end(), firstCorner.begin());
     std::vector<std::uint32_t> cornerTriangles(firstCorner.back());
     {
@@ -58,7 +69,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
         for (std::size_t t = 0; t < m_triangles.size(); ++t)
             if (m_triangles[t].part == part)
                 for (std::uint32_t v : m_triangles[t].v)
-                    cornerTriangles[fill[records[v].representative]++] = std::uint32_t(t);
+                    cornerTriangles[fill[representative[v]]++] = std::uint32_t(t);
     }
 
     std::vector<std::uint32_t> piece(m_triangles.size(), 0);
@@ -74,7 +85,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
             const std::uint32_t current = work.back();
             work.pop_back();
             for (std::uint32_t v : m_triangles[current].v) {
-                const std::uint32_t key = records[v].representative;
+                const std::uint32_t key = representative[v];
                 for (std::uint32_t c = firstCorner[key]; c < firstCorner[key + 1]; ++c)
                     if (piece[cornerTriangles[c]] == 0) {
                         piece[cornerTriangles[c]] = next;
@@ -175,8 +186,10 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     if (first == last)
         return false;
     // Seams duplicate vertices at one position, so edges compare welded.
-    // One record per vertex, in vertex order: welding compares every record
-    // with its neighbours, and a vertex's corners would all be alike.
+    // Vertices at exactly one place always weld together: when the edges
+    // balance between places they balance welded too, and an edge longer
+    // than two epsilons keeps its ends apart, so that the welding is needed
+    // only where places alone leave the answer open.
     const std::uint32_t stamp = beginMarking();
     std::vector<std::uint32_t> vertices;
     std::uint32_t low = ~std::uint32_t(0), high = 0;
@@ -188,6 +201,10 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
                 low = std::min(low, v);
                 high = std::max(high, v);
             }
+    if (closedByPlace(first, last, vertices))
+        return true;
+    // One record per vertex, in vertex order: welding compares every record
+    // with its neighbours, and a vertex's corners would all be alike.
     // In vertex order: read off the marks where they are dense, sorted
     // where they are sparse.
     if (std::size_t(high - low) < 8 * vertices.size()) {
@@ -203,33 +220,96 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     const PositionReader position(m_format, m_vertexData);
     for (std::uint32_t v : vertices)
         records.push_back(weldRecord(position, v));
-    // Each vertex has one record, so the representatives need no vertex order.
-    weldInDistanceOrder(records);
+    // Each vertex has one record, so the representatives need no vertex
+    // order; only which vertices share one counts.
+    weldInDistanceOrder(records, true);
     std::uint32_t* representative = m_vertexValues.data();
     for (const WeldRecord& record : records)
         representative[record.vertex] = record.representative;
+    bool any = false;
+    return edgesBalance(first, last, representative, any) && any;
+}
+
+bool MeshSplitter::closedByPlace(std::size_t first, std::size_t last, const std::vector<std::uint32_t>& vertices) const
+{
+    // Each vertex's value becomes the first of the part's vertices at its
+    // exact place, found in an open-addressed table of places.
+    const PositionReader position(m_format, m_vertexData);
+    std::size_t capacity = 16;
+    while (capacity < 2 * vertices.size())
+        capacity *= 2;
+    std::vector<std::uint32_t> slots(capacity, ~std::uint32_t(0));
+    std::uint32_t* place = m_vertexValues.data();
+    for (std::uint32_t v : vertices) {
+        const Vector p = position(v);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+        std::uint32_t bits[3];
+        std::memcpy(&bits[0], &p.x, 4);
+        std::memcpy(&bits[1], &p.y, 4);
+        std::memcpy(&bits[2], &p.z, 4);
+        const std::uint64_t hash = (std::uint64_t(bits[0]) * 0x9E3779B97F4A7C15ull) ^
+                                   (std::uint64_t(bits[1]) * 0xC2B2AE3D27D4EB4Full) ^
+                                   (std::uint64_t(bits[2]) * 0x165667B19E3779F9ull);
+        std::size_t slot = std::size_t(hash >> 32) & (capacity - 1);
+        for (;;) {
+            const std::uint32_t other = slots[slot];
+            if (other == ~std::uint32_t(0)) {
+                slots[slot] = v;
+                place[v] = v;
+                break;
+            }
+            const Vector q = position(other);
+            if (std::memcmp(&q.x, &p.x, 4) == 0 && std::memcmp(&q.y, &p.y, 4) == 0 && std::memcmp(&q.z, &p.z, 4) == 0) {
+                place[v] = other;
+                break;
+            }
+            slot = (slot + 1) & (capacity - 1);
+        }
+    }
+    bool any = false;
+    if (!edgesBalance(first, last, place, any) || !any)
+        return false;
+    // Two vertices that weld lie within two epsilons of each other (each
+    // within one of the vertex they weld onto); a longer edge, with room
+    // for rounding, has ends that stay apart.
+    constexpr double APART = 2.5 * double(WELD_EPSILON);
+    for (std::size_t t = first; t < last; ++t)
+        for (int i = 0; i < 3; ++i) {
+            const Vector a = position(m_triangles[t].v[i]), b = position(m_triangles[t].v[(i + 1) % 3]);
+            const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
+            if (dx * dx + dy * dy + dz * dz >= APART * APART)
+                return true;
+        }
+    return false;
+}
+
+bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::uint32_t* representative,
+                                bool& any) const
+{
     // Closed when every welded edge runs as often one way as the other: a
     // balance per edge (lower representative first) in an open-addressed
     // table, +1 forwards and -1 backwards, all back at 0.
-    // A closed part meets each edge twice, so the distinct edges fill at
-    // most a third of the table then, two thirds when none repeats. The
-    // table's first `capacity` slots serve; the slots used are cleared after.
+    // A closed part meets each edge at least twice, once each way: a part
+    // with more distinct edges than half its edges is open, and the walk
+    // stops there, so that the distinct edges fill at most two thirds of
+    // the table. The table's first `capacity` slots serve; the slots used
+    // are cleared after.
     const std::size_t edgeCount = (last - first) * 3;
+    const std::size_t mostDistinct = edgeCount / 2;
     std::size_t capacity = 16;
-    while (capacity < edgeCount + edgeCount / 2)
+    while (capacity < mostDistinct + mostDistinct / 2 + 1)
         capacity *= 2;
     constexpr std::uint64_t empty = ~std::uint64_t(0);
-    if (m_edgeKeys.size() < capacity) {
-        m_edgeKeys.assign(capacity, empty);
-        m_edgeBalance.assign(capacity, 0);
-    }
-    std::uint64_t* keys = m_edgeKeys.data();
-    int* balance = m_edgeBalance.data();
+    if (m_edgeTable.size() < capacity)
+        m_edgeTable.assign(capacity, EdgeSlot{empty, 0});
+    EdgeSlot* table = m_edgeTable.data();
     m_edgeSlots.clear();
-    bool any = false;
+    any = false;
     // The edges whose balance is not 0.
     std::size_t unbalanced = 0;
-    for (std::size_t t = first; t < last; ++t) {
+    bool tooMany = false;
+    for (std::size_t t = first; t < last && !tooMany; ++t) {
         std::uint32_t r[3];
         for (int i = 0; i < 3; ++i)
             r[i] = representative[m_triangles[t].v[i]];
@@ -240,25 +320,29 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
             any = true;
             const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
             std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
-            while (keys[slot] != empty && keys[slot] != key)
+            while (table[slot].key != empty && table[slot].key != key)
                 slot = (slot + 1) & (capacity - 1);
-            if (keys[slot] == empty) {
-                keys[slot] = key;
+            if (table[slot].key == empty) {
+                if (m_edgeSlots.size() == mostDistinct) {
+                    tooMany = true;
+                    break;
+                }
+                table[slot].key = key;
                 m_edgeSlots.push_back(std::uint32_t(slot));
             }
-            const int before = balance[slot];
-            balance[slot] += from < to ? 1 : -1;
+            int& balance = table[slot].balance;
+            const int before = balance;
+            balance += from < to ? 1 : -1;
             if (before == 0)
                 ++unbalanced;
-            else if (balance[slot] == 0)
+            else if (balance == 0)
                 --unbalanced;
         }
     }
     for (std::uint32_t slot : m_edgeSlots) {
-        keys[slot] = empty;
-        balance[slot] = 0;
+        table[slot] = EdgeSlot{empty, 0};
     }
-    return any && unbalanced == 0;
+    return !tooMany && unbalanced == 0;
 }
 
 Vector MeshSplitter::computeCentroid(std::uint16_t part) const

@@ -112,14 +112,16 @@ public:
                 continue;
             // No clean ear left (rounding, or corners that touch): clip the
             // most convex corner, or drop a corner with no area under it.
+            // A sliver is clipped too: dropping its corner would leave a
+            // crack beside the edge that then passes it by.
             ear = mostConvex(ear);
-            if (turn(ear) > tiny)
+            if (turn(ear) > 0.0)
                 emit(ear, triangles);
             ear = remove(ear);
             --remaining;
             sinceLast = 0;
         }
-        if (remaining == 3 && turn(ear) > tiny)
+        if (remaining == 3 && turn(ear) > 0.0)
             emit(ear, triangles);
     }
 
@@ -129,11 +131,14 @@ private:
     double turn(std::size_t n) const { return cross(m_nodes[m_nodes[n].prev], m_nodes[n], m_nodes[m_nodes[n].next]); }
 
     // A corner in the triangle spoils the ear unless it sits on one of the
-    // ear's own corners. Most corners fail the first side test, so that
-    // comes first.
-    static bool spoils(const Node& n, const Node& a, const Node& b, const Node& c)
+    // ear's own corners. So does a corner on the ear's new edge from c to a
+    // within `slack` (twice the area it spans with that edge): clipping the
+    // ear would leave it between two corners it is in line with, where no
+    // triangle of area can reach it, and the fill would pass it by. Most
+    // corners fail the first side test, so that comes first.
+    static bool spoils(const Node& n, const Node& a, const Node& b, const Node& c, double slack)
     {
-        return cross(a, b, n) >= 0.0 && cross(b, c, n) >= 0.0 && cross(c, a, n) >= 0.0 && !samePlace(n, a) &&
+        return cross(a, b, n) >= 0.0 && cross(b, c, n) >= 0.0 && cross(c, a, n) >= -slack && !samePlace(n, a) &&
                !samePlace(n, b) && !samePlace(n, c);
     }
 
@@ -150,7 +155,7 @@ private:
             // Every corner of the ring but the ear's own, as the walk below
             // meets them, but only from the cells that can hold a spoiler.
             double lo[2], hi[2];
-            if (spoilerBox(a, b, c, area, lo, hi)) {
+            if (spoilerBox(a, b, c, area, tiny, lo, hi)) {
                 const std::size_t x0 = cellOf(lo[0], m_gridMin[0], m_gridScale[0]);
                 const std::size_t x1 = cellOf(hi[0], m_gridMin[0], m_gridScale[0]);
                 const std::size_t y0 = cellOf(lo[1], m_gridMin[1], m_gridScale[1]);
@@ -162,7 +167,7 @@ private:
                             const std::uint32_t p = m_cellNodes[k];
                             if (p == ia || p == ear || p == ic)
                                 continue;
-                            if (spoils(m_nodes[p], a, b, c))
+                            if (spoils(m_nodes[p], a, b, c, tiny))
                                 return false;
                         }
                     }
@@ -170,29 +175,30 @@ private:
             }
         }
         for (std::size_t p = c.next; p != b.prev; p = m_nodes[p].next)
-            if (spoils(m_nodes[p], a, b, c))
+            if (spoils(m_nodes[p], a, b, c, tiny))
                 return false;
         return true;
     }
 
     // The box outside which no corner can pass the side tests of spoils()
-    // for the ear a, b, c whose computed turn is `area`, rounding included;
-    // false when no such box is known.
+    // with the slack for the ear a, b, c whose computed turn is `area`,
+    // rounding included; false when no such box is known.
     //
     // Each computed cross product of corners within m_gridExtent of the
     // origin is off by at most m_roundoff. A corner n passing all three side
-    // tests then has exact products with a, b and c of at least -m_roundoff,
-    // and they sum to the exact turn, at least area - m_roundoff > 0: as
-    // barycentric weights of n they are each at least -eta, eta = m_roundoff
-    // / (area - m_roundoff), so n lies within 2 eta times the ear's width
-    // (height) of its box. The box is widened by twice that, which also
-    // covers the rounding of its own bounds.
-    bool spoilerBox(const Node& a, const Node& b, const Node& c, double area, double lo[2], double hi[2]) const
+    // tests then has exact products with a, b and c of at least -m_roundoff
+    // - slack, and they sum to the exact turn, at least area - m_roundoff >
+    // 0: as barycentric weights of n they are each at least -eta, eta =
+    // (m_roundoff + slack) / (area - m_roundoff), so n lies within 2 eta
+    // times the ear's width (height) of its box. The box is widened by twice
+    // that, which also covers the rounding of its own bounds.
+    bool spoilerBox(const Node& a, const Node& b, const Node& c, double area, double slack, double lo[2],
+                    double hi[2]) const
     {
         const double denominator = area - m_roundoff;
         if (!(denominator > 0.0))
             return false;
-        const double eta = m_roundoff / denominator;
+        const double eta = (m_roundoff + slack) / denominator;
         const double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
         const double* axes[2] = {xs, ys};
         for (int k = 0; k < 2; ++k) {

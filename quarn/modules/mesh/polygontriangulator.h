@@ -26,7 +26,8 @@ public:
     static std::vector<std::vector<std::size_t>> nest(const std::vector<Point>& points, const std::vector<Ring>& rings);
 
     // Appends triangles covering the outline minus its holes, wound as the
-    // outline is; no triangle has zero area. The outline may be clockwise
+    // outline is; no triangle has zero area, and no corner in line with its
+    // neighbours (within rounding) is passed over by a triangle's edge. The outline may be clockwise
     // when all its holes run the other way.
     static void triangulate(const std::vector<Point>& points, const Ring& outline, const std::vector<const Ring*>& holes,
                             std::vector<Triangle>& triangles);

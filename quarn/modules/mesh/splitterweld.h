@@ -19,7 +19,13 @@ inline MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::
 
 // Sorts the records by distance from the origin and welds each onto the
 // first record before it within MeshSplitter::WELD_EPSILON; leaves them in
-// that order (MeshSplitter::weldPositions puts them back in vertex order).
-void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records);
+// that order.
+//
+// Which record of equal distance comes first decides which vertex speaks
+// for a group, and so the indices a cap is made of. Callers that use only
+// the groups (which vertices share one) pass groupsOnly: records of one
+// distance at one position join one group in any order, so a faster sort
+// serves whenever those are the only equal distances.
+void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly = false);
 
 } // namespace quarn::mesh

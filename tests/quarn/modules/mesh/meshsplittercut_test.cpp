@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "quarn/modules/mesh/meshsplitter.h"
+#include "quarn/objects/mesh.h"
 #include "tests/quarn/modules/mesh/meshgeometry.h"
+#include "tests/quarn/visuals/meshfixture.h"
 
 namespace quarn::mesh::test {
 namespace {
@@ -310,6 +312,137 @@ TEST(MeshSplitterCutTest, FiveRepeatedCutsStayClosedAndMeasured)
             // The larger side is cut next.
             part = splitter.computeVolume(front) >= splitter.computeVolume(back) ? front : back;
         }
+    }
+}
+
+// A piece cut again and again as the game does it: the visual read into a
+// splitter, split by the two planes of the cut (here without a kerf between
+// them), both sides capped, the islands separated and each built into a new
+// visual around its centroid; the largest island is cut next.
+class MeshSplitterRepeatedCutTest : public quarn::visuals::test::MeshFixture
+{
+protected:
+    struct Piece
+    {
+        quarn::objects::MeshRefPtr mesh;
+        float volume;
+        bool closed;
+    };
+
+    static quarn::objects::MeshRefPtr build(const Geometry& shape)
+    {
+        MeshSplitter splitter;
+        shape.fill(splitter);
+        splitter.sortTriangles();
+        quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
+        splitter.buildMesh(1, quarn::math::Matrix(), *mesh);
+        return mesh;
+    }
+
+    // The pieces of one cut by the plane through the point `offset` along
+    // the normal from the piece's origin.
+    static std::vector<Piece> cut(quarn::objects::Mesh& source, const Vector& normal, float offset, float& sourceVolume)
+    {
+        const Vector n = Vector(normal.x, normal.y, normal.z, 0.0f).normalized();
+        const Plane first(-n, offset), second(n, -offset);
+        MeshSplitter splitter;
+        splitter.readTriangles(source);
+        splitter.readVertices(source);
+        if (source.getSubMeshes().size() > 2)
+            for (MeshSplitter::Triangle& t : splitter.getTriangles())
+                if (t.subMesh >= 2)
+                    t.subMesh = 1;
+        splitter.sortTriangles();
+        sourceVolume = splitter.computeVolume(1);
+        std::vector<CutEdge> edges;
+        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT, 1, 2, 0, first, edges);
+        std::sort(edges.begin(), edges.end(), MeshSplitter::cutEdgeLess);
+        splitter.capCut(first.normal, 2, edges);
+        edges.clear();
+        splitter.sortTriangles();
+        splitter.splitByPlane(MeshSplitter::SPLIT_KEEP_FRONT, 1, 3, 0, second, edges);
+        std::sort(edges.begin(), edges.end(), MeshSplitter::cutEdgeLess);
+        splitter.capCut(second.normal, 3, edges);
+        splitter.sortTriangles();
+        const quarn::math::Matrix texCoords = quarn::math::Matrix::scaleMatrix(0.0125f, 0.0125f, 0.0f) *
+                                              quarn::math::Matrix::translationMatrix(20.0f, 20.0f, 0.0f);
+        splitter.transformTexCoords(texCoords, 3, 0);
+        splitter.transformTexCoords(texCoords, 2, 0);
+        const std::uint16_t front = splitter.separateConnectedParts(2, 100);
+        const std::uint16_t back = splitter.separateConnectedParts(3, std::uint16_t(100 + front));
+        splitter.sortTriangles();
+        std::vector<Piece> pieces;
+        for (std::uint16_t island = 100; island < 100 + front + back; ++island) {
+            const Vector centre = splitter.computeCentroid(island);
+            const auto [first, last] = splitter.getPartRange(island);
+            for (std::size_t t = first; t < last; ++t)
+                if (splitter.getTriangles()[t].subMesh == MeshSplitter::CAP_SUB_MESH)
+                    splitter.getTriangles()[t].subMesh = 1;
+            Piece piece{new quarn::objects::Mesh, splitter.computeVolume(island), watertight(splitter, island)};
+            splitter.buildMesh(island, quarn::math::Matrix::translationMatrix(-centre.x, -centre.y, -centre.z),
+                               *piece.mesh);
+            pieces.push_back(piece);
+        }
+        return pieces;
+    }
+
+    // Cuts the shape by each plane in turn, the largest piece each time,
+    // and checks that every piece is closed and that the pieces share out
+    // the volume.
+    static void expectClosedSeries(const Geometry& shape, const std::vector<std::pair<Vector, float>>& planes,
+                                   const std::string& what)
+    {
+        quarn::objects::MeshRefPtr piece = build(shape);
+        for (std::size_t k = 0; k < planes.size(); ++k) {
+            SCOPED_TRACE(what + ", cut " + std::to_string(k + 1));
+            float volume = 0.0f;
+            const std::vector<Piece> pieces = cut(*piece, planes[k].first, planes[k].second, volume);
+            ASSERT_FALSE(pieces.empty());
+            float sum = 0.0f;
+            const Piece* largest = &pieces.front();
+            for (const Piece& p : pieces) {
+                EXPECT_TRUE(p.closed);
+                // The piece as the next cut reads it.
+                MeshSplitter reread;
+                reread.readTriangles(*p.mesh);
+                reread.readVertices(*p.mesh);
+                EXPECT_TRUE(watertight(reread, 1));
+                sum += p.volume;
+                if (p.volume > largest->volume)
+                    largest = &p;
+            }
+            EXPECT_NEAR(sum, volume, 1e-4f * volume);
+            piece = largest->mesh;
+        }
+    }
+};
+
+TEST_F(MeshSplitterRepeatedCutTest, PiecesOfSuccessiveCutsStayClosed)
+{
+    // The L around its box's centre, as the cube.
+    Geometry l = Geometry::lPrism();
+    for (auto& p : l.positions)
+        p = {p[0] - 1.0f, p[1] - 0.5f, p[2] - 1.0f};
+    for (float offset : {0.03f, -0.03f}) {
+        const std::vector<std::pair<Vector, float>> series = {{Vector(1.0f, 0.2f, 0.1f), offset},
+                                                              {Vector(0.1f, 1.0f, 0.3f), offset},
+                                                              {Vector(0.3f, -0.2f, 1.0f), offset},
+                                                              {Vector(1.0f, 1.0f, 0.0f), offset},
+                                                              {Vector(-1.0f, 0.5f, 0.7f), offset}};
+        const std::string at = ", offset " + std::to_string(offset);
+        expectClosedSeries(Geometry::box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), series, "cube" + at);
+        expectClosedSeries(l, series, "L" + at);
+    }
+
+    std::mt19937 random(23);
+    std::normal_distribution<float> gauss;
+    std::uniform_real_distribution<float> offset(-0.2f, 0.2f);
+    const Geometry shapes[] = {Geometry::box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), l, Geometry::convexRock(5, 40, 1.0f)};
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::pair<Vector, float>> planes;
+        for (int k = 0; k < 8; ++k)
+            planes.emplace_back(Vector(gauss(random), gauss(random), gauss(random)), offset(random));
+        expectClosedSeries(shapes[round % 3], planes, "random series " + std::to_string(round));
     }
 }
 

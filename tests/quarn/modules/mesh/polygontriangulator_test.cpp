@@ -39,6 +39,13 @@ TEST(PolygonTriangulatorTest, FillsOutlinesLessTheirHolesWithTheOutlinesWinding)
         {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {}},
         {"L clockwise", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, {}},
         {"collinear corners", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}, {}},
+        // Corners a rounding error off the line of their neighbours, as
+        // cut points along a flat face come: each is still a corner of a
+        // triangle, so that no edge of the fill passes it by.
+        {"corner just outside its neighbours' line", {{0, 0}, {1, 0}, {1, 1}, {0.5, 1 + 1e-14}, {0, 1}}, {}},
+        {"corner just inside its neighbours' line", {{0, 0}, {1, 0}, {1, 1}, {0.5, 1 - 1e-14}, {0, 1}}, {}},
+        {"corners just outside a long edge",
+         {{0, 0}, {4, 0}, {4, 1}, {3, 1 + 1e-14}, {2, 1 + 2e-14}, {1, 1 + 1e-14}, {0, 1}}, {}},
         {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, {}},
         {"square with a hole", {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}}},
         {"clockwise square with a hole", {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}}, {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}}},
