@@ -83,7 +83,7 @@ const PictureEntry PICTURES[] = {
     {"particles_blister.png", 32, 32, Style::Disc, {255, 200, 150, 255}},
     {"ground.png", 64, 64, Style::Stripes, SAND},
     {"rock.png", 64, 64, Style::Stripes, STONE},
-    {"crystal.png", 64, 64, Style::Gradient, {150, 210, 240, 255}},
+    {"crystal.png", 64, 64, Style::Gradient, {150, 80, 230, 255}},
     {"pellix_skin.png", 32, 32, Style::Gradient, {240, 170, 90, 255}},
     {"pellix_face.png", 64, 32, Style::Frame, {250, 240, 230, 255}},
     {"ghorm_skin.png", 32, 32, Style::Gradient, {110, 60, 140, 255}},

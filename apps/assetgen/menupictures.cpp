@@ -33,6 +33,7 @@ enum class Look {
     Backdrop,   // a board or panel behind the buttons
     Bubble,     // a speech bubble's ground, written on by the game
     Knob,       // a slider's thumb or a small round mark
+    Tail,       // the dot trail from a speech bubble to its speaker
     Line,       // a slider's track
     Black,
 };
@@ -153,7 +154,7 @@ const std::map<std::string, Card> SINGLE_CARDS = {
     {"vsyncOff", {"Vsync off", "", 256, 64, Look::Inactive}},
     {"vsyncOn", {"Vsync on", "", 256, 64, Look::Active}},
     {"credits", {"Credits", "", 256, 128, Look::Plain}},
-    {"bubbles.weenie", {"", "", 64, 64, Look::Knob}},
+    {"bubbles.weenie", {"", "", 64, 64, Look::Tail}},
 };
 
 // The picture size of a main menu button, as wide and high as the button.
@@ -277,12 +278,17 @@ void drawCard(const Card& card, const std::string& text, const TextWriter& write
         picture.frame(edge, {150, 120, 80, 255});
         break;
     case Look::Bubble:
-        picture = Picture(w, h, {255, 255, 250, 255});
-        picture.frame(std::max(2, std::min(w, h) / 32), INK);
+        // The game writes the bubbles' words in white.
+        picture = Picture(w, h, {32, 38, 60, 230});
+        picture.frame(std::max(2, std::min(w, h) / 32), PAPER);
         break;
     case Look::Knob:
         picture = Picture(w, h, CLEAR);
         picture.softDisc({240, 180, 120, 255});
+        break;
+    case Look::Tail:
+        picture = Picture(w, h, CLEAR);
+        picture.softDisc({32, 38, 60, 230});
         break;
     case Look::Line:
         picture = Picture(w, h, {120, 100, 80, 255});
