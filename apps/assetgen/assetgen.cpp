@@ -165,6 +165,8 @@ void drawScreenPictures(const fs::path& folder, const LanguageWords& words, cons
     loading.gradient({70, 90, 120, 255}, {40, 50, 70, 255});
     writer.write(loading, "Pebblewick", 32, 16, 480, 80, 56, {255, 240, 200, 255});
     writer.write(loading, words.word("Loading"), 32, 80, 480, 120, 30, {200, 215, 240, 255});
+    // A light band under the game's dark progress line.
+    loading.rectangle(0, 180, 512, 224, {226, 220, 200, 255});
     loading.savePng((folder / "levelloadingscreen.png").string());
 
     Picture end(512, 256, SKY);
