@@ -1,10 +1,8 @@
 //Maya ASCII 2008 scene
 //Name: demo01.ma
 //The demo level: a walled yard with a crystal to cut, a save point, a
-//boring stone and a tape. The crystal is a six-sided rock, 4 m tall, that
-//leans over the path from beside it; its cut box, inside it, holds its
-//foot: a cut across it frees the top-heavy upper piece, which tips over
-//its cut and falls beside the foot.
+//boring stone and a tape. The crystal's cut box, inside it, holds its foot: a
+//cut through the crystal's middle frees the upper piece, which falls.
 requires maya "2008";
 createNode transform -n "ground";
 setAttr ".t" -type "double3" 0 -0.5 0;
@@ -61,7 +59,7 @@ setAttr ".t" -type "double3" 0 0.1 0;
 addAttr -ci true -sn "type" -ln "type" -dt "string";
 setAttr ".type" -type "string" "pellix";
 createNode transform -n "crystal01";
-setAttr ".t" -type "double3" 0.7 2 6;
+setAttr ".t" -type "double3" 0 1.5 6;
 addAttr -ci true -sn "type" -ln "type" -dt "string";
 setAttr ".type" -type "string" "crystal";
 addAttr -ci true -sn "cutboxid" -ln "cutboxid" -at "long";
@@ -69,19 +67,17 @@ setAttr ".cutboxid" 1;
 addAttr -ci true -sn "id" -ln "id" -at "long";
 setAttr ".id" 1;
 createNode mesh -n "crystal01Shape" -p "crystal01";
-setAttr ".uvst[0].uvsn" -type "string" "map1";
-setAttr -s 6 ".uvst[0].uvsp[0:5]" -type "float2" 0 0 1 0 1 1 0 1 0.5 1 0 0.5;
-setAttr -s 13 ".vt[0:12]" 0.394 -2 0.069 0.15 -2 0.413 -0.244 -2 0.291 -0.414 -2 -0.073 -0.154 -2 -0.423 0.251 -2 -0.299 -0.666 1.1 0.133 -1.035 1.1 0.577 -1.561 1.1 0.374 -1.763 1.1 -0.14 -1.371 1.1 -0.596 -0.825 1.1 -0.388 -1.5 2 0.05;
-setAttr -s 24 ".ed[0:23]" 0 6 0 6 7 0 7 1 0 1 0 0 7 8 0 8 2 0 2 1 0 8 9 0 9 3 0 3 2 0 9 10 0 10 4 0 4 3 0 10 11 0 11 5 0 5 4 0 11 6 0 0 5 0 6 12 0 12 7 0 12 8 0 12 9 0 12 10 0 12 11 0;
-setAttr -s 13 ".fc[0:12]" -type "polyFaces" f 4 0 1 2 3 mu 0 4 0 1 2 3 f 4 -3 4 5 6 mu 0 4 0 1 2 3 f 4 -6 7 8 9 mu 0 4 0 1 2 3 f 4 -9 10 11 12 mu 0 4 0 1 2 3 f 4 -12 13 14 15 mu 0 4 0 1 2 3 f 4 -15 16 -1 17 mu 0 4 0 1 2 3 f 3 18 19 -2 mu 0 3 0 1 4 f 3 -20 20 -5 mu 0 3 0 1 4 f 3 -21 21 -8 mu 0 3 0 1 4 f 3 -22 22 -11 mu 0 3 0 1 4 f 3 -23 23 -14 mu 0 3 0 1 4 f 3 -24 -19 -17 mu 0 3 0 1 4 f 6 -7 -10 -13 -16 -18 -4 mu 0 6 0 1 2 3 4 5;
+setAttr -s 8 ".vt[0:7]" -0.5 -1.5 0.5 0.5 -1.5 0.5 -0.5 1.5 0.5 0.5 1.5 0.5 -0.5 1.5 -0.5 0.5 1.5 -0.5 -0.5 -1.5 -0.5 0.5 -1.5 -0.5;
+setAttr -s 12 ".ed[0:11]" 0 1 0 2 3 0 4 5 0 6 7 0 0 2 0 1 3 0 2 4 0 3 5 0 4 6 0 5 7 0 6 0 0 7 1 0;
+setAttr -s 6 ".fc[0:5]" -type "polyFaces" f 4 0 5 -2 -5 f 4 1 7 -3 -7 f 4 2 9 -4 -9 f 4 3 11 -1 -11 f 4 -12 -10 -8 -6 f 4 10 4 6 8;
 createNode transform -n "cutbox01";
-setAttr ".t" -type "double3" 0.65 0.2 6;
+setAttr ".t" -type "double3" 0 0.25 6;
 addAttr -ci true -sn "type" -ln "type" -dt "string";
 setAttr ".type" -type "string" "cutbox";
 addAttr -ci true -sn "cutboxid" -ln "cutboxid" -at "long";
 setAttr ".cutboxid" 1;
 createNode mesh -n "cutbox01Shape" -p "cutbox01";
-setAttr -s 8 ".vt[0:7]" -0.25 -0.2 0.25 0.25 -0.2 0.25 -0.25 0.2 0.25 0.25 0.2 0.25 -0.25 0.2 -0.25 0.25 0.2 -0.25 -0.25 -0.2 -0.25 0.25 -0.2 -0.25;
+setAttr -s 8 ".vt[0:7]" -0.45 -0.25 0.45 0.45 -0.25 0.45 -0.45 0.25 0.45 0.45 0.25 0.45 -0.45 0.25 -0.45 0.45 0.25 -0.45 -0.45 -0.25 -0.45 0.45 -0.25 -0.45;
 setAttr -s 12 ".ed[0:11]" 0 1 0 2 3 0 4 5 0 6 7 0 0 2 0 1 3 0 2 4 0 3 5 0 4 6 0 5 7 0 6 0 0 7 1 0;
 setAttr -s 6 ".fc[0:5]" -type "polyFaces" f 4 0 5 -2 -5 f 4 1 7 -3 -7 f 4 2 9 -4 -9 f 4 3 11 -1 -11 f 4 -12 -10 -8 -6 f 4 10 4 6 8;
 createNode transform -n "savepoint01";
@@ -114,7 +110,7 @@ createNode mesh -n "tape06Shape" -p "tape06";
 setAttr -s 8 ".vt[0:7]" -0.25 -0.15 0.05 0.25 -0.15 0.05 -0.25 0.15 0.05 0.25 0.15 0.05 -0.25 0.15 -0.05 0.25 0.15 -0.05 -0.25 -0.15 -0.05 0.25 -0.15 -0.05;
 setAttr -s 12 ".ed[0:11]" 0 1 0 2 3 0 4 5 0 6 7 0 0 2 0 1 3 0 2 4 0 3 5 0 4 6 0 5 7 0 6 0 0 7 1 0;
 setAttr -s 6 ".fc[0:5]" -type "polyFaces" f 4 0 5 -2 -5 f 4 1 7 -3 -7 f 4 2 9 -4 -9 f 4 3 11 -1 -11 f 4 -12 -10 -8 -6 f 4 10 4 6 8;
-//The ground, the walls and the crystal wear generated pictures, which the
+//The ground and the walls wear generated pictures, which the
 //level-of-detail bake packs into the level's atlas.
 createNode lambert -n "groundMaterial";
 createNode file -n "groundFile";
@@ -124,10 +120,6 @@ createNode lambert -n "wallMaterial";
 createNode file -n "wallFile";
 setAttr ".ftn" -type "string" "rock.png";
 createNode shadingEngine -n "wallSG";
-createNode lambert -n "crystalMaterial";
-createNode file -n "crystalFile";
-setAttr ".ftn" -type "string" "crystal.png";
-createNode shadingEngine -n "crystalSG";
 connectAttr "groundFile.oc" "groundMaterial.c";
 connectAttr "groundMaterial.oc" "groundSG.ss";
 connectAttr "groundShape.iog" "groundSG.dsm" -na;
@@ -137,6 +129,3 @@ connectAttr "wallNorthShape.iog" "wallSG.dsm" -na;
 connectAttr "wallSouthShape.iog" "wallSG.dsm" -na;
 connectAttr "wallEastShape.iog" "wallSG.dsm" -na;
 connectAttr "wallWestShape.iog" "wallSG.dsm" -na;
-connectAttr "crystalFile.oc" "crystalMaterial.c";
-connectAttr "crystalMaterial.oc" "crystalSG.ss";
-connectAttr "crystal01Shape.iog" "crystalSG.dsm" -na;
