@@ -19,7 +19,8 @@ fi
 # demo01, where the player walks, aims and cuts the crystal, to the in-game
 # menu; a picture is kept at each step, and the record's end ends the game.
 # It runs in a folder made afresh, so that it starts without the profile
-# (and its save point) of a run before.
+# (and its save point) of a run before, in a window of 1280 x 720 so that
+# the pictures' words can be read.
 cmake --build build/release -j "$(nproc)" --target pebblewick_replay
 REPLAY="$PWD/build/replay"
 rm -rf "$REPLAY"
@@ -27,5 +28,5 @@ mkdir -p "$REPLAY"
 ln -s "$PWD/assets" "$REPLAY/assets"
 XDG_DATA_HOME="$REPLAY/data" xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$PWD/build/release/bin/pebblewick_replay" "$PWD/assets/records/demoplay.txt" "$REPLAY/screenshots" \
-  --workdir="$REPLAY" --dialog=false --audio=null "$@" </dev/null
+  --workdir="$REPLAY" --dialog=false --audio=null --width=1280 --height=720 "$@" </dev/null
 echo "Screenshots of the replayed demo play-through: $REPLAY/screenshots (log: $REPLAY/logfile.txt)"

@@ -135,7 +135,8 @@ def main():
     card.frame(0, 0, 300, 300, PAPER, 3)
     card.text(60, 30, "PEBBLEWICK", BRIGHT, 3)
     card.save("setupdialog_card.png")
-    Picture(4, 4).save("empty.png")
+    # The choices show their values in the GUI's black text on this light strip.
+    Picture(4, 4, PAPER).save("empty.png")
 
     stripes = Picture(16, 32)
     for y in range(32):

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "apps/assetgen/characterwriter.h"
+#include "apps/assetgen/languagewords.h"
+#include "apps/assetgen/menupictures.h"
 #include "apps/assetgen/oggwriter.h"
 #include "apps/assetgen/picture.h"
+#include "apps/assetgen/textwriter.h"
 
 namespace fs = std::filesystem;
 using namespace quarn::assetgen;
@@ -49,13 +52,6 @@ const PictureEntry PICTURES[] = {
     {"pur1-3RGB.png", 64, 64, Style::Stripes, {200, 200, 200, 255}},
     {"pur4-6RGB.png", 64, 64, Style::Stripes, {120, 120, 120, 255}},
     {"logo.png", 256, 128, Style::Card, SKY},
-    {"logos_logo0.png", 512, 256, Style::Card, {60, 110, 170, 255}},
-    {"logos_logo1.png", 512, 256, Style::Card, {170, 110, 60, 255}},
-    {"levelloadingscreen.png", 512, 256, Style::Gradient, {70, 90, 120, 255}},
-    {"levelend_background.png", 512, 256, Style::Gradient, {90, 70, 50, 255}},
-    {"levelend_card.png", 256, 128, Style::Card, PAPER},
-    {"levelend_cardbest.png", 256, 128, Style::Card, GLOW},
-    {"levelend_thescore.png", 256, 64, Style::Card, PAPER},
     {"credits_black.png", 16, 16, Style::Solid, {0, 0, 0, 255}},
     {"credits_underline.png", 256, 8, Style::Solid, INK},
     {"skybox.png", 128, 128, Style::Gradient, SKY},
@@ -87,7 +83,7 @@ const PictureEntry PICTURES[] = {
     {"particles_blister.png", 32, 32, Style::Disc, {255, 200, 150, 255}},
     {"ground.png", 64, 64, Style::Stripes, SAND},
     {"rock.png", 64, 64, Style::Stripes, STONE},
-    {"crystal.png", 64, 64, Style::Gradient, {150, 210, 240, 255}},
+    {"crystal.png", 64, 64, Style::Gradient, {150, 80, 230, 255}},
     {"pellix_skin.png", 32, 32, Style::Gradient, {240, 170, 90, 255}},
     {"pellix_face.png", 64, 32, Style::Frame, {250, 240, 230, 255}},
     {"ghorm_skin.png", 32, 32, Style::Gradient, {110, 60, 140, 255}},
@@ -108,26 +104,89 @@ struct Colouring
     Rgba colour;
 };
 
-// The icons of the thirty built-in achievements, by their icon names.
-const char* const ACHIEVEMENT_ICONS[] = {
-    "iconachieve01", "iconachieve02", "iconachieve03", "iconachieve04", "iconachieve05", "iconachieve06",
-    "iconachieve07", "iconachieve08", "iconachieve09", "iconachieve10", "iconachieve11", "iconachieve12",
-    "iconachieve13", "iconachieve14", "iconachieve15", "iconachieve16", "iconachieve17", "iconachieve18",
-    "iconachieve19", "iconachieve20", "iconachieve21", "iconachieve22", "iconachieve23", "iconachieve_tut02",
-    "iconachieve_tutinvinc", "iconachieve_cliffinvinc", "iconachieve_bridgeinvinc", "iconachieve_pyramidinvinc",
-    "iconachieve_insideinvinc", "iconachieve_endinvinc",
+// The icons of the thirty built-in achievements, by their icon names, with
+// the achievements' titles.
+const std::pair<const char*, const char*> ACHIEVEMENT_ICONS[] = {
+    {"iconachieve01", "Stone Collector"},
+    {"iconachieve02", "The Boringness Continues"},
+    {"iconachieve03", "Stones No. 1"},
+    {"iconachieve04", "Stones No. 2"},
+    {"iconachieve05", "Stones No. 3"},
+    {"iconachieve06", "Stones No. 4"},
+    {"iconachieve07", "Stones No. 5"},
+    {"iconachieve08", "Juke Boxing"},
+    {"iconachieve09", "Tape Afficionado"},
+    {"iconachieve10", "Saw the Creatorers"},
+    {"iconachieve11", "Mr Fizz"},
+    {"iconachieve12", "Your Cutness"},
+    {"iconachieve13", "Parlicious"},
+    {"iconachieve14", "Ueberpar"},
+    {"iconachieve15", "Rubble Maker"},
+    {"iconachieve16", "Mr Burst"},
+    {"iconachieve17", "Your Burstness"},
+    {"iconachieve18", "Can't Handle This"},
+    {"iconachieve19", "No Pull for Me, Sir!"},
+    {"iconachieve20", "Fireangst"},
+    {"iconachieve21", "Oldschooler"},
+    {"iconachieve22", "Call Me Done!"},
+    {"iconachieve23", "Gambler!"},
+    {"iconachieve_tut02", "Pest Control"},
+    {"iconachieve_tutinvinc", "Invincible Pupil"},
+    {"iconachieve_cliffinvinc", "Invincible Cliffhanger"},
+    {"iconachieve_bridgeinvinc", "Invincible Runner"},
+    {"iconachieve_pyramidinvinc", "Invincible Explorer"},
+    {"iconachieve_insideinvinc", "Invincible Ghosthunter"},
+    {"iconachieve_endinvinc", "Invincible Fighter"},
 };
 
-void drawAchievementIcons(const fs::path& folder)
+void drawAchievementIcons(const fs::path& folder, const LanguageWords& titles, const TextWriter& writer)
 {
     int i = 0;
-    for (const char* icon : ACHIEVEMENT_ICONS) {
+    for (const auto& [icon, title] : ACHIEVEMENT_ICONS) {
         ++i;
         const std::string name = std::string("achievements_") + icon + ".png";
-        Picture picture(64, 64, PAPER);
-        picture.rectangle(8, 8, 56, 56, Rgba{std::uint8_t(40 + i * 7), std::uint8_t(200 - i * 5), 120, 255});
-        picture.frame(3, INK);
+        Picture picture(128, 128, PAPER);
+        picture.rectangle(8, 8, 120, 120, Rgba{std::uint8_t(40 + i * 7), std::uint8_t(200 - i * 5), 120, 255});
+        picture.rectangle(14, 14, 114, 114, Rgba{250, 244, 226, 255});
+        picture.frame(4, INK);
+        writer.write(picture, titles.word(title), 18, 18, 110, 110, 26, INK);
         picture.savePng((folder / name).string());
+    }
+}
+
+// The screens between the menus and the levels: their grounds with their
+// words; the game writes its numbers over them.
+void drawScreenPictures(const fs::path& folder, const LanguageWords& words, const TextWriter& writer)
+{
+    drawLogo((folder / "logos_logo0.png").string(), writer, "Pebblewick", "a Quarn game");
+    drawLogo((folder / "logos_logo1.png").string(), writer, "Quarn", "engine of Pebblewick");
+
+    Picture loading(512, 256, SKY);
+    loading.gradient({70, 90, 120, 255}, {40, 50, 70, 255});
+    writer.write(loading, "Pebblewick", 32, 16, 480, 80, 56, {255, 240, 200, 255});
+    writer.write(loading, words.word("Loading"), 32, 80, 480, 120, 30, {200, 215, 240, 255});
+    // A light band under the game's dark progress line.
+    loading.rectangle(0, 180, 512, 224, {226, 220, 200, 255});
+    loading.savePng((folder / "levelloadingscreen.png").string());
+
+    Picture end(512, 256, SKY);
+    end.gradient({90, 70, 50, 255}, {60, 45, 30, 255});
+    writer.write(end, words.word("Level complete"), 32, 12, 480, 60, 40, {255, 240, 200, 255});
+    end.savePng((folder / "levelend_background.png").string());
+
+    const struct
+    {
+        const char* file;
+        const char* english;
+        Rgba colour;
+    } cards[] = {{"levelend_card.png", "Your run", PAPER},
+                 {"levelend_cardbest.png", "Best", GLOW},
+                 {"levelend_thescore.png", "Score", PAPER}};
+    for (const auto& card : cards) {
+        Picture picture(256, 256, card.colour);
+        picture.frame(6, INK);
+        writer.write(picture, words.word(card.english), 16, 10, 240, 60, 36, INK);
+        picture.savePng((folder / card.file).string());
     }
 }
 
@@ -160,97 +219,6 @@ void draw(const PictureEntry& entry, const fs::path& folder)
         picture.saveDds(path);
     else
         picture.savePng(path);
-}
-
-// The pictures of the menus and speech bubbles, by resource key: plain
-// cards. Their keys are many and follow rules, so they are listed here once
-// and handed to the preloader as a generated script.
-std::vector<std::string> menuAndBubbleKeys()
-{
-    std::vector<std::string> keys;
-    auto add = [&keys](const std::string& key) { keys.push_back(key); };
-    for (const char* method : {"newgame", "continuegame", "showmenu", "selectlevel", "gainment", "controls", "options",
-                               "credits", "quit", "close", "restart", "possessions", "mainmenu"})
-        for (const char* look : {"active", "inactive", "disabled"})
-            add(std::string("textures.menu.mainmenu.") + method + look);
-    for (const char* name : {"back", "apply", "reset", "ok"}) {
-        for (const char* look : {"active", "inactive", "disabled"})
-            add(std::string("textures.menu.common.") + name + look);
-        add(std::string("textures.menu.common.sticker") + name);
-        add(std::string("textures.menu.common.sticker") + name + "disabled");
-    }
-    for (const char* name :
-         {"common.boxno", "common.boxyes", "common.combopaperclip", "common.comboselection", "common.scrolldownactive",
-          "common.scrolldowninactive", "common.scrollupactive", "common.scrollupinactive", "common.slider",
-          "common.sliderline", "common.sticker", "common.stickerreset", "controls.alreadyinuse",
-          "controls.grabkeyinput", "controls.map", "controls.mouse", "controls.title", "dialogs.noactive",
-          "dialogs.noinactive", "dialogs.reloadyesno", "dialogs.selectyesno", "dialogs.sure", "dialogs.yesactive",
-          "dialogs.yesinactive", "empty", "handleftfingers", "handleftthumb", "mainmenu.menuinactive",
-          "mainmenu.showmenumap", "markercontrols", "menumap", "options.map", "options.title",
-          "possessions.cards.empty", "possessions.manuals.empty", "possessions.manuals.howto",
-          "possessions.manuals.rucksack", "possessions.manuals.tool", "possessions.map", "possessions.tape",
-          "possessions.title", "selectlevel.button", "selectlevel.card", "selectlevel.cardempty",
-          "selectlevel.scorecard", "selectlevel.tapeleft", "selectlevel.taperight", "selectlevel.title", "slider",
-          "sliderline", "team.map", "achievements.map", "achievements.over", "achievements.title"})
-        add(std::string("textures.menu.") + name);
-    std::vector<std::string> items = {"battery", "goggles", "hook", "rucksack", "tool", "rocket", "duzovevezu",
-                                      "boringstone"};
-    for (int tape = 1; tape <= 17; ++tape) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tape_%02d", tape);
-        items.push_back(name);
-        add(std::string("textures.bubbleimages.") + name);
-    }
-    for (const std::string& item : items) {
-        for (const char* look : {"empty", "full", "over"})
-            add("textures.menu.possessions.icons." + item + look);
-        add("textures.menu.possessions.cards." + item);
-    }
-    for (const char* name : {"backBallon", "backNormal", "backOver", "black", "emptyButton", "fenwyr",
-                             "fullscreenOff", "fullscreenOn", "introText", "musicOff", "musicOn", "options",
-                             "vsyncOff", "vsyncOn", "credits", "bubbles.weenie"})
-        add(std::string("textures.") + name);
-    for (int width : {512, 256, 128})
-        for (int height : {512, 256, 128})
-            add("textures.bubbles.bubble_" + std::to_string(width) + "x" + std::to_string(height));
-    return keys;
-}
-
-// "textures.menu.common.boxno" is drawn into "menu_common_boxno.png".
-std::string fileForKey(const std::string& key)
-{
-    std::string file = key.substr(std::string("textures.").size());
-    for (char& c : file)
-        if (c == '.')
-            c = '_';
-    if (file.rfind("menu_", 0) != 0)
-        file = "ui_" + file;
-    return file + ".png";
-}
-
-void drawMenuPictures(const fs::path& folder)
-{
-    const std::vector<std::string> keys = menuAndBubbleKeys();
-    std::string script = "-- Generated with the pictures it names: the menus' and bubbles' textures.\n"
-                         "menutextures = {\n";
-    for (const std::string& key : keys) {
-        unsigned hash = 2166136261u;
-        for (char c : key)
-            hash = (hash ^ unsigned(static_cast<unsigned char>(c))) * 16777619u;
-        const Rgba colour{std::uint8_t(120 + hash % 120), std::uint8_t(120 + (hash >> 8) % 120),
-                          std::uint8_t(120 + (hash >> 16) % 120), 255};
-        const bool bubble = key.find("bubble") != std::string::npos;
-        Picture picture(bubble ? 128 : 64, bubble ? 64 : 32, bubble ? PAPER : colour);
-        picture.frame(2, INK);
-        picture.savePng((folder / fileForKey(key)).string());
-        script += "    [\"" + key + "\"] = \"" + fileForKey(key) + "\",\n";
-    }
-    script += "}\nreturn menutextures\n";
-    std::FILE* out = std::fopen((folder / "menutextures.lua").string().c_str(), "wb");
-    if (!out)
-        throw std::runtime_error("cannot write menutextures.lua");
-    std::fwrite(script.data(), 1, script.size(), out);
-    std::fclose(out);
 }
 
 struct SoundEntry
@@ -448,10 +416,15 @@ int main(int argc, char** argv)
         for (const fs::path& folder : {textures, soundFolder, musicFolder, characterFolder})
             fs::create_directories(folder);
 
+        const TextWriter writer(argv[2]);
+        const LanguageWords menuWords((assets / "localization" / "menu_languagetable.csv").string(), "en");
+        const LanguageWords achievementWords(
+            (assets / "localization" / "achievements_languagetable.csv").string(), "en");
         for (const PictureEntry& entry : PICTURES)
             draw(entry, textures);
-        drawAchievementIcons(textures);
-        drawMenuPictures(textures);
+        drawAchievementIcons(textures, achievementWords, writer);
+        drawScreenPictures(textures, menuWords, writer);
+        drawMenuPictures(textures, menuWords, writer);
 
         for (const SoundEntry& entry : sounds())
             writeOggVorbis((soundFolder / (entry.file + ".ogg")).string(),

@@ -57,6 +57,14 @@ function initRenderer(level, passes, targets)
         local pass = render.OrthogonalRenderPass()
         pass.name = name
         pass.scene = quarn.objects.Node()
+        -- The cutscene overlay's camera stands 100 units in front of its
+        -- flat scene, whose speech bubbles layer their tails, grounds and
+        -- words from 10 units behind to 10 in front: its depth range takes
+        -- them all in.
+        if name == "scenario" then
+            pass.camera.nearPlane = -1000
+            pass.camera.farPlane = 1000
+        end
         add(SLOT[name], pass)
     end
 end

@@ -593,6 +593,28 @@ bool sameImage(quarn::graphics::Image& a, quarn::graphics::Image& b)
     return std::equal(lockA.bytes(), lockA.bytes() + a.getFormat().getByteSize(), lockB.bytes());
 }
 
+// A rectangle of a picture in pixels, rows counted from the bottom as
+// OpenGL reads them.
+struct Area
+{
+    int left = 0, bottom = 0, width = 0, height = 0;
+};
+
+// The pixels of the area, clipped to the picture, that pass the test.
+std::size_t countPixels(quarn::graphics::Image& image, const Area& area,
+                        const std::function<bool(const std::uint8_t*)>& test)
+{
+    const quarn::graphics::PixelBuffer::ReadLock lock(image);
+    const int width = int(image.getFormat().getWidth());
+    const int height = int(image.getFormat().getHeight());
+    std::size_t count = 0;
+    for (int row = std::max(0, area.bottom); row < std::min(height, area.bottom + area.height); ++row)
+        for (int column = std::max(0, area.left); column < std::min(width, area.left + area.width); ++column)
+            if (test(lock.bytes() + (std::size_t(row) * std::size_t(width) + std::size_t(column)) * 3))
+                ++count;
+    return count;
+}
+
 // The record ./run.sh replays without a display, played again at its fixed
 // step through the game's own replay: the logos, the title menu opened and
 // New game chosen with the Return key, the intro, "Loading..." with its
@@ -613,6 +635,7 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
     std::vector<std::string> missing;
     std::u16string progress;
     Vector start;
+    Area bubbleArea;
     float before[2] = {0.0f, 0.0f};
     const auto pieceHeight = [](int i) {
         return crystal("crystal01_" + std::to_string(i))->getNode()->translationAbsolute().y;
@@ -634,9 +657,20 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
             EXPECT_TRUE(title->getShowMenuButton()->isHidden());
             EXPECT_FALSE(title->getPanel()->isHidden());
         } else if (step == "intro") {
-            // Return chose New game: the panel goes and the intro plays.
+            // Return chose New game: the panel goes and the intro plays,
+            // with the radio's line in its bubble.
             ASSERT_TRUE(title);
             EXPECT_TRUE(title->getPanel()->isHidden());
+            auto* titleLevel = dynamic_cast<Level*>(quarn::pebblewick::StageManager::instance()->findActiveLevel());
+            ASSERT_TRUE(titleLevel && titleLevel->getScenario());
+            quarn::pebblewick::Bubble* bubble = titleLevel->getScenario()->getDialogueBubble();
+            ASSERT_TRUE(bubble);
+            // Bubbles are placed from the screen's middle, y upwards.
+            const quarn::graphics::Display& display = quarn::graphics::Display::instance();
+            const Vector at = bubble->getTranslation();
+            bubbleArea = {int(float(display.width()) / 2.0f + at.x - bubble->getWidth() / 2.0f),
+                          int(float(display.height()) / 2.0f + at.y - bubble->getHeight() / 2.0f),
+                          int(bubble->getWidth()), int(bubble->getHeight())};
         } else if (step == "loading") {
             auto* screen = dynamic_cast<quarn::pebblewick::LoadingScreen*>(activeStage("loadingscreen"));
             ASSERT_TRUE(screen && screen->getProgressLabel());
@@ -686,7 +720,9 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
     shots.setKeepImages(true);
     quarn::logic::Pacemaker::instance().addUpdateable(&checks);
     quarn::logic::Pacemaker::instance().addUpdateable(&shots);
-    const int status = runGame({"--dialog=false", "--audio=null", "--inputplay=demoplay.rec"});
+    // In the window ./run.sh replays in.
+    const int status =
+        runGame({"--dialog=false", "--audio=null", "--inputplay=demoplay.rec", "--width=1280", "--height=720"});
     quarn::logic::Pacemaker::instance().removeUpdateable(&shots);
     quarn::logic::Pacemaker::instance().removeUpdateable(&checks);
     quarn::startup::RandomSeeds::clearFixedSeed();
@@ -712,6 +748,26 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
                 << checked[i - 1] << " / " << checked[i];
         }
     }
+    const auto image = [&](const std::string& step) -> quarn::graphics::Image& {
+        return *shots.getImages()[std::size_t(std::find(checked.begin(), checked.end(), step) - checked.begin())];
+    };
+
+    // The radio's bubble: its dark ground where it stands, and the white
+    // of its words on it.
+    {
+        SCOPED_TRACE("intro");
+        const std::size_t area = std::size_t(bubbleArea.width) * std::size_t(bubbleArea.height);
+        ASSERT_GT(area, 0u);
+        const std::size_t ground = countPixels(image("intro"), bubbleArea, [](const std::uint8_t* rgb) {
+            return rgb[0] < 90 && rgb[1] < 90 && rgb[2] < 110 && rgb[2] > rgb[0];
+        });
+        const std::size_t words = countPixels(image("intro"), bubbleArea, [](const std::uint8_t* rgb) {
+            return rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200;
+        });
+        EXPECT_GT(ground, area / 2);
+        EXPECT_GT(words, area / 100);
+    }
+
     EXPECT_TRUE(log.contains("Level 'demo01' loaded in")) << log.text();
     EXPECT_TRUE(log.contains(" cuts    : 1")) << log.text();
     EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();

@@ -1,0 +1,413 @@
+#include "apps/assetgen/menupictures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+namespace quarn::assetgen {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const Rgba PAPER{238, 228, 200, 255};
+const Rgba GLOW{255, 214, 102, 255};
+const Rgba EMBER{170, 90, 20, 255};
+const Rgba ASH{168, 166, 160, 255};
+const Rgba ASH_INK{112, 110, 106, 255};
+const Rgba INK{40, 40, 60, 255};
+const Rgba CLEAR{0, 0, 0, 0};
+
+// How a picture looks: the button states, and the plain pieces around them.
+enum class Look {
+    Plain,      // a paper card with its word
+    Inactive,   // a button at rest
+    Active,     // a button under the pointer
+    Disabled,   // a button that cannot be pressed
+    Empty,      // a slot with nothing in it yet
+    Sticker,    // the word alone on a clear ground, over a sticker button
+    StickerOff, // the same, greyed
+    Highlight,  // a glowing frame on a clear ground
+    Backdrop,   // a board or panel behind the buttons
+    Bubble,     // a speech bubble's ground, written on by the game
+    Knob,       // a slider's thumb or a small round mark
+    Tail,       // the dot trail from a speech bubble to its speaker
+    Line,       // a slider's track
+    Black,
+};
+
+struct Card
+{
+    std::string english; // looked up in the language table; empty for none
+    std::string extra;   // appended as it is (numbers)
+    int width = 256;
+    int height = 128;
+    Look look = Look::Plain;
+    // The part of the picture the word takes, as fractions of its height.
+    float top = 0.0f;
+    float bottom = 1.0f;
+};
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The button's state from the end of its key, taken off the name.
+Look stateOf(std::string& name)
+{
+    const std::pair<const char*, Look> states[] = {
+        {"inactive", Look::Inactive}, {"active", Look::Active}, {"disabled", Look::Disabled},
+        {"empty", Look::Empty},       {"full", Look::Inactive}, {"over", Look::Active},
+    };
+    for (const auto& [suffix, look] : states)
+        if (endsWith(name, suffix)) {
+            name.resize(name.size() - std::string(suffix).size());
+            return look;
+        }
+    return Look::Plain;
+}
+
+// The menu buttons' words, by the method or picture name in their keys.
+const std::map<std::string, std::string> BUTTON_WORDS = {
+    {"newgame", "New game"},   {"continuegame", "Continue"}, {"showmenu", "Open the menu"},
+    {"selectlevel", "Select level"}, {"gainment", "Achievements"}, {"controls", "Controls"},
+    {"options", "Options"},    {"credits", "Credits"},        {"quit", "Quit"},
+    {"close", "Resume"},       {"restart", "Restart"},        {"possessions", "Possessions"},
+    {"mainmenu", "Main menu"}, {"back", "Back"},              {"apply", "Apply"},
+    {"reset", "Reset"},        {"ok", "OK"},                  {"yes", "Yes"},
+    {"no", "No"},
+};
+
+// The possessions' names, by their item keys.
+const std::map<std::string, std::string> ITEM_WORDS = {
+    {"battery", "Battery"}, {"goggles", "Goggles"}, {"hook", "Claw"},
+    {"rucksack", "Radio"},  {"tool", "Tool"},       {"rocket", "Rocket"},
+    {"duzovevezu", "Duzovev Ezu"}, {"boringstone", "Boring stone"}, {"howto", "How to play"},
+};
+
+// The single pictures of the menus, by their keys without "textures.".
+const std::map<std::string, Card> SINGLE_CARDS = {
+    {"menu.common.boxno", {"", "", 64, 64, Look::Inactive}},
+    {"menu.common.boxyes", {"\xE2\x9C\x93", "", 64, 64, Look::Inactive}},
+    {"menu.common.combopaperclip", {"", "", 64, 128, Look::Line}},
+    {"menu.common.comboselection", {"", "", 256, 256, Look::Backdrop}},
+    {"menu.common.scrolldownactive", {"\xE2\x96\xBC", "", 64, 64, Look::Active}},
+    {"menu.common.scrolldowninactive", {"\xE2\x96\xBC", "", 64, 64, Look::Inactive}},
+    {"menu.common.scrollupactive", {"\xE2\x96\xB2", "", 64, 64, Look::Active}},
+    {"menu.common.scrollupinactive", {"\xE2\x96\xB2", "", 64, 64, Look::Inactive}},
+    {"menu.common.slider", {"", "", 64, 64, Look::Knob}},
+    {"menu.common.sliderline", {"", "", 256, 16, Look::Line}},
+    {"menu.common.sticker", {"", "", 256, 256, Look::Sticker}},
+    {"menu.slider", {"", "", 64, 64, Look::Knob}},
+    {"menu.sliderline", {"", "", 256, 16, Look::Line}},
+    {"menu.controls.alreadyinuse", {"Already in use", "", 512, 64, Look::Disabled}},
+    {"menu.controls.grabkeyinput", {"Press a key", "", 512, 64, Look::Active}},
+    {"menu.controls.map", {"", "", 256, 256, Look::Backdrop}},
+    {"menu.controls.mouse", {"Mouse", "", 512, 128, Look::Plain}},
+    {"menu.controls.title", {"Controls", "", 512, 128, Look::Plain}},
+    {"menu.dialogs.sure", {"Are you sure?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
+    {"menu.dialogs.reloadyesno", {"Restart the game with the new settings?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
+    {"menu.dialogs.selectyesno", {"Play this level?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
+    {"menu.empty", {"", "", 64, 64, Look::Backdrop}},
+    {"menu.handleftfingers", {"", "", 128, 128, Look::Knob}},
+    {"menu.handleftthumb", {"", "", 128, 128, Look::Knob}},
+    {"menu.mainmenu.menuinactive", {"Menu", "", 512, 256, Look::Backdrop, 0.1f, 0.6f}},
+    {"menu.mainmenu.showmenumap", {"Open the menu", "", 512, 256, Look::Inactive}},
+    {"menu.markercontrols", {"", "", 256, 32, Look::Highlight}},
+    {"menu.menumap", {"", "", 256, 512, Look::Backdrop}},
+    {"menu.options.map", {"", "", 256, 256, Look::Backdrop}},
+    {"menu.options.title", {"Options", "", 512, 128, Look::Plain}},
+    {"menu.possessions.cards.empty", {"Empty", "", 256, 256, Look::Empty, 0.05f, 0.3f}},
+    {"menu.possessions.manuals.empty", {"", "", 512, 128, Look::Backdrop}},
+    {"menu.possessions.manuals.howto", {"How to play", "", 512, 128, Look::Plain}},
+    {"menu.possessions.manuals.rucksack", {"Radio", "", 512, 128, Look::Plain}},
+    {"menu.possessions.manuals.tool", {"Tool", "", 512, 128, Look::Plain}},
+    {"menu.possessions.map", {"", "", 256, 256, Look::Backdrop}},
+    {"menu.possessions.tape", {"Tapes", "", 256, 256, Look::Plain}},
+    {"menu.possessions.title", {"Possessions", "", 512, 128, Look::Plain}},
+    {"menu.selectlevel.button", {"", "", 128, 128, Look::Inactive}},
+    {"menu.selectlevel.card", {"", "", 256, 256, Look::Backdrop}},
+    {"menu.selectlevel.cardempty", {"Empty", "", 256, 256, Look::Empty, 0.05f, 0.3f}},
+    {"menu.selectlevel.scorecard", {"Score", "", 256, 256, Look::Plain, 0.05f, 0.25f}},
+    {"menu.selectlevel.tapeleft", {"\xE2\x97\x80", "", 64, 64, Look::Inactive}},
+    {"menu.selectlevel.taperight", {"\xE2\x96\xB6", "", 64, 64, Look::Inactive}},
+    {"menu.selectlevel.title", {"Select level", "", 512, 128, Look::Plain}},
+    {"menu.team.map", {"", "", 256, 256, Look::Backdrop}},
+    {"menu.achievements.map", {"", "", 256, 256, Look::Backdrop}},
+    {"menu.achievements.over", {"", "", 128, 128, Look::Highlight}},
+    {"menu.achievements.title", {"Achievements", "", 512, 128, Look::Plain}},
+    // The scripted demo menu's.
+    {"backBallon", {"", "", 256, 256, Look::Backdrop}},
+    {"backNormal", {"Back", "", 256, 128, Look::Inactive}},
+    {"backOver", {"Back", "", 256, 128, Look::Active}},
+    {"black", {"", "", 16, 16, Look::Black}},
+    {"emptyButton", {"", "", 256, 128, Look::Inactive}},
+    {"fullscreenOff", {"Fullscreen off", "", 256, 64, Look::Inactive}},
+    {"fullscreenOn", {"Fullscreen on", "", 256, 64, Look::Active}},
+    {"introText", {"Press a key", "", 512, 128, Look::Plain}},
+    {"musicOff", {"Music off", "", 256, 64, Look::Inactive}},
+    {"musicOn", {"Music on", "", 256, 64, Look::Active}},
+    {"options", {"Options", "", 256, 128, Look::Plain}},
+    {"vsyncOff", {"Vsync off", "", 256, 64, Look::Inactive}},
+    {"vsyncOn", {"Vsync on", "", 256, 64, Look::Active}},
+    {"credits", {"Credits", "", 256, 128, Look::Plain}},
+    {"bubbles.weenie", {"", "", 64, 64, Look::Tail}},
+};
+
+// The picture size of a main menu button, as wide and high as the button.
+std::pair<int, int> mainMenuSize(const std::string& method)
+{
+    if (method == "quit" || method == "mainmenu")
+        return {256, 256};
+    if (method == "credits")
+        return {256, 128};
+    if (method == "showmenu")
+        return {512, 256};
+    return {512, 128};
+}
+
+Card describe(const std::string& fullKey)
+{
+    const std::string key = fullKey.substr(std::string("textures.").size());
+    if (const auto single = SINGLE_CARDS.find(key); single != SINGLE_CARDS.end())
+        return single->second;
+
+    const auto after = [&key](const std::string& prefix) {
+        return key.rfind(prefix, 0) == 0 ? key.substr(prefix.size()) : std::string();
+    };
+    Card card;
+    if (std::string method = after("menu.mainmenu."); !method.empty()) {
+        card.look = stateOf(method);
+        std::tie(card.width, card.height) = mainMenuSize(method);
+        card.english = BUTTON_WORDS.at(method);
+    } else if (std::string name = after("menu.common.sticker"); !name.empty()) {
+        card.width = card.height = 256;
+        card.look = Look::Sticker;
+        if (endsWith(name, "disabled")) {
+            name.resize(name.size() - 8);
+            card.look = Look::StickerOff;
+        }
+        card.english = BUTTON_WORDS.at(name);
+    } else if (std::string name = after("menu.common."); !name.empty()) {
+        // A sticker button's ground: its state; the sticker carries the word.
+        card.width = card.height = 256;
+        card.look = stateOf(name);
+    } else if (std::string name = after("menu.dialogs."); !name.empty()) {
+        card.width = card.height = 256;
+        card.look = stateOf(name);
+        card.english = BUTTON_WORDS.at(name);
+    } else if (std::string name = after("menu.possessions.icons."); !name.empty()) {
+        card.width = card.height = 128;
+        card.look = stateOf(name);
+        if (name.rfind("tape_", 0) == 0) {
+            card.english = "Tape";
+            card.extra = " " + name.substr(5);
+        } else {
+            card.english = ITEM_WORDS.at(name);
+        }
+    } else if (std::string name = after("menu.possessions.cards."); !name.empty()) {
+        card.width = card.height = 256;
+        card.top = 0.05f;
+        card.bottom = 0.3f;
+        if (name.rfind("tape_", 0) == 0) {
+            card.english = "Tape";
+            card.extra = " " + name.substr(5);
+        } else {
+            card.english = ITEM_WORDS.at(name);
+        }
+    } else if (std::string name = after("bubbleimages.tape_"); !name.empty()) {
+        card.width = card.height = 128;
+        card.english = "Tape";
+        card.extra = " " + name;
+    } else if (std::string size = after("bubbles.bubble_"); !size.empty()) {
+        // Half the size the key names is fine enough for a plain ground.
+        int width = 0, height = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2)
+            throw std::runtime_error("no bubble size in " + fullKey);
+        card.width = width / 2;
+        card.height = height / 2;
+        card.look = Look::Bubble;
+    } else {
+        throw std::runtime_error("no picture for " + fullKey);
+    }
+    return card;
+}
+
+void drawCard(const Card& card, const std::string& text, const TextWriter& writer, const std::string& path)
+{
+    const int w = card.width;
+    const int h = card.height;
+    const int edge = std::max(2, std::min(w, h) / 24);
+    Picture picture(w, h, PAPER);
+    Rgba ink = INK;
+    switch (card.look) {
+    case Look::Plain:
+    case Look::Inactive:
+        picture.frame(edge, INK);
+        break;
+    case Look::Active:
+        picture = Picture(w, h, GLOW);
+        picture.frame(edge * 2, EMBER);
+        ink = {90, 30, 0, 255};
+        break;
+    case Look::Disabled:
+        picture = Picture(w, h, ASH);
+        picture.frame(edge, ASH_INK);
+        ink = ASH_INK;
+        break;
+    case Look::Empty:
+        picture = Picture(w, h, {214, 208, 192, 255});
+        picture.stripes(std::max(1, h / 16), {214, 208, 192, 255}, {204, 198, 182, 255});
+        picture.frame(edge, ASH_INK);
+        ink = ASH_INK;
+        break;
+    case Look::Sticker:
+    case Look::StickerOff:
+        picture = Picture(w, h, CLEAR);
+        ink = card.look == Look::Sticker ? INK : ASH_INK;
+        break;
+    case Look::Highlight:
+        picture = Picture(w, h, CLEAR);
+        picture.frame(edge * 2, GLOW);
+        break;
+    case Look::Backdrop:
+        picture.gradient(PAPER, {214, 196, 160, 255});
+        picture.frame(edge, {150, 120, 80, 255});
+        break;
+    case Look::Bubble:
+        // The game writes the bubbles' words in white.
+        picture = Picture(w, h, {32, 38, 60, 230});
+        picture.frame(std::max(2, std::min(w, h) / 32), PAPER);
+        break;
+    case Look::Knob:
+        picture = Picture(w, h, CLEAR);
+        picture.softDisc({240, 180, 120, 255});
+        break;
+    case Look::Tail:
+        picture = Picture(w, h, CLEAR);
+        picture.softDisc({32, 38, 60, 230});
+        break;
+    case Look::Line:
+        picture = Picture(w, h, {120, 100, 80, 255});
+        break;
+    case Look::Black:
+        picture = Picture(w, h, {0, 0, 0, 255});
+        break;
+    }
+    if (!text.empty()) {
+        const int margin = std::max(edge * 3, w / 16);
+        const int y0 = int(card.top * float(h)) + edge;
+        const int y1 = int(card.bottom * float(h)) - edge;
+        writer.write(picture, text, margin, y0, w - margin, y1, std::max(12, (y1 - y0) * 3 / 5), ink);
+    }
+    picture.savePng(path);
+}
+
+} // namespace
+
+std::vector<std::string> menuAndBubbleKeys()
+{
+    std::vector<std::string> keys;
+    auto add = [&keys](const std::string& key) { keys.push_back(key); };
+    for (const char* method : {"newgame", "continuegame", "showmenu", "selectlevel", "gainment", "controls", "options",
+                               "credits", "quit", "close", "restart", "possessions", "mainmenu"})
+        for (const char* look : {"active", "inactive", "disabled"})
+            add(std::string("textures.menu.mainmenu.") + method + look);
+    for (const char* name : {"back", "apply", "reset", "ok"}) {
+        for (const char* look : {"active", "inactive", "disabled"})
+            add(std::string("textures.menu.common.") + name + look);
+        add(std::string("textures.menu.common.sticker") + name);
+        add(std::string("textures.menu.common.sticker") + name + "disabled");
+    }
+    for (const char* name :
+         {"common.boxno", "common.boxyes", "common.combopaperclip", "common.comboselection", "common.scrolldownactive",
+          "common.scrolldowninactive", "common.scrollupactive", "common.scrollupinactive", "common.slider",
+          "common.sliderline", "common.sticker", "controls.alreadyinuse", "controls.grabkeyinput", "controls.map",
+          "controls.mouse", "controls.title", "dialogs.noactive", "dialogs.noinactive", "dialogs.reloadyesno",
+          "dialogs.selectyesno", "dialogs.sure", "dialogs.yesactive", "dialogs.yesinactive", "empty",
+          "handleftfingers", "handleftthumb", "mainmenu.menuinactive", "mainmenu.showmenumap", "markercontrols",
+          "menumap", "options.map", "options.title", "possessions.cards.empty", "possessions.manuals.empty",
+          "possessions.manuals.howto", "possessions.manuals.rucksack", "possessions.manuals.tool",
+          "possessions.map", "possessions.tape", "possessions.title", "selectlevel.button", "selectlevel.card",
+          "selectlevel.cardempty", "selectlevel.scorecard", "selectlevel.tapeleft", "selectlevel.taperight",
+          "selectlevel.title", "slider", "sliderline", "team.map", "achievements.map", "achievements.over",
+          "achievements.title"})
+        add(std::string("textures.menu.") + name);
+    std::vector<std::string> items = {"battery", "goggles", "hook", "rucksack", "tool", "rocket", "duzovevezu",
+                                      "boringstone"};
+    for (int tape = 1; tape <= 17; ++tape) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tape_%02d", tape);
+        items.push_back(name);
+        add(std::string("textures.bubbleimages.") + name);
+    }
+    for (const std::string& item : items) {
+        for (const char* look : {"empty", "full", "over"})
+            add("textures.menu.possessions.icons." + item + look);
+        add("textures.menu.possessions.cards." + item);
+    }
+    for (const char* name : {"backBallon", "backNormal", "backOver", "black", "emptyButton", "fenwyr",
+                             "fullscreenOff", "fullscreenOn", "introText", "musicOff", "musicOn", "options",
+                             "vsyncOff", "vsyncOn", "credits", "bubbles.weenie"})
+        add(std::string("textures.") + name);
+    for (int width : {512, 256, 128})
+        for (int height : {512, 256, 128})
+            add("textures.bubbles.bubble_" + std::to_string(width) + "x" + std::to_string(height));
+    return keys;
+}
+
+std::string fileForKey(const std::string& key)
+{
+    std::string file = key.substr(std::string("textures.").size());
+    for (char& c : file)
+        if (c == '.')
+            c = '_';
+    if (file.rfind("menu_", 0) != 0)
+        file = "ui_" + file;
+    return file + ".png";
+}
+
+void drawMenuPictures(const fs::path& folder, const LanguageWords& words, const TextWriter& writer)
+{
+    std::string script = "-- Generated with the pictures it names: the menus' and bubbles' textures.\n"
+                         "menutextures = {\n";
+    for (const std::string& key : menuAndBubbleKeys()) {
+        const std::string path = (folder / fileForKey(key)).string();
+        if (key == "textures.fenwyr") {
+            drawLogo(path, writer, "Pebblewick", "a Quarn game");
+        } else {
+            const Card card = describe(key);
+            // Signs (ticks and arrows) are no words and stay as they are.
+            const bool sign = !card.english.empty() && static_cast<unsigned char>(card.english[0]) >= 0x80;
+            const std::string text = card.english.empty() || sign ? card.english : words.word(card.english);
+            drawCard(card, text + card.extra, writer, path);
+        }
+        script += "    [\"" + key + "\"] = \"" + fileForKey(key) + "\",\n";
+    }
+    script += "}\nreturn menutextures\n";
+    std::FILE* out = std::fopen((folder / "menutextures.lua").string().c_str(), "wb");
+    if (!out)
+        throw std::runtime_error("cannot write menutextures.lua");
+    std::fwrite(script.data(), 1, script.size(), out);
+    std::fclose(out);
+}
+
+void drawLogo(const std::string& path, const TextWriter& writer, const std::string& name, const std::string& line)
+{
+    Picture picture(512, 256, {0, 0, 0, 255});
+    picture.gradient({40, 70, 120, 255}, {15, 25, 50, 255});
+    // A crystal's facets above the name.
+    for (int y = 20; y < 90; ++y) {
+        const int half = y < 55 ? (y - 20) : (90 - y);
+        for (int x = 256 - half; x < 256 + half; ++x)
+            picture.at(x, y) = x < 256 ? Rgba{150, 210, 240, 255} : Rgba{100, 170, 210, 255};
+    }
+    writer.write(picture, name, 24, 96, 488, 190, 80, {255, 240, 200, 255});
+    writer.write(picture, line, 24, 190, 488, 240, 32, {170, 200, 240, 255});
+    picture.savePng(path);
+}
+
+} // namespace quarn::assetgen

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/assetgen/languagewords.h"
+#include "apps/assetgen/textwriter.h"
+
+namespace quarn::assetgen {
+
+// The pictures of the menus and speech bubbles, by resource key. Their keys
+// are many and follow rules, so they are listed here once and handed to the
+// preloader as a generated script.
+std::vector<std::string> menuAndBubbleKeys();
+
+// "textures.menu.common.boxno" is drawn into "menu_common_boxno.png".
+std::string fileForKey(const std::string& key);
+
+// Draws every key's picture, each button and title with its word from the
+// menu language table, and writes the script that lists them.
+void drawMenuPictures(const std::filesystem::path& folder, const LanguageWords& words, const TextWriter& writer);
+
+// A logo: a crystal over a name, and a line under it.
+void drawLogo(const std::string& path, const TextWriter& writer, const std::string& name, const std::string& line);
+
+} // namespace quarn::assetgen
