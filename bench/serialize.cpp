@@ -1,10 +1,12 @@
 // Saves and loads a chain of 100,000 linked objects in the binary and XML
 // forms, beside cereal's binary and XML archives doing the same. Each reports
 // the bytes it writes per object and its MB/s; the ratios to cereal follow
-// the table. Every save, the engine's and cereal's alike, writes into the
-// same kind of sink: a string stream over memory reserved before the timing
-// and reused by each round, so neither side pays for the stream growing, for
-// fresh pages or for copying its result out.
+// the table, and the loads are measured once more each in a process of its
+// own, so that their figures do not depend on the rows before. Every save,
+// the engine's and cereal's alike, writes into the same kind of sink: a
+// string stream over memory reserved before the timing and reused by each
+// round, so neither side pays for the stream growing, for fresh pages or for
+// copying its result out.
 #include <cstdlib>
 #include <benchmark/benchmark.h>
 
@@ -261,5 +263,8 @@ int main(int argc, char** argv)
                                      {{"quarn/binary/save", "cereal/binary/save"},
                                       {"quarn/binary/load", "cereal/binary/load"},
                                       {"quarn/xml/save", "cereal/xml/save"},
+                                      {"quarn/xml/load", "cereal/xml/load"}},
+                                     false,
+                                     {{"quarn/binary/load", "cereal/binary/load"},
                                       {"quarn/xml/load", "cereal/xml/load"}});
 }

@@ -9,6 +9,7 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/texturedecodes.h"
 #include "quarn/io/ioexception.h"
 
 namespace quarn::graphics {
@@ -217,6 +218,13 @@ TextureRefPtr Texture::loadFromBuffer(const PixelBuffer& buffer, const std::stri
 
 void Texture::loadImpl(quarn::assets::Asset& asset)
 {
+    // Decoded ahead, on a worker thread, while a level loads.
+    if (ImageRefPtr decoded = TextureDecodes::take(*this, asset)) {
+        // What importing from the asset says.
+        QUARN_LOG(LOG_INFO) << "Importing asset '" << asset.getDescription().getPath() << "'" << std::endl;
+        copyFrom(*decoded, 0);
+        return;
+    }
     ImageRefPtr image(new Image);
     quarn::assets::Importer::importFromAsset(&asset, image.get());
     copyFrom(*image, 0);

@@ -1,5 +1,7 @@
 #include "apps/pebblewick/level/level.h"
 
+#include "quarn/graphics/texturedecodes.h"
+
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -192,19 +194,34 @@ void Level::loadStep()
         finishLoading();
         return;
     }
+    if (!m_textureDecodes)
+        m_textureDecodes = std::make_unique<quarn::graphics::TextureDecodes>();
     const double start = loadClock()();
     for (;;) {
         std::int64_t pending = 0;
+        bool stepped = false;
         for (quarn::assets::ResourceProvider* provider :
-             quarn::assets::ResourceManager::instance().getProviders())
-            if (provider)
-                pending += provider->loadStep();
+             quarn::assets::ResourceManager::instance().getProviders()) {
+            if (!provider)
+                continue;
+            unsigned waiting = 0;
+            if (!m_textureDecodes->beginLoadSteps(*provider, LOADS_AHEAD, waiting)) {
+                pending += waiting;
+                continue;
+            }
+            const unsigned left = provider->loadStep();
+            pending += left;
+            stepped = stepped || waiting > 0 || left > 0;
+        }
         m_resourcesPending = static_cast<std::int32_t>(std::min<std::int64_t>(pending, INT32_MAX));
         if (m_resourcesPending == 0) {
+            m_textureDecodes.reset();
             finishLoading();
             return;
         }
-        if (loadClock()() - start >= LOAD_STEP_SECONDS)
+        // Waiting for the next texture's decode would only hold up the
+        // frame: the loading screen goes on meanwhile.
+        if (!stepped || loadClock()() - start >= LOAD_STEP_SECONDS)
             return;
     }
 }

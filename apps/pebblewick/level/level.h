@@ -15,6 +15,9 @@
 #include "quarn/core/refptr.h"
 #include "quarn/objects/node.h"
 
+namespace quarn::graphics {
+class TextureDecodes;
+}
 namespace quarn::physics {
 class Space;
 }
@@ -68,6 +71,9 @@ public:
 
     // The longest a load step keeps starting loading passes.
     static constexpr double LOAD_STEP_SECONDS = 0.1;
+    // How many resources ahead of the next one a load step has decoded on
+    // a worker thread.
+    static constexpr unsigned LOADS_AHEAD = 8;
     // Used when the settings give no usable physics step interval.
     static constexpr float DEFAULT_STEP_INTERVAL = 0.01f;
     // The most fixed steps one physics simulate may take (the space's own
@@ -342,6 +348,8 @@ private:
     std::unique_ptr<renderer::UniformManager> m_uniformManager;
     bool m_statisticsVisible = true;
     std::int32_t m_resourcesPending = 0;
+    // Decodes the textures ahead of the load step while the level loads.
+    std::unique_ptr<quarn::graphics::TextureDecodes> m_textureDecodes;
     std::unique_ptr<scenario::BubbleAchievementListener> m_achievementAnnouncer;
     // The profile the announcer listens to, so that it leaves that one even
     // when another profile has become the current one meanwhile.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "quarn/assets/assetmanager.h"
+#include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/graphics/depthtexture.h"
 #include "quarn/graphics/display.h"
@@ -11,6 +15,7 @@
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/graphics/texturecache.h"
+#include "quarn/graphics/texturedecodes.h"
 #include "quarn/io/ioexception.h"
 #include "tests/quarn/graphics/displayfixture.h"
 #include "tests/quarn/graphics/texturetestfiles.h"
@@ -289,6 +294,101 @@ TEST_F(TextureTest, LoadFromBufferPrefersARegisteredTextureWithContents)
     TextureRefPtr again = Texture::loadFromBuffer(*coordinateImage(5, 5, PixelFormat::RGB888), name, 0);
     EXPECT_EQ(again.get(), made.get());
     EXPECT_EQ(again->getWidth(), 2u);
+}
+
+// The texture loaded from the file as a load always has, and as a copy
+// loaded with its decode begun ahead.
+struct LoadedBothWays
+{
+    TextureRefPtr direct;
+    TextureRefPtr decoded;
+    std::string directError;
+    std::string decodedError;
+};
+
+LoadedBothWays loadBothWays(const std::string& path)
+{
+    LoadedBothWays result;
+    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(path);
+    if (!asset)
+        return result;
+    result.direct = new Texture;
+    result.decoded = new Texture;
+    result.direct->setSourceAsset(asset.get());
+    result.decoded->setSourceAsset(asset.get());
+    try {
+        result.direct->ensureLoaded();
+    } catch (const std::exception& error) {
+        result.directError = error.what();
+    }
+    TextureDecodes decodes;
+    decodes.begin(*result.decoded);
+    // Whether or not the worker is done, the load finishes the decode.
+    try {
+        result.decoded->ensureLoaded();
+    } catch (const std::exception& error) {
+        result.decodedError = error.what();
+    }
+    EXPECT_FALSE(decodes.isDecoding(*result.decoded));
+    return result;
+}
+
+TEST_F(TextureTest, ADecodeAheadLoadsTheSamePixels)
+{
+    const std::string name = writeTGA(file("ahead.tga"), *coordinateImage(5, 3, PixelFormat::RGBA8888));
+    const LoadedBothWays loaded = loadBothWays(name);
+    ASSERT_TRUE(loaded.decoded && loaded.decoded->isLoaded()) << loaded.decodedError;
+    EXPECT_EQ(loaded.decoded->getFormat(), loaded.direct->getFormat());
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = 0; x < 5; ++x)
+            EXPECT_EQ(loaded.decoded->getPixelValue(x, y), loaded.direct->getPixelValue(x, y)) << x << ", " << y;
+}
+
+TEST_F(TextureTest, ABrokenFileDecodedAheadFailsItsLoadAsEver)
+{
+    std::ofstream(file("broken.tga"), std::ios::binary) << "not an image at all";
+    const LoadedBothWays loaded = loadBothWays(file("broken.tga"));
+    ASSERT_TRUE(loaded.decoded);
+    EXPECT_FALSE(loaded.directError.empty());
+    EXPECT_EQ(loaded.decodedError, loaded.directError);
+    EXPECT_FALSE(loaded.decoded->isLoaded());
+}
+
+TEST_F(TextureTest, LoadStepsTakeTheDecodesInTheProvidersOrder)
+{
+    std::ofstream(file("broken.tga"), std::ios::binary) << "not an image at all";
+    const std::vector<std::string> names = {writeColorTGA(file("a.tga"), 3, 2, 10, 20, 30),
+                                            writeColorTGA(file("b.tga"), 2, 2, 40, 50, 60), file("broken.tga"),
+                                            writeColorTGA(file("c.tga"), 1, 4, 70, 80, 90)};
+    quarn::assets::providers::DefaultResourceProvider provider;
+    std::vector<TextureRefPtr> textures;
+    for (const std::string& name : names) {
+        textures.emplace_back(new Texture);
+        textures.back()->setSourceAsset(quarn::assets::AssetManager::instanceMutable().openFile(name).get());
+        provider.addResource(name, textures.back().get());
+    }
+    TextureDecodes decodes;
+    std::vector<unsigned> waitingAtSteps;
+    for (int round = 0; round < 10000; ++round) {
+        unsigned waiting = 0;
+        const bool ready = decodes.beginLoadSteps(provider, 2, waiting);
+        if (waiting == 0)
+            break;
+        if (!ready) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        waitingAtSteps.push_back(waiting);
+        provider.loadStep();
+    }
+    // The broken file counts as done once its load failed, as the step counts it.
+    EXPECT_EQ(waitingAtSteps, (std::vector<unsigned>{4, 3, 2, 1}));
+    EXPECT_EQ(textures[0]->getPixelValue(2, 1), 0xFF1E140Au);
+    EXPECT_EQ(textures[1]->getPixelValue(1, 1), 0xFF3C3228u);
+    EXPECT_EQ(textures[3]->getPixelValue(0, 3), 0xFF5A5046u);
+    EXPECT_FALSE(textures[2]->isLoaded());
+    EXPECT_TRUE(quarn::assets::Resource::isNewer(textures[1].get(), textures[0].get()));
+    EXPECT_TRUE(quarn::assets::Resource::isNewer(textures[3].get(), textures[1].get()));
 }
 
 } // namespace
