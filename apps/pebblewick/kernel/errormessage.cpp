@@ -51,7 +51,10 @@ int showErrorMessage(const std::string& message)
         system::Platform& platform = system::Platform::instance();
         if (isRetail) {
             bool german = quarn::posix::getUserLanguage() == LANGUAGE_GERMAN;
-            if (platform.showError(supportMessage(message, german), false))
+            // Only someone who answers opens the web page: with nobody to
+            // ask, the message is shown without the question.
+            const bool askable = quarn::posix::PosixPlatform::canAsk();
+            if (platform.showError(supportMessage(message, german), !askable))
                 openWebPage(SUPPORT_PAGE);
         } else {
             platform.showError(message, true);

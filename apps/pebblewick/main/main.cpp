@@ -11,6 +11,7 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/posix/posixplatform.h"
 #include "quarn/io/moduleregistry.h"
 
 namespace kernel = quarn::pebblewick::kernel;
@@ -18,6 +19,8 @@ namespace kernel = quarn::pebblewick::kernel;
 int main(int argc, char** argv)
 {
     quarn::core::Logger& logger = quarn::core::Logger::instance();
+    // A player who started the game from the desktop has no terminal.
+    quarn::posix::PosixPlatform::setQuestionsOnDisplay(true);
     std::string application;
     int exitCode = 0;
     try {

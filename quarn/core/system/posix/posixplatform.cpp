@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,8 +132,31 @@ void PosixPlatform::showWarning(const std::string& text)
     QUARN_LOG(LOG_DEBUG) << "Warning shown: " << text << std::endl;
 }
 
+namespace {
+
+std::atomic<bool>& questionsOnDisplay()
+{
+    static std::atomic<bool> enabled{false};
+    return enabled;
+}
+
+} // namespace
+
+void PosixPlatform::setQuestionsOnDisplay(bool enabled)
+{
+    questionsOnDisplay() = enabled;
+}
+
+bool PosixPlatform::canAsk()
+{
+    const char* display = std::getenv("DISPLAY");
+    return (questionsOnDisplay() && display && *display) || isatty(STDIN_FILENO);
+}
+
 std::optional<bool> PosixPlatform::askOnDisplayImpl(const std::string& title, const std::string& text)
 {
+    if (!questionsOnDisplay())
+        return std::nullopt;
     return X11MessageBox(title, text, X11MessageBox::BUTTONS_OK_CANCEL).ask();
 }
 

@@ -34,6 +34,13 @@ public:
 
     static constexpr const char* ERROR_TITLE = "There is something we have to tell you...";
 
+    // Whether questions may open a window on the display: the game turns it
+    // on; tools and tests stay on the terminal or the unattended answer.
+    static void setQuestionsOnDisplay(bool enabled);
+    // Whether a question can reach someone: a display the questions may
+    // use, or a terminal on standard input.
+    static bool canAsk();
+
 protected:
     // A question in a window on the display: OK (true) or Cancel (false);
     // nothing when no display can be reached.
