@@ -1,6 +1,7 @@
 #include "apps/assetgen/menupictures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -222,6 +223,13 @@ Card describe(const std::string& fullKey)
         card.width = card.height = 128;
         card.english = "Tape";
         card.extra = " " + name;
+    } else if (std::string actor = after("actors."); !actor.empty()) {
+        // The banner over a speech bubble: the speaker's name, whatever the
+        // mood; names stay as they are in every language.
+        card.width = 256;
+        card.height = 64;
+        card.extra = actor.substr(0, actor.find('_'));
+        card.extra[0] = char(std::toupper(static_cast<unsigned char>(card.extra[0])));
     } else if (std::string size = after("bubbles.bubble_"); !size.empty()) {
         // Half the size the key names is fine enough for a plain ground.
         int width = 0, height = 0;
@@ -356,6 +364,9 @@ std::vector<std::string> menuAndBubbleKeys()
     for (int width : {512, 256, 128})
         for (int height : {512, 256, 128})
             add("textures.bubbles.bubble_" + std::to_string(width) + "x" + std::to_string(height));
+    for (const char* actor : {"pellix", "radio", "ghorm", "dottie"})
+        for (const char* mood : {"arrogant", "excited", "fear", "furious", "happy", "normal", "pain", "question"})
+            add(std::string("textures.actors.") + actor + "_" + mood);
     return keys;
 }
 

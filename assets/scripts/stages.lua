@@ -12,14 +12,19 @@ local function known(name)
     local found, class = pcall(function() return pebblewick[name] end)
     return found and class or nil
 end
-for _, name in ipairs({ "MainMenu", "IngameMenu" }) do
+local function addMenu(name)
     local class = known(name)
     if class then
         manager:addStage(class())
     end
 end
+-- The stages draw in the order of this list: each menu comes after the
+-- stages it opens over, the title menu after the title, the in-game menu
+-- after the levels.
+addMenu("MainMenu")
 manager:addStage(pebblewick.Level("demo01", "demo01.lua"))
 manager:addStage(pebblewick.Credits())
 manager:addStage(pebblewick.RetroLevelCollection())
+addMenu("IngameMenu")
 manager:addStage(pebblewick.Stage("smoke", "smokestage.lua"))
 manager:startDefaultStage()

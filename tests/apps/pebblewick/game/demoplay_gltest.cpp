@@ -22,6 +22,7 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/level/loadingscreen.h"
+#include "apps/pebblewick/menu/ingamemenu.h"
 #include "apps/pebblewick/menu/mainmenu.h"
 #include "apps/pebblewick/menu/menu.h"
 #include "apps/pebblewick/model/crystal.h"
@@ -615,6 +616,27 @@ std::size_t countPixels(quarn::graphics::Image& image, const Area& area,
     return count;
 }
 
+// The pixels of the area, clipped to the pictures, whose colour differs
+// clearly between two pictures of one size.
+std::size_t countChangedPixels(quarn::graphics::Image& a, quarn::graphics::Image& b, const Area& area)
+{
+    const quarn::graphics::PixelBuffer::ReadLock lockA(a);
+    const quarn::graphics::PixelBuffer::ReadLock lockB(b);
+    const int width = int(a.getFormat().getWidth());
+    const int height = int(a.getFormat().getHeight());
+    std::size_t count = 0;
+    for (int row = std::max(0, area.bottom); row < std::min(height, area.bottom + area.height); ++row)
+        for (int column = std::max(0, area.left); column < std::min(width, area.left + area.width); ++column) {
+            const std::size_t at = (std::size_t(row) * std::size_t(width) + std::size_t(column)) * 3;
+            int difference = 0;
+            for (std::size_t c = 0; c < 3; ++c)
+                difference += std::abs(int(lockA.bytes()[at + c]) - int(lockB.bytes()[at + c]));
+            if (difference > 60)
+                ++count;
+        }
+    return count;
+}
+
 // The record ./run.sh replays without a display, played again at its fixed
 // step through the game's own replay: the logos, the title menu opened and
 // New game chosen with the Return key, the intro, "Loading..." with its
@@ -636,6 +658,7 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
     std::u16string progress;
     Vector start;
     Area bubbleArea;
+    std::vector<std::pair<std::string, Area>> menuButtons;
     float before[2] = {0.0f, 0.0f};
     const auto pieceHeight = [](int i) {
         return crystal("crystal01_" + std::to_string(i))->getNode()->translationAbsolute().y;
@@ -712,7 +735,20 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
                 }
             }
         } else if (step == "ingamemenu") {
-            EXPECT_TRUE(activeStage("IngameMenu"));
+            auto* menu = dynamic_cast<quarn::pebblewick::IngameMenu*>(activeStage("IngameMenu"));
+            ASSERT_TRUE(menu);
+            // The menu's camera looks at its windows from the screen's top
+            // left corner, y upwards.
+            const float height = float(quarn::graphics::Display::instance().height());
+            for (quarn::gui::Button* button : {menu->getResumeButton(), menu->getRestartButton(),
+                                               menu->getPossessionsButton(), menu->getMainMenuButton()}) {
+                ASSERT_TRUE(button && button->getRectangle());
+                const Vector at = button->translationAbsolute();
+                const float buttonHeight = button->getRectangle()->getHeight();
+                menuButtons.push_back({button->getName(),
+                                       {int(at.x), int(height + at.y - buttonHeight),
+                                        int(button->getRectangle()->getWidth()), int(buttonHeight)}});
+            }
         }
         checked.push_back(step);
     });
@@ -766,6 +802,24 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
         });
         EXPECT_GT(ground, area / 2);
         EXPECT_GT(words, area / 100);
+    }
+
+    // The in-game menu's buttons stand over the still level: where each
+    // one is, the picture is no longer the level's, and the button's word
+    // is drawn dark on its card.
+    ASSERT_EQ(menuButtons.size(), 4u);
+    for (const auto& [name, area] : menuButtons) {
+        SCOPED_TRACE(name);
+        const std::size_t size = std::size_t(area.width) * std::size_t(area.height);
+        ASSERT_GT(size, 0u);
+        quarn::graphics::Image& menu = image("ingamemenu");
+        const std::size_t changed = countChangedPixels(menu, image("level"), area);
+        const std::size_t words = countPixels(menu, area, [](const std::uint8_t* rgb) {
+            // Dark brown on the lit card, dark grey on the others.
+            return int(rgb[0]) + int(rgb[1]) + int(rgb[2]) < 250;
+        });
+        EXPECT_GT(changed, size / 2);
+        EXPECT_GT(words, size / 100);
     }
 
     EXPECT_TRUE(log.contains("Level 'demo01' loaded in")) << log.text();
