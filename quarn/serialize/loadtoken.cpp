@@ -161,10 +161,10 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
             else if (!defaultSerializer && !link.property)
                 defaultSerializer = std::make_unique<DefaultSerializer>();
             if (link.property && !prototype->second) {
-                DefaultSerializer::resolveLink(*link.property, link.propertyName, object, target, link.key);
+                DefaultSerializer::resolveLink(*link.property, link.propertyName, object, target, keyOf(link));
             } else {
                 Serializer* serializer = clone ? clone.get() : defaultSerializer.get();
-                serializer->resolveLink(link.propertyName, object, target, link.key);
+                serializer->resolveLink(link.propertyName, object, target, keyOf(link));
             }
             m_resolved.push_back(index);
             const quarn::reflect::Property* property =
@@ -187,9 +187,7 @@ void LoadToken::resolveLinks(const std::vector<Value>& values)
     }
     for (const Value& target : m_destroyAfterLinks) {
         // Only uncounted objects are destroyed here, and only those keep their value.
-        std::erase_if(m_created, [&](const Created& made) {
-            return !made.counted && made.value.getAddress() == target.getAddress();
-        });
+        std::erase_if(m_createdOther, [&](const Value& made) { return made.getAddress() == target.getAddress(); });
         if (quarn::reflect::TypeDestructor* destructor = target.effectiveType()->destructor())
             destructor->destroy(target);
     }
@@ -222,8 +220,8 @@ void LoadToken::breakResolvedLinks(const std::vector<Value>& values)
             if (!access.annotation)
                 property->setValue(object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
             else if (quarn::reflect::ElementRemover* remover = access.annotation->elementRemover())
-                access.isMap() && !link.key.empty() ? remover->remove(access.target, link.key)
-                                                    : remover->remove(access.target, target);
+                access.isMap() && !keyOf(link).empty() ? remover->remove(access.target, keyOf(link))
+                                                       : remover->remove(access.target, target);
         } catch (const std::exception& e) {
             QUARN_LOG(LOG_DEBUG) << "Could not undo link '" << link.propertyName << "': " << e.what() << std::endl;
         }
@@ -235,19 +233,18 @@ void LoadToken::destroyCreated()
 {
     // Every counted object has been held since it was made, so setters that
     // replaced links could not free it; dropping the holds frees each once.
-    std::vector<quarn::core::RefCounted*> counted;
-    for (const Created& made : m_created) {
-        if (made.counted) {
-            counted.push_back(made.counted);
-        } else if (quarn::reflect::TypeDestructor* destructor = made.value.effectiveType()->destructor()) {
+    for (const Value& made : m_createdOther) {
+        if (quarn::reflect::TypeDestructor* destructor = made.effectiveType()->destructor()) {
             try {
-                destructor->destroy(made.value);
+                destructor->destroy(made);
             } catch (const std::exception& e) {
                 QUARN_LOG(LOG_WARNING) << "Could not free a loaded object: " << e.what() << std::endl;
             }
         }
     }
-    m_created.clear();
+    m_createdOther.clear();
+    std::vector<quarn::core::RefCounted*> counted = std::move(m_createdCounted);
+    m_createdCounted.clear();
     for (quarn::core::RefCounted* object : counted)
         object->release();
 }
@@ -256,12 +253,9 @@ void LoadToken::releaseUnheld(const Value& root)
 {
     // Counted objects that nothing holds now would be lost; they go here.
     // The root stays even when only such an object held it.
-    std::vector<quarn::core::RefCounted*> counted;
-    counted.reserve(m_created.size());
-    for (const Created& made : m_created)
-        if (made.counted)
-            counted.push_back(made.counted);
-    m_created.clear();
+    std::vector<quarn::core::RefCounted*> counted = std::move(m_createdCounted);
+    m_createdCounted.clear();
+    m_createdOther.clear();
     quarn::core::RefCounted* kept = root.getRefCounted();
     if (kept)
         kept->addReference();
@@ -273,24 +267,45 @@ void LoadToken::releaseUnheld(const Value& root)
 
 void LoadToken::addLink(const Value& object, const char* propertyName, std::uint32_t id, const Value* key)
 {
-    m_links.push_back(Link{object, id, propertyName, key ? *key : Value()});
+    m_links.push_back(Link{id, 0, propertyName, nullptr, keepLinkObject(object), keepLinkKey(key)});
 }
 
 void LoadToken::addLink(const Value& object, const quarn::reflect::Property& property, std::uint32_t id,
                         const Value* key)
 {
-    m_links.push_back(Link{object, id, property.name().c_str(), key ? *key : Value(), &property});
+    m_links.push_back(
+        Link{id, 0, property.name().c_str(), &property, keepLinkObject(object), keepLinkKey(key)});
 }
 
 void LoadToken::addLink(std::uint32_t ownerId, const quarn::reflect::Property& property, std::uint32_t id,
                         const Value* key)
 {
-    m_links.push_back(Link{Value(), id, property.name().c_str(), key ? *key : Value(), &property, ownerId});
+    m_links.push_back(Link{id, ownerId, property.name().c_str(), &property, NONE, keepLinkKey(key)});
 }
 
-const Value& LoadToken::objectOf(const Link& link, const std::vector<Value>& values)
+std::uint32_t LoadToken::keepLinkObject(const Value& object)
 {
-    return link.ownerId ? values[link.ownerId - 1] : link.object;
+    m_linkObjects.push_back(object);
+    return static_cast<std::uint32_t>(m_linkObjects.size() - 1);
+}
+
+std::uint32_t LoadToken::keepLinkKey(const Value* key)
+{
+    if (!key)
+        return NONE;
+    m_linkKeys.push_back(*key);
+    return static_cast<std::uint32_t>(m_linkKeys.size() - 1);
+}
+
+const Value& LoadToken::objectOf(const Link& link, const std::vector<Value>& values) const
+{
+    return link.ownerId ? values[link.ownerId - 1] : m_linkObjects[link.object];
+}
+
+const Value& LoadToken::keyOf(const Link& link) const
+{
+    static const Value none;
+    return link.key == NONE ? none : m_linkKeys[link.key];
 }
 
 void LoadToken::addPostLoad(const Value& value, Serializer* serializer)
@@ -319,9 +334,12 @@ Value LoadToken::createValue(const Type* type, bool serializable, Serializer& se
         QUARN_THROW(ContentException, "Type '" + type->name() + "' may not be created from a file!");
     Value value = serializer.createInstance(*type);
     quarn::core::RefCounted* counted = value.getRefCounted();
-    m_created.push_back(Created{counted, counted ? Value() : value});
-    if (counted)
+    if (counted) {
+        m_createdCounted.push_back(counted);
         counted->addReference();
+    } else {
+        m_createdOther.push_back(value);
+    }
     return value;
 }
 

@@ -56,6 +56,8 @@ public:
     {
         m_resolved.clear();
         m_links.clear();
+        m_linkObjects.clear();
+        m_linkKeys.clear();
     }
     void clearPostLoad();
 
@@ -80,7 +82,7 @@ protected:
     // copies of growing; only a hint, so the token bounds it first.
     void reserve(std::size_t values, std::size_t links)
     {
-        m_created.reserve(values);
+        m_createdCounted.reserve(values);
         m_links.reserve(links);
     }
     // Stores a value at its id; an id outside the table or used twice is refused.
@@ -90,19 +92,28 @@ protected:
     static void storeValue(std::vector<quarn::reflect::Value>& values, unsigned id, quarn::reflect::Value&& value);
 
 private:
+    // A link record is small, as a file holds about one per object: the
+    // object and the key, values of their own, are kept beside the records
+    // and only when there are any.
+    static constexpr std::uint32_t NONE = 0xffffffffu;
     struct Link
     {
-        quarn::reflect::Value object;
         std::uint32_t id;
-        const char* propertyName;
-        quarn::reflect::Value key;
-        const quarn::reflect::Property* property = nullptr;
         // The object's id when the link names it by its place in the table
         // of values instead of holding a copy of it.
-        std::uint32_t ownerId = 0;
+        std::uint32_t ownerId;
+        const char* propertyName;
+        const quarn::reflect::Property* property;
+        // Places in m_linkObjects and m_linkKeys, or NONE.
+        std::uint32_t object;
+        std::uint32_t key;
     };
 
-    static const quarn::reflect::Value& objectOf(const Link& link, const std::vector<quarn::reflect::Value>& values);
+    const quarn::reflect::Value& objectOf(const Link& link, const std::vector<quarn::reflect::Value>& values) const;
+    // The key of a map entry's link; empty for any other.
+    const quarn::reflect::Value& keyOf(const Link& link) const;
+    std::uint32_t keepLinkObject(const quarn::reflect::Value& object);
+    std::uint32_t keepLinkKey(const quarn::reflect::Value* key);
 
     void resolveLinks(const std::vector<quarn::reflect::Value>& values);
     void breakResolvedLinks(const std::vector<quarn::reflect::Value>& values);
@@ -110,18 +121,16 @@ private:
     void releaseUnheld(const quarn::reflect::Value& root);
 
     std::vector<Link> m_links;
+    std::vector<quarn::reflect::Value> m_linkObjects;
+    std::vector<quarn::reflect::Value> m_linkKeys;
     // The links set so far, by their place in m_links, so a failed load can
     // undo them.
     std::vector<std::size_t> m_resolved;
     std::vector<std::pair<Serializer*, quarn::reflect::Value>> m_postLoad;
     // Every object the load made: a counted one by its counted base, which
     // the load holds, any other by its value.
-    struct Created
-    {
-        quarn::core::RefCounted* counted;
-        quarn::reflect::Value value;
-    };
-    std::vector<Created> m_created;
+    std::vector<quarn::core::RefCounted*> m_createdCounted;
+    std::vector<quarn::reflect::Value> m_createdOther;
     std::vector<quarn::reflect::Value> m_destroyAfterLinks;
     TypeCheck m_typeCheck;
 };

@@ -1,5 +1,6 @@
 #include "quarn/serialize/xmlloadtree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -68,9 +69,23 @@ void XMLLoadTree::parse(std::istream& in)
     m_elements.clear();
     m_attributes.clear();
     m_tinyXml = nullptr;
-    const std::string text = quarn::tinyxml::TinyXmlTree::readText(in);
-    m_buffer = text;
+    // The in-place parse overwrites the text; TinyXML, should the text be
+    // more than a save writes, needs it as read. A stream that can go back
+    // is read again for it, any other is copied first.
+    std::streambuf* source = in.rdbuf();
+    const std::streampos start =
+        source ? source->pubseekoff(0, std::ios::cur, std::ios::in) : std::streampos(std::streamoff(-1));
+    const bool rereadable = start != std::streampos(std::streamoff(-1));
+    std::string text = quarn::tinyxml::TinyXmlTree::readText(in);
+    if (rereadable)
+        m_buffer = std::move(text);
+    else
+        m_buffer = text;
     const std::size_t length = std::strlen(m_buffer.c_str());
+    // Every element and attribute is announced by a '<' or a '=': room for
+    // them all spares the copies of growing.
+    m_elements.reserve(static_cast<std::size_t>(std::count(m_buffer.data(), m_buffer.data() + length, '<')));
+    m_attributes.reserve(static_cast<std::size_t>(std::count(m_buffer.data(), m_buffer.data() + length, '=')));
     // Texts are condensed here as TinyXML condenses them by default.
     m_inPlace = TiXmlBase::IsWhiteSpaceCondensed() && length + 1 < m_buffer.size() &&
                 parseInPlace(m_buffer.data(), m_buffer.data() + length);
@@ -79,7 +94,13 @@ void XMLLoadTree::parse(std::istream& in)
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     m_elements.clear();
+    m_elements.shrink_to_fit();
     m_attributes.clear();
+    m_attributes.shrink_to_fit();
+    if (rereadable) {
+        source->pubseekpos(start, std::ios::in);
+        text = quarn::tinyxml::TinyXmlTree::readText(in);
+    }
     m_tinyXml = quarn::tinyxml::TinyXmlTree::parseText(text);
     if (const TiXmlElement* root = m_tinyXml->document().FirstChildElement())
         copyTinyXml(*root);

@@ -625,6 +625,8 @@ LevelEndScreen* Level::showLevelEndScreen()
 
 void Level::deinit()
 {
+    // A level left while it loads drops the decodes no load took.
+    m_textureDecodes.reset();
     m_levelNode = nullptr;
     if (m_parallelSpaceUpdater)
         m_parallelSpaceUpdater->stopThread();
