@@ -190,6 +190,32 @@ TEST_F(ComponentTest, TheAudioThreadEndsWithTheComponentEvenWithoutShutdown)
     EXPECT_FALSE(quarn::audio::AudioUpdateThread::isRunning());
 }
 
+// A device that remembers being closed.
+class ClosingAudioDevice : public quarn::audio::NullAudioDevice
+{
+public:
+    explicit ClosingAudioDevice(int& closes) : m_closes(closes) {}
+    void close() override { ++m_closes; }
+
+private:
+    int& m_closes;
+};
+
+TEST_F(ComponentTest, SafeShutdownClosesTheAudioDevice)
+{
+    parse({});
+    int closes = 0;
+    quarn::audio::AudioDevice::setInstance(new ClosingAudioDevice(closes));
+    m_kernel.safeShutdown();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(m_kernel.getState(), Kernel::KERNEL_UNINITIALIZED);
+
+    // Without a device there is nothing to close, and none is made.
+    quarn::audio::AudioDevice::destroyAudioDevice();
+    m_kernel.safeShutdown();
+    EXPECT_FALSE(quarn::audio::AudioDevice::hasInstance());
+}
+
 TEST_F(ComponentTest, AltF4ClosesTheKernel)
 {
     parse({"--input=quarn::input::GenericInputManager"});
