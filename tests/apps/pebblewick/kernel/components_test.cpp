@@ -20,6 +20,8 @@
 #include "quarn/audio/audiodevice.h"
 #include "quarn/audio/audioupdatethread.h"
 #include "quarn/audio/nullaudiodevice.h"
+#include "quarn/core/debug/stacktrace.h"
+#include "quarn/core/exception.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/graphics/display.h"
 #include "quarn/input/genericdevices.h"
@@ -48,7 +50,8 @@ protected:
         m_kernel.destroy();
         Kernel::setInstance(nullptr);
         Settings::instance().release();
-        kernel::isBaking = kernel::isTesting = kernel::isNonInteractive = false;
+        kernel::isBaking = kernel::isTesting = kernel::isNonInteractive = kernel::isRetail = false;
+        quarn::core::debug::StackTrace::enabled = true;
         quarn::input::InputManager::destroyInputManager();
         quarn::graphics::Display::destroyDisplay();
         quarn::audio::AudioDevice::destroyAudioDevice();
@@ -95,6 +98,16 @@ TEST_F(ComponentTest, TheGameKernelRunsOnNullDevices)
     EXPECT_FALSE(quarn::input::InputManager::exists());
     EXPECT_FALSE(quarn::audio::AudioDevice::hasInstance());
     EXPECT_EQ(m_kernel.getDisplay(), nullptr);
+}
+
+TEST_F(ComponentTest, RetailModeMakesExceptionsWithoutStackTraces)
+{
+    parse({});
+    kernel::isRetail = true;
+    EXPECT_GT(quarn::core::Exception("Disk full").getStackTrace()->getFrameCount(), 0) << "captured until then";
+    add<kernel::DebuggingComponent>();
+    ASSERT_TRUE(m_kernel.init());
+    EXPECT_EQ(quarn::core::Exception("Disk full").getStackTrace()->getFrameCount(), 0);
 }
 
 TEST_F(ComponentTest, TheModeIsFixedUpWhereItCannotBeHad)
