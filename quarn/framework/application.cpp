@@ -17,6 +17,7 @@
 #include "quarn/io/fileinfo.h"
 #include "quarn/io/filepath.h"
 #include "quarn/io/ioexception.h"
+#include "quarn/io/textutil.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/objects/light.h"
 
@@ -100,11 +101,6 @@ void logIntoFile(const std::string& path)
         logger.addSink(level, file.stream.rdbuf());
 }
 
-// The leading digits as a number; 0 when there are none.
-int parseInt(const std::string& text)
-{
-    return int(std::strtol(text.c_str(), nullptr, 10));
-}
 
 template <class Device> Device* firstDevice(quarn::input::InputManager& manager)
 {
@@ -153,10 +149,10 @@ void Application::processOption(const std::string& text)
         m_fullscreen = !m_fullscreen;
         break;
     case 'h':
-        m_height = parseInt(value);
+        m_height = quarn::io::parseInt(value, 0);
         break;
     case 'w':
-        m_width = parseInt(value);
+        m_width = quarn::io::parseInt(value, 0);
         break;
     case 'l':
         for (const VerbosityWord& word : VERBOSITY_WORDS) {

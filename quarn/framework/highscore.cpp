@@ -80,7 +80,7 @@ void HighScore::refresh()
     float scaleX = 2.0f / static_cast<float>(viewport.width);
     float scaleY = 2.0f / static_cast<float>(viewport.height);
     float step = scaleY * static_cast<float>(m_font->getSize()) * 1.1f;
-    // The best row stands at the origin and the others run down the screen.
+    // The best row stands at the origin and each further row one line higher.
     float y = 0.0f;
     const auto& lines = m_root->getChildren();
     auto line = lines.begin();
@@ -92,7 +92,7 @@ void HighScore::refresh()
         }
         node->setScaleXYZ(scaleX, scaleY, 1.0f);
         node->setTranslationXYZ(0.0f, y, 0.0f);
-        y -= step;
+        y += step;
     }
 }
 

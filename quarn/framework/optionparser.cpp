@@ -8,6 +8,7 @@
 #include "quarn/core/logger.h"
 #include "quarn/framework/commonoptionhandler.h"
 #include "quarn/framework/optionhandler.h"
+#include "quarn/io/textutil.h"
 
 namespace quarn::framework {
 
@@ -45,11 +46,6 @@ void splitOption(const std::string& text, std::string& name, std::string& value)
             value += text[i];
 }
 
-// A leading decimal integer, 0 when there is none.
-int parseInt(const std::string& text)
-{
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
 
 } // namespace
 
@@ -129,7 +125,7 @@ void OptionParser::Impl::parseOption(const std::string& text, OptionMap& map)
         if (option.type == OPTION_STRING)
             entry.stringValue = value;
         else if (value != "default")
-            entry.intValue = parseInt(value);
+            entry.intValue = quarn::io::parseInt(value, 0);
         else if (option.hasValue)
             entry.intValue = option.intValue;
     }

@@ -1,6 +1,7 @@
 #include "quarn/io/textutil.h"
 
 #include <locale>
+#include <sstream>
 
 namespace quarn::io {
 
@@ -72,6 +73,30 @@ bool PathLess::operator()(const std::string& left, const std::string& right) con
             return a < b;
     }
     return left.size() < right.size();
+}
+
+namespace {
+
+template <class T> T parseNumber(const std::string& text, T initial, bool hexadecimal)
+{
+    std::istringstream in(text);
+    if (hexadecimal)
+        in >> std::hex;
+    T value{};
+    // A failed read stores 0 or a limit, never the initial value.
+    return in >> value ? value : initial;
+}
+
+} // namespace
+
+unsigned parseUnsigned(const std::string& text, unsigned initial, bool hexadecimal)
+{
+    return parseNumber(text, initial, hexadecimal);
+}
+
+int parseInt(const std::string& text, int initial)
+{
+    return parseNumber(text, initial, false);
 }
 
 } // namespace quarn::io

@@ -47,13 +47,20 @@ private:
 
 // The object itself when the value holds a U in any form; otherwise a
 // converted copy, so that a const reference takes what a copy would take.
+// An abstract or uncopyable U (a render state passed to merge) is only ever
+// taken as the object itself.
 template <class U>
 class Argument<const U&>
 {
+    static constexpr bool COPYABLE = std::is_copy_constructible_v<U> && !std::is_abstract_v<U>;
+    struct NoCopy
+    {
+    };
+
 public:
     explicit Argument(const Value& value)
     {
-        if constexpr (std::is_copy_constructible_v<U> && !std::is_abstract_v<U>) {
+        if constexpr (COPYABLE) {
             const U* object = nullptr;
             if (findDirect<const U>(value.storage(), object) && object) {
                 m_object = object;
@@ -69,7 +76,7 @@ public:
 
 private:
     const U* m_object = nullptr;
-    std::optional<U> m_copy;
+    [[no_unique_address]] std::conditional_t<COPYABLE, std::optional<U>, NoCopy> m_copy;
 };
 
 template <>

@@ -11,6 +11,8 @@
 #include <type_traits>
 
 #include "quarn/core/exception.h"
+#include "quarn/core/io/binaryioexception.h"
+#include "quarn/core/sourcelocation.h"
 
 namespace quarn::reflect::detail {
 
@@ -25,7 +27,7 @@ void writeRaw(std::ostream& out, const T& value)
 {
     out.write(reinterpret_cast<const char*>(&value), sizeof(T));
     if ((sizeof(T) == 2 || sizeof(T) == 4) && !out)
-        throw quarn::core::Exception("Failed to write " + std::to_string(sizeof(T)) + " bytes!");
+        throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
 }
 
 template <class T>
@@ -35,7 +37,7 @@ void readRaw(std::istream& in, T& value)
         T read{};
         in.read(reinterpret_cast<char*>(&read), sizeof(T));
         if (!in)
-            throw quarn::core::Exception("Failed to read " + std::to_string(sizeof(T)) + " bytes!");
+            throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
         value = read;
     } else {
         in.read(reinterpret_cast<char*>(&value), sizeof(T));

@@ -61,7 +61,7 @@ public:
                 in.read(text.data() + start, static_cast<std::streamsize>(piece));
             }
             if (!in)
-                throw quarn::core::Exception("Failed to read " + std::to_string(length) + " bytes!");
+                throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
             target = Value(std::move(text));
         } else if constexpr (!std::is_same_v<typename detail::StoredForm<T>::Type, T>) {
             auto stored = static_cast<typename detail::StoredForm<T>::Type>(object);

@@ -45,6 +45,11 @@ void RandomSeeds::seedRayTester()
     quarn::modules::ai::rayTesterRandom().setState(seed());
 }
 
+void RandomSeeds::seedMeshSeeders()
+{
+    quarn::visuals::MeshSeeder::seedSource().setState(seed());
+}
+
 void RandomSeeds::seedParticleEmitters()
 {
     quarn::physics::particlesystem::emitterSeedSource().setState(seed());
@@ -53,7 +58,7 @@ void RandomSeeds::seedParticleEmitters()
 void RandomSeeds::seedAll()
 {
     seedConvexHull();
-    quarn::visuals::MeshSeeder::seedSource().setState(seed());
+    seedMeshSeeders();
     seedRayTester();
     seedParticleEmitters();
     for (SeedHook hook : seedHooks())

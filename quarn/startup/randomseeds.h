@@ -22,6 +22,8 @@ public:
 
     static void seedConvexHull();
     static void seedRayTester();
+    // The source each new mesh seeder takes its state from.
+    static void seedMeshSeeders();
     // The source the clock-seeded particle emitters take their state from.
     static void seedParticleEmitters();
     // Every generator the list seeds, again, then the hooks.

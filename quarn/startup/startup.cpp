@@ -127,12 +127,20 @@ void registerPhysics()
     quarn::physicsreflectors::reflectPhysics();
 }
 
-// The ray testers' generator, then the fuzzy logic, state machine and agent
-// types scripts build AI from.
+// The fuzzy logic, state machine and agent types scripts build AI from,
+// then the ray testers' generator.
 void registerAi()
 {
-    RandomSeeds::seedRayTester();
     quarn::aireflectors::reflectAi();
+    RandomSeeds::seedRayTester();
+}
+
+// The navigation types, then the generator the mesh seeders (vegetation,
+// terrain scatter) draw their sequences from.
+void registerNavigation()
+{
+    quarn::navigationreflectors::reflectNavigation();
+    RandomSeeds::seedMeshSeeders();
 }
 
 // The game's generators join the engine's seeding, then its types.
@@ -170,52 +178,50 @@ const bool s_startedBeforeMain = runStartup();
 
 const std::vector<ModuleRegistration>& moduleRegistrations()
 {
-    // One line per module, in module order. Modules still to be written have
-    // their place marked; add the line when the module lands.
+    // One line per module, in module order.
     static const std::vector<ModuleRegistration> list = {
         {"core.assert", &installAssertHandlers},
         {"audio", &quarn::audioreflectors::reflectAudio},
         {"graphics.pixelformats", &quarn::graphics::PixelFormat::finishPredefinedFormats},
         {"math.seed", &RandomSeeds::seedConvexHull},
-        // {"objects.pools", ...}, the scene objects' block pool
         {"core", &quarn::corereflectors::reflectCore},
         {"system", &registerSystem},
         {"physics", &registerPhysics},
-        {"assets", &registerAssets}, // its two random seeds join when the module has them
+        {"assets", &registerAssets},
         {"ai", &registerAi},
         {"logic", &quarn::logicreflectors::reflectLogic},
-        {"lua", &quarn::luareflectors::reflectLua}, // the scene's block pools and render queues' pool set join when those modules land
+        {"lua", &quarn::luareflectors::reflectLua},
+        {"render", &quarn::renderreflectors::reflectRender},
         {"math", &quarn::mathreflectors::reflectMath},
+        {"objects", &registerObjects},
         {"animate", &quarn::animatereflectors::reflectAnimate},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
         // The one importer program start registers by hand, before the module registry.
         {"libjpeg", &quarn::libjpegreflectors::reflectLibJPEGImporter},
         {"io", &quarn::ioreflectors::reflectIo},
         {"openal", &quarn::openalreflectors::reflectOpenAL},
-        {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
         {"input", &quarn::inputreflectors::reflectInput},
         {"cg", &quarn::cgreflectors::reflectCg},
         {"opengl", &quarn::openglreflectors::reflectOpenGL},
         {"graphics", &registerGraphics},
-        {"objects", &registerObjects},
         {"maya", &quarn::mayareflectors::reflectMaya},
         {"scene", &quarn::scenereflectors::reflectScene},
-        {"render", &quarn::renderreflectors::reflectRender},
         {"visuals", &quarn::visualsreflectors::reflectVisuals},
         {"serialize", &quarn::serializereflectors::reflectSerialize},
         {"reflect", &registerReflect},
         {"framework", &quarn::frameworkreflectors::reflectFramework},
-        {"navigation", &quarn::navigationreflectors::reflectNavigation},
+        {"navigation", &registerNavigation},
         {"truetype", &registerTrueType},
         {"gui", &quarn::guireflectors::reflectGui},
+        // The engine modules: the importers, effects and bindings.
         {"tinyxml", &quarn::tinyxmlreflectors::reflectTinyXmlDocument},
-        // {"engine modules", ...}, the importers, effects and bindings
+        {"oggvorbis", &quarn::oggvorbisreflectors::reflectOggVorbis},
+        {"lib3ds", &quarn::lib3dsreflectors::reflectLib3ds},
         {"libpng", &quarn::libpngreflectors::reflectLibPNG},
         {"import", &quarn::importreflectors::reflectImport},
-        {"dds", &quarn::ddsreflectors::reflectDDS},
-        {"lib3ds", &quarn::lib3dsreflectors::reflectLib3ds},
-        {"cal3d", &quarn::cal3dreflectors::reflectCal3D},
         {"fx", &quarn::fxreflectors::reflectFx},
+        {"dds", &quarn::ddsreflectors::reflectDDS},
+        {"cal3d", &quarn::cal3dreflectors::reflectCal3D},
         {"bullet", &quarn::bulletreflectors::reflectBullet},
         {"pebblewick", &registerPebblewick},
     };

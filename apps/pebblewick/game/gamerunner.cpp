@@ -119,13 +119,15 @@ bool runDialogKernel()
     Kernel kernel;
     CurrentKernel current(kernel);
     kernel.addComponent(new DebuggingComponent());
-    // The demo game shows its scripted menu, every other game the start
-    // dialog.
+    // The demo game shows its scripted menu, which plays sounds; every other
+    // game the start dialog.
     StageRefPtr dialogStage;
-    if (Settings::registryMutable().getValue("game.name") == "demo")
+    if (Settings::registryMutable().getValue("game.name") == "demo") {
+        kernel.addComponent(new Audio());
         dialogStage = new Menu("menu", "menu.lua");
-    else
+    } else {
         dialogStage = new StartDialog();
+    }
     auto* setup = static_cast<SetupStage*>(dialogStage.get());
     auto* manager = new StageManager();
     auto* graphics = new MiniGraphics();

@@ -7,6 +7,7 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/assert.h"
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/posix/crashhandler.h"
 #include "quarn/core/system/posix/posixplatform.h"
@@ -33,6 +34,10 @@ bool DebuggingComponent::initImpl(Kernel&)
             feenableexcept(FE_DIVBYZERO);
         }
     }
+    // Exceptions of a retail game carry no stack trace: nobody reads one
+    // there, and a stack walk for every exception costs.
+    if (isRetail)
+        quarn::core::debug::StackTrace::enabled = false;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/audio/audiodevice.h"
 #include "quarn/audio/audioupdatethread.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
@@ -252,6 +253,8 @@ void Kernel::safeShutdown()
         m_components.clear();
         if (isDisplayOpen())
             m_display->close();
+        if (quarn::audio::AudioDevice::hasInstance())
+            quarn::audio::AudioDevice::instance().close();
         try {
             assets::AssetManager::dropAllProviders();
             assets::ResourceManager::forgetProviders();

@@ -9,6 +9,7 @@
 #include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/audio/radio.h"
 #include "apps/pebblewick/audio/soundsystem.h"
+#include "apps/pebblewick/localization/languagetable.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/achievementlistener.h"
 #include "apps/pebblewick/persistence/highscore.h"
@@ -88,10 +89,13 @@ public:
         if (!record)
             return;
         const int total = record->totalBoringStones;
-        if (Scenario* scenario = LevelServices::current()->getScenario()) {
-            const std::string text = "****[textures.bubbleimages.bubblestone]****\n\n     *" +
-                                     std::to_string(newValue) + " of " + std::to_string(total) + "*";
-            scenario->showBubbleText("radio", widen(text), 2.5f);
+        // A full-screen picture of the overlay keeps the radio quiet.
+        Scenario* scenario = LevelServices::current()->getScenario();
+        if (scenario && !scenario->isQuadOverlayShown()) {
+            const std::wstring text =
+                widen("****[textures.bubbleimages.bubblestone]****\n\n     *" + std::to_string(newValue) + " ") +
+                translate(scenario->getLanguageTable(), "of") + widen(" " + std::to_string(total) + "*");
+            scenario->showBubbleText("radio", text, 2.5f);
         }
         if (total > 0 && newValue == total) {
             const int k = levelIndex(STONE_LEVELS, persistence::levelLeaderboardId(levelName));

@@ -1,5 +1,7 @@
 #include "apps/pebblewick/renderer/rendertargetmanager.h"
 
+#include "quarn/graphics/texturerendertarget.h"
+
 namespace quarn::pebblewick::renderer {
 
 void RenderTargetManager::registerRenderTarget(int index, quarn::graphics::RenderTarget* target)
@@ -13,6 +15,27 @@ quarn::graphics::RenderTarget* RenderTargetManager::getRenderTarget(int index) c
     if (index < 0 || static_cast<std::size_t>(index) >= TARGET_COUNT)
         return nullptr;
     return m_targets[index].get();
+}
+
+namespace {
+
+const quarn::graphics::TextureRenderTarget* textureTarget(quarn::graphics::RenderTarget* target)
+{
+    return dynamic_cast<const quarn::graphics::TextureRenderTarget*>(target);
+}
+
+} // namespace
+
+quarn::graphics::Texture* RenderTargetManager::getColorBuffer(int index) const
+{
+    const quarn::graphics::TextureRenderTarget* target = textureTarget(getRenderTarget(index));
+    return target ? target->getColorTexture() : nullptr;
+}
+
+quarn::graphics::Texture* RenderTargetManager::getDepthBuffer(int index) const
+{
+    const quarn::graphics::TextureRenderTarget* target = textureTarget(getRenderTarget(index));
+    return target ? target->getDepthTexture() : nullptr;
 }
 
 void RenderTargetManager::clear()

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "quarn/graphics/rendertarget.h"
+#include "quarn/graphics/texture.h"
 
 namespace quarn::pebblewick::renderer {
 
@@ -28,6 +29,11 @@ public:
     void registerRenderTarget(int index, quarn::graphics::RenderTarget* target);
     // Empty for an unused slot or an index outside the slots.
     quarn::graphics::RenderTarget* getRenderTarget(int index) const;
+    // The first colour and the first depth texture of the slot's target;
+    // empty when the slot is empty or its target renders into no such
+    // texture.
+    quarn::graphics::Texture* getColorBuffer(int index) const;
+    quarn::graphics::Texture* getDepthBuffer(int index) const;
     void clear();
 
 private:

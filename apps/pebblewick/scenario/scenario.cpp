@@ -471,6 +471,12 @@ void Scenario::hideStatusBubble() { takeOff(m_statusBubble); }
 
 void Scenario::hideFullscreenImage() { m_barController->showFullscreenImage(std::string()); }
 
+bool Scenario::isQuadOverlayShown() const
+{
+    const quarn::objects::Node* quad = m_barController ? m_barController->getQuadNode() : nullptr;
+    return quad && !quad->isHidden();
+}
+
 void Scenario::attachController(quarn::logic::NodeController* controller)
 {
     if (controller)

@@ -127,6 +127,7 @@ public:
     void afterRestore();
 
     // ---- immediate services ----
+    // Under the actor's name; a name already taken keeps its first actor.
     void registerActor(ScenarioActor* actor);
     // The actor registered under that name, or null.
     ScenarioActor* getActor(const std::string& name) const;
@@ -153,6 +154,8 @@ public:
     void hideStatusBubble();
     // Takes a full-screen image of the overlay away.
     void hideFullscreenImage();
+    // Whether the quad overlay covers the screen now.
+    bool isQuadOverlayShown() const;
     void attachController(quarn::logic::NodeController* controller);
     const std::vector<quarn::core::RefPtr<quarn::logic::NodeController>>& getControllers() const
     {

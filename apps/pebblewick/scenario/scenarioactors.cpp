@@ -21,8 +21,10 @@ void Scenario::registerDefaultActors()
 
 void Scenario::registerActor(ScenarioActor* actor)
 {
+    // Held at once, so that an actor refused for its taken name is freed.
+    const quarn::core::RefPtr<ScenarioActor> held(actor);
     if (actor)
-        m_actors[actor->getName()] = actor;
+        m_actors.emplace(actor->getName(), held);
 }
 
 ScenarioActor* Scenario::getActor(const std::string& name) const

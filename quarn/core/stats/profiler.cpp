@@ -6,6 +6,7 @@
 #include <new>
 
 #include "quarn/core/exception.h"
+#include "quarn/core/io/binaryioexception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/stats/cpuclock.h"
 #include "quarn/core/stats/textprofileroutputhandler.h"
@@ -172,6 +173,17 @@ void Profiler::outputStatistics(ProfilerOutputHandler& handler)
     handler.endOutput();
 }
 
+namespace {
+
+[[noreturn]] void throwWriteFailure(const std::string& fileName, const char* file, int line, const char* function)
+{
+    quarn::io::FileWriteException failure(file, line, function);
+    failure.setFileName(fileName);
+    throw failure;
+}
+
+} // namespace
+
 void Profiler::outputStatisticsToFile(const std::string& fileName)
 {
     // Written beside the target and renamed into place, so a crash never
@@ -180,18 +192,18 @@ void Profiler::outputStatisticsToFile(const std::string& fileName)
     {
         std::ofstream out(temporary, std::ios::out | std::ios::trunc);
         if (!out.good())
-            QUARN_THROW(Exception, "Error writing to file (in '" + fileName + "')");
+            throwWriteFailure(fileName, QUARN_SOURCE_POSITION);
         TextProfilerOutputHandler handler(out);
         outputStatistics(handler);
         out.close();
         if (out.fail()) {
             std::remove(temporary.c_str());
-            QUARN_THROW(Exception, "Error writing to file (in '" + fileName + "')");
+            throwWriteFailure(fileName, QUARN_SOURCE_POSITION);
         }
     }
     if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
         std::remove(temporary.c_str());
-        QUARN_THROW(Exception, "Error writing to file (in '" + fileName + "')");
+        throwWriteFailure(fileName, QUARN_SOURCE_POSITION);
     }
 }
 

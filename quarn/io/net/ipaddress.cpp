@@ -1,6 +1,5 @@
 #include "quarn/io/net/ipaddress.h"
 
-#include <charconv>
 #include <vector>
 
 #include "quarn/core/exception.h"
@@ -16,15 +15,14 @@ namespace {
                 "Unrecognized address format'" + text + "'. Must be like 127.0.0.1:1234 ");
 }
 
-// A whole decimal number no larger than the limit; anything else refuses the text.
-unsigned readNumber(const std::string& piece, unsigned limit, const std::string& text)
+// A piece that cannot be read counts as 0; one past the limit would spill
+// into the neighbouring bytes, so it refuses the text.
+unsigned readNumber(const std::string& piece, int limit, const std::string& text)
 {
-    unsigned value = 0;
-    const char* end = piece.data() + piece.size();
-    auto [at, error] = std::from_chars(piece.data(), end, value);
-    if (error != std::errc() || at != end || value > limit)
+    const int value = quarn::io::parseInt(piece, 0);
+    if (value < 0 || value > limit)
         refuse(text);
-    return value;
+    return static_cast<unsigned>(value);
 }
 
 } // namespace

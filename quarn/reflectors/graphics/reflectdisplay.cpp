@@ -15,8 +15,12 @@
 #include "quarn/graphics/shadestate.h"
 #include "quarn/graphics/stencilbufferstate.h"
 #include "quarn/graphics/texturestate.h"
-// compile() takes a vertex buffer: reflecting it with the class incomplete
-// would give the pointer a second, unmergeable type_info.
+// compile() and the create operations take and give buffers: reflecting them
+// with the classes incomplete would give the pointers second, unmergeable
+// type_infos.
+#include "quarn/graphics/indexbuffer.h"
+#include "quarn/graphics/pixelbuffer.h"
+#include "quarn/graphics/rendertarget.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/graphics/graphicsreflectors.h"
@@ -89,8 +93,10 @@ quarn::reflect::Type* reflectDisplay()
         .method("createShaderProgramState", &Display::createShaderProgramState)
         .method("createStencilBufferState", &Display::createStencilBufferState)
         .method("createTextureState", &Display::createTextureState)
-        // The create operations of buffers and render targets join as their
-        // classes are registered.
+        .method("createVertexBuffer", &Display::createVertexBuffer)
+        .method("createIndexBuffer", &Display::createIndexBuffer)
+        .method("createPixelBuffer", &Display::createPixelBuffer)
+        .method("createRenderTarget", &Display::createRenderTarget)
         .method("beginScene", &Display::beginScene)
         .method("endScene", &Display::endScene)
         .method("setAmbient", &Display::setAmbient)

@@ -271,9 +271,7 @@ void reflectTextureState()
                            },
                            [](T&, TextureUnit* const&) {}, [](T&, TextureUnit* const&) {}, [](T&) {}});
     r.lastProperty()->annotationSet().getOrAddContainerAnnotation()->setReadOnly(true);
-    r.refPtr();
-    // `merge` takes an abstract state, which method arguments cannot carry
-    // yet.
+    r.method("merge", &T::merge).refPtr();
 }
 
 void reflectShaderProgramState()

@@ -149,7 +149,10 @@ void reflectManagers()
     const DeviceReach devices{&InputManager::devices};
     quarn::reflect::addContainerProperty(manager, "devices",
                                          new quarn::reflect::STLContainerElementIterator<DeviceReach>(devices),
-                                         new quarn::reflect::STLContainerElementCounter<DeviceReach>(devices));
+                                         new quarn::reflect::STLContainerElementCounter<DeviceReach>(devices))
+        ->annotationSet()
+        .getOrAddContainerAnnotation()
+        ->setElementGetter(new quarn::reflect::IndexedElementGetter<DeviceReach>(devices));
     const BindingReach bindings{&InputManager::bindings};
     quarn::reflect::addContainerProperty(manager, "bindings",
                                          new quarn::reflect::STLContainerElementIterator<BindingReach>(bindings),

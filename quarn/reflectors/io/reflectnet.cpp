@@ -1,3 +1,4 @@
+#include "quarn/core/refcounted.h"
 #include "quarn/core/updateable.h"
 #include "quarn/io/net/connection.h"
 #include "quarn/io/net/ipaddress.h"
@@ -46,8 +47,12 @@ void reflectNet()
         .method("isOpen", &Socket::isOpen)
         .method("initSockets", &Socket::initSockets)
         .method("shutdownSockets", &Socket::shutdownSockets);
+    // Counted, so that scripts hold connections and peers by reference
+    // like everything else that runs in the frame loop.
     Reflector<Connection>("quarn::io::net::Connection")
+        .base<quarn::core::RefCounted>()
         .base<quarn::core::Updateable>()
+        .constructor<std::uint32_t, double>({"protocol", "timeout"})
         .method("start", &startConnection)
         .method("stop", &Connection::stop)
         .method("listen", &Connection::listen)
@@ -55,6 +60,8 @@ void reflectNet()
         .method("sendPacket", &Connection::sendPacket)
         .method("receivePacket", &Connection::receivePacket);
     Reflector<Peer>("quarn::io::net::Peer")
+        .base<quarn::core::Updateable>()
+        .base<quarn::core::RefCounted>()
         .constructor<>()
         .method("update", &Peer::update)
         .method("listen", &listenPeer)

@@ -7,11 +7,11 @@
 #include "quarn/reflect/containerelementnotfoundexception.h"
 #include "quarn/reflect/containerproperty.h"
 #include "quarn/reflect/defaultvalueannotation.h"
-#include "quarn/reflect/editorannotation.h"
 #include "quarn/reflect/propertylistenerannotation.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflectors/objects/objectsreflectors.h"
+#include "quarn/toolbase/editorannotation.h"
 
 namespace quarn::objectsreflectors {
 
@@ -141,13 +141,13 @@ quarn::reflect::Type* reflectNode()
         .property("visual", &Node::getVisual, &Node::setVisual)
         .annotateProperty(listenable<Visual*>())
         .property("translation", &Node::getTranslation, &Node::setTranslation)
-        .annotateProperty(new quarn::reflect::EditorAnnotation("Transform"))
+        .annotateProperty(new quarn::toolbase::EditorAnnotation("Transform"))
         .annotateProperty(listenable<Vector>())
         .property("scale", &Node::getScale, &Node::setScale)
-        .annotateProperty(new quarn::reflect::EditorAnnotation("Transform"))
+        .annotateProperty(new quarn::toolbase::EditorAnnotation("Transform"))
         .annotateProperty(listenable<Vector>())
         .property("rotation", &Node::getRotation, &Node::setRotation)
-        .annotateProperty(new quarn::reflect::EditorAnnotation("Transform"))
+        .annotateProperty(new quarn::toolbase::EditorAnnotation("Transform"))
         .annotateProperty(listenable<Quaternion>());
     quarn::reflect::Property* children = quarn::reflect::addContainerProperty(
         reflector, "children", new ChildIterator, new ChildCounter, new ChildAdder, new ChildRemover);

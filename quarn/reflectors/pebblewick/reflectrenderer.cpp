@@ -58,6 +58,8 @@ quarn::reflect::Type* reflectRenderTargetManager()
     return quarn::reflect::Reflector<R>("quarn::pebblewick::renderer::RenderTargetManager")
         .method("registerRenderTarget", &R::registerRenderTarget)
         .method("getRenderTarget", &R::getRenderTarget)
+        .method("getColorBuffer", &R::getColorBuffer)
+        .method("getDepthBuffer", &R::getDepthBuffer)
         .enumeration<R::RenderTargetIndex>("quarn::pebblewick::renderer::RenderTargetManager::RenderTargetIndex",
                                            {{"RT_SHADOW_MAP", R::RT_SHADOW_MAP},
                                             {"RT_PRE_PASS", R::RT_PRE_PASS},

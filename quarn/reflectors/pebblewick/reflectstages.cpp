@@ -5,6 +5,7 @@
 #include "apps/pebblewick/stage/updateablecomposite.h"
 #include "quarn/assets/resourceprovider.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -82,19 +83,26 @@ quarn::reflect::Type* reflectStage()
 
 quarn::reflect::Type* reflectStageManager()
 {
-    return quarn::reflect::Reflector<StageManager>("quarn::pebblewick::StageManager")
-        .method("instance", &StageManager::instance)
+    quarn::reflect::Reflector<StageManager> reflector("quarn::pebblewick::StageManager");
+    reflector.method("instance", &StageManager::instance)
         .property("current", &StageManager::getCurrent)
         .property("renderer", &StageManager::getRenderer)
+        // The stage lists of the shipped games call it; new scripts add to
+        // `stages`.
         .method("addStage", &StageManager::addStage)
-        .method("removeStage", &StageManager::removeStage)
-        .method("clearStages", &StageManager::clearStages)
         .method("activateStage", &StageManager::activateStage)
         .method("deactivateStage", &StageManager::deactivateStage)
         .method("getStageByName", &StageManager::getStageByName)
         .method("startDefaultStage", &StageManager::startDefaultStage)
         .method("getActiveLevel", &StageManager::findActiveLevel)
-        .type();
+        .property("stages", &StageManager::getStages);
+    quarn::assetsreflectors::makeContainer<StageManager, quarn::pebblewick::StageRefPtr>(
+        reflector.lastProperty(),
+        {[](StageManager& manager) { return manager.getStages(); },
+         [](StageManager& manager, const quarn::pebblewick::StageRefPtr& stage) { manager.addStage(stage.get()); },
+         [](StageManager& manager, const quarn::pebblewick::StageRefPtr& stage) { manager.removeStage(stage.get()); },
+         [](StageManager& manager) { manager.clearStages(); }});
+    return reflector.type();
 }
 
 quarn::reflect::Type* reflectLevelRenderPass()

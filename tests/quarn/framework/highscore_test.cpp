@@ -124,7 +124,7 @@ TEST_F(HighScoreTest, NegativeEntryCountEmptiesTheTable)
     EXPECT_TRUE(table->getRoot()->getChildren().empty());
 }
 
-TEST_F(HighScoreTest, LinesShowTheirRowsAndRunDownFromTheBest)
+TEST_F(HighScoreTest, LinesShowTheirRowsAndRiseFromTheBest)
 {
     table->setEntryCount(3);
     table->submit(20, "a");
@@ -132,7 +132,7 @@ TEST_F(HighScoreTest, LinesShowTheirRowsAndRunDownFromTheBest)
     const auto& children = table->getRoot()->getChildren();
     const float step = 2.0f / 600.0f * static_cast<float>(table->getFont()->getSize()) * 1.1f;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        EXPECT_FLOAT_EQ(children[i]->getTranslation().y, -step * static_cast<float>(i)) << i;
+        EXPECT_FLOAT_EQ(children[i]->getTranslation().y, step * static_cast<float>(i)) << i;
         EXPECT_FLOAT_EQ(children[i]->getScale().x, 2.0f / 800.0f);
         EXPECT_FLOAT_EQ(children[i]->getScale().y, 2.0f / 600.0f);
     }

@@ -176,4 +176,26 @@ TEST(TextHelpers, EndsWithSplitAndOrder)
     EXPECT_FALSE(less("a", "a"));
 }
 
+TEST(TextHelpers, NumbersAreReadFromTheStartOrLeaveTheInitialValue)
+{
+    struct Case
+    {
+        const char* text;
+        int asInt;
+        unsigned asUnsigned;
+        unsigned asHex;
+    };
+    // Initial values 7, 7u and 7u.
+    const Case cases[] = {
+        {"42", 42, 42u, 0x42u},   {" 12abc", 12, 12u, 0x12abcu}, {"-3", -3, 4294967293u, 4294967293u},
+        {"ff", 7, 7u, 0xffu},     {"", 7, 7u, 7u},              {"x1", 7, 7u, 7u},
+        {"99999999999", 7, 7u, 7u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quarn::io::parseInt(c.text, 7), c.asInt) << c.text;
+        EXPECT_EQ(quarn::io::parseUnsigned(c.text, 7u), c.asUnsigned) << c.text;
+        EXPECT_EQ(quarn::io::parseUnsigned(c.text, 7u, true), c.asHex) << c.text;
+    }
+}
+
 } // namespace

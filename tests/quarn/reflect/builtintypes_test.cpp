@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "quarn/core/exception.h"
+#include "quarn/core/io/binaryioexception.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
@@ -138,7 +139,7 @@ TEST(BuiltinTypes, TextLengthBeyondTheStreamIsRefusedWithoutReservingIt)
 {
     // Claims 0xFFFFFFF0 bytes but carries three: ASan would report a 4 GiB
     // allocation if the claimed length were reserved up front.
-    EXPECT_THROW(readBinary<std::string>(std::string("\xF0\xFF\xFF\xFF" "abc", 7)), quarn::core::Exception);
+    EXPECT_THROW(readBinary<std::string>(std::string("\xF0\xFF\xFF\xFF" "abc", 7)), quarn::io::FileReadException);
     EXPECT_EQ(readBinary<std::string>(std::string("\x03\x00\x00\x00" "abc", 7)), "abc");
 }
 
@@ -159,15 +160,37 @@ TEST(BuiltinTypes, ShortBinaryReads)
 {
     Value target;
     std::istringstream two(std::string("\x01\x02", 2));
-    EXPECT_THROW(typeOf<int>()->getReader()->readBinary(two, target), quarn::core::Exception);
+    EXPECT_THROW(typeOf<int>()->getReader()->readBinary(two, target), quarn::io::FileReadException);
     std::istringstream again(std::string("\x01\x02", 2));
     Value doubleTarget;
     typeOf<double>()->getReader()->readBinary(again, doubleTarget);
     EXPECT_TRUE(again.fail());
     std::istringstream shortText(std::string("\x05\x00\x00\x00" "ab", 6));
     Value text(std::string("kept"));
-    EXPECT_THROW(typeOf<std::string>()->getReader()->readBinary(shortText, text), quarn::core::Exception);
+    EXPECT_THROW(typeOf<std::string>()->getReader()->readBinary(shortText, text), quarn::io::FileReadException);
     EXPECT_EQ(text.getValue<std::string>(), "kept");
+}
+
+// A stream that refuses every write, like a full disk.
+class FullDisk : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(BuiltinTypes, FailedGuardedWritesThrowAWriteFailure)
+{
+    FullDisk disk;
+    std::ostream out(&disk);
+    for (const Value& value : {Value(7), Value(short(7)), Value(std::string("ab"))}) {
+        out.clear();
+        EXPECT_THROW(value.getWriter()->writeBinary(out, value), quarn::io::FileWriteException)
+            << value.type()->name();
+    }
+    out.clear();
+    const Value silent(7.5);
+    silent.getWriter()->writeBinary(out, silent);
+    EXPECT_TRUE(out.fail()) << "a double's failed write only fails the stream";
 }
 
 TEST(BuiltinTypes, Comparators)

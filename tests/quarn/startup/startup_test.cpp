@@ -19,6 +19,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/startup/randomseeds.h"
+#include "quarn/visuals/meshseeder.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
     for (const auto& entry : quarn::startup::moduleRegistrations())
         listed.push_back(entry.module);
     EXPECT_EQ(quarn::startup::registeredModules(), listed);
-    // One module a line, in start-up order.
+    // One module a line, in start-up order: the order the modules' tables
+    // and registrations have always had, the start values and types a later
+    // module may rely on coming first.
     const std::vector<std::string> expected = {
         "core.assert",
         "audio",
@@ -47,21 +50,20 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "ai",
         "logic",
         "lua",
+        "render",
         "math",
+        "objects",
         "animate",
         "lzma",
         "libjpeg",
         "io",
         "openal",
-        "oggvorbis",
         "input",
         "cg",
         "opengl",
         "graphics",
-        "objects",
         "maya",
         "scene",
-        "render",
         "visuals",
         "serialize",
         "reflect",
@@ -70,12 +72,13 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "truetype",
         "gui",
         "tinyxml",
+        "oggvorbis",
+        "lib3ds",
         "libpng",
         "import",
-        "dds",
-        "lib3ds",
-        "cal3d",
         "fx",
+        "dds",
+        "cal3d",
         "bullet",
         "pebblewick",
     };
@@ -170,6 +173,7 @@ TEST(StartupTest, SeedsAreSettableForTests)
     EXPECT_EQ(quarn::pebblewick::performatorRandom().getState(), 1234u);
     EXPECT_EQ(quarn::pebblewick::contactHandlerRandom().getState(), 1234u);
     EXPECT_EQ(quarn::pebblewick::stoneBoxRandom().getState(), 1234u);
+    EXPECT_EQ(quarn::visuals::MeshSeeder::seedSource().getState(), 1234u);
 
     RandomSeeds::clearFixedSeed();
     EXPECT_NE(RandomSeeds::seed(), 1234u) << "back to the calendar time";

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "apps/pebblewick/game/gamerunner.h"
+#include "apps/pebblewick/kernel/audio.h"
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/menu/menu.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/audio/audiodevice.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/core/updateable.h"
 #include "quarn/graphics/display.h"
@@ -39,6 +41,9 @@ public:
         ++frames;
         if (menu && menu->getState() == Stage::STAGE_ACTIVE && !seen) {
             seen = true;
+            for (const auto& component : running->getComponents())
+                audio = audio || dynamic_cast<kernel::Audio*>(component.get());
+            audioDevice = quarn::audio::AudioDevice::hasInstance();
             width = quarn::graphics::Display::instance().width();
             height = quarn::graphics::Display::instance().height();
             entries = menu->getResolutionChoice()->getEntries();
@@ -70,6 +75,8 @@ public:
 
     int frames = 0;
     bool seen = false;
+    bool audio = false;
+    bool audioDevice = false;
     unsigned width = 0;
     unsigned height = 0;
     std::vector<std::u16string> entries;
@@ -110,6 +117,8 @@ TEST_F(DemoMenuKernelTest, TheDemoGameStartsThroughTheScriptedMenu)
     EXPECT_LT(player.frames, 200);
     EXPECT_EQ(player.width, 1024u);
     EXPECT_EQ(player.height, 576u);
+    EXPECT_TRUE(player.audio) << "the menu's sounds need the audio component";
+    EXPECT_TRUE(player.audioDevice);
     EXPECT_EQ(player.entries, player.sizes) << "one entry per size";
     ASSERT_FALSE(player.entries.empty());
 

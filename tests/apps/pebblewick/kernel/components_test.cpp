@@ -20,6 +20,8 @@
 #include "quarn/audio/audiodevice.h"
 #include "quarn/audio/audioupdatethread.h"
 #include "quarn/audio/nullaudiodevice.h"
+#include "quarn/core/debug/stacktrace.h"
+#include "quarn/core/exception.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/graphics/display.h"
 #include "quarn/input/genericdevices.h"
@@ -48,7 +50,8 @@ protected:
         m_kernel.destroy();
         Kernel::setInstance(nullptr);
         Settings::instance().release();
-        kernel::isBaking = kernel::isTesting = kernel::isNonInteractive = false;
+        kernel::isBaking = kernel::isTesting = kernel::isNonInteractive = kernel::isRetail = false;
+        quarn::core::debug::StackTrace::enabled = true;
         quarn::input::InputManager::destroyInputManager();
         quarn::graphics::Display::destroyDisplay();
         quarn::audio::AudioDevice::destroyAudioDevice();
@@ -95,6 +98,16 @@ TEST_F(ComponentTest, TheGameKernelRunsOnNullDevices)
     EXPECT_FALSE(quarn::input::InputManager::exists());
     EXPECT_FALSE(quarn::audio::AudioDevice::hasInstance());
     EXPECT_EQ(m_kernel.getDisplay(), nullptr);
+}
+
+TEST_F(ComponentTest, RetailModeMakesExceptionsWithoutStackTraces)
+{
+    parse({});
+    kernel::isRetail = true;
+    EXPECT_GT(quarn::core::Exception("Disk full").getStackTrace()->getFrameCount(), 0) << "captured until then";
+    add<kernel::DebuggingComponent>();
+    ASSERT_TRUE(m_kernel.init());
+    EXPECT_EQ(quarn::core::Exception("Disk full").getStackTrace()->getFrameCount(), 0);
 }
 
 TEST_F(ComponentTest, TheModeIsFixedUpWhereItCannotBeHad)
@@ -188,6 +201,32 @@ TEST_F(ComponentTest, TheAudioThreadEndsWithTheComponentEvenWithoutShutdown)
         EXPECT_TRUE(quarn::audio::AudioUpdateThread::isRunning());
     }
     EXPECT_FALSE(quarn::audio::AudioUpdateThread::isRunning());
+}
+
+// A device that remembers being closed.
+class ClosingAudioDevice : public quarn::audio::NullAudioDevice
+{
+public:
+    explicit ClosingAudioDevice(int& closes) : m_closes(closes) {}
+    void close() override { ++m_closes; }
+
+private:
+    int& m_closes;
+};
+
+TEST_F(ComponentTest, SafeShutdownClosesTheAudioDevice)
+{
+    parse({});
+    int closes = 0;
+    quarn::audio::AudioDevice::setInstance(new ClosingAudioDevice(closes));
+    m_kernel.safeShutdown();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(m_kernel.getState(), Kernel::KERNEL_UNINITIALIZED);
+
+    // Without a device there is nothing to close, and none is made.
+    quarn::audio::AudioDevice::destroyAudioDevice();
+    m_kernel.safeShutdown();
+    EXPECT_FALSE(quarn::audio::AudioDevice::hasInstance());
 }
 
 TEST_F(ComponentTest, AltF4ClosesTheKernel)

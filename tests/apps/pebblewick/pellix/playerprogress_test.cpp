@@ -13,7 +13,10 @@
 #include "apps/pebblewick/audio/tapetitletable.h"
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/localization/languagetable.h"
+#include "apps/pebblewick/scenario/barcontroller.h"
 #include "apps/pebblewick/scenario/scenario.h"
+#include "quarn/objects/node.h"
 #include "tests/apps/pebblewick/model/worldtestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -410,6 +413,21 @@ TEST_F(PlayerProgressTest, AllStonesOrTapesOfALevelUnlockTheirAchievements)
     EXPECT_FALSE(profile->isAchievementUnlocked(7));
     progress->collectItem(named("tape_02").get());
     EXPECT_TRUE(profile->isAchievementUnlocked(7));
+    stage.scenario->clearCalls();
+
+    // The player's language says "of"; a quad overlay on screen keeps the
+    // radio quiet.
+    stage.scenario->editLanguageTable()[quarn::pebblewick::hashText("of")] = L"von";
+    progress->editStats()[PlayerProgress::STAT_BORING_STONES] = 0;
+    progress->collectItem(named("boringstone").get());
+    ASSERT_EQ(stage.scenario->calls().size(), 1u);
+    EXPECT_EQ(stage.scenario->calls()[0],
+              "showBubbleText(radio, ****[textures.bubbleimages.bubblestone]****\n\n     *1 von 2*, 2.5)");
+    stage.scenario->getBarController()->getQuadNode()->hide(false, true);
+    ASSERT_TRUE(stage.scenario->isQuadOverlayShown());
+    progress->collectItem(named("boringstone").get());
+    EXPECT_EQ(stage.scenario->calls().size(), 1u);
+    stage.scenario->getBarController()->getQuadNode()->hide(true, true);
 
     // Without a record of the level nothing is shown or unlocked.
     stage.name = "05inside";
@@ -417,7 +435,7 @@ TEST_F(PlayerProgressTest, AllStonesOrTapesOfALevelUnlockTheirAchievements)
     progress = nullptr;
     other->startLevel(stage);
     other->collectItem(named("boringstone").get());
-    EXPECT_EQ(stage.scenario->calls().size(), 2u);
+    EXPECT_EQ(stage.scenario->calls().size(), 1u);
     EXPECT_FALSE(profile->isAchievementUnlocked(6));
 }
 

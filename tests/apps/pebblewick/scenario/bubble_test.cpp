@@ -223,7 +223,8 @@ TEST_F(BubbleTest, ADialogueBubbleMovesAboveTheStatusBubble)
 
 TEST_F(BubbleTest, TheTailAimsAtTheSpeakerClampedToTheScreen)
 {
-    speakerAt(-1000.0f, 0.0f, -10.0f);
+    // The player's anchor sits 0.25 above the node.
+    speakerAt(-1000.0f, -0.25f, -10.0f);
     const BubbleRefPtr shown = bubble(L"");
     shown->showTail();
     shown->update(0.0, 0.1);

@@ -46,6 +46,11 @@ public:
 
     double getDirectorClock() override { return clock; }
     Scheduler* getDirectorScheduler() override { return scheduler.get(); }
+    // Any address will do: the hooks do not read the world.
+    quarn::pebblewick::WorldModel* getDirectorWorld() override
+    {
+        return reinterpret_cast<quarn::pebblewick::WorldModel*>(this);
+    }
     quarn::objects::Camera* getLevelCamera() override { return camera.get(); }
     void setDirectorTimeFactor(double factor) override { timeFactor = factor; }
     void setCutsceneInputRunning(bool running) override { inputRunning = running; }
@@ -146,11 +151,9 @@ protected:
         quarn::pebblewick::ScenarioActor::World hooks;
         hooks.playerNode = [](quarn::pebblewick::WorldModel*) { return speakerNode.get(); };
         quarn::pebblewick::ScenarioActor::setWorld(hooks);
+        // The default "pellix" speaks from the node the hooks give.
         scenario = new Scenario(&level);
         level.director = scenario.get();
-        // Any address will do: the hooks do not read the world.
-        scenario->registerActor(new quarn::pebblewick::ScenarioActor(
-            "pellix", reinterpret_cast<quarn::pebblewick::WorldModel*>(&level), quarn::math::Vector()));
     }
 
     void TearDown() override
@@ -218,6 +221,21 @@ TEST_F(DirectorTest, ADialogueHoldsTheQueueAndTheWaitKeepsTheSpacing)
 
 // The line is done 0.01 s after its text is complete; the continue before
 // that does nothing.
+// A script's actor under a name already taken is refused and freed; one
+// under a new name joins.
+TEST_F(DirectorTest, ATakenActorNameKeepsTheFirstActor)
+{
+    quarn::pebblewick::ScenarioActor* first = scenario->getActor("pellix");
+    ASSERT_NE(first, nullptr);
+    scenario->registerActor(new quarn::pebblewick::ScenarioActor("pellix", nullptr, quarn::math::Vector(1, 2, 3)));
+    EXPECT_EQ(scenario->getActor("pellix"), first);
+    EXPECT_FLOAT_EQ(first->getOffset().y, 0.25f);
+    RefPtr<quarn::pebblewick::ScenarioActor> guide(
+        new quarn::pebblewick::ScenarioActor("guide", nullptr, quarn::math::Vector()));
+    scenario->registerActor(guide.get());
+    EXPECT_EQ(scenario->getActor("guide"), guide.get());
+}
+
 TEST_F(DirectorTest, ReleaseNeedsABlockerThatIsDone)
 {
     scenario->setFrozen(true);

@@ -84,9 +84,14 @@ public:
     }
     void speak(const std::string& actor, const std::string& key) override { asked.push_back(actor + " says " + key); }
     void silencePlayer() override { asked.push_back("silence"); }
+    // The director's default actors speak from this world, the antagonist
+    // among them.
+    WorldModel* getDirectorWorld() override { return directorWorld; }
+    bool hasAntagonist() override { return directorWorld != nullptr; }
 
     RadioControl* radio = nullptr;
     soundsystem::SoundSystem* sounds = nullptr;
+    WorldModel* directorWorld = nullptr;
     std::map<std::string, std::wstring> controls;
 };
 
@@ -111,11 +116,10 @@ public:
         quarn::assets::ResourceManager::instance().registerProvider(&provider);
         world.nodes["pellix"] = new quarn::objects::Node();
         world.nodes["ghorm"] = new quarn::objects::Node();
+        level.directorWorld = world.asWorld();
         level.scenario = new Scenario(&level);
         for (int size : {20, 29, 36, 100})
             level.scenario->setFont(size, quarn::graphics::FontRefPtr(new quarn::graphics::Font(size)).get());
-        for (const char* name : {"pellix", "radio", "ghorm"})
-            level.scenario->registerActor(new ScenarioActor(name, world.asWorld(), quarn::math::Vector()));
     }
     ~SpeechFixture()
     {

@@ -1,4 +1,5 @@
 #include "quarn/core/exception.h"
+#include "quarn/core/io/binaryioexception.h"
 #include "quarn/core/stats/cpuclock.h"
 #include "quarn/core/stats/profiler.h"
 #include "quarn/core/stats/textprofileroutputhandler.h"
@@ -144,8 +145,14 @@ TEST_F(ProfilerTest, TableGoesToAFileAndAMissingDirectoryThrows)
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
     std::filesystem::remove_all(directory);
 
-    EXPECT_THROW(profiler.outputStatisticsToFile((directory / "missing" / "p.txt").string()),
-                 quarn::core::Exception);
+    const std::string missing = (directory / "missing" / "p.txt").string();
+    try {
+        profiler.outputStatisticsToFile(missing);
+        ADD_FAILURE() << "no exception";
+    } catch (const quarn::io::IOException& failure) {
+        EXPECT_NE(dynamic_cast<const quarn::io::FileWriteException*>(&failure), nullptr);
+        EXPECT_EQ(failure.getMessage(), "Error writing to file (in '" + missing + "')");
+    }
 }
 
 TEST_F(ProfilerTest, DisabledProfilerRecordsNothing)

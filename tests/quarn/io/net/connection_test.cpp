@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quarn/core/exception.h"
@@ -40,10 +41,21 @@ TEST(IPAddressTest, ReadsAndWritesItsTextForm)
     EXPECT_TRUE(IPAddress(128, 0, 0, 0, 0) < IPAddress(255, 0, 0, 0, 0)) << "compared unsigned";
 }
 
+// Each piece is read as far as it is a number, as every number of an
+// attribute is; one that is none counts as 0.
+TEST(IPAddressTest, PiecesAreReadAsFarAsTheyAreNumbers)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.2.3.x:80", "1.2.3.0:80"}, {"1.2.3.4:8O", "1.2.3.4:8"}, {"..1.2.3.4:5", "1.2.3.4:5"}};
+    for (const auto& [text, read] : cases)
+        EXPECT_EQ(IPAddress(std::string(text)).toString(), read) << text;
+}
+
 TEST(IPAddressTest, RefusesOtherShapesAndOutOfRangeParts)
 {
-    for (const char* text : {"localhost:80", "1.2.3:4", "1.2.3.4", "1.2.3.4:5:6", "256.1.1.1:80", "1.2.3.4:65536",
-                             "1.2.3.4:-1", "1.2.3.x:80", "1.2.3.4:8O"}) {
+    for (const char* text :
+         {"localhost:80", "1.2.3:4", "1.2.3.4", "1.2.3.4:5:6", "256.1.1.1:80", "1.2.3.4:65536", "1.2.3.4:-1",
+          "a.2.3.4:-5"}) {
         try {
             IPAddress address{std::string(text)};
             ADD_FAILURE() << text << " was accepted as " << address;

@@ -10,7 +10,11 @@
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/rectangle.h"
 #include "quarn/graphics/shaderprogramstate.h"
+#include "quarn/graphics/texture.h"
+#include "quarn/graphics/texturestate.h"
 #include "quarn/graphics/uniform.h"
+#include "quarn/graphics/rendertarget.h"
+#include "quarn/modules/lua/luascript.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -59,7 +63,8 @@ TEST(GraphicsReflectorsTest, EveryClassIsRegisteredWithItsMembers)
                                     "createAlphaBlendState", "createAlphaTestState", "createCullState",
                                     "createDepthBufferState", "createFillState", "createFogState", "createLightState",
                                     "createMaterialState", "createShadeState", "createShaderProgramState",
-                                    "createStencilBufferState", "createTextureState"},
+                                    "createStencilBufferState", "createTextureState", "createVertexBuffer",
+                                    "createIndexBuffer", "createPixelBuffer", "createRenderTarget"},
                                    {"CLEAR_FRAME_BUFFER", "CLEAR_DEPTH_BUFFER", "CLEAR_STENCIL_BUFFER", "CLEAR_ALL",
                                     "width", "height", "renderStateCache"},
                                    0});
@@ -168,6 +173,71 @@ TEST(GraphicsReflectorsTest, ScriptsFillTheUniformListsOfAShaderProgramState)
     state = nullptr;
     matrix = nullptr;
     Display::destroyDisplay();
+}
+
+} // namespace
+
+namespace {
+
+// Scripts that build render set-ups make their buffers and targets through
+// the display and combine texture states, as materials do.
+class GraphicsScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Display::destroyDisplay();
+        script = new quarn::lua::LuaScript;
+        script->loadString("function make()\n"
+                           "  local d = quarn.graphics.Display.instance()\n"
+                           "  local usage = quarn.graphics.DisplayBuffer.USAGE_STATIC\n"
+                           "  return { d:createVertexBuffer(usage), d:createIndexBuffer(usage),\n"
+                           "           d:createPixelBuffer(usage), d:createRenderTarget() }\n"
+                           "end\n"
+                           "function makeBuffers()\n"
+                           "  local made = make()\n"
+                           "  return #made\n"
+                           "end\n"
+                           "function target()\n"
+                           "  made = quarn.graphics.Display.instance():createRenderTarget()\n"
+                           "  return made\n"
+                           "end\n"
+                           "function merge(into, from) into:merge(from) end\n",
+                           "render.lua");
+        script->run();
+    }
+    void TearDown() override
+    {
+        script = nullptr;
+        Display::destroyDisplay();
+    }
+
+    quarn::core::RefPtr<quarn::lua::LuaScript> script;
+};
+
+TEST_F(GraphicsScriptTest, ScriptsMakeBuffersAndRenderTargetsThroughTheDisplay)
+{
+    EXPECT_EQ(script->call("makeBuffers", {}).getValue<int>(), 4);
+    quarn::graphics::RenderTargetRefPtr target =
+        script->call("target", {}).getValue<quarn::graphics::RenderTargetRefPtr>();
+    ASSERT_NE(target, nullptr);
+    script = nullptr;
+    EXPECT_EQ(target->getReferenceCount(), 1) << "the script's reference went with it";
+}
+
+// Only the units of the other state that hold a texture are taken over.
+TEST_F(GraphicsScriptTest, ScriptsMergeTextureStates)
+{
+    quarn::graphics::TextureStateRefPtr into(Display::instance().createTextureState());
+    quarn::graphics::TextureStateRefPtr from(Display::instance().createTextureState());
+    quarn::graphics::TextureRefPtr kept(new quarn::graphics::Texture);
+    quarn::graphics::TextureRefPtr taken(new quarn::graphics::Texture);
+    into->setTexture(0, kept.get());
+    from->setTexture(2, taken.get());
+    script->call("merge", {Value(into.get()), Value(from.get())});
+    EXPECT_EQ(into->textureUnit(0).getTexture().get(), kept.get());
+    EXPECT_EQ(into->textureUnit(2).getTexture().get(), taken.get());
+    EXPECT_EQ(from->textureUnit(0).getTexture().get(), nullptr);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "quarn/input/inputdevice.h"
 #include "quarn/input/inputmanager.h"
+#include "quarn/modules/lua/luascript.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
@@ -58,6 +60,26 @@ TEST(InputReflectorsTest, TheNamesScriptsUseAreRegistered)
         EXPECT_NE(manager->findOwnMethod(member), nullptr) << member;
     for (const char* property : {"relativeMouse", "devices", "bindings"})
         EXPECT_NE(manager->findOwnProperty(property), nullptr) << property;
+}
+
+// A script looks devices up by position, as it walks them.
+TEST(InputReflectorsTest, ScriptsReadTheDevicesByPosition)
+{
+    quarn::input::GenericInputManager manager;
+    manager.addNewDevice(quarn::input::Keyboard::IDENTIFIER);
+    manager.addNewDevice(quarn::input::Mouse::IDENTIFIER);
+    quarn::core::RefPtr<quarn::lua::LuaScript> script = new quarn::lua::LuaScript;
+    script->loadString("function at(m, i) return m.devices[i] end\n"
+                       "function count(m) return #m.devices end\n",
+                       "devices.lua");
+    script->run();
+    const Value owner(static_cast<quarn::input::InputManager*>(&manager));
+    EXPECT_EQ(script->call("count", {owner}).getValue<int>(), 2);
+    for (int i : {0, 1})
+        EXPECT_EQ(script->call("at", {owner, Value(i)}).getPointer<quarn::input::InputDevice>(),
+                  manager.devices()[static_cast<std::size_t>(i)].get())
+            << i;
+    EXPECT_ANY_THROW(script->call("at", {owner, Value(2)})) << "past the last device";
 }
 
 } // namespace

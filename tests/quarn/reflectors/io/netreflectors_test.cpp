@@ -3,8 +3,11 @@
 #include <sstream>
 
 #include "tests/support/reflectedtypes.h"
+#include "quarn/io/net/connection.h"
 #include "quarn/io/net/ipaddress.h"
+#include "quarn/io/net/peer.h"
 #include "quarn/io/net/reliableconnection.h"
+#include "quarn/modules/lua/luascript.h"
 #include "quarn/reflect/constructor.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -52,6 +55,38 @@ TEST(NetReflectorsTest, ScriptsMakeAddressesAndReliableConnectionsByName)
         EXPECT_NE(quarn::test::namedType("quarn::io::net::Connection")->findOwnMethod(name), nullptr) << name;
     for (const char* name : {"update", "listen", "connectTo"})
         EXPECT_NE(quarn::test::namedType("quarn::io::net::Peer")->findOwnMethod(name), nullptr) << name;
+}
+
+// What a networking script does: make a connection with its protocol and
+// time-out and a peer, drive them as updateables and hand them to the
+// program, which keeps them after the script is gone.
+TEST(NetReflectorsTest, ScriptsMakeAndHoldConnectionsAndPeers)
+{
+    quarn::core::RefPtr<quarn::lua::LuaScript> script = new quarn::lua::LuaScript;
+    script->loadString("function make()\n"
+                       "  local c = quarn.io.net.Connection(7, 2.5)\n"
+                       "  c:update(0, 0.5)\n"
+                       "  connection = c\n"
+                       "  return c\n"
+                       "end\n"
+                       "function makePeer()\n"
+                       "  local p = quarn.io.net.Peer()\n"
+                       "  p:update(0, 0.5)\n"
+                       "  peer = p\n"
+                       "  return p\n"
+                       "end\n",
+                       "net.lua");
+    script->run();
+    ConnectionRefPtr connection = script->call("make", {}).getValue<ConnectionRefPtr>();
+    quarn::core::RefPtr<Peer> peer = script->call("makePeer", {}).getValue<quarn::core::RefPtr<Peer>>();
+    script = nullptr;
+    ASSERT_NE(connection, nullptr);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(connection->getProtocolId(), 7u);
+    EXPECT_EQ(connection->getTimeout(), 2.5);
+    EXPECT_EQ(connection->getReferenceCount(), 1) << "the script's own reference went with it";
+    EXPECT_EQ(peer->getReferenceCount(), 1);
+    peer->update(0.0, 0.5);
 }
 
 } // namespace

@@ -11,12 +11,12 @@
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/containerelementnotfoundexception.h"
 #include "quarn/reflect/defaultvalueannotation.h"
-#include "quarn/reflect/editorannotation.h"
 #include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/propertylistenerannotation.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/value.h"
+#include "quarn/toolbase/editorannotation.h"
 #include "tests/support/reflectedtypes.h"
 
 namespace {
@@ -95,9 +95,12 @@ TEST(ObjectsReflectorsTest, TransformPropertiesAreListenableAndGroupedForEditors
     for (const char* name : {"translation", "scale", "rotation"}) {
         const quarn::reflect::Property* property = node->findOwnProperty(name);
         ASSERT_NE(property, nullptr);
-        const auto* editor = annotationOf<quarn::reflect::EditorAnnotation>(*property);
+        const auto* editor = annotationOf<quarn::toolbase::EditorAnnotation>(*property);
         ASSERT_NE(editor, nullptr) << name;
         EXPECT_EQ(editor->group(), "Transform");
+        EXPECT_FALSE(editor->getFlag());
+        for (const Vector& value : {editor->getFirstValue(), editor->getSecondValue()})
+            EXPECT_TRUE(value.x == 0.0f && value.y == 0.0f && value.z == 0.0f && value.w == 1.0f) << name;
         const auto* listenable = annotationOf<quarn::reflect::PropertyListenerAnnotation>(*property);
         ASSERT_NE(listenable, nullptr) << name;
         EXPECT_TRUE(listenable->valueType() == (std::string(name) == "rotation" ? typeid(quarn::math::Quaternion)

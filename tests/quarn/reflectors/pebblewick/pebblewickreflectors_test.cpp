@@ -8,6 +8,11 @@
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/localization/languagetabletesthelper.h"
+#include "apps/pebblewick/renderer/rendertargetmanager.h"
+#include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/graphics/depthtexture.h"
+#include "quarn/graphics/image.h"
+#include "quarn/graphics/texturerendertarget.h"
 #include "quarn/modules/lua/luascript.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/reflect/enumerationannotation.h"
@@ -68,7 +73,7 @@ TEST(PebblewickReflectorsTest, TheRenderSlotsAreNamedForScripts)
     const int values[] = {18, 7, 0};
     const std::vector<std::vector<const char*>> methods = {
         {"registerRenderPass", "getRenderPass", "replaceRenderTarget"},
-        {"registerRenderTarget", "getRenderTarget"},
+        {"registerRenderTarget", "getRenderTarget", "getColorBuffer", "getDepthBuffer"},
         {"createTimeUniform", "registerUniform", "getUniform", "createBrightnessUniform"}};
     const char* const managers[] = {"quarn::pebblewick::renderer::RenderPassManager",
                                     "quarn::pebblewick::renderer::RenderTargetManager",
@@ -86,6 +91,81 @@ TEST(PebblewickReflectorsTest, TheRenderSlotsAreNamedForScripts)
         EXPECT_EQ(type->getEnumerationAnnotation()->getValueByName(cases[i].second).getValue<int>(), values[i])
             << cases[i].second;
     }
+}
+
+// A target rendering into textures of its own, without a device.
+class TexturesOnly : public quarn::graphics::TextureRenderTarget
+{
+public:
+    void bind() override {}
+    void unbind() override {}
+    void clear(std::uint32_t, const quarn::graphics::Color&, float) override {}
+    bool isSupported() const override { return true; }
+};
+
+// A post-processing script samples what the scene pass drew: the colour and
+// depth textures of a slot's target.
+TEST(PebblewickReflectorsTest, ScriptsReadTheBuffersOfARenderTargetSlot)
+{
+    using quarn::graphics::Texture;
+    using quarn::pebblewick::renderer::RenderTargetManager;
+    RenderTargetManager manager;
+    quarn::core::RefPtr<TexturesOnly> scene(new TexturesOnly);
+    quarn::graphics::TextureRefPtr depth(new quarn::graphics::DepthTexture(24));
+    depth->create(4, 4, depth->getFormat().getPixelFormat(), depth->getPixelBuffer()->getFlags());
+    quarn::graphics::TextureRefPtr color(
+        new Texture(new quarn::graphics::Image(4, 4, quarn::graphics::PixelFormat::RGB888)));
+    scene->addTexture(depth.get());
+    scene->addTexture(color.get());
+    quarn::core::RefPtr<TexturesOnly> colorOnly(new TexturesOnly);
+    colorOnly->addTexture(color.get());
+    manager.registerRenderTarget(RenderTargetManager::RT_SCENE, scene.get());
+    manager.registerRenderTarget(RenderTargetManager::RT_TEMP1, colorOnly.get());
+
+    quarn::lua::LuaScriptRefPtr script(new quarn::lua::LuaScript());
+    script->loadString("local R = quarn.pebblewick.renderer.RenderTargetManager\n"
+                       "function colorOf(m, slot) return m:getColorBuffer(slot) end\n"
+                       "function depthOf(m, slot) return m:getDepthBuffer(slot) end\n"
+                       "function sceneSlot() return R.RT_SCENE end\n"
+                       "function missing(m) return m:getDepthBuffer(R.RT_TEMP1) == nil and\n"
+                       "                           m:getColorBuffer(R.RT_HIGHLIGHT) == nil end\n",
+                       "post.lua");
+    script->run();
+    const quarn::reflect::Value owner(&manager);
+    const int slot = script->call("sceneSlot", {}).getValue<int>();
+    EXPECT_EQ(script->call("colorOf", {owner, quarn::reflect::Value(slot)}).getPointer<Texture>(), color.get());
+    EXPECT_EQ(script->call("depthOf", {owner, quarn::reflect::Value(slot)}).getPointer<Texture>(), depth.get());
+    EXPECT_TRUE(script->call("missing", {owner}).getValue<bool>())
+        << "a target without a depth texture, an empty slot";
+}
+
+// A stage list fills, walks and empties the manager's stages.
+TEST(PebblewickReflectorsTest, ScriptsKeepTheStageListThroughStages)
+{
+    quarn::pebblewick::StageManager manager;
+    quarn::lua::LuaScriptRefPtr script(new quarn::lua::LuaScript());
+    script->loadString("local stages = quarn.pebblewick.StageManager.instance().stages\n"
+                       "function names()\n"
+                       "  local found = {}\n"
+                       "  for _, stage in pairs(stages) do found[#found + 1] = stage.name end\n"
+                       "  return #stages .. ':' .. table.concat(found, ',')\n"
+                       "end\n"
+                       "function fill()\n"
+                       "  stages:add(quarn.pebblewick.Stage('intro', 'intro.lua'))\n"
+                       "  stages:add(quarn.pebblewick.Stage('smoke', 'smoke.lua'))\n"
+                       "  stages:add(quarn.pebblewick.Stage('credits', 'credits.lua'))\n"
+                       "end\n"
+                       "function drop(name) stages:remove(quarn.pebblewick.StageManager.instance():getStageByName(name)) end\n"
+                       "function clear() stages:clear() end\n",
+                       "stages.lua");
+    script->run();
+    script->call("fill", {});
+    EXPECT_EQ(script->call("names", {}).getValue<std::string>(), "3:intro,smoke,credits");
+    ASSERT_EQ(manager.getStages().size(), 3u);
+    script->call("drop", {quarn::reflect::Value(std::string("smoke"))});
+    EXPECT_EQ(script->call("names", {}).getValue<std::string>(), "2:intro,credits");
+    script->call("clear", {});
+    EXPECT_TRUE(manager.getStages().empty());
 }
 
 TEST(PebblewickReflectorsTest, TheRegistryIsWrittenAsTextThroughReflection)

@@ -1,4 +1,4 @@
-#include "quarn/io/binaryioexception.h"
+#include "quarn/core/io/binaryioexception.h"
 
 namespace quarn::io {
 

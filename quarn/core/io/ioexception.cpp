@@ -1,4 +1,4 @@
-#include "quarn/io/ioexception.h"
+#include "quarn/core/io/ioexception.h"
 
 namespace quarn::io {
 
