@@ -11,6 +11,8 @@ namespace quarn::reflect {
 CompositeCaster::CompositeCaster(std::vector<const ValueCaster*> chain)
     : ValueCaster(CAST_IMPLICIT), m_chain(std::move(chain))
 {
+    m_source = m_chain.empty() ? TypeInfoPtr::of<void>() : m_chain.front()->getSourceType();
+    m_target = m_chain.empty() ? TypeInfoPtr::of<void>() : m_chain.back()->getTargetType();
     for (const ValueCaster* step : m_chain) {
         const NumericStep* numeric = findNumericStep(*step);
         if (!numeric) {
@@ -77,12 +79,12 @@ bool CompositeCaster::canCast(const TypeInfoPtr& source, const TypeInfoPtr& requ
 
 TypeInfoPtr CompositeCaster::getSourceType() const
 {
-    return m_chain.empty() ? TypeInfoPtr::of<void>() : m_chain.front()->getSourceType();
+    return m_source;
 }
 
 TypeInfoPtr CompositeCaster::getTargetType() const
 {
-    return m_chain.empty() ? TypeInfoPtr::of<void>() : m_chain.back()->getTargetType();
+    return m_target;
 }
 
 } // namespace quarn::reflect

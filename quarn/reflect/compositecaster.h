@@ -31,6 +31,9 @@ private:
     // The steps on raw numbers when every caster of the chain is a built-in
     // numeric one; empty otherwise.
     std::vector<const NumericStep*> m_numeric;
+    // The chain's ends, kept so that a conversion asks no step for them.
+    TypeInfoPtr m_source;
+    TypeInfoPtr m_target;
 };
 
 } // namespace quarn::reflect

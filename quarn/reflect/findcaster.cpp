@@ -1,6 +1,9 @@
 #include "quarn/reflect/findcaster.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "quarn/reflect/compositecaster.h"
@@ -62,16 +65,69 @@ struct ChainSearch
     }
 };
 
+// A few recent answers per thread in front of the type's tables: a hashed
+// table look-up divides by its bucket count, which costs more than the
+// conversion it serves. A slot is valid only while the generation it was
+// written in is current.
+std::atomic<std::uint64_t> recentGeneration{1};
+
+struct RecentCaster
+{
+    const Type* source = nullptr;
+    CasterKey key;
+    ValueCaster* caster = nullptr;
+    std::uint64_t generation = 0;
+};
+
+constexpr std::size_t RECENT_SLOTS = 64;
+thread_local RecentCaster recentCasters[RECENT_SLOTS];
+
+RecentCaster& recentSlot(const Type* source, const CasterKey& key)
+{
+    std::uintptr_t mixed = reinterpret_cast<std::uintptr_t>(source) ^
+                           reinterpret_cast<std::uintptr_t>(key.target.get()) * 31u ^
+                           reinterpret_cast<std::uintptr_t>(key.dynamicType) * 17u;
+    mixed ^= (key.target.isReference() ? 1u : 0u) | (key.target.isConst() ? 2u : 0u) |
+             (key.target.isPointer() ? 4u : 0u);
+    mixed ^= mixed >> 7;
+    mixed ^= mixed >> 13;
+    return recentCasters[mixed % RECENT_SLOTS];
+}
+
 bool isIntVariant(const Type* type)
 {
     return type->referencedType() && type->referencedType()->identity() == TypeInfoPtr::of<int>();
 }
+
+// The tables and the search behind the recent answers.
+ValueCaster* findCasterUncached(const CasterKey& key, Type* source);
 
 } // namespace
 
 ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dynamicType)
 {
     CasterKey key{target, dynamicType};
+    const std::uint64_t generation = recentGeneration.load(std::memory_order_acquire);
+    RecentCaster& recent = recentSlot(source, key);
+    if (recent.generation == generation && recent.source == source && recent.key == key)
+        return recent.caster;
+    ValueCaster* found = findCasterUncached(key, source);
+    if (found)
+        recent = RecentCaster{source, key, found, generation};
+    return found;
+}
+
+void forgetRecentCasters()
+{
+    recentGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+namespace {
+
+ValueCaster* findCasterUncached(const CasterKey& key, Type* source)
+{
+    const TypeInfoPtr& target = key.target;
+    const Type* dynamicType = key.dynamicType;
     if (ValueCaster* registered = source->registeredCaster(key))
         return registered;
     ValueCaster* found = nullptr;
@@ -98,5 +154,7 @@ ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dyn
     }
     return nullptr;
 }
+
+} // namespace
 
 } // namespace quarn::reflect

@@ -12,4 +12,8 @@ class ValueCaster;
 // identity; null when there is none. Results are cached in the source type.
 ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dynamicType);
 
+// Called whenever a caster findCaster may have answered with is forgotten or
+// deleted: its per-thread memory of recent answers is then stale.
+void forgetRecentCasters();
+
 } // namespace quarn::reflect

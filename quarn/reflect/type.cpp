@@ -343,21 +343,22 @@ void Type::clearConstructors()
 ValueCaster* Type::addCaster(const TypeInfoPtr& target, ValueCaster* caster)
 {
     TypeRegistry::instance().getTypeByInfo(target);
-    bool replaced = false;
+    ValueCaster* replaced = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_casterLock);
         auto [position, inserted] = m_casters.try_emplace(CasterKey{target, nullptr}, caster);
         if (!inserted) {
-            delete position->second;
+            replaced = position->second;
             position->second = caster;
-            replaced = true;
         }
     }
-    // Earlier search results may hold the caster just deleted, or miss a
-    // shorter chain through the new one.
+    // Earlier search results may hold the replaced caster, or miss a shorter
+    // chain through the new one; they go before the replaced caster does,
+    // since forgetting them looks at each.
     TypeRegistry& registry = TypeRegistry::instance();
     if (replaced || registry.hasFoundCasters())
         registry.dropFoundCasters();
+    delete replaced;
     return caster;
 }
 
@@ -367,14 +368,17 @@ void Type::storeFoundCaster(const CasterKey& key, ValueCaster* caster)
     std::lock_guard<std::mutex> lock(m_casterLock);
     auto [position, inserted] = m_found.try_emplace(key, caster);
     if (!inserted && position->second != caster) {
-        if (position->second && position->second->isComposite())
+        if (position->second && position->second->isComposite()) {
+            forgetRecentCasters();
             delete position->second;
+        }
         position->second = caster;
     }
 }
 
 void Type::dropFoundCasters()
 {
+    forgetRecentCasters();
     std::lock_guard<std::mutex> lock(m_casterLock);
     for (auto& [key, caster] : m_found)
         if (caster && caster->isComposite())

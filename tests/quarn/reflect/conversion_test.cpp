@@ -194,4 +194,28 @@ TEST_F(ConversionTest, RegisteringAgainReplacesTheCaster)
     EXPECT_EQ(convert<int>(static_cast<unsigned short>(9)), 9);
 }
 
+TEST_F(ConversionTest, RegisteringForgetsRememberedAnswers)
+{
+    // Answered once through int; a direct caster filed later is used at once.
+    Type* source = typeOf<short>();
+    ValueCaster* chain = findCaster(TypeInfoPtr::of<Meters>(), source, source);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_TRUE(chain->isComposite());
+    EXPECT_EQ(Value(short(3)).getValue<Meters>().value, 3);
+    registerCaster<ImplicitConstructorCaster<short, Meters>>();
+    ValueCaster* direct = findCaster(TypeInfoPtr::of<Meters>(), source, source);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_FALSE(direct->isComposite());
+    EXPECT_EQ(Value(short(5)).getValue<Meters>().value, 5);
+
+    // A replaced caster, answered just before, is not used after its deletion.
+    Type* small = typeOf<unsigned short>();
+    EXPECT_EQ(convert<int>(static_cast<unsigned short>(7)), 7);
+    ValueCaster* old = findCaster(TypeInfoPtr::of<int>(), small, small);
+    registerCaster<StaticCaster<unsigned short, int>>();
+    ValueCaster* replacement = findCaster(TypeInfoPtr::of<int>(), small, small);
+    EXPECT_NE(replacement, old);
+    EXPECT_EQ(convert<int>(static_cast<unsigned short>(8)), 8);
+}
+
 } // namespace
