@@ -1,8 +1,12 @@
 //Maya ASCII 2008 scene
 //Name: demo01.ma
 //The demo level: a walled yard with a crystal to cut, a save point, a
-//boring stone and a tape. The crystal's cut box, inside it, holds its foot: a
-//cut through the crystal's middle frees the upper piece, which falls.
+//boring stone and a tape. The crystal is a seven-sided rock, 4 m tall,
+//that leans to the side of the path; its cut box, inside it, holds its
+//foot: a cut across it frees the top-heavy upper piece, which slides off
+//the cut and falls beside the foot. The rock is narrow enough for the
+//player's cut line to cross it, and the upper piece big enough not to be
+//swept away as a crumb when it comes free.
 requires maya "2008";
 createNode transform -n "ground";
 setAttr ".t" -type "double3" 0 -0.5 0;
@@ -59,7 +63,7 @@ setAttr ".t" -type "double3" 0 0.1 0;
 addAttr -ci true -sn "type" -ln "type" -dt "string";
 setAttr ".type" -type "string" "pellix";
 createNode transform -n "crystal01";
-setAttr ".t" -type "double3" 0 1.5 6;
+setAttr ".t" -type "double3" 0 1.8 6;
 addAttr -ci true -sn "type" -ln "type" -dt "string";
 setAttr ".type" -type "string" "crystal";
 addAttr -ci true -sn "cutboxid" -ln "cutboxid" -at "long";
@@ -67,9 +71,9 @@ setAttr ".cutboxid" 1;
 addAttr -ci true -sn "id" -ln "id" -at "long";
 setAttr ".id" 1;
 createNode mesh -n "crystal01Shape" -p "crystal01";
-setAttr -s 8 ".vt[0:7]" -0.5 -1.5 0.5 0.5 -1.5 0.5 -0.5 1.5 0.5 0.5 1.5 0.5 -0.5 1.5 -0.5 0.5 1.5 -0.5 -0.5 -1.5 -0.5 0.5 -1.5 -0.5;
-setAttr -s 12 ".ed[0:11]" 0 1 0 2 3 0 4 5 0 6 7 0 0 2 0 1 3 0 2 4 0 3 5 0 4 6 0 5 7 0 6 0 0 7 1 0;
-setAttr -s 6 ".fc[0:5]" -type "polyFaces" f 4 0 5 -2 -5 f 4 1 7 -3 -7 f 4 2 9 -4 -9 f 4 3 11 -1 -11 f 4 -12 -10 -8 -6 f 4 10 4 6 8;
+setAttr -s 15 ".vt[0:14]" 0.72 -1.8 0 0.399 -1.8 0.475 -0.122 -1.8 0.689 -0.52 -1.8 0.3 -0.671 -1.8 -0.313 -0.166 -1.8 -0.618 0.39 -1.8 -0.557 -0.788 1.9 0 -1.061 1.9 0.404 -1.503 1.9 0.586 -1.842 1.9 0.255 -1.97 1.9 -0.266 -1.541 1.9 -0.525 -1.068 1.9 -0.473 -1.63 2.3 -0.05;
+setAttr -s 28 ".ed[0:27]" 7 8 0 8 1 0 1 0 0 0 7 0 14 8 0 7 14 0 8 9 0 9 2 0 2 1 0 14 9 0 9 10 0 10 3 0 3 2 0 14 10 0 10 11 0 11 4 0 4 3 0 14 11 0 11 12 0 12 5 0 5 4 0 14 12 0 12 13 0 13 6 0 6 5 0 14 13 0 13 7 0 0 6 0;
+setAttr -s 15 ".fc[0:14]" -type "polyFaces" f 4 0 1 2 3 f 3 4 -1 5 f 4 6 7 8 -2 f 3 9 -7 -5 f 4 10 11 12 -8 f 3 13 -11 -10 f 4 14 15 16 -12 f 3 17 -15 -14 f 4 18 19 20 -16 f 3 21 -19 -18 f 4 22 23 24 -20 f 3 25 -23 -22 f 4 26 -4 27 -24 f 3 -6 -27 -26 f 7 -3 -9 -13 -17 -21 -25 -28;
 createNode transform -n "cutbox01";
 setAttr ".t" -type "double3" 0 0.25 6;
 addAttr -ci true -sn "type" -ln "type" -dt "string";
@@ -77,7 +81,7 @@ setAttr ".type" -type "string" "cutbox";
 addAttr -ci true -sn "cutboxid" -ln "cutboxid" -at "long";
 setAttr ".cutboxid" 1;
 createNode mesh -n "cutbox01Shape" -p "cutbox01";
-setAttr -s 8 ".vt[0:7]" -0.45 -0.25 0.45 0.45 -0.25 0.45 -0.45 0.25 0.45 0.45 0.25 0.45 -0.45 0.25 -0.45 0.45 0.25 -0.45 -0.45 -0.25 -0.45 0.45 -0.25 -0.45;
+setAttr -s 8 ".vt[0:7]" -0.3 -0.25 0.3 0.3 -0.25 0.3 -0.3 0.25 0.3 0.3 0.25 0.3 -0.3 0.25 -0.3 0.3 0.25 -0.3 -0.3 -0.25 -0.3 0.3 -0.25 -0.3;
 setAttr -s 12 ".ed[0:11]" 0 1 0 2 3 0 4 5 0 6 7 0 0 2 0 1 3 0 2 4 0 3 5 0 4 6 0 5 7 0 6 0 0 7 1 0;
 setAttr -s 6 ".fc[0:5]" -type "polyFaces" f 4 0 5 -2 -5 f 4 1 7 -3 -7 f 4 2 9 -4 -9 f 4 3 11 -1 -11 f 4 -12 -10 -8 -6 f 4 10 4 6 8;
 createNode transform -n "savepoint01";

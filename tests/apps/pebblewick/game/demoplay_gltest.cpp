@@ -293,7 +293,8 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
                           << testing::PrintToString(level()->getScenario()->calls());
         return frame > 25 && crystal("crystal01_0") && crystal("crystal01_1");
     });
-    // The piece off the cut box falls; the one touching it stays.
+    // The piece off the cut box falls to the ground; the one touching it
+    // stays.
     float before[2] = {0.0f, 0.0f};
     float drop[2] = {0.0f, 0.0f};
     bool dynamic[2] = {false, false};
@@ -323,11 +324,12 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
                                {"level up", "standing", "walking", "aiming", "cutting", "falling", "in-game menu"}));
     EXPECT_EQ(cuts, 1);
     EXPECT_TRUE(log.contains(" cuts    : 1")) << log.text();
-    // One piece holds on the cut box; the other drops onto it.
+    // One piece holds on the cut box; the other slides off it and falls to
+    // the ground.
     EXPECT_NE(dynamic[0], dynamic[1]);
     for (int i = 0; i < 2; ++i) {
         if (dynamic[i])
-            EXPECT_GT(drop[i], 0.02f) << i;
+            EXPECT_GT(drop[i], 0.5f) << i;
         else
             EXPECT_EQ(drop[i], 0.0f) << i;
     }
@@ -637,6 +639,21 @@ std::size_t countChangedPixels(quarn::graphics::Image& a, quarn::graphics::Image
     return count;
 }
 
+// The pixels that pass the test in one of two pictures of one size but not
+// in the other: where a shape of that look came or went.
+std::size_t countOutlineChange(quarn::graphics::Image& a, quarn::graphics::Image& b,
+                               const std::function<bool(const std::uint8_t*)>& test)
+{
+    const quarn::graphics::PixelBuffer::ReadLock lockA(a);
+    const quarn::graphics::PixelBuffer::ReadLock lockB(b);
+    const std::size_t pixels = std::size_t(a.getFormat().getWidth()) * std::size_t(a.getFormat().getHeight());
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < pixels * 3; at += 3)
+        if (test(lockA.bytes() + at) != test(lockB.bytes() + at))
+            ++count;
+    return count;
+}
+
 // The record ./run.sh replays without a display, played again at its fixed
 // step through the game's own replay: the logos, the title menu opened and
 // New game chosen with the Return key, the intro, "Loading..." with its
@@ -725,11 +742,12 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
                 before[i] = pieceHeight(i);
         } else if (step == "fallen") {
             ASSERT_TRUE(level() && crystal("crystal01_0") && crystal("crystal01_1"));
-            // One piece holds on the cut box; the other drops onto it.
+            // One piece holds on the cut box; the other slides off it and
+            // falls to the ground.
             EXPECT_NE(pieceDynamic(0), pieceDynamic(1));
             for (int i = 0; i < 2; ++i) {
                 if (pieceDynamic(i)) {
-                    EXPECT_GT(before[i] - pieceHeight(i), 0.02f) << i;
+                    EXPECT_GT(before[i] - pieceHeight(i), 0.5f) << i;
                 } else {
                     EXPECT_EQ(before[i] - pieceHeight(i), 0.0f) << i;
                 }
@@ -820,6 +838,25 @@ TEST_F(DemoPlayTest, TheRecordedPlayGoesThroughTheTitleAndTheCutIntoTheInGameMen
         });
         EXPECT_GT(changed, size / 2);
         EXPECT_GT(words, size / 100);
+    }
+
+    // The crystal is the only mid grey in the yard (the ground is white, the
+    // walls light, the player orange and dark brown). The cut runs through
+    // the aimed point in the screen's middle; the piece above it leaves its
+    // place and lies apart, so the crystal's outline in "fallen" differs
+    // from the one in "aiming" by at least that piece's area there.
+    {
+        SCOPED_TRACE("fallen");
+        const auto crystalGrey = [](const std::uint8_t* rgb) {
+            const int r = rgb[0], g = rgb[1], b = rgb[2];
+            return std::abs(r - g) < 10 && std::abs(g - b) < 10 && r > 50 && r < 170;
+        };
+        quarn::graphics::Image& aiming = image("aiming");
+        const int width = int(aiming.getFormat().getWidth());
+        const int height = int(aiming.getFormat().getHeight());
+        const std::size_t piece = countPixels(aiming, {0, height / 2, width, height - height / 2}, crystalGrey);
+        EXPECT_GT(piece, std::size_t(width) * std::size_t(height) / 100);
+        EXPECT_GE(countOutlineChange(aiming, image("fallen"), crystalGrey), piece);
     }
 
     EXPECT_TRUE(log.contains("Level 'demo01' loaded in")) << log.text();
