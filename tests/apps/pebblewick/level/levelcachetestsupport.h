@@ -30,6 +30,7 @@
 #include "quarn/reflect/value.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/quarn/objects/primitivefixture.h"
+#include "tests/quarn/reflectors/pebblewick/entityroundtrip.h"
 
 namespace quarn::pebblewick::test {
 
@@ -38,19 +39,7 @@ namespace quarn::pebblewick::test {
 // containers aside.
 inline void expectPropertiesEqual(Entity& original, Entity& copy)
 {
-    const quarn::reflect::Value before(&original);
-    const quarn::reflect::Value after(&copy);
-    for (quarn::reflect::Property* property : before.dynamicType()->getAllProperties(before)) {
-        if (property->isStatic() || property->getContainerAnnotation() || property->name() == "worldModel" ||
-            property->name() == "identifier")
-            continue;
-        const quarn::reflect::Value was = property->getValue(before);
-        const quarn::reflect::Value is = property->getValue(after);
-        if (was.getRefCounted() || is.getRefCounted() || was.isNullPointer() || is.isNullPointer() ||
-            !was.getWriter())
-            continue;
-        EXPECT_EQ(was.toString(), is.toString()) << property->name();
-    }
+    expectWrittenPropertiesEqual(original, copy, "worldModel");
 }
 
 // A level as code fills it: the level node "level" with a mesh node "rock"

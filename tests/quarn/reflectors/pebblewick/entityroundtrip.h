@@ -38,12 +38,13 @@ inline quarn::core::RefPtr<Entity> roundTripEntity(Entity& entity, bool binary)
 
 // Every written value property of the copy reads as the original's (the
 // identifier, statics, containers and references aside).
-inline void expectWrittenPropertiesEqual(Entity& original, Entity& copy)
+inline void expectWrittenPropertiesEqual(Entity& original, Entity& copy, const std::string& alsoAside = {})
 {
     const quarn::reflect::Value before(&original);
     const quarn::reflect::Value after(&copy);
     for (quarn::reflect::Property* property : before.dynamicType()->getAllProperties(before)) {
-        if (property->isStatic() || property->getContainerAnnotation() || property->name() == "identifier")
+        if (property->isStatic() || property->getContainerAnnotation() || property->name() == "identifier" ||
+            (!alsoAside.empty() && property->name() == alsoAside))
             continue;
         const quarn::reflect::Value was = property->getValue(before);
         const quarn::reflect::Value is = property->getValue(after);
