@@ -25,8 +25,8 @@ struct WindowBytesRelease
     }
 };
 
-// The rest of an input stream held in memory (a string stream's own bytes,
-// any other stream's copied) and read through a stream,
+// The rest of an input stream held in memory (a string stream's or another
+// window's own bytes, any other stream's copied) and read through a stream,
 // with its read position open to the owner, who parses by pointer. Stream
 // positions count from the start of the original stream, so offsets in
 // error messages stay those of the file.
@@ -40,8 +40,16 @@ public:
         const std::streamoff start = in.tellg();
         if (start < 0)
             return false;
-        // A string stream's bytes are in memory already and stay unchanged
-        // while they are parsed: they are read where they are.
+        // Bytes in memory already, which stay unchanged while they are
+        // parsed, are read where they are: another window's (a file mapped
+        // into memory) and a string stream's.
+        if (auto* window = dynamic_cast<MemoryWindow*>(in.rdbuf())) {
+            m_bytes.reset();
+            m_base = window->position();
+            char* at = const_cast<char*>(window->at());
+            setg(at, at, const_cast<char*>(window->end()));
+            return true;
+        }
         if (auto* strings = dynamic_cast<std::stringbuf*>(in.rdbuf())) {
             const std::string_view all = strings->view();
             if (static_cast<std::uint64_t>(start) > all.size())
@@ -65,6 +73,16 @@ public:
         char* begin = m_bytes.get();
         setg(begin, begin, begin + read);
         return true;
+    }
+
+    // Reads the bytes where they are; the caller keeps them unchanged and
+    // alive while the window is in use. Positions count from the first.
+    void view(std::string_view bytes)
+    {
+        m_bytes.reset();
+        m_base = 0;
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
     }
 
     const char* begin() const { return eback(); }

@@ -33,6 +33,7 @@
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/serialize/binaryloadtoken.h"
 #include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/memorywindow.h"
 #include "quarn/serialize/serializer.h"
 
 namespace quarn::pebblewick {
@@ -225,24 +226,25 @@ void LevelCacheFile::writeFile(const std::string& path, const std::string& bytes
 
 quarn::reflect::Value LevelCacheFile::decode(std::istream& in)
 {
-    const std::uint64_t size = restSize(in);
-    // Header and graph are read apart: the graph, in a string stream of its
-    // own, is parsed where it lies instead of being copied once more, and
-    // its stream positions still count from its first byte.
-    char header[HEADER_SIZE];
-    if (size < HEADER_SIZE) {
-        readString(in, size);
+    return decode(readString(in, restSize(in)));
+}
+
+quarn::reflect::Value LevelCacheFile::decode(std::string_view file)
+{
+    if (file.size() < HEADER_SIZE)
         QUARN_THROW(quarn::io::ContentException, "Level cache shorter than its header");
-    }
-    readExactly(in, header, HEADER_SIZE);
-    std::string graph = readString(in, size - HEADER_SIZE);
+    const std::string_view graph = file.substr(HEADER_SIZE);
     std::uint64_t graphSize = 0;
     std::uint32_t checksum = 0;
-    checkHeader(header, graph.size(), graphSize, checksum);
+    checkHeader(file.data(), graph.size(), graphSize, checksum);
     if (quarn::io::crc32(graph.data(), graphSize) != checksum)
         QUARN_THROW(quarn::io::ContentException, "Level cache content does not match its checksum");
 
-    std::istringstream graphStream(std::move(graph));
+    // The graph is parsed where it lies, and its stream positions count
+    // from its first byte.
+    quarn::serialize::MemoryWindow bytes;
+    bytes.view(graph);
+    std::istream graphStream(&bytes);
     quarn::serialize::BinaryLoadToken token;
     if (token.readRootType(graphStream).empty())
         QUARN_THROW(quarn::io::ContentException, "Level cache content is no binary object graph");

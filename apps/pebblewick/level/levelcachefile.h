@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "quarn/reflect/value.h"
 
@@ -40,6 +41,9 @@ public:
     // quarn::io::ContentException when the header does not fit this build
     // or the graph is damaged or names a type a level does not consist of.
     static quarn::reflect::Value decode(std::istream& in);
+    // The same for the whole file's bytes in memory, which are parsed where
+    // they are and must stay unchanged until the call returns.
+    static quarn::reflect::Value decode(std::string_view file);
 
     // Entities, scene nodes (level-of-detail nodes among them), mesh
     // visuals and what those are made of, and the root itself.

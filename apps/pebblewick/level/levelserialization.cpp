@@ -1,6 +1,7 @@
 #include "apps/pebblewick/level/levelserialization.h"
 
 #include <algorithm>
+#include <fstream>
 #include <unordered_set>
 
 #include "apps/pebblewick/level/level.h"
@@ -9,6 +10,7 @@
 #include "apps/pebblewick/materials/defaultmaterial.h"
 #include "apps/pebblewick/model/cloud.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "quarn/assets/asset.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
@@ -16,7 +18,9 @@
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/io/binaryioexception.h"
+#include "quarn/io/filepath.h"
 #include "quarn/io/ioexception.h"
+#include "quarn/io/mappedfile.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
@@ -102,6 +106,26 @@ void checkMeshes(const LevelSerialization& serialization)
         if (Cloud* cloud = Entity::entityCast<Cloud>(entity.get()))
             checkVisual(cloud->getVisual());
     }
+}
+
+// A cache on disk is read from the file mapped into memory: copying tens
+// of megabytes into fresh memory cost more than parsing them. Any other
+// asset, or a file that cannot be mapped, is read through its stream.
+quarn::reflect::Value decodeAsset(quarn::assets::Asset& asset)
+{
+    std::istream in(asset.getStream());
+    if (dynamic_cast<std::filebuf*>(asset.getStream())) {
+        quarn::io::MappedFile file;
+        const std::streamoff size = in.seekg(0, std::ios::end).tellg();
+        in.seekg(0);
+        // The same size as the stream: the file found is the one opened.
+        if (in && file.open(quarn::io::FilePath::toNative(asset.getDescription().getPath())) &&
+            static_cast<std::streamoff>(file.bytes().size()) == size)
+            return LevelCacheFile::decode(file.bytes());
+        in.clear();
+        in.seekg(0);
+    }
+    return LevelCacheFile::decode(in);
 }
 
 // The file's root as the cache's root object; anything else is freed.
@@ -273,10 +297,9 @@ void LevelSerialization::read(const std::string& name, WorldModel& world,
     quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(name);
     if (!asset)
         QUARN_THROW(quarn::io::FileNotFoundException, name);
-    std::istream in(asset->getStream());
     quarn::core::RefPtr<LevelSerialization> serialization;
     try {
-        serialization = takeRoot(LevelCacheFile::decode(in), name);
+        serialization = takeRoot(decodeAsset(*asset), name);
         checkMeshes(*serialization);
     } catch (quarn::io::IOException& error) {
         error.setFileName(name);
