@@ -29,11 +29,12 @@ TEST(Crc32Test, KnownValues)
     EXPECT_EQ(quarn::io::crc32(fox.data(), fox.size()), 0x414FA339u);
 }
 
-// Every length and start around the eight-byte steps gives what the
-// bit-wise definition gives.
+// Every length and start around the eight-byte steps, and past the 64-byte
+// blocks that are folded at once with their 16-byte and byte tails, gives
+// what the bit-wise definition gives.
 TEST(Crc32Test, AnyLengthAndAlignmentMatchesTheBitwiseDefinition)
 {
-    std::vector<unsigned char> bytes(80);
+    std::vector<unsigned char> bytes(300);
     std::uint32_t seed = 12345;
     for (unsigned char& byte : bytes) {
         seed = seed * 1103515245u + 12345u;
