@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "quarn/core/logger.h"
@@ -30,6 +31,26 @@ Range usedRange(std::uint32_t start, std::int32_t count, std::uint32_t indexCoun
     std::uint64_t end = count < 0 ? indexCount : std::uint64_t(start) + std::uint64_t(count);
     return {start, static_cast<std::uint32_t>(std::min<std::uint64_t>(end, indexCount))};
 }
+
+// Text made only once there is something to say: checking a small sound
+// buffer cost less than making the streams for its report.
+class Report
+{
+public:
+    template <class T>
+    Report& operator<<(const T& value)
+    {
+        if (!m_stream)
+            m_stream.emplace();
+        *m_stream << value;
+        return *this;
+    }
+    bool empty() const { return !m_stream || m_stream->view().empty(); }
+    std::string str() const { return m_stream ? m_stream->str() : std::string(); }
+
+private:
+    std::optional<std::ostringstream> m_stream;
+};
 
 } // namespace
 
@@ -123,8 +144,8 @@ std::uint32_t IndexBuffer::countPrimitives(std::uint32_t n)
 
 IndexBuffer::Verdict IndexBuffer::check(VertexBuffer& vertices, std::string& report)
 {
-    std::ostringstream errors;
-    std::ostringstream warnings;
+    Report errors;
+    Report warnings;
     const std::uint32_t indexSize = getElementSize();
     const std::uint32_t indexCount = getIndexCount();
     if (indexSize != 2 && indexSize != 4)
@@ -237,7 +258,7 @@ IndexBuffer::Verdict IndexBuffer::check(VertexBuffer& vertices, std::string& rep
             }
         }
     }
-    const bool failed = !errors.str().empty();
+    const bool failed = !errors.empty();
     if (failed)
         errors << "in vertex buffer of size " << vertexCount << ", format: " << format.toString();
     report = errors.str() + warnings.str();
