@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include "apps/pebblewick/level/levelcachefile.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -220,7 +221,9 @@ TEST_F(LevelSerializationTest, AnEmptyWorldWithoutLevelNodeRoundTrips)
 }
 
 // Every damage to the header or the content is refused before anything is
-// made, the world stays empty and the serializers are gone again.
+// made, the world stays empty and the serializers are gone again; a file on
+// disk is read mapped into memory, any other asset through its stream, and
+// both refuse alike.
 TEST_F(LevelSerializationTest, DamagedFilesAreRefusedWithTheWorldLeftEmpty)
 {
     CodeLevel level;
@@ -267,10 +270,26 @@ TEST_F(LevelSerializationTest, DamagedFilesAreRefusedWithTheWorldLeftEmpty)
         }
         EXPECT_TRUE(otherWorld().getEntities().empty());
         EXPECT_FALSE(meshSerializerRegistered());
+        std::istringstream stream(c.bytes);
+        try {
+            LevelCacheFile::decode(stream);
+            ADD_FAILURE() << "decode";
+        } catch (const quarn::io::ContentException& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
     }
-    // The good file itself reads.
+    // The good file itself reads, mapped and as a stream.
     read("good");
     EXPECT_EQ(otherWorld().getEntities().size(), 3u);
+    LevelSerialization::registerMeshSerializer();
+    {
+        std::istringstream stream(good);
+        const quarn::core::RefCountedRefPtr root(LevelCacheFile::decode(stream).getRefCounted());
+        const auto* streamed = dynamic_cast<const LevelSerialization*>(root.get());
+        ASSERT_NE(streamed, nullptr);
+        EXPECT_EQ(streamed->getEntities().size(), 3u);
+    }
+    LevelSerialization::unregisterMeshSerializer();
 }
 
 // A type of no level: serializable, yet no cache may make one.
