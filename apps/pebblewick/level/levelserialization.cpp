@@ -1,7 +1,9 @@
 #include "apps/pebblewick/level/levelserialization.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <unordered_set>
 
 #include "apps/pebblewick/level/level.h"
@@ -118,8 +120,10 @@ quarn::reflect::Value decodeAsset(quarn::assets::Asset& asset)
         quarn::io::MappedFile file;
         const std::streamoff size = in.seekg(0, std::ios::end).tellg();
         in.seekg(0);
-        // The same size as the stream: the file found is the one opened.
-        if (in && file.open(quarn::io::FilePath::toNative(asset.getDescription().getPath())) &&
+        // The same size as the stream: the file found is the one opened. A
+        // file too large for a cache is left to the stream's read to refuse
+        // before anything of it is loaded.
+        if (in && size <= std::numeric_limits<std::uint32_t>::max() && file.open(quarn::io::FilePath::toNative(asset.getDescription().getPath())) &&
             static_cast<std::streamoff>(file.bytes().size()) == size)
             return LevelCacheFile::decode(file.bytes());
         in.clear();
