@@ -1,6 +1,4 @@
 # Level building: every source in bench/levelbuild/ adds its own rows to one
-# program (the main comes from the benchmark library), so each can be
-# written on its own.
+# program, so each can be written on its own; main.cpp prints the ratios.
 file(GLOB QUARN_LEVELBUILD_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/levelbuild/*.cpp)
-quarn_bench(levelbuild SOURCES ${QUARN_LEVELBUILD_BENCH_SOURCES} MODULES pebblewick_maya quarn_startup
-  LIBS benchmark::benchmark_main)
+quarn_bench(levelbuild SOURCES ${QUARN_LEVELBUILD_BENCH_SOURCES} MODULES pebblewick_maya quarn_startup)
