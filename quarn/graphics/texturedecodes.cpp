@@ -1,10 +1,14 @@
 #include "quarn/graphics/texturedecodes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ios>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include "quarn/assets/asset.h"
 #include "quarn/assets/importer.h"
@@ -16,10 +20,31 @@ namespace quarn::graphics {
 
 namespace {
 
-// The whole stream of the asset, read from its start; false when it cannot
-// be read. An asset that was open stays open, at its start.
+// Room for a file's bytes. Fresh memory for a large file is asked for in
+// huge pages: faulting it in page by page cost the read of a 1024 x 1024
+// image some 40 ms on the main thread, the read itself about one.
+void reserveBytes(std::string& bytes, std::size_t size)
+{
+    constexpr std::uintptr_t PAGE = 4096;
+    constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
+    if (bytes.capacity() >= size)
+        return;
+    bytes.reserve(size);
+    if (size < HUGE_PAGE)
+        return;
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t begin = (at + PAGE - 1) & ~(PAGE - 1);
+    const std::uintptr_t end = (at + size) & ~(PAGE - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// The whole stream of the asset, read from its start into `bytes`, whose
+// memory is reused; false when it cannot be read. An asset that was open
+// stays open, at its start.
 bool readWholeAsset(quarn::assets::Asset& asset, std::string& bytes)
 {
+    bytes.clear();
     const bool wasOpen = asset.isOpen();
     try {
         if (!wasOpen)
@@ -27,6 +52,13 @@ bool readWholeAsset(quarn::assets::Asset& asset, std::string& bytes)
         std::streambuf* stream = asset.getStream();
         if (stream) {
             stream->pubseekpos(0, std::ios::in);
+            // The size the file had is read in one piece; whatever it has
+            // grown by since follows.
+            const auto size = static_cast<std::size_t>(asset.getDescription().getFilesize());
+            reserveBytes(bytes, size);
+            bytes.resize(size);
+            const std::streamsize first = stream->sgetn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(first, 0)));
             char chunk[1 << 16];
             for (std::streamsize read; (read = stream->sgetn(chunk, sizeof chunk)) > 0;)
                 bytes.append(chunk, static_cast<std::size_t>(read));
@@ -75,15 +107,16 @@ public:
 protected:
     void runImpl() override
     {
+        std::istringstream in(std::move(bytes));
         try {
-            std::istringstream in(std::move(bytes));
             quarn::assets::Importer::import(in, image.get(), extension);
             decoded = true;
         } catch (...) {
             // The load decodes the file again on the main thread, which
             // reports the failure as a load always has.
         }
-        bytes = std::string();
+        // The memory goes back for the next read.
+        bytes = std::move(in).str();
     }
 };
 
@@ -107,9 +140,11 @@ void TextureDecodes::begin(quarn::assets::Resource& resource)
     // An empty file is refused by the load itself, with its message.
     if (!asset || asset->getDescription().getFilesize() == 0 || m_begun.count(&texture))
         return;
-    std::string bytes;
-    if (!readWholeAsset(*asset, bytes))
+    std::string bytes = spareBytes(asset->getDescription().getFilesize());
+    if (!readWholeAsset(*asset, bytes)) {
+        keepSpare(std::move(bytes));
         return;
+    }
     auto decode = std::make_shared<Decode>(texture, *asset, std::move(bytes));
     m_begun.emplace(&texture, decode);
     m_loads.add(std::move(decode));
@@ -147,6 +182,36 @@ bool TextureDecodes::beginLoadSteps(const quarn::assets::ResourceProvider& provi
     return !first || !isDecoding(*first);
 }
 
+std::string TextureDecodes::spareBytes(std::uint64_t size)
+{
+    // The smallest that holds the file, else the largest, which grows least.
+    const auto better = [size](const std::string& a, const std::string& b) {
+        const bool aHolds = a.capacity() >= size;
+        if (aHolds != (b.capacity() >= size))
+            return aHolds;
+        return aHolds ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
+    };
+    const auto chosen = std::min_element(m_spareBytes.begin(), m_spareBytes.end(), better);
+    if (chosen == m_spareBytes.end())
+        return std::string();
+    std::string bytes = std::move(*chosen);
+    m_spareBytes.erase(chosen);
+    return bytes;
+}
+
+void TextureDecodes::keepSpare(std::string bytes)
+{
+    if (bytes.capacity() == 0)
+        return;
+    m_spareBytes.push_back(std::move(bytes));
+    if (m_spareBytes.size() <= MAX_SPARE_BYTES)
+        return;
+    auto smallest = std::min_element(m_spareBytes.begin(), m_spareBytes.end(), [](const std::string& a, const std::string& b) {
+        return a.capacity() < b.capacity();
+    });
+    m_spareBytes.erase(smallest);
+}
+
 ImageRefPtr TextureDecodes::take(const Texture& texture, const quarn::assets::Asset& asset)
 {
     for (TextureDecodes* decodes : liveDecodes()) {
@@ -158,6 +223,7 @@ ImageRefPtr TextureDecodes::take(const Texture& texture, const quarn::assets::As
         if (decode.asset.get() != &asset)
             return nullptr;
         decode.finish();
+        decodes->keepSpare(std::move(decode.bytes));
         // The texture keeps the pixels; the image is not needed after.
         ImageRefPtr image = decode.image;
         decode.image = nullptr;

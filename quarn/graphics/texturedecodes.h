@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "quarn/assets/backgroundloads.h"
 #include "quarn/core/refptr.h"
@@ -50,9 +54,17 @@ public:
 private:
     class Decode;
 
+    // Read buffers whose decode is over, kept for the next reads: the page
+    // faults of fresh memory cost a large file's read on the main thread
+    // several times the read itself.
+    static constexpr std::size_t MAX_SPARE_BYTES = 4;
+    std::string spareBytes(std::uint64_t size);
+    void keepSpare(std::string bytes);
+
     quarn::assets::BackgroundLoads m_loads;
     // The decodes begun here, by texture.
     std::unordered_map<const quarn::assets::Resource*, std::shared_ptr<Decode>> m_begun;
+    std::vector<std::string> m_spareBytes;
 };
 
 } // namespace quarn::graphics

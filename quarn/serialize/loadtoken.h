@@ -83,6 +83,7 @@ protected:
     void reserve(std::size_t values, std::size_t links)
     {
         m_createdCounted.reserve(values);
+        m_postLoad.reserve(values);
         m_links.reserve(links);
     }
     // Stores a value at its id; an id outside the table or used twice is refused.

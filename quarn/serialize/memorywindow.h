@@ -10,6 +10,8 @@
 
 #include <sys/mman.h>
 
+#include "quarn/serialize/hugepageallocator.h"
+
 namespace quarn::serialize {
 
 // Frees a window's copy of its stream: mapped pages or an array.
@@ -24,6 +26,19 @@ struct WindowBytesRelease
             delete[] bytes;
     }
 };
+
+using WindowBytes = std::unique_ptr<char[], WindowBytesRelease>;
+
+// Room for a copy of a stream's bytes, left uninitialised: only the bytes
+// read are ever looked at. A buffer of a few megabytes is asked for in huge
+// pages.
+inline WindowBytes allocateWindowBytes(std::size_t size)
+{
+    if (size >= HUGE_PAGES_FROM)
+        if (void* mapped = mapHugePages(size))
+            return WindowBytes(static_cast<char*>(mapped), WindowBytesRelease{size});
+    return WindowBytes(new char[size]);
+}
 
 // The rest of an input stream held in memory (a string stream's or another
 // window's own bytes, any other stream's copied) and read through a stream,
@@ -65,7 +80,8 @@ public:
         in.seekg(start);
         if (end < start || !in)
             return false;
-        m_bytes.reset(allocate(static_cast<std::size_t>(end - start)));
+        m_bytes.reset();
+        m_bytes = allocateWindowBytes(static_cast<std::size_t>(end - start));
         in.read(m_bytes.get(), static_cast<std::streamsize>(end - start));
         const std::streamsize read = in.gcount();
         in.clear();
@@ -126,27 +142,7 @@ private:
         return pos_type(target);
     }
 
-    // A buffer of a few megabytes is asked for in huge pages: faulting a
-    // fresh one in page by page took about a tenth of a large file's load.
-    static constexpr std::size_t HUGE_PAGES_FROM = 4u << 20;
-
-    // Left uninitialised: only the bytes read are ever looked at.
-    char* allocate(std::size_t size)
-    {
-        m_bytes.reset();
-        m_bytes.get_deleter().mapped = 0;
-        if (size >= HUGE_PAGES_FROM) {
-            void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped != MAP_FAILED) {
-                madvise(mapped, size, MADV_HUGEPAGE);
-                m_bytes.get_deleter().mapped = size;
-                return static_cast<char*>(mapped);
-            }
-        }
-        return new char[size];
-    }
-
-    std::unique_ptr<char[], WindowBytesRelease> m_bytes;
+    WindowBytes m_bytes;
     std::uint64_t m_base = 0;
 };
 

@@ -160,6 +160,9 @@ unsigned XMLLoadToken::loadImpl(std::istream& in, std::vector<Value>& values)
         QUARN_THROW(ContentException, "Invalid number of values " + std::string(numValuesText));
     values.assign(numValues, Value());
     clearPostLoad();
+    // Each link is read from an element of its own, so a false count cannot
+    // claim room beyond the file's size.
+    reserve(numValues, std::min<std::uint64_t>(parseNumber(attributeText(tree, root, "numlinks")), tree.elementCount()));
     for (const Element* element = tree.firstChild(root); element; element = tree.nextSibling(*element))
         loadValue(*element, values);
     return static_cast<unsigned>(std::min<std::uint64_t>(rootId, 0xffffffffu));

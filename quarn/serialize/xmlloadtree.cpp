@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +16,9 @@ namespace {
 // The declaration a save writes; any other is left to TinyXML.
 constexpr std::string_view DECLARATION = "<?xml version=\"1.0\" standalone=\"yes\"?>";
 constexpr std::string_view CDATA_START = "<![CDATA[";
+// The zeros after a text read here: the in-place parse stops at the first,
+// TinyXML may step up to three bytes past the end of the text.
+constexpr std::size_t END_ZEROS = 8;
 
 // TinyXML's blanks among ASCII characters.
 bool isBlank(char c)
@@ -71,39 +76,82 @@ void XMLLoadTree::parse(std::istream& in)
     m_tinyXml = nullptr;
     // The in-place parse overwrites the text; TinyXML, should the text be
     // more than a save writes, needs it as read. A stream that can go back
-    // is read again for it, any other is copied first.
+    // is read again for it, any other is kept as read.
     std::streambuf* source = in.rdbuf();
     const std::streampos start =
         source ? source->pubseekoff(0, std::ios::cur, std::ios::in) : std::streampos(std::streamoff(-1));
     const bool rereadable = start != std::streampos(std::streamoff(-1));
-    std::string text = quarn::tinyxml::TinyXmlTree::readText(in);
-    if (rereadable)
-        m_buffer = std::move(text);
-    else
-        m_buffer = text;
-    const std::size_t length = std::strlen(m_buffer.c_str());
+    std::string text;
+    const bool copied = rereadable && readOwnCopy(*source, start);
+    if (!copied) {
+        text = quarn::tinyxml::TinyXmlTree::readText(in);
+        m_buffer.reset();
+        m_buffer = allocateWindowBytes(text.size());
+        std::memcpy(m_buffer.get(), text.data(), text.size());
+        m_bufferSize = text.size();
+    }
+    char* const begin = m_buffer.get();
+    const std::size_t length = std::strlen(begin);
     // Every element and attribute is announced by a '<' or a '=': room for
     // them all spares the copies of growing.
-    m_elements.reserve(static_cast<std::size_t>(std::count(m_buffer.data(), m_buffer.data() + length, '<')));
-    m_attributes.reserve(static_cast<std::size_t>(std::count(m_buffer.data(), m_buffer.data() + length, '=')));
+    m_elements.reserve(static_cast<std::size_t>(std::count(begin, begin + length, '<')));
+    m_attributes.reserve(static_cast<std::size_t>(std::count(begin, begin + length, '=')));
     // Texts are condensed here as TinyXML condenses them by default.
-    m_inPlace = TiXmlBase::IsWhiteSpaceCondensed() && length + 1 < m_buffer.size() &&
-                parseInPlace(m_buffer.data(), m_buffer.data() + length);
+    m_inPlace = TiXmlBase::IsWhiteSpaceCondensed() && length + 1 < m_bufferSize && parseInPlace(begin, begin + length);
     if (m_inPlace)
         return;
-    m_buffer.clear();
-    m_buffer.shrink_to_fit();
+    m_buffer.reset();
+    m_bufferSize = 0;
     m_elements.clear();
     m_elements.shrink_to_fit();
     m_attributes.clear();
     m_attributes.shrink_to_fit();
-    if (rereadable) {
+    if (copied) {
         source->pubseekpos(start, std::ios::in);
         text = quarn::tinyxml::TinyXmlTree::readText(in);
     }
     m_tinyXml = quarn::tinyxml::TinyXmlTree::parseText(text);
     if (const TiXmlElement* root = m_tinyXml->document().FirstChildElement())
         copyTinyXml(*root);
+}
+
+// Reads the rest of a stream that can go back into a buffer of its own, in
+// one piece, with the zeros after it that TinyXML's reading leaves too, and
+// without zero-filling what is then overwritten; a string stream's text is
+// copied straight out of the stream. The stream is left at its end, as a
+// read to the end leaves it; false, with the stream back at `start`, when
+// the stream does not hold the bytes its end promises.
+bool XMLLoadTree::readOwnCopy(std::streambuf& source, std::streampos start)
+{
+    const std::streampos end = source.pubseekoff(0, std::ios::end, std::ios::in);
+    if (end == std::streampos(std::streamoff(-1)) || end < start) {
+        source.pubseekpos(start, std::ios::in);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(end - start);
+    m_buffer.reset();
+    m_buffer = allocateWindowBytes(size + END_ZEROS);
+    m_bufferSize = size + END_ZEROS;
+    bool whole = false;
+    if (auto* strings = dynamic_cast<std::stringbuf*>(&source)) {
+        const std::string_view all = strings->view();
+        const auto offset = static_cast<std::size_t>(std::streamoff(start));
+        whole = offset <= all.size() && all.size() - offset == size;
+        if (whole)
+            std::memcpy(m_buffer.get(), all.data() + offset, size);
+    } else {
+        source.pubseekpos(start, std::ios::in);
+        whole = source.sgetn(m_buffer.get(), std::streamsize(size)) == std::streamsize(size) &&
+                std::char_traits<char>::eq_int_type(source.sgetc(), std::char_traits<char>::eof());
+    }
+    if (!whole) {
+        m_buffer.reset();
+        m_bufferSize = 0;
+        source.pubseekpos(start, std::ios::in);
+        return false;
+    }
+    std::memset(m_buffer.get() + size, 0, END_ZEROS);
+    return true;
 }
 
 const char* XMLLoadTree::attribute(const Element& element, const char* name) const

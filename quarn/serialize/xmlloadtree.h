@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "quarn/core/refptr.h"
+#include "quarn/serialize/hugepageallocator.h"
+#include "quarn/serialize/memorywindow.h"
 
 class TiXmlElement;
 
@@ -59,17 +61,21 @@ public:
     // The attribute's text; null when the element has none of that name.
     const char* attribute(const Element& element, const char* name) const;
     const Attribute* attributes(const Element& element) const { return m_attributes.data() + element.firstAttribute; }
+    std::size_t elementCount() const { return m_elements.size(); }
 
 private:
     const Element* at(std::int32_t index) const { return index < 0 ? nullptr : &m_elements[std::size_t(index)]; }
+    bool readOwnCopy(std::streambuf& source, std::streampos start);
     bool parseInPlace(char* text, const char* end);
     std::int32_t copyTinyXml(const TiXmlElement& element);
 
-    std::string m_buffer;
+    // The text parsed in place, with zeros after it.
+    WindowBytes m_buffer;
+    std::size_t m_bufferSize = 0;
     // Holds the texts of a file TinyXML read.
     quarn::core::RefPtr<quarn::tinyxml::TinyXmlTree> m_tinyXml;
-    std::vector<Element> m_elements;
-    std::vector<Attribute> m_attributes;
+    std::vector<Element, HugePageAllocator<Element>> m_elements;
+    std::vector<Attribute, HugePageAllocator<Attribute>> m_attributes;
     bool m_inPlace = false;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quarn/io/binaryioexception.h"
@@ -132,6 +135,62 @@ TEST(XMLLoadTree, ReadsSavedFilesInPlaceAsTinyXmlReadsThem)
     };
     for (const Case& test : cases)
         expectSameAsTinyXml(test.text, test.inPlace);
+}
+
+// A stream that can only go forward, as a pipe or a decompressor reads.
+class ForwardOnlyBuffer : public std::streambuf
+{
+public:
+    explicit ForwardOnlyBuffer(std::string text) : m_text(std::move(text))
+    {
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+    }
+
+private:
+    std::string m_text;
+};
+
+std::string describeParse(std::istream& in, bool& inPlace)
+{
+    XMLLoadTree tree;
+    tree.parse(in);
+    inPlace = tree.readInPlace();
+    std::string out;
+    if (tree.root())
+        describe(tree, *tree.root(), out);
+    return out;
+}
+
+// The text after a stream's position is read alike from a string, a file
+// and a stream that cannot go back, whether in place or by TinyXML, and the
+// stream is left at its end.
+TEST(XMLLoadTree, ReadsTheRestOfAnyStreamAlike)
+{
+    const std::string prefix = "skipped<x>";
+    for (const std::string& text : {plainFixture(), fixture()}) {
+        const std::string whole = prefix + text;
+        bool expectedInPlace = false;
+        std::istringstream plain(text);
+        const std::string expected = describeParse(plain, expectedInPlace);
+        ASSERT_FALSE(expected.empty());
+
+        std::istringstream strings(whole);
+        strings.seekg(std::streamoff(prefix.size()));
+        const std::string path = ::testing::TempDir() + "xmlloadtree_rest.xml";
+        std::ofstream(path, std::ios::binary) << whole;
+        std::ifstream file(path, std::ios::binary);
+        file.seekg(std::streamoff(prefix.size()));
+        ForwardOnlyBuffer forwardBuffer(text);
+        std::istream forward(&forwardBuffer);
+        for (std::istream* in : {static_cast<std::istream*>(&strings), static_cast<std::istream*>(&file), &forward}) {
+            bool inPlace = !expectedInPlace;
+            EXPECT_EQ(describeParse(*in, inPlace), expected);
+            EXPECT_EQ(inPlace, expectedInPlace);
+            EXPECT_EQ(in->rdbuf()->sgetc(), std::char_traits<char>::eof());
+        }
+        file.close();
+        std::remove(path.c_str());
+    }
 }
 
 // Damaged copies of a saved file: whatever is read in place must be what
