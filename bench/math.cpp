@@ -1,7 +1,7 @@
 // The math types against GLM doing the same work in the same run: 4×4
 // products and inverses, quaternion slerp, frustum–box classification and
 // cubic spline evaluation. Each benchmark walks a small table of inputs so
-// that nothing is folded away.
+// that nothing is folded away. The spline pair is measured alone as well.
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -284,5 +284,6 @@ int main(int argc, char** argv)
                                       {"BM_MatrixInverse_Quarn", "BM_MatrixInverse_Glm"},
                                       {"BM_QuaternionSlerp_Quarn", "BM_QuaternionSlerp_Glm"},
                                       {"BM_FrustumClassifyBox_Quarn", "BM_FrustumClassifyBox_Glm"},
-                                      {"BM_SplineCubic_Quarn", "BM_SplineCubic_Glm"}});
+                                      {"BM_SplineCubic_Quarn", "BM_SplineCubic_Glm"}},
+                                     false, {{"BM_SplineCubic_Quarn", "BM_SplineCubic_Glm"}});
 }

@@ -193,10 +193,13 @@ BENCHMARK(BM_FlatGlmSphereLoop);
 } // namespace
 
 // Both walks against the flat loop; the goal is 3 times its time or less.
+// The walk after moving leaves is measured alone as well, each in a process
+// of its own.
 int main(int argc, char** argv)
 {
     return quarnbench::runWithRatios(argc, argv,
                                      {{"BM_TraverseCullClean", "BM_FlatGlmSphereLoop"},
                                       {"BM_TraverseCullAfterMoving1k", "BM_FlatGlmSphereLoop"},
-                                      {"BM_TraverseCullAfterHierarchyChange", "BM_FlatGlmSphereLoop"}});
+                                      {"BM_TraverseCullAfterHierarchyChange", "BM_FlatGlmSphereLoop"}},
+                                     false, {{"BM_TraverseCullAfterMoving1k", "BM_FlatGlmSphereLoop"}});
 }

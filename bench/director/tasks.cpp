@@ -79,11 +79,10 @@ BENCHMARK(BM_SchedulerDirect)->Arg(1000);
 
 } // namespace
 
+// The pair is measured once more, each in a process of its own, so that
+// neither figure depends on the heap the other left behind.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    quarnbench::RatioReporter reporter(quarnbench::RatioPairs{{"BM_DirectorQueuePollClear/1000", "BM_SchedulerDirect/1000"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const quarnbench::RatioPairs pairs{{"BM_DirectorQueuePollClear/1000", "BM_SchedulerDirect/1000"}};
+    return quarnbench::runWithRatios(argc, argv, pairs, false, pairs);
 }

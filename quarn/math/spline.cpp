@@ -44,31 +44,25 @@ void kochanekBartels(const ControlPoint& previous, ControlPoint& key, const Cont
     }
 }
 
-// The Hermite basis at e; one computation for every path, so a curve's
-// results do not depend on which path evaluated it.
-void hermiteBasis(float e, float* h)
-{
-    const float e2 = e * e;
-    const float e3 = e2 * e;
-    h[0] = 2.0f * e3 - 3.0f * e2 + 1.0f;
-    h[1] = 3.0f * e2 - 2.0f * e3;
-    h[2] = e3 - 2.0f * e2 + e;
-    h[3] = e3 - e2;
-}
-
-template <int D>
-void hermite(const ControlPoint& from, const ControlPoint& to, const float* h, float* result, int dimension = D)
-{
-    for (int i = 0; i < dimension; ++i)
-        result[i] = from.values[i] * h[0] + to.values[i] * h[1] + from.tangentOut[i] * h[2] + to.tangentIn[i] * h[3];
-}
-
-void hermite(const ControlPoint& from, const ControlPoint& to, const float* h, float* result, int dimension)
-{
-    hermite<0>(from, to, h, result, dimension);
-}
-
 } // namespace
+
+void Spline::markChanged()
+{
+    m_tangentsDirty = true;
+    m_plainCubic = false;
+    m_searchFrom = 0;
+}
+
+void Spline::tangentsCalculated()
+{
+    m_tangentsDirty = false;
+    const std::size_t n = m_points.size();
+    bool plain = n >= 2 && m_dimension == 3;
+    for (std::size_t k = 0; plain && k + 1 < n; ++k)
+        plain = m_points[k].easeFrom + m_points[k + 1].easeTo == 0.0f;
+    m_plainCubic = plain;
+    m_plainEnd = plain ? m_points.back().time : 0.0f;
+}
 
 void Spline::setLoop(Loop loop)
 {
@@ -76,13 +70,14 @@ void Spline::setLoop(Loop loop)
         return;
     m_loop = loop;
     m_tangentsDirty = true;
+    m_plainCubic = false;
 }
 
 ControlPoint& Spline::editControlPoint(std::size_t index)
 {
-    m_tangentsDirty = true;
-    m_searchFrom = 0;
-    return m_points.at(index);
+    ControlPoint& point = m_points.at(index);
+    markChanged();
+    return point;
 }
 
 int Spline::clampedDimension(int dimension) const
@@ -99,8 +94,7 @@ void Spline::addControlPoint(float time, const float* values)
     m_points.push_back(point);
     std::stable_sort(m_points.begin(), m_points.end(),
                      [](const ControlPoint& a, const ControlPoint& b) { return a.time < b.time; });
-    m_tangentsDirty = true;
-    m_searchFrom = 0;
+    markChanged();
 }
 
 void Spline::setKeyValue(float time, float value)
@@ -109,8 +103,7 @@ void Spline::setKeyValue(float time, float value)
                               [time](const ControlPoint& p) { return p.time == time; });
     if (found != m_points.end()) {
         found->values[0] = value;
-        m_tangentsDirty = true;
-        m_searchFrom = 0;
+        markChanged();
         return;
     }
     float values[ControlPoint::MAX_DIMENSION] = {value};
@@ -144,37 +137,7 @@ const float* Spline::findSegment(float t, std::size_t& k, float& u) const
     return nullptr;
 }
 
-__attribute__((always_inline)) inline const float* Spline::interpolateCubic3(float t)
-{
-    const std::size_t n = m_points.size();
-    if (n < 2 || m_dimension != 3 || m_tangentsDirty || !(t >= 0.0f && t < m_points.back().time))
-        return nullptr;
-    std::size_t k = m_searchFrom < n && m_searchTime <= t ? m_searchFrom : 0;
-    while (m_points[k + 1].time <= t)
-        ++k;
-    const ControlPoint& from = m_points[k];
-    const ControlPoint& to = m_points[k + 1];
-    if (from.time == t || from.easeFrom + to.easeTo != 0.0f)
-        return nullptr;
-    m_searchFrom = k;
-    m_searchTime = t;
-    float h[4];
-    hermiteBasis((t - from.time) / (to.time - from.time), h);
-    hermite<3>(from, to, h, m_result);
-    return m_result;
-}
-
-const float* Spline::interpolate(float t, int kind)
-{
-    // Most curves are three components without easing, sampled inside their
-    // range: that case takes a path without calls, which keeps it short.
-    if (kind == INTERPOLATION_CUBIC)
-        if (const float* result = interpolateCubic3(t))
-            return result;
-    return interpolateGeneral(t, kind);
-}
-
-// Kept out of line, so the common case above saves no registers.
+// Kept out of line, so the inline common case in the header stays small.
 __attribute__((noinline)) const float* Spline::interpolateGeneral(float t, int kind)
 {
     if (m_points.empty())
@@ -193,12 +156,10 @@ __attribute__((noinline)) const float* Spline::interpolateGeneral(float t, int k
         const float e = from.easeFrom + to.easeTo == 0.0f ? u : ease(u, from.easeFrom, to.easeTo);
         float h[4];
         hermiteBasis(e, h);
-        // Three components (positions, scales, colours) get a loop of fixed
-        // length the compiler unrolls; the sums are the same either way.
         if (dimension == 3)
             hermite<3>(from, to, h, m_result);
         else
-            hermite(from, to, h, m_result, dimension);
+            hermite<0>(from, to, h, m_result, dimension);
         return m_result;
     }
     if (kind == INTERPOLATION_LINEAR) {
@@ -232,7 +193,7 @@ const float* Spline::evaluate(float t)
 
 void Spline::calculateTangents()
 {
-    m_tangentsDirty = false;
+    tangentsCalculated();
     const std::size_t n = m_points.size();
     if (n < 2)
         return;
@@ -278,7 +239,7 @@ void Spline::calculateTangents()
 
 void Spline::calculateRotationTangents()
 {
-    m_tangentsDirty = false;
+    tangentsCalculated();
     const std::size_t n = m_points.size();
     const bool wrap = m_loop == LOOP_CONTINUOUS && n > 2;
     const Quaternion none(0.0f, 0.0f, 0.0f, 0.0f);

@@ -149,6 +149,19 @@ public:
     // Whether the ray's line passes within the world bounding sphere.
     bool rayLineMeetsBoundingSphere(const quarn::math::Ray& ray);
     static int cullTest(CullStrategy strategy, Node& node, const quarn::math::Frustum& frustum);
+    // Starts fetching what a culling walk reads of the node besides its
+    // class: the dirty bits, the bounds and the child list, which lie
+    // together.
+    void prefetchCullFields() const
+    {
+        const char* first = reinterpret_cast<const char*>(&m_dirtyFlags);
+        const char* last = reinterpret_cast<const char*>(&m_children + 1) - 1;
+        // Shorter than two cache lines, so it touches three at most: the
+        // first, the middle and the last byte find them all.
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + (last - first) / 2);
+        __builtin_prefetch(last);
+    }
 
 protected:
     // The visual's listener calls this when the geometry changed.
@@ -157,22 +170,26 @@ protected:
     void announce(const char* name, const quarn::core::Any& oldValue, const quarn::core::Any& newValue);
 
     // The fields a culling walk reads come first, together, so that a
-    // visited node costs few cache lines.
+    // visited node costs few cache lines: the dirty bits and the bounds,
+    // which a parent updating its own reads of every child, then the child
+    // list.
     std::uint32_t m_dirtyFlags = 0;
 
 private:
     CullStrategy m_cullStrategy = CULL_BOUNDING_SPHERE;
-    ChildList m_children;
     quarn::math::Vector m_boundingSphereCenter;
     float m_boundingSphereRadius = 0.0f;
     quarn::math::Vector m_boundingBoxMin;
     quarn::math::Vector m_boundingBoxMax;
+    ChildList m_children;
 
 protected:
     quarn::math::Matrix m_matrix;
 
 private:
     void copyChildrenFrom(const Node& other);
+    // Widens the box by the child's box, which an empty box does not change.
+    void mergeChildBox(Node& child);
     void attachBoundsListener();
     // Marks the descendants; a child that already carries every bit is
     // skipped with its subtree, which then carries them as well (only for

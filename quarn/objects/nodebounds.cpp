@@ -30,20 +30,27 @@ float Node::scaledVisualRadius()
 float Node::getBoundingSphere(Vector& center)
 {
     if (m_dirtyFlags & DIRTY_BOUNDING_SPHERE) {
+        // A stale box is brought up to date in the same pass: a culling walk
+        // asks for it right after the sphere, and the children, which lie
+        // far apart, would be fetched a second time for it.
+        const bool box = (m_dirtyFlags & DIRTY_BOUNDING_BOX) != 0;
         // The children are read one after the other and lie far apart:
         // their fetches are started together.
         for (const NodeRefPtr& child : m_children) {
             __builtin_prefetch(child.get());
-            __builtin_prefetch(&child->m_dirtyFlags);
-            __builtin_prefetch(&child->m_boundingSphereRadius);
+            child->prefetchCullFields();
         }
         const Vector local = m_visual ? m_visual->boundingSphereCenter() : Vector();
         const Vector world = matrixAbsolute().multiply3(local);
         m_boundingSphereCenter = Vector(world.x, world.y, world.z, local.w);
         m_boundingSphereRadius = scaledVisualRadius();
+        if (box)
+            getExtent(m_boundingBoxMin, m_boundingBoxMax, true);
         for (const NodeRefPtr& child : m_children) {
             Vector childCenter;
             const float childRadius = child->getBoundingSphere(childCenter);
+            if (box)
+                mergeChildBox(*child);
             if (childRadius == 0.0f)
                 continue;
             if (m_boundingSphereRadius == 0.0f) {
@@ -53,10 +60,24 @@ float Node::getBoundingSphere(Vector& center)
                 mergeBoundingSpheres(m_boundingSphereCenter, m_boundingSphereRadius, childCenter, childRadius);
             }
         }
-        m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_SPHERE);
+        m_dirtyFlags &= ~std::uint32_t(box ? DIRTY_BOUNDS : DIRTY_BOUNDING_SPHERE);
     }
     center = m_boundingSphereCenter;
     return m_boundingSphereRadius;
+}
+
+void Node::mergeChildBox(Node& child)
+{
+    Vector childMin, childMax;
+    child.getBoundingBox(childMin, childMax);
+    if (isEmptyBox(childMin, childMax))
+        return;
+    if (isEmptyBox(m_boundingBoxMin, m_boundingBoxMax)) {
+        m_boundingBoxMin = childMin;
+        m_boundingBoxMax = childMax;
+    } else {
+        mergeBoundingBoxes(m_boundingBoxMin, m_boundingBoxMax, childMin, childMax);
+    }
 }
 
 void Node::getBoundingBox(Vector& minimum, Vector& maximum)
@@ -64,23 +85,11 @@ void Node::getBoundingBox(Vector& minimum, Vector& maximum)
     if (m_dirtyFlags & DIRTY_BOUNDING_BOX) {
         for (const NodeRefPtr& child : m_children) {
             __builtin_prefetch(child.get());
-            __builtin_prefetch(&child->m_dirtyFlags);
-            __builtin_prefetch(&child->m_boundingBoxMin);
-            __builtin_prefetch(&child->m_boundingBoxMax);
+            child->prefetchCullFields();
         }
         getExtent(m_boundingBoxMin, m_boundingBoxMax, true);
-        for (const NodeRefPtr& child : m_children) {
-            Vector childMin, childMax;
-            child->getBoundingBox(childMin, childMax);
-            if (isEmptyBox(childMin, childMax))
-                continue;
-            if (isEmptyBox(m_boundingBoxMin, m_boundingBoxMax)) {
-                m_boundingBoxMin = childMin;
-                m_boundingBoxMax = childMax;
-            } else {
-                mergeBoundingBoxes(m_boundingBoxMin, m_boundingBoxMax, childMin, childMax);
-            }
-        }
+        for (const NodeRefPtr& child : m_children)
+            mergeChildBox(*child);
         m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_BOX);
     }
     minimum = m_boundingBoxMin;
@@ -115,18 +124,18 @@ void Node::accept(Visitor& visitor, int code) { visitor.visitNode(this, code); }
 namespace {
 
 // A walk reaches each node through its table of virtual calls, its child
-// list and the bounds kept right after that list, and then the list's own
+// list and the bounds kept right before that list, and then the list's own
 // storage: nodes far apart in memory cost a fetch each, one after the other.
 // The walks ask for them a sibling or two ahead, so that the fetches run
 // while the subtree before them is walked.
 template <bool BOUNDS>
 void prefetchNode(const Node* node)
 {
-    const Node::ChildList& children = node->getChildren();
     __builtin_prefetch(node);
-    __builtin_prefetch(&children);
     if (BOUNDS)
-        __builtin_prefetch(reinterpret_cast<const char*>(&children) + sizeof(Node::ChildList));
+        node->prefetchCullFields();
+    else
+        __builtin_prefetch(&node->getChildren());
 }
 
 void prefetchList(const Node* node)

@@ -122,15 +122,13 @@ private:
     bool children(std::uint32_t i, int code)
     {
         const std::uint32_t end = m_entries[i].end;
-        // Each child will be tested: its flags and bounds (kept right after
+        // Each child will be tested: its flags and bounds (kept right before
         // its child list) are fetched for all of them at once.
         if (code == Frustum::CLASSIFICATION_INTERSECTING) {
             for (std::uint32_t k = i + 1; k < end; k = m_entries[k].end) {
                 const Node* child = m_entries[k].node;
-                const char* list = reinterpret_cast<const char*>(&child->getChildren());
                 __builtin_prefetch(child);
-                __builtin_prefetch(list);
-                __builtin_prefetch(list + sizeof(Node::ChildList));
+                child->prefetchCullFields();
             }
         }
         std::uint32_t ordinal = 0;

@@ -203,35 +203,32 @@ void Scenario::releaseBlocker()
 void Scenario::clearScheduler(bool runOnClear)
 {
     // Every cancelable step of a cutscene, whichever director queued it;
-    // the other tasks stay scheduled.
-    std::vector<ScenarioTaskRefPtr> collected;
+    // the other tasks stay scheduled. The scheduler hands the steps it
+    // drops over in its order, so each task is looked at once. The list
+    // keeps its storage from one clear to the next (a clear that a step
+    // starts while this one runs makes its own).
+    std::vector<BaseTaskRefPtr> collected = std::move(m_clearedTasks);
+    collected.clear();
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr) {
-        std::vector<const BaseTask*> drop;
-        for (const BaseTaskRefPtr& entry : scheduler->getTasks()) {
-            auto* step = dynamic_cast<ScenarioTask*>(entry.get());
-            if (step && step->isCancelable()) {
-                collected.emplace_back(step);
-                drop.push_back(step);
-            }
-        }
-        if (!drop.empty()) {
-            // A sorted look-up instead of a second cast per task.
-            std::sort(drop.begin(), drop.end());
-            scheduler->removeTasksIf([&drop](BaseTask& task) {
-                return std::binary_search(drop.begin(), drop.end(), static_cast<const BaseTask*>(&task));
-            });
-        }
+        collected.reserve(scheduler->getTasks().size() + (runOnClear ? m_queue.size() : 0));
+        scheduler->removeTasksIf(
+            [](BaseTask& task) {
+                const auto* step = dynamic_cast<const ScenarioTask*>(&task);
+                return step && step->isCancelable();
+            },
+            collected);
     }
     if (runOnClear)
         collected.insert(collected.end(), m_queue.begin(), m_queue.end());
     m_queue.clear();
-    if (!runOnClear)
-        return;
     // A step that throws (a script's error) must not keep the others of
     // the skip from running.
-    for (const ScenarioTaskRefPtr& task : collected)
-        if (task->isRunOnClear())
-            Scheduler::runGuarded(*task);
+    if (runOnClear)
+        for (const BaseTaskRefPtr& task : collected)
+            if (static_cast<const ScenarioTask&>(*task).isRunOnClear())
+                Scheduler::runGuarded(*task);
+    collected.clear();
+    m_clearedTasks = std::move(collected);
 }
 
 void Scenario::skipCutscene()

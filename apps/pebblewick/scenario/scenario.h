@@ -275,6 +275,8 @@ private:
     double m_waitedTime = 0.0;
     double m_loopBegin = 0.0;
     std::deque<ScenarioTaskRefPtr> m_queue;
+    // Storage kept for the tasks a clear of the scheduler takes out.
+    std::vector<BaseTaskRefPtr> m_clearedTasks;
     ScenarioTaskRefPtr m_blocker;
     quarn::objects::NodeRefPtr m_savedCamera;
     BubbleRefPtr m_dialogueBubble;

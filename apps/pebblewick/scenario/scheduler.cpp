@@ -163,9 +163,15 @@ void Scheduler::dropUnstarted(const std::function<bool(BaseTask&)>& predicate)
 
 void Scheduler::removeTasksIf(const std::function<bool(BaseTask&)>& predicate)
 {
-    // One pass that keeps the order; the dropped tasks are let go only when
-    // the list is whole again, in case one's going touches the scheduler.
+    // The dropped tasks are let go only when the list is whole again, in
+    // case one's going touches the scheduler.
     std::vector<BaseTaskRefPtr> dropped;
+    removeTasksIf(predicate, dropped);
+}
+
+void Scheduler::removeTasksIf(const std::function<bool(BaseTask&)>& predicate, std::vector<BaseTaskRefPtr>& dropped)
+{
+    // One pass that keeps the order.
     std::size_t write = 0;
     for (std::size_t read = 0; read < m_tasks.size(); ++read) {
         if (predicate(*m_tasks[read])) {

@@ -39,6 +39,9 @@ public:
     void clear();
     // Drops every task the predicate accepts, keeping the others in order.
     void removeTasksIf(const std::function<bool(BaseTask&)>& predicate);
+    // The same, but the dropped tasks are appended in their order to the
+    // list given rather than let go: the caller decides when they go.
+    void removeTasksIf(const std::function<bool(BaseTask&)>& predicate, std::vector<BaseTaskRefPtr>& dropped);
     // Drops every task of the class given (or derived from it).
     template <typename T>
     void removeTasksOf()

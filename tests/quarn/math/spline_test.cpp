@@ -399,3 +399,46 @@ TEST(Spline, ThreeComponentsAgreeWithWiderCurves)
             }
         }
 }
+
+// A three-component curve already sampled takes its short path until it
+// changes: after each kind of change it must give what a curve built with
+// the change from the start gives.
+TEST(Spline, SampledCurvesFollowEveryChange)
+{
+    const float keys[][3] = {{0.0f, 1.0f, -2.0f}, {3.0f, 0.5f, 1.0f}, {-1.0f, 2.0f, 0.0f}, {0.25f, 4.0f, 2.0f}};
+    const auto change = [&](Spline& spline, int kind) {
+        switch (kind) {
+        case 1:
+            spline.editControlPoint(1).easeFrom = 0.4f;
+            break;
+        case 2:
+            spline.editControlPoint(2).tension = 0.5f;
+            break;
+        case 3:
+            spline.setLoop(Spline::LOOP_CONTINUOUS);
+            break;
+        case 4:
+            spline.setKeyValue(1.0f, 6.0f);
+            break;
+        default:
+            spline.addControlPoint(4.0f, keys[0]);
+            break;
+        }
+    };
+    for (int kind = 1; kind <= 5; ++kind) {
+        Spline sampled(3);
+        for (int k = 0; k < 4; ++k)
+            sampled.addControlPoint(static_cast<float>(k), keys[k]);
+        Spline fresh = sampled;
+        change(fresh, kind);
+        for (float t = 0.1f; t < 3.0f; t += 0.3f)
+            sampled.interpolate(t, Spline::INTERPOLATION_CUBIC);
+        change(sampled, kind);
+        for (float t : {0.2f, 1.3f, 1.5f, 2.9f, 3.4f}) {
+            const float* a = fresh.interpolate(t, Spline::INTERPOLATION_CUBIC);
+            const float* b = sampled.interpolate(t, Spline::INTERPOLATION_CUBIC);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(a[i], b[i]) << kind << " " << t << " " << i;
+        }
+    }
+}

@@ -163,6 +163,65 @@ TEST(NodeBounds, ParentVolumesMergeTheVisualAndEveryChild)
     expectVector(maximum, 5, 1, 1);
 }
 
+// A node whose box is its own rather than its subtree's, as triggers have.
+class FixedBoxNode : public Node
+{
+public:
+    void getBoundingBox(Vector& minimum, Vector& maximum) override
+    {
+        minimum = Vector(-20, -1, -1);
+        maximum = Vector(-18, 1, 1);
+    }
+};
+
+// Reading the sphere after a move brings the stale box up to date in the
+// same pass: the bounds must be those of reading the box first.
+TEST(NodeBounds, SphereAndBoxAgreeWhicheverIsReadFirst)
+{
+    const auto build = [](std::vector<Node*>& nodes) {
+        NodeRefPtr root = new Node;
+        Node* middle = Node::createChild("", root.get(), new FixedVisual(Vector(0.5f, 0, 0), 2.0f));
+        nodes = {root.get(), middle};
+        for (int i = 0; i < 4; ++i) {
+            Node* leaf = Node::createChild("", middle, i == 2 ? nullptr : new FixedVisual(Vector(), 1.0f + i));
+            leaf->setTranslationXYZ(3.0f * i, -1.0f * i, 0.5f);
+            nodes.push_back(leaf);
+        }
+        FixedBoxNode* own = new FixedBoxNode;
+        root->addChild(own);
+        own->setVisual(new FixedVisual(Vector(), 1.0f));
+        nodes.push_back(own);
+        return root;
+    };
+    std::vector<Node*> sphereFirst, boxFirst;
+    NodeRefPtr a = build(sphereFirst);
+    NodeRefPtr b = build(boxFirst);
+    for (int step = 0; step < 3; ++step) {
+        for (std::vector<Node*>* nodes : {&sphereFirst, &boxFirst}) {
+            (*nodes)[3]->setTranslationXYZ(1.0f + step, 2.0f, -1.0f);
+            (*nodes)[1]->setScaleXYZ(1.0f, 1.0f + step, 1.0f);
+        }
+        Vector center;
+        a->getBoundingSphere(center);
+        for (std::size_t i = 0; i < sphereFirst.size(); ++i) {
+            Vector aMin, aMax, bMin, bMax, aCenter, bCenter;
+            sphereFirst[i]->getBoundingBox(aMin, aMax);
+            boxFirst[i]->getBoundingBox(bMin, bMax);
+            const float aRadius = sphereFirst[i]->getBoundingSphere(aCenter);
+            const float bRadius = boxFirst[i]->getBoundingSphere(bCenter);
+            EXPECT_EQ(aRadius, bRadius) << step << " " << i;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ((&aMin.x)[c], (&bMin.x)[c]) << step << " " << i << " " << c;
+                EXPECT_EQ((&aMax.x)[c], (&bMax.x)[c]) << step << " " << i << " " << c;
+                EXPECT_EQ((&aCenter.x)[c], (&bCenter.x)[c]) << step << " " << i << " " << c;
+            }
+        }
+    }
+    Vector minimum, maximum;
+    a->getBoundingBox(minimum, maximum);
+    EXPECT_FLOAT_EQ(minimum.x, -20.0f);
+}
+
 TEST(NodeBounds, AGeometryChangeReachesEveryNodeCarryingTheVisualAndTheirAncestors)
 {
     quarn::core::RefPtr<FixedVisual> shared = new FixedVisual(Vector(), 1.0f);

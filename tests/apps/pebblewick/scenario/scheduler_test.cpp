@@ -182,6 +182,27 @@ TEST_F(SchedulerTest, RemoveTasksOfKeepsOthersInOrder)
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// Handed over instead of let go: the dropped tasks follow the ones already
+// in the list, in their order, and stay alive there.
+TEST_F(SchedulerTest, RemovedTasksCanBeHandedOverInOrder)
+{
+    add("a", 1.0);
+    scheduler->addTask(new OtherTask(log, "x"), 1.0);
+    add("b", 1.0);
+    scheduler->addTask(new OtherTask(log, "y"), 1.0);
+    std::vector<quarn::pebblewick::BaseTaskRefPtr> dropped{nullptr};
+    scheduler->removeTasksIf([](quarn::pebblewick::BaseTask& task) { return dynamic_cast<OtherTask*>(&task); },
+                             dropped);
+    ASSERT_EQ(dropped.size(), 3u);
+    EXPECT_EQ(dropped[0], nullptr);
+    for (std::size_t i = 1; i < 3; ++i) {
+        dropped[i]->run();
+        EXPECT_EQ(dropped[i]->getReferenceCount(), 1);
+    }
+    scheduler->update(1.0, 0.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"x", "y", "a", "b"}));
+}
+
 TEST_F(SchedulerTest, AThrowingTaskIsLoggedDroppedAndDoesNotStopOthers)
 {
     ErrorCapture errors;
