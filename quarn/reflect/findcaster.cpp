@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quarn/reflect/compositecaster.h"
+#include "quarn/reflect/memberrevision.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 
@@ -94,6 +95,36 @@ RecentCaster& recentSlot(const Type* source, const CasterKey& key)
     return recentCasters[mixed % RECENT_SLOTS];
 }
 
+// Searches that found nothing, per thread. A search that fails walks every
+// chain up to the deepest length in every mode, thousands of times the cost
+// of a hit, and callers retry the same impossible conversions (a script
+// passing a table where a call takes text, once per call). A miss holds
+// while no caster, type or member has come or gone since. Plain slots, like
+// the recent answers: nothing to destroy at exit, when late callers may
+// still convert.
+struct Miss
+{
+    const Type* source = nullptr;
+    CasterKey key;
+    std::uint64_t generation = 0;
+    unsigned revision = 0;
+};
+
+constexpr std::size_t MISS_SLOTS = 1024;
+thread_local Miss misses[MISS_SLOTS];
+
+Miss& missSlot(const Type* source, const CasterKey& key)
+{
+    std::uintptr_t mixed = reinterpret_cast<std::uintptr_t>(source) * 0x9e3779b97f4a7c15u ^
+                           reinterpret_cast<std::uintptr_t>(key.target.get()) * 0xff51afd7ed558ccdu ^
+                           reinterpret_cast<std::uintptr_t>(key.dynamicType) * 0xc4ceb9fe1a85ec53u;
+    mixed ^= (key.target.isReference() ? 1u : 0u) | (key.target.isConst() ? 2u : 0u) |
+             (key.target.isPointer() ? 4u : 0u);
+    mixed ^= mixed >> 29;
+    mixed ^= mixed >> 17;
+    return misses[mixed % MISS_SLOTS];
+}
+
 bool isIntVariant(const Type* type)
 {
     return type->referencedType() && type->referencedType()->identity() == TypeInfoPtr::of<int>();
@@ -111,9 +142,15 @@ ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dyn
     RecentCaster& recent = recentSlot(source, key);
     if (recent.generation == generation && recent.source == source && recent.key == key)
         return recent.caster;
+    const unsigned revision = memberRevision();
+    Miss& miss = missSlot(source, key);
+    if (miss.generation == generation && miss.revision == revision && miss.source == source && miss.key == key)
+        return nullptr;
     ValueCaster* found = findCasterUncached(key, source);
     if (found)
         recent = RecentCaster{source, key, found, generation};
+    else
+        miss = Miss{source, key, generation, revision};
     return found;
 }
 

@@ -7,6 +7,7 @@
 #include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/memory/pageallocator.h"
+#include "quarn/reflect/findcaster.h"
 #include "quarn/reflect/memberrevision.h"
 #include "quarn/reflect/type.h"
 
@@ -67,6 +68,7 @@ Type* TypeRegistry::createType(const TypeInfoPtr& identity)
         m_plainIndex.emplace(identity.get(), type);
     m_mangledIndex.emplace(identity.get()->name(), type);
     dropNameIndex();
+    forgetRecentCasters(); // a search that found nothing may accept the new variant
     if (*identity.get() == typeid(void) && !identity.isConst() && !m_voidType)
         m_voidType = type;
     return type;
