@@ -18,6 +18,8 @@ std::atomic<TypeRegistry*> TypeRegistry::s_instance{nullptr};
 namespace {
 // Cached Type pointers (typeOf) compare against this; it outlives every registry.
 std::atomic<unsigned> s_generationSeed{1};
+// The member revision the name index was built at.
+std::atomic<unsigned> s_nameIndexRevision{0};
 
 bool isVariant(const Type* type) { return type->referencedType() != nullptr; }
 } // namespace
@@ -132,13 +134,20 @@ Type* TypeRegistry::getTypeByName(std::string_view name) const
     if (!m_nameIndexValid.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(m_nameIndexMutex);
         if (!m_nameIndexValid.load(std::memory_order_relaxed)) {
+            const unsigned revision = memberRevision();
             rebuildNameIndex();
+            s_nameIndexRevision.store(revision, std::memory_order_relaxed);
             m_nameIndexValid.store(true, std::memory_order_release);
         }
     }
     auto found = m_nameIndex.find(name);
     if (found != m_nameIndex.end() && !isVariant(found->second) && found->second->name() == name)
         return found->second;
+    // Scripts ask for names that are none (each namespace on a dotted path,
+    // mistyped keys); while nothing has been renamed since the index was
+    // built, it knows every name.
+    if (s_nameIndexRevision.load(std::memory_order_relaxed) == memberRevision())
+        return nullptr;
     // A name given to a type behind the registry's back is still found.
     return scanTypeByName(name);
 }
