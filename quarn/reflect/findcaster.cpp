@@ -110,19 +110,50 @@ struct Miss
     unsigned revision = 0;
 };
 
-constexpr std::size_t MISS_SLOTS = 1024;
-thread_local Miss misses[MISS_SLOTS];
+// Sets of a few ways: the misses a program retries are few, yet two of them
+// in one slot would evict each other on every call.
+constexpr std::size_t MISS_WAYS = 4;
+constexpr std::size_t MISS_SETS = 256;
+thread_local Miss misses[MISS_SETS][MISS_WAYS];
+thread_local unsigned missVictim = 0;
 
-Miss& missSlot(const Type* source, const CasterKey& key)
+Miss* missSet(const Type* source, const CasterKey& key)
 {
-    std::uintptr_t mixed = reinterpret_cast<std::uintptr_t>(source) * 0x9e3779b97f4a7c15u ^
-                           reinterpret_cast<std::uintptr_t>(key.target.get()) * 0xff51afd7ed558ccdu ^
-                           reinterpret_cast<std::uintptr_t>(key.dynamicType) * 0xc4ceb9fe1a85ec53u;
+    std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(source) ^
+                          reinterpret_cast<std::uintptr_t>(key.target.get()) * 31u ^
+                          reinterpret_cast<std::uintptr_t>(key.dynamicType) * 17u;
     mixed ^= (key.target.isReference() ? 1u : 0u) | (key.target.isConst() ? 2u : 0u) |
              (key.target.isPointer() ? 4u : 0u);
-    mixed ^= mixed >> 29;
-    mixed ^= mixed >> 17;
-    return misses[mixed % MISS_SLOTS];
+    // The finishing steps of splitmix64: every bit of the pointers reaches the low bits.
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9u;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebu;
+    mixed ^= mixed >> 31;
+    return misses[mixed % MISS_SETS];
+}
+
+bool isCurrent(const Miss& miss, std::uint64_t generation, unsigned revision)
+{
+    return miss.generation == generation && miss.revision == revision;
+}
+
+bool knownMiss(const Miss* set, const Type* source, const CasterKey& key, std::uint64_t generation,
+               unsigned revision)
+{
+    for (std::size_t way = 0; way < MISS_WAYS; ++way)
+        if (isCurrent(set[way], generation, revision) && set[way].source == source && set[way].key == key)
+            return true;
+    return false;
+}
+
+void rememberMiss(Miss* set, const Type* source, const CasterKey& key, std::uint64_t generation, unsigned revision)
+{
+    Miss* slot = nullptr;
+    for (std::size_t way = 0; way < MISS_WAYS && !slot; ++way)
+        if (!isCurrent(set[way], generation, revision))
+            slot = &set[way];
+    if (!slot)
+        slot = &set[missVictim++ % MISS_WAYS];
+    *slot = Miss{source, key, generation, revision};
 }
 
 bool isIntVariant(const Type* type)
@@ -143,14 +174,14 @@ ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dyn
     if (recent.generation == generation && recent.source == source && recent.key == key)
         return recent.caster;
     const unsigned revision = memberRevision();
-    Miss& miss = missSlot(source, key);
-    if (miss.generation == generation && miss.revision == revision && miss.source == source && miss.key == key)
+    Miss* missed = missSet(source, key);
+    if (knownMiss(missed, source, key, generation, revision))
         return nullptr;
     ValueCaster* found = findCasterUncached(key, source);
     if (found)
         recent = RecentCaster{source, key, found, generation};
     else
-        miss = Miss{source, key, generation, revision};
+        rememberMiss(missed, source, key, generation, revision);
     return found;
 }
 
