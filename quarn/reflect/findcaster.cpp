@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quarn/reflect/compositecaster.h"
+#include "quarn/reflect/memberrevision.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
 
@@ -94,6 +95,67 @@ RecentCaster& recentSlot(const Type* source, const CasterKey& key)
     return recentCasters[mixed % RECENT_SLOTS];
 }
 
+// Searches that found nothing, per thread. A search that fails walks every
+// chain up to the deepest length in every mode, thousands of times the cost
+// of a hit, and callers retry the same impossible conversions (a script
+// passing a table where a call takes text, once per call). A miss holds
+// while no caster, type or member has come or gone since. Plain slots, like
+// the recent answers: nothing to destroy at exit, when late callers may
+// still convert.
+struct Miss
+{
+    const Type* source = nullptr;
+    CasterKey key;
+    std::uint64_t generation = 0;
+    unsigned revision = 0;
+};
+
+// Sets of a few ways: the misses a program retries are few, yet two of them
+// in one slot would evict each other on every call.
+constexpr std::size_t MISS_WAYS = 4;
+constexpr std::size_t MISS_SETS = 256;
+thread_local Miss misses[MISS_SETS][MISS_WAYS];
+thread_local unsigned missVictim = 0;
+
+Miss* missSet(const Type* source, const CasterKey& key)
+{
+    std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(source) ^
+                          reinterpret_cast<std::uintptr_t>(key.target.get()) * 31u ^
+                          reinterpret_cast<std::uintptr_t>(key.dynamicType) * 17u;
+    mixed ^= (key.target.isReference() ? 1u : 0u) | (key.target.isConst() ? 2u : 0u) |
+             (key.target.isPointer() ? 4u : 0u);
+    // The finishing steps of splitmix64: every bit of the pointers reaches the low bits.
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9u;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebu;
+    mixed ^= mixed >> 31;
+    return misses[mixed % MISS_SETS];
+}
+
+bool isCurrent(const Miss& miss, std::uint64_t generation, unsigned revision)
+{
+    return miss.generation == generation && miss.revision == revision;
+}
+
+bool knownMiss(const Miss* set, const Type* source, const CasterKey& key, std::uint64_t generation,
+               unsigned revision)
+{
+    for (std::size_t way = 0; way < MISS_WAYS; ++way)
+        if (isCurrent(set[way], generation, revision) && set[way].source == source && set[way].key == key)
+            return true;
+    return false;
+}
+
+void rememberMiss(Miss* set, const Type* source, const CasterKey& key, std::uint64_t generation, unsigned revision)
+{
+    Miss* slot = nullptr;
+    for (std::size_t way = 0; way < MISS_WAYS && !slot; ++way)
+        if (!isCurrent(set[way], generation, revision))
+            slot = &set[way];
+    if (!slot)
+        slot = &set[missVictim++ % MISS_WAYS];
+    *slot = Miss{source, key, generation, revision};
+}
+
 bool isIntVariant(const Type* type)
 {
     return type->referencedType() && type->referencedType()->identity() == TypeInfoPtr::of<int>();
@@ -111,9 +173,15 @@ ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dyn
     RecentCaster& recent = recentSlot(source, key);
     if (recent.generation == generation && recent.source == source && recent.key == key)
         return recent.caster;
+    const unsigned revision = memberRevision();
+    Miss* missed = missSet(source, key);
+    if (knownMiss(missed, source, key, generation, revision))
+        return nullptr;
     ValueCaster* found = findCasterUncached(key, source);
     if (found)
         recent = RecentCaster{source, key, found, generation};
+    else
+        rememberMiss(missed, source, key, generation, revision);
     return found;
 }
 

@@ -13,7 +13,8 @@ class ValueCaster;
 ValueCaster* findCaster(const TypeInfoPtr& target, Type* source, const Type* dynamicType);
 
 // Called whenever a caster findCaster may have answered with is forgotten or
-// deleted: its per-thread memory of recent answers is then stale.
+// deleted, and whenever a caster or type comes that could answer a search
+// that found nothing: its per-thread memory of recent answers is then stale.
 void forgetRecentCasters();
 
 } // namespace quarn::reflect

@@ -4,7 +4,8 @@ namespace quarn::reflect {
 
 // A count that moves whenever what a look-up of a member by name may answer
 // changes: a type gains a method, property, base or annotation, loses a
-// base, or goes away. Caches of such look-ups compare it before they answer.
+// base, or goes away, or a type or member is renamed. Caches of such
+// look-ups compare it before they answer.
 unsigned memberRevision();
 void noteMemberChange();
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "quarn/reflect/memberrevision.h"
+
 namespace quarn::reflect {
 
 Symbol::Symbol(const std::string& name) : m_name(name), m_prettyName(makePrettyName(name)) {}
@@ -11,6 +13,7 @@ void Symbol::setName(const std::string& name)
     if (m_prettyName == makePrettyName(m_name))
         m_prettyName = makePrettyName(name);
     m_name = name;
+    noteMemberChange();
 }
 
 std::string Symbol::makePrettyName(const std::string& name)

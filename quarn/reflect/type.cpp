@@ -358,6 +358,8 @@ ValueCaster* Type::addCaster(const TypeInfoPtr& target, ValueCaster* caster)
     TypeRegistry& registry = TypeRegistry::instance();
     if (replaced || registry.hasFoundCasters())
         registry.dropFoundCasters();
+    else
+        forgetRecentCasters(); // searches that found nothing may find it now
     delete replaced;
     return caster;
 }

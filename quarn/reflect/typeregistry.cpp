@@ -7,6 +7,7 @@
 #include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/memory/pageallocator.h"
+#include "quarn/reflect/findcaster.h"
 #include "quarn/reflect/memberrevision.h"
 #include "quarn/reflect/type.h"
 
@@ -17,6 +18,8 @@ std::atomic<TypeRegistry*> TypeRegistry::s_instance{nullptr};
 namespace {
 // Cached Type pointers (typeOf) compare against this; it outlives every registry.
 std::atomic<unsigned> s_generationSeed{1};
+// The member revision the name index was built at.
+std::atomic<unsigned> s_nameIndexRevision{0};
 
 bool isVariant(const Type* type) { return type->referencedType() != nullptr; }
 } // namespace
@@ -67,6 +70,7 @@ Type* TypeRegistry::createType(const TypeInfoPtr& identity)
         m_plainIndex.emplace(identity.get(), type);
     m_mangledIndex.emplace(identity.get()->name(), type);
     dropNameIndex();
+    forgetRecentCasters(); // a search that found nothing may accept the new variant
     if (*identity.get() == typeid(void) && !identity.isConst() && !m_voidType)
         m_voidType = type;
     return type;
@@ -130,13 +134,20 @@ Type* TypeRegistry::getTypeByName(std::string_view name) const
     if (!m_nameIndexValid.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(m_nameIndexMutex);
         if (!m_nameIndexValid.load(std::memory_order_relaxed)) {
+            const unsigned revision = memberRevision();
             rebuildNameIndex();
+            s_nameIndexRevision.store(revision, std::memory_order_relaxed);
             m_nameIndexValid.store(true, std::memory_order_release);
         }
     }
     auto found = m_nameIndex.find(name);
     if (found != m_nameIndex.end() && !isVariant(found->second) && found->second->name() == name)
         return found->second;
+    // Scripts ask for names that are none (each namespace on a dotted path,
+    // mistyped keys); while nothing has been renamed since the index was
+    // built, it knows every name.
+    if (s_nameIndexRevision.load(std::memory_order_relaxed) == memberRevision())
+        return nullptr;
     // A name given to a type behind the registry's back is still found.
     return scanTypeByName(name);
 }

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "quarn/reflect/findcaster.h"
 #include "quarn/reflect/implicitconstructorcaster.h"
+#include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registercaster.h"
 #include "quarn/reflect/staticcaster.h"
 #include "quarn/reflect/type.h"
@@ -22,6 +23,20 @@ struct Meters
 {
     explicit Meters(int value) : value(value) {}
     int value;
+};
+
+// Classes no conversion reaches until a test registers one.
+struct Yards
+{
+    explicit Yards(int value) : value(value) {}
+    int value;
+};
+struct Paving
+{
+    virtual ~Paving() = default;
+};
+struct Flagstone : Paving
+{
 };
 
 class ConversionTest : public ::testing::Test
@@ -183,6 +198,26 @@ TEST_F(ConversionTest, ADownCastSkipsObjectsOfAnotherClass)
         EXPECT_EQ(e.getMessage(), "Failed to convert value from 'quarn::reflecttest::Shape *' "
                                   "('quarn::reflecttest::Square') to 'quarn::reflecttest::Circle *'!");
     }
+}
+
+TEST_F(ConversionTest, ASearchThatFoundNothingIsAskedAgainOnceRegistrationChanges)
+{
+    registerVariants<Yards>("quarn::reflecttest::Yards");
+    Type* number = typeOf<int>();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(findCaster(TypeInfoPtr::of<Yards>(), number, number), nullptr);
+    EXPECT_THROW(Value(6).getValue<Yards>(), TypeConversionException);
+    registerCaster<ImplicitConstructorCaster<int, Yards>>();
+    EXPECT_NE(findCaster(TypeInfoPtr::of<Yards>(), number, number), nullptr);
+    EXPECT_EQ(Value(6).getValue<Yards>().value, 6);
+
+    Reflector<Paving>("quarn::reflecttest::Paving");
+    Reflector<Flagstone> flagstone("quarn::reflecttest::Flagstone");
+    Flagstone object;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(Value(&object).getPointer<Paving>(), TypeConversionException);
+    flagstone.base<Paving>();
+    EXPECT_EQ(Value(&object).getPointer<Paving>(), &object);
 }
 
 TEST_F(ConversionTest, RegisteringAgainReplacesTheCaster)
