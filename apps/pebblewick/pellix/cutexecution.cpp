@@ -220,7 +220,12 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
     const quarn::math::Plane plane1 = planeThrough(back, -n);
     const quarn::math::Plane plane2 = planeThrough(front, n);
 
-    MeshSplitter mesh;
+    // One splitter per thread, kept between cuts: it reads the whole mesh
+    // anew each time, and its lists and working space keep their room, so
+    // that a cut does not allocate and fault in memory the size of the
+    // rock again.
+    thread_local MeshSplitter mesh;
+    mesh.clear();
     mesh.readTriangles(*visual);
     mesh.readVertices(*visual);
     if (visual->getSubMeshes().size() > 2)

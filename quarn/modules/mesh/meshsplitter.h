@@ -71,6 +71,10 @@ public:
 
     MeshSplitter() = default;
 
+    // Forgets the geometry, as a new splitter has none, and keeps the room
+    // of its lists and working space for the next mesh.
+    void clear();
+
     // Triangle lists and strips of 2- or 4-byte indices, all as part 1;
     // sub-mesh i is the visual's i-th. Triangles that index past the
     // vertices read so far (call readVertices first to check them) are
