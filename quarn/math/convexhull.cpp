@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
+#include <limits>
 
 #include "quarn/core/exception.h"
 #include "quarn/math/random.h"
@@ -172,16 +174,123 @@ std::size_t farthest(const std::vector<Vector>& points, Measure measure)
     return found;
 }
 
-void expandFace(const PolyederFace& face, std::vector<Vector>& working, std::vector<Vector>& hull,
+// The points left for the face steps, one array per axis, so that a step's
+// plane tests over every point run several points at a time. It behaves as
+// the vector of points it was made from, in the same order: a point that
+// the step takes is left as a hole (not a number, so that no plane test
+// picks it and no tetrahedron holds it), which later steps skip, and a
+// removed point's place is taken by the last point that is not a hole, as
+// swapRemove does.
+class StepPoints
+{
+public:
+    explicit StepPoints(const std::vector<Vector>& points) : m_left(points.size())
+    {
+        for (const Vector& p : points) {
+            m_x.push_back(p.x);
+            m_y.push_back(p.y);
+            m_z.push_back(p.z);
+        }
+        m_inside.resize(points.size());
+    }
+
+    bool empty() const { return m_left == 0; }
+    Vector at(std::size_t i) const { return Vector(m_x[i], m_y[i], m_z[i], 1.0f); }
+
+    // The first point farthest in front of the plane, or npos: the values of
+    // plane.distanceTo, computed alike, in blocks that the compiler can run
+    // side by side.
+    std::size_t farthestInFront(const Plane& plane) const
+    {
+        constexpr std::size_t BLOCK = 256;
+        float value[BLOCK];
+        const float nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z, d = plane.distance;
+        const std::size_t count = m_x.size();
+        std::size_t found = NONE;
+        float best = 0.0f;
+        for (std::size_t start = 0; start < count; start += BLOCK) {
+            const std::size_t n = std::min(BLOCK, count - start);
+            const float* x = m_x.data() + start;
+            const float* y = m_y.data() + start;
+            const float* z = m_z.data() + start;
+            for (std::size_t i = 0; i < n; ++i)
+                value[i] = nx * x[i] + ny * y[i] + nz * z[i] + d;
+            for (std::size_t i = 0; i < n; ++i)
+                if (value[i] > best) {
+                    best = value[i];
+                    found = start + i;
+                }
+        }
+        return found;
+    }
+
+    void take(std::size_t i)
+    {
+        m_x[i] = m_y[i] = m_z[i] = std::numeric_limits<float>::quiet_NaN();
+        --m_left;
+    }
+
+    // removeInside's result: every point within 1e-5 of the inside of all
+    // four faces goes, the last point taking its place.
+    void removeInside(const PolyederFace faces[4])
+    {
+        const std::size_t count = m_x.size();
+        const float* x = m_x.data();
+        const float* y = m_y.data();
+        const float* z = m_z.data();
+        std::uint8_t* inside = m_inside.data();
+        float n[4][4];
+        for (int f = 0; f < 4; ++f) {
+            n[f][0] = faces[f].plane.normal.x;
+            n[f][1] = faces[f].plane.normal.y;
+            n[f][2] = faces[f].plane.normal.z;
+            n[f][3] = faces[f].plane.distance;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            bool in = true;
+            for (int f = 0; f < 4; ++f)
+                in &= n[f][0] * x[i] + n[f][1] * y[i] + n[f][2] * z[i] + n[f][3] <= 1e-5f;
+            inside[i] = in;
+        }
+        std::size_t size = count;
+        for (std::size_t i = 0; i < size;) {
+            if (!m_inside[i]) {
+                ++i;
+                continue;
+            }
+            // The last point that is not a hole; the point at i is none.
+            std::size_t last = size - 1;
+            while (std::isnan(m_x[last]))
+                --last;
+            m_x[i] = m_x[last];
+            m_y[i] = m_y[last];
+            m_z[i] = m_z[last];
+            m_inside[i] = m_inside[last];
+            size = last;
+            --m_left;
+        }
+        m_x.resize(size);
+        m_y.resize(size);
+        m_z.resize(size);
+    }
+
+    static constexpr std::size_t NONE = ~std::size_t(0);
+
+private:
+    std::vector<float> m_x, m_y, m_z;
+    std::vector<std::uint8_t> m_inside;
+    std::size_t m_left;
+};
+
+void expandFace(const PolyederFace& face, StepPoints& working, std::vector<Vector>& hull,
                 std::deque<PolyederFace>& faces)
 {
     if (working.empty())
         return;
-    const std::size_t found =
-        farthest(working, [&](const Vector& p) { return face.plane.distanceTo(p); });
-    if (found == working.size())
+    const std::size_t found = working.farthestInFront(face.plane);
+    if (found == StepPoints::NONE)
         return;
-    const Vector e = working[found];
+    const Vector e = working.at(found);
     const Vector& k0 = face.corners[0];
     const Vector& k1 = face.corners[1];
     const Vector& k2 = face.corners[2];
@@ -190,8 +299,10 @@ void expandFace(const PolyederFace& face, std::vector<Vector>& working, std::vec
     hull.push_back(e);
     PolyederFace tetrahedron[4];
     tetrahedronFaces(k0, k1, k2, e, tetrahedron);
-    working.erase(std::find_if(working.begin(), working.end(), [&](const Vector& p) { return equal(p, e); }));
-    removeInside(working, tetrahedron);
+    // The first point equal to e is e itself: an earlier equal point would
+    // have been as far in front, and the first of those is taken.
+    working.take(found);
+    working.removeInside(tetrahedron);
     if (working.empty())
         return;
     faces.push_back(tetrahedron[1]);
@@ -238,8 +349,9 @@ void convexHull(const std::vector<Vector>& points, std::vector<Vector>& hull)
     removeInside(working, tetrahedron);
 
     std::deque<PolyederFace> faces(tetrahedron, tetrahedron + 4);
+    StepPoints left(working);
     for (int step = 0; step < MAX_FACE_STEPS && !faces.empty(); ++step) {
-        expandFace(faces.front(), working, hull, faces);
+        expandFace(faces.front(), left, hull, faces);
         faces.pop_front();
     }
 }
