@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 
@@ -254,10 +255,11 @@ public:
         }
         std::size_t size = count;
         for (std::size_t i = 0; i < size;) {
-            if (!m_inside[i]) {
-                ++i;
-                continue;
-            }
+            // Few points are inside: skip to the next one.
+            const void* next = std::memchr(inside + i, 1, size - i);
+            if (!next)
+                break;
+            i = std::size_t(static_cast<const std::uint8_t*>(next) - inside);
             // The last point that is not a hole; the point at i is none.
             std::size_t last = size - 1;
             while (std::isnan(m_x[last]))
@@ -265,7 +267,7 @@ public:
             m_x[i] = m_x[last];
             m_y[i] = m_y[last];
             m_z[i] = m_z[last];
-            m_inside[i] = m_inside[last];
+            inside[i] = inside[last];
             size = last;
             --m_left;
         }
