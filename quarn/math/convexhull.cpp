@@ -216,11 +216,25 @@ public:
             const float* z = m_z.data() + start;
             for (std::size_t i = 0; i < n; ++i)
                 value[i] = nx * x[i] + ny * y[i] + nz * z[i] + d;
-            for (std::size_t i = 0; i < n; ++i)
-                if (value[i] > best) {
-                    best = value[i];
-                    found = start + i;
-                }
+            // The first point with the block's largest value is the one a
+            // point-by-point search keeps; the largest value is found in
+            // eight lanes side by side (holes compare false and drop out).
+            constexpr std::size_t LANES = 8;
+            float lane[LANES];
+            std::fill(lane, lane + LANES, best);
+            std::size_t i = 0;
+            for (; i + LANES <= n; i += LANES)
+                for (std::size_t k = 0; k < LANES; ++k)
+                    lane[k] = value[i + k] > lane[k] ? value[i + k] : lane[k];
+            for (; i < n; ++i)
+                lane[0] = value[i] > lane[0] ? value[i] : lane[0];
+            float most = best;
+            for (float v : lane)
+                most = v > most ? v : most;
+            if (most > best) {
+                best = most;
+                found = start + std::size_t(std::find(value, value + n, most) - value);
+            }
         }
         return found;
     }
