@@ -47,17 +47,73 @@ float extentOf(const std::vector<Vector>& points)
     return std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
 }
 
+// A float's place in the order of floats as an unsigned number, both zeros
+// in one place.
+std::uint32_t orderKey(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+// Sorts by x, then y, then z. Points that compare equal differ at most in
+// the sign of a zero, and nothing made from the sorted list tells them
+// apart (the first of equal points is perturbed by a positive amount,
+// which gives one sum for either zero), so a stable radix sort of many
+// points gives the same hull as the comparison sort kept for few points
+// and for points that are not numbers.
+void sortLexicographically(std::vector<Vector>& points)
+{
+    constexpr std::size_t FEW = 2048;
+    const auto hasNaN = [](const Vector& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); };
+    if (points.size() < FEW || std::any_of(points.begin(), points.end(), hasNaN)) {
+        // A lambda rather than the function's address, so that the sort's
+        // comparisons are inlined.
+        std::sort(points.begin(), points.end(), [](const Vector& a, const Vector& b) { return lexicographicLess(a, b); });
+        return;
+    }
+    // Eleven bits a pass, least significant first: z, then y, then x.
+    constexpr int DIGIT_BITS = 11;
+    constexpr std::size_t BUCKETS = std::size_t(1) << DIGIT_BITS;
+    constexpr int PASSES_PER_AXIS = 3;
+    const auto digit = [](const Vector& p, int pass) {
+        const float axis = pass < PASSES_PER_AXIS ? p.z : pass < 2 * PASSES_PER_AXIS ? p.y : p.x;
+        return (orderKey(axis) >> (DIGIT_BITS * (pass % PASSES_PER_AXIS))) & (BUCKETS - 1);
+    };
+    std::vector<std::uint32_t> counts(3 * PASSES_PER_AXIS * BUCKETS, 0);
+    for (const Vector& p : points)
+        for (int pass = 0; pass < 3 * PASSES_PER_AXIS; ++pass)
+            ++counts[pass * BUCKETS + digit(p, pass)];
+    std::vector<Vector> other(points.size());
+    for (int pass = 0; pass < 3 * PASSES_PER_AXIS; ++pass) {
+        std::uint32_t* start = counts.data() + pass * BUCKETS;
+        // A digit that all points share moves nothing.
+        if (std::find(start, start + BUCKETS, std::uint32_t(points.size())) != start + BUCKETS)
+            continue;
+        std::uint32_t sum = 0;
+        for (std::size_t b = 0; b < BUCKETS; ++b) {
+            const std::uint32_t count = start[b];
+            start[b] = sum;
+            sum += count;
+        }
+        for (const Vector& p : points)
+            other[start[digit(p, pass)]++] = p;
+        points.swap(other);
+    }
+}
+
 // One perturbed copy per distinct point, so that duplicates vanish and no four
 // points stay exactly coplanar. The copies move either way on each axis, by
 // a small fraction of the cloud's size, so the hull stays on its points.
 std::vector<Vector> perturbedCopies(const std::vector<Vector>& points)
 {
     std::vector<Vector> sorted(points);
-    // A lambda rather than the function's address, so that the sort's
-    // comparisons are inlined: the same comparisons, the same order.
-    std::sort(sorted.begin(), sorted.end(), [](const Vector& a, const Vector& b) { return lexicographicLess(a, b); });
+    sortLexicographically(sorted);
     const float amplitude = PERTURBATION * extentOf(sorted);
     std::vector<Vector> working;
+    working.reserve(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         if (i > 0 && equal(sorted[i], sorted[i - 1]))
             continue;
