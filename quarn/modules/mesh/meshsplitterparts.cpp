@@ -341,31 +341,31 @@ bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::
                 ends[bucket[to - low]++] = {from, -1};
         }
     }
-    // A vertex has a handful of edges; a long group (a wide fan) is sorted
-    // rather than compared pair by pair.
-    constexpr std::size_t SHORT_GROUP = 32;
+    // Each group sorted by the other end, then summed run by run: a vertex
+    // has a handful of edges, which an insertion sort puts in order fastest;
+    // a long group (a wide fan) goes to std::sort.
+    constexpr std::uint32_t SHORT_GROUP = 32;
     const auto byOther = [](const EdgeEnd& a, const EdgeEnd& b) { return a.other < b.other; };
     std::uint32_t begin = 0;
     for (const std::uint32_t end : bucket) {
         if (end - begin <= SHORT_GROUP) {
-            for (std::uint32_t i = begin; i < end; ++i) {
-                int balance = 0;
-                for (std::uint32_t j = begin; j < end; ++j)
-                    if (ends[j].other == ends[i].other)
-                        balance += ends[j].step;
-                if (balance != 0)
-                    return false;
+            for (std::uint32_t i = begin + 1; i < end; ++i) {
+                const EdgeEnd moving = ends[i];
+                std::uint32_t j = i;
+                for (; j > begin && ends[j - 1].other > moving.other; --j)
+                    ends[j] = ends[j - 1];
+                ends[j] = moving;
             }
         } else {
             std::sort(ends + begin, ends + end, byOther);
-            int balance = 0;
-            for (std::uint32_t i = begin; i < end; ++i) {
-                balance += ends[i].step;
-                if (i + 1 == end || ends[i + 1].other != ends[i].other) {
-                    if (balance != 0)
-                        return false;
-                    balance = 0;
-                }
+        }
+        int balance = 0;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            balance += ends[i].step;
+            if (i + 1 == end || ends[i + 1].other != ends[i].other) {
+                if (balance != 0)
+                    return false;
+                balance = 0;
             }
         }
         begin = end;
