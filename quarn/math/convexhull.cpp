@@ -249,6 +249,7 @@ public:
             m_z.push_back(p.z);
         }
         m_inside.resize(points.size());
+        m_taken.resize(points.size(), 0);
     }
 
     bool empty() const { return m_left == 0; }
@@ -298,6 +299,7 @@ public:
     void take(std::size_t i)
     {
         m_x[i] = m_y[i] = m_z[i] = std::numeric_limits<float>::quiet_NaN();
+        m_taken[i] = 1;
         --m_left;
     }
 
@@ -332,18 +334,21 @@ public:
             i = std::size_t(static_cast<const std::uint8_t*>(next) - inside);
             // The last point that is not a hole; the point at i is none.
             std::size_t last = size - 1;
-            while (std::isnan(m_x[last]))
+            while (m_taken[last])
                 --last;
             m_x[i] = m_x[last];
             m_y[i] = m_y[last];
             m_z[i] = m_z[last];
             inside[i] = inside[last];
+            m_taken[i] = 0;
             size = last;
             --m_left;
         }
         m_x.resize(size);
         m_y.resize(size);
         m_z.resize(size);
+        m_inside.resize(size);
+        m_taken.resize(size);
     }
 
     static constexpr std::size_t NONE = ~std::size_t(0);
@@ -351,6 +356,9 @@ public:
 private:
     std::vector<float> m_x, m_y, m_z;
     std::vector<std::uint8_t> m_inside;
+    // Holes are told by this flag, not by their coordinates: points that
+    // are not numbers from the start move as any other point.
+    std::vector<std::uint8_t> m_taken;
     std::size_t m_left;
 };
 
