@@ -401,8 +401,10 @@ BENCHMARK(ValidateCut)->ArgName("crystals")->Arg(10)->Arg(100)->Arg(1000)->Unit(
 
 int main(int argc, char** argv)
 {
-    return quarnbench::runWithRatios(argc, argv,
-                                     {{"Cut/triangles:1000", "SplitterAndHullBodies/triangles:1000"},
-                                      {"Cut/triangles:10000", "SplitterAndHullBodies/triangles:10000"},
-                                      {"Cut/triangles:50000", "SplitterAndHullBodies/triangles:50000"}});
+    // The cuts are also measured alone: a cut's figure must not depend on
+    // the heap an earlier, bigger or smaller cut left behind.
+    const quarnbench::RatioPairs pairs = {{"Cut/triangles:1000", "SplitterAndHullBodies/triangles:1000"},
+                                          {"Cut/triangles:10000", "SplitterAndHullBodies/triangles:10000"},
+                                          {"Cut/triangles:50000", "SplitterAndHullBodies/triangles:50000"}};
+    return quarnbench::runWithRatios(argc, argv, pairs, false, pairs);
 }

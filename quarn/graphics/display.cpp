@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <thread>
 #include <unordered_map>
 
 #include "quarn/assets/resource.h"
@@ -102,6 +103,7 @@ struct Display::State
     RenderTargetRefPtr frameBuffer;
     DisplayStatistics statistics;
     bool active = true;
+    const std::thread::id thread = std::this_thread::get_id();
 };
 
 void Display::State::compact()
@@ -446,6 +448,11 @@ RenderTarget* Display::getFrameBuffer()
         m_state->frameBuffer = createFrameBuffer();
     }
     return m_state->frameBuffer.get();
+}
+
+bool Display::isOwnThread() const
+{
+    return std::this_thread::get_id() == m_state->thread;
 }
 
 void Display::addListener(DisplayListener* listener)

@@ -215,6 +215,10 @@ public:
     // Made on first use through createFrameBuffer.
     RenderTarget* getFrameBuffer();
 
+    // Whether the caller runs on the thread that made this display. The
+    // listener list is not locked: listeners are added, removed and told on
+    // that thread only.
+    bool isOwnThread() const;
     // Null and listeners present already are ignored.
     void addListener(DisplayListener* listener);
     // Null is ignored; otherwise tells the listener `removed` (also when it

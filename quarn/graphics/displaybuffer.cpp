@@ -105,7 +105,13 @@ void DisplayBuffer::registerWithDisplay()
 {
     if (!Display::displayCreated() || m_impl->m_buffer)
         return;
-    Display::instance().addListener(m_impl.get());
+    // Buffers made on a worker (images decoded ahead of their load) stay
+    // off the display's unlocked listener list; they register at their
+    // first compile on the display's thread.
+    Display& display = Display::instance();
+    if (!display.isOwnThread())
+        return;
+    display.addListener(m_impl.get());
     m_impl->m_buffer = this;
 }
 

@@ -83,8 +83,8 @@ public:
 protected:
     // Tells every buffer listener that the contents changed.
     void notifyBufferChanged();
-    // Registers the companion with the display singleton when one exists and
-    // it is not registered yet.
+    // Registers the companion with the display singleton when one exists,
+    // the caller runs on the display's thread and it is not registered yet.
     void registerWithDisplay();
 
 private:

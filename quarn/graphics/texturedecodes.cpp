@@ -83,15 +83,15 @@ std::vector<TextureDecodes*>& liveDecodes()
 
 } // namespace
 
-// One texture's source decoded on the worker. Everything but the bytes and
-// the image's pixels is touched on the main thread only: the image is made
-// here and only filled there.
+// One texture's source decoded on the worker. The worker touches only the
+// bytes, the image and the decoded flag, and the main thread reads those only
+// once the job is finished. The image is made on the worker too, so that it
+// stays off the display's listener list, which belongs to the main thread.
 class TextureDecodes::Decode : public quarn::assets::BackgroundLoads::Job
 {
 public:
     Decode(Texture& texture, quarn::assets::Asset& asset, std::string bytes)
-        : texture(&texture), asset(&asset), extension(asset.getExtension()), bytes(std::move(bytes)),
-          image(new Image)
+        : texture(&texture), asset(&asset), extension(asset.getExtension()), bytes(std::move(bytes))
     {
     }
 
@@ -109,6 +109,7 @@ protected:
     {
         std::istringstream in(std::move(bytes));
         try {
+            image = new Image;
             quarn::assets::Importer::import(in, image.get(), extension);
             decoded = true;
         } catch (...) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
+#include <limits>
 
 #include "quarn/core/exception.h"
 #include "quarn/math/random.h"
@@ -44,17 +47,73 @@ float extentOf(const std::vector<Vector>& points)
     return std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
 }
 
+// A float's place in the order of floats as an unsigned number, both zeros
+// in one place.
+std::uint32_t orderKey(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+// Sorts by x, then y, then z. Points that compare equal differ at most in
+// the sign of a zero, and nothing made from the sorted list tells them
+// apart (the first of equal points is perturbed by a positive amount,
+// which gives one sum for either zero), so a stable radix sort of many
+// points gives the same hull as the comparison sort kept for few points
+// and for points that are not numbers.
+void sortLexicographically(std::vector<Vector>& points)
+{
+    constexpr std::size_t FEW = 2048;
+    const auto hasNaN = [](const Vector& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); };
+    if (points.size() < FEW || std::any_of(points.begin(), points.end(), hasNaN)) {
+        // A lambda rather than the function's address, so that the sort's
+        // comparisons are inlined.
+        std::sort(points.begin(), points.end(), [](const Vector& a, const Vector& b) { return lexicographicLess(a, b); });
+        return;
+    }
+    // Eleven bits a pass, least significant first: z, then y, then x.
+    constexpr int DIGIT_BITS = 11;
+    constexpr std::size_t BUCKETS = std::size_t(1) << DIGIT_BITS;
+    constexpr int PASSES_PER_AXIS = 3;
+    const auto digit = [](const Vector& p, int pass) {
+        const float axis = pass < PASSES_PER_AXIS ? p.z : pass < 2 * PASSES_PER_AXIS ? p.y : p.x;
+        return (orderKey(axis) >> (DIGIT_BITS * (pass % PASSES_PER_AXIS))) & (BUCKETS - 1);
+    };
+    std::vector<std::uint32_t> counts(3 * PASSES_PER_AXIS * BUCKETS, 0);
+    for (const Vector& p : points)
+        for (int pass = 0; pass < 3 * PASSES_PER_AXIS; ++pass)
+            ++counts[pass * BUCKETS + digit(p, pass)];
+    std::vector<Vector> other(points.size());
+    for (int pass = 0; pass < 3 * PASSES_PER_AXIS; ++pass) {
+        std::uint32_t* start = counts.data() + pass * BUCKETS;
+        // A digit that all points share moves nothing.
+        if (std::find(start, start + BUCKETS, std::uint32_t(points.size())) != start + BUCKETS)
+            continue;
+        std::uint32_t sum = 0;
+        for (std::size_t b = 0; b < BUCKETS; ++b) {
+            const std::uint32_t count = start[b];
+            start[b] = sum;
+            sum += count;
+        }
+        for (const Vector& p : points)
+            other[start[digit(p, pass)]++] = p;
+        points.swap(other);
+    }
+}
+
 // One perturbed copy per distinct point, so that duplicates vanish and no four
 // points stay exactly coplanar. The copies move either way on each axis, by
 // a small fraction of the cloud's size, so the hull stays on its points.
 std::vector<Vector> perturbedCopies(const std::vector<Vector>& points)
 {
     std::vector<Vector> sorted(points);
-    // A lambda rather than the function's address, so that the sort's
-    // comparisons are inlined: the same comparisons, the same order.
-    std::sort(sorted.begin(), sorted.end(), [](const Vector& a, const Vector& b) { return lexicographicLess(a, b); });
+    sortLexicographically(sorted);
     const float amplitude = PERTURBATION * extentOf(sorted);
     std::vector<Vector> working;
+    working.reserve(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         if (i > 0 && equal(sorted[i], sorted[i - 1]))
             continue;
@@ -172,16 +231,146 @@ std::size_t farthest(const std::vector<Vector>& points, Measure measure)
     return found;
 }
 
-void expandFace(const PolyederFace& face, std::vector<Vector>& working, std::vector<Vector>& hull,
+// The points left for the face steps, one array per axis, so that a step's
+// plane tests over every point run several points at a time. It behaves as
+// the vector of points it was made from, in the same order: a point that
+// the step takes is left as a hole (not a number, so that no plane test
+// picks it and no tetrahedron holds it), which later steps skip, and a
+// removed point's place is taken by the last point that is not a hole, as
+// swapRemove does.
+class StepPoints
+{
+public:
+    explicit StepPoints(const std::vector<Vector>& points) : m_left(points.size())
+    {
+        for (const Vector& p : points) {
+            m_x.push_back(p.x);
+            m_y.push_back(p.y);
+            m_z.push_back(p.z);
+        }
+        m_inside.resize(points.size());
+        m_taken.resize(points.size(), 0);
+    }
+
+    bool empty() const { return m_left == 0; }
+    Vector at(std::size_t i) const { return Vector(m_x[i], m_y[i], m_z[i], 1.0f); }
+
+    // The first point farthest in front of the plane, or npos: the values of
+    // plane.distanceTo, computed alike, in blocks that the compiler can run
+    // side by side.
+    std::size_t farthestInFront(const Plane& plane) const
+    {
+        constexpr std::size_t BLOCK = 256;
+        float value[BLOCK];
+        const float nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z, d = plane.distance;
+        const std::size_t count = m_x.size();
+        std::size_t found = NONE;
+        float best = 0.0f;
+        for (std::size_t start = 0; start < count; start += BLOCK) {
+            const std::size_t n = std::min(BLOCK, count - start);
+            const float* x = m_x.data() + start;
+            const float* y = m_y.data() + start;
+            const float* z = m_z.data() + start;
+            for (std::size_t i = 0; i < n; ++i)
+                value[i] = nx * x[i] + ny * y[i] + nz * z[i] + d;
+            // The first point with the block's largest value is the one a
+            // point-by-point search keeps; the largest value is found in
+            // eight lanes side by side (holes compare false and drop out).
+            constexpr std::size_t LANES = 8;
+            float lane[LANES];
+            std::fill(lane, lane + LANES, best);
+            std::size_t i = 0;
+            for (; i + LANES <= n; i += LANES)
+                for (std::size_t k = 0; k < LANES; ++k)
+                    lane[k] = value[i + k] > lane[k] ? value[i + k] : lane[k];
+            for (; i < n; ++i)
+                lane[0] = value[i] > lane[0] ? value[i] : lane[0];
+            float most = best;
+            for (float v : lane)
+                most = v > most ? v : most;
+            if (most > best) {
+                best = most;
+                found = start + std::size_t(std::find(value, value + n, most) - value);
+            }
+        }
+        return found;
+    }
+
+    void take(std::size_t i)
+    {
+        m_x[i] = m_y[i] = m_z[i] = std::numeric_limits<float>::quiet_NaN();
+        m_taken[i] = 1;
+        --m_left;
+    }
+
+    // removeInside's result: every point within 1e-5 of the inside of all
+    // four faces goes, the last point taking its place.
+    void removeInside(const PolyederFace faces[4])
+    {
+        const std::size_t count = m_x.size();
+        const float* x = m_x.data();
+        const float* y = m_y.data();
+        const float* z = m_z.data();
+        std::uint8_t* inside = m_inside.data();
+        float n[4][4];
+        for (int f = 0; f < 4; ++f) {
+            n[f][0] = faces[f].plane.normal.x;
+            n[f][1] = faces[f].plane.normal.y;
+            n[f][2] = faces[f].plane.normal.z;
+            n[f][3] = faces[f].plane.distance;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            bool in = true;
+            for (int f = 0; f < 4; ++f)
+                in &= n[f][0] * x[i] + n[f][1] * y[i] + n[f][2] * z[i] + n[f][3] <= 1e-5f;
+            inside[i] = in;
+        }
+        std::size_t size = count;
+        for (std::size_t i = 0; i < size;) {
+            // Few points are inside: skip to the next one.
+            const void* next = std::memchr(inside + i, 1, size - i);
+            if (!next)
+                break;
+            i = std::size_t(static_cast<const std::uint8_t*>(next) - inside);
+            // The last point that is not a hole; the point at i is none.
+            std::size_t last = size - 1;
+            while (m_taken[last])
+                --last;
+            m_x[i] = m_x[last];
+            m_y[i] = m_y[last];
+            m_z[i] = m_z[last];
+            inside[i] = inside[last];
+            m_taken[i] = 0;
+            size = last;
+            --m_left;
+        }
+        m_x.resize(size);
+        m_y.resize(size);
+        m_z.resize(size);
+        m_inside.resize(size);
+        m_taken.resize(size);
+    }
+
+    static constexpr std::size_t NONE = ~std::size_t(0);
+
+private:
+    std::vector<float> m_x, m_y, m_z;
+    std::vector<std::uint8_t> m_inside;
+    // Holes are told by this flag, not by their coordinates: points that
+    // are not numbers from the start move as any other point.
+    std::vector<std::uint8_t> m_taken;
+    std::size_t m_left;
+};
+
+void expandFace(const PolyederFace& face, StepPoints& working, std::vector<Vector>& hull,
                 std::deque<PolyederFace>& faces)
 {
     if (working.empty())
         return;
-    const std::size_t found =
-        farthest(working, [&](const Vector& p) { return face.plane.distanceTo(p); });
-    if (found == working.size())
+    const std::size_t found = working.farthestInFront(face.plane);
+    if (found == StepPoints::NONE)
         return;
-    const Vector e = working[found];
+    const Vector e = working.at(found);
     const Vector& k0 = face.corners[0];
     const Vector& k1 = face.corners[1];
     const Vector& k2 = face.corners[2];
@@ -190,8 +379,10 @@ void expandFace(const PolyederFace& face, std::vector<Vector>& working, std::vec
     hull.push_back(e);
     PolyederFace tetrahedron[4];
     tetrahedronFaces(k0, k1, k2, e, tetrahedron);
-    working.erase(std::find_if(working.begin(), working.end(), [&](const Vector& p) { return equal(p, e); }));
-    removeInside(working, tetrahedron);
+    // The first point equal to e is e itself: an earlier equal point would
+    // have been as far in front, and the first of those is taken.
+    working.take(found);
+    working.removeInside(tetrahedron);
     if (working.empty())
         return;
     faces.push_back(tetrahedron[1]);
@@ -238,8 +429,9 @@ void convexHull(const std::vector<Vector>& points, std::vector<Vector>& hull)
     removeInside(working, tetrahedron);
 
     std::deque<PolyederFace> faces(tetrahedron, tetrahedron + 4);
+    StepPoints left(working);
     for (int step = 0; step < MAX_FACE_STEPS && !faces.empty(); ++step) {
-        expandFace(faces.front(), working, hull, faces);
+        expandFace(faces.front(), left, hull, faces);
         faces.pop_front();
     }
 }

@@ -220,7 +220,12 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
     const quarn::math::Plane plane1 = planeThrough(back, -n);
     const quarn::math::Plane plane2 = planeThrough(front, n);
 
-    MeshSplitter mesh;
+    // One splitter per thread, kept between cuts: it reads the whole mesh
+    // anew each time, and its lists and working space keep their room, so
+    // that a cut does not allocate and fault in memory the size of the
+    // rock again.
+    thread_local MeshSplitter mesh;
+    mesh.clear();
     mesh.readTriangles(*visual);
     mesh.readVertices(*visual);
     if (visual->getSubMeshes().size() > 2)
@@ -264,7 +269,10 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
     const Vector origin = node->matrixAbsolute().translationVector();
     const Vector offset(2.0f * KERF_HALF_WIDTH * n.x, 2.0f * KERF_HALF_WIDTH * n.y, 2.0f * KERF_HALF_WIDTH * n.z);
     for (std::uint16_t island = FIRST_ISLAND; island < FIRST_ISLAND + islands; ++island) {
-        const Vector c = mesh.computeCentroid(island);
+        // The island's volume, as computeVolume gives it below: cutting its
+        // faces out adds other parts only and renumbers no corner.
+        float volume = 0.0f;
+        const Vector c = mesh.computeCentroidAndVolume(island, volume);
         const Matrix aroundCentroid = Matrix::translationMatrix(-c.x, -c.y, -c.z);
         CutPiece piece;
         piece.m_crystal = new Crystal;
@@ -290,7 +298,7 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
         mesh.buildMesh(island, aroundCentroid, *pieceMesh);
         quarn::objects::NodeRefPtr pieceNode = new quarn::objects::Node;
         piece.m_crystal->setNode(pieceNode.get());
-        piece.m_crystal->setMass(density * mesh.computeVolume(island));
+        piece.m_crystal->setMass(density * volume);
         pieceNode->setVisual(pieceMesh.get());
         const Vector at = rotation.rotate(c);
         pieceNode->setTranslation(Vector(origin.x + at.x, origin.y + at.y, origin.z + at.z));

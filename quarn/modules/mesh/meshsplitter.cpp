@@ -145,6 +145,14 @@ void MeshSplitter::dropTrianglesPastVertices()
     m_triangles.erase(end, m_triangles.end());
 }
 
+void MeshSplitter::clear()
+{
+    m_triangles.clear();
+    m_vertexData.clear();
+    m_format = quarn::graphics::VertexFormat();
+    m_partsWeldValid = false;
+}
+
 void MeshSplitter::readTriangles(quarn::objects::Visual& visual)
 {
     m_triangles.clear();

@@ -71,6 +71,10 @@ public:
 
     MeshSplitter() = default;
 
+    // Forgets the geometry, as a new splitter has none, and keeps the room
+    // of its lists and working space for the next mesh.
+    void clear();
+
     // Triangle lists and strips of 2- or 4-byte indices, all as part 1;
     // sub-mesh i is the visual's i-th. Triangles that index past the
     // vertices read so far (call readVertices first to check them) are
@@ -181,20 +185,20 @@ private:
     // Working space kept between calls, so that the cuts of one crystal do
     // not clear or allocate lists the size of the whole vertex list each
     // time: the marks of beginMarking, a value and a distance for each
-    // marked vertex, and isClosedByPosition's edge table, empty (every key
-    // unset, every balance 0) between calls.
+    // marked vertex, and edgesBalance's edges grouped by their lower end.
     mutable std::vector<std::uint32_t> m_marks;
     mutable std::uint32_t m_markStamp = 0;
     mutable std::vector<std::uint32_t> m_vertexValues;
     mutable std::vector<float> m_vertexDistances;
-    // An edge's key and balance side by side: one memory access a probe.
-    struct EdgeSlot
+    // An edge seen from its lower end: the other end, +1 when the edge runs
+    // from the lower end to it, -1 when back.
+    struct EdgeEnd
     {
-        std::uint64_t key;
-        int balance;
+        std::uint32_t other;
+        std::int32_t step;
     };
-    mutable std::vector<EdgeSlot> m_edgeTable;
-    mutable std::vector<std::uint32_t> m_edgeSlots;
+    mutable std::vector<std::uint32_t> m_edgeBuckets;
+    mutable std::vector<EdgeEnd> m_edgeEnds;
     // sortTriangles' other list, as much room as the triangle list.
     std::vector<Triangle> m_sortBuffer;
     // separateConnectedParts' representative of every vertex, while valid:

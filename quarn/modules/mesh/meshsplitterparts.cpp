@@ -287,62 +287,90 @@ bool MeshSplitter::closedByPlace(std::size_t first, std::size_t last, const std:
 bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::uint32_t* representative,
                                 bool& any) const
 {
-    // Closed when every welded edge runs as often one way as the other: a
-    // balance per edge (lower representative first) in an open-addressed
-    // table, +1 forwards and -1 backwards, all back at 0.
-    // A closed part meets each edge at least twice, once each way: a part
-    // with more distinct edges than half its edges is open, and the walk
-    // stops there, so that the distinct edges fill at most two thirds of
-    // the table. The table's first `capacity` slots serve; the slots used
-    // are cleared after.
-    const std::size_t edgeCount = (last - first) * 3;
-    const std::size_t mostDistinct = edgeCount / 2;
-    std::size_t capacity = 16;
-    while (capacity < mostDistinct + mostDistinct / 2 + 1)
-        capacity *= 2;
-    constexpr std::uint64_t empty = ~std::uint64_t(0);
-    if (m_edgeTable.size() < capacity)
-        m_edgeTable.assign(capacity, EdgeSlot{empty, 0});
-    EdgeSlot* table = m_edgeTable.data();
-    m_edgeSlots.clear();
+    // Closed when every welded edge runs as often one way as the other.
+    // The edges are grouped by their lower representative in one counting
+    // pass, as the triangles lie (neighbours in the list share ends, so the
+    // groups are written close together), and each group is summed per
+    // other end: linear, with no table probed at random.
     any = false;
-    // The edges whose balance is not 0.
-    std::size_t unbalanced = 0;
-    bool tooMany = false;
-    for (std::size_t t = first; t < last && !tooMany; ++t) {
+    if (first == last)
+        return true;
+    std::uint32_t low = ~std::uint32_t(0), high = 0;
+    for (std::size_t t = first; t < last; ++t)
+        for (std::uint32_t v : m_triangles[t].v) {
+            low = std::min(low, representative[v]);
+            high = std::max(high, representative[v]);
+        }
+    // m_edgeBuckets[k] counts, then starts, then ends the group of lower end
+    // low + k.
+    std::vector<std::uint32_t>& bucket = m_edgeBuckets;
+    bucket.assign(std::size_t(high - low) + 1, 0);
+    std::size_t edges = 0;
+    for (std::size_t t = first; t < last; ++t) {
         std::uint32_t r[3];
         for (int i = 0; i < 3; ++i)
             r[i] = representative[m_triangles[t].v[i]];
         for (int i = 0; i < 3; ++i) {
             const std::uint32_t from = r[i], to = r[(i + 1) % 3];
-            if (from == to)
-                continue;
-            any = true;
-            const std::uint64_t key = (std::uint64_t(std::min(from, to)) << 32) | std::max(from, to);
-            std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
-            while (table[slot].key != empty && table[slot].key != key)
-                slot = (slot + 1) & (capacity - 1);
-            if (table[slot].key == empty) {
-                if (m_edgeSlots.size() == mostDistinct) {
-                    tooMany = true;
-                    break;
-                }
-                table[slot].key = key;
-                m_edgeSlots.push_back(std::uint32_t(slot));
+            if (from != to) {
+                ++bucket[std::min(from, to) - low];
+                ++edges;
             }
-            int& balance = table[slot].balance;
-            const int before = balance;
-            balance += from < to ? 1 : -1;
-            if (before == 0)
-                ++unbalanced;
-            else if (balance == 0)
-                --unbalanced;
         }
     }
-    for (std::uint32_t slot : m_edgeSlots) {
-        table[slot] = EdgeSlot{empty, 0};
+    if (edges == 0)
+        return true;
+    any = true;
+    std::uint32_t start = 0;
+    for (std::uint32_t& b : bucket) {
+        const std::uint32_t count = b;
+        b = start;
+        start += count;
     }
-    return !tooMany && unbalanced == 0;
+    m_edgeEnds.resize(edges);
+    EdgeEnd* ends = m_edgeEnds.data();
+    for (std::size_t t = first; t < last; ++t) {
+        std::uint32_t r[3];
+        for (int i = 0; i < 3; ++i)
+            r[i] = representative[m_triangles[t].v[i]];
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t from = r[i], to = r[(i + 1) % 3];
+            if (from < to)
+                ends[bucket[from - low]++] = {to, 1};
+            else if (to < from)
+                ends[bucket[to - low]++] = {from, -1};
+        }
+    }
+    // Each group sorted by the other end, then summed run by run: a vertex
+    // has a handful of edges, which an insertion sort puts in order fastest;
+    // a long group (a wide fan) goes to std::sort.
+    constexpr std::uint32_t SHORT_GROUP = 32;
+    const auto byOther = [](const EdgeEnd& a, const EdgeEnd& b) { return a.other < b.other; };
+    std::uint32_t begin = 0;
+    for (const std::uint32_t end : bucket) {
+        if (end - begin <= SHORT_GROUP) {
+            for (std::uint32_t i = begin + 1; i < end; ++i) {
+                const EdgeEnd moving = ends[i];
+                std::uint32_t j = i;
+                for (; j > begin && ends[j - 1].other > moving.other; --j)
+                    ends[j] = ends[j - 1];
+                ends[j] = moving;
+            }
+        } else {
+            std::sort(ends + begin, ends + end, byOther);
+        }
+        int balance = 0;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            balance += ends[i].step;
+            if (i + 1 == end || ends[i + 1].other != ends[i].other) {
+                if (balance != 0)
+                    return false;
+                balance = 0;
+            }
+        }
+        begin = end;
+    }
+    return true;
 }
 
 Vector MeshSplitter::computeCentroid(std::uint16_t part) const

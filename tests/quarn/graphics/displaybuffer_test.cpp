@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "tests/quarn/graphics/displayfixture.h"
 
@@ -80,6 +82,30 @@ TEST_F(DisplayBufferTest, ABufferMadeWithADisplayRegistersAtOnceAndLeavesWhenDes
         EXPECT_TRUE(buffer.isRegisteredWithDisplay());
         EXPECT_EQ(display.getListeners().size(), 1u);
     }
+    EXPECT_TRUE(display.getListeners().empty());
+}
+
+TEST_F(DisplayBufferTest, ABufferMadeOnAnotherThreadStaysOffTheDisplayUntilItsFirstCompileOnTheDisplaysThread)
+{
+    // Images are decoded on a worker while the main thread adds and removes
+    // listeners of its own: the worker must not touch the display's list.
+    Display& display = recording();
+    std::unique_ptr<TestBuffer> buffer;
+    std::thread worker([&] {
+        TestBuffer temporary;
+        temporary.compile(nullptr);
+        buffer = std::make_unique<TestBuffer>();
+        buffer->compile(nullptr);
+        buffer->uncompile();
+    });
+    worker.join();
+    EXPECT_TRUE(display.getListeners().empty());
+    EXPECT_FALSE(buffer->isRegisteredWithDisplay());
+
+    buffer->compile(nullptr);
+    EXPECT_TRUE(buffer->isRegisteredWithDisplay());
+    EXPECT_EQ(display.getListeners().size(), 1u);
+    buffer.reset();
     EXPECT_TRUE(display.getListeners().empty());
 }
 

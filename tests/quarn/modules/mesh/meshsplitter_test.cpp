@@ -104,6 +104,26 @@ TEST_F(MeshSplitterReadTest, TrianglesPastTheVerticesAreDroppedWithAWarning)
     EXPECT_TRUE(log.contains("Dropping 1 triangles"));
 }
 
+TEST_F(MeshSplitterReadTest, ClearedSplitterReadsTheNextMeshAsANewOne)
+{
+    // Triangles are read before vertices: a splitter kept for the next
+    // mesh must not check them against the vertices of the last one.
+    auto small = makeMesh(VertexFormat(VertexFormat::VF_POSITION), std::vector<float>(3 * 3, 0.0f), {{0, 1, 2}});
+    auto large =
+        makeMesh(VertexFormat(VertexFormat::VF_POSITION), std::vector<float>(6 * 3, 0.0f), {{0, 1, 2, 3, 4, 5}});
+    MeshSplitter splitter;
+    splitter.readTriangles(*small);
+    splitter.readVertices(*small);
+    splitter.clear();
+    EXPECT_EQ(splitter.getVertexCount(), 0u);
+    EXPECT_TRUE(splitter.getTriangles().empty());
+    quarn::test::LogCapture log;
+    splitter.readTriangles(*large);
+    splitter.readVertices(*large);
+    EXPECT_EQ(corners(splitter, 1), (std::vector<std::array<std::uint32_t, 3>>{{0, 1, 2}, {3, 4, 5}}));
+    EXPECT_FALSE(log.contains("Dropping"));
+}
+
 TEST(MeshSplitterVertexTest, InterpolatesEveryComponentType)
 {
     VertexFormat format;
@@ -524,6 +544,35 @@ TEST(MeshSplitterPartsTest, VolumeOfClosedShapesIsExactAndOpenOnesUnsigned)
     open.fill(splitter);
     EXPECT_GT(splitter.computeVolume(1), 0.5f);
     EXPECT_EQ(splitter.computeVolume(7), 0.0f);
+}
+
+TEST(MeshSplitterPartsTest, WideFansCountAsClosedOrOpenLikeNarrowOnes)
+{
+    // An L (not star-shaped, so closedness decides) beside a double cone of
+    // 40 sides, whose tips are the lower ends of 80 edges each.
+    Geometry shape = Geometry::box(0, 0, 0, 2, 1, 1);
+    shape.append(Geometry::box(0, 1, 0, 1, 3, 1));
+    const std::uint32_t top = std::uint32_t(shape.positions.size()), bottom = top + 1, ring = top + 2;
+    constexpr int SIDES = 40;
+    constexpr float PI = 3.14159265f;
+    shape.positions.push_back({5, 0, 1});
+    shape.positions.push_back({5, 0, -1});
+    for (int k = 0; k < SIDES; ++k)
+        shape.positions.push_back({5 + std::cos(2 * PI * k / SIDES), std::sin(2 * PI * k / SIDES), 0});
+    for (std::uint32_t k = 0; k < SIDES; ++k) {
+        const std::uint32_t a = ring + k, b = ring + (k + 1) % SIDES;
+        shape.addTriangle(top, a, b);
+        shape.addTriangle(bottom, b, a);
+    }
+    const float cones = 2.0f / 3.0f * (0.5f * SIDES * std::sin(2 * PI / SIDES));
+    MeshSplitter splitter;
+    shape.fill(splitter);
+    EXPECT_NEAR(splitter.computeVolume(1), 4.0f + cones, 1e-4f);
+
+    // One face of the cone gone: open, and the star estimate, larger.
+    shape.triangles.pop_back();
+    shape.fill(splitter);
+    EXPECT_GT(splitter.computeVolume(1), 4.0f + cones + 0.1f);
 }
 
 TEST(MeshSplitterPartsTest, SortingIsStableByPartThenSubMeshAndKeepsTheRoom)
