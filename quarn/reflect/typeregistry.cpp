@@ -163,14 +163,45 @@ std::vector<Type*> TypeRegistry::getNamespaceTypes(const std::string& prefix)
     return result;
 }
 
+namespace {
+
+// The derived types of a few bases, answered lately on this thread. Loaders
+// ask for the importers, resource loaders and pixel converters once per file,
+// and each answer walked every type of the program and its bases; a list
+// stays good while the registry, its generation and the member revision
+// (which moves with every base added or removed and every type dropped) are
+// those it was made under.
+struct DerivedTypes
+{
+    const TypeRegistry* registry = nullptr;
+    const Type* base = nullptr;
+    unsigned generation = 0;
+    unsigned revision = 0;
+    std::vector<Type*> types;
+};
+
+constexpr std::size_t RECENT_DERIVED = 8;
+thread_local DerivedTypes recentDerived[RECENT_DERIVED];
+thread_local std::size_t nextDerived = 0;
+
+} // namespace
+
 std::vector<Type*> TypeRegistry::getDerivedTypes(const Type* base) const
 {
-    std::vector<Type*> result;
     if (!base)
-        return result;
+        return {};
+    const unsigned generation = this->generation();
+    const unsigned revision = memberRevision();
+    for (const DerivedTypes& recent : recentDerived)
+        if (recent.base == base && recent.registry == this && recent.generation == generation &&
+            recent.revision == revision)
+            return recent.types;
+    std::vector<Type*> result;
     for (const auto& [key, type] : m_types)
         if (type->isDerivedFrom(base->identity()))
             result.push_back(type);
+    DerivedTypes& slot = recentDerived[nextDerived++ % RECENT_DERIVED];
+    slot = DerivedTypes{this, base, generation, revision, result};
     return result;
 }
 

@@ -108,6 +108,29 @@ TEST_F(ReflectorTest, FindsImplementationsOfABase)
     EXPECT_EQ(derived.size(), 3u) << "the base itself is derived from itself";
 }
 
+// Loaders ask for the same derived types once per file, and the answer is
+// kept; it must follow every change of the hierarchy all the same.
+TEST_F(ReflectorTest, DerivedTypesFollowBasesAddedAndRemoved)
+{
+    struct Hexagon
+    {
+    };
+    TypeRegistry& registry = TypeRegistry::instance();
+    Type* shape = typeOf<Shape>();
+    const auto derivedCount = [&] { return registry.getDerivedTypes(shape).size(); };
+    ASSERT_EQ(derivedCount(), 3u);
+    Type* hexagon = registry.getTypeByInfo(TypeInfoPtr::of<Hexagon>());
+    EXPECT_EQ(derivedCount(), 3u) << "a type with no bases derives from nothing";
+    hexagon->addBase(shape);
+    EXPECT_EQ(derivedCount(), 4u);
+    hexagon->removeBase(shape);
+    EXPECT_EQ(derivedCount(), 3u);
+    hexagon->addBase(typeOf<Circle>());
+    EXPECT_EQ(derivedCount(), 4u) << "a base's base counts";
+    hexagon->clearBases();
+    EXPECT_EQ(derivedCount(), 3u);
+}
+
 TEST_F(ReflectorTest, InvokesMethodsVirtuallyAndStatically)
 {
     Circle circle(2.0f);
