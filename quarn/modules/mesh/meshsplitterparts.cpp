@@ -127,6 +127,24 @@ namespace {
 
 bool samePoint(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// Calls visit(from, to) for each edge of the triangles [first, last) between
+// two different welded ends, in the triangles' order.
+template <class Visit>
+void forEachWeldedEdge(const std::vector<MeshSplitter::Triangle>& triangles, std::size_t first, std::size_t last,
+                       const std::uint32_t* representative, Visit&& visit)
+{
+    for (std::size_t t = first; t < last; ++t) {
+        std::uint32_t r[3];
+        for (int i = 0; i < 3; ++i)
+            r[i] = representative[triangles[t].v[i]];
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t from = r[i], to = r[(i + 1) % 3];
+            if (from != to)
+                visit(from, to);
+        }
+    }
+}
+
 } // namespace
 
 float MeshSplitter::computeVolume(std::uint16_t part) const
@@ -306,18 +324,10 @@ bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::
     std::vector<std::uint32_t>& bucket = m_edgeBuckets;
     bucket.assign(std::size_t(high - low) + 1, 0);
     std::size_t edges = 0;
-    for (std::size_t t = first; t < last; ++t) {
-        std::uint32_t r[3];
-        for (int i = 0; i < 3; ++i)
-            r[i] = representative[m_triangles[t].v[i]];
-        for (int i = 0; i < 3; ++i) {
-            const std::uint32_t from = r[i], to = r[(i + 1) % 3];
-            if (from != to) {
-                ++bucket[std::min(from, to) - low];
-                ++edges;
-            }
-        }
-    }
+    forEachWeldedEdge(m_triangles, first, last, representative, [&](std::uint32_t from, std::uint32_t to) {
+        ++bucket[std::min(from, to) - low];
+        ++edges;
+    });
     if (edges == 0)
         return true;
     any = true;
@@ -329,18 +339,12 @@ bool MeshSplitter::edgesBalance(std::size_t first, std::size_t last, const std::
     }
     m_edgeEnds.resize(edges);
     EdgeEnd* ends = m_edgeEnds.data();
-    for (std::size_t t = first; t < last; ++t) {
-        std::uint32_t r[3];
-        for (int i = 0; i < 3; ++i)
-            r[i] = representative[m_triangles[t].v[i]];
-        for (int i = 0; i < 3; ++i) {
-            const std::uint32_t from = r[i], to = r[(i + 1) % 3];
-            if (from < to)
-                ends[bucket[from - low]++] = {to, 1};
-            else if (to < from)
-                ends[bucket[to - low]++] = {from, -1};
-        }
-    }
+    forEachWeldedEdge(m_triangles, first, last, representative, [&](std::uint32_t from, std::uint32_t to) {
+        if (from < to)
+            ends[bucket[from - low]++] = {to, 1};
+        else
+            ends[bucket[to - low]++] = {from, -1};
+    });
     // Each group sorted by the other end, then summed run by run: a vertex
     // has a handful of edges, which an insertion sort puts in order fastest;
     // a long group (a wide fan) goes to std::sort.
