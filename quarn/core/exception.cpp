@@ -61,7 +61,7 @@ const char* Exception::what() const noexcept
     try {
         m_what = getMessage();
         if (m_stackTrace && m_stackTrace->getFrameCount() > 0)
-            m_what += " (thrown from " + m_stackTrace->getFrames().front().toString() + ")";
+            m_what += " (thrown from " + m_stackTrace->getFrame(0).toString() + ")";
         return m_what.c_str();
     } catch (...) {
         return "";
@@ -77,8 +77,7 @@ void Exception::setThrowLocation(const char* function, const char* file, int lin
 {
     if (!m_stackTrace)
         return;
-    const auto& frames = m_stackTrace->getFrames();
-    if (frames.empty() || frames.front().address == nullptr)
+    if (m_stackTrace->getFrameCount() == 0 || m_stackTrace->getFrameAddress(0) == nullptr)
         m_stackTrace->insertFrame(locationFrame(function, file, line));
 }
 

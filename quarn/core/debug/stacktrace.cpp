@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -32,6 +33,21 @@ std::string symbolName(const char* mangled)
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     return name.substr(0, MAX_SYMBOL);
+}
+
+// "symbol in module" for a captured frame that has no description yet.
+void describe(StackTrace::Frame& frame)
+{
+    if (!frame.address || !frame.description.empty())
+        return;
+    try {
+        Dl_info info{};
+        const bool found = dladdr(frame.address, &info) != 0;
+        std::string module = found && info.dli_fname && *info.dli_fname ? info.dli_fname : "[unknown module]";
+        frame.description = symbolName(found ? info.dli_sname : nullptr) + " in " + module.substr(0, MAX_MODULE);
+    } catch (...) {
+        QUARN_LOG(LOG_WARNING) << "Failed to name a stack frame!" << std::endl;
+    }
 }
 
 } // namespace
@@ -82,25 +98,42 @@ __attribute__((noinline)) void StackTrace::capture(int maxFrames)
         int last = count;
         if (maxFrames > 0 && last - first > maxFrames)
             last = first + maxFrames;
-        for (int i = first; i < last; ++i) {
-            Dl_info info{};
-            bool found = dladdr(addresses[i], &info) != 0;
-            std::string module =
-                found && info.dli_fname && *info.dli_fname ? info.dli_fname : "[unknown module]";
-            std::string symbol = symbolName(found ? info.dli_sname : nullptr);
-            m_frames.push_back({addresses[i], symbol + " in " + module.substr(0, MAX_MODULE), "", -1});
-        }
+        m_frames.reserve(static_cast<std::size_t>(std::max(last - first, 0)));
+        for (int i = first; i < last; ++i)
+            m_frames.push_back({addresses[i], "", "", -1});
+        m_symbolsPending = last > first;
     } catch (...) {
         QUARN_LOG(LOG_WARNING) << "Failed to capture stack trace!" << std::endl;
     }
 }
 
+const std::vector<StackTrace::Frame>& StackTrace::getFrames() const
+{
+    std::lock_guard<std::mutex> lock(captureLock);
+    if (m_symbolsPending) {
+        for (Frame& frame : m_frames)
+            describe(frame);
+        m_symbolsPending = false;
+    }
+    return m_frames;
+}
+
+const StackTrace::Frame& StackTrace::getFrame(int index) const
+{
+    std::lock_guard<std::mutex> lock(captureLock);
+    Frame& frame = m_frames.at(static_cast<std::size_t>(index));
+    if (m_symbolsPending)
+        describe(frame);
+    return frame;
+}
+
 void StackTrace::print(std::ostream& out, int maxCount) const
 {
+    const std::vector<Frame>& frames = getFrames();
     int count = getFrameCount();
     int shown = maxCount < count ? maxCount : count;
     for (int i = 0; i < shown; ++i)
-        out << m_frames[i] << std::endl;
+        out << frames[i] << std::endl;
     if (shown < count)
         out << "... (" << count - shown << " more)" << std::endl;
 }

@@ -31,7 +31,12 @@ public:
     // Captures the caller's stack, at most maxFrames frames (0: no limit).
     explicit StackTrace(int maxFrames = 0);
 
-    const std::vector<Frame>& getFrames() const { return m_frames; }
+    // The frames with their symbols, looked up on the first call.
+    const std::vector<Frame>& getFrames() const;
+    // One frame, with only its own symbol looked up.
+    const Frame& getFrame(int index) const;
+    // Null for a location frame; looks nothing up.
+    const void* getFrameAddress(int index) const { return m_frames.at(static_cast<std::size_t>(index)).address; }
     int getFrameCount() const { return static_cast<int>(m_frames.size()); }
     void insertFrame(const Frame& frame) { m_frames.insert(m_frames.begin(), frame); }
     void addFrame(const Frame& frame) { m_frames.push_back(frame); }
@@ -44,7 +49,12 @@ public:
 private:
     void capture(int maxFrames);
 
-    std::vector<Frame> m_frames;
+    // A capture keeps only the return addresses: naming them searches each
+    // module's symbol table, which in a large program took tens of
+    // milliseconds a trace, while most traces are never read (an exception
+    // caught and answered by a fallback).
+    mutable std::vector<Frame> m_frames;
+    mutable bool m_symbolsPending = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const StackTrace::Frame& frame);

@@ -31,6 +31,13 @@ TEST(StackTrace, CapturesDemangledSymbolsAndModules)
 {
     StackTrace trace = quarnCaptureHere();
     ASSERT_GT(trace.getFrameCount(), 1);
+    // Symbols are looked up when read: a copy made before, and a single
+    // frame read first, are named alike.
+    const StackTrace copy = trace;
+    const StackTrace::Frame first = trace.getFrame(0);
+    EXPECT_EQ(trace.getFrameAddress(0), first.address);
+    EXPECT_EQ(copy.getFrames().front().toString(), first.toString());
+    EXPECT_EQ(trace.getFrames().front().toString(), first.toString());
     bool named = false;
     for (const auto& frame : trace.getFrames()) {
         EXPECT_NE(nullptr, frame.address);
