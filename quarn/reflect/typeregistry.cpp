@@ -168,14 +168,12 @@ namespace {
 // The derived types of a few bases, answered lately on this thread. Loaders
 // ask for the importers, resource loaders and pixel converters once per file,
 // and each answer walked every type of the program and its bases; a list
-// stays good while the registry, its generation and the member revision
-// (which moves with every base added or removed and every type dropped) are
-// those it was made under.
+// stays good while the member revision it was made under stands: it moves
+// with every base added or removed, every type dropped and every clear of
+// the registry.
 struct DerivedTypes
 {
-    const TypeRegistry* registry = nullptr;
     const Type* base = nullptr;
-    unsigned generation = 0;
     unsigned revision = 0;
     std::vector<Type*> types;
 };
@@ -190,18 +188,16 @@ std::vector<Type*> TypeRegistry::getDerivedTypes(const Type* base) const
 {
     if (!base)
         return {};
-    const unsigned generation = this->generation();
     const unsigned revision = memberRevision();
     for (const DerivedTypes& recent : recentDerived)
-        if (recent.base == base && recent.registry == this && recent.generation == generation &&
-            recent.revision == revision)
+        if (recent.base == base && recent.revision == revision)
             return recent.types;
     std::vector<Type*> result;
     for (const auto& [key, type] : m_types)
         if (type->isDerivedFrom(base->identity()))
             result.push_back(type);
     DerivedTypes& slot = recentDerived[nextDerived++ % RECENT_DERIVED];
-    slot = DerivedTypes{this, base, generation, revision, result};
+    slot = DerivedTypes{base, revision, result};
     return result;
 }
 

@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -98,7 +97,6 @@ __attribute__((noinline)) void StackTrace::capture(int maxFrames)
         int last = count;
         if (maxFrames > 0 && last - first > maxFrames)
             last = first + maxFrames;
-        m_frames.reserve(static_cast<std::size_t>(std::max(last - first, 0)));
         for (int i = first; i < last; ++i)
             m_frames.push_back({addresses[i], "", "", -1});
         m_symbolsPending = last > first;
