@@ -69,6 +69,28 @@ bool CompositeCaster::castNumber(const void* source, void* target) const
     return true;
 }
 
+bool CompositeCaster::castPointer(const Value& source, void*& target) const
+{
+    void* address;
+    if (m_chain.empty() || !m_chain.front()->castPointer(source, address))
+        return false;
+    for (std::size_t i = 1; i < m_chain.size(); ++i)
+        if (!m_chain[i]->castAddress(address, address))
+            return false;
+    target = address;
+    return true;
+}
+
+bool CompositeCaster::castAddress(void* source, void*& target) const
+{
+    void* address = source;
+    for (const ValueCaster* step : m_chain)
+        if (!step->castAddress(address, address))
+            return false;
+    target = address;
+    return !m_chain.empty();
+}
+
 bool CompositeCaster::canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const
 {
     if (!m_chain.empty())

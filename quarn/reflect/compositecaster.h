@@ -23,6 +23,9 @@ public:
     bool canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const override;
     // Runs the steps on raw numbers when every step can.
     bool castNumber(const void* source, void* target) const override;
+    // Runs the steps on raw pointers when every step can.
+    bool castPointer(const Value& source, void*& target) const override;
+    bool castAddress(void* source, void*& target) const override;
     bool isComposite() const override { return true; }
     const std::vector<const ValueCaster*>& chain() const { return m_chain; }
 

@@ -14,6 +14,15 @@ namespace quarn::reflect {
 template <class From, class To>
 class StaticCaster : public ValueCasterT<From, To>
 {
+    static constexpr bool castsPointers =
+        std::is_pointer_v<From> && std::is_pointer_v<To> && !std::is_void_v<std::remove_pointer_t<From>>;
+
+    template <class P>
+    static void* untyped(P* pointer)
+    {
+        return const_cast<void*>(static_cast<const volatile void*>(pointer));
+    }
+
 public:
     StaticCaster() : ValueCasterT<From, To>(ValueCaster::CAST_STATIC) {}
 
@@ -31,6 +40,29 @@ public:
             result = Value(static_cast<To>(source.getValue<From>()));
         }
         return result;
+    }
+
+    bool castPointer(const Value& source, void*& target) const override
+    {
+        if constexpr (castsPointers) {
+            std::remove_pointer_t<From>* object;
+            if (!detail::findDirect(source.storage(), object))
+                return false;
+            target = untyped(static_cast<To>(object));
+            return true;
+        } else {
+            return ValueCaster::castPointer(source, target);
+        }
+    }
+
+    bool castAddress(void* source, void*& target) const override
+    {
+        if constexpr (castsPointers) {
+            target = untyped(static_cast<To>(static_cast<From>(source)));
+            return true;
+        } else {
+            return ValueCaster::castAddress(source, target);
+        }
     }
 
     bool castNumber(const void* source, void* target) const override

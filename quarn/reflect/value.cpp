@@ -104,6 +104,18 @@ bool Value::convertNumber(const TypeInfoPtr& target, void* out) const
     return address && caster->castNumber(address, out);
 }
 
+bool Value::convertPointer(const TypeInfoPtr& target, void*& out) const
+{
+    if (!m_storage || !target.isPointer() || m_staticType->identity() == target)
+        return false;
+    ValueCaster* caster = findCaster(target, m_staticType, dynamicType());
+    // Only a caster whose result is exactly the requested pointer gives the
+    // pointer that a box of its result would.
+    if (!caster || !caster->canCast(m_staticType->identity(), target) || caster->getTargetType() != target)
+        return false;
+    return caster->castPointer(*this, out);
+}
+
 Value& Value::convert(const TypeInfoPtr& target)
 {
     if (!m_storage)

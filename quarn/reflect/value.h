@@ -121,6 +121,10 @@ public:
     // number or its caster works only on boxes; conversion() then gives
     // the answer, or the error, as always.
     bool convertNumber(const TypeInfoPtr& target, void* out) const;
+    // The object pointer that conversion() to the pointer type `target`
+    // would hold, without boxing it. False when the caster cannot answer
+    // without a box; conversion() then gives the answer, or the error.
+    bool convertPointer(const TypeInfoPtr& target, void*& out) const;
     Value& convert(const TypeInfoPtr& target);
 
     ValueReader* getReader() const;
@@ -354,6 +358,11 @@ T* Value::getPointer() const
 template <class T>
 T* Value::getPointerConverted() const
 {
+    // An up-cast through the registered casters, the common case of a
+    // setter called on an object of a derived class, needs no box.
+    void* address;
+    if (convertPointer(TypeInfoPtr::of<T*>(), address))
+        return static_cast<T*>(address);
     Value converted = conversion(TypeInfoPtr::of<T*>());
     T* object;
     if (!detail::findDirect<T>(converted.m_storage, object))

@@ -37,6 +37,24 @@ public:
         return false;
     }
 
+    // The object pointer that cast() would give for `source` when both ends
+    // are pointers, without boxing it. False when the caster only works on
+    // boxes or the source is not stored as its source pointer.
+    virtual bool castPointer(const Value& source, void*& target) const
+    {
+        (void)source;
+        (void)target;
+        return false;
+    }
+    // The same from the address of an object of the source's pointee, as
+    // the later steps of a chain get it.
+    virtual bool castAddress(void* source, void*& target) const
+    {
+        (void)source;
+        (void)target;
+        return false;
+    }
+
     Kind kind() const { return m_kind; }
     virtual bool isComposite() const { return false; }
 

@@ -39,6 +39,30 @@ struct Flagstone : Paving
 {
 };
 
+// A chain of bases where each step moves the pointer: Kerb sits after
+// Edging in Granite, and Granite after Mortar in Setts.
+struct Edging
+{
+    virtual ~Edging() = default;
+    int height = 1;
+};
+struct Kerb
+{
+    virtual ~Kerb() = default;
+    int width = 2;
+};
+struct Granite : Edging, Kerb
+{
+};
+struct Mortar
+{
+    virtual ~Mortar() = default;
+    double mix = 3.0;
+};
+struct Setts : Mortar, Granite
+{
+};
+
 class ConversionTest : public ::testing::Test
 {
 protected:
@@ -184,6 +208,32 @@ TEST_F(ConversionTest, VariantConversionsShareTheObject)
     std::string text = "s";
     Value constText = Value::fromReference(text).conversion(TypeInfoPtr::of<const std::string&>());
     EXPECT_EQ(constText.getPointer<const std::string>(), &text);
+}
+
+TEST_F(ConversionTest, UpCastsGiveTheBoxedConversionsPointer)
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Reflector<Edging>("quarn::reflecttest::Edging");
+        Reflector<Kerb>("quarn::reflecttest::Kerb");
+        Reflector<Mortar>("quarn::reflecttest::Mortar");
+        Reflector<Granite>("quarn::reflecttest::Granite").base<Edging>().base<Kerb>();
+        Reflector<Setts>("quarn::reflecttest::Setts").base<Mortar>().base<Granite>();
+    }
+    Setts setts;
+    Kerb* kerb = &setts;
+    ASSERT_NE(static_cast<void*>(kerb), static_cast<void*>(&setts));
+    const Value value(&setts);
+    EXPECT_EQ(value.getPointer<Granite>(), static_cast<Granite*>(&setts)) << "one step";
+    EXPECT_EQ(value.getPointer<Kerb>(), kerb) << "two steps";
+    EXPECT_EQ(value.conversion(TypeInfoPtr::of<Kerb*>()).getPointer<Kerb>(), kerb);
+    EXPECT_EQ(value.getPointer<const Kerb>(), kerb) << "to a pointer to const";
+    EXPECT_EQ(Value(static_cast<const Setts*>(&setts)).getPointer<const Kerb>(), kerb);
+    EXPECT_EQ(Value(static_cast<Setts*>(nullptr)).getPointer<Kerb>(), nullptr) << "null stays null";
+    EXPECT_THROW(Value(static_cast<const Setts*>(&setts)).getPointer<Kerb>(), TypeConversionException)
+        << "const is not cast away";
+    EXPECT_THROW(Value(&setts).getPointer<Paving>(), TypeConversionException);
 }
 
 TEST_F(ConversionTest, ADownCastSkipsObjectsOfAnotherClass)
