@@ -46,10 +46,12 @@ public:
 
 private:
     WeakRefCounted* watched() const { return static_cast<WeakRefCounted*>(this->m_pointer); }
+    // Attached once to the object it points to, and detached before it
+    // points elsewhere, so it is never listed already.
     void attach()
     {
         if (this->m_pointer)
-            watched()->addDestructionListener(this);
+            watched()->appendDestructionListener(this);
     }
     void detach()
     {

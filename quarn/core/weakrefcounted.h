@@ -21,6 +21,10 @@ public:
     ~WeakRefCounted() override;
 
     void addDestructionListener(DestructionListener* listener);
+    // For a listener that is known not to be listed, as a weak pointer
+    // knows of itself: spares the search, which made a parent of many
+    // children (each child's weak pointer to it) quadratic to build.
+    void appendDestructionListener(DestructionListener* listener) { m_listeners->push_back(listener); }
     void removeDestructionListener(DestructionListener* listener);
 
 protected:

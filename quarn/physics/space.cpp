@@ -35,7 +35,7 @@ Space::~Space()
 
 bool Space::containsBody(const Body* body) const
 {
-    return std::find(m_bodies.begin(), m_bodies.end(), body) != m_bodies.end();
+    return m_listedBodies.count(body) != 0;
 }
 
 void Space::addBody(Body* body)
@@ -44,12 +44,12 @@ void Space::addBody(Body* body)
         return;
     body->setSpace(this);
     m_bodies.emplace_back(body);
+    m_listedBodies.insert(body);
 }
 
 void Space::removeBody(Body* body)
 {
-    auto found = std::find(m_bodies.begin(), m_bodies.end(), body);
-    if (found == m_bodies.end())
+    if (!containsBody(body))
         return;
     body->setSpace(nullptr);
     const Body::JointList joints = body->getJoints();
@@ -62,6 +62,7 @@ void Space::removeBody(Body* body)
     }
     // The joints' removal may have reordered nothing, but look again rather
     // than trust an iterator across calls into the back end.
+    m_listedBodies.erase(body);
     m_bodies.erase(std::find(m_bodies.begin(), m_bodies.end(), body));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "quarn/core/refptr.h"
@@ -168,6 +169,8 @@ private:
     template <class J> J* keepJoint(J* joint);
 
     BodyList m_bodies;
+    // The listed bodies again, so that adding one need not search the list.
+    std::unordered_set<const Body*> m_listedBodies;
     JointList m_joints;
     ListenerList m_listeners;
     std::int32_t m_userTag = 0;

@@ -1,6 +1,8 @@
 #include "quarn/core/exception.h"
 #include "quarn/core/weakptr.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,15 @@ TEST(WeakPtr, UnregistersWhenDestroyedOrReassigned)
         WeakPtr<Node> weak(first.get());
         weak = second.get();
         EXPECT_EQ(second.get(), weak.get());
+        // Back and forth, to itself and copied: each pointer stays listed
+        // once, or a stale entry would outlive it.
+        weak = first.get();
+        weak = first.get();
+        weak = second.get();
+        WeakPtr<Node> copy(weak);
+        copy = weak;
+        std::vector<WeakPtr<Node>> many(100, WeakPtr<Node>(second.get()));
+        many.resize(20);
     }
     // Had a listener stayed registered, releasing now would touch a dead pointer.
     first = nullptr;

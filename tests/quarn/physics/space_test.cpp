@@ -55,6 +55,11 @@ TEST_F(SpaceTest, ABodyIsListedOnceAndRemovedOnce)
     EXPECT_EQ(body->getReferenceCount(), 1);
     m_space->removeBody(body.get());
     EXPECT_TRUE(m_space->getBodies().empty());
+    EXPECT_FALSE(m_space->containsBody(body.get()));
+
+    m_space->addBody(body.get());
+    EXPECT_TRUE(m_space->containsBody(body.get())) << "a removed body can come back";
+    EXPECT_EQ(m_space->getBodies().size(), 1u);
 }
 
 TEST(SpaceJointsTest, RemovingABodyTakesItsJointsOutOfTheSpaceAndBothLists)
