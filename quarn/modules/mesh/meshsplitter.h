@@ -205,6 +205,10 @@ private:
     // whatever may move or add a vertex clears the flag.
     std::vector<std::uint32_t> m_partsWeld;
     bool m_partsWeldValid = false;
+    // separateConnectedParts' union-find over the representatives and the
+    // piece number of each root.
+    std::vector<std::uint32_t> m_partsParent;
+    std::vector<std::uint32_t> m_partsPieceOfRoot;
     // Key ranges up to this many (part, sub-mesh) pairs sort in one pass.
     static constexpr std::size_t MAX_COUNTING_BUCKETS = 1 << 16;
 };

@@ -54,46 +54,43 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
     }
     const std::vector<std::uint32_t>& representative = m_partsWeld;
 
-    // The part's triangles grouped by the representatives of their corners,
-    // in triangle order: those of representative r are
-    // cornerTriangles[firstCorner[r]] up to cornerTriangles[firstCorner[r + 1]].
-    std::vector<std::uint32_t> firstCorner(std::size_t(vertexCount) + 1, 0);
-    for (const Triangle& triangle : m_triangles)
-        if (triangle.part == part)
-            for (std::uint32_t v : triangle.v)
-                ++firstCorner[representative[v] + 1];
-    std::partial_sum(firstCorner.begin(), firstCorner.end(), firstCorner.begin());
-    std::vector<std::uint32_t> cornerTriangles(firstCorner.back());
-    {
-        std::vector<std::uint32_t> fill(firstCorner.begin(), firstCorner.end() - 1);
-        for (std::size_t t = 0; t < m_triangles.size(); ++t)
-            if (m_triangles[t].part == part)
-                for (std::uint32_t v : m_triangles[t].v)
-                    cornerTriangles[fill[representative[v]]++] = std::uint32_t(t);
+    // Triangles that share a representative are joined, so the pieces are
+    // the sets of representatives joined through the part's triangles: each
+    // set has a root (a union-find over the representatives, its paths
+    // halved as they are walked), and a piece is numbered when its first
+    // triangle in list order comes, as flooding from that triangle would.
+    std::vector<std::uint32_t>& parent = m_partsParent;
+    parent.resize(vertexCount);
+    std::iota(parent.begin(), parent.end(), 0u);
+    const auto root = [&parent](std::uint32_t r) {
+        while (parent[r] != r) {
+            parent[r] = parent[parent[r]];
+            r = parent[r];
+        }
+        return r;
+    };
+    for (const Triangle& triangle : m_triangles) {
+        if (triangle.part != part)
+            continue;
+        const std::uint32_t a = root(representative[triangle.v[0]]);
+        for (int k = 1; k < 3; ++k) {
+            const std::uint32_t b = root(representative[triangle.v[k]]);
+            if (b != a)
+                parent[b] = a;
+        }
     }
-
+    // A root's piece number, 0 until its first triangle.
+    std::vector<std::uint32_t>& pieceOfRoot = m_partsPieceOfRoot;
+    pieceOfRoot.assign(vertexCount, 0);
     std::vector<std::uint32_t> piece(m_triangles.size(), 0);
     std::uint32_t next = firstId;
-    std::vector<std::uint32_t> work;
     for (std::size_t t = 0; t < m_triangles.size(); ++t) {
-        if (m_triangles[t].part != part || piece[t] != 0)
+        if (m_triangles[t].part != part)
             continue;
-        // A work list rather than recursion: a large piece floods deeply.
-        piece[t] = next;
-        work.assign(1, std::uint32_t(t));
-        while (!work.empty()) {
-            const std::uint32_t current = work.back();
-            work.pop_back();
-            for (std::uint32_t v : m_triangles[current].v) {
-                const std::uint32_t key = representative[v];
-                for (std::uint32_t c = firstCorner[key]; c < firstCorner[key + 1]; ++c)
-                    if (piece[cornerTriangles[c]] == 0) {
-                        piece[cornerTriangles[c]] = next;
-                        work.push_back(cornerTriangles[c]);
-                    }
-            }
-        }
-        ++next;
+        std::uint32_t& number = pieceOfRoot[root(representative[m_triangles[t].v[0]])];
+        if (number == 0)
+            number = next++;
+        piece[t] = number;
     }
     const std::uint32_t count = next - firstId;
     if (next > 0xffff) {

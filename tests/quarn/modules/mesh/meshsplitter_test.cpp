@@ -492,6 +492,48 @@ TEST(MeshSplitterPartsTest, PiecesAreNumberedByTheirFirstTriangle)
     }
 }
 
+TEST(MeshSplitterPartsTest, InterleavedPiecesJoinedByALateTriangleAreNumberedByTheirFirstTriangle)
+{
+    // Boxes a, b and c apart, their triangles dealt out in turn (b first),
+    // with a triangle of another part from a to b after each round, which
+    // joins nothing, and a last triangle from a corner of c to a corner of
+    // a that makes those two one piece.
+    Geometry boxes[3] = {Geometry::box(0, 0, 0, 1, 1, 1), Geometry::box(3, 0, 0, 4, 1, 1),
+                         Geometry::box(6, 0, 0, 7, 1, 1)};
+    Geometry g;
+    std::uint32_t base[3];
+    for (int k = 0; k < 3; ++k) {
+        base[k] = std::uint32_t(g.positions.size());
+        g.positions.insert(g.positions.end(), boxes[k].positions.begin(), boxes[k].positions.end());
+    }
+    const int order[3] = {1, 0, 2};
+    std::vector<int> owner;
+    for (std::size_t t = 0; t < boxes[0].triangles.size(); ++t) {
+        for (int k : order) {
+            const auto& tri = boxes[k].triangles[t];
+            g.addTriangle(base[k] + tri[0], base[k] + tri[1], base[k] + tri[2]);
+            owner.push_back(k);
+        }
+        g.addTriangle(base[0], base[1], base[1] + 1);
+        owner.push_back(-1);
+    }
+    g.addTriangle(base[2], base[0], base[0] + 1);
+    owner.push_back(2);
+    MeshSplitter splitter;
+    g.fill(splitter);
+    auto& triangles = splitter.getTriangles();
+    ASSERT_EQ(triangles.size(), owner.size());
+    for (std::size_t t = 0; t < owner.size(); ++t)
+        if (owner[t] < 0)
+            triangles[t].part = 7;
+
+    EXPECT_EQ(splitter.separateConnectedParts(1, 100), 2);
+    for (std::size_t t = 0; t < owner.size(); ++t) {
+        const std::uint16_t expected = owner[t] < 0 ? 7 : owner[t] == 1 ? 100 : 101;
+        EXPECT_EQ(triangles[t].part, expected) << "triangle " << t;
+    }
+}
+
 TEST(MeshSplitterPartsTest, NumbersThatWouldPassTheLimitAreRefused)
 {
     Geometry g = Geometry::box(0, 0, 0, 1, 1, 1);
