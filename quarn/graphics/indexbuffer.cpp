@@ -52,6 +52,36 @@ private:
     std::optional<std::ostringstream> m_stream;
 };
 
+// Whether every component of every float attribute of the vertices
+// [first, last) is finite, read vertex by vertex; false also for a format
+// of more float components than it looks at.
+bool allFloatsFinite(const VertexFormat& format, const std::uint8_t* data, std::uint32_t first, std::uint32_t last)
+{
+    const std::uint32_t stride = format.getStride();
+    std::uint32_t slots[64];
+    std::size_t count = 0;
+    for (const VertexAttribute& attribute : format.getAttributes()) {
+        if (attribute.getType() != VertexAttribute::TYPE_FLOAT)
+            continue;
+        for (std::uint32_t c = 0; c < attribute.getSize(); ++c) {
+            if (count == std::size(slots))
+                return false;
+            slots[count++] = attribute.getOffset() + 4 * c;
+        }
+    }
+    // An exponent of all ones is an infinity or not a number.
+    std::uint32_t worst = 0;
+    for (std::uint32_t v = first; v < last; ++v) {
+        const std::uint8_t* vertex = data + std::size_t(v) * stride;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint32_t bits;
+            std::memcpy(&bits, vertex + slots[k], 4);
+            worst |= ((bits & 0x7f800000u) == 0x7f800000u);
+        }
+    }
+    return worst == 0;
+}
+
 } // namespace
 
 IndexBuffer::IndexBuffer(Usage usage) : DisplayBuffer(usage, 2) {}
@@ -177,22 +207,31 @@ IndexBuffer::Verdict IndexBuffer::check(VertexBuffer& vertices, std::string& rep
     if (range.begin < range.end) {
         DisplayBufferLock lock(*this, BufferBase::LOCK_READ);
         const std::uint8_t* data = lock.data();
-        for (std::uint32_t p = range.begin; p < range.end; ++p) {
-            const std::uint32_t index = readIndex(data, indexSize, p);
-            low = std::min(low, index);
-            high = std::max(high, index);
-            if (vertexCount > 0 && index >= vertexCount)
-                errors << "Index out of range (" << index << ")" << " at offset " << p << "\n";
-            if (m_primitiveType == TRIANGLE_LIST && p % 3 == 0 && p + 2 < range.end) {
-                const std::uint32_t b = readIndex(data, indexSize, p + 1);
-                const std::uint32_t c = readIndex(data, indexSize, p + 2);
-                if (index == b || b == c || index == c)
+        // The loop is made once per index size, so that each read is a
+        // plain load rather than a choice of size per index.
+        const auto scan = [&](auto read) {
+            for (std::uint32_t p = range.begin; p < range.end; ++p) {
+                const std::uint32_t index = read(p);
+                low = std::min(low, index);
+                high = std::max(high, index);
+                if (vertexCount > 0 && index >= vertexCount)
+                    errors << "Index out of range (" << index << ")" << " at offset " << p << "\n";
+                if (m_primitiveType == TRIANGLE_LIST && p % 3 == 0 && p + 2 < range.end) {
+                    const std::uint32_t b = read(p + 1);
+                    const std::uint32_t c = read(p + 2);
+                    if (index == b || b == c || index == c)
+                        ++degenerate;
+                } else if (m_primitiveType == LINE_LIST && p % 2 == 0 && p + 1 < range.end && index == read(p + 1)) {
                     ++degenerate;
-            } else if (m_primitiveType == LINE_LIST && p % 2 == 0 && p + 1 < range.end &&
-                       index == readIndex(data, indexSize, p + 1)) {
-                ++degenerate;
+                }
             }
-        }
+        };
+        if (indexSize == 2)
+            scan([data](std::uint32_t p) { return readIndex(data, 2, p); });
+        else if (indexSize == 4)
+            scan([data](std::uint32_t p) { return readIndex(data, 4, p); });
+        else
+            scan([data, indexSize](std::uint32_t p) { return readIndex(data, indexSize, p); });
     }
     if (indexCount > 0 && indexSize == 4 && high < 65535)
         warnings << "Could use a 16bit index buffer instead of 32bit\n";
@@ -222,20 +261,25 @@ IndexBuffer::Verdict IndexBuffer::check(VertexBuffer& vertices, std::string& rep
         if (first < last) {
             DisplayBufferLock lock(vertices, BufferBase::LOCK_READ);
             const std::uint8_t* data = lock.data();
-            bool badFloat = false;
-            for (const VertexAttribute& attribute : format.getAttributes()) {
-                if (badFloat || attribute.getType() != VertexAttribute::TYPE_FLOAT)
-                    continue;
-                for (std::uint32_t v = first; v < last && !badFloat; ++v) {
-                    for (std::uint32_t c = 0; c < attribute.getSize(); ++c) {
-                        const std::size_t offset = std::size_t(v) * stride + attribute.getOffset() + 4 * c;
-                        float value;
-                        std::memcpy(&value, data + offset, 4);
-                        if (!std::isfinite(value)) {
-                            errors << "Invalid float value in vertex buffer at offset " << offset << " (" << value
-                                   << ")!\n";
-                            badFloat = true;
-                            break;
+            // Every float finite, as nearly always: one pass over the
+            // vertices tells, and only a bad value needs the search, attribute
+            // by attribute, for the first one to report.
+            if (!allFloatsFinite(format, data, first, last)) {
+                bool badFloat = false;
+                for (const VertexAttribute& attribute : format.getAttributes()) {
+                    if (badFloat || attribute.getType() != VertexAttribute::TYPE_FLOAT)
+                        continue;
+                    for (std::uint32_t v = first; v < last && !badFloat; ++v) {
+                        for (std::uint32_t c = 0; c < attribute.getSize(); ++c) {
+                            const std::size_t offset = std::size_t(v) * stride + attribute.getOffset() + 4 * c;
+                            float value;
+                            std::memcpy(&value, data + offset, 4);
+                            if (!std::isfinite(value)) {
+                                errors << "Invalid float value in vertex buffer at offset " << offset << " (" << value
+                                       << ")!\n";
+                                badFloat = true;
+                                break;
+                            }
                         }
                     }
                 }

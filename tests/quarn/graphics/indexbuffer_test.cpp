@@ -181,6 +181,20 @@ TEST(IndexBufferTest, ValidationChecksTheVerticesUsed)
     range.setRange(1, -1);
     EXPECT_NE(reportOf(range, *vertices, IndexBuffer::ERRORS).find("Zero normal"), std::string::npos);
 
+    // Attribute by attribute: a later vertex's bad position is reported
+    // before an earlier vertex's bad normal.
+    VertexBufferRefPtr two = makeVertices(2);
+    {
+        VertexIterator it(*two, BufferBase::LOCK_READ_WRITE);
+        it.setNormal(NAN, 0, 0);
+        it.next();
+        it.setPosition(0, -INFINITY, 0);
+    }
+    IndexBufferRefPtr both = makeIndices(PrimitiveTypeContainer::LINE_STRIP, {0, 1});
+    EXPECT_EQ(reportOf(*both, *two, IndexBuffer::ERRORS),
+              "Invalid float value in vertex buffer at offset 28 (-inf)!\n"
+              "in vertex buffer of size 2, format: position(3f) normal(3f)");
+
     VertexBuffer unformatted(DisplayBuffer::USAGE_STATIC);
     EXPECT_EQ(reportOf(*first, unformatted, IndexBuffer::ERRORS),
               "Invalid vertex format: \nin vertex buffer of size 0, format: ");
