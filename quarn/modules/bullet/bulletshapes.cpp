@@ -200,16 +200,36 @@ void BulletBody::createConvexHullShape(quarn::objects::Visual* visual)
                 continue;
             const DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_READ);
             const std::uint32_t size = indices->getElementSize();
-            for (std::uint32_t i = 0; i < indices->getIndexCount(); ++i) {
-                const std::uint32_t index = IndexBuffer::readIndex(lock.data(), size, i);
+            const std::uint32_t count = indices->getIndexCount();
+            const std::uint8_t* data = lock.data();
+            // A vertex taken has been read and found good: its later corners
+            // count without reading it again.
+            const auto take = [&](std::uint32_t index) {
+                if (index < taken.size() && taken[index]) {
+                    ++corners;
+                    return;
+                }
                 Vector p;
                 if (!positions.read(index, p))
-                    continue;
+                    return;
                 ++corners;
-                if (!taken[index]) {
-                    taken[index] = 1;
-                    points.push_back(p);
+                taken[index] = 1;
+                points.push_back(p);
+            };
+            // The index sizes of nearly every mesh read in place, little end
+            // first, as IndexBuffer::readIndex reads them.
+            if (size == 2) {
+                for (std::uint32_t i = 0; i < count; ++i)
+                    take(std::uint32_t(data[2 * i]) | std::uint32_t(data[2 * i + 1]) << 8);
+            } else if (size == 4) {
+                for (std::uint32_t i = 0; i < count; ++i) {
+                    const std::uint8_t* at = data + 4 * std::size_t(i);
+                    take(std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+                         std::uint32_t(at[3]) << 24);
                 }
+            } else {
+                for (std::uint32_t i = 0; i < count; ++i)
+                    take(IndexBuffer::readIndex(data, size, i));
             }
         }
     }
