@@ -121,6 +121,12 @@ void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool gr
             if (other.representative != other.vertex)
                 continue;
             const float dx = other.x - lead.x, dy = other.y - lead.y, dz = other.z - lead.z;
+            // Most records in the window lie as far from the origin but
+            // elsewhere: a step of twice the epsilon along one axis alone
+            // puts the distance past it, rounding and all, without the root.
+            if (std::fabs(dx) > 2.0f * WELD_EPSILON || std::fabs(dy) > 2.0f * WELD_EPSILON ||
+                std::fabs(dz) > 2.0f * WELD_EPSILON)
+                continue;
             if (std::sqrt(dx * dx + dy * dy + dz * dz) < WELD_EPSILON)
                 other.representative = lead.vertex;
         }
