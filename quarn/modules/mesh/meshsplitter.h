@@ -202,8 +202,11 @@ private:
     // sortTriangles' other list, as much room as the triangle list.
     std::vector<Triangle> m_sortBuffer;
     // separateConnectedParts' representative of every vertex, while valid:
-    // whatever may move or add a vertex clears the flag.
+    // whatever may move or add a vertex clears the flag. Also whether its
+    // groups were free of the order of equal distances, so that a part's
+    // vertices would weld alike on their own (isClosedByPosition).
     std::vector<std::uint32_t> m_partsWeld;
+    bool m_partsWeldOrderFree = false;
     bool m_partsWeldValid = false;
     // separateConnectedParts' union-find over the representatives and the
     // piece number of each root.

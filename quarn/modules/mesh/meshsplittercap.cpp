@@ -94,7 +94,7 @@ bool sortForGroups(std::vector<WeldKey>& keys, const std::vector<MeshSplitter::W
 
 } // namespace
 
-void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly)
+bool weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly)
 {
     using WeldRecord = MeshSplitter::WeldRecord;
     constexpr float WELD_EPSILON = MeshSplitter::WELD_EPSILON;
@@ -103,7 +103,8 @@ void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool gr
     std::vector<WeldKey> keys(records.size());
     for (std::size_t k = 0; k < records.size(); ++k)
         keys[k] = {records[k].distance, std::uint32_t(k)};
-    if (!groupsOnly || keys.empty() || !sortForGroups(keys, records))
+    const bool orderFree = groupsOnly && !keys.empty() && sortForGroups(keys, records);
+    if (!orderFree)
         std::sort(keys.begin(), keys.end(),
                   [](const WeldKey& a, const WeldKey& b) { return a.distance < b.distance; });
     {
@@ -131,6 +132,7 @@ void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool gr
                 other.representative = lead.vertex;
         }
     }
+    return orderFree;
 }
 
 namespace {

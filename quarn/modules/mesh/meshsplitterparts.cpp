@@ -46,7 +46,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
         for (std::uint32_t v = 0; v < vertexCount; ++v)
             records.push_back(weldRecord(position, v));
         // Only which vertices share a representative counts here.
-        weldInDistanceOrder(records, true);
+        m_partsWeldOrderFree = weldInDistanceOrder(records, true);
         m_partsWeld.resize(vertexCount);
         for (const WeldRecord& record : records)
             m_partsWeld[record.vertex] = record.representative;
@@ -216,6 +216,22 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
                 low = std::min(low, v);
                 high = std::max(high, v);
             }
+    // The pieces' welding of every vertex still stands (a piece measured
+    // right after separateConnectedParts): when each of these vertices was
+    // welded onto one of them, no vertex outside took part in their groups
+    // (welding in distance order, an outside vertex can change a group here
+    // only by taking one of these vertices), so welding them alone gives
+    // the same groups and the edges are compared by those representatives.
+    // Vertices at one place always share a group, so the places need no
+    // comparison of their own first.
+    if (m_partsWeldValid && m_partsWeldOrderFree && m_partsWeld.size() == getVertexCount()) {
+        const bool ownGroups = std::all_of(vertices.begin(), vertices.end(),
+                                           [&](std::uint32_t v) { return m_marks[m_partsWeld[v]] == stamp; });
+        if (ownGroups) {
+            bool any = false;
+            return edgesBalance(first, last, m_partsWeld.data(), any) && any;
+        }
+    }
     if (closedByPlace(first, last, vertices))
         return true;
     // One record per vertex, in vertex order: welding compares every record

@@ -25,7 +25,8 @@ inline MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::
 // for a group, and so the indices a cap is made of. Callers that use only
 // the groups (which vertices share one) pass groupsOnly: records of one
 // distance at one position join one group in any order, so a faster sort
-// serves whenever those are the only equal distances.
-void weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly = false);
+// serves whenever those are the only equal distances. Answers whether it
+// did: the groups then do not depend on the order of equal distances.
+bool weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly = false);
 
 } // namespace quarn::mesh

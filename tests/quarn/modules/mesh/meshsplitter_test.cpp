@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -586,6 +588,47 @@ TEST(MeshSplitterPartsTest, VolumeOfClosedShapesIsExactAndOpenOnesUnsigned)
     open.fill(splitter);
     EXPECT_GT(splitter.computeVolume(1), 0.5f);
     EXPECT_EQ(splitter.computeVolume(7), 0.0f);
+}
+
+TEST(MeshSplitterPartsTest, APieceMeasuresAsOnItsOwnWhateverLiesNearIt)
+{
+    // An L (not star-shaped, so closedness decides) whose corner at (2, 1, 1)
+    // has one of its three vertices moved out by 0.6 epsilon: it is closed
+    // once its own vertices are welded. A loose vertex of no triangle lies
+    // 0.6 epsilon inside that corner, or far away: inside, welding every
+    // vertex gives it the corner's other two, but not the moved one.
+    const float radius = std::sqrt(6.0f), step = 0.6f * MeshSplitter::WELD_EPSILON;
+    const std::array<float, 3> out = {2.0f / radius, 1.0f / radius, 1.0f / radius};
+    Geometry l = Geometry::box(0, 0, 0, 2, 1, 1);
+    l.append(Geometry::box(0, 1, 0, 1, 3, 1));
+    const auto corner = std::find(l.positions.begin(), l.positions.end(), std::array<float, 3>{2, 1, 1});
+    ASSERT_NE(corner, l.positions.end());
+    for (int k = 0; k < 3; ++k)
+        (*corner)[k] += step * out[k];
+    MeshSplitter alone;
+    l.fill(alone);
+    const float expected = alone.computeVolume(1);
+    EXPECT_NEAR(expected, 4.0f, 1e-3f);
+
+    const struct {
+        const char* name;
+        std::array<float, 3> loose;
+    } cases[] = {
+        {"far away", {10, 10, 10}},
+        {"inside the corner", {2 - step * out[0], 1 - step * out[1], 1 - step * out[2]}},
+    };
+    for (const auto& c : cases) {
+        Geometry g = l;
+        g.positions.push_back(c.loose);
+        MeshSplitter splitter;
+        g.fill(splitter);
+        ASSERT_EQ(splitter.separateConnectedParts(1, 100), 1) << c.name;
+        splitter.sortTriangles();
+        EXPECT_EQ(splitter.computeVolume(100), expected) << c.name;
+        float volume = 0.0f;
+        splitter.computeCentroidAndVolume(100, volume);
+        EXPECT_EQ(volume, expected) << c.name;
+    }
 }
 
 TEST(MeshSplitterPartsTest, WideFansCountAsClosedOrOpenLikeNarrowOnes)
