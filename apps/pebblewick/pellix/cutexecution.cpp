@@ -265,14 +265,20 @@ void splitCrystal(const Vector& toLineEnd, Crystal& crystal, const Vector& camer
     const std::uint16_t islands = std::uint16_t(frontIslands + backIslands);
     mesh.sortTriangles();
 
+    // Every island measured before any cut faces are copied out: copying
+    // adds other parts and new vertices only, so the measures are the same,
+    // and no vertex has been added since the islands were separated, which
+    // lets the volumes' closedness checks use the islands' welding.
+    std::vector<std::pair<Vector, float>> measures(islands);
+    for (std::uint16_t k = 0; k < islands; ++k)
+        measures[k].first = mesh.computeCentroidAndVolume(std::uint16_t(FIRST_ISLAND + k), measures[k].second);
+
     const Quaternion rotation = worldRotationOf(*node);
     const Vector origin = node->matrixAbsolute().translationVector();
     const Vector offset(2.0f * KERF_HALF_WIDTH * n.x, 2.0f * KERF_HALF_WIDTH * n.y, 2.0f * KERF_HALF_WIDTH * n.z);
     for (std::uint16_t island = FIRST_ISLAND; island < FIRST_ISLAND + islands; ++island) {
-        // The island's volume, as computeVolume gives it below: cutting its
-        // faces out adds other parts only and renumbers no corner.
-        float volume = 0.0f;
-        const Vector c = mesh.computeCentroidAndVolume(island, volume);
+        const Vector c = measures[island - FIRST_ISLAND].first;
+        const float volume = measures[island - FIRST_ISLAND].second;
         const Matrix aroundCentroid = Matrix::translationMatrix(-c.x, -c.y, -c.z);
         CutPiece piece;
         piece.m_crystal = new Crystal;
