@@ -157,6 +157,9 @@ bool extractCutFaces(MeshSplitter& mesh, std::uint16_t island, std::uint16_t cut
 {
     auto& triangles = mesh.getTriangles();
     const std::size_t count = triangles.size();
+    // The position attribute looked up once for every corner moved.
+    const quarn::visuals::VertexAccess position(mesh.getFormat(), quarn::graphics::vertexattributeids::POSITION);
+    const std::size_t stride = mesh.getFormat().getStride();
     bool found = false;
     for (std::size_t i = 0; i < count; ++i) {
         const MeshSplitter::Triangle cap = triangles[i];
@@ -166,11 +169,12 @@ bool extractCutFaces(MeshSplitter& mesh, std::uint16_t island, std::uint16_t cut
         std::uint32_t copy[3];
         for (int k = 0; k < 3; ++k) {
             copy[k] = mesh.duplicateVertex(cap.v[k]);
-            const Vector p = mesh.getPosition(copy[k]);
-            const float moved[3] = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
-            const std::size_t stride = mesh.getFormat().getStride();
-            quarn::visuals::VertexAccess(mesh.getFormat(), quarn::graphics::vertexattributeids::POSITION)
-                .write(mesh.getVertexData().data() + std::size_t(copy[k]) * stride, moved);
+            // The copy's bytes, after the copy may have moved them all.
+            std::uint8_t* vertex = mesh.getVertexData().data() + std::size_t(copy[k]) * stride;
+            float p[3];
+            position.read(vertex, p);
+            const float moved[3] = {p[0] + offset.x, p[1] + offset.y, p[2] + offset.z};
+            position.write(vertex, moved);
         }
         triangles.push_back({cutPart, 0, {copy[0], copy[1], copy[2]}});
         triangles.push_back({cutPart, 0, {cap.v[0], cap.v[1], copy[0]}});
