@@ -224,6 +224,11 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     // the same groups and the edges are compared by those representatives.
     // Vertices at one place always share a group, so the places need no
     // comparison of their own first.
+    // Otherwise a vertex outside lies within the epsilon of one of these,
+    // as on a mesh whose seams need welding: the places alone would not
+    // tell, so the welding of their own comes at once. (Closed between
+    // places is closed welded, so either way gives the same answer.)
+    bool nearOutside = false;
     if (m_partsWeldValid && m_partsWeldOrderFree && m_partsWeld.size() == getVertexCount()) {
         const bool ownGroups = std::all_of(vertices.begin(), vertices.end(),
                                            [&](std::uint32_t v) { return m_marks[m_partsWeld[v]] == stamp; });
@@ -231,8 +236,9 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
             bool any = false;
             return edgesBalance(first, last, m_partsWeld.data(), any) && any;
         }
+        nearOutside = true;
     }
-    if (closedByPlace(first, last, vertices))
+    if (!nearOutside && closedByPlace(first, last, vertices))
         return true;
     // One record per vertex, in vertex order: welding compares every record
     // with its neighbours, and a vertex's corners would all be alike.
