@@ -162,6 +162,27 @@ public:
         __builtin_prefetch(first + (last - first) / 2);
         __builtin_prefetch(last);
     }
+    // Starts fetching what a parent bringing its bounds up to date reads of
+    // a plain child whose own are current: the dirty bits and the bounds,
+    // which fit in two cache lines.
+    void prefetchBounds() const
+    {
+        __builtin_prefetch(&m_dirtyFlags);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_boundingBoxMax + 1) - 1);
+    }
+    // Starts fetching what bringing the node's own stale bounds up to date
+    // reads besides its bounds and its children: its class, its transforms
+    // and its visual.
+    void prefetchBoundsInputs() const;
+
+    // What reading a stale sphere does: the sphere, and the box with it
+    // when that is stale too, from the node's own visual and the children,
+    // which the range hands over in order together with whether each is a
+    // plain Node (whose bounds are then read without a virtual call).
+    // Reading the sphere passes the child list; a culling walk passes the
+    // children as its walk order lists them (WalkOrder::Children), which
+    // must match the list.
+    template <class Children> void updateBounds(const Children& children);
 
 protected:
     // The visual's listener calls this when the geometry changed.
@@ -188,8 +209,6 @@ protected:
 
 private:
     void copyChildrenFrom(const Node& other);
-    // Widens the box by the child's box, which an empty box does not change.
-    void mergeChildBox(Node& child);
     void attachBoundsListener();
     // Marks the descendants; a child that already carries every bit is
     // skipped with its subtree, which then carries them as well (only for

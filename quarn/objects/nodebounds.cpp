@@ -27,57 +27,109 @@ float Node::scaledVisualRadius()
     return m_visual->boundingSphereRadius() * largest;
 }
 
+namespace {
+
+// Widens the box by a child's box, which an empty box does not change.
+inline void mergeBox(Vector& minimum, Vector& maximum, const Vector& childMin, const Vector& childMax)
+{
+    if (isEmptyBox(childMin, childMax))
+        return;
+    if (isEmptyBox(minimum, maximum)) {
+        minimum = childMin;
+        maximum = childMax;
+    } else {
+        mergeBoundingBoxes(minimum, maximum, childMin, childMax);
+    }
+}
+
+template <class Visit>
+void forEachChild(const Node::ChildList& children, Visit&& visit)
+{
+    for (const NodeRefPtr& child : children)
+        visit(*child, false);
+}
+
+template <class Visit>
+void forEachChild(const WalkOrder::Children& children, Visit&& visit)
+{
+    const WalkOrder::Entry* entries = children.entries;
+    for (std::uint32_t k = children.index + 1; k < entries[children.index].end; k = entries[k].end)
+        visit(*entries[k].node, (entries[k].flags & WalkOrder::PLAIN) != 0);
+}
+
+} // namespace
+
 float Node::getBoundingSphere(Vector& center)
 {
     if (m_dirtyFlags & DIRTY_BOUNDING_SPHERE) {
-        // A stale box is brought up to date in the same pass: a culling walk
-        // asks for it right after the sphere, and the children, which lie
-        // far apart, would be fetched a second time for it.
-        const bool box = (m_dirtyFlags & DIRTY_BOUNDING_BOX) != 0;
         // The children are read one after the other and lie far apart:
         // their fetches are started together.
         for (const NodeRefPtr& child : m_children) {
             __builtin_prefetch(child.get());
             child->prefetchCullFields();
         }
-        const Vector local = m_visual ? m_visual->boundingSphereCenter() : Vector();
-        const Vector world = matrixAbsolute().multiply3(local);
-        m_boundingSphereCenter = Vector(world.x, world.y, world.z, local.w);
-        m_boundingSphereRadius = scaledVisualRadius();
-        if (box)
-            getExtent(m_boundingBoxMin, m_boundingBoxMax, true);
-        for (const NodeRefPtr& child : m_children) {
-            Vector childCenter;
-            const float childRadius = child->getBoundingSphere(childCenter);
-            if (box)
-                mergeChildBox(*child);
-            if (childRadius == 0.0f)
-                continue;
-            if (m_boundingSphereRadius == 0.0f) {
-                m_boundingSphereCenter = childCenter;
-                m_boundingSphereRadius = childRadius;
-            } else {
-                mergeBoundingSpheres(m_boundingSphereCenter, m_boundingSphereRadius, childCenter, childRadius);
-            }
-        }
-        m_dirtyFlags &= ~std::uint32_t(box ? DIRTY_BOUNDS : DIRTY_BOUNDING_SPHERE);
+        updateBounds(m_children);
     }
     center = m_boundingSphereCenter;
     return m_boundingSphereRadius;
 }
 
-void Node::mergeChildBox(Node& child)
+template <class Children>
+void Node::updateBounds(const Children& children)
 {
-    Vector childMin, childMax;
-    child.getBoundingBox(childMin, childMax);
-    if (isEmptyBox(childMin, childMax))
-        return;
-    if (isEmptyBox(m_boundingBoxMin, m_boundingBoxMax)) {
-        m_boundingBoxMin = childMin;
-        m_boundingBoxMax = childMax;
-    } else {
-        mergeBoundingBoxes(m_boundingBoxMin, m_boundingBoxMax, childMin, childMax);
+    // A stale box is brought up to date in the same pass: a culling walk
+    // asks for it right after the sphere, and the children, which lie far
+    // apart, would be fetched a second time for it.
+    const bool box = (m_dirtyFlags & DIRTY_BOUNDING_BOX) != 0;
+    const Vector local = m_visual ? m_visual->boundingSphereCenter() : Vector();
+    const Vector world = matrixAbsolute().multiply3(local);
+    // Merged in locals, which stay in registers across the children.
+    Vector center(world.x, world.y, world.z, local.w);
+    float radius = scaledVisualRadius();
+    Vector minimum, maximum;
+    if (box)
+        getExtent(minimum, maximum, true);
+    forEachChild(children, [&](Node& child, bool plain) {
+        Vector childCenter;
+        const float childRadius =
+            plain ? child.Node::getBoundingSphere(childCenter) : child.getBoundingSphere(childCenter);
+        if (box) {
+            if (plain && !(child.m_dirtyFlags & DIRTY_BOUNDING_BOX)) {
+                mergeBox(minimum, maximum, child.m_boundingBoxMin, child.m_boundingBoxMax);
+            } else {
+                Vector childMin, childMax;
+                child.getBoundingBox(childMin, childMax);
+                mergeBox(minimum, maximum, childMin, childMax);
+            }
+        }
+        if (childRadius == 0.0f)
+            return;
+        if (radius == 0.0f) {
+            center = childCenter;
+            radius = childRadius;
+        } else {
+            mergeBoundingSpheres(center, radius, childCenter, childRadius);
+        }
+    });
+    m_boundingSphereCenter = center;
+    m_boundingSphereRadius = radius;
+    if (box) {
+        m_boundingBoxMin = minimum;
+        m_boundingBoxMax = maximum;
     }
+    m_dirtyFlags &= ~std::uint32_t(box ? DIRTY_BOUNDS : DIRTY_BOUNDING_SPHERE);
+}
+
+template void Node::updateBounds(const WalkOrder::Children& children);
+
+void Node::prefetchBoundsInputs() const
+{
+    __builtin_prefetch(this);
+    const char* first = reinterpret_cast<const char*>(&m_matrix);
+    const char* last = reinterpret_cast<const char*>(&m_visual + 1);
+    for (const char* at = first; at < last; at += 64)
+        __builtin_prefetch(at);
+    __builtin_prefetch(last - 1);
 }
 
 void Node::getBoundingBox(Vector& minimum, Vector& maximum)
@@ -88,8 +140,11 @@ void Node::getBoundingBox(Vector& minimum, Vector& maximum)
             child->prefetchCullFields();
         }
         getExtent(m_boundingBoxMin, m_boundingBoxMax, true);
-        for (const NodeRefPtr& child : m_children)
-            mergeChildBox(*child);
+        for (const NodeRefPtr& child : m_children) {
+            Vector childMin, childMax;
+            child->getBoundingBox(childMin, childMax);
+            mergeBox(m_boundingBoxMin, m_boundingBoxMax, childMin, childMax);
+        }
         m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_BOX);
     }
     minimum = m_boundingBoxMin;

@@ -72,6 +72,11 @@ public:
     {
         const Entry& entry = m_entries[i];
         Node* node = entry.node;
+        if (node->getCullStrategy() == Node::CULL_BOUNDING_SPHERE && staleSphere(entry)) {
+            node->prefetchBoundsInputs();
+            prefetchChildren(i);
+            refreshBounds(i);
+        }
         const int code = Node::cullTest(node->getCullStrategy(), *node, m_frustum);
         if (code == Frustum::CLASSIFICATION_OUTSIDE)
             return visit(i, code);
@@ -110,6 +115,52 @@ public:
     }
 
 private:
+    // A plain node whose sphere its test would bring up to date, and with
+    // it the spheres of all its children.
+    static bool staleSphere(const Entry& entry)
+    {
+        return (entry.flags & WalkOrder::PLAIN) && (entry.node->getDirtyFlags() & Node::DIRTY_BOUNDING_SPHERE);
+    }
+
+    // What the update of the node at i reads of its children.
+    void prefetchChildren(std::uint32_t i) const
+    {
+        for (std::uint32_t k = i + 1; k < m_entries[i].end; k = m_entries[k].end) {
+            const Entry& child = m_entries[k];
+            if (!(child.flags & WalkOrder::PLAIN))
+                __builtin_prefetch(child.node);
+            child.node->prefetchBounds();
+        }
+    }
+
+    // Brings the stale bounds of the plain node at i up to date together
+    // with those of the plain nodes below it that its update would bring up
+    // to date, children first, as the node's update would find them: its
+    // test then reads them as they are. The children are found in the
+    // order instead of the nodes' child lists, so that what a stale child
+    // will read, its own children included, is asked for as soon as it is
+    // known to be stale, a level before it is updated: the way down waits
+    // on one fetch per level instead of two (the list's storage, then the
+    // children), and plain children are read without their class. The
+    // fetch of the node's children was started. Returns false once a
+    // visual's answer changed the hierarchy: the rest is left to the nodes'
+    // own updates.
+    bool refreshBounds(std::uint32_t i)
+    {
+        const std::uint32_t end = m_entries[i].end;
+        for (std::uint32_t k = i + 1; k < end; k = m_entries[k].end) {
+            if (staleSphere(m_entries[k])) {
+                m_entries[k].node->prefetchBoundsInputs();
+                prefetchChildren(k);
+            }
+        }
+        for (std::uint32_t k = i + 1; k < end; k = m_entries[k].end)
+            if (staleSphere(m_entries[k]) && !refreshBounds(k))
+                return false;
+        m_entries[i].node->updateBounds(WalkOrder::Children{m_entries, i});
+        return !m_order.isStale();
+    }
+
     void accept(const Entry& entry, int code)
     {
         if (entry.flags & WalkOrder::PLAIN)

@@ -18,8 +18,10 @@ class Visitor;
 //
 // The order holds the hierarchy only: bounds, transforms and cull
 // strategies are read from the nodes when a node is tested, as the plain
-// walk does. The node that owns an order marks it stale whenever a child is
-// added or removed anywhere below it. A stale order is rebuilt once the
+// walk does. Stale bounds of plain nodes are brought up to date before the
+// test, children first, with the children found in the order. The node
+// that owns an order marks it stale whenever a child is added or removed
+// anywhere below it. A stale order is rebuilt once the
 // hierarchy has held still from one walk to the next (while it changes
 // every frame, the walks read the nodes themselves), and a walk that finds
 // it stale after a visitor call finishes on the nodes' own child lists.
@@ -32,6 +34,14 @@ public:
         // One past the last entry of the node's subtree.
         std::uint32_t end;
         std::uint32_t flags;
+    };
+
+    // The children of the node at the index, in order: what a node's
+    // bounds update takes in place of its child list.
+    struct Children
+    {
+        const Entry* entries;
+        std::uint32_t index;
     };
 
     // The node is a plain Node: walking it with the node's own operations

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +160,102 @@ TEST(WalkOrder, CullingGivesTheRecursiveWalksVisitsAfterEachChangeBetweenWalks)
             root->traverseCull(walked, frustum);
             EXPECT_EQ(walked.seen, expected.seen) << "walk " << walk;
         }
+    }
+}
+
+// A node that answers its own sphere: its parent must still ask it.
+class OwnSphereNode : public Node
+{
+public:
+    float getBoundingSphere(Vector& center) override
+    {
+        center = Vector(0, 1, -40);
+        return 3.0f;
+    }
+    Node* clone() const override { return new OwnSphereNode(*this); }
+};
+
+std::uint32_t bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+void expectSameVector(const Vector& a, const Vector& b, const std::string& what)
+{
+    EXPECT_EQ(bits(a.x), bits(b.x)) << what;
+    EXPECT_EQ(bits(a.y), bits(b.y)) << what;
+    EXPECT_EQ(bits(a.z), bits(b.z)) << what;
+    EXPECT_EQ(bits(a.w), bits(b.w)) << what;
+}
+
+// Two trees of the same shape: the dirty bits of each pair of nodes, then
+// their bounds, bit for bit.
+void expectSameState(Node& walked, Node& reference)
+{
+    const std::string name = walked.getName();
+    EXPECT_EQ(walked.getDirtyFlags(), reference.getDirtyFlags()) << name;
+    ASSERT_EQ(walked.getChildren().size(), reference.getChildren().size()) << name;
+    for (std::size_t i = 0; i < walked.getChildren().size(); ++i)
+        expectSameState(*walked.getChildren()[i], *reference.getChildren()[i]);
+    Vector walkedCenter, referenceCenter, walkedMin, walkedMax, referenceMin, referenceMax;
+    EXPECT_EQ(bits(walked.getBoundingSphere(walkedCenter)),
+              bits(reference.getBoundingSphere(referenceCenter)))
+        << name;
+    expectSameVector(walkedCenter, referenceCenter, name + " centre");
+    walked.getBoundingBox(walkedMin, walkedMax);
+    reference.getBoundingBox(referenceMin, referenceMax);
+    expectSameVector(walkedMin, referenceMin, name + " minimum");
+    expectSameVector(walkedMax, referenceMax, name + " maximum");
+}
+
+// The walk in order brings stale bounds up to date children first, through
+// the order; the recursive walk through each node's reading of its sphere.
+// Both must leave the same bounds and bits and give the same visits.
+TEST(WalkOrder, BoundsBroughtUpToDateByTheWalkMatchTheNodesOwnUpdate)
+{
+    const Change changes[] = {
+        {"nothing, every bound stale", [](Node*) {}},
+        {"a leaf moved deep inside", [](Node* r) { named(r, "in2a")->setTranslationXYZ(3, 1, -26); }},
+        {"leaves moved in several branches",
+         [](Node* r) {
+             named(r, "in1")->setTranslationXYZ(0, 2, -21);
+             named(r, "out2")->setTranslationXYZ(0, 3, -60);
+             named(r, "mixedOutChild")->setTranslationXYZ(1, 0, 41);
+         }},
+        {"a group scaled", [](Node* r) { named(r, "mixed")->setScaleXYZ(2, 1, 0.5f); }},
+        {"a visual grown",
+         [](Node* r) {
+             static_cast<FixedVisual*>(named(r, "in1")->getVisual())->setBounds(Vector(0, 0, 1), 4.0f);
+         }},
+        {"the box read before the sphere after a move",
+         [](Node* r) {
+             named(r, "mixedIn")->setTranslationXYZ(-2, 1, -30);
+             Vector minimum, maximum;
+             named(r, "mixed")->getBoundingBox(minimum, maximum);
+         }},
+        {"a leaf below the light's child moved",
+         [](Node* r) { named(r, "litFar")->setTranslationXYZ(0, 0, -70); }},
+        {"a sibling of a node with its own sphere moved",
+         [](Node* r) { named(r, "out1")->setTranslationXYZ(0, 0, -50); }},
+        {"a group that is tested by its box only",
+         [](Node* r) {
+             named(r, "in")->setCullStrategy(Node::CULL_BOUNDING_BOX);
+             named(r, "in2")->setTranslationXYZ(2, 0, -24);
+         }},
+    };
+    const Frustum frustum = frontView();
+    NodeRefPtr root = makeScene();
+    add(named(root.get(), "out"), "own", new OwnSphereNode);
+    NodeRefPtr twin = root->clone();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(root.get());
+        change.apply(twin.get());
+        NameVisitor walked, expected;
+        root->traverseCull(walked, frustum);
+        referenceCull(*twin, expected, frustum);
+        EXPECT_EQ(walked.seen, expected.seen);
+        expectSameState(*root, *twin);
     }
 }
 
