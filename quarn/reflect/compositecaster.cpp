@@ -72,23 +72,21 @@ bool CompositeCaster::castNumber(const void* source, void* target) const
 bool CompositeCaster::castPointer(const Value& source, void*& target) const
 {
     void* address;
-    if (m_chain.empty() || !m_chain.front()->castPointer(source, address))
-        return false;
-    for (std::size_t i = 1; i < m_chain.size(); ++i)
-        if (!m_chain[i]->castAddress(address, address))
-            return false;
-    target = address;
-    return true;
+    return !m_chain.empty() && m_chain.front()->castPointer(source, address) && castAddressFrom(1, address, target);
 }
 
 bool CompositeCaster::castAddress(void* source, void*& target) const
 {
-    void* address = source;
-    for (const ValueCaster* step : m_chain)
-        if (!step->castAddress(address, address))
+    return !m_chain.empty() && castAddressFrom(0, source, target);
+}
+
+bool CompositeCaster::castAddressFrom(std::size_t first, void* address, void*& target) const
+{
+    for (std::size_t i = first; i < m_chain.size(); ++i)
+        if (!m_chain[i]->castAddress(address, address))
             return false;
     target = address;
-    return !m_chain.empty();
+    return true;
 }
 
 bool CompositeCaster::canCast(const TypeInfoPtr& source, const TypeInfoPtr& requested) const

@@ -30,6 +30,9 @@ public:
     const std::vector<const ValueCaster*>& chain() const { return m_chain; }
 
 private:
+    // Runs the steps from `first` on on the address.
+    bool castAddressFrom(std::size_t first, void* address, void*& target) const;
+
     std::vector<const ValueCaster*> m_chain;
     // The steps on raw numbers when every caster of the chain is a built-in
     // numeric one; empty otherwise.
