@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "quarn/core/cloneptr.h"
@@ -32,7 +33,14 @@ protected:
 
 private:
     using ListenerList = std::vector<DestructionListener*>;
+    static constexpr std::uint32_t NOT_TELLING = 0xffffffffu;
 
+    // While the listeners are told that the last reference went: where the
+    // one being told stands. Weak pointers leave the list as they are told,
+    // front first; each leaves a gap there, closed once all were told, or
+    // a parent released with many children (each child's weak pointer to
+    // it) would take quadratic time.
+    std::uint32_t m_telling = NOT_TELLING;
     ClonePtr<ListenerList> m_listeners;
 };
 

@@ -109,4 +109,48 @@ TEST(WeakRefCounted, ListenersAreUniqueAndMayDetachDuringNotification)
     EXPECT_EQ(1, last.m_destroyed);
 }
 
+// While the last reference goes, weak pointers leave in the order they are
+// told, and a listener may take another one off the list or add one: the
+// listeners left afterwards are exactly those that stayed, each told of the
+// destruction once.
+TEST(WeakRefCounted, ListenersLeavingWhileToldLeaveTheRestListed)
+{
+    struct Remover : RecordingListener
+    {
+        void objectFinalized(WeakRefCounted* object) override
+        {
+            RecordingListener::objectFinalized(object);
+            object->removeDestructionListener(removed);
+            object->addDestructionListener(added);
+        }
+        DestructionListener* removed = nullptr;
+        DestructionListener* added = nullptr;
+    };
+    RefPtr<Node> node(new Node);
+    std::vector<WeakPtr<Node>> before(50, WeakPtr<Node>(node.get()));
+    RecordingListener staying;
+    RecordingListener removed;
+    RecordingListener added;
+    Remover remover;
+    remover.removed = &removed;
+    remover.added = &added;
+    node->addDestructionListener(&staying);
+    node->addDestructionListener(&remover);
+    node->addDestructionListener(&removed);
+    std::vector<WeakPtr<Node>> after(50, WeakPtr<Node>(node.get()));
+    node = nullptr;
+    for (const std::vector<WeakPtr<Node>>* pointers : {&before, &after})
+        for (const WeakPtr<Node>& weak : *pointers)
+            EXPECT_FALSE(weak);
+    EXPECT_EQ(1, staying.m_finalized);
+    EXPECT_EQ(1, staying.m_destroyed);
+    EXPECT_EQ(1, remover.m_destroyed);
+    // Told from the list as it was when the last reference went, like
+    // every listener, but gone by the destruction.
+    EXPECT_EQ(1, removed.m_finalized);
+    EXPECT_EQ(0, removed.m_destroyed);
+    EXPECT_EQ(0, added.m_finalized);
+    EXPECT_EQ(1, added.m_destroyed);
+}
+
 } // namespace
