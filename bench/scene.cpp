@@ -190,6 +190,28 @@ void BM_FlatGlmSphereLoop(benchmark::State& state)
 }
 BENCHMARK(BM_FlatGlmSphereLoop);
 
+// Tearing down a group of nodes that all carry one visual: each node leaving
+// stops listening to the visual, which must not cost a search of all the
+// others. Ten times the nodes should cost about ten times the time.
+void BM_TearDownNodesSharingAVisual(benchmark::State& state)
+{
+    quarn::core::RefPtr<BallVisual> ball = new BallVisual;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NodeRefPtr group = new Node;
+        for (std::int64_t i = 0; i < state.range(0); ++i)
+            Node::createChild("", group.get(), ball.get());
+        state.ResumeTiming();
+        group = nullptr;
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TearDownNodesSharingAVisual)
+    ->Arg(10000)
+    ->Arg(std::getenv("QUARN_BENCH_SMOKE") ? 10000 : 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 } // namespace
 
 // Both walks against the flat loop; the goal is 3 times its time or less.

@@ -172,7 +172,7 @@ void Visual::raiseFlag(std::uint32_t bits)
 void Visual::notifyChange()
 {
     // A listener may leave the list while it is told; tell a copy.
-    const std::vector<VisualBoundingVolumeListener*> listeners = m_listeners;
+    const std::vector<VisualBoundingVolumeListener*> listeners = m_listeners.copy();
     for (VisualBoundingVolumeListener* listener : listeners)
         listener->visualChanged(this);
     for (const SubMeshRefPtr& subMesh : m_subMeshes)
@@ -182,9 +182,9 @@ void Visual::notifyChange()
 void Visual::addListener(VisualBoundingVolumeListener* listener)
 {
     if (listener)
-        m_listeners.push_back(listener);
+        m_listeners.add(listener);
 }
 
-void Visual::removeListener(VisualBoundingVolumeListener* listener) { std::erase(m_listeners, listener); }
+void Visual::removeListener(VisualBoundingVolumeListener* listener) { m_listeners.remove(listener); }
 
 } // namespace quarn::objects

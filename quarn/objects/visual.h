@@ -17,6 +17,7 @@
 #include "quarn/math/ray.h"
 #include "quarn/objects/intersectionoctree.h"
 #include "quarn/objects/submesh.h"
+#include "quarn/objects/visuallisteners.h"
 #include "quarn/scene/intersection.h"
 
 namespace quarn::graphics {
@@ -165,7 +166,7 @@ private:
     std::uint32_t m_flags = FLAG_MESH_DIRTY;
     quarn::core::RefPtr<quarn::graphics::Material> m_material;
     SubMeshList m_subMeshes;
-    std::vector<VisualBoundingVolumeListener*> m_listeners;
+    VisualListeners m_listeners;
     std::unique_ptr<VertexBufferListener> m_vertexBufferListener;
     std::vector<Triangle> m_triangleList;
     bool m_triangleListBuilt = false;

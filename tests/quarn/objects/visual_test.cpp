@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "quarn/objects/node.h"
 #include "quarn/objects/submesh.h"
 #include "quarn/objects/visual.h"
+#include "quarn/objects/visualboundingvolumelistener.h"
 #include "tests/support/recordingdisplay.h"
 
 namespace quarn::objects {
@@ -171,6 +173,76 @@ TEST_F(VisualTest, ARebuildThatDropsTheMaterialGetsItBack)
     Material* material = line->getMaterial();
     line->updateMeshIfDirty();
     EXPECT_EQ(line->getMaterial(), material);
+}
+
+// Writes its name down whenever its visual changes.
+class NamedListener : public VisualBoundingVolumeListener
+{
+public:
+    NamedListener(std::string name, std::vector<std::string>& told) : m_name(std::move(name)), m_told(told) {}
+    void visualChanged(Visual*) override { m_told.push_back(m_name); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_told;
+};
+
+TEST_F(VisualTest, ListenersThatStayAreToldInTheOrderTheyCame)
+{
+    quarn::core::RefPtr<LineVisual> line = new LineVisual;
+    std::vector<std::string> told;
+    std::vector<std::unique_ptr<NamedListener>> listeners;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        listeners.push_back(std::make_unique<NamedListener>(name, told));
+        line->addListener(listeners.back().get());
+    }
+    NamedListener* const a = listeners[0].get();
+    NamedListener* const c = listeners[2].get();
+    line->addListener(c);
+    line->removeListener(listeners[1].get());
+    line->removeListener(listeners[3].get());
+    // Both entries of a listener added twice go at once; one never added
+    // changes nothing.
+    line->removeListener(c);
+    NamedListener stranger("stranger", told);
+    line->removeListener(&stranger);
+    EXPECT_EQ(line->getListenerCount(), 3u);
+    line->notifyChange();
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "e", "f"}));
+
+    // Gaps now outnumber the listeners: closing them keeps the order, and
+    // listeners added afterwards come last.
+    line->removeListener(a);
+    line->removeListener(listeners[4].get());
+    line->addListener(c);
+    line->addListener(a);
+    told.clear();
+    line->notifyChange();
+    EXPECT_EQ(told, (std::vector<std::string>{"f", "c", "a"}));
+    EXPECT_EQ(line->getListenerCount(), 3u);
+}
+
+TEST_F(VisualTest, NodesSharingAVisualLeaveInAnyOrderAndTheRestStillHear)
+{
+    quarn::core::RefPtr<LineVisual> line = new LineVisual;
+    std::vector<NodeRefPtr> nodes;
+    for (int i = 0; i < 1000; ++i)
+        nodes.push_back(new Node(line.get()));
+    // Every other node from the front, then the last quarter from the back.
+    for (std::size_t i = 0; i < nodes.size(); i += 2)
+        nodes[i] = nullptr;
+    for (std::size_t i = nodes.size(); i-- > 750;)
+        nodes[i] = nullptr;
+    std::erase(nodes, nullptr);
+    ASSERT_EQ(line->getListenerCount(), nodes.size());
+    Vector center;
+    for (const NodeRefPtr& node : nodes)
+        node->getBoundingSphere(center);
+    line->notifyChange();
+    for (const NodeRefPtr& node : nodes)
+        EXPECT_EQ(node->getDirtyFlags() & Node::DIRTY_BOUNDS, Node::DIRTY_BOUNDS);
+    nodes.clear();
+    EXPECT_EQ(line->getListenerCount(), 0u);
 }
 
 TEST_F(VisualTest, TheSameVertexBufferAgainKeepsItsChangeCalls)
