@@ -558,20 +558,78 @@ const BinaryLoadToken::PropertyPlan* BinaryLoadToken::propertyPlan(TypePlan& typ
     return &typePlan.properties.back()->plan;
 }
 
+// A property chunk's attributes are read in place when they pass the checks
+// readAttributes makes and name the property by a text: only that text is
+// kept (a file names the item type beside it). Anything else is left to
+// readAttributes, which reports what is wrong.
+bool BinaryLoadToken::readNameOnly(std::istream& in, std::uint64_t limit, std::string_view& text)
+{
+    if (!inWindow(in) || in.fail())
+        return false;
+    const char* at = m_window->at();
+    const char* const end = m_window->end();
+    const std::uint64_t origin = m_window->position();
+    const char* const start = at;
+    const auto fits = [&](std::size_t size) { return static_cast<std::size_t>(end - at) >= size; };
+    const auto take = [&]<class T>(T& value) {
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+    };
+    std::uint32_t count;
+    if (!fits(sizeof count))
+        return false;
+    take(count);
+    if (origin + 4 > limit || count > (limit - origin - 4) / MIN_ATTRIBUTE)
+        return false;
+    bool named = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Identifier::Code attributeName;
+        std::uint8_t kind;
+        std::uint32_t number;
+        if (!fits(sizeof attributeName + sizeof kind + sizeof number))
+            return false;
+        take(attributeName);
+        take(kind);
+        take(number);
+        const bool name = NAME_NAME.matches(attributeName);
+        if (kind == Chunk::Attribute::KIND_NUMBER) {
+            if (name)
+                return false;
+            continue;
+        }
+        if (kind != Chunk::Attribute::KIND_TEXT)
+            return false;
+        const std::uint64_t textAt = origin + static_cast<std::uint64_t>(at - start);
+        if (textAt + number > limit || !fits(number))
+            return false;
+        if (name) {
+            text = std::string_view(at, number);
+            named = true;
+        }
+        at += number;
+    }
+    if (!named)
+        return false;
+    m_window->moveTo(at);
+    return true;
+}
+
 void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, bool planned, const Value& object,
                                    std::uint64_t end)
 {
-    readAttributes(in, end);
     std::string_view propertyName;
     std::string numberText;
-    for (const Attribute& attribute : m_attributes) {
-        if (!NAME_NAME.matches(attribute.name))
-            continue;
-        if (attribute.kind == Chunk::Attribute::KIND_NUMBER) {
-            numberText = Chunk::Attribute("", attribute.number).stringValue();
-            propertyName = numberText;
-        } else {
-            propertyName = attribute.text;
+    if (!readNameOnly(in, end, propertyName)) {
+        readAttributes(in, end);
+        for (const Attribute& attribute : m_attributes) {
+            if (!NAME_NAME.matches(attribute.name))
+                continue;
+            if (attribute.kind == Chunk::Attribute::KIND_NUMBER) {
+                numberText = Chunk::Attribute("", attribute.number).stringValue();
+                propertyName = numberText;
+            } else {
+                propertyName = attribute.text;
+            }
         }
     }
     if (propertyName.empty())

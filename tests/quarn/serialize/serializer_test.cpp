@@ -382,6 +382,12 @@ TEST_F(SerializerTest, CorruptInputIsRefusedWithAContentError)
         {"truncated", good.substr(0, good.size() - 3)},
         {"string length", patch(0x21 + 4, std::string("\xff\xff\xff\x0f", 4))},
         {"unknown attribute kind", patch(0x20, std::string("\x07", 1))},
+        // The property chunk's attributes: its count, the kind of its name
+        // and the name's length.
+        {"property attribute count", patch(0xbb, std::string("\xff\xff\xff\xff", 4))},
+        {"property name kind", patch(0xc7, std::string("\x07", 1))},
+        {"property name length", patch(0xc8, std::string("\xff\xff\xff\x0f", 4))},
+        {"property type length", patch(0xd6, std::string("\x30\x00\x00\x00", 4))},
         {"revision 4", patch(0x4e, std::string("\x04", 1))},
         {"not a format", "hello"},
         {"xml unmarked type",
