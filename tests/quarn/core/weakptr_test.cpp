@@ -34,6 +34,14 @@ struct DetachingListener : RecordingListener
     }
 };
 
+// How often the listener heard that the last reference went and that the
+// object was destroyed.
+void expectTold(const RecordingListener& listener, int finalized, int destroyed)
+{
+    EXPECT_EQ(finalized, listener.m_finalized);
+    EXPECT_EQ(destroyed, listener.m_destroyed);
+}
+
 TEST(WeakPtr, ClearsItselfWhenTheLastReferenceGoes)
 {
     RefPtr<Node> strong(new Node);
@@ -49,8 +57,7 @@ TEST(WeakPtr, ClearsItselfWhenTheLastReferenceGoes)
     EXPECT_FALSE(copy);
     EXPECT_FALSE(assigned);
     // The weak pointers left the list, so only the recorder heard the deletion.
-    EXPECT_EQ(1, after.m_finalized);
-    EXPECT_EQ(1, after.m_destroyed);
+    expectTold(after, 1, 1);
 }
 
 TEST(WeakPtr, UnregistersWhenDestroyedOrReassigned)
@@ -101,12 +108,9 @@ TEST(WeakRefCounted, ListenersAreUniqueAndMayDetachDuringNotification)
 
     Node copy(*node); // a copy has no listeners of its own
     node = nullptr;
-    EXPECT_EQ(1, twice.m_finalized);
-    EXPECT_EQ(1, twice.m_destroyed);
-    EXPECT_EQ(1, detaching.m_finalized);
-    EXPECT_EQ(0, detaching.m_destroyed);
-    EXPECT_EQ(1, last.m_finalized);
-    EXPECT_EQ(1, last.m_destroyed);
+    expectTold(twice, 1, 1);
+    expectTold(detaching, 1, 0);
+    expectTold(last, 1, 1);
 }
 
 // While the last reference goes, weak pointers leave in the order they are
@@ -142,15 +146,12 @@ TEST(WeakRefCounted, ListenersLeavingWhileToldLeaveTheRestListed)
     for (const std::vector<WeakPtr<Node>>* pointers : {&before, &after})
         for (const WeakPtr<Node>& weak : *pointers)
             EXPECT_FALSE(weak);
-    EXPECT_EQ(1, staying.m_finalized);
-    EXPECT_EQ(1, staying.m_destroyed);
-    EXPECT_EQ(1, remover.m_destroyed);
+    expectTold(staying, 1, 1);
+    expectTold(remover, 1, 1);
     // Told from the list as it was when the last reference went, like
     // every listener, but gone by the destruction.
-    EXPECT_EQ(1, removed.m_finalized);
-    EXPECT_EQ(0, removed.m_destroyed);
-    EXPECT_EQ(0, added.m_finalized);
-    EXPECT_EQ(1, added.m_destroyed);
+    expectTold(removed, 1, 0);
+    expectTold(added, 0, 1);
 }
 
 } // namespace
