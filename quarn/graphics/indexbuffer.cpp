@@ -108,22 +108,6 @@ void IndexBuffer::setRange(std::uint32_t start, std::int32_t count)
     notifyBufferChanged();
 }
 
-std::uint32_t IndexBuffer::readIndex(const std::uint8_t* data, std::uint32_t indexSize, std::uint32_t position)
-{
-    const std::uint8_t* p = data + std::size_t(position) * indexSize;
-    switch (indexSize) {
-    case 1:
-        return p[0];
-    case 2:
-        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8;
-    case 4:
-        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-               std::uint32_t(p[3]) << 24;
-    default:
-        return 0;
-    }
-}
-
 void IndexBuffer::writeIndex(std::uint8_t* data, std::uint32_t indexSize, std::uint32_t position,
                              std::uint32_t value)
 {
@@ -207,9 +191,7 @@ IndexBuffer::Verdict IndexBuffer::check(VertexBuffer& vertices, std::string& rep
     if (range.begin < range.end) {
         DisplayBufferLock lock(*this, BufferBase::LOCK_READ);
         const std::uint8_t* data = lock.data();
-        // The loop is made once per index size, so that each read is a
-        // plain load rather than a choice of size per index.
-        const auto scan = [&](auto read) {
+        IndexBuffer::withIndexReader(data, indexSize, [&](auto read) {
             for (std::uint32_t p = range.begin; p < range.end; ++p) {
                 const std::uint32_t index = read(p);
                 low = std::min(low, index);
@@ -225,13 +207,7 @@ IndexBuffer::Verdict IndexBuffer::check(VertexBuffer& vertices, std::string& rep
                     ++degenerate;
                 }
             }
-        };
-        if (indexSize == 2)
-            scan([data](std::uint32_t p) { return readIndex(data, 2, p); });
-        else if (indexSize == 4)
-            scan([data](std::uint32_t p) { return readIndex(data, 4, p); });
-        else
-            scan([data, indexSize](std::uint32_t p) { return readIndex(data, indexSize, p); });
+        });
     }
     if (indexCount > 0 && indexSize == 4 && high < 65535)
         warnings << "Could use a 16bit index buffer instead of 32bit\n";

@@ -45,7 +45,34 @@ public:
 
     // The index at a position of locked data of the given index size; 0 for
     // sizes other than 1, 2 and 4.
-    static std::uint32_t readIndex(const std::uint8_t* data, std::uint32_t indexSize, std::uint32_t position);
+    static std::uint32_t readIndex(const std::uint8_t* data, std::uint32_t indexSize, std::uint32_t position)
+    {
+        const std::uint8_t* p = data + std::size_t(position) * indexSize;
+        switch (indexSize) {
+        case 1:
+            return p[0];
+        case 2:
+            return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8;
+        case 4:
+            return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                   std::uint32_t(p[3]) << 24;
+        default:
+            return 0;
+        }
+    }
+    // Calls `use` with a reader of the index at a position of locked data,
+    // made once for each of the common sizes, so that a loop over the
+    // indices does plain loads rather than choose the size per index.
+    template <class Use>
+    static void withIndexReader(const std::uint8_t* data, std::uint32_t indexSize, Use&& use)
+    {
+        if (indexSize == 2)
+            use([data](std::uint32_t position) { return readIndex(data, 2, position); });
+        else if (indexSize == 4)
+            use([data](std::uint32_t position) { return readIndex(data, 4, position); });
+        else
+            use([data, indexSize](std::uint32_t position) { return readIndex(data, indexSize, position); });
+    }
     static void writeIndex(std::uint8_t* data, std::uint32_t indexSize, std::uint32_t position, std::uint32_t value);
 
     // Primitives drawn from that many indices of this buffer's type.

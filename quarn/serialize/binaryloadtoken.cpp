@@ -239,8 +239,12 @@ void BinaryLoadToken::readAttributes(std::istream& in, std::uint64_t limit)
         QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(at));
 }
 
-// The same reads and checks by pointer, with the window moved once.
-void BinaryLoadToken::readAttributesInWindow(std::istream& in, std::uint64_t limit)
+// The same reads and checks by pointer, each attribute handed to `visit`,
+// which answers whether to go on. With REPORT a failed check throws as the
+// stream read does; without, the answer is false and the window stays
+// where it was. The window moves once, past the attributes.
+template <bool REPORT, class Visit>
+bool BinaryLoadToken::scanAttributes(std::istream& in, std::uint64_t limit, Visit&& visit)
 {
     const char* at = m_window->at();
     const char* const end = m_window->end();
@@ -248,45 +252,88 @@ void BinaryLoadToken::readAttributesInWindow(std::istream& in, std::uint64_t lim
     const char* const origin = at;
     const std::uint64_t originPosition = m_window->position();
     auto positionOf = [&](const char* pointer) { return originPosition + static_cast<std::uint64_t>(pointer - origin); };
-    auto need = [&](std::size_t size) {
-        if (static_cast<std::size_t>(end - at) < size)
+    auto have = [&](std::size_t size) {
+        if (static_cast<std::size_t>(end - at) >= size)
+            return true;
+        if constexpr (REPORT)
             pastWindow(in);
+        return false;
     };
-    auto load = [&]<class T>(T value) {
-        need(sizeof(T));
+    auto load = [&]<class T>(T& value) {
         std::memcpy(&value, at, sizeof(T));
         at += sizeof(T);
-        return value;
     };
-    const std::uint32_t count = load(std::uint32_t());
-    if (in.fail())
-        throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+    std::uint32_t count;
+    if (!have(sizeof count))
+        return false;
+    load(count);
+    if (in.fail()) {
+        if constexpr (REPORT)
+            throw quarn::io::FileReadException(QUARN_SOURCE_POSITION);
+        return false;
+    }
     const std::uint64_t first = positionOf(at);
-    if (first > limit || count > (limit - first) / MIN_ATTRIBUTE)
-        QUARN_THROW(ContentException, "Invalid chunk attribute count " + std::to_string(count), offset(first - 4));
+    if (first > limit || count > (limit - first) / MIN_ATTRIBUTE) {
+        if constexpr (REPORT)
+            QUARN_THROW(ContentException, "Invalid chunk attribute count " + std::to_string(count), offset(first - 4));
+        return false;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Identifier::Code attributeName = load(Identifier::Code());
+        Attribute attribute{0, 0, 0, {}};
+        if (!have(sizeof attribute.name))
+            return false;
+        load(attribute.name);
         const std::uint64_t kindAt = positionOf(at);
-        const std::uint8_t kind = load(std::uint8_t());
-        if (kind == Chunk::Attribute::KIND_NUMBER) {
-            m_attributes.push_back(Attribute{attributeName, kind, load(std::uint32_t()), {}});
-        } else if (kind == Chunk::Attribute::KIND_TEXT) {
-            const std::uint32_t length = load(std::uint32_t());
+        if (!have(sizeof attribute.kind))
+            return false;
+        load(attribute.kind);
+        if (attribute.kind == Chunk::Attribute::KIND_NUMBER) {
+            if (!have(sizeof attribute.number))
+                return false;
+            load(attribute.number);
+        } else if (attribute.kind == Chunk::Attribute::KIND_TEXT) {
+            std::uint32_t length;
+            if (!have(sizeof length))
+                return false;
+            load(length);
             const std::uint64_t textAt = positionOf(at);
-            if (textAt + length > limit)
-                QUARN_THROW(ContentException, "Invalid string length " + std::to_string(length), offset(textAt - 4));
-            need(length);
-            m_attributes.push_back(Attribute{attributeName, kind, 0, std::string_view(at, length)});
+            if (textAt + length > limit) {
+                if constexpr (REPORT)
+                    QUARN_THROW(ContentException, "Invalid string length " + std::to_string(length),
+                                offset(textAt - 4));
+                return false;
+            }
+            if (!have(length))
+                return false;
+            attribute.text = std::string_view(at, length);
             at += length;
         } else {
-            QUARN_THROW(ContentException,
-                        "Invalid chunk attribute type in attribute '" + std::string(name(attributeName)) + "'",
-                        offset(kindAt));
+            if constexpr (REPORT)
+                QUARN_THROW(ContentException,
+                            "Invalid chunk attribute type in attribute '" + std::string(name(attribute.name)) + "'",
+                            offset(kindAt));
+            return false;
         }
+        if (!visit(attribute))
+            return false;
+    }
+    if (positionOf(at) > limit) {
+        if constexpr (REPORT) {
+            m_window->moveTo(at);
+            QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(first));
+        }
+        return false;
     }
     m_window->moveTo(at);
-    if (positionOf(at) > limit)
-        QUARN_THROW(ContentException, "Chunk attributes reach past the chunk", offset(first));
+    return true;
+}
+
+void BinaryLoadToken::readAttributesInWindow(std::istream& in, std::uint64_t limit)
+{
+    scanAttributes<true>(in, limit, [this](const Attribute& attribute) {
+        m_attributes.push_back(attribute);
+        return true;
+    });
 }
 
 Chunk BinaryLoadToken::attributeChunk(const char* chunkName)
@@ -564,54 +611,23 @@ const BinaryLoadToken::PropertyPlan* BinaryLoadToken::propertyPlan(TypePlan& typ
 // readAttributes, which reports what is wrong.
 bool BinaryLoadToken::readNameOnly(std::istream& in, std::uint64_t limit, std::string_view& text)
 {
-    if (!inWindow(in) || in.fail())
+    if (!inWindow(in))
         return false;
-    const char* at = m_window->at();
-    const char* const end = m_window->end();
-    const std::uint64_t origin = m_window->position();
-    const char* const start = at;
-    const auto fits = [&](std::size_t size) { return static_cast<std::size_t>(end - at) >= size; };
-    const auto take = [&]<class T>(T& value) {
-        std::memcpy(&value, at, sizeof value);
-        at += sizeof value;
-    };
-    std::uint32_t count;
-    if (!fits(sizeof count))
-        return false;
-    take(count);
-    if (origin + 4 > limit || count > (limit - origin - 4) / MIN_ATTRIBUTE)
-        return false;
+    const char* const start = m_window->at();
     bool named = false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Identifier::Code attributeName;
-        std::uint8_t kind;
-        std::uint32_t number;
-        if (!fits(sizeof attributeName + sizeof kind + sizeof number))
+    const bool read = scanAttributes<false>(in, limit, [&](const Attribute& attribute) {
+        if (!NAME_NAME.matches(attribute.name))
+            return true;
+        // A number given as the name is spelt out the general way.
+        if (attribute.kind != Chunk::Attribute::KIND_TEXT)
             return false;
-        take(attributeName);
-        take(kind);
-        take(number);
-        const bool name = NAME_NAME.matches(attributeName);
-        if (kind == Chunk::Attribute::KIND_NUMBER) {
-            if (name)
-                return false;
-            continue;
-        }
-        if (kind != Chunk::Attribute::KIND_TEXT)
-            return false;
-        const std::uint64_t textAt = origin + static_cast<std::uint64_t>(at - start);
-        if (textAt + number > limit || !fits(number))
-            return false;
-        if (name) {
-            text = std::string_view(at, number);
-            named = true;
-        }
-        at += number;
-    }
-    if (!named)
-        return false;
-    m_window->moveTo(at);
-    return true;
+        text = attribute.text;
+        named = true;
+        return true;
+    });
+    if (read && !named)
+        m_window->moveTo(start);
+    return read && named;
 }
 
 void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, bool planned, const Value& object,

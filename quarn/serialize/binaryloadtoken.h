@@ -132,6 +132,8 @@ private:
     const char* name(quarn::core::Identifier::Code code);
     void readAttributes(std::istream& in, std::uint64_t limit);
     void readAttributesInWindow(std::istream& in, std::uint64_t limit);
+    template <bool REPORT, class Visit>
+    bool scanAttributes(std::istream& in, std::uint64_t limit, Visit&& visit);
     // The name of a property chunk, given as a text, read straight from the
     // window; false, with nothing read, when the chunk needs readAttributes.
     bool readNameOnly(std::istream& in, std::uint64_t limit, std::string_view& text);

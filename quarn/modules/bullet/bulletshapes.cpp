@@ -216,21 +216,10 @@ void BulletBody::createConvexHullShape(quarn::objects::Visual* visual)
                 taken[index] = 1;
                 points.push_back(p);
             };
-            // The index sizes of nearly every mesh read in place, little end
-            // first, as IndexBuffer::readIndex reads them.
-            if (size == 2) {
+            IndexBuffer::withIndexReader(data, size, [&](auto read) {
                 for (std::uint32_t i = 0; i < count; ++i)
-                    take(std::uint32_t(data[2 * i]) | std::uint32_t(data[2 * i + 1]) << 8);
-            } else if (size == 4) {
-                for (std::uint32_t i = 0; i < count; ++i) {
-                    const std::uint8_t* at = data + 4 * std::size_t(i);
-                    take(std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
-                         std::uint32_t(at[3]) << 24);
-                }
-            } else {
-                for (std::uint32_t i = 0; i < count; ++i)
-                    take(IndexBuffer::readIndex(data, size, i));
-            }
+                    take(read(i));
+            });
         }
     }
     if (corners < 4)

@@ -228,7 +228,6 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
     // as on a mesh whose seams need welding: the places alone would not
     // tell, so the welding of their own comes at once. (Closed between
     // places is closed welded, so either way gives the same answer.)
-    bool nearOutside = false;
     if (m_partsWeldValid && m_partsWeldOrderFree && m_partsWeld.size() == getVertexCount()) {
         const bool ownGroups = std::all_of(vertices.begin(), vertices.end(),
                                            [&](std::uint32_t v) { return m_marks[m_partsWeld[v]] == stamp; });
@@ -236,10 +235,9 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
             bool any = false;
             return edgesBalance(first, last, m_partsWeld.data(), any) && any;
         }
-        nearOutside = true;
-    }
-    if (!nearOutside && closedByPlace(first, last, vertices))
+    } else if (closedByPlace(first, last, vertices)) {
         return true;
+    }
     // One record per vertex, in vertex order: welding compares every record
     // with its neighbours, and a vertex's corners would all be alike.
     // In vertex order: read off the marks where they are dense, sorted
