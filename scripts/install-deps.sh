@@ -10,7 +10,7 @@ PACKAGES=(
   libbullet-dev liblua5.1-0-dev zlib1g-dev libpng-dev libjpeg-dev
   libvorbis-dev libogg-dev libtinyxml-dev libarchive-dev lib3ds-dev
   librecast-dev libstb-dev libcal3d12-dev libopenal-dev
-  libgl-dev libx11-dev libxi-dev libxfixes-dev libxrandr-dev
+  libgl-dev libx11-dev libxi-dev libxfixes-dev libxrandr-dev libxtst-dev
   # tests, benchmarks and fixtures
   xvfb xauth libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   libglm-dev librttr-dev libcereal-dev libpixman-1-dev p7zip-full zip python3

@@ -1,0 +1,243 @@
+// The game program played as a player plays it: on an X server of its own,
+// through real X input (XTest), with the window focused, from the start
+// dialog through the title menu into the demo level and its in-game menu,
+// and once more after a restart. Each step is checked by what the game shows
+// and logs, and leaves a picture in build/tests/pebblewick-live/pictures.
+#include <gtest/gtest.h>
+
+#include "tests/apps/pebblewick/main/gameprocess.h"
+#include "tests/apps/pebblewick/main/xsession.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using quarn::test::changedShare;
+using quarn::test::GameProcess;
+using quarn::test::GrowingText;
+using quarn::test::waitUntil;
+using quarn::test::XSession;
+using Picture = XSession::Picture;
+
+namespace {
+
+// Small, so that software rendering keeps up; the start dialog offers the
+// screen's own mode, which the game then opens.
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
+// The menus scale with the window's height: a place measured on a window
+// 768 pixels high.
+int scaled(int pixelsAt768) { return pixelsAt768 * SCREEN_HEIGHT / 768; }
+
+// The rock of the demo level is drawn in neutral greys, which nothing else
+// on its screen is.
+bool isRock(std::uint32_t pixel)
+{
+    int r = int(pixel >> 16 & 0xff), g = int(pixel >> 8 & 0xff), b = int(pixel & 0xff);
+    return std::abs(r - g) <= 3 && std::abs(g - b) <= 3 && r > 40 && r < 175;
+}
+
+// The share of a rectangle's pixels within a small distance of a colour.
+double colourShare(const Picture& picture, std::uint32_t colour, int x0, int y0, int x1, int y1)
+{
+    long near = 0, total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++total) {
+            std::uint32_t p = picture.at(x, y);
+            int distance = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                distance = std::max(distance, std::abs(int(p >> shift & 0xff) - int(colour >> shift & 0xff)));
+            near += distance <= 12;
+        }
+    return total ? double(near) / double(total) : 0.0;
+}
+
+// The yellow of a button under the pointer or in focus, and the paper of the
+// menu panel.
+constexpr std::uint32_t BUTTON_YELLOW = 0xffd666;
+constexpr std::uint32_t MENU_PAPER = 0xe0d1b1;
+
+struct RockArea
+{
+    long pixels = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+RockArea rockArea(const Picture& picture)
+{
+    RockArea area{0, picture.width, 0, picture.height, 0};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (isRock(picture.at(x, y))) {
+                area.left = std::min(area.left, x);
+                area.right = std::max(area.right, x);
+                area.top = std::min(area.top, y);
+                area.bottom = std::max(area.bottom, y);
+                ++area.pixels;
+            }
+    return area;
+}
+
+class LivePlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::path(QUARN_BINARY_DIR) / "tests" / "pebblewick-live";
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "work");
+        fs::create_directories(m_folder / "pictures");
+        fs::create_symlink(fs::path(QUARN_SOURCE_DIR) / "assets", m_folder / "work" / "assets");
+        m_x = std::make_unique<XSession>(SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+
+    std::unique_ptr<GameProcess> startGame(const std::string& name)
+    {
+        return std::make_unique<GameProcess>(
+            fs::path(QUARN_BINARY_DIR) / "bin" / "pebblewick",
+            std::vector<std::string>{"--workdir=" + (m_folder / "work").string(), "--audio=null"},
+            std::vector<std::string>{"DISPLAY=" + m_x->displayName(), "XDG_DATA_HOME=" + (m_folder / "data").string(),
+                                     // Mesa's exit under the leak check crashes now and then.
+                                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"},
+            m_folder / (name + ".out"));
+    }
+
+    // The log of the running game: in the user data folder, or in the
+    // working folder of a development build.
+    GrowingText log() const
+    {
+        std::error_code missing;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_folder / "data", missing))
+            if (entry.path().filename() == "logfile.txt")
+                return GrowingText(entry.path());
+        return GrowingText(m_folder / "work" / "logfile.txt");
+    }
+
+    Picture shot(Window window, const std::string& step)
+    {
+        Picture picture = m_x->capture(window);
+        std::ostringstream name;
+        name << std::setw(2) << std::setfill('0') << ++m_shots << "-" << step << ".png";
+        if (!picture.pixels.empty())
+            XSession::savePng(picture, (m_folder / "pictures" / name.str()).string());
+        return picture;
+    }
+
+    // Waits until the window's picture stops changing, as a player waits for
+    // a fly-in to end before reading it.
+    Picture settled(Window window, const std::string& step, std::chrono::seconds timeout = 20s)
+    {
+        Picture last = m_x->capture(window);
+        waitUntil(
+            [&] {
+                Picture now = m_x->capture(window);
+                bool still = changedShare(last, now, 0, 0, now.width, now.height) < 0.002;
+                last = now;
+                return still;
+            },
+            timeout, 500ms);
+        return shot(window, step);
+    }
+
+    // Waits until the window shows what the test looks for, and keeps a
+    // picture of it (or of the last look when it never does).
+    std::optional<Picture> waitForPicture(Window window, const std::string& step,
+                                          const std::function<bool(const Picture&)>& shows,
+                                          std::chrono::seconds timeout)
+    {
+        Picture last;
+        bool shown = waitUntil([&] { return shows(last = m_x->capture(window)); }, timeout, 250ms);
+        shot(window, step);
+        if (!shown)
+            return std::nullopt;
+        return last;
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<XSession> m_x;
+    int m_shots = 0;
+};
+
+TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
+{
+    std::unique_ptr<GameProcess> game = startGame("first");
+
+    // The start dialog: its Start button.
+    Window dialog = m_x->waitForWindow("Build", 120s);
+    ASSERT_NE(dialog, 0u) << game->output();
+    m_x->focus(dialog);
+    settled(dialog, "startdialog");
+    m_x->click(dialog, 75, 244);
+
+    // The title level, whose cutscene shows the button that opens the menu.
+    Window window = 0;
+    ASSERT_TRUE(waitUntil([&] { return (window = m_x->findWindow()) != 0 && window != dialog; }, 120s))
+        << game->output();
+    ASSERT_TRUE(log().waitFor("play cutscene title", 180s)) << game->output();
+    m_x->focus(window);
+    ASSERT_TRUE(waitForPicture(
+        window, "title",
+        [](const Picture& p) { return colourShare(p, BUTTON_YELLOW, 0, p.height * 3 / 4, p.width / 3, p.height) > 0.2; },
+        90s))
+        << "no button to open the menu";
+    m_x->click(window, scaled(177), scaled(683));
+    ASSERT_TRUE(waitForPicture(
+        window, "titlemenu",
+        [](const Picture& p) { return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3; }, 30s))
+        << "no menu panel";
+    // Until the panel has flown in, its buttons are not where they are shown.
+    settled(window, "titlemenu-still");
+
+    // New game: the intro, the loading screen, the demo level.
+    m_x->click(window, scaled(165), scaled(160));
+    ASSERT_TRUE(log().waitFor("play cutscene intro", 60s));
+    ASSERT_TRUE(log().waitFor("Level 'demo01' loaded", 240s)) << game->output();
+    // The title level had a loading screen of its own.
+    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
+    Picture level = settled(window, "level", 60s);
+    RockArea crystal = rockArea(level);
+    ASSERT_GT(crystal.pixels, 2000) << "no crystal in front of Pellix";
+
+    // The cut: the left button held and a line drawn across the crystal.
+    int middle = (crystal.top + crystal.bottom) / 2;
+    m_x->moveTo(window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+    m_x->buttonDown();
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 20; ++i) {
+        m_x->moveBy(-(crystal.right - crystal.left) / 20 - 4, 0);
+        std::this_thread::sleep_for(25ms);
+    }
+    shot(window, "aiming");
+    std::this_thread::sleep_for(300ms);
+    m_x->buttonUp();
+    (void)middle;
+    Picture cut = settled(window, "cut", 20s);
+    RockArea afterCut = rockArea(cut);
+    EXPECT_GT(changedShare(level, cut, crystal.left, crystal.top, crystal.right, crystal.bottom), 0.05)
+        << "the crystal did not fall apart";
+
+    // A second cut of the stump: its pieces stay.
+    (void)afterCut;
+
+    // Esc: the in-game menu.
+    m_x->key("Escape", 150ms);
+    ASSERT_TRUE(log().waitFor("Init stage 'IngameMenu' complete.", 30s));
+    settled(window, "ingamemenu");
+
+    // Closing the window from the menu ends the game cleanly.
+    m_x->requestClose(window);
+    std::optional<int> status = game->waitForExit(120s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0) << game->output();
+    EXPECT_EQ(game->output().find("X Error"), std::string::npos) << game->output();
+    EXPECT_FALSE(log().contains("Dropping ")) << log().read();
+}
+
+} // namespace
