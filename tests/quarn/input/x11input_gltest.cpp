@@ -68,12 +68,7 @@ protected:
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         XSync(display, False);
         manager = new X11InputManager(display, window);
-        // Other tests' windows on the shared server may take the focus at
-        // any moment; the manager is told it has it, as the display would.
-        XEvent focusIn{};
-        focusIn.xfocus.type = FocusIn;
-        focusIn.xfocus.window = window;
-        manager->handleEvent(focusIn);
+        tellFocused();
         InputManager::setInstance(manager);
         keyboard = manager->getGenericKeyboard();
         mouse = manager->getGenericMouse();
@@ -104,6 +99,15 @@ protected:
         display = nullptr;
     }
 
+    // Other tests' windows on the shared server may take the focus at any
+    // moment; the manager is told it has it, as the display would.
+    void tellFocused()
+    {
+        XEvent focusIn{};
+        focusIn.xfocus.type = FocusIn;
+        focusIn.xfocus.window = window;
+        manager->handleEvent(focusIn);
+    }
     void frame() { manager->update(0.0, 0.1); }
     XEvent key(KeySym keysym, bool down)
     {
@@ -376,10 +380,7 @@ TEST_F(X11Fixture, LosingTheFocusReleasesWhatIsHeldAndStopsRelativeMotion)
     frame();
     EXPECT_EQ(mouse->mouseState().m_buttonStates[0], BUTTON_STATE_NONE);
 
-    XEvent focusIn{};
-    focusIn.xfocus.type = FocusIn;
-    focusIn.xfocus.window = window;
-    manager->handleEvent(focusIn);
+    tellFocused();
     manager->handleEvent(rawMotion);
     frame();
     EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 3)
@@ -420,10 +421,7 @@ protected:
         second = XOpenDisplay(nullptr);
         ASSERT_NE(second, nullptr);
         manager = new X11InputManager(second, window, xiMinorVersion);
-        XEvent focusIn{};
-        focusIn.xfocus.type = FocusIn;
-        focusIn.xfocus.window = window;
-        manager->handleEvent(focusIn);
+        tellFocused();
         InputManager::setInstance(manager);
         mouse = manager->getGenericMouse();
     }
