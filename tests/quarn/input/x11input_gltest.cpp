@@ -420,6 +420,10 @@ protected:
     {
         second = XOpenDisplay(nullptr);
         ASSERT_NE(second, nullptr);
+        // One client at a time may listen for a window's button presses.
+        InputManager::destroyInputManager();
+        XSelectInput(display, window, StructureNotifyMask);
+        XSync(display, False);
         manager = new X11InputManager(second, window, xiMinorVersion);
         tellFocused();
         InputManager::setInstance(manager);
