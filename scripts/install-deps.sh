@@ -12,7 +12,7 @@ PACKAGES=(
   librecast-dev libstb-dev libcal3d12-dev libopenal-dev
   libgl-dev libx11-dev libxi-dev libxfixes-dev libxrandr-dev libxtst-dev
   # tests, benchmarks and fixtures
-  xvfb xauth libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
+  xvfb xauth libxtst-dev libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   libglm-dev librttr-dev libcereal-dev libpixman-1-dev p7zip-full zip python3
   libspng-dev fonts-dejavu-core libmeshoptimizer-dev libnanoflann-dev libgif-dev libdeflate-dev
   libtinyobjloader-dev libassimp-dev

@@ -96,8 +96,14 @@ bool buttonPressed(const ButtonStateList& current, const ButtonStateList& previo
         return false;
     if (repeat)
         return current[index] != MouseState::BUTTON_STATE_NONE;
-    return static_cast<std::size_t>(index) < previous.size() && previous[index] == MouseState::BUTTON_STATE_NONE &&
-           current[index] != MouseState::BUTTON_STATE_NONE;
+    if (static_cast<std::size_t>(index) >= previous.size())
+        return false;
+    // A press right after a release steps from UP straight to DOWN: DOWN is
+    // a press whatever came before. A state a script wrote counts as the
+    // first after none.
+    const ButtonState state = current[index];
+    return state == MouseState::BUTTON_STATE_DOWN ||
+           (previous[index] == MouseState::BUTTON_STATE_NONE && state != MouseState::BUTTON_STATE_NONE);
 }
 
 bool buttonTriggered(const ButtonStateList& current, const ButtonStateList& previous, const ButtonNameList& names,

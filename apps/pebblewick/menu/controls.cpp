@@ -255,6 +255,7 @@ quarn::gui::ButtonRefPtr Controls::addBindingButton(Window& row, const std::stri
 
 void Controls::startKeyInputGrabbing(const quarn::gui::CommandEvent& event)
 {
+    m_keyGrabber.forgetPresses();
     startGrabbing(m_keyGrabber);
     if (auto* button = dynamic_cast<quarn::gui::Button*>(event.getWindow()))
         m_keyGrabber.setTarget(button);
@@ -262,6 +263,7 @@ void Controls::startKeyInputGrabbing(const quarn::gui::CommandEvent& event)
 
 void Controls::startPadInputGrabbing(const quarn::gui::CommandEvent& event)
 {
+    m_padGrabber.forgetPresses();
     startGrabbing(m_padGrabber);
     if (auto* button = dynamic_cast<quarn::gui::Button*>(event.getWindow()))
         m_padGrabber.setTarget(button);

@@ -41,18 +41,31 @@ bool anyButtonShows(const std::vector<quarn::gui::ButtonRefPtr>& buttons, const 
     return false;
 }
 
-// The logical pad buttons that went up in this message: a button held since
-// earlier, or pressed in the same frame, is not the one the player let go.
-std::vector<int> releasedPadButtons(const quarn::input::JoystickMessage& pad)
+enum PressKind { PRESS_KEY, PRESS_MOUSE, PRESS_PAD };
+
+void recordPadPresses(const quarn::input::JoystickMessage& pad, GrabbedPresses& presses)
+{
+    const quarn::input::ButtonStateList& states = pad.m_state.m_buttonStates;
+    for (std::size_t device = 0; device < states.size(); ++device)
+        if (states[device] == quarn::input::BUTTON_STATE_DOWN)
+            presses.press(PRESS_PAD, int(device));
+}
+
+// The logical pad buttons that went up in this message and went down during
+// the grab: a button held since earlier, or pressed in the same frame, is
+// not the one the player let go.
+std::vector<int> releasedPadButtons(const quarn::input::JoystickMessage& pad, GrabbedPresses& presses)
 {
     quarn::input::JoystickMapping fallback;
     const quarn::input::JoystickMapping& mapping = pad.m_joystick ? pad.m_joystick->mapping() : fallback;
     const quarn::input::ButtonStateList& states = pad.m_state.m_buttonStates;
+    std::vector<bool> letGo(states.size(), false);
+    for (std::size_t device = 0; device < states.size(); ++device)
+        letGo[device] = states[device] == quarn::input::BUTTON_STATE_UP && presses.release(PRESS_PAD, int(device));
     std::vector<int> released;
     for (int i = 0; i < Control::PAD_BUTTON_COUNT; ++i) {
         const int device = mapping.m_buttons[i];
-        if (device >= 0 && std::size_t(device) < states.size() &&
-            states[device] == quarn::input::BUTTON_STATE_UP)
+        if (device >= 0 && std::size_t(device) < letGo.size() && letGo[std::size_t(device)])
             released.push_back(i);
     }
     return released;
@@ -105,11 +118,25 @@ void KeyInputGrabber::receive(quarn::logic::message::Message* message)
     if (!message || !m_controls)
         return;
     const std::string& type = grabbedMessageType(*message);
+    const auto* key = dynamic_cast<const quarn::input::KeyboardMessage*>(message);
+    const auto* mouse = dynamic_cast<const quarn::input::MouseMessage*>(message);
+    const auto* pad = dynamic_cast<const quarn::input::JoystickMessage*>(message);
+    if (type == "keydown" && key) {
+        m_presses.press(PRESS_KEY, key->getState().keyCode);
+        return;
+    }
+    if (type == "mousedown" && mouse) {
+        m_presses.press(PRESS_MOUSE, mouse->m_button);
+        return;
+    }
+    if (type == "joystickdown" && pad) {
+        recordPadPresses(*pad, m_presses);
+        return;
+    }
     ControlRefPtr binding;
     const std::string action = m_target ? m_target->getName() : std::string();
     if (type == "keyup") {
-        const auto* key = dynamic_cast<const quarn::input::KeyboardMessage*>(message);
-        if (!key)
+        if (!key || !m_presses.release(PRESS_KEY, key->getState().keyCode))
             return;
         if (key->getState().keyCode == KEY_ESCAPE) {
             m_controls->stopKeyInputGrabbing();
@@ -117,15 +144,14 @@ void KeyInputGrabber::receive(quarn::logic::message::Message* message)
         }
         binding = new Control(Control::KeyTag{}, action, key->getState().keyCode);
     } else if (type == "mouseup") {
-        const auto* mouse = dynamic_cast<const quarn::input::MouseMessage*>(message);
-        if (!mouse || mouse->m_button < 0 || mouse->m_button >= Control::MOUSE_BUTTON_COUNT)
+        if (!mouse || mouse->m_button < 0 || mouse->m_button >= Control::MOUSE_BUTTON_COUNT ||
+            !m_presses.release(PRESS_MOUSE, mouse->m_button))
             return;
         binding = new Control(Control::MouseTag{}, action, mouse->m_button);
     } else if (type == "joystickup") {
-        const auto* pad = dynamic_cast<const quarn::input::JoystickMessage*>(message);
         if (!pad)
             return;
-        for (int released : releasedPadButtons(*pad))
+        for (int released : releasedPadButtons(*pad, m_presses))
             for (int back : PAD_BACK_BUTTONS)
                 if (released == back) {
                     m_controls->stopKeyInputGrabbing();
@@ -164,18 +190,25 @@ void PadInputGrabber::receive(quarn::logic::message::Message* message)
     if (!message || !m_controls)
         return;
     const std::string& type = grabbedMessageType(*message);
+    const auto* key = dynamic_cast<const quarn::input::KeyboardMessage*>(message);
+    const auto* pad = dynamic_cast<const quarn::input::JoystickMessage*>(message);
+    if (type == "keydown" && key) {
+        m_presses.press(PRESS_KEY, key->getState().keyCode);
+        return;
+    }
+    if (type == "joystickdown" && pad) {
+        recordPadPresses(*pad, m_presses);
+        return;
+    }
     if (type == "keyup") {
-        const auto* key = dynamic_cast<const quarn::input::KeyboardMessage*>(message);
-        if (key && key->getState().keyCode == KEY_ESCAPE)
+        if (key && m_presses.release(PRESS_KEY, key->getState().keyCode) &&
+            key->getState().keyCode == KEY_ESCAPE)
             m_controls->stopPadInputGrabbing();
         return;
     }
-    if (type != "joystickup")
+    if (type != "joystickup" || !pad)
         return;
-    const auto* pad = dynamic_cast<const quarn::input::JoystickMessage*>(message);
-    if (!pad)
-        return;
-    const std::vector<int> released = releasedPadButtons(*pad);
+    const std::vector<int> released = releasedPadButtons(*pad, m_presses);
     if (released.empty())
         return;
     const std::string action = m_target ? m_target->getName() : std::string();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "quarn/logic/message/messagetopicsubscriber.h"
@@ -8,6 +9,22 @@
 namespace quarn::pebblewick {
 
 class Controls;
+
+// What was pressed since a grab began. Only the release of such a press
+// counts: the click or key that opened the grab may let go only after the
+// grab began (a quick click's press and release come to the menu at once,
+// but to the input messages one frame apart), and is not the new binding.
+class GrabbedPresses
+{
+public:
+    void clear() { m_presses.clear(); }
+    void press(int kind, int input) { m_presses.insert({kind, input}); }
+    // True once for each recorded press.
+    bool release(int kind, int input) { return m_presses.erase({kind, input}) > 0; }
+
+private:
+    std::set<std::pair<int, int>> m_presses;
+};
 
 // Takes the next released key or mouse button as the new key binding of a
 // button of the controls screen. Subscribed for the screen's whole life and
@@ -26,10 +43,13 @@ public:
     void setControls(Controls* controls) { m_controls = controls; }
     quarn::gui::Button* getTarget() const { return m_target.get(); }
     void setTarget(quarn::gui::Button* target) { m_target = target; }
+    // Called as the grab begins.
+    void forgetPresses() { m_presses.clear(); }
 
 private:
     Controls* m_controls = nullptr;
     quarn::gui::ButtonRefPtr m_target;
+    GrabbedPresses m_presses;
 };
 
 // Takes the next released pad button as the new pad binding of a button of
@@ -47,10 +67,13 @@ public:
     void setControls(Controls* controls) { m_controls = controls; }
     quarn::gui::Button* getTarget() const { return m_target.get(); }
     void setTarget(quarn::gui::Button* target) { m_target = target; }
+    // Called as the grab begins.
+    void forgetPresses() { m_presses.clear(); }
 
 private:
     Controls* m_controls = nullptr;
     quarn::gui::ButtonRefPtr m_target;
+    GrabbedPresses m_presses;
 };
 
 } // namespace quarn::pebblewick

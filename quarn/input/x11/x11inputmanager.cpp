@@ -53,7 +53,8 @@ int X11InputManager::keyCodeFromKeysym(unsigned long keysym)
 
 X11InputManager::X11InputManager() = default;
 
-X11InputManager::X11InputManager(_XDisplay* display, unsigned long window) : m_display(display), m_window(window)
+X11InputManager::X11InputManager(_XDisplay* display, unsigned long window, int xiMinorVersion)
+    : m_display(display), m_window(window)
 {
     if (!m_display)
         return;
@@ -72,7 +73,7 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window) : m_d
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
     m_focused = focus == m_window;
-    selectRawMotion();
+    selectRawMotion(xiMinorVersion);
 }
 
 X11InputManager::~X11InputManager()
@@ -86,17 +87,20 @@ X11InputManager::~X11InputManager()
     XFlush(m_display);
 }
 
-void X11InputManager::selectRawMotion()
+void X11InputManager::selectRawMotion(int minorVersion)
 {
     int event = 0;
     int error = 0;
     int opcode = 0;
     if (!XQueryExtension(m_display, "XInputExtension", &opcode, &event, &error))
         return;
+    // The server answers with the version both sides have; a connection that
+    // asked before keeps what it was given then.
     int major = 2;
-    int minor = 0;
-    if (XIQueryVersion(m_display, &major, &minor) != Success)
+    int minor = minorVersion;
+    if (XIQueryVersion(m_display, &major, &minor) != Success || major < 2)
         return;
+    m_xiMinor = minor;
     unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
     XISetMask(bits, XI_RawMotion);
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof(bits)), bits};
@@ -213,7 +217,7 @@ bool X11InputManager::handleEvent(const XEvent& event)
             return false;
         handleButton(static_cast<int>(event.xbutton.button - Button1), event.type == ButtonPress);
         return true;
-    case MotionNotify: handleMotion(event.xmotion.x, event.xmotion.y); return true;
+    case MotionNotify: handleMotion(event.xmotion.x, event.xmotion.y, event.xmotion.state); return true;
     case FocusIn: m_focused = true; return true;
     case FocusOut: loseFocus(); return true;
     case MappingNotify: {
@@ -270,7 +274,16 @@ void X11InputManager::handleButton(int button, bool down)
         mouse->buttonUp(button);
 }
 
-void X11InputManager::handleMotion(int x, int y)
+// Under XInput 2.0 the server sends no raw motion while the device is
+// grabbed, and a held button grabs the pointer: the pointer's own motion
+// stands in then. From 2.1 on raw motion comes all the time.
+bool X11InputManager::rawMotionCovers(unsigned int buttons) const
+{
+    constexpr unsigned int HELD = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    return hasRawMotion() && (m_xiMinor >= 1 || (buttons & HELD) == 0);
+}
+
+void X11InputManager::handleMotion(int x, int y, unsigned int buttons)
 {
     GenericMouse* mouse = getGenericMouse();
     if (!mouse)
@@ -281,14 +294,15 @@ void X11InputManager::handleMotion(int x, int y)
         m_cachedY = y;
         return;
     }
-    // Raw motion carries relative movement when the server has it; otherwise
-    // the distance from where the pointer was last put is the movement.
-    // Either way the pointer's place tells whether to centre it again.
+    // Raw motion carries relative movement when the server sends it;
+    // otherwise the distance from where the pointer was last put is the
+    // movement. Either way the pointer's place tells whether to centre it
+    // again.
     const int dx = x - m_cachedX;
     const int dy = y - m_cachedY;
     m_cachedX = x;
     m_cachedY = y;
-    if (!hasRawMotion() && m_focused && (dx || dy))
+    if (!rawMotionCovers(buttons) && m_focused && (dx || dy))
         mouse->moveRelative(dx, dy);
 }
 

@@ -19,9 +19,15 @@ class XpadJoystick;
 class X11InputManager : public InputManager
 {
 public:
+    // The XInput2 minor version asked for by default: from 2.1 on the server
+    // sends raw motion during grabs too, and a held button is one.
+    static constexpr int XI_MINOR_VERSION = 2;
+
     // Without a display nothing feeds the keyboard and mouse; pads still work.
     X11InputManager();
-    X11InputManager(_XDisplay* display, unsigned long window);
+    // xiMinorVersion is the XInput 2 version asked for; the server may grant
+    // less (see xinputMinorVersion).
+    X11InputManager(_XDisplay* display, unsigned long window, int xiMinorVersion = XI_MINOR_VERSION);
     ~X11InputManager() override;
 
     // True when the event was the manager's to handle.
@@ -33,6 +39,8 @@ public:
 
     bool isFocused() const { return m_focused; }
     bool hasRawMotion() const { return m_xiOpcode >= 0; }
+    // The XInput 2 minor version the server granted; -1 without raw motion.
+    int xinputMinorVersion() const { return hasRawMotion() ? m_xiMinor : -1; }
     // The engine's key code of an unshifted keysym; 0 for keys it has none for.
     static int keyCodeFromKeysym(unsigned long keysym);
 
@@ -51,16 +59,18 @@ private:
     void loseFocus();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);
-    void handleMotion(int x, int y);
+    void handleMotion(int x, int y, unsigned int buttons);
+    bool rawMotionCovers(unsigned int buttons) const;
     bool handleGenericEvent(const _XEvent& event);
     void centerCursor(bool store);
-    void selectRawMotion();
+    void selectRawMotion(int minorVersion);
     void warp(int x, int y);
 
     _XDisplay* m_display = nullptr;
     unsigned long m_window = 0;
     unsigned long m_blankCursor = 0;
     int m_xiOpcode = -1;
+    int m_xiMinor = 0;
     bool m_focused = false;
     int m_cachedX = 0;
     int m_cachedY = 0;

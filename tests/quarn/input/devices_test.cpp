@@ -1,6 +1,10 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "quarn/input/genericdevices.h"
+#include "quarn/input/inputbinding.h"
 #include "quarn/input/joystickmapping.h"
 #include "tests/quarn/input/inputfixture.h"
 
@@ -47,6 +51,53 @@ TEST(ButtonStateTest, StrangeStatesAndNewButtons)
     stepButtonStates(current, previous, {1, 1, 1});
     EXPECT_EQ(current, (States{BUTTON_STATE_PRESSED, BUTTON_STATE_DOWN, BUTTON_STATE_DOWN}));
     EXPECT_EQ(previous, (States{BUTTON_STATE_PRESSED, BUTTON_STATE_NONE, BUTTON_STATE_NONE}));
+}
+
+// Every press triggers once without repeat, also one that follows a release
+// at once, where the state steps from UP straight to DOWN. Each frame lists
+// what happened before its poll: p press, r release.
+TEST_F(InputFixture, EveryPressTriggersOnce)
+{
+    struct Counter : AbstractKeyInputBinding
+    {
+        using AbstractKeyInputBinding::AbstractKeyInputBinding;
+        int presses = 0;
+        void triggerOn() override { ++presses; }
+    };
+    struct Case
+    {
+        std::vector<std::string> frames;
+        int presses;
+    };
+    const Case cases[] = {
+        {{"pr", "", "pr", "", "pr", "", "pr", ""}, 4}, // quick clicks: DOWN UP DOWN UP ...
+        {{"p", "rp", "", "r", ""}, 2},                // let go and pressed again within one poll
+        {{"pr", "p", "", "r"}, 2},
+        {{"p", "", "r", "", "p", "r", ""}, 2},
+        {{"p", "", "", "r", ""}, 1},
+    };
+    for (const Case& entry : cases) {
+        quarn::core::RefPtr<Counter> binding(new Counter(Mouse::IDENTIFIER, quarn::core::Identifier("button1")));
+        binding->setRepeatEvent(false);
+        manager->addInputBinding(binding.get());
+        int mousePresses = 0;
+        int padPresses = 0;
+        for (const std::string& events : entry.frames) {
+            for (char c : events) {
+                c == 'p' ? mouse->buttonDown(0) : mouse->buttonUp(0);
+                pad->setPendingButton(1, c == 'p');
+            }
+            frame();
+            mousePresses += mouse->mouseState().buttonPressed(0, false);
+            padPresses += pad->joystickState().buttonPressed(1, false);
+        }
+        EXPECT_EQ(mousePresses, entry.presses) << ::testing::PrintToString(entry.frames);
+        EXPECT_EQ(binding->presses, entry.presses) << ::testing::PrintToString(entry.frames);
+        EXPECT_EQ(padPresses, entry.presses) << ::testing::PrintToString(entry.frames);
+        manager->removeInputBinding(binding.get());
+        frame(); // all let go: the next case starts from none
+        frame();
+    }
 }
 
 TEST_F(InputFixture, GenericDevicesReportThroughTheirStates)

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
@@ -67,12 +68,7 @@ protected:
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         XSync(display, False);
         manager = new X11InputManager(display, window);
-        // Other tests' windows on the shared server may take the focus at
-        // any moment; the manager is told it has it, as the display would.
-        XEvent focusIn{};
-        focusIn.xfocus.type = FocusIn;
-        focusIn.xfocus.window = window;
-        manager->handleEvent(focusIn);
+        tellFocused();
         InputManager::setInstance(manager);
         keyboard = manager->getGenericKeyboard();
         mouse = manager->getGenericMouse();
@@ -103,6 +99,15 @@ protected:
         display = nullptr;
     }
 
+    // Other tests' windows on the shared server may take the focus at any
+    // moment; the manager is told it has it, as the display would.
+    void tellFocused()
+    {
+        XEvent focusIn{};
+        focusIn.xfocus.type = FocusIn;
+        focusIn.xfocus.window = window;
+        manager->handleEvent(focusIn);
+    }
     void frame() { manager->update(0.0, 0.1); }
     XEvent key(KeySym keysym, bool down)
     {
@@ -375,16 +380,122 @@ TEST_F(X11Fixture, LosingTheFocusReleasesWhatIsHeldAndStopsRelativeMotion)
     frame();
     EXPECT_EQ(mouse->mouseState().m_buttonStates[0], BUTTON_STATE_NONE);
 
-    XEvent focusIn{};
-    focusIn.xfocus.type = FocusIn;
-    focusIn.xfocus.window = window;
-    manager->handleEvent(focusIn);
+    tellFocused();
     manager->handleEvent(rawMotion);
     frame();
     EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 3)
         << "the half pixel from before the loss is gone";
     manager->removeInputHandler(&recorder);
     XDestroyWindow(display, other);
+}
+
+// A drag with real pointer input through the X server: the pointer moves,
+// the left button goes down, the pointer moves while it is held, the button
+// goes up and the pointer moves again; one frame after each step. A held
+// button grabs the pointer, which under XInput 2.0 stops raw motion.
+class X11DragFixture : public X11Fixture
+{
+protected:
+    struct Step
+    {
+        ButtonState left;
+        int dx;
+        int dy;
+        bool operator==(const Step&) const = default;
+    };
+    static inline const std::vector<Step> EXPECTED = {{BUTTON_STATE_NONE, 6, -4},
+                                                      {BUTTON_STATE_DOWN, 5, 3},
+                                                      {BUTTON_STATE_PRESSED, -7, 2},
+                                                      {BUTTON_STATE_UP, 4, 4}};
+
+    void TearDown() override
+    {
+        X11Fixture::TearDown();
+        if (second)
+            XCloseDisplay(second);
+    }
+    // The manager on a connection of its own, which asks for the XInput
+    // version given; a connection keeps the version it asked for first.
+    void useOwnConnection(int xiMinorVersion)
+    {
+        second = XOpenDisplay(nullptr);
+        ASSERT_NE(second, nullptr);
+        // One client at a time may listen for a window's button presses.
+        InputManager::destroyInputManager();
+        XSelectInput(display, window, StructureNotifyMask);
+        XSync(display, False);
+        manager = new X11InputManager(second, window, xiMinorVersion);
+        tellFocused();
+        InputManager::setInstance(manager);
+        mouse = manager->getGenericMouse();
+    }
+    Display* connection() const { return second ? second : display; }
+    // Hands the manager what its connection has, as the display would.
+    void pump()
+    {
+        XSync(display, False);
+        XSync(connection(), False);
+        while (XPending(connection())) {
+            XEvent event;
+            XNextEvent(connection(), &event);
+            manager->handleEvent(event);
+        }
+        while (second && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    void step(std::vector<Step>& seen)
+    {
+        pump();
+        frame();
+        const MouseState& state = mouse->mouseState();
+        seen.push_back({state.m_buttonStates[0], state.m_relativeAxisStates[0], state.m_relativeAxisStates[1]});
+    }
+    // Windows of tests running beside this one may cover the window and take
+    // the press; the drag is tried again then.
+    std::vector<Step> drag()
+    {
+        std::vector<Step> seen;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            XMoveWindow(display, window, 900, 700);
+            XRaiseWindow(display, window);
+            manager->setRelativeMouse(true);
+            pump();
+            frame();
+            seen.clear();
+            XTestFakeRelativeMotionEvent(display, 6, -4, CurrentTime);
+            step(seen);
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeRelativeMotionEvent(display, 5, 3, CurrentTime);
+            step(seen);
+            XTestFakeRelativeMotionEvent(display, -7, 2, CurrentTime);
+            step(seen);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XTestFakeRelativeMotionEvent(display, 4, 4, CurrentTime);
+            step(seen);
+            if (seen[1].left == BUTTON_STATE_DOWN)
+                break;
+        }
+        return seen;
+    }
+
+    Display* second = nullptr;
+};
+
+TEST_F(X11DragFixture, MotionWhileAButtonIsHeldArrivesOnce)
+{
+    int opcode, event, error;
+    ASSERT_TRUE(XTestQueryExtension(display, &event, &error, &opcode, &opcode)) << "the test server has XTest";
+    ASSERT_GE(manager->xinputMinorVersion(), 1) << "raw motion during grabs is asked for";
+    EXPECT_EQ(drag(), EXPECTED);
+}
+
+TEST_F(X11DragFixture, UnderXInput20ThePointersMotionStandsInWhileAButtonIsHeld)
+{
+    useOwnConnection(0);
+    ASSERT_EQ(manager->xinputMinorVersion(), 0);
+    EXPECT_EQ(drag(), EXPECTED);
 }
 
 TEST_F(X11Fixture, HiddenCursorIsBlankOverTheWindow)

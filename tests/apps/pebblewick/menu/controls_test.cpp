@@ -67,6 +67,18 @@ protected:
         controls->startPadInputGrabbing(eventFrom(&padButton(action)));
     }
 
+    // A quick click on a binding button: its press and release reach the GUI
+    // at once and queue the start handler, which runs after the frame's
+    // input messages; those show the press now and the release in the next
+    // frame, while the grab runs.
+    void quickClick(quarn::gui::Button& button)
+    {
+        quarn::gui::GuiManager::getInstance().setLastIntersectedWindow(&button);
+        mouse->buttonDown(0);
+        mouse->buttonUp(0);
+        frame();
+    }
+
     bool grabbing() const { return controls->getGrabPrompt()->getParent() == controls->getWindow(); }
     bool inUseShown() const { return controls->getInUseWindow()->getParent() == controls->getWindow(); }
     std::vector<std::string> pendingNames() const
@@ -213,6 +225,49 @@ TEST_F(ControlsTest, AKeyGrabTakesTheNextReleaseAfterTheOneThatStartedIt)
     tapKey('k');
     ASSERT_EQ(pendingNames(), std::vector<std::string>{"jump"});
     EXPECT_EQ(c.getPendingChanges().at("jump")->narrowDisplayName(), "k");
+}
+
+TEST_F(ControlsTest, AQuickClickOpensTheGrabAndTheInputAfterItIsTheBinding)
+{
+    Controls& c = screen();
+    quickClick(keyButton("jump"));
+    ASSERT_TRUE(grabbing());
+    frame(); // the click's own release
+    EXPECT_TRUE(grabbing()) << "the left button the laser shows was not taken";
+    EXPECT_FALSE(inUseShown());
+    EXPECT_TRUE(c.getPendingChanges().empty());
+
+    tapMouse(1);
+    EXPECT_FALSE(grabbing());
+    EXPECT_EQ(labelOf(keyButton("jump")), u"MMB");
+    EXPECT_TRUE(quarn::gui::GuiManager::getInstance().isActive());
+
+    // The laser's own button clicked quickly: the grab stays open for a key
+    // instead of ending at once on the left button it already shows.
+    quickClick(keyButton("use_laser"));
+    frame();
+    EXPECT_TRUE(grabbing());
+    tapKey('l');
+    EXPECT_EQ(labelOf(keyButton("use_laser")), u"l");
+
+    // Keys and pad buttons let go after the grab began, but pressed before,
+    // are not the new binding either.
+    keyboard->keyDown('q');
+    frame();
+    setPadButton(PAD_UP, true);
+    frame();
+    c.startKeyInputGrabbing(eventFrom(&keyButton("hint")));
+    keyboard->keyUp('q');
+    frame();
+    EXPECT_TRUE(grabbing());
+    tapKey('z');
+    EXPECT_EQ(labelOf(keyButton("hint")), u"z");
+    c.startPadInputGrabbing(eventFrom(&padButton("hint")));
+    setPadButton(PAD_UP, false);
+    frame();
+    EXPECT_TRUE(grabbing());
+    tapPad(PAD_B);
+    EXPECT_EQ(labelOf(padButton("hint")), u"B");
 }
 
 TEST_F(ControlsTest, KeyGrabsRefuseTakenAndReservedKeysAndEndOnEscOrTheSameKey)
