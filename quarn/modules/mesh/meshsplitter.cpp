@@ -151,6 +151,7 @@ void MeshSplitter::clear()
     m_vertexData.clear();
     m_format = quarn::graphics::VertexFormat();
     m_partsWeldValid = false;
+    m_halfRead = HALF_READ_NONE;
 }
 
 void MeshSplitter::readTriangles(quarn::objects::Visual& visual)
@@ -161,8 +162,7 @@ void MeshSplitter::readTriangles(quarn::objects::Visual& visual)
         if (IndexBuffer* indices = subMeshes[i]->getIndexBuffer())
             readIndexBuffer(*indices, std::uint16_t(i), m_triangles);
     sortTriangles();
-    if (m_format.getStride() != 0)
-        dropTrianglesPastVertices();
+    completeRead(HALF_READ_TRIANGLES);
 }
 
 void MeshSplitter::readVertices(quarn::objects::Visual& visual)
@@ -181,7 +181,21 @@ void MeshSplitter::readVertices(quarn::objects::Visual& visual)
                 m_vertexData.assign(lock.data(), lock.data() + bytes);
         }
     }
-    dropTrianglesPastVertices();
+    completeRead(HALF_READ_VERTICES);
+}
+
+void MeshSplitter::completeRead(HalfRead read)
+{
+    // The other half read just before belongs to the same mesh: the pair
+    // is complete and its triangles can be checked. Otherwise this read
+    // starts a new mesh, and whatever the splitter still holds of the last
+    // one says nothing about it.
+    if (m_halfRead != HALF_READ_NONE && m_halfRead != read) {
+        m_halfRead = HALF_READ_NONE;
+        dropTrianglesPastVertices();
+        return;
+    }
+    m_halfRead = read;
 }
 
 std::uint32_t MeshSplitter::appendZeroVertex()

@@ -76,9 +76,11 @@ public:
     void clear();
 
     // Triangle lists and strips of 2- or 4-byte indices, all as part 1;
-    // sub-mesh i is the visual's i-th. Triangles that index past the
-    // vertices read so far (call readVertices first to check them) are
-    // dropped with a warning.
+    // sub-mesh i is the visual's i-th. The two reads of one visual, in
+    // either order, make a pair: once both are in, triangles that index
+    // past the vertices are dropped with a warning. A read that does not
+    // follow the other starts the next mesh, so a kept splitter never
+    // checks one mesh's triangles against another's vertices.
     void readTriangles(quarn::objects::Visual& visual);
     void readVertices(quarn::objects::Visual& visual);
 
@@ -150,6 +152,9 @@ private:
         return m_vertexData.data() + std::size_t(vertex) * m_format.getStride();
     }
     void setPosition(std::uint32_t vertex, const quarn::math::Vector& position);
+    // Which half of a visual was read last, waiting for the other.
+    enum HalfRead : std::uint8_t { HALF_READ_NONE, HALF_READ_TRIANGLES, HALF_READ_VERTICES };
+    void completeRead(HalfRead read);
     std::uint32_t appendZeroVertex();
     void dropTrianglesPastVertices();
     // Fills the cut's loops (vertex rings in the cap's winding), holes
@@ -181,6 +186,7 @@ private:
     std::vector<std::uint8_t> m_vertexData;
     std::vector<Triangle> m_triangles;
     quarn::graphics::VertexFormat m_format;
+    HalfRead m_halfRead = HALF_READ_NONE;
 
     // Working space kept between calls, so that the cuts of one crystal do
     // not clear or allocate lists the size of the whole vertex list each

@@ -6,6 +6,7 @@
 #include "apps/pebblewick/pellix/cutmechanics.h"
 #include "quarn/math/random.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::pebblewick::test {
 namespace {
@@ -227,6 +228,61 @@ TEST_F(CutExecutionTest, ALightPieceVanishesAtOnceWhenThePerformatorIsActive)
     EXPECT_GT(made[0]->getMass(), 1.0f);
     EXPECT_EQ(profile->getStat(8), 1) << "one cut in the cut state";
     EXPECT_EQ(profile->getStat(10), 1) << "one piece removed at once";
+}
+
+// The piece a cut leaves is cut again and again, as a player goes on at a
+// rock, while the Performator takes the light slice of each cut with its
+// delete effect: every piece left is closed, read without a triangle lost,
+// and has its body where its visual is, on its side of the cut.
+TEST_F(CutExecutionTest, APieceOfACutIsCutAgainAndAgainIntoClosedPiecesWhoseBodiesAreWhereTheirVisualsAre)
+{
+    settingsRegistry().setValue("game.performator.active", "1");
+    settingsRegistry().setValue("game.performator.minWeight", "15");
+    settingsRegistry().setValue("game.performator.maxFramentationOperations", "100");
+    world->getPerformator().readSettings(settingsRegistry());
+    RefPtr<Crystal> piece = addStone(100.0f);
+    quarn::test::LogCapture log;
+    // Each cut takes a slice of 0.1 to 0.125 m (10 to 12.5 kg) off the
+    // right of what is left.
+    for (float x : {0.35f, 0.2f, 0.05f}) {
+        SCOPED_TRACE(x);
+        const std::string source = piece->getName();
+        const float sourceMass = piece->getMass();
+        plan(x, piece.get());
+        ASSERT_EQ(cutPlan.m_message, "");
+        ASSERT_EQ(cutPlan.m_markedStones.size(), 1u);
+        cm::cutCrystal(cutPlan, tools, piece.get());
+        step();
+
+        const std::vector<Crystal*> made = pieces(source);
+        ASSERT_EQ(made.size(), 1u) << "the light slice went at once";
+        piece = made[0];
+        quarn::objects::Node& node = *piece->getNode();
+        quarn::objects::Visual& visual = *node.getVisual();
+        EXPECT_TRUE(isWatertight(visual));
+        EXPECT_NEAR(piece->getMass(), 100.0f * (x - 0.025f + 0.5f), 0.5f);
+        EXPECT_LT(piece->getMass(), sourceMass);
+        ASSERT_NE(piece->getBody(), nullptr);
+        const Vector body = piece->getBody()->position();
+        const Vector at = node.translationAbsolute();
+        EXPECT_NEAR((body - at).length(), 0.0f, 1e-3f) << "the body is where the node is";
+        // The visual in the world: left of the kerf, around the body.
+        quarn::mesh::MeshSplitter splitter;
+        splitter.readVertices(visual);
+        splitter.readTriangles(visual);
+        Vector low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+        for (std::uint32_t i = 0; i < splitter.getVertexCount(); ++i) {
+            const Vector p = node.matrixAbsolute().multiply3(splitter.getPosition(i));
+            low = Vector(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Vector(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+        EXPECT_NEAR(low.x, -0.5f, 0.01f);
+        EXPECT_NEAR(high.x, x - 0.025f, 0.01f);
+        EXPECT_TRUE(body.x > low.x && body.x < high.x && body.y > low.y && body.y < high.y && body.z > low.z &&
+                    body.z < high.z);
+    }
+    EXPECT_FALSE(log.contains("Dropping")) << log.text();
+    EXPECT_FALSE(log.contains(cm::MESSAGE_BUGGY_MESH)) << log.text();
 }
 
 TEST_F(CutExecutionTest, ASourceWithoutMassGivesNoPiecesAndNoNaN)

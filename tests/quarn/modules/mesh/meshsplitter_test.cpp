@@ -126,6 +126,25 @@ TEST_F(MeshSplitterReadTest, ClearedSplitterReadsTheNextMeshAsANewOne)
     EXPECT_FALSE(log.contains("Dropping"));
 }
 
+TEST_F(MeshSplitterReadTest, AKeptSplitterReadingVerticesFirstChecksOnlyTheNextMeshsTriangles)
+{
+    // Without clear, as the Performator keeps its splitter: the vertices of
+    // the small mesh come while the large mesh's triangles are still held.
+    auto large =
+        makeMesh(VertexFormat(VertexFormat::VF_POSITION), std::vector<float>(6 * 3, 0.0f), {{0, 1, 2, 3, 4, 5}});
+    auto small = makeMesh(VertexFormat(VertexFormat::VF_POSITION), std::vector<float>(3 * 3, 0.0f), {{0, 1, 2, 0, 1, 7}});
+    MeshSplitter splitter;
+    splitter.readVertices(*large);
+    splitter.readTriangles(*large);
+    quarn::test::LogCapture log;
+    splitter.readVertices(*small);
+    EXPECT_FALSE(log.contains("Dropping")) << log.text();
+    splitter.readTriangles(*small);
+    EXPECT_EQ(corners(splitter, 1), (std::vector<std::array<std::uint32_t, 3>>{{0, 1, 2}}));
+    EXPECT_EQ(log.count("Dropping"), 1u) << log.text();
+    EXPECT_TRUE(log.contains("Dropping 1 triangles that index past the 3 vertices"));
+}
+
 TEST(MeshSplitterVertexTest, InterpolatesEveryComponentType)
 {
     VertexFormat format;
