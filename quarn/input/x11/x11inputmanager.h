@@ -24,7 +24,8 @@ public:
     X11InputManager(_XDisplay* display, unsigned long window);
     ~X11InputManager() override;
 
-    // True when the event was the manager's to handle.
+    // True when the event was the manager's to handle. The window's
+    // DestroyNotify makes the manager forget the window.
     bool handleEvent(const _XEvent& event);
 
     void pollDevices() override;
@@ -32,6 +33,8 @@ public:
     void setRelativeMouse(bool relative) override;
 
     bool isFocused() const { return m_focused; }
+    // The window whose keyboard and mouse this is; 0 once it is destroyed.
+    unsigned long getWindow() const { return m_window; }
     bool hasRawMotion() const { return m_xiOpcode >= 0; }
     // The engine's key code of an unshifted keysym; 0 for keys it has none for.
     static int keyCodeFromKeysym(unsigned long keysym);
@@ -49,6 +52,7 @@ protected:
 
 private:
     void loseFocus();
+    void forgetWindow();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);
     void handleMotion(int x, int y);
