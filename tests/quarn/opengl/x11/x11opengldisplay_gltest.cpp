@@ -88,6 +88,18 @@ protected:
     ::Display* x() const { return m_display->getXDisplay(); }
     ::Window window() const { return reinterpret_cast<::Window>(m_display->getWindowHandle()); }
 
+    // What a window manager sends when its close box is clicked.
+    void clickCloseBox()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window();
+        event.xclient.message_type = XInternAtom(x(), "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x(), "WM_DELETE_WINDOW", False));
+        XSendEvent(x(), window(), False, NoEventMask, &event);
+    }
+
     // Pumps until the condition holds; the server answers asynchronously.
     template <class Condition> bool pumpUntil(Condition condition)
     {
@@ -140,13 +152,7 @@ TEST_F(X11OpenGLDisplayTest, ResizedWindowSetsTheViewport)
 TEST_F(X11OpenGLDisplayTest, CloseBoxClosesTheDisplay)
 {
     openWindowed();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window();
-    event.xclient.message_type = XInternAtom(x(), "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x(), "WM_DELETE_WINDOW", False));
-    XSendEvent(x(), window(), False, NoEventMask, &event);
+    clickCloseBox();
     ASSERT_TRUE(pumpUntil([&] { return !m_display->isOpen(); }));
     EXPECT_EQ(m_display->getWindowHandle(), nullptr);
 }
@@ -227,14 +233,7 @@ TEST_F(X11OpenGLDisplayTest, AfterTheCloseBoxTheInputManagerAsksNothingOfTheGone
     manager->setRelativeMouse(false);
 
     ::Display* connection = x();
-    const ::Window gone = window();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = gone;
-    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
-    XSendEvent(connection, gone, False, NoEventMask, &event);
+    clickCloseBox();
     ASSERT_TRUE(pumpUntil([&] { return !m_display->isOpen(); }));
     EXPECT_EQ(x11->getWindow(), 0u);
     EXPECT_FALSE(x11->isFocused());
