@@ -18,6 +18,7 @@ public:
     void pause() override;
     void resume() override;
     void initPlayerProfile(persistence::PlayerProfile* profile) override;
+    bool startsPlayerProgress() const override { return false; }
     void update(double time, double step) override;
 
     // Puts the world's player back into its cutscene state; nothing when it

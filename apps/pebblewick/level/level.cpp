@@ -591,6 +591,11 @@ void Level::showPauseScene(bool show)
 
 void Level::updateHighScore()
 {
+    // Leaving a level that was only watched finishes nothing: its player's
+    // progress was never started, so it would pass for a run without a
+    // single laser, rope or rocket use.
+    if (!startsPlayerProgress())
+        return;
     pellix::PlayerProgress* progress = getPlayerProgress();
     if (!progress) {
         QUARN_LOG(LOG_ERROR) << "Level '" << getName() << "' has no player: no high score to update"

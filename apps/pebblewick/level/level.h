@@ -121,6 +121,9 @@ public:
     // Connects the level to the profile and the player's progress; null or
     // a level without a player entity skips what needs them.
     virtual void initPlayerProfile(persistence::PlayerProfile* profile);
+    // Whether initPlayerProfile starts the player's progress, so that the
+    // level has results when it ends; a level that is only watched has none.
+    virtual bool startsPlayerProgress() const { return true; }
 
     // ---- physics set-up ----
     // The setting physics.stepInterval; a missing, zero, negative or
@@ -157,7 +160,8 @@ public:
     // Appended to the stage manager's stages and activated.
     LevelEndScreen* showLevelEndScreen();
     // Finishes the level in the player's progress, records the score unless
-    // cheats were used, and saves the profile.
+    // cheats were used, and saves the profile; nothing for a level that
+    // never started the progress.
     void updateHighScore();
 
     // The scene of the particle and fluff passes, when the renderer script

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "apps/pebblewick/stage/stagemanager.h"
@@ -37,6 +38,21 @@ void RetroLevelCollection::init()
     if (!next.empty())
         m_nextLevel = next;
     Stage::init();
+    if (!m_currentRetroLevel)
+        leaveWithoutALevel();
+}
+
+// Running on with no level would leave the player on a stage that draws
+// nothing and takes no key: the game goes back to its title instead, or
+// ends when it has none.
+void RetroLevelCollection::leaveWithoutALevel()
+{
+    StageManager* manager = StageManager::instance();
+    if (!manager)
+        return;
+    if (!manager->returnToTitle())
+        if (Kernel* kernel = Kernel::instance())
+            kernel->closeApp();
 }
 
 void RetroLevelCollection::initLevel(const std::string& scriptFilename)

@@ -25,7 +25,8 @@ public:
     ~RetroLevelCollection() override;
 
     // The setting game.retrolevel, when set, becomes the next level; then
-    // the stage's start.
+    // the stage's start. When that started no level, the game returns to
+    // its title.
     void init() override;
     // Pops the collection's own settings layer.
     void deinit() override;
@@ -50,6 +51,8 @@ public:
     settings::SettingsContainer* getSettingsLayer() const { return m_settingsLayer; }
 
 private:
+    void leaveWithoutALevel();
+
     RetroLevel* m_currentRetroLevel = nullptr;
     // Held here too, so that a level taken out of the stage list leaves
     // nothing dangling.

@@ -7,7 +7,6 @@
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/stage/inputcontrolleridentifier.h"
 #include "apps/pebblewick/stage/stagemanager.h"
-#include "quarn/core/logger.h"
 #include "quarn/logic/actionqueue.h"
 #include "quarn/math/quaternion.h"
 #include "quarn/modules/gui/guimanager.h"
@@ -187,16 +186,8 @@ void IngameMenu::selectMainMenuYes(const quarn::gui::CommandEvent&)
 {
     answerQuestion(m_mainMenuDialog.get(), false);
     close();
-    StageManager* stages = StageManager::instance();
-    if (!stages)
-        return;
-    stages->deactivateAllStages();
-    Stage* title = stages->getStageByName(TITLE_STAGE);
-    if (!title) {
-        QUARN_LOG(LOG_ERROR) << "Stage '" << TITLE_STAGE << "' doesn't exist: cannot return to the title" << std::endl;
-        return;
-    }
-    stages->activateStage(title);
+    if (StageManager* stages = StageManager::instance())
+        stages->returnToTitle();
 }
 
 void IngameMenu::selectMainMenuNo(const quarn::gui::CommandEvent&) { answerQuestion(m_mainMenuDialog.get(), true); }

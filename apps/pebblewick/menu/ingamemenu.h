@@ -14,7 +14,6 @@ class IngameMenu : public BaseMenu
 {
 public:
     static constexpr const char* STAGE_NAME = "IngameMenu";
-    static constexpr const char* TITLE_STAGE = "00intro";
 
     IngameMenu();
     ~IngameMenu() override;

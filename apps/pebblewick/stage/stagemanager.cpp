@@ -108,6 +108,18 @@ void StageManager::deactivateAllStages()
     }
 }
 
+bool StageManager::returnToTitle()
+{
+    deactivateAllStages();
+    Stage* title = getStageByName(TITLE_STAGE);
+    if (!title) {
+        QUARN_LOG(LOG_ERROR) << "Stage '" << TITLE_STAGE << "' doesn't exist: cannot return to the title" << std::endl;
+        return false;
+    }
+    activateStage(title);
+    return true;
+}
+
 void StageManager::processActivations()
 {
     std::vector<StageRefPtr> queued;

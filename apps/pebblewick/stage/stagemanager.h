@@ -23,6 +23,9 @@ class StageManager : public kernel::Component,
                      public settings::StageControl
 {
 public:
+    // The title with its main menu, where leaving a game goes.
+    static constexpr const char* TITLE_STAGE = "00intro";
+
     StageManager();
     ~StageManager() override;
 
@@ -53,6 +56,9 @@ public:
     void deactivateStage(Stage* stage);
     // Every stage of the list in states 0, 3, 4, 5 or 6.
     void deactivateAllStages();
+    // Stops every stage and queues the title stage; false, with an error
+    // logged, when the list has none.
+    bool returnToTitle();
     void processActivations();
     void processDeactivations();
     void processLoadSteps();

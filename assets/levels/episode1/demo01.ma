@@ -1,12 +1,13 @@
 //Maya ASCII 2008 scene
 //Name: demo01.ma
-//The demo level: a walled yard with a crystal to cut, a save point, a
-//boring stone and a tape. The crystal is a seven-sided rock, 4 m tall,
-//that leans to the side of the path; its cut box, inside it, holds its
-//foot: a cut across it frees the top-heavy upper piece, which slides off
-//the cut and falls beside the foot. The rock is narrow enough for the
-//player's cut line to cross it, and the upper piece big enough not to be
-//swept away as a crumb when it comes free.
+//The demo level: a walled yard with a crystal to cut, a save point
+//(kept in the profile: Continue starts there), a boring stone and a
+//tape. The crystal is a seven-sided rock, 4 m tall, that leans to the
+//side of the path; its cut box, inside it, holds its foot: a cut across
+//it frees the top-heavy upper piece, which slides off the cut and falls
+//beside the foot. The rock is narrow enough for the player's cut line
+//to cross it, and the upper piece big enough not to be swept away as a
+//crumb when it comes free.
 requires maya "2008";
 createNode transform -n "ground";
 setAttr ".t" -type "double3" 0 -0.5 0;
@@ -90,6 +91,8 @@ addAttr -ci true -sn "type" -ln "type" -dt "string";
 setAttr ".type" -type "string" "savepoint";
 addAttr -ci true -sn "id" -ln "id" -at "long";
 setAttr ".id" 1;
+addAttr -ci true -sn "persistent" -ln "persistent" -at "bool";
+setAttr ".persistent" yes;
 createNode mesh -n "savepoint01Shape" -p "savepoint01";
 setAttr -s 8 ".vt[0:7]" -1 -1 1 1 -1 1 -1 1 1 1 1 1 -1 1 -1 1 1 -1 -1 -1 -1 1 -1 -1;
 setAttr -s 12 ".ed[0:11]" 0 1 0 2 3 0 4 5 0 6 7 0 0 2 0 1 3 0 2 4 0 3 5 0 4 6 0 5 7 0 6 0 0 7 1 0;

@@ -65,7 +65,7 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window, int x
         QUARN_LOG(LOG_WARNING) << "The X server cannot report key repeat apart from releases" << std::endl;
     // Added to what the display already listens for, never in its place.
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(m_display, m_window, &attributes))
+    if (m_window && XGetWindowAttributes(m_display, m_window, &attributes))
         XSelectInput(m_display, m_window,
                      attributes.your_event_mask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                          ButtonReleaseMask | PointerMotionMask | FocusChangeMask);
@@ -81,10 +81,19 @@ X11InputManager::~X11InputManager()
     if (!m_display)
         return;
     if (m_blankCursor) {
-        XUndefineCursor(m_display, m_window);
+        if (m_window)
+            XUndefineCursor(m_display, m_window);
         XFreeCursor(m_display, m_blankCursor);
     }
     XFlush(m_display);
+}
+
+// Any request on a destroyed window is an X error, which Xlib answers by
+// ending the process: from here on nothing is asked of the window.
+void X11InputManager::forgetWindow()
+{
+    m_window = 0;
+    loseFocus();
 }
 
 void X11InputManager::selectRawMotion(int minorVersion)
@@ -156,7 +165,7 @@ void X11InputManager::setRelativeMouse(bool relative)
 
 void X11InputManager::setCursorPosition(int x, int y)
 {
-    if (m_display && m_focused)
+    if (m_display && m_window && m_focused)
         warp(x, y);
 }
 
@@ -172,7 +181,7 @@ void X11InputManager::warp(int x, int y)
 // never runs into the screen's edge.
 void X11InputManager::centerCursor(bool store)
 {
-    if (!m_display || !m_focused)
+    if (!m_display || !m_window || !m_focused)
         return;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(m_display, m_window, &attributes))
@@ -189,7 +198,7 @@ void X11InputManager::centerCursor(bool store)
 
 void X11InputManager::applyCursorVisible(bool visible)
 {
-    if (!m_display)
+    if (!m_display || !m_window)
         return;
     if (visible) {
         XUndefineCursor(m_display, m_window);
@@ -220,6 +229,11 @@ bool X11InputManager::handleEvent(const XEvent& event)
     case MotionNotify: handleMotion(event.xmotion.x, event.xmotion.y, event.xmotion.state); return true;
     case FocusIn: m_focused = true; return true;
     case FocusOut: loseFocus(); return true;
+    case DestroyNotify:
+        if (!m_window || event.xdestroywindow.window != m_window)
+            return false;
+        forgetWindow();
+        return true;
     case MappingNotify: {
         if (!m_display)
             return false;

@@ -30,7 +30,8 @@ public:
     X11InputManager(_XDisplay* display, unsigned long window, int xiMinorVersion = XI_MINOR_VERSION);
     ~X11InputManager() override;
 
-    // True when the event was the manager's to handle.
+    // True when the event was the manager's to handle. The window's
+    // DestroyNotify makes the manager forget the window.
     bool handleEvent(const _XEvent& event);
 
     void pollDevices() override;
@@ -38,6 +39,8 @@ public:
     void setRelativeMouse(bool relative) override;
 
     bool isFocused() const { return m_focused; }
+    // The window whose keyboard and mouse this is; 0 once it is destroyed.
+    unsigned long getWindow() const { return m_window; }
     bool hasRawMotion() const { return m_xiOpcode >= 0; }
     // The XInput 2 minor version the server granted; -1 without raw motion.
     int xinputMinorVersion() const { return hasRawMotion() ? m_xiMinor : -1; }
@@ -57,6 +60,7 @@ protected:
 
 private:
     void loseFocus();
+    void forgetWindow();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);
     void handleMotion(int x, int y, unsigned int buttons);

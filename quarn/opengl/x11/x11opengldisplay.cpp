@@ -96,8 +96,16 @@ void X11OpenGLDisplay::close()
     OpenGLDisplay::close();
     // Destroying the context takes every OpenGL object with it; the
     // listeners were told the size 0 x 0 before, so nothing refers to them.
+    XEvent destroyed{};
+    destroyed.xdestroywindow.type = DestroyNotify;
+    destroyed.xdestroywindow.display = m_surface->getXDisplay();
+    destroyed.xdestroywindow.event = destroyed.xdestroywindow.window = m_surface->getWindow();
     m_surface.reset();
     m_fullscreen = false;
+    // The server's own notice would come in a pump that no longer runs:
+    // whoever got this window's events learns here that it is gone.
+    if (destroyed.xdestroywindow.window && m_eventHandler)
+        m_eventHandler(destroyed);
     if (wasFullscreen)
         getModeService().restoreMode();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/level/cutscene.h"
 #include "apps/pebblewick/level/developinputcontroller.h"
 #include "apps/pebblewick/level/levelworldmodellistener.h"
 #include "apps/pebblewick/model/savepoint.h"
@@ -10,6 +11,7 @@
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/highscore.h"
+#include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/logic/message/messagetype.h"
@@ -133,6 +135,42 @@ TEST_F(LevelPlayerTest, ACheatedRunFinishesTheLevelAndSavesButLeavesTheHighScore
     }
 }
 
+// A watched level over the same world: the title, whose cutscene loads
+// the first level.
+class WatchedLevel : public Cutscene
+{
+public:
+    WatchedLevel(const std::string& name, WorldModel* world) : Cutscene(name, ""), m_world(world) {}
+    WorldModel* getWorldModel() override { return m_world; }
+
+private:
+    WorldModel* m_world;
+};
+
+// Leaving a level by its script's loadLevel finishes it; leaving the title
+// that way, however often, must not count as a run without the laser, the
+// rope or the rocket, nor leave a score.
+TEST_F(LevelPlayerTest, OnlyAPlayedLevelUnlocksTheEndOfLevelAchievements)
+{
+    const int endOfLevel[] = {17, 18, 19};
+    quarn::core::RefPtr<WatchedLevel> title(new WatchedLevel("00intro", world));
+    for (int leave = 0; leave < 2; ++leave) {
+        title->initPlayerProfile(profile.get());
+        title->updateHighScore();
+    }
+    for (int achievement : endOfLevel)
+        EXPECT_FALSE(profile->isAchievementUnlocked(achievement)) << achievement;
+    for (const persistence::HighScore& record : profile->getHighScores())
+        EXPECT_NE(record.levelId, persistence::levelLeaderboardId("00intro")) << "the title has no score";
+    EXPECT_EQ(s_saves, 0);
+
+    // A level played to its end without them unlocks them.
+    level->initPlayerProfile(profile.get());
+    level->updateHighScore();
+    for (int achievement : endOfLevel)
+        EXPECT_TRUE(profile->isAchievementUnlocked(achievement)) << achievement;
+}
+
 TEST_F(LevelPlayerTest, InitPlayerProfileStartsTheLevelOrRestoresTheStartSavePointOnce)
 {
     progress().editStats()[PlayerProgress::STAT_TAPES] = 3;
@@ -151,6 +189,40 @@ TEST_F(LevelPlayerTest, InitPlayerProfileStartsTheLevelOrRestoresTheStartSavePoi
 
     level->initPlayerProfile(profile.get());
     EXPECT_EQ(progress().getStat(PlayerProgress::STAT_TAPES), 0) << "the next start begins afresh";
+}
+
+// Walking through a persistent save point keeps it in the profile; the
+// next start with game.level "continue" starts its level, and the level's
+// start puts the player where it saved, with the progress it had there.
+TEST_F(LevelPlayerTest, APersistentSavePointIsWhereContinueStarts)
+{
+    level->initPlayerProfile(profile.get());
+    frame(20);
+    addSavePoint(5.0f, "savepoint01", true);
+    progress().editStats()[PlayerProgress::STAT_CUTS] = 2;
+    walkTo(*player, 9.0f);
+    persistence::PersistentSavePoint* saved = profile->getPersistentSavePoint();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->getName(), "savepoint01");
+    ASSERT_NE(saved->getPlayerProgress(), nullptr);
+    EXPECT_EQ(saved->getPlayerProgress()->getLevelName(), "cliff");
+    const Vector savedAt = saved->getPellixPosition();
+
+    // The new start: the player back at the level's start.
+    player->getPellixCharacterController()->warp(Vector(0.0f, STAND_HEIGHT, 0.0f, 1.0f));
+    progress().editStats()[PlayerProgress::STAT_CUTS] = 0;
+    StageManager manager;
+    manager.addStage(level.get());
+    settingsRegistry().setValue("game.level", "continue");
+    manager.startDefaultStage();
+    ASSERT_EQ(manager.getActivationQueue().size(), 1u);
+    EXPECT_EQ(manager.getActivationQueue().front().get(), level.get());
+    level->initPlayerProfile(profile.get());
+    const Vector at = static_cast<Pellix*>(world->getPellix())->getPellixCharacterController()->getPosition();
+    EXPECT_NEAR(at.z, savedAt.z, 0.01f) << "where it saved, not at the level's start";
+    EXPECT_GT(at.z, 3.0f);
+    EXPECT_EQ(progress().getStat(PlayerProgress::STAT_CUTS), 2);
+    manager.clearStages();
 }
 
 TEST_F(LevelPlayerTest, DeveloperCheatsMarkTheRunAndZWarpsThroughTheSavePointsHighestFirst)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "apps/pebblewick/level/retrolevel.h"
+#include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/level/retrolevelcollection.h"
 #include "tests/apps/pebblewick/level/leveltestsupport.h"
 #include "tests/support/logcapture.h"
@@ -132,6 +134,62 @@ TEST_F(RetroLevelCollectionTest, AnUnknownNextLevelStopsTheCurrentOneAndStartsNo
     EXPECT_TRUE(log.contains("tetris"));
     manager->processDeactivations();
     manager->clearStages();
+    collection->deinit();
+}
+
+// A start that names no level, as a script declaring none leaves it,
+// would keep a stage running that draws nothing and takes no key: the game
+// goes back to its title, or ends when it has none.
+TEST_F(RetroLevelCollectionTest, AStartThatFindsNoLevelGoesBackToTheTitleOrEndsTheGame)
+{
+    quarn::test::writeFile(work / "retrolevel.lua", "function initLevel(retro)\nend\n");
+    for (const bool withTitle : {true, false}) {
+        SCOPED_TRACE(withTitle ? "with a title" : "without a title");
+        StageRefPtr title = new Stage(quarn::pebblewick::StageManager::TITLE_STAGE, "");
+        if (withTitle)
+            manager->addStage(title.get());
+        quarn::pebblewick::Kernel kernel;
+        quarn::pebblewick::Kernel::setInstance(&kernel);
+        ASSERT_TRUE(kernel.init());
+        const std::size_t layers = settings().getLayerCount();
+        quarn::test::LogCapture log;
+
+        collection->init();
+        EXPECT_TRUE(log.contains("No retro level named ''"));
+        EXPECT_EQ(collection->getCurrentRetroLevel(), nullptr);
+        EXPECT_EQ(collection->getState(), Stage::STAGE_GOINGINACTIVE);
+        EXPECT_EQ(queue(manager->getDeactivationQueue()), std::vector<Stage*>{collection.get()});
+        if (withTitle) {
+            EXPECT_EQ(queue(manager->getActivationQueue()), std::vector<Stage*>{title.get()});
+            EXPECT_EQ(kernel.getState(), quarn::pebblewick::Kernel::KERNEL_INITIALIZED);
+        } else {
+            EXPECT_TRUE(manager->getActivationQueue().empty());
+            EXPECT_EQ(kernel.getState(), quarn::pebblewick::Kernel::KERNEL_CLOSED);
+        }
+        manager->processDeactivations();
+        EXPECT_EQ(collection->getState(), Stage::STAGE_INACTIVE);
+        EXPECT_EQ(settings().getLayerCount(), layers);
+        quarn::pebblewick::Kernel::setInstance(nullptr);
+        manager = std::make_unique<quarn::pebblewick::StageManager>();
+        collection = new RetroLevelCollection;
+        manager->addStage(collection.get());
+    }
+}
+
+// The demo's own script gives the level board's retro button a level to
+// start: its yard under the demo level's stage script.
+TEST_F(RetroLevelCollectionTest, TheShippedScriptStartsALevelOfItsOwn)
+{
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "assets/scripts/retrolevel.lua",
+                               work / "retrolevel.lua", std::filesystem::copy_options::overwrite_existing);
+    settings().setValue("game.retrolevel", "");
+    collection->init();
+    EXPECT_FALSE(collection->getNextLevel().empty());
+    RetroLevel* started = collection->getCurrentRetroLevel();
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->getScriptFilename(), "demo01.lua");
+    EXPECT_EQ(queue(manager->getActivationQueue()), std::vector<Stage*>{started});
+    EXPECT_EQ(collection->getState(), Stage::STAGE_ACTIVE);
     collection->deinit();
 }
 

@@ -17,6 +17,7 @@
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
+#include "quarn/opengl/x11/xerrortrap.h"
 
 namespace quarn::opengl::x11 {
 namespace {
@@ -87,6 +88,18 @@ protected:
     ::Display* x() const { return m_display->getXDisplay(); }
     ::Window window() const { return reinterpret_cast<::Window>(m_display->getWindowHandle()); }
 
+    // What a window manager sends when its close box is clicked.
+    void clickCloseBox()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window();
+        event.xclient.message_type = XInternAtom(x(), "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x(), "WM_DELETE_WINDOW", False));
+        XSendEvent(x(), window(), False, NoEventMask, &event);
+    }
+
     // Pumps until the condition holds; the server answers asynchronously.
     template <class Condition> bool pumpUntil(Condition condition)
     {
@@ -139,13 +152,7 @@ TEST_F(X11OpenGLDisplayTest, ResizedWindowSetsTheViewport)
 TEST_F(X11OpenGLDisplayTest, CloseBoxClosesTheDisplay)
 {
     openWindowed();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window();
-    event.xclient.message_type = XInternAtom(x(), "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x(), "WM_DELETE_WINDOW", False));
-    XSendEvent(x(), window(), False, NoEventMask, &event);
+    clickCloseBox();
     ASSERT_TRUE(pumpUntil([&] { return !m_display->isOpen(); }));
     EXPECT_EQ(m_display->getWindowHandle(), nullptr);
 }
@@ -202,6 +209,43 @@ TEST_F(X11OpenGLDisplayTest, TheInputManagerOfTheWindowGetsItsEvents)
     event.type = FocusIn;
     m_display->handleEvent(event);
     EXPECT_TRUE(m_display->isActive());
+}
+
+// A menu is up (pointer shown, absolute) when the window manager's close
+// box closes the window; leaving the menu then turns relative mouse on
+// again, and the game goes on to its shutdown. None of it may ask anything
+// of the destroyed window: Xlib ends the process on the error.
+TEST_F(X11OpenGLDisplayTest, AfterTheCloseBoxTheInputManagerAsksNothingOfTheGoneWindow)
+{
+    openWindowed();
+    quarn::input::InputManager* manager = m_display->createInputManager();
+    auto* x11 = dynamic_cast<quarn::input::x11::X11InputManager*>(manager);
+    ASSERT_NE(x11, nullptr);
+    quarn::input::InputManager::setInstance(manager);
+    XEvent focus{};
+    focus.xany.window = window();
+    focus.type = FocusIn;
+    m_display->handleEvent(focus);
+    ASSERT_TRUE(x11->isFocused());
+    // Played with the pointer hidden, then the menu shows it.
+    manager->setCursorVisible(false);
+    manager->setCursorVisible(true);
+    manager->setRelativeMouse(false);
+
+    ::Display* connection = x();
+    clickCloseBox();
+    ASSERT_TRUE(pumpUntil([&] { return !m_display->isOpen(); }));
+    EXPECT_EQ(x11->getWindow(), 0u);
+    EXPECT_FALSE(x11->isFocused());
+
+    XErrorTrap trap(connection);
+    manager->setRelativeMouse(true);
+    manager->update(0.0, 0.1);
+    manager->setCursorPosition(5, 5);
+    manager->setCursorVisible(true);
+    manager->setCursorVisible(false);
+    quarn::input::InputManager::destroyInputManager();
+    EXPECT_EQ(trap.sync(), 0) << "an X request on the destroyed window";
 }
 
 TEST_F(X11OpenGLDisplayTest, TheIconBecomesTheWindowManagersIcon)
