@@ -8,6 +8,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARN_BUILD_TESTS=OFF -DQUARN_BUILD_BENCH=OFF >/dev/null
 
+# The game is built in both cases, so that it is there to play afterwards.
 if [ -n "${DISPLAY:-}" ]; then
   cmake --build build/release -j "$(nproc)" --target pebblewick
   exec "$PWD/build/release/bin/pebblewick" "$@"
@@ -20,13 +21,18 @@ fi
 # menu; a picture is kept at each step, and the record's end ends the game.
 # It runs in a folder made afresh, so that it starts without the profile
 # (and its save point) of a run before, in a window of 1280 x 720 so that
-# the pictures' words can be read.
-cmake --build build/release -j "$(nproc)" --target pebblewick_replay
+# the pictures' words can be read. The record was made in development mode,
+# which the replay's own options ask for, and which keeps the log in that
+# folder.
+cmake --build build/release -j "$(nproc)" --target pebblewick pebblewick_replay
 REPLAY="$PWD/build/replay"
 rm -rf "$REPLAY"
-mkdir -p "$REPLAY"
+mkdir -p "$REPLAY/data/pebblewick"
 ln -s "$PWD/assets" "$REPLAY/assets"
+echo "retail = false" > "$REPLAY/data/pebblewick/options.txt"
 XDG_DATA_HOME="$REPLAY/data" xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$PWD/build/release/bin/pebblewick_replay" "$PWD/assets/records/demoplay.txt" "$REPLAY/screenshots" \
   --workdir="$REPLAY" --dialog=false --audio=null --width=1280 --height=720 "$@" </dev/null
 echo "Screenshots of the replayed demo play-through: $REPLAY/screenshots (log: $REPLAY/logfile.txt)"
+echo "To play, start $PWD/build/release/bin/pebblewick on a display; it keeps the player's files in" \
+  "${XDG_DATA_HOME:-$HOME/.local/share}/pebblewick"

@@ -2,12 +2,14 @@
 # their file-local names or macros clash with a neighbour's in one batch.
 set(QUARN_UNITY_SEPARATE
   apps/pebblewick/game/stagebaker.cpp
+  apps/pebblewick/kernel/instancelock.cpp
   apps/pebblewick/renderer/uniformmanager.cpp
   quarn/ai/fuzzy/term.cpp
   quarn/core/system/posix/x11messagebox.cpp
   quarn/framework/commonoptionhandler.cpp
   quarn/graphics/filters/mipmapgenerator.cpp
   quarn/graphics/vertexformat.cpp
+  quarn/io/replacefile.cpp
   quarn/math/quaternion.cpp
   quarn/modules/bullet/bulletropejoint.cpp
   quarn/modules/bullet/bulletshapes.cpp

@@ -1,12 +1,10 @@
 #include "apps/pebblewick/game/persistencecomponent.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "apps/pebblewick/kernel/failedsave.h"
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/persistence/serializers.h"
@@ -16,6 +14,7 @@
 #include "quarn/core/system/posix/posixplatform.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/ioexception.h"
+#include "quarn/io/replacefile.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typedestructor.h"
 #include "quarn/reflect/value.h"
@@ -56,16 +55,6 @@ PlayerProfileRefPtr takeProfile(const quarn::reflect::Value& root)
         if (quarn::reflect::TypeDestructor* destructor = root.effectiveType()->destructor())
             destructor->destroy(root);
     return PlayerProfileRefPtr(profile);
-}
-
-// Reaches the disk before the rename makes it the profile.
-void syncFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 std::string timeStamp()
@@ -185,37 +174,17 @@ std::string PersistenceComponent::profileFileName(const PlayerProfile& profile)
 
 void PersistenceComponent::writeProfile(PlayerProfile& profile, const std::string& path)
 {
-    const std::string temporary = path + ".tmp";
-    try {
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            if (!out)
-                QUARN_THROW(quarn::io::FileNotWritableException, temporary);
-            const quarn::reflect::Value root(&profile);
-            if (isRetail) {
-                quarn::serialize::BinarySaveToken token;
-                quarn::serialize::Serializer::saveToStream(out, root, token);
-            } else {
-                quarn::serialize::XMLSaveToken token;
-                quarn::serialize::Serializer::saveToStream(out, root, token);
-            }
-            out.flush();
-            out.close();
-            if (out.fail())
-                throw quarn::io::FileWriteException(QUARN_SOURCE_POSITION);
+    keepBackup(path);
+    quarn::io::replaceFile(path, [&profile](std::ostream& out) {
+        const quarn::reflect::Value root(&profile);
+        if (isRetail) {
+            quarn::serialize::BinarySaveToken token;
+            quarn::serialize::Serializer::saveToStream(out, root, token);
+        } else {
+            quarn::serialize::XMLSaveToken token;
+            quarn::serialize::Serializer::saveToStream(out, root, token);
         }
-        syncFile(temporary);
-        keepBackup(path);
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (error)
-            QUARN_THROW(quarn::io::FileNotWritableException, path);
-    } catch (...) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(temporary, ignored))
-            std::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    });
 }
 
 void PersistenceComponent::serialize(PlayerProfile& profile)
@@ -223,23 +192,16 @@ void PersistenceComponent::serialize(PlayerProfile& profile)
     if (isNonInteractive)
         return;
     persistence::serializers::SerializerScope serializers;
-    // Making the user data file empties it, so an existing profile is only
-    // looked up: it stays whole until the new one replaces it.
-    std::string path = filesystem::findUserDataFile(profileFileName(profile));
-    const bool created = path.empty();
     try {
-        if (created)
+        // An existing profile is replaced where it is found.
+        std::string path = filesystem::findUserDataFile(profileFileName(profile));
+        if (path.empty())
             path = filesystem::createUserDataFile(profileFileName(profile));
         QUARN_LOG(LOG_INFO) << "Saving player profile to '" << path << "'" << std::endl;
         writeProfile(profile, path);
     } catch (const quarn::core::Exception& e) {
-        // An empty file made for this save would read as a broken profile.
-        std::error_code ignored;
-        if (created && !path.empty() && std::filesystem::file_size(path, ignored) == 0)
-            std::filesystem::remove(path, ignored);
-        QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
         // OK goes on without this save; the last good profile stays.
-        if (!askToGoOn("Failed to write save game: " + e.getMessage()))
+        if (!tellFailedSave("Failed to write save game: ", e, platform()))
             throw;
     }
 }
@@ -248,9 +210,15 @@ bool PersistenceComponent::load()
 {
     if (isNonInteractive)
         return false;
-    const std::string path = filesystem::findUserDataFile(profileFileName(*m_profile));
-    if (path.empty())
-        return false;
+    const std::string name = profileFileName(*m_profile);
+    std::string path = filesystem::findUserDataFile(name);
+    if (path.empty()) {
+        // The profile is gone but its backup is not: that is the player's state.
+        const std::string backup = filesystem::findUserDataFile(name + BACKUP_EXTENSION);
+        if (backup.empty())
+            return false;
+        path = backup.substr(0, backup.size() - std::string(BACKUP_EXTENSION).size());
+    }
     PlayerProfileRefPtr loaded = deserialize(path);
     if (!loaded)
         return false;
@@ -273,6 +241,19 @@ PlayerProfileRefPtr PersistenceComponent::readProfile(const std::string& path)
     return profile;
 }
 
+PlayerProfileRefPtr PersistenceComponent::readBackup(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return nullptr;
+    try {
+        return readProfile(path);
+    } catch (const std::exception& e) {
+        QUARN_LOG(LOG_WARNING) << "The backup '" << path << "' cannot be read either: " << e.what() << std::endl;
+        return nullptr;
+    }
+}
+
 PlayerProfileRefPtr PersistenceComponent::deserialize(const std::string& requested)
 {
     if (isNonInteractive)
@@ -287,6 +268,19 @@ PlayerProfileRefPtr PersistenceComponent::deserialize(const std::string& request
         return readProfile(path);
     } catch (const std::exception& e) {
         QUARN_LOG(LOG_ERROR) << e.what() << std::endl;
+        // The save before the damaged one is the player's last good state:
+        // it is taken instead of a fresh profile, and stays the backup
+        // until the next save.
+        const std::string backup = path + BACKUP_EXTENSION;
+        if (PlayerProfileRefPtr saved = readBackup(backup)) {
+            QUARN_LOG(LOG_WARNING) << "Continuing from the backup '" << backup << "'" << std::endl;
+            if (!askToGoOn(isGerman() ? "Dein Spielerprofil konnte nicht geladen werden. Es wird die Sicherungskopie "
+                                        "verwendet."
+                                      : "Failed to load player profile.\nContinuing from its backup."))
+                throw;
+            moveAside(path);
+            return saved;
+        }
         if (!askToGoOn(isGerman() ? "Dein Spielerprofil konnte nicht geladen werden. Es wird ein neues erstellt."
                                   : "Failed to load player profile.\nCreating a new profile."))
             throw;

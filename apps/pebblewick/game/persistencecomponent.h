@@ -34,12 +34,13 @@ public:
     void shutdownImpl(Kernel& kernel) override;
 
     static std::string profileFileName(const persistence::PlayerProfile& profile);
-    // Writes the profile beside the old file and swaps it in, so that a
-    // failed write leaves the last good profile in place.
+    // Writes the profile whole beside the old file and swaps it in, so that
+    // a failed write leaves the last good profile in place.
     void serialize(persistence::PlayerProfile& profile);
     bool load();
     // A new profile, or null when there is none to read or the player
-    // chose to start afresh.
+    // chose to start afresh. An unreadable file gives way to its backup
+    // when that can be read.
     persistence::PlayerProfileRefPtr deserialize(const std::string& path);
 
     persistence::PlayerProfile* getPlayerProfile() const { return m_profile.get(); }
@@ -54,6 +55,8 @@ private:
     bool askToGoOn(const std::string& text) const;
     void writeProfile(persistence::PlayerProfile& profile, const std::string& path);
     persistence::PlayerProfileRefPtr readProfile(const std::string& path);
+    // The backup's profile, or null when there is none or it cannot be read.
+    persistence::PlayerProfileRefPtr readBackup(const std::string& path);
 
     persistence::PlayerProfileRefPtr m_profile;
     quarn::system::Platform* m_platform = nullptr;

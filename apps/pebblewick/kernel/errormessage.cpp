@@ -64,6 +64,14 @@ int showErrorMessage(const std::string& message)
     return 1;
 }
 
+int reportAlreadyRunning(quarn::posix::PosixPlatform& platform)
+{
+    QUARN_LOG(LOG_ERROR) << ALREADY_RUNNING << std::endl;
+    if (!isNonInteractive)
+        platform.showNotice(ALREADY_RUNNING);
+    return 1;
+}
+
 int reportFailedRun(const std::exception& error, const std::string& application)
 {
     int exitCode = 0;

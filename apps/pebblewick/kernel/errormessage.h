@@ -3,6 +3,10 @@
 #include <exception>
 #include <string>
 
+namespace quarn::posix {
+class PosixPlatform;
+}
+
 namespace quarn::pebblewick::kernel {
 
 // The crash message box every failure path shows; nothing is shown when no
@@ -13,6 +17,12 @@ int showErrorMessage(const std::string& message);
 // for the engine's exceptions, their stack trace go to the log, the message
 // box shows it and the log kept in memory is written out. Returns 1.
 int reportFailedRun(const std::exception& error, const std::string& application);
+
+// A second start while a game runs on the same user files: tells the player
+// (unless no one can answer) and gives the exit code of a start that did not
+// happen, 1.
+int reportAlreadyRunning(quarn::posix::PosixPlatform& platform);
+constexpr const char* ALREADY_RUNNING = "Pebblewick is already running.";
 
 // The player-facing text of the retail box: the message, where to send the
 // log and the offer to open the support page, in German or English.

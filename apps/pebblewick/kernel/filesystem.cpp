@@ -1,12 +1,16 @@
 #include "apps/pebblewick/kernel/filesystem.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 
+#include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/kernel/plainname.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/io/ioexception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
 #include "quarn/io/directory.h"
@@ -62,6 +66,23 @@ bool fileExists(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
+// A developer keeps the files beside the assets; a player's files belong in
+// the application's data folder, whatever folder the game was started from.
+bool workingDirectoryFirst(const std::string& application)
+{
+    return !isRetail || applicationDataFolder(application).empty();
+}
+
+// Whether the file's folder, relative to the working directory, takes new files.
+bool canCreateHere(const std::string& file)
+{
+    std::string folder = io::FilePath::getParent(io::FilePath::normalize(file));
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), W_OK) == 0;
+}
+
 } // namespace
 
 void changeToWorkingDirectory(const std::string& requested)
@@ -104,11 +125,18 @@ std::string createUserDataFileAndSetPath(const std::string& file, const std::str
 
 std::string createUserDataFileFor(const std::string& file, const std::string& application)
 {
-    if (io::File::tryCreateFile(file))
+    if (workingDirectoryFirst(application) && canCreateHere(file))
         return file;
     std::string target = io::FilePath::join(applicationDataFolder(application), file);
     QUARN_LOG(LOG_INFO) << "Creating user data file " << target << std::endl;
-    io::File(target).create();
+    // Only the folders: the file itself is made whole by whoever writes it,
+    // so that a crash before then leaves no empty file behind.
+    const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    if (error)
+        throw io::IOException(error.message(), parent.string(), __FILE__, __LINE__,
+                              "quarn::pebblewick::kernel::filesystem::createUserDataFileFor");
     return io::FilePath::toNative(target);
 }
 
@@ -127,7 +155,7 @@ std::string findUserDataFileAndSetPath(const std::string& file, const std::strin
 
 std::string findUserDataFileFor(const std::string& file, const std::string& application)
 {
-    if (fileExists(file))
+    if (workingDirectoryFirst(application) && fileExists(file))
         return file;
     std::string folder = applicationDataFolder(application);
     if (!folder.empty()) {

@@ -9,9 +9,11 @@ namespace quarn::pebblewick::kernel::filesystem {
 // else the executable's. Throws when none holds it.
 void changeToWorkingDirectory(const std::string& requested = std::string());
 
-// The user's files live in the working directory when it is writable or
-// holds them, otherwise in the application's data folder (XDG data home).
-// The first file found or created there fixes the user data path.
+// In a development run the user's files live in the working directory when
+// it takes them or holds them, otherwise (and always in retail mode) in the
+// application's data folder (XDG data home). The first file found or
+// created fixes the user data path. Creating only chooses the place and
+// makes its folders: the caller writes the file, whole.
 std::string createUserDataFile(const std::string& file);
 std::string createUserDataFileAndSetPath(const std::string& file, const std::string& application);
 std::string createUserDataFileFor(const std::string& file, const std::string& application);

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
 #include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/instancelock.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/rotatelogfile.h"
@@ -34,6 +36,12 @@ std::ofstream& logFileStream()
 {
     static std::ofstream stream;
     return stream;
+}
+
+InstanceLock& userFilesLock()
+{
+    static InstanceLock lock;
+    return lock;
 }
 
 // The 24 characters of asctime, without its line feed.
@@ -115,22 +123,52 @@ std::string memoryLogText()
     return memoryLog() ? memoryLog()->str() : std::string();
 }
 
+std::string logFilePath(const std::string& application)
+{
+    std::string path = isRetail ? std::string() : filesystem::findUserDataFileAndSetPath(LOG_FILE, application);
+    if (path.empty())
+        path = filesystem::createUserDataFileAndSetPath(LOG_FILE, application);
+    return path;
+}
+
+namespace {
+
+// The user's files are claimed by the folder of their log.
+bool lockFolderOf(const std::string& logPath)
+{
+    const std::string folder =
+        io::FilePath::getParent(io::FilePath::makeAbsolute(io::FilePath::normalize(logPath)));
+    return userFilesLock().acquire(io::FilePath::toNative(folder));
+}
+
+} // namespace
+
+bool lockUserFiles(const std::string& application)
+{
+    return lockFolderOf(logFilePath(application));
+}
+
 void openLogFile(const std::string& application, std::ofstream& stream)
 {
+    const std::string path = logFilePath(application);
+    // The log of a game that runs already is left alone: moving it aside
+    // would leave that game writing into a file that is no longer its log.
+    if (!lockFolderOf(path)) {
+        QUARN_LOG(LOG_WARNING) << "Another game holds the log file " << path << std::endl;
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    const std::string oldPath =
+        io::FilePath::toNative(io::FilePath::join(io::FilePath::getParent(io::FilePath::normalize(path)), OLD_LOG_FILE));
     if (isRetail) {
-        std::string path = filesystem::createUserDataFileAndSetPath(LOG_FILE, application);
+        // The player's previous run stays readable, one run back only.
+        std::error_code error;
+        if (std::filesystem::exists(path, error))
+            std::filesystem::rename(path, oldPath, error);
         openReplacing(stream, path);
         return;
     }
-    std::string path = filesystem::findUserDataFileAndSetPath(LOG_FILE, application);
-    if (path.empty()) {
-        // A first start: there is no earlier log to keep.
-        path = filesystem::createUserDataFileAndSetPath(LOG_FILE, application);
-        openReplacing(stream, path);
-        return;
-    }
-    std::string oldPath = io::FilePath::join(io::FilePath::getParent(io::FilePath::normalize(path)), OLD_LOG_FILE);
-    core::rotateLogFile(io::FilePath::toNative(oldPath), stream, path);
+    core::rotateLogFile(oldPath, stream, path);
 }
 
 void startLogFile(core::Logger& logger, const std::string& application)
@@ -172,6 +210,7 @@ void closeLogs(core::Logger& logger)
         file.close();
     }
     file.clear();
+    userFilesLock().release();
 }
 
 } // namespace quarn::pebblewick::kernel

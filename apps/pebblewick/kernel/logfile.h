@@ -20,13 +20,22 @@ void logToMemory(core::Logger& logger);
 void startLogFile(core::Logger& logger, const std::string& application);
 // After an early failure: writes the memory log into the log file.
 void flushMemoryLog(const std::string& application);
-// Opens "logfile.txt" where the user's files live. Outside retail mode the
-// previous log is kept at the end of "logfile.old" beside it.
+// Opens "logfile.txt" where the user's files live. The previous log becomes
+// "logfile.old" in retail mode; outside it, it is kept at the end of
+// "logfile.old". While another game holds the user's files nothing is moved
+// and the stream is left failed.
 void openLogFile(const std::string& application, std::ofstream& stream);
+// Where "logfile.txt" is, or goes; fixes the user data path.
+std::string logFilePath(const std::string& application);
+// Claims the folder of the user's files (the log's folder) for this game
+// until the logs are closed or the process ends; false while another
+// running game holds it.
+bool lockUserFiles(const std::string& application);
 
 // The memory log's text so far; empty when there is none.
 std::string memoryLogText();
-// Drops the memory log and closes the log file, detaching both.
+// Drops the memory log and closes the log file, detaching both, and gives
+// the user's files free.
 void closeLogs(core::Logger& logger);
 
 } // namespace quarn::pebblewick::kernel

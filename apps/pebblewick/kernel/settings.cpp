@@ -137,6 +137,9 @@ void Settings::buildLayers(int count, const char* const* arguments)
     runSettingsScript();
     loadLayerFile(io::FilePath::join("assets", "defaults.txt"), *m_defaultsLayer);
 
+    // Where the player's options are depends on the mode the installation
+    // gives; a developer's options may then switch to development mode.
+    isRetail = registry.getBoolValue("retail");
     m_optionsLayer = &registry.pushLayer("options");
     loadOptionsFile(*m_optionsLayer);
 

@@ -11,6 +11,7 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/platform.h"
 #include "quarn/core/system/posix/posixplatform.h"
 #include "quarn/io/moduleregistry.h"
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv)
         if (registry.getBoolValue("game.runTests"))
             return kernel::runSelfTests();
         application = kernel::filesystem::applicationName();
+        // A game that runs already keeps its log and its profile to itself.
+        if (!kernel::lockUserFiles(application))
+            return kernel::reportAlreadyRunning(
+                dynamic_cast<quarn::posix::PosixPlatform&>(quarn::system::Platform::instance()));
         kernel::startLogFile(logger, application);
 
         bool startGame = true;

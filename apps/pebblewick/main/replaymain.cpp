@@ -20,6 +20,8 @@
 #include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/platform.h"
+#include "quarn/core/system/posix/posixplatform.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/io/moduleregistry.h"
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv)
         kernel::Settings& settings = kernel::Settings::instance();
         settings.parse(count, arguments.data());
         application = kernel::filesystem::applicationName();
+        // A game that runs already keeps its log and its profile to itself.
+        if (!kernel::lockUserFiles(application))
+            return kernel::reportAlreadyRunning(
+                dynamic_cast<quarn::posix::PosixPlatform&>(quarn::system::Platform::instance()));
         kernel::startLogFile(logger, application);
 
         const kernel::RecordText text = kernel::RecordText::readFile(recordPath);

@@ -128,4 +128,9 @@ std::uint64_t levelLeaderboardId(const std::string& levelName)
     return nameHash(levelName) | (std::uint64_t(1) << 63);
 }
 
+std::uint64_t legacyLevelLeaderboardId(const std::string& levelName)
+{
+    return quarn::core::Identifier::encodeName(("l" + levelName).c_str());
+}
+
 } // namespace quarn::pebblewick::persistence

@@ -62,5 +62,8 @@ static_assert(offsetof(HighScore, levelId) == 0 && offsetof(HighScore, time) == 
 // have always stored; any other name gets a hash of the whole name with the
 // top bit set, above every identifier, so no two level names share a record.
 std::uint64_t levelLeaderboardId(const std::string& levelName);
+// The key profiles stored before: the identifier of "l" and the name's first
+// eleven characters, case folded; 0 for a name the identifier cannot take.
+std::uint64_t legacyLevelLeaderboardId(const std::string& levelName);
 
 } // namespace quarn::pebblewick::persistence

@@ -297,14 +297,41 @@ void PlayerProfile::replacePersistentSavePoint(PersistentSavePoint* savePoint)
     m_savePoint = savePoint ? savePoint : new PersistentSavePoint;
 }
 
+HighScore* PlayerProfile::findHighScore(std::uint64_t levelId)
+{
+    for (HighScore& record : m_highScores)
+        if (record.levelId == levelId)
+            return &record;
+    return nullptr;
+}
+
 HighScore& PlayerProfile::highScoreFor(const std::string& levelName)
 {
     const std::uint64_t id = levelLeaderboardId(levelName);
-    for (HighScore& record : m_highScores)
-        if (record.levelId == id)
-            return record;
-    m_highScores.push_back(HighScore::fresh(id));
-    return m_highScores.back();
+    HighScore* record = findHighScore(id);
+    if (!record) {
+        // Profiles from before the hashed keys stored every level under
+        // the identifier of "l" and its name's first eleven characters.
+        const std::uint64_t oldId = legacyLevelLeaderboardId(levelName);
+        record = oldId != 0 && oldId != id ? findHighScore(oldId) : nullptr;
+        if (record) {
+            QUARN_LOG(LOG_INFO) << "High score of level '" << levelName << "' moves to its new key" << std::endl;
+            const bool valid = HighScore::hasValidChecksum(*record);
+            record->levelId = id;
+            if (valid)
+                HighScore::renewChecksum(*record);
+        }
+    }
+    if (!record) {
+        m_highScores.push_back(HighScore::fresh(id));
+        return m_highScores.back();
+    }
+    // Only here is the level's name known to say which record was changed.
+    if (!HighScore::hasValidChecksum(*record)) {
+        QUARN_LOG(LOG_WARNING) << "High score of level '" << levelName << "' has a wrong checksum" << std::endl;
+        HighScore::renewChecksum(*record);
+    }
+    return *record;
 }
 
 const HighScore& PlayerProfile::submitScore(const pellix::PlayerProgress& progress, const std::string& levelName)

@@ -125,6 +125,8 @@ public:
     void fitAchievementFlags();
 
 private:
+    HighScore* findHighScore(std::uint64_t levelId);
+
     void fillBuiltinAchievements();
 
     std::string m_name;

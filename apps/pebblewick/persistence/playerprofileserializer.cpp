@@ -4,24 +4,9 @@
 
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/persistence/serializers.h"
-#include "quarn/core/identifier.h"
 #include "quarn/core/logger.h"
 
 namespace quarn::pebblewick::persistence::serializers {
-
-namespace {
-
-// A record whose checksum does not fit was changed outside the game or
-// damaged; it is kept, but said.
-void checkHighScores(const PlayerProfile::HighScoreList& records)
-{
-    for (const HighScore& record : records)
-        if (!HighScore::hasValidChecksum(record))
-            QUARN_LOG(LOG_WARNING) << "High score of level '" << quarn::core::Identifier::decodeCode(record.levelId)
-                                   << "' has a wrong checksum" << std::endl;
-}
-
-} // namespace
 
 void PlayerProfileSerializer::serializeImpl(std::ostream& out, const quarn::reflect::Value& value,
                                             quarn::serialize::SaveToken& token, quarn::serialize::Chunk&)
@@ -48,10 +33,10 @@ void PlayerProfileSerializer::loadChunk(std::istream& in, quarn::reflect::Value&
         if (auto flags = readArray<std::int32_t>(in, token, chunk, unsignedIntLayout()))
             profile->editCollectedItems().swap(*flags);
     } else if (name == "highscores") {
-        if (auto records = readArray<HighScore>(in, token, chunk, highScoreLayout())) {
-            checkHighScores(*records);
+        // Their checksums are checked when a level asks for its record, by
+        // name: the key alone does not tell every level's name.
+        if (auto records = readArray<HighScore>(in, token, chunk, highScoreLayout()))
             profile->editHighScores().swap(*records);
-        }
     } else if (name == "achievements") {
         if (auto flags = readArray<std::int32_t>(in, token, chunk, signedIntLayout())) {
             profile->editAchievementFlags().swap(*flags);

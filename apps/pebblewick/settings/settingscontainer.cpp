@@ -10,6 +10,7 @@
 #include "apps/pebblewick/settings/settingshandler.h"
 #include "quarn/core/logger.h"
 #include "quarn/io/ioexception.h"
+#include "quarn/io/replacefile.h"
 
 namespace quarn::pebblewick::settings {
 
@@ -191,23 +192,7 @@ void SettingsContainer::write(std::ostream& out) const
 
 void SettingsContainer::saveToFile(const std::string& path) const
 {
-    const char* function = "quarn::pebblewick::settings::SettingsContainer::saveToFile";
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-        if (!out)
-            throw quarn::io::FileNotWritableException(path, __FILE__, __LINE__, function);
-        write(out);
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw quarn::io::FileNotWritableException(path, __FILE__, __LINE__, function);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw quarn::io::FileNotWritableException(path, __FILE__, __LINE__, function);
-    }
+    quarn::io::replaceFile(path, [this](std::ostream& out) { write(out); });
 }
 
 } // namespace quarn::pebblewick::settings

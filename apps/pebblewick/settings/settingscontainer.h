@@ -37,8 +37,8 @@ public:
     // reported with the file and line number and skipped; FileNotFoundException
     // when the file cannot be read.
     void loadFromFile(const std::string& path);
-    // Replaces the file as a whole: written beside it first, then renamed
-    // into place. FileNotWritableException when that fails.
+    // Replaces the file as a whole (quarn::io::replaceFile):
+    // FileNotWritableException with the system's reason when that fails.
     void saveToFile(const std::string& path) const;
     // The layer in the file form.
     void write(std::ostream& out) const;

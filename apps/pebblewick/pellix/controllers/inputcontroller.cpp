@@ -7,6 +7,7 @@
 #include "apps/pebblewick/actor/actor.h"
 #include "apps/pebblewick/audio/radio.h"
 #include "apps/pebblewick/audio/soundsystem.h"
+#include "apps/pebblewick/kernel/failedsave.h"
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/localization/languagetable.h"
@@ -20,6 +21,7 @@
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/platform.h"
 #include "quarn/graphics/display.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/input/inputmessages.h"
@@ -477,7 +479,9 @@ void InputController::saveControls()
             path = kernel::filesystem::createUserDataFile(CONTROLS_FILE);
         m_bindingsFile.saveToFile(path);
     } catch (const quarn::core::Exception& e) {
-        QUARN_LOG(LOG_ERROR) << "Can't save controls to " << path << ": " << e.what() << std::endl;
+        // Told as a failed profile save is; the bindings stay in play for
+        // this run whatever the answer.
+        kernel::tellFailedSave("Failed to save controls: ", e, quarn::system::Platform::instance());
     }
 }
 

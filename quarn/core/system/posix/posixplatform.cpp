@@ -160,6 +160,19 @@ std::optional<bool> PosixPlatform::askOnDisplayImpl(const std::string& title, co
     return X11MessageBox(title, text, X11MessageBox::BUTTONS_OK_CANCEL).ask();
 }
 
+void PosixPlatform::tellOnDisplayImpl(const std::string& title, const std::string& text)
+{
+    if (questionsOnDisplay())
+        X11MessageBox(title, text, X11MessageBox::BUTTONS_OK).ask();
+}
+
+void PosixPlatform::showNotice(const std::string& text)
+{
+    std::cerr << ERROR_TITLE << "\n" << text << std::endl;
+    QUARN_LOG(LOG_DEBUG) << "Notice shown: " << text << std::endl;
+    tellOnDisplayImpl(ERROR_TITLE, text);
+}
+
 bool PosixPlatform::showError(const std::string& text, bool okOnly)
 {
     std::cerr << ERROR_TITLE << "\n" << text << std::endl;

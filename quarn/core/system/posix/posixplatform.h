@@ -34,6 +34,10 @@ public:
 
     static constexpr const char* ERROR_TITLE = "There is something we have to tell you...";
 
+    // A message that asks nothing: on standard error, and in a window with
+    // OK when the questions may use the display.
+    void showNotice(const std::string& text);
+
     // Whether questions may open a window on the display: the game turns it
     // on; tools and tests stay on the terminal or the unattended answer.
     static void setQuestionsOnDisplay(bool enabled);
@@ -45,6 +49,9 @@ protected:
     // A question in a window on the display: OK (true) or Cancel (false);
     // nothing when no display can be reached.
     virtual std::optional<bool> askOnDisplayImpl(const std::string& title, const std::string& text);
+    // A message with OK in a window on the display; nothing when no display
+    // can be reached.
+    virtual void tellOnDisplayImpl(const std::string& title, const std::string& text);
 
 private:
     timespec m_start{};

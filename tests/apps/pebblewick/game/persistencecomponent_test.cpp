@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/kernel.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
@@ -92,6 +93,11 @@ protected:
     }
 
     fs::path profilePath() const { return work / "default.save"; }
+    // A player's profile is in the data folder, a developer's beside the assets.
+    fs::path profilePathFor(bool retail) const
+    {
+        return retail ? dataHome / "pebblewick" / "default.save" : profilePath();
+    }
 
     // A profile file with an unlocked achievement, written in the form asked.
     void storeMarkedProfile(bool retail)
@@ -164,24 +170,30 @@ TEST_F(PersistenceComponentTest, AFirstStartStoresAFreshProfileInTheFormOfTheMod
 {
     for (bool retail : {false, true}) {
         SCOPED_TRACE(retail ? "retail" : "development");
-        fs::remove(profilePath());
         isRetail = retail;
         auto component = start();
-        ASSERT_TRUE(fs::exists(profilePath()));
-        const std::string content = readFile(profilePath());
+        ASSERT_TRUE(fs::exists(profilePathFor(retail)));
+        const std::string content = readFile(profilePathFor(retail));
         EXPECT_EQ(content.rfind("<?xml", 0) == 0, !retail) << content.substr(0, 16);
         // Prepared: the threshold listeners are in place.
         EXPECT_EQ(component->getPlayerProfile()->getStatListeners().size(), 9u);
         EXPECT_TRUE(platform.shown.empty());
+        quarn::pebblewick::kernel::filesystem::resetUserDataPath();
     }
+    // The retail game left the developer's profile alone.
+    EXPECT_EQ(readFile(profilePath()).rfind("<?xml", 0), 0u);
 }
 
 TEST_F(PersistenceComponentTest, EachBuildReadsTheOthersForm)
 {
     for (bool writtenInRetail : {false, true}) {
         SCOPED_TRACE(writtenInRetail ? "retail file" : "development file");
-        fs::remove(profilePath());
+        fs::remove(profilePathFor(false));
+        fs::remove(profilePathFor(true));
         storeMarkedProfile(writtenInRetail);
+        fs::create_directories(profilePathFor(true).parent_path());
+        fs::copy_file(profilePathFor(writtenInRetail), profilePathFor(!writtenInRetail),
+                      fs::copy_options::overwrite_existing);
         isRetail = !writtenInRetail;
         auto component = start();
         EXPECT_TRUE(component->getPlayerProfile()->isAchievementUnlocked(5));
@@ -255,7 +267,7 @@ TEST_F(PersistenceComponentTest, UnreadableProfilesAreMovedAsideOnOkAndFailTheSt
         {"another root type", progressFile()},
     };
     storeMarkedProfile(true);
-    const std::string good = readFile(profilePath());
+    const std::string good = readFile(profilePathFor(true));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string content = c.content.empty() ? good.substr(0, good.size() / 2) : c.content;
@@ -321,22 +333,82 @@ TEST_F(PersistenceComponentTest, GermanPlayersAreToldInGerman)
 
 TEST_F(PersistenceComponentTest, AFailedWriteKeepsTheOldFileAndCancelPassesTheFailureOn)
 {
-    storeMarkedProfile(false);
-    const std::string before = readFile(profilePath());
+    storeMarkedProfile(true);
+    const fs::path path = profilePathFor(true);
+    const std::string before = readFile(path);
+    isRetail = true;
     auto component = start();
     component->getPlayerProfile()->unlockAchievement(9);
     // A directory where the temporary file would go makes the write fail.
-    fs::create_directory(work / "default.save.tmp");
+    fs::create_directory(path.string() + ".tmp");
 
     platform.answerOk = true;
     component->shutdownImpl(kernel);
+    // The player learns which file and why.
     ASSERT_EQ(platform.shown.size(), 1u);
-    EXPECT_EQ(platform.shown[0].rfind("Failed to write save game: ", 0), 0u) << platform.shown[0];
-    EXPECT_EQ(readFile(profilePath()), before);
+    EXPECT_EQ(platform.shown[0],
+              "Failed to write save game: File not writable: Is a directory (in '" + path.string() + "')");
+    EXPECT_EQ(readFile(path), before);
 
     platform.answerOk = false;
     EXPECT_THROW(component->shutdownImpl(kernel), quarn::core::Exception);
-    EXPECT_EQ(readFile(profilePath()), before);
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(PersistenceComponentTest, ADamagedProfileGivesWayToItsGoodBackupWhichNoLaterSaveDestroys)
+{
+    storeMarkedProfile(false);
+    const std::string good = readFile(profilePath());
+    {
+        auto component = start();
+        component->getPlayerProfile()->unlockAchievement(9);
+        component->shutdownImpl(kernel);
+    }
+    ASSERT_EQ(readFile(work / "default.save.bak"), good);
+    writeFile(profilePath(), "damaged");
+
+    platform.answerOk = false;
+    EXPECT_THROW(start(), quarn::core::Exception);
+    EXPECT_EQ(readFile(profilePath()), "damaged");
+
+    platform.answerOk = true;
+    platform.shown.clear();
+    auto component = start();
+    ASSERT_EQ(platform.shown.size(), 1u);
+    EXPECT_EQ(platform.shown[0], "Failed to load player profile.\nContinuing from its backup.");
+    EXPECT_TRUE(component->getPlayerProfile()->isAchievementUnlocked(5));
+    EXPECT_FALSE(component->getPlayerProfile()->isAchievementUnlocked(9));
+    component->getPlayerProfile()->unlockAchievement(11);
+    component->shutdownImpl(kernel);
+    // The first save after the damage keeps the good backup.
+    EXPECT_EQ(readFile(work / "default.save.bak"), good);
+    const std::vector<fs::path> files = filesBeside();
+    ASSERT_EQ(files.size(), 3u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[2].string().rfind("default.save.corrupt-", 0), 0u) << files[2];
+    auto again = start();
+    EXPECT_TRUE(again->getPlayerProfile()->isAchievementUnlocked(11));
+}
+
+TEST_F(PersistenceComponentTest, AMissingProfileContinuesFromItsBackupAndAnUnreadableBackupFromAFreshProfile)
+{
+    storeMarkedProfile(true);
+    const fs::path path = profilePathFor(true);
+    fs::rename(path, path.string() + ".bak");
+    isRetail = true;
+    {
+        auto component = start();
+        EXPECT_TRUE(component->getPlayerProfile()->isAchievementUnlocked(5));
+        component->shutdownImpl(kernel);
+    }
+    EXPECT_TRUE(fs::exists(path));
+
+    writeFile(path, "damaged");
+    writeFile(path.string() + ".bak", "damaged too");
+    platform.shown.clear();
+    auto component = start();
+    EXPECT_FALSE(component->getPlayerProfile()->isAchievementUnlocked(5));
+    ASSERT_EQ(platform.shown.size(), 1u);
+    EXPECT_EQ(platform.shown[0], "Failed to load player profile.\nCreating a new profile.");
 }
 
 } // namespace

@@ -42,7 +42,9 @@ TEST_F(UserDataTest, FilesAreCreatedInTheWorkingDirectoryFirst)
 {
     writeFile(work / "options.txt", "old");
     EXPECT_EQ(filesystem::createUserDataFileAndSetPath("options.txt", "pebblewick"), "options.txt");
-    EXPECT_EQ(quarn::test::readFile(work / "options.txt"), "");
+    // Only the place is chosen: the old file stays whole until its writer
+    // replaces it.
+    EXPECT_EQ(quarn::test::readFile(work / "options.txt"), "old");
     EXPECT_EQ(filesystem::userDataPath(), work.string());
 }
 
@@ -51,8 +53,34 @@ TEST_F(UserDataTest, FilesThatCannotBeMadeHereGoToTheApplicationDataFolder)
     // No "profiles" directory here: the file cannot be made in place.
     std::string path = filesystem::createUserDataFileAndSetPath("profiles/player.save", "pebblewick");
     EXPECT_EQ(path, (dataHome / "pebblewick" / "profiles" / "player.save").string());
-    EXPECT_TRUE(std::filesystem::exists(path));
+    // Its folder is made, the file is not: a crash before the write leaves
+    // no empty file behind.
+    EXPECT_TRUE(std::filesystem::is_directory(dataHome / "pebblewick" / "profiles"));
+    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(filesystem::userDataPath(), (dataHome / "pebblewick" / "profiles").string());
+}
+
+TEST_F(UserDataTest, InRetailModeThePlayersFilesLiveInTheApplicationDataFolder)
+{
+    quarn::pebblewick::kernel::isRetail = true;
+    // The working directory takes files and even holds one: both are passed by.
+    writeFile(work / "options.txt", "a = 2\n");
+    EXPECT_EQ(filesystem::findUserDataFileFor("options.txt", "pebblewick"), "");
+    writeFile(dataHome / "pebblewick" / "options.txt", "a = 1\n");
+    EXPECT_EQ(filesystem::findUserDataFileFor("options.txt", "pebblewick"),
+              (dataHome / "pebblewick" / "options.txt").string());
+    EXPECT_EQ(filesystem::createUserDataFileAndSetPath("default.save", "pebblewick"),
+              (dataHome / "pebblewick" / "default.save").string());
+    EXPECT_EQ(filesystem::userDataPath(), (dataHome / "pebblewick").string());
+
+    // Without any data folder the working directory is all there is.
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("HOME");
+    EXPECT_EQ(filesystem::createUserDataFileFor("logfile.txt", "pebblewick"), "logfile.txt");
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(UserDataTest, FindingLooksHereThenInTheApplicationDataFolder)

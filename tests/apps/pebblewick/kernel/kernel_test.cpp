@@ -18,6 +18,7 @@
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/pacemaker.h"
+#include "quarn/core/system/posix/posixplatform.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -397,3 +398,20 @@ TEST(ErrorMessageTest, SupportTextInBothLanguages)
 }
 
 } // namespace
+
+TEST(ErrorMessageTest, ASecondStartTellsThePlayerInAWindowThatTheGameRuns)
+{
+    struct WindowPlatform : quarn::posix::PosixPlatform
+    {
+        void tellOnDisplayImpl(const std::string& title, const std::string& text) override
+        {
+            told.push_back(title + "|" + text);
+        }
+        std::vector<std::string> told;
+    } platform;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(quarn::pebblewick::kernel::reportAlreadyRunning(platform), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Pebblewick is already running."), std::string::npos);
+    EXPECT_EQ(platform.told,
+              std::vector<std::string>{"There is something we have to tell you...|Pebblewick is already running."});
+}

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/instancelock.h"
 #include "quarn/core/logger.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
 
@@ -30,13 +32,49 @@ TEST_F(LogFileTest, EachStartKeepsThePreviousLogInTheOldLog)
     EXPECT_EQ(readFile(work / "logfile.txt"), "third\n");
 }
 
-TEST_F(LogFileTest, InRetailModeTheLogIsReplacedAndTheOldLogLeftAlone)
+TEST_F(LogFileTest, InRetailModeTheLogGoesToTheDataFolderAndTheOldLogIsOnlyTheRunBefore)
 {
     quarn::pebblewick::kernel::isRetail = true;
-    quarn::test::writeFile(work / "logfile.txt", "earlier\n");
-    start("now\n");
-    EXPECT_EQ(readFile(work / "logfile.txt"), "now\n");
+    // A developer's log in the working directory is no player's.
+    quarn::test::writeFile(work / "logfile.txt", "a developer's\n");
+    const std::filesystem::path folder = dataHome / "pebblewick";
+    start("first\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "logfile.old"));
+    start("second\n");
+    start("third\n");
+    EXPECT_EQ(readFile(folder / "logfile.txt"), "third\n");
+    EXPECT_EQ(readFile(folder / "logfile.old"), "second\n");
+    EXPECT_EQ(quarn::pebblewick::kernel::filesystem::userDataPath(), folder.string());
+    EXPECT_EQ(readFile(work / "logfile.txt"), "a developer's\n");
     EXPECT_FALSE(std::filesystem::exists(work / "logfile.old"));
+}
+
+TEST_F(LogFileTest, TheLogOfAGameThatRunsIsLeftAlone)
+{
+    for (bool retail : {false, true}) {
+        SCOPED_TRACE(retail ? "retail" : "development");
+        quarn::pebblewick::kernel::filesystem::resetUserDataPath();
+        quarn::pebblewick::kernel::isRetail = retail;
+        const std::filesystem::path folder = retail ? dataHome / "pebblewick" : work;
+        std::filesystem::create_directories(folder);
+        quarn::test::writeFile(folder / "logfile.txt", "the running game's\n");
+        // The running game is another holder of the folder's lock.
+        quarn::pebblewick::kernel::InstanceLock running;
+        ASSERT_TRUE(running.acquire(folder.string()));
+        EXPECT_FALSE(quarn::pebblewick::kernel::lockUserFiles("pebblewick"));
+        std::ofstream stream;
+        quarn::pebblewick::kernel::openLogFile("pebblewick", stream);
+        EXPECT_FALSE(stream.is_open());
+        EXPECT_EQ(readFile(folder / "logfile.txt"), "the running game's\n");
+        EXPECT_FALSE(std::filesystem::exists(folder / "logfile.old"));
+
+        // Once that game ended the next start is the one.
+        running.release();
+        EXPECT_TRUE(quarn::pebblewick::kernel::lockUserFiles("pebblewick"));
+        EXPECT_FALSE(running.acquire(folder.string()));
+        quarn::pebblewick::kernel::closeLogs(quarn::core::Logger::instance());
+        EXPECT_TRUE(running.acquire(folder.string()));
+    }
 }
 
 TEST_F(LogFileTest, TheMemoryLogMovesIntoTheLogFileBeforeTheHeader)

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "tests/apps/pebblewick/kernel/userfilesfixture.h"
@@ -89,6 +90,28 @@ TEST_F(GameSettingsTest, CommandLineOverOptionsOverDefaultsFile)
     EXPECT_EQ(registry().getValue("game.name"), "x");
     EXPECT_EQ(registry().getValue("game.language"), "fr");
     EXPECT_EQ(registry().getValue("game.level"), "c");
+    EXPECT_FALSE(quarn::pebblewick::kernel::isRetail);
+    EXPECT_NE(log().find("Running in development mode"), std::string::npos);
+}
+
+TEST_F(GameSettingsTest, TheBundledGameIsTheRetailGameAndADeveloperAsksForDevelopmentMode)
+{
+    std::filesystem::create_directories(work / "assets");
+    std::filesystem::copy_file(std::filesystem::path(QUARN_SOURCE_DIR) / "assets" / "defaults.txt",
+                               work / "assets" / "defaults.txt");
+    // Options beside the assets are no player's: a retail game reads its
+    // options from the data folder alone.
+    writeFile(work / "options.txt", "retail = false\n");
+    parse({});
+    EXPECT_TRUE(quarn::pebblewick::kernel::isRetail);
+    EXPECT_NE(log().find("Running in retail mode"), std::string::npos);
+    Settings::instance().release();
+    quarn::pebblewick::kernel::filesystem::resetUserDataPath();
+
+    // A developer's own options turn development mode on.
+    std::filesystem::create_directories(dataHome / "pebblewick");
+    writeFile(dataHome / "pebblewick" / "options.txt", "retail = false\n");
+    parse({});
     EXPECT_FALSE(quarn::pebblewick::kernel::isRetail);
     EXPECT_NE(log().find("Running in development mode"), std::string::npos);
 }

@@ -198,7 +198,8 @@ TEST_F(StartDialogTest, InitialValuesFollowTheSettings)
 // get the choices, the file replaces the old one whole, the kernel closes.
 TEST_F(StartDialogTest, StartWritesTheOptionsAndTheFileThenClosesTheKernel)
 {
-    const std::filesystem::path file = work / "options.txt";
+    // The retail game keeps the player's options in the data folder.
+    const std::filesystem::path file = dataHome / "pebblewick" / "options.txt";
     quarn::test::writeFile(file, "[game]\nlanguage = it\nkept = yes\n");
     start({"--width=800", "--height=600", "--vsync=true"}, {{"game.language", "pt"}, {"renderer.quality", "0"}});
     EXPECT_TRUE(std::filesystem::equivalent(kernel::filesystem::findUserDataFile("options.txt"), file));
@@ -230,7 +231,7 @@ TEST_F(StartDialogTest, StartWritesTheOptionsAndTheFileThenClosesTheKernel)
     }
     // Only the file itself is left: no half-written copy beside it.
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(work))
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
         if (entry.is_regular_file() && entry.path().filename().string().rfind("options", 0) == 0)
             files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"options.txt"});
@@ -240,10 +241,11 @@ TEST_F(StartDialogTest, StartWritesTheOptionsAndTheFileThenClosesTheKernel)
 // stays as it was, the failure goes on and the dialog stays open.
 TEST_F(StartDialogTest, AFailedWriteKeepsTheOldFileAndTheDialogOpen)
 {
-    const std::filesystem::path file = work / "options.txt";
+    // The retail game keeps the player's options in the data folder.
+    const std::filesystem::path file = dataHome / "pebblewick" / "options.txt";
     const std::string old = "[game]\nlanguage = it\n";
     quarn::test::writeFile(file, old);
-    std::filesystem::create_directories(work / "options.txt.tmp");
+    std::filesystem::create_directories(file.string() + ".tmp");
     start({"--width=800", "--height=600"});
     pick(*dialog->getLanguageChoice(), 0);
     EXPECT_THROW(dialog->startButton(quarn::gui::CommandEvent()), quarn::io::FileNotWritableException);

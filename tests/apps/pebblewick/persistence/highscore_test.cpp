@@ -158,6 +158,33 @@ TEST(HighScoreTest, EveryLevelNameHasItsOwnRecord)
     EXPECT_EQ(profile.getHighScores().size(), 5u);
 }
 
+TEST(HighScoreTest, ARecordUnderTheOldKeyMovesToTheNewOne)
+{
+    // Before the hashed keys: "l" and the first eleven characters, case folded.
+    const char* const levels[] = {"MyLevel", "Cave2", "insidethepyramid"};
+    for (const char* level : levels) {
+        SCOPED_TRACE(level);
+        PlayerProfile profile;
+        HighScore old = HighScore::fresh(quarn::core::Identifier(std::string("l") + level).code());
+        old.time = 42.0;
+        HighScore::renewChecksum(old);
+        profile.editHighScores() = {old};
+        quarn::test::LogCapture log;
+        const HighScore& record = profile.highScoreFor(level);
+        EXPECT_EQ(record.time, 42.0);
+        EXPECT_EQ(record.levelId, levelLeaderboardId(level));
+        EXPECT_TRUE(HighScore::hasValidChecksum(record));
+        EXPECT_FALSE(log.contains("wrong checksum")) << log.text();
+        EXPECT_EQ(&profile.highScoreFor(level), &record);
+        EXPECT_EQ(profile.getHighScores().size(), 1u);
+    }
+    // A name the old key could not take had none to move.
+    PlayerProfile profile;
+    profile.editHighScores() = {HighScore::fresh(0)};
+    EXPECT_NE(profile.highScoreFor("my_level").levelId, 0u);
+    EXPECT_EQ(profile.getHighScores().size(), 2u);
+}
+
 TEST(HighScoreTest, ParAndTotalsMakeTheRecordWhenMissingAndRenewItsChecksum)
 {
     PlayerProfile profile;

@@ -164,17 +164,22 @@ std::string patched(std::string bytes, const std::string& from, const std::strin
     return bytes;
 }
 
-TEST_P(ProfileSerializationTest, AChangedHighScoreIsKeptButReported)
+TEST_P(ProfileSerializationTest, AChangedHighScoreIsKeptButReportedByTheLevelsName)
 {
-    PlayerProfile profile;
-    profile.submitScore(PlayerProgress(), "tutorial");
-    HighScore& record = profile.editHighScores()[0];
-    record.deaths = 7;
-    quarn::test::LogCapture log;
-    PlayerProfileRefPtr loaded = load<PlayerProfile>(save(profile));
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->getHighScores()[0].deaths, 7);
-    EXPECT_TRUE(log.contains("High score of level 'ltutorial' has a wrong checksum"));
+    // Names under an identifier key and under a hashed one.
+    for (const char* level : {"tutorial", "My_Cave-2"}) {
+        SCOPED_TRACE(level);
+        PlayerProfile profile;
+        profile.submitScore(PlayerProgress(), level);
+        HighScore& record = profile.editHighScores()[0];
+        record.deaths = 7;
+        quarn::test::LogCapture log;
+        PlayerProfileRefPtr loaded = load<PlayerProfile>(save(profile));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->highScoreFor(level).deaths, 7);
+        EXPECT_TRUE(log.contains("High score of level '" + std::string(level) + "' has a wrong checksum"))
+            << log.text();
+    }
 }
 
 TEST(ProfileChunkTest, SizesBeyondTheChunkAreContentErrors)

@@ -27,6 +27,7 @@
 #include "tests/apps/pebblewick/pellix/controllers/playerinputsupport.h"
 #include "tests/quarn/input/scriptedevdevsource.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/nobodytoask.h"
 
 namespace quarn::pebblewick::pellix::test {
 namespace {
@@ -434,6 +435,25 @@ TEST_F(InputControllerTest, SavingWithoutAControlsFileMakesOneAmongTheUsersFiles
     saved.loadFromFile(path);
     EXPECT_EQ(saved.getValue("controls.jump"), "LMB");
     EXPECT_EQ(saved.getValues().size(), 1u) << "only what the menu changed";
+}
+
+TEST_F(InputControllerTest, AFailedSaveTellsThePlayerWhichFileAndWhy)
+{
+    make();
+    // A directory where the temporary file would go makes the write fail.
+    std::filesystem::create_directories(work / "controls.txt.tmp");
+    controller->setKeyControl(Control::fromName("k", "jump"), InputController::ACTION_JUMP, "jump");
+    quarn::test::LogCapture log;
+    testing::internal::CaptureStderr();
+    {
+        quarn::test::NobodyToAsk nobody;
+        controller->saveControls();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("Failed to save controls: File not writable: Is a directory (in 'controls.txt')"),
+              std::string::npos)
+        << told;
+    EXPECT_FALSE(std::filesystem::exists(work / "controls.txt"));
 }
 
 class ScenarioLevel : public quarn::pebblewick::test::FakeLevel
