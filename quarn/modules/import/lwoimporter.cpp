@@ -145,8 +145,10 @@ void LWOImporter::readPoints(ChunkReader& reader)
 void LWOImporter::readPolygons(ChunkReader& reader)
 {
     if (isLWO2()) {
-        // Patches, curves, bones and the like carry no faces to draw.
-        if (reader.readTag() != tag("FACE"))
+        // A subdivision patch is drawn by its cage, a face like any other;
+        // curves, bones and the like carry no faces to draw.
+        const std::uint32_t type = reader.readTag();
+        if (type != tag("FACE") && type != tag("PTCH"))
             return;
         while (!reader.atEnd()) {
             const std::uint32_t count = reader.readU16() & 0x03FFu;

@@ -32,11 +32,11 @@ IffBytes points(std::initializer_list<float> xyz)
     return body;
 }
 
-// LWO2 faces, each a list of point indices.
-IffBytes faces(std::initializer_list<std::vector<std::uint32_t>> polygons)
+// LWO2 polygons of a type, each a list of point indices.
+IffBytes faces(std::initializer_list<std::vector<std::uint32_t>> polygons, const char* type = "FACE")
 {
     IffBytes body;
-    body.tag("FACE");
+    body.tag(type);
     for (const auto& polygon : polygons) {
         body.u16(unsigned(polygon.size()));
         for (std::uint32_t index : polygon)
@@ -97,6 +97,19 @@ TEST_F(LWOImporterTest, PointsAreMirroredInZAndPolygonsFanIntoTheExtraSubMeshWit
     EXPECT_EQ(mesh->getSubMeshes()[1]->getIndexBuffer()->getPrimitiveType(),
               quarn::graphics::IndexBuffer::TRIANGLE_LIST);
     EXPECT_EQ(mesh->getSubMeshes()[1]->getIndexBuffer()->getElementSize(), 2u);
+}
+
+// Subdivision patches are read by their cages, like faces; tags name them.
+TEST_F(LWOImporterTest, SubdivisionPatchesAreReadAsFaces)
+{
+    IffBytes chunks;
+    chunks.chunk("TAGS", tags({"Skin"}))
+        .chunk("PNTS", squarePoints())
+        .chunk("POLS", faces({{0, 1, 2, 3}, {1, 2, 4}}, "PTCH"))
+        .chunk("PTAG", surfaceTags({{0, 0}, {1, 0}}));
+    MeshRefPtr mesh = import(IffBytes::form("LWO2", chunks));
+    ASSERT_EQ(mesh->getSubMeshes().size(), 1u);
+    EXPECT_EQ(indices(*mesh->getSubMeshes()[0]), (std::vector<std::uint32_t>{2, 1, 0, 3, 2, 0, 4, 2, 1}));
 }
 
 TEST_F(LWOImporterTest, PolygonTagsSortPolygonsIntoTheirSurfacesAndUntaggedOnesIntoTheExtraSubMesh)
