@@ -223,9 +223,9 @@ IndexBuffer::Verdict IndexBuffer::check(VertexBuffer& vertices, std::string& rep
             first = low;
             last = std::min<std::uint64_t>(std::uint64_t(high) + 1, vertexCount);
         }
-    } else {
+    } else if (m_count >= 0) {
         first = m_start;
-        last = m_count < 0 ? vertexCount : std::min<std::uint64_t>(std::uint64_t(m_start) + m_count, vertexCount);
+        last = std::min<std::uint64_t>(std::uint64_t(m_start) + m_count, vertexCount);
     }
     const VertexFormat& format = vertices.getFormat();
     if (!format.isValid()) {

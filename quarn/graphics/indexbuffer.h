@@ -36,7 +36,9 @@ public:
     void setPrimitiveType(Type type) { m_primitiveType = type; }
     std::uint32_t getIndexCount() const { return getCount(); }
     std::uint32_t getStart() const { return m_start; }
-    // Negative: every index from the start on.
+    // Negative: every index from the start on. Without index data the
+    // range names vertices directly, and a negative count names none: a
+    // buffer with neither indices nor a range draws nothing.
     std::int32_t getRangeCount() const { return m_count; }
     void setRange(std::uint32_t start, std::int32_t count);
     // Valid while compiled.

@@ -26,9 +26,10 @@ void walkTriangles(IndexBuffer& indices, std::uint32_t vertexCount,
         const auto* data = lock.as<std::uint8_t>();
         for (std::uint32_t i = start; i < end; ++i)
             list.push_back(IndexBuffer::readIndex(data, indices.getElementSize(), i));
-    } else {
-        // Without index data the range names vertices directly.
-        const std::uint32_t end = range < 0 ? vertexCount : std::min<std::uint32_t>(vertexCount, start + std::uint32_t(range));
+    } else if (range >= 0) {
+        // Without index data a range set on the buffer names vertices
+        // directly; a buffer with neither names no triangle.
+        const std::uint32_t end = std::min<std::uint32_t>(vertexCount, start + std::uint32_t(range));
         for (std::uint32_t i = start; i < end; ++i)
             list.push_back(i);
     }

@@ -280,8 +280,11 @@ void RenderQueue::drawGeometry(const RenderJob& job, quarn::graphics::VertexBuff
         first = job.indexBuffer->getStart();
         count = job.indexBuffer->getRangeCount();
     }
+    // All of an index buffer is its indices: one without index data draws
+    // only a vertex range set on it, never the whole vertex buffer. Only a
+    // job without index buffer draws every vertex.
     if (count < 0) {
-        if (job.indexBuffer && job.indexBuffer->getSizeInBytes() > 0)
+        if (job.indexBuffer)
             count = static_cast<std::int32_t>(job.indexBuffer->getIndexCount());
         else if (job.vertexBuffer)
             count = static_cast<std::int32_t>(job.vertexBuffer->getVertexCount());

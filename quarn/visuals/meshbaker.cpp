@@ -34,7 +34,8 @@ using quarn::graphics::VertexFormat;
 namespace {
 
 // The indices an entry draws, read in its own index size, and their type.
-// A sub-mesh without index data draws its vertex range directly.
+// A sub-mesh without index data draws the vertex range set on its index
+// buffer, nothing when none is set, and every vertex without index buffer.
 struct SourceIndices
 {
     std::int32_t type = PrimitiveTypeContainer::TRIANGLE_LIST;
@@ -61,8 +62,9 @@ SourceIndices readSource(const BakeEntry& entry)
     source.type = indices ? indices->getPrimitiveType() : entry.m_vertexBuffer->getPrimitiveType();
     const std::uint32_t start = indices ? std::min(indices->getStart(), source.vertexCount) : 0;
     const std::int32_t range = indices ? indices->getRangeCount() : -1;
-    const std::uint32_t end =
-        range < 0 ? source.vertexCount : std::uint32_t(std::min<std::uint64_t>(std::uint64_t(start) + range, source.vertexCount));
+    const std::uint32_t end = !indices ? source.vertexCount
+                              : range < 0 ? start
+                                          : std::uint32_t(std::min<std::uint64_t>(std::uint64_t(start) + range, source.vertexCount));
     for (std::uint32_t v = start; v < end; ++v)
         source.indices.push_back(v);
     return source;

@@ -218,10 +218,13 @@ void B3DImporter::readTEXS(const Chunk& chunk)
 void B3DImporter::readBRUS(const Chunk& chunk)
 {
     const std::int32_t slots = readInt();
-    // Each slot takes four bytes of every brush, so the chunk bounds it.
-    if (slots < 0 || std::int64_t(slots) * 4 > chunk.end - position())
+    if (slots < 0)
         QUARN_THROW(ContentException, "Unexpected file content");
     while (*m_stream && position() < chunk.end) {
+        // Each slot takes four bytes of every brush, so what is left of the
+        // chunk bounds it; a table without brushes may name any count.
+        if (std::int64_t(slots) * 4 > chunk.end - position())
+            QUARN_THROW(ContentException, "Unexpected file content");
         quarn::graphics::ShaderRefPtr shader = new quarn::graphics::Shader;
         m_brushes.push_back(shader);
         shader->setName(readString(chunk.end));

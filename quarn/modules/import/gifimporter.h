@@ -21,10 +21,9 @@ public:
         quarn::graphics::ImageRefPtr image;
     };
 
-    // Screens and images larger than this many pixels (4096 x 4096) are refused.
-    static constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 24;
-    // All frames of an animation together; a few bytes per image block must
-    // not claim gigabytes.
+    // Screens and images larger than MAX_PIXELS are refused; this bounds
+    // all frames of an animation together, since a few bytes per image block
+    // must not claim gigabytes.
     static constexpr std::uint64_t MAX_ANIMATION_PIXELS = std::uint64_t(1) << 28;
 
     const char* extension(unsigned) const override { return "gif"; }

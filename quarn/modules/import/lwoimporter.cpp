@@ -145,8 +145,10 @@ void LWOImporter::readPoints(ChunkReader& reader)
 void LWOImporter::readPolygons(ChunkReader& reader)
 {
     if (isLWO2()) {
-        // Patches, curves, bones and the like carry no faces to draw.
-        if (reader.readTag() != tag("FACE"))
+        // A subdivision patch is drawn by its cage, a face like any other;
+        // curves, bones and the like carry no faces to draw.
+        const std::uint32_t type = reader.readTag();
+        if (type != tag("FACE") && type != tag("PTCH"))
             return;
         while (!reader.atEnd()) {
             const std::uint32_t count = reader.readU16() & 0x03FFu;
@@ -178,10 +180,8 @@ void LWOImporter::readTags(ChunkReader& reader)
     while (!reader.atEnd()) {
         Surface surface;
         surface.name = reader.readString();
-        quarn::core::RefPtr<quarn::graphics::Shader> shader(new quarn::graphics::Shader);
-        shader->setName(surface.name);
-        surface.shader = shader.get();
-        surface.subMesh = m_mesh->createSubMesh(shader.get(), DisplayBuffer::USAGE_STATIC_DRAW);
+        surface.shader = new quarn::graphics::Shader;
+        surface.shader->setName(surface.name);
         m_surfaces.push_back(surface);
     }
 }
@@ -344,25 +344,24 @@ void LWOImporter::buildSubMeshes()
         buckets[bucket].push_back(i);
     }
     for (std::size_t s = 0; s < surfaceCount; ++s)
-        fillIndexBuffer(*m_surfaces[s].subMesh, buckets[s]);
-    if (!buckets[surfaceCount].empty()) {
-        quarn::core::RefPtr<quarn::graphics::Shader> shader(new quarn::graphics::Shader);
-        fillIndexBuffer(*m_mesh->createSubMesh(shader.get(), DisplayBuffer::USAGE_STATIC_DRAW),
-                        buckets[surfaceCount]);
-    }
+        addSubMesh(*m_surfaces[s].shader, buckets[s]);
+    const quarn::core::RefPtr<quarn::graphics::Shader> untagged(new quarn::graphics::Shader);
+    addSubMesh(*untagged, buckets[surfaceCount]);
 }
 
-void LWOImporter::fillIndexBuffer(quarn::objects::SubMesh& subMesh, const std::vector<std::uint32_t>& polygons)
+// Surfaces that no polygon uses get no sub-mesh: there is nothing to draw.
+void LWOImporter::addSubMesh(quarn::graphics::Shader& shader, const std::vector<std::uint32_t>& polygons)
 {
     std::size_t triangles = 0;
     for (std::uint32_t i : polygons)
         triangles += m_polygons[i].count >= 3 ? m_polygons[i].count - 2 : 0;
-    quarn::graphics::IndexBuffer* indices = subMesh.getOrCreateIndexBuffer();
+    if (triangles == 0)
+        return;
+    quarn::objects::SubMesh* subMesh = m_mesh->createSubMesh(&shader, DisplayBuffer::USAGE_STATIC_DRAW);
+    quarn::graphics::IndexBuffer* indices = subMesh->getOrCreateIndexBuffer();
     indices->setPrimitiveType(quarn::graphics::IndexBuffer::TRIANGLE_LIST);
     indices->fitIndexSize(m_pointCount > 0 ? m_pointCount - 1 : 0);
     indices->setCount(std::uint32_t(triangles * 3));
-    if (triangles == 0)
-        return;
     quarn::graphics::DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_WRITE);
     std::uint8_t* data = lock.data();
     const std::uint32_t size = indices->getElementSize();

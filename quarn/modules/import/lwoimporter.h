@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/core/refptr.h"
 #include "quarn/io/iffparser.h"
 #include "quarn/objects/meshimporter.h"
 
@@ -12,17 +13,14 @@ namespace quarn::graphics {
 class Shader;
 }
 
-namespace quarn::objects {
-class SubMesh;
-}
-
 namespace quarn::import {
 
 class ChunkReader;
 
 // Reads LightWave objects of both generations (LWOB and LWO2) into a mesh:
-// one sub-mesh per surface tag, polygons fanned into triangles, normals
-// recomputed from the faces.
+// one sub-mesh per surface tag that polygons use, polygons (and subdivision
+// patches, by their cages) fanned into triangles, normals recomputed from
+// the faces.
 class LWOImporter : public quarn::objects::MeshImporter, public quarn::io::IFFParser
 {
 public:
@@ -48,8 +46,7 @@ private:
     struct Surface
     {
         std::string name;
-        quarn::graphics::Shader* shader = nullptr;
-        quarn::objects::SubMesh* subMesh = nullptr;
+        quarn::core::RefPtr<quarn::graphics::Shader> shader;
     };
 
     void readChunk(std::istream& stream, std::uint32_t size);
@@ -62,7 +59,7 @@ private:
     void readSurface(ChunkReader& reader);
     void readImageBlock(ChunkReader& reader, std::size_t end, Surface& surface);
     void buildSubMeshes();
-    void fillIndexBuffer(quarn::objects::SubMesh& subMesh, const std::vector<std::uint32_t>& polygons);
+    void addSubMesh(quarn::graphics::Shader& shader, const std::vector<std::uint32_t>& polygons);
 
     bool isLWO2() const { return m_formType == IFFParser::tag("LWO2"); }
 

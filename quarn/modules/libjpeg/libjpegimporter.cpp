@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include <jerror.h>
@@ -148,26 +147,27 @@ bool LibJPEGImporter::importStream(std::istream& stream, quarn::graphics::Image&
         failDecoding();
     if (decoding.decompressor.num_components != 3)
         throw quarn::core::Exception("LibJPEG error: grayscale images not supported");
+    if (std::uint64_t(decoding.decompressor.image_width) * decoding.decompressor.image_height > MAX_PIXELS)
+        failDecoding();
     if (!startDecompressing(decoding))
         failDecoding();
 
     const std::uint32_t width = decoding.decompressor.output_width;
     const std::uint32_t height = decoding.decompressor.output_height;
-    const std::size_t rowBytes = std::size_t(width) * 3;
-    const std::uint64_t byteSize = std::uint64_t(rowBytes) * height;
-    if (decoding.decompressor.output_components != 3 ||
-        byteSize > quarn::graphics::PixelBufferFormat::MAX_BYTE_SIZE)
+    if (decoding.decompressor.output_components != 3 || std::uint64_t(width) * height > MAX_PIXELS)
         failDecoding();
 
-    // Decoded aside, so that a failure leaves the image as it was.
-    std::unique_ptr<JSAMPLE[]> pixels(new JSAMPLE[byteSize]);
+    // Rows go straight into the image: a failure midway leaves it half
+    // decoded, and the loader discards it.
+    image.create(quarn::graphics::PixelBufferFormat(width, height, quarn::graphics::PixelFormat::RGB888),
+                 image.getFlags());
+    const quarn::graphics::PixelBuffer::WriteLock lock(image, quarn::core::BufferBase::LOCK_WRITE);
+    const std::uint32_t rowBytes = image.getFormat().getRowBytes();
     std::vector<JSAMPROW> rows(height);
     for (std::uint32_t y = 0; y < height; ++y)
-        rows[y] = pixels.get() + std::size_t(y) * rowBytes;
+        rows[y] = lock.bytes() + std::size_t(y) * rowBytes;
     if (!readRows(decoding, rows.data()))
         failDecoding();
-
-    image.createFromPixels(quarn::graphics::PixelFormat::RGB888, width, height, pixels.get(), nullptr);
     return true;
 }
 

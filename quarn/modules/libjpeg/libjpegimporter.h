@@ -14,8 +14,8 @@ public:
 
     // False unless "JFIF" stands at offset 6 (Exif-only files are not
     // read); an Exception for grey or CMYK files; ContentException for data
-    // the library cannot decode. A file cut short is completed by the
-    // library with a warning in the log.
+    // the library cannot decode and for sizes above MAX_PIXELS. A file cut
+    // short is completed by the library with a warning in the log.
     bool importStream(std::istream& stream, quarn::graphics::Image& image) override;
 };
 

@@ -142,6 +142,26 @@ TEST_F(RenderQueueTest, RangesFallBackToTheWholeBufferAndEmptyOnesDrawNothing)
     EXPECT_EQ(m_display->draws[2].count, 9u);
 }
 
+// An empty index buffer (a surface no polygon used) was drawn as every
+// vertex in turn; without indices only a range set on it names vertices.
+TEST_F(RenderQueueTest, AnIndexBufferWithoutIndicesDrawsOnlyTheRangeSetOnIt)
+{
+    NonParanoidRenderQueue queue;
+    Shader* shader = keep(new Shader);
+    queue.sortMode = RenderQueue::SORT_NONE;
+    using quarn::graphics::IndexBuffer;
+    quarn::core::RefPtr<IndexBuffer> empty = new IndexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
+    queue.addDrawItem(buffer("empty indices", 12), empty.get(), shader);
+    quarn::core::RefPtr<IndexBuffer> ranged = new IndexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
+    ranged->setRange(3, 6);
+    queue.addDrawItem(buffer("vertex range", 12), ranged.get(), shader);
+    queue.flush(RenderRequest{});
+
+    ASSERT_EQ(m_display->draws.size(), 1u);
+    EXPECT_EQ(m_display->draws[0].what, "vertex range");
+    EXPECT_EQ(m_display->draws[0].count, 6u);
+}
+
 TEST_F(RenderQueueTest, JobsSharingAModelViewLoadItOnceAndBuffersBindOnce)
 {
     NonParanoidRenderQueue queue;

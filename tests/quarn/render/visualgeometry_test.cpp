@@ -147,6 +147,20 @@ TEST_F(VisualGeometryTest, CorruptIndicesAreSkippedWhenWalkingTriangles)
     EXPECT_EQ(mesh->calculateVolume(), 0.0f);
 }
 
+// Picking and shadows took an empty index buffer for every vertex in turn.
+TEST_F(VisualGeometryTest, AnIndexBufferWithoutIndicesHoldsOnlyTheTrianglesOfItsRange)
+{
+    RefPtr<MeshVisual> mesh = new MeshVisual({0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 0, 0, 6, 0, 0, 5, 1, 0}, {0, 1, 2});
+    ASSERT_EQ(mesh->triangles(false).size(), 1u);
+    mesh->createSubMesh(nullptr, quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW);
+    mesh->rebuildTriangleList(false);
+    EXPECT_EQ(mesh->triangles(false).size(), 1u);
+    mesh->createSubMesh(nullptr, quarn::graphics::DisplayBuffer::USAGE_STATIC_DRAW)->getIndexBuffer()->setRange(3, 3);
+    mesh->rebuildTriangleList(false);
+    ASSERT_EQ(mesh->triangles(false).size(), 2u);
+    EXPECT_EQ(mesh->triangles(false)[1].indices[0], 3u);
+}
+
 TEST_F(VisualGeometryTest, AdjacencyLinksEveryEdgeOfAClosedMeshBothWays)
 {
     // A tetrahedron: four triangles, each edge shared by two of them.

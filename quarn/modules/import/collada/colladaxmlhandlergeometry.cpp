@@ -287,7 +287,7 @@ void fillIndices(IndexBuffer& indices, std::uint32_t first, std::uint32_t count)
 } // namespace
 
 // A geometry's first primitive element fills the vertex buffer and draws it
-// whole through an empty index buffer. Each further one appends its vertices
+// whole through an index buffer without data, by the vertex range set on it. Each further one appends its vertices
 // and draws them by indices; the sub-meshes before it then get indices over
 // the vertices they had, which would otherwise all be drawn by each.
 void GeometryHandler::PolygonsHandler::buildSubMesh(std::uint64_t triangleCount)
@@ -358,6 +358,8 @@ void GeometryHandler::PolygonsHandler::buildSubMesh(std::uint64_t triangleCount)
     indices->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
     if (appending)
         fillIndices(*indices, base, std::uint32_t(triangleCount * 3));
+    else
+        indices->setRange(0, std::int32_t(triangleCount * 3));
 }
 
 GeometryHandler::PolylistHandler::PolylistHandler(GeometryHandler& geometry) : PolygonsHandler(geometry)

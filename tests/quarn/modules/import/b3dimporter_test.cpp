@@ -186,6 +186,17 @@ TEST_F(B3DImporterTest, BrushesAndSeveralTriangleChunks)
     EXPECT_FLOAT_EQ(m[5], 0.0f);
 }
 
+// Exporters write the table's slot count even when no brush follows.
+TEST_F(B3DImporterTest, BrushTableWithoutBrushes)
+{
+    B3DWriter w;
+    w.begin("BRUS").i(2).end();
+    w.node("n").begin("MESH").i(-1).positions({0, 0, 0, 1, 0, 0, 0, 1, 0}).triangles(-1, {0, 1, 2}).end().end();
+    ASSERT_TRUE(import(w.file()));
+    ASSERT_EQ(m_scene->getChildren().size(), 1u);
+    EXPECT_EQ(meshOf(*m_scene->getChildren().front()).getSubMeshes().size(), 1u);
+}
+
 TEST_F(B3DImporterTest, ChildNodeAfterUnknownChunks)
 {
     B3DWriter w;
@@ -281,7 +292,8 @@ TEST_F(B3DImporterTest, MalformedFilesFail)
          "Unexpected file content"},
         {B3DWriter().begin("BRUS").i(0).s("b").fs({1, 1, 1, 1, 0}).i(0).end().raw(padding).file(),
          "Unexpected file content"},
-        {B3DWriter().begin("BRUS").i(1000).end().file(), "Unexpected file content"},
+        {B3DWriter().begin("BRUS").i(1000).s("b").fs({1, 1, 1, 1, 0}).is({0, 0}).end().file(),
+         "Unexpected file content"},
         {B3DWriter().begin("NODE").s("n").fs({0, 0, 0}).end().raw(padding).file(),
          "B3D importer read beyond end of chunk"},
         {B3DWriter().begin("NODE").raw("unterminated").end().file(), "Unexpected file content"},

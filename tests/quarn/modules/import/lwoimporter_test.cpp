@@ -32,11 +32,11 @@ IffBytes points(std::initializer_list<float> xyz)
     return body;
 }
 
-// LWO2 faces, each a list of point indices.
-IffBytes faces(std::initializer_list<std::vector<std::uint32_t>> polygons)
+// LWO2 polygons of a type, each a list of point indices.
+IffBytes faces(std::initializer_list<std::vector<std::uint32_t>> polygons, const char* type = "FACE")
 {
     IffBytes body;
-    body.tag("FACE");
+    body.tag(type);
     for (const auto& polygon : polygons) {
         body.u16(unsigned(polygon.size()));
         for (std::uint32_t index : polygon)
@@ -90,13 +90,41 @@ TEST_F(LWOImporterTest, PointsAreMirroredInZAndPolygonsFanIntoTheExtraSubMeshWit
     MeshRefPtr mesh = import(IffBytes::form("LWO2", chunks));
 
     EXPECT_EQ(positions(*mesh), (std::vector<float>{1, 2, -3, 4, 5, -6, 7, 8, -9, 1, 1, -1}));
-    ASSERT_EQ(mesh->getSubMeshes().size(), 2u);
-    EXPECT_TRUE(indices(*mesh->getSubMeshes()[0]).empty());
+    // The surface no polygon uses has no sub-mesh.
+    ASSERT_EQ(mesh->getSubMeshes().size(), 1u);
+    EXPECT_EQ(mesh->getSubMeshes()[0]->getMaterial()->getName(), "");
     // (a, b, c, d) fans into (c, b, a) and (d, c, a).
-    EXPECT_EQ(indices(*mesh->getSubMeshes()[1]), (std::vector<std::uint32_t>{2, 1, 0, 3, 2, 0}));
-    EXPECT_EQ(mesh->getSubMeshes()[1]->getIndexBuffer()->getPrimitiveType(),
+    EXPECT_EQ(indices(*mesh->getSubMeshes()[0]), (std::vector<std::uint32_t>{2, 1, 0, 3, 2, 0}));
+    EXPECT_EQ(mesh->getSubMeshes()[0]->getIndexBuffer()->getPrimitiveType(),
               quarn::graphics::IndexBuffer::TRIANGLE_LIST);
-    EXPECT_EQ(mesh->getSubMeshes()[1]->getIndexBuffer()->getElementSize(), 2u);
+    EXPECT_EQ(mesh->getSubMeshes()[0]->getIndexBuffer()->getElementSize(), 2u);
+}
+
+// Surfaces listed but used by no polygon were drawn as every point in turn.
+TEST_F(LWOImporterTest, UnusedSurfacesMakeNoSubMeshAndAddNoTriangles)
+{
+    IffBytes chunks;
+    chunks.chunk("TAGS", tags({"Unused", "Rock", "Spare"}))
+        .chunk("PNTS", squarePoints())
+        .chunk("POLS", faces({{0, 1, 2}, {0, 2, 3}}))
+        .chunk("PTAG", surfaceTags({{0, 1}, {1, 1}}));
+    MeshRefPtr mesh = import(IffBytes::form("LWO2", chunks));
+    ASSERT_EQ(mesh->getSubMeshes().size(), 1u);
+    EXPECT_EQ(mesh->getSubMeshes()[0]->getMaterial()->getName(), "Rock");
+    EXPECT_EQ(mesh->triangles(false).size(), 2u);
+}
+
+// Subdivision patches are read by their cages, like faces; tags name them.
+TEST_F(LWOImporterTest, SubdivisionPatchesAreReadAsFaces)
+{
+    IffBytes chunks;
+    chunks.chunk("TAGS", tags({"Skin"}))
+        .chunk("PNTS", squarePoints())
+        .chunk("POLS", faces({{0, 1, 2, 3}, {1, 2, 4}}, "PTCH"))
+        .chunk("PTAG", surfaceTags({{0, 0}, {1, 0}}));
+    MeshRefPtr mesh = import(IffBytes::form("LWO2", chunks));
+    ASSERT_EQ(mesh->getSubMeshes().size(), 1u);
+    EXPECT_EQ(indices(*mesh->getSubMeshes()[0]), (std::vector<std::uint32_t>{2, 1, 0, 3, 2, 0, 4, 2, 1}));
 }
 
 TEST_F(LWOImporterTest, PolygonTagsSortPolygonsIntoTheirSurfacesAndUntaggedOnesIntoTheExtraSubMesh)
@@ -140,8 +168,13 @@ TEST_F(LWOImporterTest, SurfacesSetTheMaterialOfTheirTag)
         .sub("SPEC", IffBytes().f32(0.25f).vx(0))
         .sub("XXXX", IffBytes().u32(7));
     IffBytes chunks;
-    chunks.chunk("TAGS", tags({"Rock"})).chunk("SURF", lwo2Surface);
+    chunks.chunk("TAGS", tags({"Rock"}))
+        .chunk("PNTS", squarePoints())
+        .chunk("POLS", faces({{0, 1, 2}}))
+        .chunk("PTAG", surfaceTags({{0, 0}}))
+        .chunk("SURF", lwo2Surface);
     MeshRefPtr mesh = import(IffBytes::form("LWO2", chunks));
+    ASSERT_EQ(mesh->getSubMeshes().size(), 1u);
     auto* shader = dynamic_cast<quarn::graphics::Shader*>(mesh->getSubMeshes()[0]->getMaterial());
     ASSERT_NE(shader, nullptr);
     ASSERT_NE(shader->getMaterialState(), nullptr);
@@ -234,9 +267,13 @@ TEST_F(LWOImporterTest, ImageBlocksTextureTheSurfaceWithTheirClip)
     surface.str("Rock").str("").sub("BLOK", block);
     IffBytes chunks;
     chunks.chunk("TAGS", tags({"Rock"}))
+        .chunk("PNTS", squarePoints())
+        .chunk("POLS", faces({{0, 1, 2}}))
+        .chunk("PTAG", surfaceTags({{0, 0}}))
         .chunk("CLIP", IffBytes().u32(1).sub("STIL", IffBytes().str("maps/rock.bmp")))
         .chunk("SURF", surface);
     MeshRefPtr mesh = import(IffBytes::form("LWO2", chunks));
+    ASSERT_EQ(mesh->getSubMeshes().size(), 1u);
     auto* shader = dynamic_cast<quarn::graphics::Shader*>(mesh->getSubMeshes()[0]->getMaterial());
     ASSERT_NE(shader->getTextureState(), nullptr);
     EXPECT_NE(shader->getTextureState()->textureUnit(0).getTexture().get(), nullptr);

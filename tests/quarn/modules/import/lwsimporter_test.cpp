@@ -18,6 +18,7 @@
 #include "quarn/scene/scene.h"
 #include "tests/quarn/modules/import/importfixture.h"
 #include "tests/quarn/modules/import/lwowriter.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::import::test {
 
@@ -212,6 +213,41 @@ TEST_F(MeshSceneImporterTest, ImportsAMeshFileAsTheScenesVisual)
     SceneRefPtr other(new Scene);
     EXPECT_FALSE(importer.importStream(junk, *other));
     EXPECT_EQ(other->getVisual(), nullptr);
+}
+
+// The object importer's own reason reaches the caller and the log, not
+// "Unknown file format".
+TEST_F(MeshSceneImporterTest, AMeshFileOfAKnownFormatThatFailsPassesItsReasonOn)
+{
+    IffBytes block;
+    block.sub("IMAP", IffBytes().str("")).sub("IMAG", IffBytes().vx(1));
+    IffBytes missingTexture;
+    missingTexture.chunk("TAGS", IffBytes().str("Rock"))
+        .chunk("CLIP", IffBytes().u32(1).sub("STIL", IffBytes().str("missing.png")))
+        .chunk("SURF", IffBytes().str("Rock").str("").sub("BLOK", block));
+    IffBytes unknownSurface;
+    unknownSurface.chunk("SURF", IffBytes().str("Ghost").str(""));
+    const struct { const char* name; std::string bytes; const char* reason; } cases[] = {
+        {"missing texture", IffBytes::form("LWO2", missingTexture), "missing.png"},
+        {"bad chunk", IffBytes::form("LWO2", unknownSurface), "Ghost"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshSceneImporter importer;
+        SceneRefPtr scene(new Scene);
+        std::istringstream in(c.bytes);
+        quarn::test::LogCapture log;
+        try {
+            importer.importStream(in, *scene);
+            ADD_FAILURE() << "no exception";
+        } catch (const quarn::io::IOException& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).find("Unknown file format"), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(log.contains("LightWave 3D object")) << log.text();
+        EXPECT_TRUE(log.contains(c.reason)) << log.text();
+        EXPECT_EQ(scene->getVisual(), nullptr);
+    }
 }
 
 } // namespace quarn::import::test

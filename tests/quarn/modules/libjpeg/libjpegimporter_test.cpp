@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +156,39 @@ TEST(LibJPEGImporter, FatalLibraryErrorsThrowInsteadOfEndingTheProcess)
         EXPECT_THROW(importBytes(c.bytes, *image), quarn::io::ContentException);
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
         EXPECT_EQ(image->getWidth(), 2u);
+    }
+}
+
+// The file with its frame claiming another size; the scan data stays that
+// of the small image, so the library completes the rest with a warning.
+std::string withFrameSize(std::string jfif, unsigned width, unsigned height)
+{
+    const std::size_t frame = jfif.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    jfif[frame + 5] = char(height >> 8);
+    jfif[frame + 6] = char(height & 0xFF);
+    jfif[frame + 7] = char(width >> 8);
+    jfif[frame + 8] = char(width & 0xFF);
+    return jfif;
+}
+
+TEST(LibJPEGImporter, SizesAboveSixteenMegapixelsAreRefusedBeforeAnyPixelIsAllocated)
+{
+    const std::string jfif = writeJpeg(quarters(), WIDTH, HEIGHT, true);
+    ImageRefPtr image(new Image);
+    ASSERT_TRUE(importBytes(withFrameSize(jfif, 4096, 4096), *image));
+    EXPECT_EQ(image->getWidth(), 4096u);
+    EXPECT_EQ(image->getHeight(), 4096u);
+
+    // A header of a fuzzed file claiming 65,280 x 8,451 pixels, and one
+    // pixel row more than the bound.
+    std::ifstream file(QUARN_TEST_DATA_DIR "/libjpeg/jpeg-oom.bin", std::ios::binary);
+    const std::string found((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(found.size(), 119u);
+    for (const std::string& bytes : {found, withFrameSize(jfif, 4096, 4097)}) {
+        ImageRefPtr untouched(new Image(2, 2, PixelFormat::GRAYSCALE));
+        EXPECT_THROW(importBytes(bytes, *untouched), quarn::io::ContentException);
+        EXPECT_EQ(untouched->getWidth(), 2u);
     }
 }
 
