@@ -1,6 +1,6 @@
 // The world model of a level: one update over many entities, the distance
-// activation over piles of dynamic stones, and a restore of a backup of
-// level pieces. The ratios printed at the end compare the world model with
+// activation over piles of dynamic stones, a restore of a backup of level
+// pieces, and the clearing of a world and of a physics space. The ratios printed at the end compare the world model with
 // itself (ten times the entities against the time) and the activation with
 // the search over every pair of stones it replaces.
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include "apps/pebblewick/model/statical.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "bench/ratioreporter.h"
+#include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
 #include "quarn/objects/visual.h"
@@ -167,6 +168,65 @@ void BM_RestoreStaticals(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreStaticals)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The end of a level: a world of n level pieces cleared, taken last first.
+void BM_ClearWorld(benchmark::State& state)
+{
+    RefPtr<quarn::physics::NullSpace> space = new quarn::physics::NullSpace;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            WorldModel world(space.get());
+            for (int i = 0; i < state.range(0); ++i) {
+                RefPtr<quarn::pebblewick::Statical> piece = new quarn::pebblewick::Statical;
+                piece->setNode(sphereNode(Vector(float(i), 0, 0), 0.5f).get());
+                world.addEntity(piece.get());
+            }
+            state.ResumeTiming();
+            world.removeAllEntities();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClearWorld)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A space of n bodies cleared, first body first: the plain space's
+// removeAllBodies and the Bullet space's destroyWorld (bodies without a
+// shape, which the Bullet world never holds).
+template <class S> void clearSpace(benchmark::State& state, void (*clear)(S&))
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            RefPtr<S> space = new S;
+            std::vector<RefPtr<quarn::physics::Body>> bodies;
+            for (int i = 0; i < state.range(0); ++i) {
+                bodies.push_back(space->createBody());
+                space->addBody(bodies.back().get());
+            }
+            bodies.clear();
+            state.ResumeTiming();
+            clear(*space);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ClearSpace(benchmark::State& state)
+{
+    clearSpace<quarn::physics::NullSpace>(state, [](quarn::physics::NullSpace& space) { space.removeAllBodies(); });
+}
+BENCHMARK(BM_ClearSpace)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+void BM_DestroyBulletWorld(benchmark::State& state)
+{
+    clearSpace<quarn::bullet::BulletSpace>(state, [](quarn::bullet::BulletSpace& space) { space.destroyWorld(); });
+}
+BENCHMARK(BM_DestroyBulletWorld)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,11 +234,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // Goals: 10x the entities in at most 12x the update time; the activation
     // of 1k stones in at most 1 ms and of 5k in at most 5 ms; a restore of
-    // 1k pieces in at most 10 ms.
+    // 1k pieces in at most 10 ms; clearing a world or a space linear in its
+    // size, beside the restore of 1k pieces.
     quarnbench::RatioReporter reporter({{"BM_WorldUpdate/10000", "BM_WorldUpdate/1000"},
                                         {"BM_Activation/5000", "BM_Activation/1000"},
                                         {"BM_Activation/1000", "BM_ActivationAllPairs/1000"},
-                                        {"BM_Activation/5000", "BM_ActivationAllPairs/5000"}});
+                                        {"BM_Activation/5000", "BM_ActivationAllPairs/5000"},
+                                        {"BM_ClearWorld/10000", "BM_RestoreStaticals/1000"},
+                                        {"BM_ClearWorld/20000", "BM_RestoreStaticals/1000"},
+                                        {"BM_ClearSpace/40000", "BM_RestoreStaticals/1000"},
+                                        {"BM_ClearSpace/80000", "BM_RestoreStaticals/1000"},
+                                        {"BM_DestroyBulletWorld/40000", "BM_RestoreStaticals/1000"},
+                                        {"BM_DestroyBulletWorld/80000", "BM_RestoreStaticals/1000"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

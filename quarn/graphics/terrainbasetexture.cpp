@@ -98,6 +98,14 @@ public:
     bool inside(float wx, float wz) const { return std::abs(wx) <= m_sizeX / 2 && std::abs(wz) <= m_sizeZ / 2; }
     float sizeX() const { return m_sizeX; }
     float sizeZ() const { return m_sizeZ; }
+    // The world point a texel stands for. The image's top row lies along the
+    // terrain's far edge (greatest z), where the patches draw it, as a height
+    // image's top row does: rows count down from there.
+    float texelX(std::uint32_t x, std::uint32_t width) const { return (float(x) / float(width) - 0.5f) * m_sizeX; }
+    float texelZ(std::uint32_t y, std::uint32_t height) const
+    {
+        return (0.5f - float(y + 1) / float(height)) * m_sizeZ;
+    }
 
 private:
     float column(float wx) const { return (wx + m_sizeX / 2) / m_cellX; }
@@ -259,7 +267,7 @@ void TerrainBaseTexture::composeTexels(const HeightMap& map, std::uint32_t width
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const float u = float(x) / float(width), v = float(y) / float(height);
-            const Ground g = ground.at(u * ground.sizeX() - ground.sizeX() / 2, v * ground.sizeZ() - ground.sizeZ() / 2);
+            const Ground g = ground.at(ground.texelX(x, width), ground.texelZ(y, height));
             float sum[3] = {0, 0, 0}, total = 0.0f;
             for (const TerrainBaseTextureComponent* layer : layers) {
                 const float w = weightOf(*layer, g.height, g.normal);
@@ -298,8 +306,7 @@ bool TerrainBaseTexture::buildLightMap(const HeightMap& map, std::uint32_t width
     PixelBuffer::WriteLock lock(*lightMap, quarn::core::BufferBase::LOCK_WRITE);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const float wx = (float(x) / float(width) - 0.5f) * ground.sizeX();
-            const float wz = (float(y) / float(height) - 0.5f) * ground.sizeZ();
+            const float wx = ground.texelX(x, width), wz = ground.texelZ(y, height);
             const Ground g = ground.at(wx, wz);
             float v = AMBIENT;
             if (m_lighting == LIGHT_SLOPE)

@@ -61,15 +61,29 @@ void Space::removeBody(Body* body)
         removeJoint(joint.get());
     }
     // The joints' removal may have reordered nothing, but look again rather
-    // than trust an iterator across calls into the back end.
+    // than trust an iterator across calls into the back end. A body stands
+    // once in the list; it is looked for from the end, where clearing puts
+    // the next one (removeBodiesInOrder).
     m_listedBodies.erase(body);
-    m_bodies.erase(std::find(m_bodies.begin(), m_bodies.end(), body));
+    m_bodies.erase(std::next(std::find(m_bodies.rbegin(), m_bodies.rend(), body)).base());
 }
 
 void Space::removeAllBodies()
 {
+    // Bodies added while others leave go after them, as the first body of
+    // the list is always the next to go.
     while (!m_bodies.empty())
-        removeBody(m_bodies.front().get());
+        removeBodiesInOrder(BodyList(m_bodies));
+}
+
+void Space::removeBodiesInOrder(const BodyList& bodies)
+{
+    // Taken from the front, each body would move all the others down. The
+    // list is turned round while they go, so that each leaves from its end;
+    // bodies added meanwhile are appended after them and keep their order.
+    std::reverse(m_bodies.begin(), m_bodies.end());
+    for (const BodyRefPtr& body : bodies)
+        removeBody(body.get());
 }
 
 void Space::removeJoint(Joint* joint)

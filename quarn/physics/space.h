@@ -165,6 +165,10 @@ public:
     const ListenerList& getListeners() const { return m_listeners; }
     bool containsBody(const Body* body) const;
 
+protected:
+    // Removes the bodies, a copy of the whole body list, in their order.
+    void removeBodiesInOrder(const BodyList& bodies);
+
 private:
     template <class J> J* keepJoint(J* joint);
 

@@ -71,31 +71,64 @@ Type* TypeRegistry::createType(const TypeInfoPtr& identity)
     m_mangledIndex.emplace(identity.get()->name(), type);
     dropNameIndex();
     forgetRecentCasters(); // a search that found nothing may accept the new variant
-    if (*identity.get() == typeid(void) && !identity.isConst() && !m_voidType)
-        m_voidType = type;
+    if (*identity.get() == typeid(void) && !identity.isConst() && !m_voidType.load(std::memory_order_relaxed))
+        m_voidType.store(type, std::memory_order_release);
     return type;
 }
 
 Type* TypeRegistry::getType(const TypeInfoPtr& identity, const std::string& name)
 {
-    auto found = m_index.find(identity);
-    Type* type = found != m_index.end() ? found->second : createType(identity);
-    if (name.empty())
-        return type;
-    type->setName(name);
-    type->setRegistered();
-    dropNameIndex();
-    std::size_t separator = name.rfind("::");
-    m_namespaces.insert(separator == std::string::npos ? std::string() : name.substr(0, separator));
-    for (Listener* listener : m_listeners)
+    Type* type;
+    std::vector<Listener*> listeners;
+    {
+        std::unique_lock<std::shared_mutex> lock(m_mutex);
+        auto found = m_index.find(identity);
+        type = found != m_index.end() ? found->second : createType(identity);
+        if (name.empty())
+            return type;
+        type->setName(name);
+        type->setRegistered();
+        dropNameIndex();
+        std::size_t separator = name.rfind("::");
+        m_namespaces.insert(separator == std::string::npos ? std::string() : name.substr(0, separator));
+        listeners = m_listeners;
+    }
+    for (Listener* listener : listeners)
         listener->typeNamed(type);
     return type;
 }
 
+Type* TypeRegistry::getTypeByInfo(const TypeInfoPtr& identity)
+{
+    if (Type* type = findType(identity))
+        return type;
+    return getType(identity, std::string());
+}
+
 Type* TypeRegistry::findType(const TypeInfoPtr& identity) const
 {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     auto found = m_index.find(identity);
     return found != m_index.end() ? found->second : nullptr;
+}
+
+Type* TypeRegistry::getObjectTypeByInfo(const std::type_info& info) const
+{
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    auto found = m_plainIndex.find(&info);
+    return found != m_plainIndex.end() ? found->second : nullptr;
+}
+
+bool TypeRegistry::containsNamespace(const std::string& name) const
+{
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    return m_namespaces.count(name) > 0;
+}
+
+void TypeRegistry::addListener(Listener* listener)
+{
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    m_listeners.push_back(listener);
 }
 
 void TypeRegistry::checkDuplicate(const TypeInfoPtr& identity) const
@@ -131,14 +164,14 @@ void TypeRegistry::rebuildNameIndex() const
 
 Type* TypeRegistry::getTypeByName(std::string_view name) const
 {
+    std::shared_lock<std::shared_mutex> shared(m_mutex);
+    // Held for the look-up too: another reader may be rebuilding the index.
+    std::lock_guard<std::mutex> lock(m_nameIndexMutex);
     if (!m_nameIndexValid.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> lock(m_nameIndexMutex);
-        if (!m_nameIndexValid.load(std::memory_order_relaxed)) {
-            const unsigned revision = memberRevision();
-            rebuildNameIndex();
-            s_nameIndexRevision.store(revision, std::memory_order_relaxed);
-            m_nameIndexValid.store(true, std::memory_order_release);
-        }
+        const unsigned revision = memberRevision();
+        rebuildNameIndex();
+        s_nameIndexRevision.store(revision, std::memory_order_relaxed);
+        m_nameIndexValid.store(true, std::memory_order_release);
     }
     auto found = m_nameIndex.find(name);
     if (found != m_nameIndex.end() && !isVariant(found->second) && found->second->name() == name)
@@ -157,7 +190,9 @@ std::vector<Type*> TypeRegistry::getNamespaceTypes(const std::string& prefix)
     std::vector<Type*> result;
     if (prefix.empty())
         return result;
-    for (const auto& [key, type] : instance().m_types)
+    TypeRegistry& registry = instance();
+    std::shared_lock<std::shared_mutex> lock(registry.m_mutex);
+    for (const auto& [key, type] : registry.m_types)
         if (type->getNamespace().compare(0, prefix.size(), prefix) == 0)
             result.push_back(type);
     return result;
@@ -193,9 +228,12 @@ std::vector<Type*> TypeRegistry::getDerivedTypes(const Type* base) const
         if (recent.base == base && recent.revision == revision)
             return recent.types;
     std::vector<Type*> result;
-    for (const auto& [key, type] : m_types)
-        if (type->isDerivedFrom(base->identity()))
-            result.push_back(type);
+    {
+        std::shared_lock<std::shared_mutex> lock(m_mutex);
+        for (const auto& [key, type] : m_types)
+            if (type->isDerivedFrom(base->identity()))
+                result.push_back(type);
+    }
     DerivedTypes& slot = recentDerived[nextDerived++ % RECENT_DERIVED];
     slot = DerivedTypes{base, revision, result};
     return result;
@@ -221,6 +259,7 @@ Type* TypeRegistry::getImplementation(const TypeInfoPtr& identity) const
 
 void TypeRegistry::checkConsistency() const
 {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     for (const auto& [key, type] : m_types)
         checkDuplicate(key);
 }
@@ -230,31 +269,41 @@ void TypeRegistry::clear()
     noteMemberChange();
     m_generation.store(s_generationSeed.fetch_add(1) + 1, std::memory_order_relaxed);
     std::map<TypeInfoPtr, Type*> types;
-    types.swap(m_types);
-    m_index.clear();
-    m_plainIndex.clear();
-    m_mangledIndex.clear();
-    dropNameIndex();
-    m_voidType = nullptr;
+    {
+        std::unique_lock<std::shared_mutex> lock(m_mutex);
+        types.swap(m_types);
+        m_index.clear();
+        m_plainIndex.clear();
+        m_mangledIndex.clear();
+        dropNameIndex();
+        m_voidType.store(nullptr, std::memory_order_release);
+        m_namespaces.clear();
+        m_namespaces.insert("quarn");
+    }
+    // Destroyed unlocked: a type's members may look other types up.
     for (auto& [key, type] : types) {
         type->~Type();
         quarn::core::memory::PageAllocator::instance().free(type);
     }
-    m_namespaces.clear();
-    m_namespaces.insert("quarn");
 }
 
 void TypeRegistry::dropFoundCasters()
 {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     for (auto& [key, type] : m_types)
         type->dropFoundCasters();
-    m_hasFoundCasters = false;
+    m_hasFoundCasters.store(false, std::memory_order_relaxed);
 }
 
-void TypeRegistry::removeListener(Listener* listener) { std::erase(m_listeners, listener); }
+void TypeRegistry::removeListener(Listener* listener)
+{
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::erase(m_listeners, listener);
+}
 
 void TypeRegistry::write(std::ostream& out) const
 {
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
     for (const auto& [key, type] : m_types)
         if (!isVariant(type))
             out << type->name() << "\n";

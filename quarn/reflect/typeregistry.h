@@ -5,6 +5,7 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -17,7 +18,9 @@ namespace quarn::reflect {
 
 class Type;
 
-// Maps type identities to their Type objects, which it owns.
+// Maps type identities to their Type objects, which it owns. Worker threads
+// look types up (and may make variants) while the main thread registers:
+// the maps are read under a shared lock and changed under an exclusive one.
 class TypeRegistry
 {
 public:
@@ -41,19 +44,19 @@ public:
 
     // Finds or creates the type; a non-empty name names it.
     Type* getType(const TypeInfoPtr& identity, const std::string& name);
-    Type* getTypeByInfo(const TypeInfoPtr& identity)
-    {
-        auto found = m_index.find(identity);
-        return found != m_index.end() ? found->second : getType(identity, std::string());
-    }
+    Type* getTypeByInfo(const TypeInfoPtr& identity);
     // The type of an identity, or null; never creates one.
     Type* findType(const TypeInfoPtr& identity) const;
     Type* registerPointerType(const TypeInfoPtr& pointerIdentity, Type* referenced);
     // The first type in key order of that name that is no variant of another.
     Type* getTypeByName(std::string_view name) const;
-    Type* voidType() { return m_voidType ? m_voidType : getTypeByInfo(TypeInfoPtr::of<void>()); }
+    Type* voidType()
+    {
+        Type* type = m_voidType.load(std::memory_order_acquire);
+        return type ? type : getTypeByInfo(TypeInfoPtr::of<void>());
+    }
     static std::vector<Type*> getNamespaceTypes(const std::string& prefix);
-    bool containsNamespace(const std::string& name) const { return m_namespaces.count(name) > 0; }
+    bool containsNamespace(const std::string& name) const;
     std::vector<Type*> getDerivedTypes(const Type* base) const;
     void getImplementations(std::vector<Type*>& implementations, const Type* base) const;
     // The non-abstract derived type of highest priority, or null.
@@ -62,23 +65,19 @@ public:
     // Forgets every result of the caster search (registration calls it when
     // a new caster could change them).
     void dropFoundCasters();
-    void noteFoundCaster() { m_hasFoundCasters = true; }
-    bool hasFoundCasters() const { return m_hasFoundCasters; }
+    void noteFoundCaster() { m_hasFoundCasters.store(true, std::memory_order_relaxed); }
+    bool hasFoundCasters() const { return m_hasFoundCasters.load(std::memory_order_relaxed); }
     void clear();
 
     // The registered type of an object's run-time class (flags clear), or null.
-    Type* getObjectTypeByInfo(const std::type_info& info) const
-    {
-        auto found = m_plainIndex.find(&info);
-        return found != m_plainIndex.end() ? found->second : nullptr;
-    }
+    Type* getObjectTypeByInfo(const std::type_info& info) const;
     template <class T>
     Type* getObjectType(const T* object) const
     {
         return object ? getObjectTypeByInfo(typeid(*object)) : nullptr;
     }
 
-    void addListener(Listener* listener) { m_listeners.push_back(listener); }
+    void addListener(Listener* listener);
     void removeListener(Listener* listener);
 
     // Registers the built-in types and their conversions, once per process.
@@ -87,6 +86,7 @@ public:
     // Changes whenever types are dropped, so that cached type pointers can tell they are stale.
     unsigned generation() const { return m_generation.load(std::memory_order_relaxed); }
 
+    // Unlocked: for the main thread, which alone registers types by name.
     const std::map<TypeInfoPtr, Type*>& types() const { return m_types; }
     // The names of all types that are no variants, one per line.
     void write(std::ostream& out) const;
@@ -112,12 +112,17 @@ private:
     static TypeRegistry& create();
     static void destroy();
     void checkDuplicate(const TypeInfoPtr& identity) const;
+    // Called with the lock held exclusively.
     Type* createType(const TypeInfoPtr& identity);
     Type* scanTypeByName(std::string_view name) const;
     void rebuildNameIndex() const;
     void dropNameIndex() { m_nameIndexValid.store(false, std::memory_order_release); }
 
     static std::atomic<TypeRegistry*> s_instance;
+
+    // Guards the maps, the namespaces and the listener list. Never held
+    // while listeners are told, so that they may use the registry.
+    mutable std::shared_mutex m_mutex;
 
     std::map<TypeInfoPtr, Type*> m_types;
     // Lookup by identity is the hottest operation of the reflection system.
@@ -134,8 +139,8 @@ private:
     mutable std::mutex m_nameIndexMutex;
     std::vector<Listener*> m_listeners;
     std::set<std::string> m_namespaces;
-    Type* m_voidType = nullptr;
-    bool m_hasFoundCasters = false;
+    std::atomic<Type*> m_voidType{nullptr};
+    std::atomic<bool> m_hasFoundCasters{false};
     std::atomic<unsigned> m_generation{1};
 };
 

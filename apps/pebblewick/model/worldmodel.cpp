@@ -26,11 +26,40 @@ const WorldModel::EntityList NO_ENTITIES;
 
 constexpr std::size_t PREFETCH_AHEAD = 8;
 
-template <class T> void eraseFirst(std::vector<T>& list, const T& value)
+// Erases the first entry of the value; answers whether there was one. A
+// value known to stand once is looked for from the end, where clearing
+// takes entities from: the entry is the same.
+template <class T, class V> bool eraseFirst(std::vector<T>& list, const V& value, bool once = false)
 {
+    if (once) {
+        auto found = std::find(list.rbegin(), list.rend(), value);
+        if (found == list.rend())
+            return false;
+        list.erase(std::next(found).base());
+        return true;
+    }
     auto found = std::find(list.begin(), list.end(), value);
-    if (found != list.end())
-        list.erase(found);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}
+
+using EntryCounts = std::unordered_map<const Entity*, std::size_t>;
+
+void countEntry(EntryCounts& counts, const Entity* entity) { ++counts[entity]; }
+
+void uncountEntry(EntryCounts& counts, const Entity* entity)
+{
+    auto found = counts.find(entity);
+    if (found != counts.end() && --found->second == 0)
+        counts.erase(found);
+}
+
+bool standsOnce(const EntryCounts& counts, const Entity* entity)
+{
+    auto found = counts.find(entity);
+    return found != counts.end() && found->second == 1;
 }
 
 // Erases the map's entry for the key when it names the entity, else the
@@ -86,12 +115,13 @@ bool WorldModel::addEntity(Entity* entity)
         return false;
     const EntityRefPtr held(entity);
     // A clone carries its source's world, so only the list tells.
-    if (entity->getWorldModel() == this && std::find(m_entities.begin(), m_entities.end(), held) != m_entities.end()) {
+    if (entity->getWorldModel() == this && m_listed.count(entity)) {
         QUARN_LOG(LOG_WARNING) << "Entity '" << entity->getName() << "' is already in the world" << std::endl;
         return false;
     }
     entity->setWorldModel(this);
     m_entities.push_back(held);
+    countEntry(m_listed, entity);
     bool added = false;
     try {
         entity->addToWorld(LevelServices::current());
@@ -104,8 +134,10 @@ bool WorldModel::addEntity(Entity* entity)
     if (!added) {
         // Its own entry, which need not be the last when it added others.
         auto found = std::find(m_entities.rbegin(), m_entities.rend(), held);
-        if (found != m_entities.rend())
+        if (found != m_entities.rend()) {
             m_entities.erase(std::next(found).base());
+            uncountEntry(m_listed, entity);
+        }
         entity->setWorldModel(nullptr);
         return false;
     }
@@ -120,6 +152,7 @@ bool WorldModel::addEntity(Entity* entity)
     if (entity->getBody())
         m_bodyMap[entity->getBody()] = entity;
     m_activationList->push_back(entity);
+    countEntry(m_filed, entity);
     if (entity->identifier() == entitytypes::CRYSTAL && entity->getBodyBehavior() == Entity::BO_DYNAMIC)
         m_performator->addDynamicCrystal(entity);
     entity->addPropertyChangeListener(m_propertyChangeListener.get());
@@ -134,7 +167,7 @@ void WorldModel::removeEntity(Entity* entity)
     if (!entity)
         return;
     const EntityRefPtr held(entity);
-    if (std::find(m_entities.begin(), m_entities.end(), held) == m_entities.end())
+    if (!m_listed.count(entity))
         return;
     const quarn::objects::NodeRefPtr node(entity->getNode());
     const quarn::physics::BodyRefPtr body(entity->getBody());
@@ -148,9 +181,8 @@ void WorldModel::removeEntity(Entity* entity)
     entity->removePropertyChangeListener(m_propertyChangeListener.get());
     if (contains(asUpdateable(entity)))
         removeUpdateable(asUpdateable(entity));
-    auto found = std::find(m_entities.begin(), m_entities.end(), held);
-    if (found != m_entities.end())
-        m_entities.erase(found);
+    if (eraseFirst(m_entities, held, standsOnce(m_listed, entity)))
+        uncountEntry(m_listed, entity);
     entity->setWorldModel(nullptr);
     const std::vector<WorldModelListener*> listeners = m_listeners;
     for (WorldModelListener* listener : listeners)
@@ -159,13 +191,15 @@ void WorldModel::removeEntity(Entity* entity)
         eraseEntry<const quarn::objects::Node*>(m_nodeMap, node.get(), entity);
     if (body)
         eraseEntry<const quarn::physics::Body*>(m_bodyMap, body.get(), entity);
+    const bool filedOnce = standsOnce(m_filed, entity);
     auto typeList = m_typeLists.find(entity->identifier().code());
     if (typeList != m_typeLists.end())
-        eraseFirst(typeList->second, entity);
+        eraseFirst(typeList->second, entity, filedOnce);
     // Only its own entry (filed under the id it had when added): another
     // entity with the same id keeps its own.
     eraseEntry<std::uint32_t>(m_idMap, entity->getId(), entity);
-    eraseFirst(*m_activationList, entity);
+    if (eraseFirst(*m_activationList, entity, filedOnce))
+        uncountEntry(m_filed, entity);
     m_performator->removeDynamicCrystal(entity);
     const std::vector<quarn::core::RefPtr<Trigger>> triggers = m_triggers;
     for (const quarn::core::RefPtr<Trigger>& trigger : triggers)
@@ -178,8 +212,10 @@ void WorldModel::removeAllEntities()
         const EntityRefPtr last = m_entities.back();
         removeEntity(last.get());
         // An entity that cannot be found again would loop for ever.
-        if (!m_entities.empty() && m_entities.back() == last)
+        if (!m_entities.empty() && m_entities.back() == last) {
             m_entities.pop_back();
+            uncountEntry(m_listed, last.get());
+        }
     }
 }
 
@@ -317,9 +353,11 @@ void WorldModel::restore(WorldModelBackup* backup)
     for (const EntityRefPtr& entity : m_entities)
         if (entity->getResetBehavior() == Entity::RB_RESET || entity->getResetBehavior() == Entity::RB_REMOVE)
             reset.push_back(entity);
-    for (const EntityRefPtr& entity : reset)
-        if (entity->getWorldModel() == this)
-            removeEntity(entity.get());
+    // Last first, as clearing takes them: each leaves from the end of the
+    // lists instead of moving all the others down. What stays is the same.
+    for (auto entity = reset.rbegin(); entity != reset.rend(); ++entity)
+        if ((*entity)->getWorldModel() == this)
+            removeEntity(entity->get());
     for (const EntityRefPtr& saved : backup->getEntities()) {
         const EntityRefPtr fresh(saved->clone());
         addEntity(fresh.get());

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "apps/pebblewick/model/entity.h"
@@ -104,6 +105,12 @@ private:
     quarn::core::ClonePtr<Performator> m_performator;
     quarn::core::ClonePtr<EntityPropertyChangeListener> m_propertyChangeListener;
     std::vector<EntityRefPtr> m_entities;
+    // How often each entity stands in `entities`, and in its type list and
+    // the activation list (filed in both together). An entity added again to
+    // a world it left can stand twice; one that stands once is looked for
+    // from the end, where clearing takes entities from.
+    std::unordered_map<const Entity*, std::size_t> m_listed;
+    std::unordered_map<const Entity*, std::size_t> m_filed;
     std::vector<quarn::core::RefPtr<Trigger>> m_triggers;
     std::vector<WorldModelBackupRefPtr> m_backups;
     std::map<const quarn::objects::Node*, Entity*> m_nodeMap;

@@ -145,9 +145,7 @@ void BulletSpace::destroyWorld()
     for (const quarn::physics::JointRefPtr& joint : joints)
         removeJoint(joint.get());
     QUARN_LOG(LOG_TRACE) << "Destroying Bodies" << std::endl;
-    const BodyList bodies = getBodies();
-    for (const quarn::physics::BodyRefPtr& body : bodies)
-        removeBody(body.get());
+    removeBodiesInOrder(BodyList(getBodies()));
     QUARN_LOG(LOG_TRACE) << "Destroying Bullet space" << std::endl;
     if (m_world) {
         const std::vector<BulletWorldListener*> listeners = m_worldListeners;

@@ -454,13 +454,20 @@ void Terrain::clearInfluences()
 
 void Terrain::markSplatDirty(const TerrainBrush* brush, int column, int row, bool create)
 {
-    TerrainPatch* patch = getPatch(column / int(PATCH_CELLS), row / int(PATCH_CELLS));
-    if (!patch)
-        return;
-    if (create)
-        patch->addSplat(brush);
-    else
-        patch->markSplatDirty(brush);
+    // A patch's splat fades each cell out over half a cell, and so reads the
+    // ring of cells around its own: a cell on its edge counts for the
+    // neighbour beyond that edge too.
+    const int cells = int(PATCH_CELLS);
+    for (int patchRow = std::max(0, (row - 1) / cells); patchRow <= (row + 1) / cells; ++patchRow)
+        for (int patchColumn = std::max(0, (column - 1) / cells); patchColumn <= (column + 1) / cells; ++patchColumn) {
+            TerrainPatch* patch = getPatch(patchColumn, patchRow);
+            if (!patch)
+                continue;
+            if (create)
+                patch->addSplat(brush);
+            else
+                patch->markSplatDirty(brush);
+        }
 }
 
 void Terrain::setInfluence(TerrainBrush&, int, int, float, bool) {}

@@ -106,8 +106,8 @@ private:
     void createPatches();
     void clearInfluences();
     void markPatches(std::uint32_t bits);
-    // The brush's splat in the patch holding the cell must be rebuilt; with
-    // `create`, the patch makes one when it has none.
+    // The brush's splat in every patch that draws the cell must be rebuilt;
+    // with `create`, a patch makes one when it has none.
     void markSplatDirty(const TerrainBrush* brush, int column, int row, bool create = false);
     // Unit 1 of a patch and of its brush splats.
     void applyDetailTexture(TerrainPatch& patch);

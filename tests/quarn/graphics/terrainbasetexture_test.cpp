@@ -197,28 +197,30 @@ protected:
 TEST_F(TerrainLightingTest, LightMapsFollowTheLightingKind)
 {
     const HeightMap map = ridge();
-    // Texel (x, y) stands for world (x - 4, y - 4).
+    // Texel (x, y) stands for world (x - 4, 3 - y): the top row lies along
+    // the far edge, as the patches draw it.
     m_texture->setLighting(TerrainBaseTexture::LIGHT_DIRECT);
     m_texture->compose(&map);
     ASSERT_NE(m_texture->getLightMap(), nullptr);
-    EXPECT_NEAR(grey(0, 0), directGrey(-4, -4), 1);
-    EXPECT_NEAR(grey(7, 0), directGrey(3, -4), 1);
+    EXPECT_NEAR(grey(0, 7), directGrey(-4, -4), 1);
+    EXPECT_NEAR(grey(7, 7), directGrey(3, -4), 1);
+    EXPECT_NEAR(grey(0, 0), directGrey(-4, 3), 1);
     // The composed white is multiplied by the light.
-    EXPECT_NEAR(texel(0, 0)[0], 255 * directGrey(-4, -4) / 256, 1);
+    EXPECT_NEAR(texel(0, 7)[0], 255 * directGrey(-4, -4) / 256, 1);
 
     // Behind the ridge only the ambient light is left; beyond it the light
     // is direct.
     m_texture->setLighting(TerrainBaseTexture::LIGHT_SHADOW);
     m_texture->compose(&map);
-    EXPECT_EQ(grey(0, 0), 51);
-    EXPECT_NEAR(grey(7, 0), directGrey(3, -4), 1);
+    EXPECT_EQ(grey(0, 7), 51);
+    EXPECT_NEAR(grey(7, 7), directGrey(3, -4), 1);
 
     // Slope light: flat ground is fully lit; ground rising towards the light
     // by a unit or more keeps the ambient light.
     m_texture->setLighting(TerrainBaseTexture::LIGHT_SLOPE);
     m_texture->compose(&map);
-    EXPECT_EQ(grey(0, 0), 255);
-    EXPECT_EQ(grey(5, 4), 51);
+    EXPECT_EQ(grey(0, 7), 255);
+    EXPECT_EQ(grey(5, 3), 51);
 
     // A global light map is applied as it stands, not recomputed.
     Image* kept = m_texture->getLightMap();

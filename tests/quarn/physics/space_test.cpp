@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "quarn/objects/node.h"
 #include "quarn/physics/nullspace.h"
@@ -93,6 +94,44 @@ TEST(SpaceJointsTest, RemovingABodyTakesItsJointsOutOfTheSpaceAndBothLists)
     EXPECT_EQ(ab->destroys, 1);
     space.removeAllBodies();
     EXPECT_TRUE(space.getJoints().empty());
+}
+
+// Clearing takes the first body of the list each time: the bodies go first
+// to last, and one added while they go leaves after them.
+TEST(SpaceClearingTest, BodiesLeaveFirstToLastAndThoseAddedMeanwhileAfterThem)
+{
+    class OrderSpace : public NullSpace
+    {
+    public:
+        void removeBody(Body* body) override
+        {
+            if (containsBody(body))
+                removed.push_back(body);
+            if (body == trigger)
+                for (const BodyRefPtr& late : lateBodies)
+                    addBody(late.get());
+            NullSpace::removeBody(body);
+        }
+        std::vector<Body*> removed;
+        Body* trigger = nullptr;
+        std::vector<BodyRefPtr> lateBodies;
+    };
+    quarn::core::RefPtr<OrderSpace> space = new OrderSpace;
+    std::vector<BodyRefPtr> bodies;
+    for (int i = 0; i < 5; ++i) {
+        bodies.push_back(space->createBody());
+        space->addBody(bodies.back().get());
+    }
+    space->lateBodies = {space->createBody(), space->createBody()};
+    space->trigger = bodies[1].get();
+    space->removeAllBodies();
+    const std::vector<Body*> expected = {bodies[0].get(), bodies[1].get(), bodies[2].get(), bodies[3].get(),
+        bodies[4].get(), space->lateBodies[0].get(), space->lateBodies[1].get()};
+    EXPECT_EQ(space->removed, expected);
+    EXPECT_TRUE(space->getBodies().empty());
+    for (const BodyRefPtr& body : bodies)
+        EXPECT_EQ(body->getSpace(), nullptr);
+    space->trigger = nullptr;
 }
 
 TEST_F(SpaceTest, AddNodeReusesTheNodesBodyAndAnswersNullWithoutAVisual)

@@ -198,6 +198,71 @@ TEST_F(WorldModelTest, RestoresNameABackupOnTheStack)
     EXPECT_EQ(world->getBackups()[0].get(), first);
 }
 
+// An entity added again to a world it left while that world still lists it
+// stands there twice: leaving takes its first entry from every list, and
+// clearing or restoring leave the lists as they always did.
+TEST_F(WorldModelTest, AnEntityStandingTwiceLeavesItsFirstEntryFirst)
+{
+    const auto listed = [this] {
+        std::vector<Entity*> entities;
+        for (const EntityRefPtr& entity : world->getEntities())
+            entities.push_back(entity.get());
+        return std::make_tuple(entities, world->getEntitiesOfType(TestEntity::IDENTIFIER), world->getActivationList());
+    };
+    const auto twice = [this](WorldModel& other) {
+        RefPtr<TestEntity> a = new TestEntity, b = new TestEntity, c = new TestEntity;
+        world->addEntity(a.get());
+        world->addEntity(b.get());
+        other.addEntity(b.get());
+        world->addEntity(c.get());
+        world->addEntity(b.get());
+        return std::vector<Entity*>{a.get(), b.get(), c.get()};
+    };
+    using Lists = std::vector<Entity*>;
+    {
+        WorldModel other(&stage.space());
+        const std::vector<Entity*> e = twice(other);
+        EXPECT_EQ(listed(), std::make_tuple(Lists{e[0], e[1], e[2], e[1]}, Lists{e[0], e[1], e[2], e[1]},
+                                            Lists{e[0], e[1], e[2], e[1]}));
+        world->removeEntity(e[1]);
+        EXPECT_EQ(listed(), std::make_tuple(Lists{e[0], e[2], e[1]}, Lists{e[0], e[2], e[1]}, Lists{e[0], e[2], e[1]}));
+        world->removeAllEntities();
+        EXPECT_EQ(listed(), std::make_tuple(Lists{}, Lists{}, Lists{}));
+    }
+    {
+        WorldModel other(&stage.space());
+        const std::vector<Entity*> e = twice(other);
+        // The second entry of b is all a restore leaves of them.
+        world->restore(world->backup());
+        const auto [now, typed, activated] = listed();
+        ASSERT_EQ(now.size(), 5u);
+        EXPECT_EQ(now[0], e[1]);
+        EXPECT_EQ(typed, now);
+        EXPECT_EQ(activated, now);
+        world->removeAllEntities();
+    }
+}
+
+// A restore takes the entities to reset out last first, as clearing does,
+// and keeps the others where they stand.
+TEST_F(WorldModelTest, ARestoreTakesTheResetEntitiesOutLastFirst)
+{
+    RefPtr<Statical> a = addStatical("a", Entity::RB_RESET);
+    RefPtr<Statical> kept = addStatical("kept", Entity::RB_KEEP);
+    RefPtr<Statical> b = addStatical("b", Entity::RB_RESET);
+    RefPtr<Statical> debris = addStatical("debris", Entity::RB_REMOVE);
+    WorldModelBackup* saved = world->backup();
+    RecordingListener listener;
+    world->addListener(&listener);
+    world->restore(saved);
+    EXPECT_EQ(listener.removed, (std::vector<Entity*>{debris.get(), b.get(), a.get()}));
+    std::vector<std::string> names;
+    for (const EntityRefPtr& entity : world->getEntities())
+        names.push_back(entity->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "a", "b"}));
+    world->removeListener(&listener);
+}
+
 TEST_F(WorldModelTest, ShutdownEmptiesTheWorldAndNamesWhatIsStillHeld)
 {
     RefPtr<Statical> held = addStatical("held", Entity::RB_RESET);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/pixelformat.h"
+#include "quarn/graphics/terrainbasetexture.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/math/quaternion.h"
 #include "quarn/scene/terrain/terrain.h"
@@ -95,6 +97,39 @@ TEST_F(TerrainGLTest, TheBaseTextureSpansTheWholeTerrain)
     expectNear(ground(16, 16), {0, 255, 0});
     expectNear(ground(-16, -16), {0, 0, 255});
     expectNear(ground(16, -16), {255, 255, 0});
+}
+
+TEST_F(TerrainGLTest, AComposedBaseTextureLaysEachLayerOverItsOwnGround)
+{
+    // The far half (z > 0) stands 4 units high; red belongs to the low
+    // ground, blue to the high.
+    std::vector<float> heights(65 * 65, 0.0f);
+    for (int row = 33; row < 65; ++row)
+        std::fill_n(heights.begin() + row * 65, 65, 4.0f);
+    m_terrain->setHeights(heights.data());
+    auto layer = [](std::uint8_t r, std::uint8_t b, float height) {
+        std::vector<std::uint8_t> rgb;
+        for (int i = 0; i < 9; ++i)
+            rgb.insert(rgb.end(), {r, 0, b});
+        quarn::graphics::TerrainBaseTextureComponent component;
+        component.image = new quarn::graphics::Image(rgb.data(), 3, 3, quarn::graphics::PixelFormat::RGB888);
+        component.minHeight = height - 0.5f;
+        component.maxHeight = height + 0.5f;
+        component.heightFade = 0.5f;
+        component.scale = 0.5f;
+        return component;
+    };
+    quarn::graphics::TerrainBaseTextureRefPtr texture(new quarn::graphics::TerrainBaseTexture);
+    texture->components() = {layer(255, 0, 0.0f), layer(0, 255, 4.0f)};
+    texture->create(16, 16, quarn::graphics::PixelFormat::RGBA8888, 0);
+    texture->compose(m_terrain.get());
+    m_terrain->setBaseTexture(texture.get());
+    draw();
+    for (float x : {-16.0f, 0.0f, 16.0f}) {
+        SCOPED_TRACE(x);
+        expectNear(ground(x, 14), {0, 0, 255});
+        expectNear(ground(x, -16), {255, 0, 0});
+    }
 }
 
 TEST_F(TerrainGLTest, TheDetailTextureRepeatsAtItsScale)

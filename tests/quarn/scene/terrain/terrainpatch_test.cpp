@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <sstream>
@@ -181,6 +182,59 @@ TEST_F(TerrainPatchTest, SplatsPaintTheBrushWhereItHasWeight)
     copy = nullptr;
     terrain = nullptr;
     EXPECT_EQ(TerrainSplat::pooled(), before);
+}
+
+// A cell on a patch's edge fades out over half a cell into the neighbour
+// beyond that edge: that neighbour paints the brush too, and forgets it
+// again when the weight goes.
+TEST_F(TerrainPatchTest, ABrushOnAPatchEdgeReachesTheNeighbourBeyondIt)
+{
+    struct Case
+    {
+        int column, row;
+        std::vector<std::pair<int, int>> painted;
+    };
+    const Case cases[] = {
+        {40, 40, {{1, 1}}},
+        {63, 40, {{1, 1}, {2, 1}}},
+        {64, 40, {{1, 1}, {2, 1}}},
+        {40, 31, {{1, 0}, {1, 1}}},
+        {63, 63, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+        {95, 95, {{2, 2}}},
+        {0, 0, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << ", " << c.row);
+        RefPtr<Terrain> terrain = make(96, 97, [](int, int) { return 0.0f; });
+        TerrainBrush brush;
+        terrain->addInfluence(brush, c.column, c.row, 1.0f);
+        std::vector<std::pair<int, int>> painted;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                if (!terrain->getPatch(column, row)->splats().empty())
+                    painted.emplace_back(column, row);
+        EXPECT_EQ(painted, c.painted);
+    }
+
+    RefPtr<Terrain> terrain = make(96, 97, [](int, int) { return 0.0f; });
+    TerrainBrush brush;
+    // Cell 63 is the last column of the middle patch and the ring cell
+    // before the right patch's first texels.
+    terrain->addInfluence(brush, 63, 40, 1.0f);
+    TerrainPatch* right = terrain->getPatch(2, 1);
+    ASSERT_EQ(right->splats().size(), 1u);
+    right->updateMeshIfDirty();
+    const TerrainSplat& splat = *right->splats().front();
+    auto alphaAt = [&](int row, int column) { return int(splat.alpha->getPixel(column, 63 - row)[3]); };
+    // Row 40 is row 8 of the patch: texels 16 and 17. The first texel lies
+    // a cell from the ring cell's centre, the second one and a half.
+    EXPECT_EQ(alphaAt(16, 0), 86);
+    EXPECT_EQ(alphaAt(16, 1), 33);
+    EXPECT_EQ(alphaAt(16, 2), 0);
+    terrain->addInfluence(brush, 63, 40, -1.0f);
+    EXPECT_TRUE(splat.dirty);
+    right->updateMeshIfDirty();
+    EXPECT_EQ(alphaAt(16, 0), 0);
 }
 
 TEST_F(TerrainPatchTest, DumpListsEachSplatWithItsTextures)
