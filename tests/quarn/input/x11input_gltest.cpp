@@ -449,6 +449,10 @@ protected:
     {
         pump();
         frame();
+        // The frame puts the pointer back in the middle through the manager's
+        // connection; that must happen before the next fake input of the
+        // other connection, or the two cancel out.
+        XSync(connection(), False);
         const MouseState& state = mouse->mouseState();
         seen.push_back({state.m_buttonStates[0], state.m_relativeAxisStates[0], state.m_relativeAxisStates[1]});
     }
@@ -491,8 +495,9 @@ TEST_F(X11DragFixture, MotionWhileAButtonIsHeldArrivesOnce)
     EXPECT_EQ(drag(), EXPECTED);
 }
 
-// Off for now: under 2.0 the motion that comes in the same frame as the
-// press still reads as none; the frames after it are right.
+// Off for now: about one run in two the press on the second connection's
+// window never reaches the manager, for a reason not yet found; when it
+// does, the drag reads as expected.
 TEST_F(X11DragFixture, DISABLED_UnderXInput20ThePointersMotionStandsInWhileAButtonIsHeld)
 {
     useOwnConnection(0);
