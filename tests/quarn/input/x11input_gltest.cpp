@@ -464,6 +464,7 @@ protected:
         for (int attempt = 0; attempt < 5; ++attempt) {
             XMoveWindow(display, window, 900, 700);
             XRaiseWindow(display, window);
+            XSync(display, False); // moved before the manager's connection puts the pointer on it
             manager->setRelativeMouse(true);
             pump();
             frame();
@@ -495,10 +496,7 @@ TEST_F(X11DragFixture, MotionWhileAButtonIsHeldArrivesOnce)
     EXPECT_EQ(drag(), EXPECTED);
 }
 
-// Off for now: about one run in two the press on the second connection's
-// window never reaches the manager, for a reason not yet found; when it
-// does, the drag reads as expected.
-TEST_F(X11DragFixture, DISABLED_UnderXInput20ThePointersMotionStandsInWhileAButtonIsHeld)
+TEST_F(X11DragFixture, UnderXInput20ThePointersMotionStandsInWhileAButtonIsHeld)
 {
     useOwnConnection(0);
     ASSERT_EQ(manager->xinputMinorVersion(), 0);
