@@ -449,6 +449,10 @@ protected:
     {
         pump();
         frame();
+        // The frame puts the pointer back in the middle through the manager's
+        // connection; that must happen before the next fake input of the
+        // other connection, or the two cancel out.
+        XSync(connection(), False);
         const MouseState& state = mouse->mouseState();
         seen.push_back({state.m_buttonStates[0], state.m_relativeAxisStates[0], state.m_relativeAxisStates[1]});
     }
@@ -460,6 +464,7 @@ protected:
         for (int attempt = 0; attempt < 5; ++attempt) {
             XMoveWindow(display, window, 900, 700);
             XRaiseWindow(display, window);
+            XSync(display, False); // moved before the manager's connection puts the pointer on it
             manager->setRelativeMouse(true);
             pump();
             frame();
