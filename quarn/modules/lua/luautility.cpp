@@ -10,7 +10,7 @@
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
-#include "quarn/modules/lua/luafunctionwrapper.h"
+#include "quarn/modules/lua/luaregistryreference.h"
 #include "quarn/modules/lua/luascriptmessagehandler.h"
 #include "quarn/modules/lua/luastatelimits.h"
 
@@ -60,11 +60,11 @@ void closeState(lua_State* state)
     // there must not count down a state that is going anyway.
     lua_pushboolean(state, 1);
     lua_setfield(state, LUA_REGISTRYINDEX, CLOSING_KEY);
-    // Engine objects that outlive the state keep empty callbacks; wrappers
-    // made while the collectors run are emptied after them.
-    LuaFunctionWrapper::forgetState(state);
+    // Engine objects that outlive the state keep empty callbacks and tables;
+    // references made while the collectors run are emptied after them.
+    LuaRegistryReference::forgetState(state);
     closeLimitedState(state);
-    LuaFunctionWrapper::forgetState(state);
+    LuaRegistryReference::forgetState(state);
     --s_openStates;
 }
 
