@@ -12,20 +12,6 @@ namespace {
 
 bool s_collectAfterCalls = true;
 
-// Holds the state open while its function runs: the call may drop every
-// other holder.
-class StateHold
-{
-public:
-    explicit StateHold(lua_State* state) : m_state(state) { addLuaStateReference(state); }
-    ~StateHold() { releaseLuaState(m_state); }
-    StateHold(const StateHold&) = delete;
-    StateHold& operator=(const StateHold&) = delete;
-
-private:
-    lua_State* m_state;
-};
-
 // Restores the stack height, then collects, however the call ends.
 class CallCleanup
 {
@@ -83,7 +69,7 @@ void LuaFunctionWrapper::call(const quarn::reflect::Value* arguments, int count)
         return;
     // The call may close the state and empty this wrapper, or destroy it.
     lua_State* state = getState();
-    StateHold hold(state);
+    LuaStateHold hold(state);
     StackRestore restore(state);
     push(state);
     callProtected(state, arguments, count, nullptr);

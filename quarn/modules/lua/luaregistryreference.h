@@ -44,4 +44,23 @@ private:
     int m_none;
 };
 
+// Refers to a state alone, without holding it or any of its values; emptied
+// as the state closes.
+class LuaStateLink : public LuaRegistryReference
+{
+public:
+    LuaStateLink() : LuaRegistryReference(NO_VALUE) {}
+
+    void link(lua_State* state)
+    {
+        drop();
+        if (state)
+            attach(state);
+    }
+    void unlink() { drop(); }
+
+private:
+    static constexpr int NO_VALUE = -2;
+};
+
 } // namespace quarn::lua

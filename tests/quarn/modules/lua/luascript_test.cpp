@@ -131,8 +131,29 @@ TEST_F(LuaScriptTest, ScriptsMadeFromLuaShareTheState)
 {
     run("other = createSharedLuaScript(); other:loadFile('scripts/other.lua'); other:run()");
     EXPECT_EQ(number("fromOther()"), 5);
+    EXPECT_EQ(getLuaStateReferenceCount(state()), 1) << "a script Lua made does not hold the state";
     run("other = nil; collectgarbage()");
-    EXPECT_EQ(getLuaStateReferenceCount(state()), 1) << "the collected script let go of the state: the fixture's script is left";
+    EXPECT_EQ(getLuaStateReferenceCount(state()), 1);
+}
+
+// The state keeps the scripts it made in its globals: were they holders of
+// the state, neither would ever go.
+TEST_F(LuaScriptTest, ScriptsLuaMadeAndKeepsLetTheStateClose)
+{
+    const int states = openLuaStateCount();
+    LuaScriptRefPtr script = scriptFrom("k = createSharedLuaScript()\n"
+                                        "loaded = k:createSharedLuaScript('scripts/other.lua')\n");
+    script->run();
+    EXPECT_EQ(getLuaStateReferenceCount(script->getState()), 1);
+    lua_getfield(script->getState(), LUA_GLOBALSINDEX, "loaded");
+    LuaScriptRefPtr kept(getValue(script->getState(), -1).getPointer<LuaScript>());
+    lua_pop(script->getState(), 1);
+    EXPECT_TRUE(kept->isDefined("fromOther")) << "it works while its state lives";
+    script = nullptr;
+    EXPECT_EQ(openLuaStateCount(), states);
+    EXPECT_EQ(kept->getState(), nullptr) << "a script held outside lost its closed state";
+    EXPECT_FALSE(kept->isDefined("fromOther"));
+    EXPECT_TRUE(kept->call("fromOther", {}).empty());
 }
 
 TEST_F(LuaScriptTest, FunctionWrappers)
