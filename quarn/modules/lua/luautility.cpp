@@ -251,7 +251,12 @@ int loadSourceChunk(lua_State* state, const char* data, std::size_t size, const 
         lua_pushfstring(state, "%s: precompiled chunks are not accepted", chunkName && *chunkName ? chunkName : "?");
         return LUA_ERRSYNTAX;
     }
-    return luaL_loadbuffer(state, data, size, chunkName);
+    // lua_load catches its own errors, memory ones included: the ceiling may
+    // hold even inside a binding's body, where growth is otherwise let pass.
+    const bool deferred = deferMemoryErrors(state, false);
+    const int status = luaL_loadbuffer(state, data, size, chunkName);
+    deferMemoryErrors(state, deferred);
+    return status;
 }
 
 int loadSourceFile(lua_State* state, const char* path)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -13,10 +14,27 @@
 #include "tests/quarn/modules/lua/luafixture.h"
 #include "tests/support/scratchdirectory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace quarn::lua::test {
 namespace {
 
 namespace fs = std::filesystem;
+using quarn::reflect::Value;
+
+// Bytes the process's allocator has handed out and not yet taken back.
+std::size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 // An asset root and a user data folder with a file each, and a file outside
 // both, with links from inside the root to the outside.
@@ -235,6 +253,28 @@ TEST_F(LuaSandboxTest, AStateStaysBelowItsMemoryCeiling)
     LuaScriptRefPtr unlimited(new LuaScript);
     unlimited->loadString("local t = {} for i = 1, 1000 do t[i] = string.rep('x', 10000) .. i end\n", "free.lua");
     EXPECT_NO_THROW(unlimited->run());
+}
+
+// A binding whose result takes the state far above its ceiling: Lua may
+// raise the memory error only once the binding's frames are gone, or what
+// they held (the result, the arguments' copies) would leak.
+TEST_F(LuaSandboxTest, AResultFarAboveTheCeilingFailsOnlyAtTheBindingsBoundary)
+{
+    const std::size_t limit = std::size_t(4) << 20;
+    setScriptMemoryLimit(limit);
+    LuaScriptRefPtr script(new LuaScript);
+    script->loadString("w = quarn.luatest.Widget('w', 1)\n"
+                       "function greet(whom) local ok, err = pcall(w.greet, w, whom) return tostring(err) end\n",
+                       "large.lua");
+    script->run();
+    // Passed in from the engine, where the ceiling does not apply.
+    const Value whom(std::string(3 << 20, 'x'));
+    EXPECT_TRUE(contains(script->call("greet", {whom}).getValue<std::string>(), "not enough memory"));
+    const std::size_t before = heapInUse();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(contains(script->call("greet", {whom}).getValue<std::string>(), "not enough memory"));
+    EXPECT_LT(heapInUse(), before + limit) << "each failed call left its frames' objects behind";
+    EXPECT_TRUE(contains(script->call("greet", {Value(std::string("you"))}).getValue<std::string>(), "w greets you"));
 }
 
 // The ceiling reached inside each kind of binding call, at every few bytes
