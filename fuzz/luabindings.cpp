@@ -85,6 +85,8 @@ const Target TARGETS[] = {
     {"return dofile($P)", true},
     {"return assert(loadfile($P))", true},
     {"return createSharedLuaScript():loadFile($P)", true},
+    {"return quarn.luatest.Vault($P)", true},
+    {"return v.files:add($P)", true},
     {"return quarn.logic.Script.loadFromFile($P)", true},
     {"return quarn.io.FilePath.pathExists($P)", true},
     {"return require('linkdir.secret')", true},

@@ -171,10 +171,8 @@ void Visual::raiseFlag(std::uint32_t bits)
 
 void Visual::notifyChange()
 {
-    // A listener may leave the list while it is told; tell a copy.
-    const std::vector<VisualBoundingVolumeListener*> listeners = m_listeners.copy();
-    for (VisualBoundingVolumeListener* listener : listeners)
-        listener->visualChanged(this);
+    // A listener may take others off the list, and delete them, while it is told.
+    m_listeners.tell([this](VisualBoundingVolumeListener* listener) { listener->visualChanged(this); });
     for (const SubMeshRefPtr& subMesh : m_subMeshes)
         subMesh->setBoundsDirty(true);
 }

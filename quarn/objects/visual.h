@@ -8,6 +8,7 @@
 #include "quarn/core/controllable.h"
 #include "quarn/core/defaultobservable.h"
 #include "quarn/core/dumpable.h"
+#include "quarn/core/listenerlist.h"
 #include "quarn/core/named.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
@@ -17,7 +18,7 @@
 #include "quarn/math/ray.h"
 #include "quarn/objects/intersectionoctree.h"
 #include "quarn/objects/submesh.h"
-#include "quarn/objects/visuallisteners.h"
+#include "quarn/objects/visualboundingvolumelistener.h"
 #include "quarn/scene/intersection.h"
 
 namespace quarn::graphics {
@@ -166,7 +167,7 @@ private:
     std::uint32_t m_flags = FLAG_MESH_DIRTY;
     quarn::core::RefPtr<quarn::graphics::Material> m_material;
     SubMeshList m_subMeshes;
-    VisualListeners m_listeners;
+    quarn::core::ListenerList<VisualBoundingVolumeListener> m_listeners;
     std::unique_ptr<VertexBufferListener> m_vertexBufferListener;
     std::vector<Triangle> m_triangleList;
     bool m_triangleListBuilt = false;

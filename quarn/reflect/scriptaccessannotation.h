@@ -16,8 +16,9 @@ namespace quarn::reflect {
 //
 // On a type: hidden() keeps the whole class away, hidden({"a", "b"}) the
 // named methods and properties; paths({"load"}) marks the named members whose
-// text arguments are file or folder names; readOnly({"name"}) lets scripts
-// read the named properties but never write them. On a property
+// text arguments are file or folder names, and the name CONSTRUCTORS stands
+// for the type's constructors (paths({CONSTRUCTORS, "load"})); readOnly({"name"})
+// lets scripts read the named properties but never write them. On a property
 // (annotateProperty): hidden() keeps that property away, paths() marks its
 // value as a file name, readOnly() keeps scripts from writing it.
 class ScriptAccessAnnotation : public Annotation
@@ -29,6 +30,9 @@ public:
         RULE_PATHS,
         RULE_READ_ONLY
     };
+
+    // Names every constructor of the type in a list of members.
+    static constexpr const char* CONSTRUCTORS = "()";
 
     ScriptAccessAnnotation(Rule rule, std::initializer_list<const char*> members) : m_rule(rule)
     {

@@ -39,6 +39,19 @@ const quarn::reflect::LinkAnnotation* findLinkAnnotation(const quarn::reflect::P
     return annotation;
 }
 
+// Takes back a link to one object.
+void clearLink(const quarn::reflect::Property& property, const Value& object)
+{
+    try {
+        property.setValue(object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
+    } catch (const std::exception&) {
+        // The counted null needs RefCounted reflected to reach the setter's
+        // own pointer type; an empty value reaches pointer and
+        // reference-counting pointer parameters as null without any cast.
+        property.setValue(object, Value());
+    }
+}
+
 } // namespace
 
 bool isSerializableType(const Type* type)
@@ -218,12 +231,13 @@ void LoadToken::breakResolvedLinks(const std::vector<Value>& values)
                 continue;
             ContainerAccess access = ContainerAccess::find(*property, object);
             if (!access.annotation)
-                property->setValue(object, Value(static_cast<quarn::core::RefCounted*>(nullptr)));
+                clearLink(*property, object);
             else if (quarn::reflect::ElementRemover* remover = access.annotation->elementRemover())
                 access.isMap() && !keyOf(link).empty() ? remover->remove(access.target, keyOf(link))
                                                        : remover->remove(access.target, target);
         } catch (const std::exception& e) {
-            QUARN_LOG(LOG_DEBUG) << "Could not undo link '" << link.propertyName << "': " << e.what() << std::endl;
+            // A link left in place may keep a cycle of loaded objects alive.
+            QUARN_LOG(LOG_WARNING) << "Could not undo link '" << link.propertyName << "': " << e.what() << std::endl;
         }
     }
     m_resolved.clear();

@@ -102,14 +102,18 @@ class Vault : public quarn::core::RefCounted
 {
 public:
     static inline int drilled = 0;
+    Vault() = default;
+    explicit Vault(const std::string& file) : m_file(file) {}
     std::string open(const std::string& path) const { return "opened " + path; }
     void drill() const { ++drilled; }
     int getCombination() const { return 1234; }
     const std::string& getFile() const { return m_file; }
     void setFile(const std::string& file) { m_file = file; }
+    std::vector<std::string>& files() { return m_files; }
 
 private:
     std::string m_file;
+    std::vector<std::string> m_files;
 };
 
 // A class kept from scripts altogether.
@@ -180,18 +184,26 @@ inline void registerTypes()
     Reflector<Shape>("quarn::luatest::Shape").method("corners", &Shape::corners);
 
     using quarn::reflect::ScriptAccessAnnotation;
-    Reflector<Vault>("quarn::luatest::Vault")
-        .base<quarn::core::RefCounted>()
+    Reflector<Vault> vault("quarn::luatest::Vault");
+    vault.base<quarn::core::RefCounted>()
         .constructor<>()
+        .constructor<const std::string&>({"file"})
         .method("open", &Vault::open)
         .method("drill", &Vault::drill)
         .property("combination", &Vault::getCombination)
         .annotateProperty(ScriptAccessAnnotation::hidden())
         .annotate(ScriptAccessAnnotation::hidden({"drill"}))
-        .annotate(ScriptAccessAnnotation::paths({"open"}))
+        .annotate(ScriptAccessAnnotation::paths({ScriptAccessAnnotation::CONSTRUCTORS, "open"}))
         .property("file", &Vault::getFile, &Vault::setFile)
         .annotateProperty(ScriptAccessAnnotation::paths())
         .refPtr();
+    using Files = quarn::reflect::MethodContainerGetter<Vault, std::vector<std::string>>;
+    vault.property("files", &Vault::getCombination).annotateProperty(ScriptAccessAnnotation::paths());
+    quarn::reflect::ContainerAnnotation* files = vault.lastProperty()->annotationSet().getOrAddContainerAnnotation();
+    Files filesReach{&Vault::files};
+    files->setElementCounter(new quarn::reflect::STLContainerElementCounter<Files>(filesReach));
+    files->setElementGetter(new quarn::reflect::IndexedElementGetter<Files>(filesReach));
+    files->setElementAdder(new quarn::reflect::STLContainerElementAdder<Files>(filesReach));
     Reflector<Hatch>("quarn::luatest::Hatch")
         .base<quarn::core::RefCounted>()
         .constructor<>()

@@ -311,7 +311,7 @@ int fileLoaderBody(lua_State* state)
 
 int createSharedLuaScriptBody(lua_State* state)
 {
-    LuaScriptRefPtr script(new LuaScript(state));
+    LuaScriptRefPtr script(LuaScript::createForScripts(state));
     return pushValue(state, Value(script.get()), nullptr, true);
 }
 

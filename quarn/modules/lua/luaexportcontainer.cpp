@@ -7,6 +7,7 @@
 #include "quarn/core/logger.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/modules/lua/luaexportvalue.h"
+#include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luautility.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/type.h"
@@ -107,7 +108,9 @@ int newIndexBody(lua_State* state)
     Container container = checkContainer(state);
     if (!container.annotation->elementSetter())
         throw LuaScriptError("Container elements cannot be indexed!");
-    container.annotation->elementSetter()->set(container.owner, keyAt(state, 2), getValue(state, 3));
+    const Value value = getValue(state, 3);
+    checkScriptPathArguments(container.annotation, &value, 1);
+    container.annotation->elementSetter()->set(container.owner, keyAt(state, 2), value);
     return 0;
 }
 
@@ -175,7 +178,9 @@ int addBody(lua_State* state)
     Container container = checkContainer(state);
     if (!container.annotation->elementAdder())
         throw LuaScriptError("Cannot add elements to container!");
-    container.annotation->elementAdder()->add(container.owner, getValue(state, 2));
+    const Value value = getValue(state, 2);
+    checkScriptPathArguments(container.annotation, &value, 1);
+    container.annotation->elementAdder()->add(container.owner, value);
     lua_settop(state, 2);
     return 1;
 }

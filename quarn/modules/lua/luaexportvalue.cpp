@@ -143,8 +143,7 @@ void pushContainer(lua_State* state, const quarn::reflect::ContainerAnnotation* 
     setOwnerReference(userdata);
 }
 
-template <class Wrapper>
-void pushWrapped(lua_State* state, const Wrapper& wrapper)
+void pushWrapped(lua_State* state, const LuaRegistryReference& wrapper)
 {
     if (wrapper.getState() && mainLuaState(wrapper.getState()) != mainLuaState(state))
         fail("Lua values cannot be passed to another Lua state!");
@@ -253,35 +252,6 @@ int collectValue(lua_State* state)
         delete userdata->m_parent;
     resetValueUserdata(userdata);
     return 0;
-}
-
-// A path argument in whatever text type the call reads it as: the narrow
-// text itself, or anything that converts to it (wide text read back from
-// text fields, character pointers), checked as the text the call will get.
-void checkPathArgument(const Value& argument)
-{
-    if (argument.empty() || argument.isNullPointer())
-        return;
-    if (argument.type() == typeOf<std::string>()) {
-        checkScriptPath(argument.getReference<const std::string>());
-        return;
-    }
-    // Read as a call's text parameter reads it (see convertValue); what no
-    // call can read as text names no file.
-    for (const quarn::reflect::TypeInfoPtr& text :
-         {quarn::reflect::TypeInfoPtr::of<const std::string&>(), quarn::reflect::TypeInfoPtr::of<std::string>()}) {
-        quarn::reflect::ValueCaster* caster = quarn::reflect::findCaster(text, argument.type(), argument.dynamicType());
-        if (!caster || !caster->canCast(argument.type()->identity(), text))
-            continue;
-        std::string path;
-        try {
-            path = argument.conversion(text).getValue<std::string>();
-        } catch (const quarn::core::Exception&) {
-            continue;
-        }
-        checkScriptPath(path);
-        return;
-    }
 }
 
 Property* visibleProperty(Property* property, const char* key, const Type* type, unsigned* access = nullptr)
@@ -428,7 +398,7 @@ int valueNewIndexBody(lua_State* state)
     if (!property)
         fail(format("Property '%s' not found in type '%s'!", key, type->name()));
     if (access & SCRIPT_ACCESS_PATHS)
-        checkPathArgument(value);
+        checkScriptPathArgument(value);
     if (!property->setter() || (access & SCRIPT_ACCESS_READ_ONLY))
         fail(format("Attempt to modify read-only property '%s' of type '%s'!", property->name(), type->name()));
     if (parameter)
@@ -476,9 +446,7 @@ int callMethod(lua_State* state, const Method* method, ArgumentList& arguments)
         fail(format("Method '%s' is not available to scripts!", method->toString()));
     Value* values = arguments.data();
     const std::size_t count = arguments.size();
-    if (access & SCRIPT_ACCESS_PATHS)
-        for (std::size_t i = 0; i < count; ++i)
-            checkPathArgument(values[i]);
+    checkScriptPathArguments(method, values, count);
     static const Value none;
     std::size_t first = 0;
     if (!method->isStatic()) {
@@ -508,6 +476,7 @@ int construct(lua_State* state, const Type* type, ArgumentList& list)
     const quarn::reflect::Constructor* constructor = chooseConstructor(type, arguments, count);
     if (isHiddenMemberFromScripts(constructor))
         fail(format("Type '%s' is not available to scripts!", type->name()));
+    checkScriptPathArguments(constructor, arguments, static_cast<std::size_t>(count));
     const auto& parameters = constructor->parameters();
     for (std::size_t i = 0; i < parameters.size(); ++i)
         convertValue(parameters[i].type(), arguments[i]);

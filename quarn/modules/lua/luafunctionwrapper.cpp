@@ -1,9 +1,5 @@
 #include "quarn/modules/lua/luafunctionwrapper.h"
 
-#include <mutex>
-#include <unordered_map>
-#include <unordered_set>
-
 #include <lua.hpp>
 
 #include "quarn/modules/lua/luaexportvalue.h"
@@ -15,29 +11,6 @@ namespace quarn::lua {
 namespace {
 
 bool s_collectAfterCalls = true;
-
-// The live wrappers of every open state, so that its close can empty them.
-std::mutex s_wrappersMutex;
-
-std::unordered_map<lua_State*, std::unordered_set<LuaFunctionWrapper*>>& liveWrappers()
-{
-    static std::unordered_map<lua_State*, std::unordered_set<LuaFunctionWrapper*>> wrappers;
-    return wrappers;
-}
-
-// Holds the state open while its function runs: the call may drop every
-// other holder.
-class StateHold
-{
-public:
-    explicit StateHold(lua_State* state) : m_state(state) { addLuaStateReference(state); }
-    ~StateHold() { releaseLuaState(m_state); }
-    StateHold(const StateHold&) = delete;
-    StateHold& operator=(const StateHold&) = delete;
-
-private:
-    lua_State* m_state;
-};
 
 // Restores the stack height, then collects, however the call ends.
 class CallCleanup
@@ -73,119 +46,32 @@ private:
 
 } // namespace
 
-LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, int index)
+LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, int index) : LuaRegistryReference(NO_FUNCTION)
 {
-    attach(mainLuaState(state));
+    attach(state);
     lua_pushvalue(state, index);
-    m_reference = luaL_ref(state, LUA_REGISTRYINDEX);
+    takeTop(state);
 }
 
-LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, const char* globalName)
+LuaFunctionWrapper::LuaFunctionWrapper(lua_State* state, const char* globalName) : LuaRegistryReference(NO_FUNCTION)
 {
-    attach(mainLuaState(state));
+    attach(state);
     lua_getfield(state, LUA_GLOBALSINDEX, globalName);
     if (lua_isfunction(state, -1))
-        m_reference = luaL_ref(state, LUA_REGISTRYINDEX);
+        takeTop(state);
     else
         lua_pop(state, 1);
 }
 
-LuaFunctionWrapper::LuaFunctionWrapper(const LuaFunctionWrapper& other)
-{
-    if (other.m_state) {
-        attach(other.m_state);
-        if (other.holdsFunction()) {
-            lua_rawgeti(m_state, LUA_REGISTRYINDEX, other.m_reference);
-            m_reference = luaL_ref(m_state, LUA_REGISTRYINDEX);
-        }
-    }
-}
-
-LuaFunctionWrapper& LuaFunctionWrapper::operator=(const LuaFunctionWrapper& other)
-{
-    if (this == &other)
-        return *this;
-    if (m_state && holdsFunction())
-        luaL_unref(m_state, LUA_REGISTRYINDEX, m_reference);
-    m_reference = NO_FUNCTION;
-    if (m_state != other.m_state) {
-        detach();
-        if (other.m_state)
-            attach(other.m_state);
-    }
-    if (other.holdsFunction()) {
-        lua_rawgeti(m_state, LUA_REGISTRYINDEX, other.m_reference);
-        m_reference = luaL_ref(m_state, LUA_REGISTRYINDEX);
-    }
-    return *this;
-}
-
-LuaFunctionWrapper::~LuaFunctionWrapper()
-{
-    drop();
-}
-
-void LuaFunctionWrapper::attach(lua_State* state)
-{
-    {
-        std::lock_guard<std::mutex> lock(s_wrappersMutex);
-        liveWrappers()[state].insert(this);
-    }
-    m_state = state;
-}
-
-void LuaFunctionWrapper::detach()
-{
-    if (!m_state)
-        return;
-    std::lock_guard<std::mutex> lock(s_wrappersMutex);
-    auto found = liveWrappers().find(m_state);
-    if (found != liveWrappers().end()) {
-        found->second.erase(this);
-        if (found->second.empty())
-            liveWrappers().erase(found);
-    }
-    m_state = nullptr;
-}
-
-void LuaFunctionWrapper::drop()
-{
-    if (m_state && holdsFunction())
-        luaL_unref(m_state, LUA_REGISTRYINDEX, m_reference);
-    m_reference = NO_FUNCTION;
-    detach();
-}
-
-void LuaFunctionWrapper::forgetState(lua_State* state)
-{
-    std::lock_guard<std::mutex> lock(s_wrappersMutex);
-    auto found = liveWrappers().find(state);
-    if (found == liveWrappers().end())
-        return;
-    for (LuaFunctionWrapper* wrapper : found->second) {
-        wrapper->m_state = nullptr;
-        wrapper->m_reference = NO_FUNCTION;
-    }
-    liveWrappers().erase(found);
-}
-
-void LuaFunctionWrapper::push(lua_State* state) const
-{
-    if (holdsFunction())
-        lua_rawgeti(state, LUA_REGISTRYINDEX, m_reference);
-    else
-        lua_pushnil(state);
-}
-
 void LuaFunctionWrapper::call(const quarn::reflect::Value* arguments, int count) const
 {
-    if (!m_state || !holdsFunction())
+    if (!getState() || !holdsFunction())
         return;
     // The call may close the state and empty this wrapper, or destroy it.
-    lua_State* state = m_state;
-    StateHold hold(state);
+    lua_State* state = getState();
+    LuaStateHold hold(state);
     StackRestore restore(state);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, m_reference);
+    push(state);
     callProtected(state, arguments, count, nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "quarn/modules/lua/luaregistryreference.h"
 #include "quarn/reflect/value.h"
 
 struct lua_State;
@@ -9,45 +10,29 @@ struct lua_State;
 namespace quarn::lua {
 
 // A reference to one Lua function; how engine code keeps a Lua callback and
-// how a function travels as a reflected value. It does not keep its state
-// open: an engine object the state itself holds would otherwise keep the
-// state, and so itself, alive for ever. When the state closes, every wrapper
-// of it is emptied and calls nothing.
-class LuaFunctionWrapper
+// how a function travels as a reflected value. Like every registry reference
+// it does not keep its state open; when the state closes, the wrapper is
+// emptied and calls nothing.
+class LuaFunctionWrapper : public LuaRegistryReference
 {
 public:
     // The registry reference of a wrapper that holds nothing.
     static constexpr int NO_FUNCTION = -2;
 
-    LuaFunctionWrapper() = default;
+    LuaFunctionWrapper() : LuaRegistryReference(NO_FUNCTION) {}
     // Refers to whatever value the stack slot holds; the stack is unchanged.
     LuaFunctionWrapper(lua_State* state, int index);
     // Refers to the global of that name when it is a function.
     LuaFunctionWrapper(lua_State* state, const char* globalName);
-    LuaFunctionWrapper(const LuaFunctionWrapper& other);
-    LuaFunctionWrapper& operator=(const LuaFunctionWrapper& other);
-    virtual ~LuaFunctionWrapper();
+    LuaFunctionWrapper(const LuaFunctionWrapper& other) = default;
+    LuaFunctionWrapper& operator=(const LuaFunctionWrapper& other) = default;
+    virtual ~LuaFunctionWrapper() = default;
 
-    bool holdsFunction() const { return m_reference != NO_FUNCTION; }
-    lua_State* getState() const { return m_state; }
-    int getReference() const { return m_reference; }
+    bool holdsFunction() const { return holdsValue(); }
 
     // Calls through the protected call, dropping any result. A wrapper that
     // holds nothing calls nothing.
     void call(const quarn::reflect::Value* arguments, int count) const;
-    // Pushes the function (nil when none) onto a stack of the same state.
-    void push(lua_State* state) const;
-
-    // Empties every wrapper of the state; called as the state closes.
-    static void forgetState(lua_State* state);
-
-private:
-    void attach(lua_State* state);
-    void detach();
-    void drop();
-
-    lua_State* m_state = nullptr;
-    int m_reference = NO_FUNCTION;
 };
 
 // Calls the function on top of the stack with a traceback handler; the

@@ -12,13 +12,19 @@
 #include "quarn/assets/providers/defaultfileassetprovider.h"
 #include "quarn/assets/providers/directoryprovider.h"
 #include "quarn/assets/providers/filesystemprovider.h"
+#include "quarn/core/exception.h"
 #include "quarn/modules/lua/luautility.h"
 #include "quarn/reflect/constructor.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/reflect/findcaster.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflect/type.h"
+#include "quarn/reflect/typeof.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/reflect/value.h"
+#include "quarn/reflect/valuecaster.h"
 
 namespace quarn::lua {
 
@@ -97,31 +103,47 @@ unsigned flagOf(const ScriptAccessAnnotation& rule)
     }
 }
 
+void addConstructors(AccessTable& table, unsigned flag, const Type* type)
+{
+    for (const quarn::reflect::Constructor* constructor : type->constructors())
+        table.access[constructor] |= flag;
+}
+
+void addProperty(AccessTable& table, unsigned flag, const quarn::reflect::Property* property)
+{
+    table.access[property] |= flag;
+    // Elements added to a container of file names are file names too.
+    if (flag == SCRIPT_ACCESS_PATHS)
+        if (const quarn::reflect::ContainerAnnotation* container = property->getContainerAnnotation())
+            table.access[container] |= flag;
+}
+
 void addAllMembers(AccessTable& table, unsigned flag, const Type* type)
 {
     for (const auto& [name, method] : type->methods())
         table.access[method.get()] |= flag;
     for (const auto& [name, property] : type->properties())
-        table.access[property.get()] |= flag;
+        addProperty(table, flag, property.get());
 }
 
 void addTypeRule(AccessTable& table, const Type* type, const ScriptAccessAnnotation& rule)
 {
     const unsigned flag = flagOf(rule);
     if (rule.members().empty()) {
-        if (flag == SCRIPT_ACCESS_HIDDEN) {
+        if (flag == SCRIPT_ACCESS_HIDDEN)
             table.access[type] |= flag;
-            for (const quarn::reflect::Constructor* constructor : type->constructors())
-                table.access[constructor] |= flag;
-        }
+        if (flag != SCRIPT_ACCESS_READ_ONLY)
+            addConstructors(table, flag, type);
         addAllMembers(table, flag, type);
         return;
     }
     for (const std::string& name : rule.members()) {
+        if (name == ScriptAccessAnnotation::CONSTRUCTORS)
+            addConstructors(table, flag, type);
         if (const quarn::reflect::Method* method = type->findOwnMethod(name))
             table.access[method] |= flag;
         if (const quarn::reflect::Property* property = type->findOwnProperty(name))
-            table.access[property] |= flag;
+            addProperty(table, flag, property);
     }
 }
 
@@ -143,7 +165,7 @@ void build(AccessTable& table, const quarn::reflect::TypeRegistry& registry)
         for (const auto& [name, property] : type->properties()) {
             const quarn::reflect::Property* member = property.get();
             forEachRule(property->annotationSet(),
-                        [&](const ScriptAccessAnnotation& rule) { table.access[member] |= flagOf(rule); });
+                        [&](const ScriptAccessAnnotation& rule) { addProperty(table, flagOf(rule), member); });
         }
     }
     table.flatten();
@@ -218,6 +240,41 @@ void checkScriptPath(const std::string& path)
     if (!isAllowedScriptPath(path))
         throw LuaScriptError("Path '" + path.substr(0, path.find('\0')) +
                              "' lies outside the asset and user data folders!");
+}
+
+void checkScriptPathArgument(const quarn::reflect::Value& argument)
+{
+    using quarn::reflect::TypeInfoPtr;
+    using quarn::reflect::typeOf;
+    if (argument.empty() || argument.isNullPointer())
+        return;
+    if (argument.type() == typeOf<std::string>()) {
+        checkScriptPath(argument.getReference<const std::string>());
+        return;
+    }
+    // Read as a call's text parameter reads it; what no call can read as
+    // text names no file.
+    for (const TypeInfoPtr& text : {TypeInfoPtr::of<const std::string&>(), TypeInfoPtr::of<std::string>()}) {
+        quarn::reflect::ValueCaster* caster = quarn::reflect::findCaster(text, argument.type(), argument.dynamicType());
+        if (!caster || !caster->canCast(argument.type()->identity(), text))
+            continue;
+        std::string path;
+        try {
+            path = argument.conversion(text).getValue<std::string>();
+        } catch (const quarn::core::Exception&) {
+            continue;
+        }
+        checkScriptPath(path);
+        return;
+    }
+}
+
+void checkScriptPathArguments(const void* member, const quarn::reflect::Value* arguments, std::size_t count)
+{
+    if (!takesScriptPaths(member))
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        checkScriptPathArgument(arguments[i]);
 }
 
 unsigned scriptAccess(const void* member)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quarn::reflect {
 class Type;
+class Value;
 }
 
 namespace quarn::lua {
@@ -31,5 +33,15 @@ unsigned scriptAccess(const void* member);
 bool isHiddenFromScripts(const quarn::reflect::Type* type);
 bool isHiddenMemberFromScripts(const void* member);
 bool takesScriptPaths(const void* member);
+
+// The one check of every way a script hands the engine a file name: the
+// arguments of a constructor, method or static function that takes paths,
+// a value written to such a property or added to such a container. Text in
+// any form that converts to narrow text is checked as the text the engine
+// gets; other values name no file.
+void checkScriptPathArgument(const quarn::reflect::Value& argument);
+// Checks every argument when the member (constructor, method, property or
+// container annotation) takes paths.
+void checkScriptPathArguments(const void* member, const quarn::reflect::Value* arguments, std::size_t count);
 
 } // namespace quarn::lua

@@ -39,10 +39,20 @@ private:
 
 LuaScript::LuaScript() = default;
 
-LuaScript::LuaScript(lua_State* state) : m_state(state ? mainLuaState(state) : nullptr)
+LuaScript::LuaScript(lua_State* state)
 {
-    if (m_state)
-        addLuaStateReference(m_state);
+    if (!state)
+        return;
+    m_state.link(state);
+    m_holdsState = true;
+    addLuaStateReference(getState());
+}
+
+LuaScript* LuaScript::createForScripts(lua_State* state)
+{
+    auto* script = new LuaScript;
+    script->m_state.link(state);
+    return script;
 }
 
 LuaScript::~LuaScript()
@@ -53,54 +63,61 @@ LuaScript::~LuaScript()
 void LuaScript::createState()
 {
     releaseState();
-    m_state = newLuaState();
-    setRegistryObject(m_state, SCRIPT_KEY, static_cast<quarn::core::RefCounted*>(this));
+    lua_State* state = newLuaState();
+    m_state.link(state);
+    m_holdsState = true;
+    setRegistryObject(state, SCRIPT_KEY, static_cast<quarn::core::RefCounted*>(this));
     m_ownsState = true;
     m_chunk = std::make_unique<LuaFunctionWrapper>();
-    exportLuaInterface(m_state);
+    exportLuaInterface(state);
 }
 
 void LuaScript::releaseState()
 {
     m_chunk.reset();
-    if (m_state) {
+    if (lua_State* state = getState()) {
         if (m_ownsState)
-            setRegistryObject(m_state, SCRIPT_KEY, nullptr);
-        lua_State* state = m_state;
-        m_state = nullptr;
-        releaseLuaState(state);
+            setRegistryObject(state, SCRIPT_KEY, nullptr);
+        m_state.unlink();
+        if (m_holdsState)
+            releaseLuaState(state);
     }
+    m_holdsState = false;
     m_ownsState = false;
     m_hasRun = false;
 }
 
 void LuaScript::loadCodeImpl(const char* code, std::size_t length, const std::string& origin)
 {
-    if (!m_state || m_ownsState)
+    if (!getState() || m_ownsState)
         createState();
+    lua_State* state = getState();
     const std::string chunkName = origin.empty() ? std::string() : "@" + origin;
-    const int status = loadSourceChunk(m_state, code, length, chunkName.c_str());
-    checkLuaError(m_state, status, "quarn/modules/lua/luascript", __LINE__, "quarn::lua::LuaScript::loadCodeImpl");
-    auto chunk = std::make_unique<LuaFunctionWrapper>(m_state, -1);
-    lua_pop(m_state, 1);
+    const int status = loadSourceChunk(state, code, length, chunkName.c_str());
+    checkLuaError(state, status, "quarn/modules/lua/luascript", __LINE__, "quarn::lua::LuaScript::loadCodeImpl");
+    auto chunk = std::make_unique<LuaFunctionWrapper>(state, -1);
+    lua_pop(state, 1);
     m_chunk = std::move(chunk);
 }
 
 void LuaScript::runImpl()
 {
-    if (!m_state)
+    lua_State* state = getState();
+    if (!state)
         return;
     SelfHold hold(this);
+    // A script made for Lua code does not hold the state it runs on.
+    LuaStateHold stateHold(state);
     if (m_chunk && m_chunk->holdsFunction()) {
-        const int top = lua_gettop(m_state);
-        m_chunk->push(m_state);
+        const int top = lua_gettop(state);
+        m_chunk->push(state);
         try {
-            callProtected(m_state, nullptr, 0, nullptr, "quarn::lua::LuaScript::runImpl");
+            callProtected(state, nullptr, 0, nullptr, "quarn::lua::LuaScript::runImpl");
         } catch (...) {
-            lua_settop(m_state, top);
+            lua_settop(state, top);
             throw;
         }
-        lua_settop(m_state, top);
+        lua_settop(state, top);
     }
     m_hasRun = true;
 }
@@ -108,49 +125,60 @@ void LuaScript::runImpl()
 void LuaScript::callImpl(const std::string& functionName, const ParameterList* arguments,
                          quarn::reflect::Value* result)
 {
-    if (!m_state || functionName.empty())
+    lua_State* state = getState();
+    if (!state || functionName.empty())
         return;
     SelfHold hold(this);
+    LuaStateHold stateHold(state);
     if (!m_hasRun)
         run();
     const quarn::reflect::Value* values = arguments && !arguments->empty() ? arguments->data() : nullptr;
     const int count = arguments ? static_cast<int>(arguments->size()) : 0;
-    callLuaFunction(functionName, m_state, values, count, result);
+    callLuaFunction(functionName, state, values, count, result);
 }
 
 bool LuaScript::isDefined(const std::string& functionName)
 {
-    if (!m_state || functionName.empty())
+    if (!getState() || functionName.empty())
         return false;
     if (!m_hasRun)
         run();
-    if (!m_state)
+    lua_State* state = getState();
+    if (!state)
         return false;
-    lua_getfield(m_state, LUA_GLOBALSINDEX, functionName.c_str());
-    const bool defined = !lua_isnil(m_state, -1);
-    lua_pop(m_state, 1);
+    lua_getfield(state, LUA_GLOBALSINDEX, functionName.c_str());
+    const bool defined = !lua_isnil(state, -1);
+    lua_pop(state, 1);
     return defined;
+}
+
+LuaScript* LuaScript::loaded(LuaScript* script, const std::string& fileName)
+{
+    LuaScriptRefPtr held(script);
+    held->loadFile(fileName);
+    return held.handOver();
 }
 
 LuaScript* LuaScript::createSharedLuaScript(const std::string& fileName)
 {
-    LuaScriptRefPtr script(new LuaScript(m_state));
-    script->loadFile(fileName);
-    return script.handOver();
+    return loaded(new LuaScript(getState()), fileName);
+}
+
+LuaScript* LuaScript::createSharedForScripts(const std::string& fileName)
+{
+    return loaded(createForScripts(getState()), fileName);
 }
 
 LuaScript* LuaScript::createShared(quarn::assets::Asset* asset)
 {
-    LuaScriptRefPtr script(new LuaScript(m_state));
+    LuaScriptRefPtr script(new LuaScript(getState()));
     script->loadFromAsset(asset);
     return script.handOver();
 }
 
 LuaScript* LuaScript::create(const std::string& fileName)
 {
-    LuaScriptRefPtr script(new LuaScript());
-    script->loadFile(fileName);
-    return script.handOver();
+    return loaded(new LuaScript(), fileName);
 }
 
 } // namespace quarn::lua

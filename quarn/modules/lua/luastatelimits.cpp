@@ -43,11 +43,12 @@ void* limitedAlloc(void* data, void* block, std::size_t oldSize, std::size_t new
         limits->used -= oldSize;
         return nullptr;
     }
-    // Shrinking never fails: Lua counts on it.
+    // Shrinking never fails: Lua counts on it. Inside a binding's body no
+    // growth fails either, however large: Lua would raise the error over the
+    // body's C++ frames. What a body allocates is bounded by what it pushes.
     if (newSize > oldSize && limits->enforcing && limits->limit > 0 &&
         limits->used - oldSize + newSize > limits->limit) {
-        const std::size_t grown = limits->used - oldSize + newSize;
-        if (!limits->deferring || grown > limits->limit + limits->limit / 4)
+        if (!limits->deferring)
             return nullptr;
         limits->crossed = true;
     }

@@ -29,8 +29,8 @@ std::size_t limitedStateMemory(lua_State* state);
 // Lua 5.1 is C: a memory error raised inside a binding's body would jump
 // over the body's C++ frames. While a body runs, crossing the ceiling is
 // therefore only noted; the binding raises the memory error at its boundary,
-// once its frames are gone. Deferring never goes further than a quarter
-// above the ceiling. Returns the previous setting.
+// once its frames are gone, however far the body went above the ceiling.
+// Returns the previous setting.
 bool deferMemoryErrors(lua_State* state, bool defer);
 // Whether the ceiling was crossed while deferred since the last ask.
 bool takeDeferredMemoryError(lua_State* state);

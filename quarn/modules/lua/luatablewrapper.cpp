@@ -34,6 +34,10 @@ public:
     Value& get(const Value&, Value& result) const override
     {
         lua_State* state = m_table.getState();
+        if (!state) {
+            result = Value();
+            return result;
+        }
         pushField();
         try {
             result = getValue(state, -1);
@@ -73,60 +77,31 @@ private:
 
 } // namespace
 
-LuaTableWrapper::LuaTableWrapper(lua_State* state, int index) : m_state(mainLuaState(state))
+LuaTableWrapper::LuaTableWrapper(lua_State* state, int index) : LuaRegistryReference(NO_TABLE)
 {
-    addLuaStateReference(m_state);
+    attach(state);
     lua_pushvalue(state, index);
-    m_reference = luaL_ref(state, LUA_REGISTRYINDEX);
+    takeTop(state);
 }
 
-LuaTableWrapper::LuaTableWrapper(const LuaTableWrapper& other) : quarn::reflect::ReflectionExtension()
+// A copy hands out properties of its own; the original's read through the original.
+LuaTableWrapper::LuaTableWrapper(const LuaTableWrapper& other)
+    : quarn::reflect::ReflectionExtension(), LuaRegistryReference(other)
 {
-    *this = other;
 }
 
 LuaTableWrapper& LuaTableWrapper::operator=(const LuaTableWrapper& other)
 {
-    if (this == &other)
-        return *this;
-    drop();
-    m_properties.clear();
-    if (other.m_state) {
-        m_state = other.m_state;
-        addLuaStateReference(m_state);
-        other.push(m_state);
-        m_reference = luaL_ref(m_state, LUA_REGISTRYINDEX);
+    if (this != &other) {
+        LuaRegistryReference::operator=(other);
+        m_properties.clear();
     }
     return *this;
 }
 
-LuaTableWrapper::~LuaTableWrapper()
-{
-    drop();
-}
-
-void LuaTableWrapper::drop()
-{
-    if (!m_state)
-        return;
-    luaL_unref(m_state, LUA_REGISTRYINDEX, m_reference);
-    m_reference = NO_TABLE;
-    lua_State* state = m_state;
-    m_state = nullptr;
-    releaseLuaState(state);
-}
-
-void LuaTableWrapper::push(lua_State* state) const
-{
-    if (m_state && m_reference != NO_TABLE)
-        lua_rawgeti(state, LUA_REGISTRYINDEX, m_reference);
-    else
-        lua_pushnil(state);
-}
-
 quarn::reflect::Property* LuaTableWrapper::getProperty(const Value&, const std::string& name) const
 {
-    if (name.empty() || !m_state)
+    if (name.empty() || !getState())
         throw quarn::core::Exception("Invalid lua type!");
     const int luaType = LuaTablePropertyGetter::fieldType(*this, name);
     std::unique_ptr<quarn::reflect::Property>& cached = m_properties[{name, luaType}];

@@ -10,7 +10,7 @@
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/core/logger.h"
-#include "quarn/modules/lua/luafunctionwrapper.h"
+#include "quarn/modules/lua/luaregistryreference.h"
 #include "quarn/modules/lua/luascriptmessagehandler.h"
 #include "quarn/modules/lua/luastatelimits.h"
 
@@ -60,11 +60,11 @@ void closeState(lua_State* state)
     // there must not count down a state that is going anyway.
     lua_pushboolean(state, 1);
     lua_setfield(state, LUA_REGISTRYINDEX, CLOSING_KEY);
-    // Engine objects that outlive the state keep empty callbacks; wrappers
-    // made while the collectors run are emptied after them.
-    LuaFunctionWrapper::forgetState(state);
+    // Engine objects that outlive the state keep empty callbacks and tables;
+    // references made while the collectors run are emptied after them.
+    LuaRegistryReference::forgetState(state);
     closeLimitedState(state);
-    LuaFunctionWrapper::forgetState(state);
+    LuaRegistryReference::forgetState(state);
     --s_openStates;
 }
 
@@ -251,7 +251,12 @@ int loadSourceChunk(lua_State* state, const char* data, std::size_t size, const 
         lua_pushfstring(state, "%s: precompiled chunks are not accepted", chunkName && *chunkName ? chunkName : "?");
         return LUA_ERRSYNTAX;
     }
-    return luaL_loadbuffer(state, data, size, chunkName);
+    // lua_load catches its own errors, memory ones included: the ceiling may
+    // hold even inside a binding's body, where growth is otherwise let pass.
+    const bool deferred = deferMemoryErrors(state, false);
+    const int status = luaL_loadbuffer(state, data, size, chunkName);
+    deferMemoryErrors(state, deferred);
+    return status;
 }
 
 int loadSourceFile(lua_State* state, const char* path)

@@ -33,6 +33,19 @@ lua_State* newLuaState();
 void addLuaStateReference(lua_State* state);
 int getLuaStateReferenceCount(lua_State* state);
 void releaseLuaState(lua_State* state);
+// Holds a state open for as long as Lua code runs on it: the code may drop
+// every other holder.
+class LuaStateHold
+{
+public:
+    explicit LuaStateHold(lua_State* state) : m_state(state) { addLuaStateReference(state); }
+    ~LuaStateHold() { releaseLuaState(m_state); }
+    LuaStateHold(const LuaStateHold&) = delete;
+    LuaStateHold& operator=(const LuaStateHold&) = delete;
+
+private:
+    lua_State* m_state;
+};
 // States made and not yet closed in this process.
 int openLuaStateCount();
 // The state a thread of the state belongs to; holders keep the main one.

@@ -38,7 +38,8 @@ void reflectLuaScript()
         .base<quarn::logic::Script>()
         .constructor<>()
         .annotate(new quarn::serialize::SerializationAnnotation(false, false, false, {"lua", "lub"}))
-        .method("createSharedLuaScript", &LuaScript::createSharedLuaScript)
+        // Lua code keeps what it makes: the script must not hold the state.
+        .method("createSharedLuaScript", &LuaScript::createSharedForScripts)
         .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"createSharedLuaScript"}))
         .refPtr();
 }

@@ -5,6 +5,7 @@
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/physics/space.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -15,6 +16,7 @@ quarn::reflect::Type* reflectLevel()
     return quarn::reflect::Reflector<Level>("quarn::pebblewick::Level")
         .base<quarn::pebblewick::Stage>()
         .constructor<const std::string&, const std::string&>({"parameter1", "parameter2"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .property("nextLevel", &Level::getNextLevel, &Level::setNextLevel)
         .property("statisticsVisible", &Level::isStatisticsVisible, &Level::setStatisticsVisible)
         .property("space", &Level::getSpace)

@@ -2,6 +2,7 @@
 #include "apps/pebblewick/menu/menu.h"
 #include "apps/pebblewick/menu/options.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -14,6 +15,7 @@ quarn::reflect::Type* reflectScriptedMenu()
     return quarn::reflect::Reflector<Menu>("quarn::pebblewick::Menu")
         .base<quarn::pebblewick::Stage>()
         .constructor<const std::string&, const std::string&>({"parameter1", "parameter2"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .property("background", &Menu::getBackground, &Menu::setBackground)
         .property("mainMenu", &Menu::getMainMenu, &Menu::setMainMenu)
         .property("creditsMenu", &Menu::getCreditsMenu, &Menu::setCreditsMenu)

@@ -10,6 +10,7 @@
 #include "apps/pebblewick/scenario/scenario.h"
 #include "quarn/graphics/compositematerial.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -88,6 +89,7 @@ quarn::reflect::Type* reflectScriptMaterial()
         .base<DefaultMaterial>()
         .constructor<>()
         .constructor<const std::string&>({"filename"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .refPtr()
         .type();
 }

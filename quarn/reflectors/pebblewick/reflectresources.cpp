@@ -57,6 +57,7 @@ void reflectGameResources()
     Reflector<LuaFunctionResource>("quarn::pebblewick::LuaFunctionResource")
         .base<LuaScriptResource>()
         .constructor<std::string>({"assetName"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .method("wrapFunction", &LuaFunctionResource::wrapFunction)
         .method("callFunction", &LuaFunctionResource::callFunction);
 }

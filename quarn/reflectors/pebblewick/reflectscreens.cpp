@@ -6,6 +6,7 @@
 #include "apps/pebblewick/level/retrolevelcollection.h"
 #include "apps/pebblewick/stage/stage.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
 namespace quarn::pebblewickreflectors {
@@ -17,6 +18,7 @@ quarn::reflect::Type* reflectRetroLevelCollection()
         .base<quarn::pebblewick::Stage>()
         .constructor<>()
         .method("addLevel", &RetroLevelCollection::addLevel)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"addLevel"}))
         .property("nextLevel", &RetroLevelCollection::getNextLevel, &RetroLevelCollection::setNextLevel)
         .refPtr()
         .type();
@@ -66,6 +68,7 @@ quarn::reflect::Type* reflectCutscene()
     return quarn::reflect::Reflector<Cutscene>("quarn::pebblewick::Cutscene")
         .base<quarn::pebblewick::Level>()
         .constructor<const std::string&, const std::string&>({"parameter1", "parameter2"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .refPtr()
         .type();
 }
@@ -76,6 +79,7 @@ quarn::reflect::Type* reflectIntro()
     return quarn::reflect::Reflector<Intro>("quarn::pebblewick::Intro")
         .base<quarn::pebblewick::Level>()
         .constructor<const std::string&, const std::string&>({"parameter1", "parameter2"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .refPtr()
         .type();
 }

@@ -5,6 +5,7 @@
 #include "apps/pebblewick/stage/updateablecomposite.h"
 #include "quarn/assets/resourceprovider.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 
@@ -44,6 +45,7 @@ quarn::reflect::Type* reflectStage()
     return quarn::reflect::Reflector<Stage>("quarn::pebblewick::Stage")
         .base<quarn::core::RefCounted>()
         .constructor<const std::string&, const std::string&>({"name", "scriptFilename"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .property("scene", &Stage::getScene)
         .property("levelRenderPass", &Stage::getLevelRenderPass)
         .property("logicUpdateables", &Stage::getLogicUpdateables)

@@ -5,6 +5,7 @@
 #include "apps/pebblewick/materials/lodmaterial.h"
 #include "apps/pebblewick/materials/pellixmaterial.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/serialize/serializationannotation.h"
 
@@ -19,6 +20,7 @@ quarn::reflect::Type* reflectHatchMaterial()
         .base<DefaultMaterial>()
         .constructor<>()
         .constructor<const std::string&, const std::string&>({"parameter1", "parameter2"})
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS}))
         .refPtr()
         .type();
 }

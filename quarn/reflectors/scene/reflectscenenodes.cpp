@@ -30,7 +30,8 @@ quarn::reflect::Type* reflectSpriteNode()
         .constructor<>()
         .constructor<const std::string&>({"parameter1"})
         .method("loadImage", &SpriteNode::loadImage)
-        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadImage"}))
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths(
+            {quarn::reflect::ScriptAccessAnnotation::CONSTRUCTORS, "loadImage"}))
         .refPtr()
         .type();
 }

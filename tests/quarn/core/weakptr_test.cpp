@@ -114,9 +114,10 @@ TEST(WeakRefCounted, ListenersAreUniqueAndMayDetachDuringNotification)
 }
 
 // While the last reference goes, weak pointers leave in the order they are
-// told, and a listener may take another one off the list or add one: the
-// listeners left afterwards are exactly those that stayed, each told of the
-// destruction once.
+// told, and a listener may take another one off the list or add one: one
+// taken off is not told any more, one added is told from the next round on,
+// and the listeners left afterwards are exactly those that stayed, each told
+// of the destruction once.
 TEST(WeakRefCounted, ListenersLeavingWhileToldLeaveTheRestListed)
 {
     struct Remover : RecordingListener
@@ -148,10 +149,51 @@ TEST(WeakRefCounted, ListenersLeavingWhileToldLeaveTheRestListed)
             EXPECT_FALSE(weak);
     expectTold(staying, 1, 1);
     expectTold(remover, 1, 1);
-    // Told from the list as it was when the last reference went, like
-    // every listener, but gone by the destruction.
-    expectTold(removed, 1, 0);
+    expectTold(removed, 0, 0);
     expectTold(added, 0, 1);
+}
+
+// Takes another listener off the object and deletes it when told, in either round.
+struct DeletingListener : RecordingListener
+{
+    void objectFinalized(WeakRefCounted* object) override
+    {
+        RecordingListener::objectFinalized(object);
+        deleteVictim(object, finalizedVictim);
+    }
+    void objectDestroyed(WeakRefCounted* object) override
+    {
+        RecordingListener::objectDestroyed(object);
+        deleteVictim(object, destroyedVictim);
+    }
+    static void deleteVictim(WeakRefCounted* object, RecordingListener*& victim)
+    {
+        object->removeDestructionListener(victim);
+        delete victim;
+        victim = nullptr;
+    }
+    RecordingListener* finalizedVictim = new RecordingListener;
+    RecordingListener* destroyedVictim = new RecordingListener;
+};
+
+TEST(WeakRefCounted, AListenerDeletedByAnotherWhileToldIsNotToldAfter)
+{
+    // Short lists are searched, long ones indexed: both kinds of list.
+    for (std::size_t weakPointers : {0u, 40u}) {
+        RefPtr<Node> node(new Node);
+        std::vector<WeakPtr<Node>> pointers(weakPointers, WeakPtr<Node>(node.get()));
+        DeletingListener deleting;
+        RecordingListener last;
+        node->addDestructionListener(&deleting);
+        node->addDestructionListener(deleting.finalizedVictim);
+        node->addDestructionListener(deleting.destroyedVictim);
+        node->addDestructionListener(&last);
+        node = nullptr;
+        expectTold(deleting, 1, 1);
+        expectTold(last, 1, 1);
+        EXPECT_EQ(deleting.finalizedVictim, nullptr);
+        EXPECT_EQ(deleting.destroyedVictim, nullptr);
+    }
 }
 
 } // namespace

@@ -222,6 +222,50 @@ TEST_F(VisualTest, ListenersThatStayAreToldInTheOrderTheyCame)
     EXPECT_EQ(line->getListenerCount(), 3u);
 }
 
+// Takes another listener off the visual and deletes it, the first time it is told.
+class DeletingListener : public VisualBoundingVolumeListener
+{
+public:
+    DeletingListener(NamedListener* doomed, std::vector<std::string>& told) : m_doomed(doomed), m_told(told) {}
+    ~DeletingListener() override { delete m_doomed; }
+    void visualChanged(Visual* visual) override
+    {
+        m_told.push_back("deleting");
+        visual->removeListener(m_doomed);
+        delete m_doomed;
+        m_doomed = nullptr;
+    }
+
+private:
+    NamedListener* m_doomed;
+    std::vector<std::string>& m_told;
+};
+
+// Short lists are searched, long ones indexed: both kinds of list.
+TEST_F(VisualTest, AListenerRemovedWhileOthersAreToldIsNotToldAfter)
+{
+    for (std::size_t padding : {0u, 40u}) {
+        quarn::core::RefPtr<LineVisual> line = new LineVisual;
+        std::vector<std::string> told;
+        std::vector<std::unique_ptr<NamedListener>> pads;
+        for (std::size_t i = 0; i < padding; ++i) {
+            pads.push_back(std::make_unique<NamedListener>("pad", told));
+            line->addListener(pads.back().get());
+        }
+        NamedListener* doomed = new NamedListener("doomed", told);
+        DeletingListener deleting(doomed, told);
+        NamedListener last("last", told);
+        line->addListener(&deleting);
+        line->addListener(doomed);
+        line->addListener(&last);
+        line->notifyChange();
+        std::vector<std::string> expected(padding, "pad");
+        expected.insert(expected.end(), {"deleting", "last"});
+        EXPECT_EQ(told, expected) << padding;
+        EXPECT_EQ(line->getListenerCount(), padding + 2);
+    }
+}
+
 TEST_F(VisualTest, NodesSharingAVisualLeaveInAnyOrderAndTheRestStillHear)
 {
     quarn::core::RefPtr<LineVisual> line = new LineVisual;

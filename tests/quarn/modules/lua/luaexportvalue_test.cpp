@@ -214,9 +214,7 @@ TEST_F(LuaValueTest, LuaTypesBecomeReflectedValues)
     EXPECT_EQ(answer->getValue(table).getValue<double>(), 42);
     EXPECT_EQ(table.effectiveType()->getProperty(table, "name")->getValue(table).getValue<std::string>(), "deep");
     EXPECT_EQ(answer->type(), quarn::reflect::typeOf<double>());
-    EXPECT_EQ(getLuaStateReferenceCount(state()), holders + 1) << "a table wrapper holds its state";
-    table = Value();
-    EXPECT_EQ(getLuaStateReferenceCount(state()), holders);
+    EXPECT_EQ(getLuaStateReferenceCount(state()), holders) << "a table wrapper does not hold its state";
     EXPECT_EQ(convertLuaType(LUA_TNIL), quarn::reflect::typeOf<void>());
     EXPECT_THROW(convertLuaType(LUA_TFUNCTION), quarn::core::Exception);
     run("s = 'a\\0b'");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -13,10 +14,27 @@
 #include "tests/quarn/modules/lua/luafixture.h"
 #include "tests/support/scratchdirectory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace quarn::lua::test {
 namespace {
 
 namespace fs = std::filesystem;
+using quarn::reflect::Value;
+
+// Bytes the process's allocator has handed out and not yet taken back.
+std::size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 // An asset root and a user data folder with a file each, and a file outside
 // both, with links from inside the root to the outside.
@@ -125,6 +143,19 @@ TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
         {"quarn.graphics.Texture.loadFromFile(outside)", "lies outside the asset and user data folders"},
         {"quarn.graphics.ShaderProgram.loadFromFile(outside, 0)", "lies outside the asset and user data folders"},
         {"quarn.serialize.Serializer.loadFromFile(outside)", "lies outside the asset and user data folders"},
+        {"quarn.luatest.Vault(outside)", "lies outside the asset and user data folders"},
+        {"v.files:add(outside)", "lies outside the asset and user data folders"},
+        {"quarn.scene.SpriteNode(outside)", "lies outside the asset and user data folders"},
+        {"quarn.scene.SpriteNode('" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
+        {"quarn.framework.SoundNode(outside, false)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.materials.ScriptMaterial(outside)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.materials.HatchMaterial(outside, 'hatching_fp.cg')", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.LuaFunctionResource(outside)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Stage('stage', outside)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Level('level', outside)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Cutscene('scene', outside)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Menu('menu', outside)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.RetroLevelCollection():addLevel('level', outside)", "lies outside the asset and user data folders"},
         {"quarn.luatest.Widget.name = 'quarn::luatest::Renamed'", "Attempt to modify read-only property 'name'"},
         {"quarn.luatest.Widget.priority = 9", "Attempt to modify read-only property 'priority'"},
         {"quarn.luatest.Widget.properties['count'].hidden = true", "Attempt to modify read-only property 'hidden'"},
@@ -137,6 +168,9 @@ TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
     EXPECT_TRUE(truth("not quarn.luatest.Widget.properties['count'].hidden"));
     EXPECT_EQ(text("v:open(inside)"), "opened inside.lua") << "wide text inside the folders passes";
     EXPECT_EQ(text("v:open('inside.lua')"), "opened inside.lua");
+    EXPECT_EQ(text("quarn.luatest.Vault(inside).file"), "inside.lua");
+    run("v.files:add('inside.lua')");
+    EXPECT_EQ(number("#v.files"), 1) << "only the file outside was refused";
     run("v.file = '" + path(m_userData / "saved.lua") + "'");
     EXPECT_EQ(text("v.file"), path(m_userData / "saved.lua"));
     run("makeNamespaceGlobal('quarn::luatest')");
@@ -235,6 +269,28 @@ TEST_F(LuaSandboxTest, AStateStaysBelowItsMemoryCeiling)
     LuaScriptRefPtr unlimited(new LuaScript);
     unlimited->loadString("local t = {} for i = 1, 1000 do t[i] = string.rep('x', 10000) .. i end\n", "free.lua");
     EXPECT_NO_THROW(unlimited->run());
+}
+
+// A binding whose result takes the state far above its ceiling: Lua may
+// raise the memory error only once the binding's frames are gone, or what
+// they held (the result, the arguments' copies) would leak.
+TEST_F(LuaSandboxTest, AResultFarAboveTheCeilingFailsOnlyAtTheBindingsBoundary)
+{
+    const std::size_t limit = std::size_t(4) << 20;
+    setScriptMemoryLimit(limit);
+    LuaScriptRefPtr script(new LuaScript);
+    script->loadString("w = quarn.luatest.Widget('w', 1)\n"
+                       "function greet(whom) local ok, err = pcall(w.greet, w, whom) return tostring(err) end\n",
+                       "large.lua");
+    script->run();
+    // Passed in from the engine, where the ceiling does not apply.
+    const Value whom(std::string(3 << 20, 'x'));
+    EXPECT_TRUE(contains(script->call("greet", {whom}).getValue<std::string>(), "not enough memory"));
+    const std::size_t before = heapInUse();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(contains(script->call("greet", {whom}).getValue<std::string>(), "not enough memory"));
+    EXPECT_LT(heapInUse(), before + limit) << "each failed call left its frames' objects behind";
+    EXPECT_TRUE(contains(script->call("greet", {Value(std::string("you"))}).getValue<std::string>(), "w greets you"));
 }
 
 // The ceiling reached inside each kind of binding call, at every few bytes

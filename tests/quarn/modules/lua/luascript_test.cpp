@@ -4,6 +4,8 @@
 
 #include "quarn/io/parseexception.h"
 #include "quarn/logic/script.h"
+#include "quarn/modules/lua/luatablewrapper.h"
+#include "quarn/reflect/property.h"
 #include "tests/quarn/modules/lua/luafixture.h"
 
 namespace quarn::lua::test {
@@ -129,8 +131,29 @@ TEST_F(LuaScriptTest, ScriptsMadeFromLuaShareTheState)
 {
     run("other = createSharedLuaScript(); other:loadFile('scripts/other.lua'); other:run()");
     EXPECT_EQ(number("fromOther()"), 5);
+    EXPECT_EQ(getLuaStateReferenceCount(state()), 1) << "a script Lua made does not hold the state";
     run("other = nil; collectgarbage()");
-    EXPECT_EQ(getLuaStateReferenceCount(state()), 1) << "the collected script let go of the state: the fixture's script is left";
+    EXPECT_EQ(getLuaStateReferenceCount(state()), 1);
+}
+
+// The state keeps the scripts it made in its globals: were they holders of
+// the state, neither would ever go.
+TEST_F(LuaScriptTest, ScriptsLuaMadeAndKeepsLetTheStateClose)
+{
+    const int states = openLuaStateCount();
+    LuaScriptRefPtr script = scriptFrom("k = createSharedLuaScript()\n"
+                                        "loaded = k:createSharedLuaScript('scripts/other.lua')\n");
+    script->run();
+    EXPECT_EQ(getLuaStateReferenceCount(script->getState()), 1);
+    lua_getfield(script->getState(), LUA_GLOBALSINDEX, "loaded");
+    LuaScriptRefPtr kept(getValue(script->getState(), -1).getPointer<LuaScript>());
+    lua_pop(script->getState(), 1);
+    EXPECT_TRUE(kept->isDefined("fromOther")) << "it works while its state lives";
+    script = nullptr;
+    EXPECT_EQ(openLuaStateCount(), states);
+    EXPECT_EQ(kept->getState(), nullptr) << "a script held outside lost its closed state";
+    EXPECT_FALSE(kept->isDefined("fromOther"));
+    EXPECT_TRUE(kept->call("fromOther", {}).empty());
 }
 
 TEST_F(LuaScriptTest, FunctionWrappers)
@@ -159,9 +182,9 @@ TEST_F(LuaScriptTest, FunctionWrappers)
     EXPECT_EQ(getLuaStateReferenceCount(state()), holders);
 }
 
-// Engine objects that the state holds and that keep functions of the state:
-// a cycle across the two heaps that must not keep the state open.
-TEST_F(LuaScriptTest, CallbacksKeptByTheStatesOwnObjectsLetItClose)
+// Engine objects that the state holds and that keep functions or tables of
+// the state: a cycle across the two heaps that must not keep the state open.
+TEST_F(LuaScriptTest, CallbacksAndTablesKeptByTheStatesOwnObjectsLetItClose)
 {
     using quarn::luatest::Widget;
     const char* const scripts[] = {
@@ -173,6 +196,8 @@ TEST_F(LuaScriptTest, CallbacksKeptByTheStatesOwnObjectsLetItClose)
         "registerMessageHandler('/luatest/cycle', 'LuaTestPing', function() return w end)",
         "local made = coroutine.wrap(function() w = quarn.luatest.Widget('w', 1); w.callback = function() return w end end)\n"
         "made()",
+        "w = quarn.luatest.Widget('w', 1); a = quarn.logic.ScriptAction(); a.functionArguments:add({1, 2, w})",
+        "w = quarn.luatest.Widget('w', 1); m = quarn.logic.message.GenericMessage(); m:setParameter('p', {w})",
     };
     for (const char* code : scripts) {
         const int states = openLuaStateCount();
@@ -186,13 +211,18 @@ TEST_F(LuaScriptTest, CallbacksKeptByTheStatesOwnObjectsLetItClose)
     }
 }
 
-TEST_F(LuaScriptTest, ACallbackHeldOutsideWorksWhileItsStateLivesAndIsEmptiedAfter)
+TEST_F(LuaScriptTest, ACallbackOrTableHeldOutsideWorksWhileItsStateLivesAndIsEmptiedAfter)
 {
     const int states = openLuaStateCount();
-    LuaScriptRefPtr script = scriptFrom("calls = 0; w = quarn.luatest.Widget('w', 1)\n"
+    LuaScriptRefPtr script = scriptFrom("calls = 0; w = quarn.luatest.Widget('w', 1); t = {x = 5}\n"
                                         "w.callback = function(x) calls = calls + x end");
     script->run();
     lua_State* lua = script->getState();
+    lua_getfield(lua, LUA_GLOBALSINDEX, "t");
+    const Value table = getValue(lua, -1);
+    lua_pop(lua, 1);
+    quarn::reflect::Property* x = table.effectiveType()->getProperty(table, "x");
+    EXPECT_EQ(x->getValue(table).getValue<double>(), 5);
     lua_getfield(lua, LUA_GLOBALSINDEX, "w");
     quarn::core::RefPtr<quarn::luatest::Widget> kept(getValue(lua, -1).getPointer<quarn::luatest::Widget>());
     lua_pop(lua, 1);
@@ -213,6 +243,8 @@ TEST_F(LuaScriptTest, ACallbackHeldOutsideWorksWhileItsStateLivesAndIsEmptiedAft
     kept->fire(1);
     copy = kept->getCallback();
     EXPECT_FALSE(copy.holdsFunction()) << "calling and copying an emptied callback does nothing";
+    EXPECT_EQ(table.getReference<const LuaTableWrapper>().getState(), nullptr);
+    EXPECT_TRUE(x->getValue(table).empty()) << "a field of a closed state reads as nothing";
 }
 
 } // namespace
