@@ -5,6 +5,7 @@
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/io/net/reliableconnection.h"
+#include "quarn/io/net/socketexception.h"
 
 namespace quarn::io::net {
 
@@ -125,9 +126,14 @@ void Peer::readConnection(Connection& connection, Packet& packet)
         int size = 0;
         try {
             size = connection.receivePacket(sender, packet, MAX_PACKET);
-        } catch (const std::exception& e) {
+        } catch (const SocketException& e) {
             QUARN_LOG(LOG_WARNING) << "Reading a connection failed: " << e.what() << std::endl;
             return;
+        } catch (const std::exception& e) {
+            // A refused datagram (one too large, say) is off the socket
+            // already; the ones behind it are still read.
+            QUARN_LOG(LOG_WARNING) << "Dropped a datagram: " << e.what() << std::endl;
+            continue;
         }
         if (size == 0)
             continue;

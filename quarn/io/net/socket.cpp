@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "quarn/core/assert.h"
-#include "quarn/core/logger.h"
+#include "quarn/core/exception.h"
 #include "quarn/io/net/socketexception.h"
 
 namespace quarn::io::net {
@@ -103,14 +103,11 @@ int Socket::receive(IPAddress& sender, void* buffer, int size)
             return 0;
         QUARN_THROW(SocketException, "recvfrom failed", code);
     }
+    if (received >= size)
+        QUARN_THROW(quarn::core::Exception, "Buffer size is too small to contain UDP datagram!");
     sender = IPAddress();
     sender.setAddress(ntohl(from.sin_addr.s_addr));
     sender.setPort(ntohs(from.sin_port));
-    if (received > size) {
-        QUARN_LOG(LOG_WARNING) << "Dropped a datagram of " << received << " bytes from " << sender
-                               << ": larger than " << size << " bytes" << std::endl;
-        return 0;
-    }
     return static_cast<int>(received);
 }
 

@@ -251,6 +251,25 @@ TEST(MessageHub, MessagesThatCannotTravelAreLoggedAndNotSent)
     EXPECT_EQ(1u, wire.pump().size());
 }
 
+// A packet that fills a read is refused where it arrives, so the largest
+// message that goes out is one byte short of the limit.
+TEST(MessageHub, TheLargestMessageThatGoesOutArrives)
+{
+    Wire wire;
+    wire.hub->registerTopic("/hubtest");
+    // The packet's bytes besides the text (an empty text is written otherwise).
+    const std::size_t frame = xmlOf(news("x").get()).size() + 1 - 1;
+    const std::size_t filling = Peer::MAX_PACKET - frame;
+    quarn::test::LogCapture log;
+    news(std::string(filling, 'x'))->deliver();
+    EXPECT_EQ(1u, log.count("does not fit"));
+    EXPECT_TRUE(wire.pump().empty());
+    news(std::string(filling - 1, 'x'))->deliver();
+    const std::vector<std::string> got = wire.pump();
+    ASSERT_EQ(1u, got.size());
+    EXPECT_EQ(static_cast<std::size_t>(Peer::MAX_PACKET - 1), got[0].size());
+}
+
 // Three programs in one process: only the hub of the program that acts is
 // enabled, as the others would not hear its local deliveries.
 TEST(MessageHub, HubsOnLoopbackRelayEachMessageOnce)
