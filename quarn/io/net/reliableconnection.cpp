@@ -95,6 +95,7 @@ int ReliableConnection::receivePacket(IPAddress& from, Packet& packet, int maxim
         m_receivedQueue.push_back(record(sequence, size - HEADER_SIZE));
     if (isMoreRecent(sequence, m_remoteSequence))
         m_remoteSequence = sequence;
+    trimReceived();
     acknowledge(ack, bits);
     packet.assign(bytes + HEADER_SIZE, size - HEADER_SIZE);
     return size - HEADER_SIZE;
@@ -162,18 +163,26 @@ void ReliableConnection::trim()
 {
     while (!m_sentQueue.empty() && m_sentQueue.front().getTime() > m_rttMaximum + AGE_MARGIN)
         m_sentQueue.pop_front();
-    if (!m_receivedQueue.empty()) {
-        const std::uint32_t latest = m_receivedQueue.back().getSequence();
-        const std::uint32_t minimum = latest >= 34 ? latest - 34 : m_maxSequence - (34 - latest);
-        while (!m_receivedQueue.empty() && !isMoreRecent(m_receivedQueue.front().getSequence(), minimum))
-            m_receivedQueue.pop_front();
-    }
     while (!m_ackedQueue.empty() && m_ackedQueue.front().getTime() > 2 * m_rttMaximum - AGE_MARGIN)
         m_ackedQueue.pop_front();
     while (!m_pendingAckQueue.empty() && m_pendingAckQueue.front().getTime() > m_rttMaximum + AGE_MARGIN) {
         m_pendingAckQueue.pop_front();
         ++m_lostPackets;
     }
+}
+
+// Keeps the records of the 34 sequences up to the newest received. They are
+// in arrival order, and a sender may send its sequences in any order, so the
+// window is taken from the newest and old records go wherever they are; it
+// is kept on every arrival, so no sender can make the records grow.
+void ReliableConnection::trimReceived()
+{
+    const std::uint32_t newest = m_remoteSequence;
+    const std::uint32_t minimum = newest >= 34 ? newest - 34 : m_maxSequence - (34 - newest);
+    std::erase_if(m_receivedQueue, [&](const Packet& received) {
+        const std::uint32_t sequence = received.getSequence();
+        return !isMoreRecent(sequence, minimum) || isMoreRecent(sequence, newest);
+    });
 }
 
 void ReliableConnection::reset()

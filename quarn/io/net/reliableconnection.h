@@ -56,6 +56,7 @@ private:
     void acknowledge(std::uint32_t ack, std::uint32_t bits);
     void insertAcked(const Packet& record);
     void trim();
+    void trimReceived();
 
     std::uint32_t m_maxSequence = 0xFFFFFFFFu;
     std::uint32_t m_localSequence = 0;

@@ -117,11 +117,28 @@ TEST_F(ReliableConnectionTest, SequencesWrapAndDuplicatesAddNoRecord)
     ASSERT_EQ(receive(b), 1);
     EXPECT_EQ(b.getRemoteSequence(), 0u);
 
+    const std::size_t records = b.getReceivedRecordCount();
     a.setLocalSequence(0);
     a.sendPacket(Packet("again", 5));
     ASSERT_EQ(receive(b), 5);
     EXPECT_EQ(b.getReceivedPackets(), 5u);
-    EXPECT_EQ(b.getReceivedRecordCount(), 4u) << "the duplicate added no record";
+    EXPECT_EQ(b.getReceivedRecordCount(), records) << "the duplicate added no record";
+}
+
+// However the sender orders its sequences, only the 34 up to the newest are
+// remembered.
+TEST_F(ReliableConnectionTest, BackwardsSequencesKeepTheReceivedRecordsBounded)
+{
+    for (std::uint32_t sequence = 1000; sequence > 800; --sequence) {
+        a.setLocalSequence(sequence);
+        a.sendPacket(Packet("b", 1));
+        ASSERT_EQ(receive(b), 1);
+        ASSERT_LE(b.getReceivedRecordCount(), 34u) << "after " << sequence;
+    }
+    b.update(0.0, 0.1);
+    EXPECT_EQ(b.getReceivedRecordCount(), 34u);
+    EXPECT_EQ(b.getRemoteSequence(), 1000u);
+    EXPECT_EQ(b.getReceivedPackets(), 200u);
 }
 
 TEST_F(ReliableConnectionTest, AHeaderWithoutPayloadIsDropped)
