@@ -13,6 +13,20 @@ namespace {
 constexpr double RTT_SMOOTHING = static_cast<double>(0.1f);
 constexpr double AGE_MARGIN = static_cast<double>(0.001f);
 
+// A sender that has received nothing yet has nothing to acknowledge, yet
+// every header has an ack field. It then sends the complement of its own
+// sequence as ack with no ack bits, and a receiver takes that as no
+// acknowledgement, so no packet is reported arrived before it did.
+std::uint32_t nothingAcknowledged(std::uint32_t sequence)
+{
+    return ~sequence;
+}
+
+bool acknowledgesNothing(std::uint32_t sequence, std::uint32_t ack, std::uint32_t bits)
+{
+    return ack == nothingAcknowledged(sequence) && bits == 0;
+}
+
 } // namespace
 
 ReliableConnection::ReliableConnection(std::uint32_t protocolId, double timeout) : Connection(protocolId, timeout)
@@ -58,8 +72,8 @@ void ReliableConnection::sendPacket(const Packet& packet)
     const int size = packet.getSize();
     m_datagram.resize(HEADER_SIZE + static_cast<std::size_t>(size));
     putBigEndian(m_datagram.data(), m_localSequence);
-    putBigEndian(m_datagram.data() + 4, m_remoteSequence);
-    putBigEndian(m_datagram.data() + 8, ackBits(m_remoteSequence));
+    putBigEndian(m_datagram.data() + 4, m_hasRemoteSequence ? m_remoteSequence : nothingAcknowledged(m_localSequence));
+    putBigEndian(m_datagram.data() + 8, m_hasRemoteSequence ? ackBits(m_remoteSequence) : 0);
     if (size > 0)
         std::copy(packet.getData(), packet.getData() + size, m_datagram.begin() + HEADER_SIZE);
     Connection::sendPacket(Packet::borrowing(m_datagram.data(), static_cast<int>(m_datagram.size())));
@@ -93,10 +107,12 @@ int ReliableConnection::receivePacket(IPAddress& from, Packet& packet, int maxim
     if (std::none_of(m_receivedQueue.begin(), m_receivedQueue.end(),
                      [&](const Packet& received) { return received.getSequence() == sequence; }))
         m_receivedQueue.push_back(record(sequence, size - HEADER_SIZE));
-    if (isMoreRecent(sequence, m_remoteSequence))
+    if (!m_hasRemoteSequence || isMoreRecent(sequence, m_remoteSequence))
         m_remoteSequence = sequence;
+    m_hasRemoteSequence = true;
     trimReceived();
-    acknowledge(ack, bits);
+    if (!acknowledgesNothing(sequence, ack, bits))
+        acknowledge(ack, bits);
     packet.assign(bytes + HEADER_SIZE, size - HEADER_SIZE);
     return size - HEADER_SIZE;
 }
@@ -189,6 +205,7 @@ void ReliableConnection::reset()
 {
     m_maxSequence = 0xFFFFFFFFu;
     m_remoteSequence = 0;
+    m_hasRemoteSequence = false;
     m_sentQueue.clear();
     m_pendingAckQueue.clear();
     m_receivedQueue.clear();

@@ -125,6 +125,33 @@ TEST_F(ReliableConnectionTest, SequencesWrapAndDuplicatesAddNoRecord)
     EXPECT_EQ(b.getReceivedRecordCount(), records) << "the duplicate added no record";
 }
 
+// b's first packet is lost; a, having received nothing, must not report it
+// arrived, and a first arrival is the newest whatever its number.
+TEST_F(ReliableConnectionTest, NothingIsAcknowledgedBeforeItArrived)
+{
+    a.setLocalSequence(0x90000000u);
+    a.sendPacket(Packet("hi", 2));
+    ASSERT_EQ(receive(b), 2);
+    EXPECT_EQ(b.getRemoteSequence(), 0x90000000u);
+    b.sendPacket(Packet("lost", 4));
+    std::vector<std::uint8_t> drop(64);
+    IPAddress sender;
+    ASSERT_GT(a.getSocket()->receive(sender, drop.data(), 64), 0);
+
+    a.sendPacket(Packet("again", 5));
+    ASSERT_EQ(receive(b), 5);
+    EXPECT_EQ(b.getAckedPackets(), 0u);
+    EXPECT_EQ(b.getPendingAckCount(), 1u);
+    b.update(0.0, 1.1);
+    EXPECT_EQ(b.getLostPackets(), 1u);
+
+    b.sendPacket(Packet("seen", 4));
+    ASSERT_EQ(receive(a), 4);
+    a.sendPacket(Packet("ack", 3));
+    ASSERT_EQ(receive(b), 3);
+    EXPECT_EQ(b.getAckedPackets(), 1u) << "what arrived is acknowledged";
+}
+
 // However the sender orders its sequences, only the 34 up to the newest are
 // remembered.
 TEST_F(ReliableConnectionTest, BackwardsSequencesKeepTheReceivedRecordsBounded)
