@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
@@ -14,7 +15,9 @@ namespace quarn::io::net {
 
 // Many reliable connections: each update reads every waiting packet once,
 // hands it to handlePacket and, from a server connection, relays it to all
-// other connections.
+// other connections. A listening port keeps listening: it serves each new
+// sender with a server connection of its own, under the sender's address,
+// as the connecting side has one per address.
 class Peer : public quarn::core::Updateable, public quarn::core::RefCounted
 {
 public:
@@ -46,13 +49,18 @@ protected:
 private:
     ConnectionRefPtr makeConnection(const SocketRefPtr& socket);
     bool noteState(const IPAddress& key, Connection& connection);
-    void readConnection(Connection& connection, Packet& packet);
+    void readConnection(const IPAddress& key, Connection& connection, Packet& packet);
+    ConnectionRefPtr receiveForClient(const Connection& listening, IPAddress& sender, Packet& packet);
+    ConnectionRefPtr clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,
+                               int size);
+    void relay(const Connection& from, const Packet& packet);
 
     std::map<IPAddress, ConnectionRefPtr> m_connections;
     std::map<IPAddress, int> m_lastStates;
     std::map<unsigned, SocketRefPtr> m_sockets;
     double m_connectionTimeout = 30.0;
     std::uint32_t m_protocolId = 0;
+    std::vector<std::uint8_t> m_buffer;
 };
 using PeerRefPtr = quarn::core::RefPtr<Peer>;
 

@@ -94,11 +94,17 @@ int ReliableConnection::receivePacket(IPAddress& from, Packet& packet, int maxim
 {
     if (maximumSize <= HEADER_SIZE)
         return 0;
-    Packet datagram;
-    const int size = Connection::receivePacket(from, datagram, maximumSize + HEADER_SIZE);
+    return Connection::receivePacket(from, packet, maximumSize + HEADER_SIZE);
+}
+
+int ReliableConnection::acceptDatagram(const IPAddress& from, const std::uint8_t* datagram, int datagramSize,
+                                       Packet& packet)
+{
+    Packet headed;
+    const int size = Connection::acceptDatagram(from, datagram, datagramSize, headed);
     if (size <= HEADER_SIZE)
         return 0;
-    const std::uint8_t* bytes = datagram.getData();
+    const std::uint8_t* bytes = headed.getData();
     const std::uint32_t sequence = getBigEndian(bytes);
     const std::uint32_t ack = getBigEndian(bytes + 4);
     const std::uint32_t bits = getBigEndian(bytes + 8);

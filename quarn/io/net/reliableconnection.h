@@ -23,6 +23,7 @@ public:
 
     void sendPacket(const Packet& packet) override;
     int receivePacket(IPAddress& from, Packet& packet, int maximumSize) override;
+    int acceptDatagram(const IPAddress& from, const std::uint8_t* datagram, int size, Packet& packet) override;
     void update(double time, double deltaTime) override;
     void reset();
 
