@@ -32,11 +32,6 @@ Peer::~Peer() = default;
 
 void Peer::listen(unsigned port)
 {
-    listen(port, IPAddress::loopback());
-}
-
-void Peer::listen(unsigned port, const IPAddress& localAddress)
-{
     const IPAddress key(0, 0, 0, 0, port);
     if (m_connections.count(key))
         QUARN_THROW(quarn::core::Exception, "Peer already listen to port.");
@@ -46,7 +41,7 @@ void Peer::listen(unsigned port, const IPAddress& localAddress)
     if (!socket) {
         socket = new Socket;
         Socket::initSockets();
-        socket->open(port, localAddress);
+        socket->open(port, m_localAddress);
         m_sockets[port] = socket;
     }
     ConnectionRefPtr connection = makeConnection(socket);
@@ -60,7 +55,7 @@ void Peer::connectTo(const IPAddress& address)
         QUARN_THROW(quarn::core::Exception, "Peer already connected to host.");
     SocketRefPtr socket(new Socket);
     Socket::initSockets();
-    socket->open(0);
+    socket->open(0, m_localAddress);
     m_sockets[socket->getPort()] = socket;
     ConnectionRefPtr connection = makeConnection(socket);
     connection->connect(address);

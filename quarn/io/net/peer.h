@@ -30,15 +30,18 @@ public:
     Peer() = default;
     ~Peer() override;
 
-    // Listens on the loopback address unless another local address is given.
     void listen(unsigned port);
-    void listen(unsigned port, const IPAddress& localAddress);
     void connectTo(const IPAddress& address);
     void update(double time, double deltaTime) override;
 
     // The protocol id of the peer's connections; 0 unless set.
     std::uint32_t getProtocolId() const { return m_protocolId; }
     void setProtocolId(std::uint32_t protocolId) { m_protocolId = protocolId; }
+    // The local address that listening and connecting bind their sockets
+    // to (its port is not used): loopback unless set, so that nothing is
+    // reachable from other machines by accident; 0.0.0.0 is every interface.
+    const IPAddress& getLocalAddress() const { return m_localAddress; }
+    void setLocalAddress(const IPAddress& address) { m_localAddress = address; }
     double getConnectionTimeout() const { return m_connectionTimeout; }
     void setConnectionTimeout(double timeout) { m_connectionTimeout = timeout; }
     const std::map<IPAddress, ConnectionRefPtr>& getConnections() const { return m_connections; }
@@ -60,6 +63,7 @@ private:
     std::map<unsigned, SocketRefPtr> m_sockets;
     double m_connectionTimeout = 30.0;
     std::uint32_t m_protocolId = 0;
+    IPAddress m_localAddress = IPAddress::loopback();
     std::vector<std::uint8_t> m_buffer;
 };
 using PeerRefPtr = quarn::core::RefPtr<Peer>;

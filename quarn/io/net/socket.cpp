@@ -58,7 +58,9 @@ void Socket::open(unsigned port, const IPAddress& localAddress)
     if (flags < 0 || ::fcntl(handle, F_SETFL, flags | O_NONBLOCK) != 0)
         fail("Failed to set non-blocking socket!", __LINE__);
     m_handle = handle;
-    m_port = ntohs(actual.sin_port);
+    m_local = IPAddress();
+    m_local.setAddress(ntohl(actual.sin_addr.s_addr));
+    m_local.setPort(ntohs(actual.sin_port));
 }
 
 void Socket::close()
@@ -66,7 +68,7 @@ void Socket::close()
     if (m_handle >= 0)
         ::close(m_handle);
     m_handle = -1;
-    m_port = 0;
+    m_local = IPAddress();
 }
 
 void Socket::send(const IPAddress& address, const void* data, int size)

@@ -30,7 +30,9 @@ public:
     void open(unsigned port, const IPAddress& localAddress);
     void close();
     bool isOpen() const { return m_handle >= 0; }
-    unsigned getPort() const { return m_port; }
+    unsigned getPort() const { return m_local.getPort(); }
+    // The address and port bound to; 0.0.0.0:0 while closed.
+    const IPAddress& getLocalAddress() const { return m_local; }
 
     void send(const IPAddress& address, const void* data, int size);
     // One waiting datagram of fewer than size bytes, or 0 when none waits or
@@ -42,7 +44,7 @@ public:
 
 private:
     int m_handle = -1;
-    unsigned m_port = 0;
+    IPAddress m_local;
 };
 using SocketRefPtr = quarn::core::RefPtr<Socket>;
 

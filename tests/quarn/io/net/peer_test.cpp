@@ -160,6 +160,29 @@ TEST(PeerTest, APortServesNewClientsAfterItsClientTimedOut)
     EXPECT_EQ(server.getConnections().size(), 3u);
 }
 
+// Sockets are bound to loopback unless the peer is given another local
+// address; bound to every interface, the peers still talk over loopback.
+TEST(PeerTest, TheLocalAddressChoosesWhereSocketsAreBound)
+{
+    RecordingPeer server;
+    EXPECT_EQ(server.getLocalAddress(), IPAddress::loopback());
+    const unsigned port = listenOnFreePort(server);
+    EXPECT_EQ(onlyConnection(server).getSocket()->getLocalAddress(), IPAddress::loopback(port));
+
+    const IPAddress everyInterface;
+    RecordingPeer anyServer;
+    RecordingPeer anyClient;
+    anyServer.setLocalAddress(everyInterface);
+    anyClient.setLocalAddress(everyInterface);
+    const unsigned anyPort = listenOnFreePort(anyServer);
+    EXPECT_EQ(onlyConnection(anyServer).getSocket()->getLocalAddress(), IPAddress(0, 0, 0, 0, anyPort));
+    anyClient.connectTo(IPAddress::loopback(anyPort));
+    EXPECT_EQ(onlyConnection(anyClient).getSocket()->getLocalAddress().getAddress(), 0u);
+    send(anyClient, "far");
+    anyServer.update(0.0, 0.1);
+    EXPECT_EQ(anyServer.received, std::vector<std::string>{"far"});
+}
+
 TEST(PeerTest, ListeningOrConnectingTwiceIsRefused)
 {
     Peer peer;
