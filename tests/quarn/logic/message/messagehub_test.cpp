@@ -300,6 +300,13 @@ TEST(MessageHub, HubsOnLoopbackRelayEachMessageOnce)
             for (int i = 0; i < 3; ++i)
                 hubs[i]->setEnabled(i == index);
         };
+        const char* names[] = {"server", "first", "second"};
+        auto updateEach = [&] {
+            for (int i = 0; i < 3; ++i) {
+                act(i, names[i]);
+                hubs[i]->update(0.0, 0.1);
+            }
+        };
         for (MessageHub* hub : hubs)
             hub->registerTopic("/hubtest");
 
@@ -307,22 +314,12 @@ TEST(MessageHub, HubsOnLoopbackRelayEachMessageOnce)
         news("hello1")->deliver();
         act(2, "second");
         news("hello2")->deliver();
-        act(0, "server");
-        server->update(0.0, 0.1);
-        act(1, "first");
-        first->update(0.0, 0.1);
-        act(2, "second");
-        second->update(0.0, 0.1);
+        updateEach();
         journal.clear();
 
         act(1, "first");
         news("news")->deliver();
-        act(0, "server");
-        server->update(0.0, 0.1);
-        act(1, "first");
-        first->update(0.0, 0.1);
-        act(2, "second");
-        second->update(0.0, 0.1);
+        updateEach();
         act(0, "server");
         server->update(0.0, 0.1);
         EXPECT_EQ((std::vector<std::string>{"first:news", "server:news", "second:news"}), journal);
