@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "quarn/core/debug/stacktrace.h"
+#include "quarn/core/exception.h"
 #include "quarn/io/net/reliableconnection.h"
 #include "quarn/io/net/socket.h"
 
@@ -39,9 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Packet packet;
     IPAddress from;
     while (wire.server.hasWaitingDatagram()) {
-        const int received = wire.server.receivePacket(from, packet, 10240);
-        if (received < 0 || received > 10240 || received != packet.getSize())
-            std::abort();
+        try {
+            const int received = wire.server.receivePacket(from, packet, 10240);
+            if (received < 0 || received >= 10240 || received != packet.getSize())
+                std::abort();
+        } catch (const quarn::core::Exception& e) {
+            // The one refusal a datagram may cause: it fills the buffer.
+            if (e.getMessage() != "Buffer size is too small to contain UDP datagram!")
+                std::abort();
+        }
     }
     wire.server.update(0.0, 0.05);
     // Let a later input be adopted again, so both the listening and the

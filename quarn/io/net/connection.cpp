@@ -86,10 +86,10 @@ void Connection::sendPacket(const Packet& packet)
     if (m_remote.isSet()) {
         if (!m_socket)
             return;
-        std::vector<std::uint8_t> datagram(4 + static_cast<std::size_t>(packet.getSize()));
+        std::vector<std::uint8_t> datagram(ID_SIZE + static_cast<std::size_t>(packet.getSize()));
         putBigEndian(datagram.data(), m_protocolId);
         if (packet.getSize() > 0)
-            std::copy(packet.getData(), packet.getData() + packet.getSize(), datagram.begin() + 4);
+            std::copy(packet.getData(), packet.getData() + packet.getSize(), datagram.begin() + ID_SIZE);
         m_socket->send(m_remote, datagram.data(), static_cast<int>(datagram.size()));
     } else if (m_mode == MODE_CLIENT) {
         QUARN_THROW(quarn::core::Exception, "No server IP address!");
@@ -100,9 +100,14 @@ int Connection::receivePacket(IPAddress& from, Packet& packet, int maximumSize)
 {
     if (!m_socket || maximumSize <= 0)
         return 0;
-    m_buffer.resize(static_cast<std::size_t>(maximumSize) + 4);
+    m_buffer.resize(static_cast<std::size_t>(maximumSize) + ID_SIZE);
     const int size = m_socket->receive(from, m_buffer.data(), static_cast<int>(m_buffer.size()));
-    if (size <= 4 || getBigEndian(m_buffer.data()) != m_protocolId || !isWellFormed(m_buffer.data() + 4, size - 4))
+    return acceptDatagram(from, m_buffer.data(), size, packet);
+}
+
+int Connection::acceptDatagram(const IPAddress& from, const std::uint8_t* datagram, int size, Packet& packet)
+{
+    if (!isAcceptable(datagram, size))
         return 0;
     // Only a listening server adopts a new sender; an idle or failed one
     // hears nobody.
@@ -120,8 +125,13 @@ int Connection::receivePacket(IPAddress& from, Packet& packet, int maximumSize)
         onConnect();
     }
     m_elapsed = 0.0;
-    packet.assign(m_buffer.data() + 4, size - 4);
-    return size - 4;
+    packet.assign(datagram + ID_SIZE, size - ID_SIZE);
+    return size - ID_SIZE;
+}
+
+bool Connection::isAcceptable(const std::uint8_t* datagram, int size) const
+{
+    return size > ID_SIZE && getBigEndian(datagram) == m_protocolId && isWellFormed(datagram + ID_SIZE, size - ID_SIZE);
 }
 
 bool Connection::isWellFormed(const std::uint8_t*, int size) const

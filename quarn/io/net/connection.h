@@ -45,9 +45,18 @@ public:
     void listen();
     void connect(const IPAddress& address);
 
+    // The bytes of the protocol id in front of every datagram.
+    static constexpr int ID_SIZE = 4;
+
     virtual void sendPacket(const Packet& packet);
     // The payload size of one accepted datagram, 0 when none was accepted.
     virtual int receivePacket(IPAddress& from, Packet& packet, int maximumSize);
+    // Takes a datagram read off the socket elsewhere as receivePacket takes
+    // one it reads itself: a listening peer reads for every client of a port.
+    virtual int acceptDatagram(const IPAddress& from, const std::uint8_t* datagram, int size, Packet& packet);
+    // Whether a datagram has the protocol id and a payload this kind of
+    // connection sends, so that a listening connection would adopt its sender.
+    bool isAcceptable(const std::uint8_t* datagram, int size) const;
     void update(double time, double deltaTime) override;
     bool hasWaitingDatagram() const { return m_socket && m_socket->hasWaitingDatagram(); }
 

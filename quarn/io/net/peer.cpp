@@ -5,17 +5,32 @@
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/io/net/reliableconnection.h"
+#include "quarn/io/net/socketexception.h"
 
 namespace quarn::io::net {
+
+namespace {
+
+// The largest datagram one read of the peer's connections takes.
+constexpr int MAX_DATAGRAM = Connection::ID_SIZE + ReliableConnection::HEADER_SIZE + Peer::MAX_PACKET;
+
+// The key of a listening connection is 0.0.0.0 with its port.
+bool isListening(const IPAddress& key)
+{
+    return !key.isSet();
+}
+
+// A client of a listening port, under its own address.
+bool isAccepted(const IPAddress& key, const Connection& connection)
+{
+    return key.isSet() && connection.getMode() == Connection::MODE_SERVER;
+}
+
+} // namespace
 
 Peer::~Peer() = default;
 
 void Peer::listen(unsigned port)
-{
-    listen(port, IPAddress::loopback());
-}
-
-void Peer::listen(unsigned port, const IPAddress& localAddress)
 {
     const IPAddress key(0, 0, 0, 0, port);
     if (m_connections.count(key))
@@ -26,7 +41,7 @@ void Peer::listen(unsigned port, const IPAddress& localAddress)
     if (!socket) {
         socket = new Socket;
         Socket::initSockets();
-        socket->open(port, localAddress);
+        socket->open(port, m_localAddress);
         m_sockets[port] = socket;
     }
     ConnectionRefPtr connection = makeConnection(socket);
@@ -40,7 +55,7 @@ void Peer::connectTo(const IPAddress& address)
         QUARN_THROW(quarn::core::Exception, "Peer already connected to host.");
     SocketRefPtr socket(new Socket);
     Socket::initSockets();
-    socket->open(0);
+    socket->open(0, m_localAddress);
     m_sockets[socket->getPort()] = socket;
     ConnectionRefPtr connection = makeConnection(socket);
     connection->connect(address);
@@ -103,44 +118,92 @@ void Peer::update(double time, double deltaTime)
         if (noteState(key, *connection))
             ended.push_back(key);
     }
-    for (const IPAddress& key : ended)
+    for (const IPAddress& key : ended) {
+        // A port meets many senders; the state of one that left goes with it.
+        if (isAccepted(key, *m_connections[key]))
+            m_lastStates.erase(key);
         m_connections.erase(key);
+    }
 
     Packet packet;
     // Hold the connections: a handler may make or drop some.
-    std::vector<ConnectionRefPtr> connections;
-    for (auto& [key, connection] : m_connections)
-        connections.push_back(connection);
-    for (const ConnectionRefPtr& connection : connections)
-        readConnection(*connection, packet);
+    const std::vector<std::pair<IPAddress, ConnectionRefPtr>> connections(m_connections.begin(), m_connections.end());
+    for (const auto& [key, connection] : connections)
+        // The clients of a port share its socket, which its listening
+        // connection reads for them all.
+        if (!isAccepted(key, *connection))
+            readConnection(key, *connection, packet);
 }
 
 // Every waiting datagram is read, dropped ones included, so junk cannot hide
 // the packets behind it. One bad packet must not stop the frame either:
 // whatever handling or relaying it throws is logged and the next is read.
-void Peer::readConnection(Connection& connection, Packet& packet)
+void Peer::readConnection(const IPAddress& key, Connection& connection, Packet& packet)
 {
-    IPAddress sender;
     for (int read = 0; read < MAX_READS && connection.hasWaitingDatagram(); ++read) {
-        int size = 0;
+        IPAddress sender;
+        ConnectionRefPtr receiver;
         try {
-            size = connection.receivePacket(sender, packet, MAX_PACKET);
-        } catch (const std::exception& e) {
+            if (isListening(key))
+                receiver = receiveForClient(connection, sender, packet);
+            else if (connection.receivePacket(sender, packet, MAX_PACKET) > 0)
+                receiver = &connection;
+        } catch (const SocketException& e) {
             QUARN_LOG(LOG_WARNING) << "Reading a connection failed: " << e.what() << std::endl;
             return;
+        } catch (const std::exception& e) {
+            // A refused datagram (one too large, say) is off the socket
+            // already; the ones behind it are still read.
+            QUARN_LOG(LOG_WARNING) << "Dropped a datagram: " << e.what() << std::endl;
+            continue;
         }
-        if (size == 0)
+        if (!receiver)
             continue;
         try {
             handlePacket(sender, packet);
-            if (connection.getMode() == Connection::MODE_SERVER)
-                for (auto& [key, other] : m_connections)
-                    if (other.get() != &connection)
-                        other->sendPacket(packet);
+            if (receiver->getMode() == Connection::MODE_SERVER)
+                relay(*receiver, packet);
         } catch (const std::exception& e) {
             QUARN_LOG(LOG_WARNING) << "Handling a packet from " << sender << " failed: " << e.what() << std::endl;
         }
     }
+}
+
+// Reads one datagram off a listening port for the client that sent it;
+// answers that client's connection when it took the datagram.
+ConnectionRefPtr Peer::receiveForClient(const Connection& listening, IPAddress& sender, Packet& packet)
+{
+    m_buffer.resize(MAX_DATAGRAM);
+    const int size = listening.getSocket()->receive(sender, m_buffer.data(), MAX_DATAGRAM);
+    ConnectionRefPtr client = clientFor(listening, sender, m_buffer.data(), size);
+    return client && client->acceptDatagram(sender, m_buffer.data(), size, packet) > 0 ? client : nullptr;
+}
+
+// The connection of a sender on a listening port: the one it has, or a new
+// one when the port would take its datagram. Strangers thus get connections
+// of their own, and none can keep a client out.
+ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,
+                                 int size)
+{
+    auto found = m_connections.find(sender);
+    if (found != m_connections.end())
+        // The address may be one this peer connected to, on a socket of its own.
+        return found->second->getSocket() == listening.getSocket() ? found->second : nullptr;
+    if (!listening.isAcceptable(datagram, size))
+        return nullptr;
+    ConnectionRefPtr client = makeConnection(listening.getSocket());
+    client->listen();
+    m_connections[sender] = client;
+    // Seen listening, so that the next update logs that it took its client.
+    m_lastStates[sender] = Connection::STATE_LISTENING;
+    return client;
+}
+
+void Peer::relay(const Connection& from, const Packet& packet)
+{
+    for (auto& [key, other] : m_connections)
+        if (other.get() != &from)
+            other->sendPacket(packet);
 }
 
 } // namespace quarn::io::net

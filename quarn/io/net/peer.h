@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
@@ -14,7 +15,9 @@ namespace quarn::io::net {
 
 // Many reliable connections: each update reads every waiting packet once,
 // hands it to handlePacket and, from a server connection, relays it to all
-// other connections.
+// other connections. A listening port keeps listening: it serves each new
+// sender with a server connection of its own, under the sender's address,
+// as the connecting side has one per address.
 class Peer : public quarn::core::Updateable, public quarn::core::RefCounted
 {
 public:
@@ -27,15 +30,18 @@ public:
     Peer() = default;
     ~Peer() override;
 
-    // Listens on the loopback address unless another local address is given.
     void listen(unsigned port);
-    void listen(unsigned port, const IPAddress& localAddress);
     void connectTo(const IPAddress& address);
     void update(double time, double deltaTime) override;
 
     // The protocol id of the peer's connections; 0 unless set.
     std::uint32_t getProtocolId() const { return m_protocolId; }
     void setProtocolId(std::uint32_t protocolId) { m_protocolId = protocolId; }
+    // The local address that listening and connecting bind their sockets
+    // to (its port is not used): loopback unless set, so that nothing is
+    // reachable from other machines by accident; 0.0.0.0 is every interface.
+    const IPAddress& getLocalAddress() const { return m_localAddress; }
+    void setLocalAddress(const IPAddress& address) { m_localAddress = address; }
     double getConnectionTimeout() const { return m_connectionTimeout; }
     void setConnectionTimeout(double timeout) { m_connectionTimeout = timeout; }
     const std::map<IPAddress, ConnectionRefPtr>& getConnections() const { return m_connections; }
@@ -46,13 +52,19 @@ protected:
 private:
     ConnectionRefPtr makeConnection(const SocketRefPtr& socket);
     bool noteState(const IPAddress& key, Connection& connection);
-    void readConnection(Connection& connection, Packet& packet);
+    void readConnection(const IPAddress& key, Connection& connection, Packet& packet);
+    ConnectionRefPtr receiveForClient(const Connection& listening, IPAddress& sender, Packet& packet);
+    ConnectionRefPtr clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,
+                               int size);
+    void relay(const Connection& from, const Packet& packet);
 
     std::map<IPAddress, ConnectionRefPtr> m_connections;
     std::map<IPAddress, int> m_lastStates;
     std::map<unsigned, SocketRefPtr> m_sockets;
     double m_connectionTimeout = 30.0;
     std::uint32_t m_protocolId = 0;
+    IPAddress m_localAddress = IPAddress::loopback();
+    std::vector<std::uint8_t> m_buffer;
 };
 using PeerRefPtr = quarn::core::RefPtr<Peer>;
 

@@ -13,6 +13,20 @@ namespace {
 constexpr double RTT_SMOOTHING = static_cast<double>(0.1f);
 constexpr double AGE_MARGIN = static_cast<double>(0.001f);
 
+// A sender that has received nothing yet has nothing to acknowledge, yet
+// every header has an ack field. It then sends the complement of its own
+// sequence as ack with no ack bits, and a receiver takes that as no
+// acknowledgement, so no packet is reported arrived before it did.
+std::uint32_t nothingAcknowledged(std::uint32_t sequence)
+{
+    return ~sequence;
+}
+
+bool acknowledgesNothing(std::uint32_t sequence, std::uint32_t ack, std::uint32_t bits)
+{
+    return ack == nothingAcknowledged(sequence) && bits == 0;
+}
+
 } // namespace
 
 ReliableConnection::ReliableConnection(std::uint32_t protocolId, double timeout) : Connection(protocolId, timeout)
@@ -58,8 +72,8 @@ void ReliableConnection::sendPacket(const Packet& packet)
     const int size = packet.getSize();
     m_datagram.resize(HEADER_SIZE + static_cast<std::size_t>(size));
     putBigEndian(m_datagram.data(), m_localSequence);
-    putBigEndian(m_datagram.data() + 4, m_remoteSequence);
-    putBigEndian(m_datagram.data() + 8, ackBits(m_remoteSequence));
+    putBigEndian(m_datagram.data() + 4, m_hasRemoteSequence ? m_remoteSequence : nothingAcknowledged(m_localSequence));
+    putBigEndian(m_datagram.data() + 8, m_hasRemoteSequence ? ackBits(m_remoteSequence) : 0);
     if (size > 0)
         std::copy(packet.getData(), packet.getData() + size, m_datagram.begin() + HEADER_SIZE);
     Connection::sendPacket(Packet::borrowing(m_datagram.data(), static_cast<int>(m_datagram.size())));
@@ -80,11 +94,17 @@ int ReliableConnection::receivePacket(IPAddress& from, Packet& packet, int maxim
 {
     if (maximumSize <= HEADER_SIZE)
         return 0;
-    Packet datagram;
-    const int size = Connection::receivePacket(from, datagram, maximumSize + HEADER_SIZE);
+    return Connection::receivePacket(from, packet, maximumSize + HEADER_SIZE);
+}
+
+int ReliableConnection::acceptDatagram(const IPAddress& from, const std::uint8_t* datagram, int datagramSize,
+                                       Packet& packet)
+{
+    Packet headed;
+    const int size = Connection::acceptDatagram(from, datagram, datagramSize, headed);
     if (size <= HEADER_SIZE)
         return 0;
-    const std::uint8_t* bytes = datagram.getData();
+    const std::uint8_t* bytes = headed.getData();
     const std::uint32_t sequence = getBigEndian(bytes);
     const std::uint32_t ack = getBigEndian(bytes + 4);
     const std::uint32_t bits = getBigEndian(bytes + 8);
@@ -93,9 +113,12 @@ int ReliableConnection::receivePacket(IPAddress& from, Packet& packet, int maxim
     if (std::none_of(m_receivedQueue.begin(), m_receivedQueue.end(),
                      [&](const Packet& received) { return received.getSequence() == sequence; }))
         m_receivedQueue.push_back(record(sequence, size - HEADER_SIZE));
-    if (isMoreRecent(sequence, m_remoteSequence))
+    if (!m_hasRemoteSequence || isMoreRecent(sequence, m_remoteSequence))
         m_remoteSequence = sequence;
-    acknowledge(ack, bits);
+    m_hasRemoteSequence = true;
+    trimReceived();
+    if (!acknowledgesNothing(sequence, ack, bits))
+        acknowledge(ack, bits);
     packet.assign(bytes + HEADER_SIZE, size - HEADER_SIZE);
     return size - HEADER_SIZE;
 }
@@ -162,12 +185,6 @@ void ReliableConnection::trim()
 {
     while (!m_sentQueue.empty() && m_sentQueue.front().getTime() > m_rttMaximum + AGE_MARGIN)
         m_sentQueue.pop_front();
-    if (!m_receivedQueue.empty()) {
-        const std::uint32_t latest = m_receivedQueue.back().getSequence();
-        const std::uint32_t minimum = latest >= 34 ? latest - 34 : m_maxSequence - (34 - latest);
-        while (!m_receivedQueue.empty() && !isMoreRecent(m_receivedQueue.front().getSequence(), minimum))
-            m_receivedQueue.pop_front();
-    }
     while (!m_ackedQueue.empty() && m_ackedQueue.front().getTime() > 2 * m_rttMaximum - AGE_MARGIN)
         m_ackedQueue.pop_front();
     while (!m_pendingAckQueue.empty() && m_pendingAckQueue.front().getTime() > m_rttMaximum + AGE_MARGIN) {
@@ -176,10 +193,25 @@ void ReliableConnection::trim()
     }
 }
 
+// Keeps the records of the 34 sequences up to the newest received. They are
+// in arrival order, and a sender may send its sequences in any order, so the
+// window is taken from the newest and old records go wherever they are; it
+// is kept on every arrival, so no sender can make the records grow.
+void ReliableConnection::trimReceived()
+{
+    const std::uint32_t newest = m_remoteSequence;
+    const std::uint32_t minimum = newest >= 34 ? newest - 34 : m_maxSequence - (34 - newest);
+    std::erase_if(m_receivedQueue, [&](const Packet& received) {
+        const std::uint32_t sequence = received.getSequence();
+        return !isMoreRecent(sequence, minimum) || isMoreRecent(sequence, newest);
+    });
+}
+
 void ReliableConnection::reset()
 {
     m_maxSequence = 0xFFFFFFFFu;
     m_remoteSequence = 0;
+    m_hasRemoteSequence = false;
     m_sentQueue.clear();
     m_pendingAckQueue.clear();
     m_receivedQueue.clear();

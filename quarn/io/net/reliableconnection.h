@@ -12,6 +12,8 @@ namespace quarn::io::net {
 // in a 12-byte header (sequence, newest received sequence, and a bit for each
 // of the 32 before it, all most significant byte first). It resends nothing:
 // it measures round-trip time, loss and bandwidth. Sequences wrap at 2^32.
+// Until something arrived a header acknowledges nothing: its ack is the
+// complement of its sequence and its ack bits are 0.
 class ReliableConnection : public Connection
 {
 public:
@@ -21,6 +23,7 @@ public:
 
     void sendPacket(const Packet& packet) override;
     int receivePacket(IPAddress& from, Packet& packet, int maximumSize) override;
+    int acceptDatagram(const IPAddress& from, const std::uint8_t* datagram, int size, Packet& packet) override;
     void update(double time, double deltaTime) override;
     void reset();
 
@@ -56,10 +59,14 @@ private:
     void acknowledge(std::uint32_t ack, std::uint32_t bits);
     void insertAcked(const Packet& record);
     void trim();
+    void trimReceived();
 
     std::uint32_t m_maxSequence = 0xFFFFFFFFu;
     std::uint32_t m_localSequence = 0;
     std::uint32_t m_remoteSequence = 0;
+    // Whether anything arrived since the last reset; until then the remote
+    // sequence means nothing and acknowledges nothing.
+    bool m_hasRemoteSequence = false;
     std::uint32_t m_sentPackets = 0;
     std::uint32_t m_receivedPackets = 0;
     std::uint32_t m_lostPackets = 0;

@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "quarn/core/assert.h"
-#include "quarn/core/logger.h"
+#include "quarn/core/exception.h"
 #include "quarn/io/net/socketexception.h"
 
 namespace quarn::io::net {
@@ -58,7 +58,9 @@ void Socket::open(unsigned port, const IPAddress& localAddress)
     if (flags < 0 || ::fcntl(handle, F_SETFL, flags | O_NONBLOCK) != 0)
         fail("Failed to set non-blocking socket!", __LINE__);
     m_handle = handle;
-    m_port = ntohs(actual.sin_port);
+    m_local = IPAddress();
+    m_local.setAddress(ntohl(actual.sin_addr.s_addr));
+    m_local.setPort(ntohs(actual.sin_port));
 }
 
 void Socket::close()
@@ -66,7 +68,7 @@ void Socket::close()
     if (m_handle >= 0)
         ::close(m_handle);
     m_handle = -1;
-    m_port = 0;
+    m_local = IPAddress();
 }
 
 void Socket::send(const IPAddress& address, const void* data, int size)
@@ -103,14 +105,11 @@ int Socket::receive(IPAddress& sender, void* buffer, int size)
             return 0;
         QUARN_THROW(SocketException, "recvfrom failed", code);
     }
+    if (received >= size)
+        QUARN_THROW(quarn::core::Exception, "Buffer size is too small to contain UDP datagram!");
     sender = IPAddress();
     sender.setAddress(ntohl(from.sin_addr.s_addr));
     sender.setPort(ntohs(from.sin_port));
-    if (received > size) {
-        QUARN_LOG(LOG_WARNING) << "Dropped a datagram of " << received << " bytes from " << sender
-                               << ": larger than " << size << " bytes" << std::endl;
-        return 0;
-    }
     return static_cast<int>(received);
 }
 

@@ -30,19 +30,21 @@ public:
     void open(unsigned port, const IPAddress& localAddress);
     void close();
     bool isOpen() const { return m_handle >= 0; }
-    unsigned getPort() const { return m_port; }
+    unsigned getPort() const { return m_local.getPort(); }
+    // The address and port bound to; 0.0.0.0:0 while closed.
+    const IPAddress& getLocalAddress() const { return m_local; }
 
     void send(const IPAddress& address, const void* data, int size);
-    // One waiting datagram of at most size bytes, or 0 when none waits, the
-    // other end reset, or the datagram was larger than the buffer (it is
-    // dropped and logged).
+    // One waiting datagram of fewer than size bytes, or 0 when none waits or
+    // the other end reset. A datagram that fills the buffer may have been cut
+    // short, so it is taken off the socket and refused with an exception.
     int receive(IPAddress& sender, void* buffer, int size);
     // Whether a datagram waits, dropped ones and empty ones included.
     bool hasWaitingDatagram() const;
 
 private:
     int m_handle = -1;
-    unsigned m_port = 0;
+    IPAddress m_local;
 };
 using SocketRefPtr = quarn::core::RefPtr<Socket>;
 

@@ -41,9 +41,10 @@ void MessageHub::receive(Message* message)
         QUARN_LOG(LOG_WARNING) << "Message hub: message not sent: " << e.what() << std::endl;
         return;
     }
-    // The text and its terminating zero byte.
+    // The text and its terminating zero byte; a packet must stay below the
+    // limit of one read, as one that fills the buffer is refused there.
     const std::size_t size = text.size() + 1;
-    if (size > static_cast<std::size_t>(quarn::io::net::Peer::MAX_PACKET)) {
+    if (size >= static_cast<std::size_t>(quarn::io::net::Peer::MAX_PACKET)) {
         QUARN_LOG(LOG_WARNING) << "Message hub: message of " << size << " bytes does not fit a packet, not sent."
                                << std::endl;
         return;

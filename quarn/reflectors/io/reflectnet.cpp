@@ -65,7 +65,8 @@ void reflectNet()
         .constructor<>()
         .method("update", &Peer::update)
         .method("listen", &listenPeer)
-        .method("connectTo", &Peer::connectTo);
+        .method("connectTo", &Peer::connectTo)
+        .property("localAddress", &Peer::getLocalAddress, &Peer::setLocalAddress);
     Reflector<ReliableConnection>("quarn::io::net::ReliableConnection")
         .base<Connection>()
         .constructor<>()

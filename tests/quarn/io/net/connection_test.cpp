@@ -9,7 +9,6 @@
 #include "quarn/io/net/connection.h"
 #include "quarn/io/net/ipaddress.h"
 #include "quarn/io/net/socket.h"
-#include "tests/support/logcapture.h"
 
 namespace quarn::io::net {
 namespace {
@@ -94,20 +93,27 @@ std::string text(const Packet& packet)
     return std::string(reinterpret_cast<const char*>(packet.getData()), static_cast<std::size_t>(packet.getSize()));
 }
 
-TEST(SocketTest, DropsADatagramLargerThanTheBufferAndKeepsOneThatFits)
+// A datagram that fills the buffer may have been cut short: it is refused,
+// and taken off the socket so that the ones behind it can be read.
+TEST(SocketTest, RefusesADatagramThatFillsTheBuffer)
 {
     Socket receiver;
     receiver.open(0);
     RawSender sender;
     std::vector<std::uint8_t> buffer(8);
     IPAddress from;
-    quarn::test::LogCapture log;
-    sender.send(receiver.getPort(), std::vector<std::uint8_t>(9, 1));
-    sender.send(receiver.getPort(), std::vector<std::uint8_t>(8, 2));
-    EXPECT_EQ(receiver.receive(from, buffer.data(), 8), 0);
-    EXPECT_TRUE(log.contains("Dropped a datagram of 9 bytes"));
-    EXPECT_EQ(receiver.receive(from, buffer.data(), 8), 8);
-    EXPECT_EQ(buffer[7], 2);
+    for (std::size_t size : {9u, 8u}) {
+        sender.send(receiver.getPort(), std::vector<std::uint8_t>(size, 1));
+        try {
+            receiver.receive(from, buffer.data(), 8);
+            ADD_FAILURE() << "a datagram of " << size << " bytes was taken";
+        } catch (const quarn::core::Exception& e) {
+            EXPECT_EQ(e.getMessage(), "Buffer size is too small to contain UDP datagram!");
+        }
+    }
+    sender.send(receiver.getPort(), std::vector<std::uint8_t>(7, 2));
+    EXPECT_EQ(receiver.receive(from, buffer.data(), 8), 7);
+    EXPECT_EQ(buffer[6], 2);
     EXPECT_EQ(from, IPAddress::loopback(sender.port()));
     EXPECT_EQ(receiver.receive(from, buffer.data(), 8), 0) << "nothing waits";
 }

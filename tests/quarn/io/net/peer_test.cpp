@@ -65,6 +65,12 @@ void send(Peer& peer, const std::string& text)
     onlyConnection(peer).sendPacket(Packet(text.data(), static_cast<int>(text.size())));
 }
 
+// Where a client peer's datagrams come from.
+IPAddress addressOf(Peer& client)
+{
+    return IPAddress::loopback(onlyConnection(client).getSocket()->getPort());
+}
+
 TEST(PeerTest, ServerHandsEachPacketOnceAndRelaysItToTheOtherClients)
 {
     RecordingPeer server;
@@ -89,12 +95,92 @@ TEST(PeerTest, ServerHandsEachPacketOnceAndRelaysItToTheOtherClients)
     send(clients[0], "news");
     server.update(0.0, 0.1);
     EXPECT_EQ(server.received, std::vector<std::string>{"news"});
-    EXPECT_TRUE(log.contains("Client on port " + std::to_string(ports[0])));
+    EXPECT_TRUE(log.contains("Client on port " + std::to_string(addressOf(clients[0]).getPort()) + "\n"));
     for (RecordingPeer& client : clients)
         client.update(0.0, 0.1);
     EXPECT_TRUE(clients[0].received.empty());
     EXPECT_EQ(clients[1].received, std::vector<std::string>{"news"});
     EXPECT_EQ(clients[2].received, std::vector<std::string>{"news"});
+}
+
+// A stranger's datagram takes no port: the stranger gets a connection of
+// its own, the client that comes next is served all the same, and the port
+// keeps listening.
+TEST(PeerTest, EachSenderOnAPortHasAConnectionOfItsOwn)
+{
+    RecordingPeer server;
+    const unsigned port = listenOnFreePort(server);
+    Socket stranger;
+    stranger.open(0);
+    // Protocol id 0, a reliability header and one byte: the least a port takes.
+    const std::vector<std::uint8_t> least(17, 0);
+    stranger.send(IPAddress::loopback(port), least.data(), static_cast<int>(least.size()));
+    server.update(0.0, 0.1);
+
+    RecordingPeer client;
+    client.connectTo(IPAddress::loopback(port));
+    send(client, "hello");
+    server.update(0.0, 0.1);
+    EXPECT_EQ(server.received, (std::vector<std::string>{std::string(1, '\0'), "hello"}));
+    const auto& connections = server.getConnections();
+    EXPECT_EQ(connections.size(), 3u) << "the port, the stranger and the client";
+    EXPECT_EQ(connections.at(IPAddress(0, 0, 0, 0, port))->getState(), Connection::STATE_LISTENING);
+    ASSERT_EQ(connections.count(addressOf(client)), 1u);
+    Connection& served = *connections.at(addressOf(client));
+    EXPECT_EQ(served.getState(), Connection::STATE_CONNECTED);
+
+    served.sendPacket(Packet("welcome", 7));
+    client.update(0.0, 0.1);
+    EXPECT_EQ(client.received, std::vector<std::string>{"welcome"});
+    EXPECT_EQ(onlyConnection(client).getState(), Connection::STATE_CONNECTED);
+}
+
+// When its client times out, the port serves the next one, and the same
+// client again when it comes back.
+TEST(PeerTest, APortServesNewClientsAfterItsClientTimedOut)
+{
+    RecordingPeer server;
+    server.setConnectionTimeout(1.0);
+    const unsigned port = listenOnFreePort(server);
+    RecordingPeer first;
+    first.connectTo(IPAddress::loopback(port));
+    send(first, "one");
+    server.update(0.0, 0.1);
+    quarn::test::LogCapture log;
+    server.update(0.0, 1.1);
+    EXPECT_TRUE(log.contains("Client on port " + std::to_string(addressOf(first).getPort()) + " disconnected."));
+    EXPECT_EQ(server.getConnections().size(), 1u) << "only the port is left, listening";
+
+    RecordingPeer second;
+    second.connectTo(IPAddress::loopback(port));
+    send(second, "two");
+    send(first, "back");
+    server.update(0.0, 0.1);
+    EXPECT_EQ(server.received, (std::vector<std::string>{"one", "two", "back"}));
+    EXPECT_EQ(server.getConnections().size(), 3u);
+}
+
+// Sockets are bound to loopback unless the peer is given another local
+// address; bound to every interface, the peers still talk over loopback.
+TEST(PeerTest, TheLocalAddressChoosesWhereSocketsAreBound)
+{
+    RecordingPeer server;
+    EXPECT_EQ(server.getLocalAddress(), IPAddress::loopback());
+    const unsigned port = listenOnFreePort(server);
+    EXPECT_EQ(onlyConnection(server).getSocket()->getLocalAddress(), IPAddress::loopback(port));
+
+    const IPAddress everyInterface;
+    RecordingPeer anyServer;
+    RecordingPeer anyClient;
+    anyServer.setLocalAddress(everyInterface);
+    anyClient.setLocalAddress(everyInterface);
+    const unsigned anyPort = listenOnFreePort(anyServer);
+    EXPECT_EQ(onlyConnection(anyServer).getSocket()->getLocalAddress(), IPAddress(0, 0, 0, 0, anyPort));
+    anyClient.connectTo(IPAddress::loopback(anyPort));
+    EXPECT_EQ(onlyConnection(anyClient).getSocket()->getLocalAddress().getAddress(), 0u);
+    send(anyClient, "far");
+    anyServer.update(0.0, 0.1);
+    EXPECT_EQ(anyServer.received, std::vector<std::string>{"far"});
 }
 
 TEST(PeerTest, ListeningOrConnectingTwiceIsRefused)

@@ -117,11 +117,55 @@ TEST_F(ReliableConnectionTest, SequencesWrapAndDuplicatesAddNoRecord)
     ASSERT_EQ(receive(b), 1);
     EXPECT_EQ(b.getRemoteSequence(), 0u);
 
+    const std::size_t records = b.getReceivedRecordCount();
     a.setLocalSequence(0);
     a.sendPacket(Packet("again", 5));
     ASSERT_EQ(receive(b), 5);
     EXPECT_EQ(b.getReceivedPackets(), 5u);
-    EXPECT_EQ(b.getReceivedRecordCount(), 4u) << "the duplicate added no record";
+    EXPECT_EQ(b.getReceivedRecordCount(), records) << "the duplicate added no record";
+}
+
+// b's first packet is lost; a, having received nothing, must not report it
+// arrived, and a first arrival is the newest whatever its number.
+TEST_F(ReliableConnectionTest, NothingIsAcknowledgedBeforeItArrived)
+{
+    a.setLocalSequence(0x90000000u);
+    a.sendPacket(Packet("hi", 2));
+    ASSERT_EQ(receive(b), 2);
+    EXPECT_EQ(b.getRemoteSequence(), 0x90000000u);
+    b.sendPacket(Packet("lost", 4));
+    std::vector<std::uint8_t> drop(64);
+    IPAddress sender;
+    ASSERT_GT(a.getSocket()->receive(sender, drop.data(), 64), 0);
+
+    a.sendPacket(Packet("again", 5));
+    ASSERT_EQ(receive(b), 5);
+    EXPECT_EQ(b.getAckedPackets(), 0u);
+    EXPECT_EQ(b.getPendingAckCount(), 1u);
+    b.update(0.0, 1.1);
+    EXPECT_EQ(b.getLostPackets(), 1u);
+
+    b.sendPacket(Packet("seen", 4));
+    ASSERT_EQ(receive(a), 4);
+    a.sendPacket(Packet("ack", 3));
+    ASSERT_EQ(receive(b), 3);
+    EXPECT_EQ(b.getAckedPackets(), 1u) << "what arrived is acknowledged";
+}
+
+// However the sender orders its sequences, only the 34 up to the newest are
+// remembered.
+TEST_F(ReliableConnectionTest, BackwardsSequencesKeepTheReceivedRecordsBounded)
+{
+    for (std::uint32_t sequence = 1000; sequence > 800; --sequence) {
+        a.setLocalSequence(sequence);
+        a.sendPacket(Packet("b", 1));
+        ASSERT_EQ(receive(b), 1);
+        ASSERT_LE(b.getReceivedRecordCount(), 34u) << "after " << sequence;
+    }
+    b.update(0.0, 0.1);
+    EXPECT_EQ(b.getReceivedRecordCount(), 34u);
+    EXPECT_EQ(b.getRemoteSequence(), 1000u);
+    EXPECT_EQ(b.getReceivedPackets(), 200u);
 }
 
 TEST_F(ReliableConnectionTest, AHeaderWithoutPayloadIsDropped)

@@ -120,7 +120,7 @@ struct Wire
     {
         const unsigned port = listenOnFreePort(*hub);
         raw.connectTo(IPAddress::loopback(port));
-        // The hub adopts its client with the client's first packet; this
+        // The hub serves its client from the client's first packet on; this
         // one has no end mark and is dropped.
         raw.getConnections().begin()->second->sendPacket(packetOf("hello"));
         hub->update(0.0, 0.1);
@@ -251,59 +251,79 @@ TEST(MessageHub, MessagesThatCannotTravelAreLoggedAndNotSent)
     EXPECT_EQ(1u, wire.pump().size());
 }
 
+// A packet that fills a read is refused where it arrives, so the largest
+// message that goes out is one byte short of the limit.
+TEST(MessageHub, TheLargestMessageThatGoesOutArrives)
+{
+    Wire wire;
+    wire.hub->registerTopic("/hubtest");
+    // The packet's bytes besides the text (an empty text is written otherwise).
+    const std::size_t frame = xmlOf(news("x").get()).size() + 1 - 1;
+    const std::size_t filling = Peer::MAX_PACKET - frame;
+    quarn::test::LogCapture log;
+    news(std::string(filling, 'x'))->deliver();
+    EXPECT_EQ(1u, log.count("does not fit"));
+    EXPECT_TRUE(wire.pump().empty());
+    news(std::string(filling - 1, 'x'))->deliver();
+    const std::vector<std::string> got = wire.pump();
+    ASSERT_EQ(1u, got.size());
+    EXPECT_EQ(static_cast<std::size_t>(Peer::MAX_PACKET - 1), got[0].size());
+}
+
 // Three programs in one process: only the hub of the program that acts is
-// enabled, as the others would not hear its local deliveries.
+// enabled, as the others would not hear its local deliveries. The clients
+// reach the centre on one port or on a port each.
 TEST(MessageHub, HubsOnLoopbackRelayEachMessageOnce)
 {
-    MessageHubRefPtr server(new MessageHub), first(new MessageHub), second(new MessageHub);
-    MessageHub* hubs[] = {server.get(), first.get(), second.get()};
-    const unsigned ports[] = {listenOnFreePort(*server), listenOnFreePort(*server)};
-    first->connectTo(IPAddress::loopback(ports[0]));
-    second->connectTo(IPAddress::loopback(ports[1]));
-    std::vector<std::string> journal;
-    std::string acting;
-    struct Journal : Listener
-    {
-        std::vector<std::string>* journal;
-        std::string* acting;
-        Journal(std::vector<std::string>& j, std::string& a) : Listener("/hubtest"), journal(&j), acting(&a) {}
-        void receive(Message* message) override
+    for (const bool onePort : {true, false}) {
+        SCOPED_TRACE(onePort ? "one port" : "a port each");
+        MessageHubRefPtr server(new MessageHub), first(new MessageHub), second(new MessageHub);
+        MessageHub* hubs[] = {server.get(), first.get(), second.get()};
+        const unsigned port = listenOnFreePort(*server);
+        first->connectTo(IPAddress::loopback(port));
+        second->connectTo(IPAddress::loopback(onePort ? port : listenOnFreePort(*server)));
+        std::vector<std::string> journal;
+        std::string acting;
+        struct Journal : Listener
         {
-            auto* generic = static_cast<GenericMessage*>(message);
-            journal->push_back(*acting + ":" + generic->parameters().at("text").getValue<std::string>());
-        }
-    } listener(journal, acting);
-    auto act = [&](int index, const std::string& name) {
-        acting = name;
-        for (int i = 0; i < 3; ++i)
-            hubs[i]->setEnabled(i == index);
-    };
-    for (MessageHub* hub : hubs)
-        hub->registerTopic("/hubtest");
+            std::vector<std::string>* journal;
+            std::string* acting;
+            Journal(std::vector<std::string>& j, std::string& a) : Listener("/hubtest"), journal(&j), acting(&a) {}
+            void receive(Message* message) override
+            {
+                auto* generic = static_cast<GenericMessage*>(message);
+                journal->push_back(*acting + ":" + generic->parameters().at("text").getValue<std::string>());
+            }
+        } listener(journal, acting);
+        auto act = [&](int index, const std::string& name) {
+            acting = name;
+            for (int i = 0; i < 3; ++i)
+                hubs[i]->setEnabled(i == index);
+        };
+        const char* names[] = {"server", "first", "second"};
+        auto updateEach = [&] {
+            for (int i = 0; i < 3; ++i) {
+                act(i, names[i]);
+                hubs[i]->update(0.0, 0.1);
+            }
+        };
+        for (MessageHub* hub : hubs)
+            hub->registerTopic("/hubtest");
 
-    act(1, "first");
-    news("hello1")->deliver();
-    act(2, "second");
-    news("hello2")->deliver();
-    act(0, "server");
-    server->update(0.0, 0.1);
-    act(1, "first");
-    first->update(0.0, 0.1);
-    act(2, "second");
-    second->update(0.0, 0.1);
-    journal.clear();
+        act(1, "first");
+        news("hello1")->deliver();
+        act(2, "second");
+        news("hello2")->deliver();
+        updateEach();
+        journal.clear();
 
-    act(1, "first");
-    news("news")->deliver();
-    act(0, "server");
-    server->update(0.0, 0.1);
-    act(1, "first");
-    first->update(0.0, 0.1);
-    act(2, "second");
-    second->update(0.0, 0.1);
-    act(0, "server");
-    server->update(0.0, 0.1);
-    EXPECT_EQ((std::vector<std::string>{"first:news", "server:news", "second:news"}), journal);
+        act(1, "first");
+        news("news")->deliver();
+        updateEach();
+        act(0, "server");
+        server->update(0.0, 0.1);
+        EXPECT_EQ((std::vector<std::string>{"first:news", "server:news", "second:news"}), journal);
+    }
 }
 
 } // namespace

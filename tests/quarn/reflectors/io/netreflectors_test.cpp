@@ -89,4 +89,26 @@ TEST(NetReflectorsTest, ScriptsMakeAndHoldConnectionsAndPeers)
     peer->update(0.0, 0.5);
 }
 
+// A script that wants other machines to reach its peer binds it to every
+// interface; left alone, a peer stays on loopback.
+TEST(NetReflectorsTest, ScriptsChooseThePeersLocalAddress)
+{
+    quarn::core::RefPtr<quarn::lua::LuaScript> script = new quarn::lua::LuaScript;
+    script->loadString("function makePeer(anywhere)\n"
+                       "  local p = quarn.io.net.Peer()\n"
+                       "  if anywhere then p.localAddress = quarn.io.net.IPAddress('0.0.0.0:0') end\n"
+                       "  p:connectTo(quarn.io.net.IPAddress('127.0.0.1:9'))\n"
+                       "  peer = p\n"
+                       "  return p\n"
+                       "end\n",
+                       "anywhere.lua");
+    script->run();
+    for (const bool anywhere : {false, true}) {
+        auto peer = script->call("makePeer", {Value(anywhere)}).getValue<quarn::core::RefPtr<Peer>>();
+        ASSERT_NE(peer, nullptr);
+        const IPAddress bound = peer->getConnections().begin()->second->getSocket()->getLocalAddress();
+        EXPECT_EQ(bound.getAddress(), anywhere ? 0u : IPAddress::loopback().getAddress()) << anywhere;
+    }
+}
+
 } // namespace
