@@ -239,6 +239,7 @@ TEST_F(CutExecutionTest, APieceOfACutIsCutAgainAndAgainIntoClosedPiecesWhoseBodi
     settingsRegistry().setValue("game.performator.active", "1");
     settingsRegistry().setValue("game.performator.minWeight", "15");
     settingsRegistry().setValue("game.performator.maxFramentationOperations", "100");
+    settingsRegistry().setValue("game.performator.maxIslandSize", "30");
     world->getPerformator().readSettings(settingsRegistry());
     RefPtr<Crystal> piece = addStone(100.0f);
     quarn::test::LogCapture log;
@@ -260,7 +261,11 @@ TEST_F(CutExecutionTest, APieceOfACutIsCutAgainAndAgainIntoClosedPiecesWhoseBodi
         quarn::objects::Node& node = *piece->getNode();
         quarn::objects::Visual& visual = *node.getVisual();
         EXPECT_TRUE(isWatertight(visual));
-        EXPECT_NEAR(piece->getMass(), 100.0f * (x - 0.025f + 0.5f), 0.5f);
+        // The plane holds the camera 10 m off: through x at the front face
+        // and x × 10.5 / 9.5 at the back.
+        const float front = x - 0.025f, back = x * 10.5f / 9.5f - 0.025f;
+        EXPECT_GT(piece->getMass(), 100.0f * (front + 0.5f) - 0.5f);
+        EXPECT_LT(piece->getMass(), 100.0f * (back + 0.5f) + 0.5f);
         EXPECT_LT(piece->getMass(), sourceMass);
         ASSERT_NE(piece->getBody(), nullptr);
         const Vector body = piece->getBody()->position();
@@ -277,7 +282,7 @@ TEST_F(CutExecutionTest, APieceOfACutIsCutAgainAndAgainIntoClosedPiecesWhoseBodi
             high = Vector(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
         }
         EXPECT_NEAR(low.x, -0.5f, 0.01f);
-        EXPECT_NEAR(high.x, x - 0.025f, 0.01f);
+        EXPECT_NEAR(high.x, back, 0.01f);
         EXPECT_TRUE(body.x > low.x && body.x < high.x && body.y > low.y && body.y < high.y && body.z > low.z &&
                     body.z < high.z);
     }
