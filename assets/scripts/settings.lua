@@ -104,7 +104,9 @@ settings.game = {
         maxFramentationOperations = 8,
         maxIslandSize = 30,
         minFramentationMass = 20,
-        minWeight = 5,
+        -- Only slivers vanish under the laser: the demo crystal weighs ten,
+        -- and the pieces of its pieces must stay for the player to cut again.
+        minWeight = 0.5,
     },
     loadingscreen = { numhints = 3, pressakey = false },
 }

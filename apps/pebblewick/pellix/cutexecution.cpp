@@ -422,6 +422,7 @@ void cutCrystal(CutPlan& plan, const CutTools& tools, Crystal* crystal)
             parent->addChild(node);
     }
 
+    QUARN_LOG(LOG_INFO) << "Cut '" << crystal->getName() << "' into " << pieces.size() << " pieces" << std::endl;
     world->removeEntity(crystal);
     if (findMarkedStone(plan.m_markedStones, crystal, position))
         plan.m_markedStones.erase(plan.m_markedStones.begin() + std::ptrdiff_t(position));

@@ -70,19 +70,44 @@ struct RockArea
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-RockArea rockArea(const Picture& picture)
+// The pieces of rock on the screen: groups of touching rock pixels, each of
+// a size that is no stray edge.
+std::vector<RockArea> rockPieces(const Picture& picture)
 {
-    RockArea area{0, picture.width, 0, picture.height, 0};
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (isRock(picture.at(x, y))) {
-                area.left = std::min(area.left, x);
-                area.right = std::max(area.right, x);
-                area.top = std::min(area.top, y);
-                area.bottom = std::max(area.bottom, y);
-                ++area.pixels;
+    std::vector<RockArea> pieces;
+    std::vector<bool> seen(picture.pixels.size(), false);
+    std::vector<int> stack;
+    for (int start = 0; start < int(picture.pixels.size()); ++start) {
+        if (seen[start] || !isRock(picture.pixels[start]))
+            continue;
+        RockArea piece{0, picture.width, 0, picture.height, 0};
+        stack.push_back(start);
+        seen[start] = true;
+        while (!stack.empty()) {
+            int at = stack.back();
+            stack.pop_back();
+            int x = at % picture.width, y = at / picture.width;
+            piece.left = std::min(piece.left, x);
+            piece.right = std::max(piece.right, x);
+            piece.top = std::min(piece.top, y);
+            piece.bottom = std::max(piece.bottom, y);
+            ++piece.pixels;
+            const int next[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& step : next) {
+                int nx = x + step[0], ny = y + step[1];
+                if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height)
+                    continue;
+                int n = ny * picture.width + nx;
+                if (!seen[n] && isRock(picture.pixels[n])) {
+                    seen[n] = true;
+                    stack.push_back(n);
+                }
             }
-    return area;
+        }
+        if (piece.pixels >= 150)
+            pieces.push_back(piece);
+    }
+    return pieces;
 }
 
 class LivePlayTest : public ::testing::Test
@@ -160,6 +185,21 @@ protected:
         return last;
     }
 
+    // Holds the left button and moves the mouse in twenty steps of the given
+    // size, as a hand draws the cut's line.
+    void cutAcross(Window window, int dx, int dy, const std::string& step)
+    {
+        m_x->buttonDown();
+        std::this_thread::sleep_for(400ms);
+        for (int i = 0; i < 20; ++i) {
+            m_x->moveBy(dx, dy);
+            std::this_thread::sleep_for(30ms);
+        }
+        std::this_thread::sleep_for(300ms);
+        shot(window, step);
+        m_x->buttonUp();
+    }
+
     fs::path m_folder;
     std::unique_ptr<XSession> m_x;
     int m_shots = 0;
@@ -202,29 +242,36 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     // The title level had a loading screen of its own.
     ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
     Picture level = settled(window, "level", 60s);
-    RockArea crystal = rockArea(level);
-    ASSERT_GT(crystal.pixels, 2000) << "no crystal in front of Pellix";
+    ASSERT_EQ(rockPieces(level).size(), 1u) << "no crystal alone in front of Pellix";
 
-    // The cut: the left button held and a line drawn across the crystal.
-    int middle = (crystal.top + crystal.bottom) / 2;
-    m_x->moveTo(window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-    m_x->buttonDown();
-    std::this_thread::sleep_for(300ms);
-    for (int i = 0; i < 20; ++i) {
-        m_x->moveBy(-(crystal.right - crystal.left) / 20 - 4, 0);
-        std::this_thread::sleep_for(25ms);
-    }
-    shot(window, "aiming");
-    std::this_thread::sleep_for(300ms);
-    m_x->buttonUp();
-    (void)middle;
+    // The cut: the left button held and a line drawn through the middle of
+    // the screen, where Pellix aims, across the crystal. The line runs
+    // through the screen's centre to the cursor's mirror image.
+    // Pellix takes the laser once the level's opening has played.
+    std::this_thread::sleep_for(3s);
+    cutAcross(window, -6, 0, "aiming");
+    // The laser takes its time along the line before the rock falls apart.
+    ASSERT_TRUE(log().waitFor("Cut 'crystal01' into 2 pieces", 30s)) << "the mouse drew no cut";
     Picture cut = settled(window, "cut", 20s);
-    RockArea afterCut = rockArea(cut);
-    EXPECT_GT(changedShare(level, cut, crystal.left, crystal.top, crystal.right, crystal.bottom), 0.05)
-        << "the crystal did not fall apart";
+    std::vector<RockArea> pieces = rockPieces(cut);
+    EXPECT_GE(pieces.size(), 2u) << "the crystal's pieces do not lie apart";
 
-    // A second cut of the stump: its pieces stay.
-    (void)afterCut;
+    // A second cut, across the fallen piece and the stump: cut pieces are
+    // cut again into pieces that stay.
+    long rockBefore = 0;
+    for (const RockArea& piece : pieces)
+        rockBefore += piece.pixels;
+    std::this_thread::sleep_for(1s);
+    cutAcross(window, 10, 2, "aiming-again");
+    EXPECT_TRUE(waitUntil([&] { return log().count("Cut '") >= 2; }, 30s)) << "the second cut did nothing";
+    settled(window, "cut-again", 20s);
+    std::this_thread::sleep_for(3s);
+    Picture later = shot(window, "cut-again-later");
+    long rockAfter = 0;
+    for (const RockArea& piece : rockPieces(later))
+        rockAfter += piece.pixels;
+    EXPECT_GT(rockAfter, rockBefore / 2) << "the pieces of the second cut vanished";
+    EXPECT_FALSE(log().contains("Dropping ")) << "a cut piece's mesh was broken";
 
     // Esc: the in-game menu.
     m_x->key("Escape", 150ms);
@@ -237,7 +284,9 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     ASSERT_TRUE(status.has_value()) << "the game did not end";
     EXPECT_EQ(*status, 0) << game->output();
     EXPECT_EQ(game->output().find("X Error"), std::string::npos) << game->output();
-    EXPECT_FALSE(log().contains("Dropping ")) << log().read();
+    EXPECT_TRUE(log().contains("Running in retail mode")) << "the player's game runs in development mode";
+    EXPECT_TRUE(fs::exists(m_folder / "data" / "pebblewick" / "default.save")) << "no profile saved";
+    EXPECT_FALSE(fs::exists(m_folder / "work" / "logfile.txt")) << "the player's files went to the working folder";
 }
 
 } // namespace
