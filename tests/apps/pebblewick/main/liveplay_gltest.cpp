@@ -185,6 +185,65 @@ protected:
         return last;
     }
 
+    // From the start dialog's Start button to the title menu, as a player
+    // goes; the game's window, or 0 when a step failed.
+    Window openTitleMenu(GameProcess& game)
+    {
+        Window dialog = m_x->waitForWindow("Build", 120s);
+        EXPECT_NE(dialog, 0u) << game.output();
+        if (!dialog)
+            return 0;
+        m_x->focus(dialog);
+        settled(dialog, "startdialog");
+        m_x->click(dialog, 75, 244);
+
+        // The title level, whose cutscene shows the button that opens the menu.
+        Window window = 0;
+        if (!waitUntil([&] { return (window = m_x->findWindow()) != 0 && window != dialog; }, 120s) ||
+            !log().waitFor("play cutscene title", 180s)) {
+            ADD_FAILURE() << "no title level: " << game.output();
+            return 0;
+        }
+        m_x->focus(window);
+        if (!waitForPicture(
+                window, "title",
+                [](const Picture& p) {
+                    return colourShare(p, BUTTON_YELLOW, 0, p.height * 3 / 4, p.width / 3, p.height) > 0.2;
+                },
+                90s)) {
+            ADD_FAILURE() << "no button to open the menu";
+            return 0;
+        }
+        m_x->click(window, scaled(177), scaled(683));
+        if (!waitForPicture(
+                window, "titlemenu",
+                [](const Picture& p) { return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3; }, 30s)) {
+            ADD_FAILURE() << "no menu panel";
+            return 0;
+        }
+        // Until the panel has flown in, its buttons are not where they are shown.
+        settled(window, "titlemenu-still");
+        return window;
+    }
+
+    // Closing the window, as a player does from anywhere, ends the game
+    // cleanly with the profile saved.
+    void closeAndExpectCleanEnd(GameProcess& game, Window window)
+    {
+        std::size_t saves = log().count("Saving player profile");
+        m_x->requestClose(window);
+        std::optional<int> status = game.waitForExit(120s);
+        ASSERT_TRUE(status.has_value()) << "the game did not end";
+        EXPECT_EQ(*status, 0) << game.output();
+        EXPECT_EQ(game.output().find("X Error"), std::string::npos) << game.output();
+        EXPECT_GT(log().count("Saving player profile"), saves) << "no final profile save";
+    }
+
+    void pressEscape()
+    {
+        m_x->key("Escape", 150ms);
+    }
+
     // Holds the left button and moves the mouse in twenty steps of the given
     // size, as a hand draws the cut's line.
     void cutAcross(Window window, int dx, int dy, const std::string& step)
@@ -208,32 +267,8 @@ protected:
 TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
 {
     std::unique_ptr<GameProcess> game = startGame("first");
-
-    // The start dialog: its Start button.
-    Window dialog = m_x->waitForWindow("Build", 120s);
-    ASSERT_NE(dialog, 0u) << game->output();
-    m_x->focus(dialog);
-    settled(dialog, "startdialog");
-    m_x->click(dialog, 75, 244);
-
-    // The title level, whose cutscene shows the button that opens the menu.
-    Window window = 0;
-    ASSERT_TRUE(waitUntil([&] { return (window = m_x->findWindow()) != 0 && window != dialog; }, 120s))
-        << game->output();
-    ASSERT_TRUE(log().waitFor("play cutscene title", 180s)) << game->output();
-    m_x->focus(window);
-    ASSERT_TRUE(waitForPicture(
-        window, "title",
-        [](const Picture& p) { return colourShare(p, BUTTON_YELLOW, 0, p.height * 3 / 4, p.width / 3, p.height) > 0.2; },
-        90s))
-        << "no button to open the menu";
-    m_x->click(window, scaled(177), scaled(683));
-    ASSERT_TRUE(waitForPicture(
-        window, "titlemenu",
-        [](const Picture& p) { return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3; }, 30s))
-        << "no menu panel";
-    // Until the panel has flown in, its buttons are not where they are shown.
-    settled(window, "titlemenu-still");
+    Window window = openTitleMenu(*game);
+    ASSERT_NE(window, 0u);
 
     // New game: the intro, the loading screen, the demo level.
     m_x->click(window, scaled(165), scaled(160));
@@ -273,20 +308,62 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_GT(rockAfter, rockBefore / 2) << "the pieces of the second cut vanished";
     EXPECT_FALSE(log().contains("Dropping ")) << "a cut piece's mesh was broken";
 
-    // Esc: the in-game menu.
-    m_x->key("Escape", 150ms);
+    // Walking: the save point stands six steps to Pellix's left.
+    Picture start = shot(window, "before-walking");
+    std::size_t backups = log().count("save world state");
+    for (const char* key : {"a", "d"}) {
+        m_x->key(key, 2500ms);
+        if (waitUntil([&] { return log().count("save world state") > backups; }, 3s))
+            break;
+    }
+    Picture walked = shot(window, "walked");
+    EXPECT_GT(changedShare(start, walked, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05) << "Pellix did not walk";
+    EXPECT_GT(log().count("save world state"), backups) << "Pellix found no save point";
+
+    // Esc: the in-game menu; Select level, the level board's first level and
+    // Yes lead to a level the player can play and leave.
+    pressEscape();
     ASSERT_TRUE(log().waitFor("Init stage 'IngameMenu' complete.", 30s));
     settled(window, "ingamemenu");
+    m_x->click(window, scaled(176), scaled(290));
+    settled(window, "selectlevel");
+    m_x->click(window, scaled(100), scaled(360));
+    settled(window, "playthislevel");
+    std::size_t loads = log().count("loaded in");
+    m_x->click(window, scaled(382), scaled(500));
+    EXPECT_TRUE(waitUntil([&] { return log().count("loaded in") > loads; }, 120s)) << "no level after Yes";
+    settled(window, "selectedlevel", 30s);
+    std::size_t menus = log().count("Init stage 'IngameMenu' complete.");
+    pressEscape();
+    EXPECT_TRUE(waitUntil([&] { return log().count("Init stage 'IngameMenu' complete.") > menus; }, 30s))
+        << "the selected level takes no key";
+    settled(window, "selectedlevel-menu");
 
-    // Closing the window from the menu ends the game cleanly.
-    m_x->requestClose(window);
-    std::optional<int> status = game->waitForExit(120s);
-    ASSERT_TRUE(status.has_value()) << "the game did not end";
-    EXPECT_EQ(*status, 0) << game->output();
-    EXPECT_EQ(game->output().find("X Error"), std::string::npos) << game->output();
+    // Closing the window from a menu ends the game cleanly.
+    closeAndExpectCleanEnd(*game, window);
     EXPECT_TRUE(log().contains("Running in retail mode")) << "the player's game runs in development mode";
     EXPECT_TRUE(fs::exists(m_folder / "data" / "pebblewick" / "default.save")) << "no profile saved";
     EXPECT_FALSE(fs::exists(m_folder / "work" / "logfile.txt")) << "the player's files went to the working folder";
+
+    // A new start: Continue brings Pellix back to the save point. The log
+    // read from here on is the new game's.
+    fs::remove(log().path());
+    game = startGame("second");
+    window = openTitleMenu(*game);
+    ASSERT_NE(window, 0u);
+    m_x->click(window, scaled(165), scaled(224));
+    EXPECT_TRUE(log().waitFor(" load level  : demo01", 30s)) << "Continue did not load the save point's level";
+    ASSERT_TRUE(log().waitFor("Level 'demo01' loaded", 240s)) << game->output();
+    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
+    Picture continued = settled(window, "continued", 60s);
+    EXPECT_GT(changedShare(start, continued, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05)
+        << "Continue started Pellix at the level's start";
+
+    // Esc, then closing the window from the in-game menu.
+    pressEscape();
+    ASSERT_TRUE(log().waitFor("Init stage 'IngameMenu' complete.", 30s));
+    settled(window, "continued-menu");
+    closeAndExpectCleanEnd(*game, window);
 }
 
 } // namespace
