@@ -143,19 +143,18 @@ TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
         {"quarn.graphics.Texture.loadFromFile(outside)", "lies outside the asset and user data folders"},
         {"quarn.graphics.ShaderProgram.loadFromFile(outside, 0)", "lies outside the asset and user data folders"},
         {"quarn.serialize.Serializer.loadFromFile(outside)", "lies outside the asset and user data folders"},
-        {"quarn.luatest.Vault(outside)", "lies outside the asset and user data folders"},
+        {"quarn.luatest.Vault('" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
         {"v.files:add(outside)", "lies outside the asset and user data folders"},
-        {"quarn.scene.SpriteNode(outside)", "lies outside the asset and user data folders"},
         {"quarn.scene.SpriteNode('" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
-        {"quarn.framework.SoundNode(outside, false)", "lies outside the asset and user data folders"},
-        {"quarn.pebblewick.materials.ScriptMaterial(outside)", "lies outside the asset and user data folders"},
-        {"quarn.pebblewick.materials.HatchMaterial(outside, 'hatching_fp.cg')", "lies outside the asset and user data folders"},
+        {"quarn.framework.SoundNode('" + path(m_outside / "secret.lua") + "', false)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.materials.ScriptMaterial('" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.materials.HatchMaterial('" + path(m_outside / "secret.lua") + "', 'hatching_fp.cg')", "lies outside the asset and user data folders"},
         {"quarn.pebblewick.LuaFunctionResource(outside)", "lies outside the asset and user data folders"},
-        {"quarn.pebblewick.Stage('stage', outside)", "lies outside the asset and user data folders"},
-        {"quarn.pebblewick.Level('level', outside)", "lies outside the asset and user data folders"},
-        {"quarn.pebblewick.Cutscene('scene', outside)", "lies outside the asset and user data folders"},
-        {"quarn.pebblewick.Menu('menu', outside)", "lies outside the asset and user data folders"},
-        {"quarn.pebblewick.RetroLevelCollection():addLevel('level', outside)", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Stage('stage', '" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Level('level', '" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Cutscene('scene', '" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.Menu('menu', '" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
+        {"quarn.pebblewick.RetroLevelCollection():addLevel('level', '" + path(m_outside / "secret.lua") + "')", "lies outside the asset and user data folders"},
         {"quarn.luatest.Widget.name = 'quarn::luatest::Renamed'", "Attempt to modify read-only property 'name'"},
         {"quarn.luatest.Widget.priority = 9", "Attempt to modify read-only property 'priority'"},
         {"quarn.luatest.Widget.properties['count'].hidden = true", "Attempt to modify read-only property 'hidden'"},
@@ -168,7 +167,7 @@ TEST_F(LuaSandboxTest, AnnotatedMembersAreKeptFromScripts)
     EXPECT_TRUE(truth("not quarn.luatest.Widget.properties['count'].hidden"));
     EXPECT_EQ(text("v:open(inside)"), "opened inside.lua") << "wide text inside the folders passes";
     EXPECT_EQ(text("v:open('inside.lua')"), "opened inside.lua");
-    EXPECT_EQ(text("quarn.luatest.Vault(inside).file"), "inside.lua");
+    EXPECT_EQ(text("quarn.luatest.Vault('inside.lua').file"), "inside.lua");
     run("v.files:add('inside.lua')");
     EXPECT_EQ(number("#v.files"), 1) << "only the file outside was refused";
     run("v.file = '" + path(m_userData / "saved.lua") + "'");
