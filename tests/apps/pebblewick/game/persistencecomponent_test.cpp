@@ -268,6 +268,7 @@ TEST_F(PersistenceComponentTest, UnreadableProfilesAreMovedAsideOnOkAndFailTheSt
     };
     storeMarkedProfile(true);
     const std::string good = readFile(profilePathFor(true));
+    fs::remove_all(profilePathFor(true).parent_path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string content = c.content.empty() ? good.substr(0, good.size() / 2) : c.content;

@@ -122,7 +122,8 @@ TEST_F(GameSettingsTest, ScriptUnderDefaultsFileUnderOptionsUnderCommandLine)
               "local registry = quarn.pebblewick.kernel.Settings.registryMutable()\n"
               "for _, key in ipairs({'a', 'b', 'c', 'd'}) do registry:setValue('test.' .. key, 'script') end\n");
     writeFile(work / "assets" / "defaults.txt", "[test]\nb = defaults\nc = defaults\nd = defaults\n");
-    writeFile(work / "options.txt", "[test]\nc = options\nd = options\n");
+    // A retail game's options are the player's, in the data folder.
+    writeFile(dataHome / "pebblewick" / "options.txt", "[test]\nc = options\nd = options\n");
     parse({"--level=x", "--display=commandline"});
     registry().findLayer("commandline")->setValue("test.d", "commandline");
     EXPECT_EQ(registry().getValue("test.a"), "script");
@@ -151,7 +152,7 @@ TEST_F(GameSettingsTest, NamesThatWouldBecomePathsAreRefused)
 
 TEST_F(GameSettingsTest, ABadLineInAFileCostsOnlyThatLine)
 {
-    writeFile(work / "options.txt", "[game]\nlanguage = = fr = x\nlevel = b\n");
+    writeFile(dataHome / "pebblewick" / "options.txt", "[game]\nlanguage = = fr = x\nlevel = b\n");
     parse({});
     EXPECT_EQ(registry().getValue("game.language"), "en");
     EXPECT_EQ(registry().getValue("game.level"), "b");
