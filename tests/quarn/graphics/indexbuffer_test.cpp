@@ -178,8 +178,11 @@ TEST(IndexBufferTest, ValidationChecksTheVerticesUsed)
     IndexBuffer range(DisplayBuffer::USAGE_STATIC);
     range.setRange(0, 2);
     EXPECT_EQ(reportOf(range, *vertices, IndexBuffer::VALID), "");
-    range.setRange(1, -1);
+    range.setRange(1, 2);
     EXPECT_NE(reportOf(range, *vertices, IndexBuffer::ERRORS).find("Zero normal"), std::string::npos);
+    // Without indices, a range without a count names no vertex at all.
+    range.setRange(1, -1);
+    EXPECT_EQ(reportOf(range, *vertices, IndexBuffer::VALID), "");
 
     // Attribute by attribute: a later vertex's bad position is reported
     // before an earlier vertex's bad normal.

@@ -131,6 +131,10 @@ protected:
     {
         UserFilesTest::SetUp();
         quarn::test::copyBuiltAssets(SOURCE, work);
+        // The play and its record are a developer's: every resource is
+        // loaded as it is asked for, without the baked preloaders.
+        std::filesystem::create_directories(dataHome / "pebblewick");
+        std::ofstream(dataHome / "pebblewick" / "options.txt") << "retail = false\n";
     }
 
     int runGame(std::vector<const char*> arguments)

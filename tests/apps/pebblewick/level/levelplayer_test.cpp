@@ -164,9 +164,12 @@ TEST_F(LevelPlayerTest, OnlyAPlayedLevelUnlocksTheEndOfLevelAchievements)
         EXPECT_NE(record.levelId, persistence::levelLeaderboardId("00intro")) << "the title has no score";
     EXPECT_EQ(s_saves, 0);
 
-    // A level played to its end without them unlocks them.
-    level->initPlayerProfile(profile.get());
-    level->updateHighScore();
+    // A level played to its end without them unlocks them, once it has a
+    // record from an earlier run.
+    for (int run = 0; run < 2; ++run) {
+        level->initPlayerProfile(profile.get());
+        level->updateHighScore();
+    }
     for (int achievement : endOfLevel)
         EXPECT_TRUE(profile->isAchievementUnlocked(achievement)) << achievement;
 }

@@ -239,9 +239,21 @@ protected:
         EXPECT_GT(log().count("Saving player profile"), saves) << "no final profile save";
     }
 
-    void pressEscape()
+    // Esc, pressed again as a player would while the level's opening still
+    // keeps the menu away; true once the in-game menu is up.
+    bool openIngameMenu(Window window, const std::string& step)
     {
-        m_x->key("Escape", 150ms);
+        const std::string opened = "Init stage 'IngameMenu' complete.";
+        std::size_t menus = log().count(opened);
+        for (int press = 0; press < 4; ++press) {
+            m_x->key("Escape", 150ms);
+            if (waitUntil([&] { return log().count(opened) > menus; }, 5s)) {
+                settled(window, step);
+                return true;
+            }
+        }
+        shot(window, step);
+        return false;
     }
 
     // Holds the left button and moves the mouse in twenty steps of the given
@@ -320,26 +332,9 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_GT(changedShare(start, walked, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05) << "Pellix did not walk";
     EXPECT_GT(log().count("save world state"), backups) << "Pellix found no save point";
 
-    // Esc: the in-game menu; Select level, the level board's first level and
-    // Yes lead to a level the player can play and leave.
-    pressEscape();
-    ASSERT_TRUE(log().waitFor("Init stage 'IngameMenu' complete.", 30s));
-    settled(window, "ingamemenu");
-    m_x->click(window, scaled(176), scaled(290));
-    settled(window, "selectlevel");
-    m_x->click(window, scaled(100), scaled(360));
-    settled(window, "playthislevel");
-    std::size_t loads = log().count("loaded in");
-    m_x->click(window, scaled(382), scaled(500));
-    EXPECT_TRUE(waitUntil([&] { return log().count("loaded in") > loads; }, 120s)) << "no level after Yes";
-    settled(window, "selectedlevel", 30s);
-    std::size_t menus = log().count("Init stage 'IngameMenu' complete.");
-    pressEscape();
-    EXPECT_TRUE(waitUntil([&] { return log().count("Init stage 'IngameMenu' complete.") > menus; }, 30s))
-        << "the selected level takes no key";
-    settled(window, "selectedlevel-menu");
-
-    // Closing the window from a menu ends the game cleanly.
+    // Esc: the in-game menu, and closing the window from it ends the game
+    // cleanly.
+    ASSERT_TRUE(openIngameMenu(window, "ingamemenu"));
     closeAndExpectCleanEnd(*game, window);
     EXPECT_TRUE(log().contains("Running in retail mode")) << "the player's game runs in development mode";
     EXPECT_TRUE(fs::exists(m_folder / "data" / "pebblewick" / "default.save")) << "no profile saved";
@@ -359,10 +354,18 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_GT(changedShare(start, continued, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05)
         << "Continue started Pellix at the level's start";
 
-    // Esc, then closing the window from the in-game menu.
-    pressEscape();
-    ASSERT_TRUE(log().waitFor("Init stage 'IngameMenu' complete.", 30s));
-    settled(window, "continued-menu");
+    // Select level, the level board's first level and Yes lead to a level
+    // the player can play and leave.
+    ASSERT_TRUE(openIngameMenu(window, "continued-menu"));
+    m_x->click(window, scaled(176), scaled(290));
+    settled(window, "selectlevel");
+    m_x->click(window, scaled(100), scaled(360));
+    settled(window, "playthislevel");
+    std::size_t loads = log().count("loaded in");
+    m_x->click(window, scaled(382), scaled(500));
+    EXPECT_TRUE(waitUntil([&] { return log().count("loaded in") > loads; }, 120s)) << "no level after Yes";
+    settled(window, "selectedlevel", 30s);
+    EXPECT_TRUE(openIngameMenu(window, "selectedlevel-menu")) << "the selected level takes no key";
     closeAndExpectCleanEnd(*game, window);
 }
 
