@@ -194,7 +194,13 @@ protected:
         if (!dialog)
             return 0;
         m_x->focus(dialog);
-        settled(dialog, "startdialog");
+        // The card is drawn a moment after the window maps.
+        if (!waitForPicture(
+                dialog, "startdialog",
+                [](const Picture& p) { return colourShare(p, 0x000000, 0, 0, p.width, p.height) < 0.5; }, 60s)) {
+            ADD_FAILURE() << "the start dialog shows nothing";
+            return 0;
+        }
         m_x->click(dialog, 75, 244);
 
         // The title level, whose cutscene shows the button that opens the menu.
@@ -237,6 +243,25 @@ protected:
         EXPECT_EQ(*status, 0) << game.output();
         EXPECT_EQ(game.output().find("X Error"), std::string::npos) << game.output();
         EXPECT_GT(log().count("Saving player profile"), saves) << "no final profile save";
+    }
+
+    // A click on a menu button that opens another screen; clicked again, as
+    // a player does, when the screen did not answer the first.
+    bool clickToOpen(Window window, int x, int y, const std::string& step)
+    {
+        for (int click = 0; click < 3; ++click) {
+            Picture before = m_x->capture(window);
+            m_x->moveTo(window, x, y);
+            std::this_thread::sleep_for(500ms);
+            m_x->click(window, x, y);
+            if (waitForPicture(
+                    window, step,
+                    [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > 0.1; }, 5s)) {
+                settled(window, step + "-still");
+                return true;
+            }
+        }
+        return false;
     }
 
     // Esc, pressed again as a player would while the level's opening still
@@ -357,13 +382,12 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     // Select level, the level board's first level and Yes lead to a level
     // the player can play and leave.
     ASSERT_TRUE(openIngameMenu(window, "continued-menu"));
-    m_x->click(window, scaled(176), scaled(290));
-    settled(window, "selectlevel");
-    m_x->click(window, scaled(100), scaled(360));
-    settled(window, "playthislevel");
+    ASSERT_TRUE(clickToOpen(window, scaled(176), scaled(290), "selectlevel"));
+    ASSERT_TRUE(clickToOpen(window, scaled(100), scaled(360), "playthislevel"));
     std::size_t loads = log().count("loaded in");
     m_x->click(window, scaled(382), scaled(500));
     EXPECT_TRUE(waitUntil([&] { return log().count("loaded in") > loads; }, 120s)) << "no level after Yes";
+    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 3; }, 60s));
     settled(window, "selectedlevel", 30s);
     EXPECT_TRUE(openIngameMenu(window, "selectedlevel-menu")) << "the selected level takes no key";
     closeAndExpectCleanEnd(*game, window);
