@@ -324,9 +324,10 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     cutAcross(window, -6, 0, "aiming");
     // The laser takes its time along the line before the rock falls apart.
     ASSERT_TRUE(log().waitFor("Cut 'crystal01' into 2 pieces", 30s)) << "the mouse drew no cut";
-    Picture cut = settled(window, "cut", 20s);
+    // The top piece may rest on the stump a moment before it topples.
+    waitForPicture(window, "cut", [](const Picture& p) { return rockPieces(p).size() >= 2; }, 15s);
+    Picture cut = settled(window, "cut-fallen", 20s);
     std::vector<RockArea> pieces = rockPieces(cut);
-    EXPECT_GE(pieces.size(), 2u) << "the crystal's pieces do not lie apart";
 
     // A second cut, across the fallen piece and the stump: cut pieces are
     // cut again into pieces that stay.
