@@ -9,9 +9,9 @@ class Logger;
 
 namespace quarn::pebblewick::kernel {
 
-// The number of this build, as the log header and the window title show it;
-// local builds are not numbered.
-constexpr int BUILD_NUMBER = 0;
+// The number of this build, as the log header, the window title and a
+// level's stamp show it.
+constexpr int BUILD_NUMBER = 1414;
 
 // Until the log file is known, every log line is also kept in memory.
 void logToMemory(core::Logger& logger);

@@ -96,7 +96,7 @@ TEST_F(X11ComponentTest, MiniGraphicsOpensASmallTitledWindowAndDestroysIt)
     EXPECT_EQ(quarn::graphics::Display::instance().width(), 320u);
     char* name = nullptr;
     ASSERT_TRUE(XFetchName(xDisplay(), window(), &name));
-    EXPECT_EQ(std::string(name), "Pebblewick   (Build #0)");
+    EXPECT_EQ(std::string(name), "Pebblewick   (Build #1414)");
     XFree(name);
     mini.shutdownImpl(m_kernel);
     EXPECT_FALSE(quarn::graphics::Display::displayCreated());
