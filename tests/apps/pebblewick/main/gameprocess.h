@@ -18,7 +18,6 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    int pid() const { return m_pid; }
     // The exit status once the program ended by itself within the time;
     // nothing while it runs. A program killed by a signal reads as 128 + it.
     std::optional<int> waitForExit(std::chrono::seconds timeout);

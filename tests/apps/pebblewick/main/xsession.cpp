@@ -116,17 +116,6 @@ Window XSession::waitForWindow(const std::string& title, std::chrono::seconds ti
     return window;
 }
 
-bool XSession::isMapped(Window window) const
-{
-    // The window may be gone: errors on it must not end the test client.
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XWindowAttributes attributes;
-    bool mapped = XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
-    sync();
-    XSetErrorHandler(previous);
-    return mapped;
-}
-
 void XSession::focus(Window window)
 {
     XRaiseWindow(m_display, window);
@@ -167,21 +156,6 @@ void XSession::click(Window window, int x, int y)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     buttonDown();
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    buttonUp();
-}
-
-void XSession::drag(Window window, int fromX, int fromY, int toX, int toY, std::chrono::milliseconds duration)
-{
-    moveTo(window, fromX, fromY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    buttonDown();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int steps = 20;
-    for (int i = 1; i <= steps; ++i) {
-        moveTo(window, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
-        std::this_thread::sleep_for(duration / steps);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     buttonUp();
 }
 

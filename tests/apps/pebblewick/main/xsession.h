@@ -29,7 +29,6 @@ public:
     // when there is none yet. Only the game's windows are on this server.
     Window findWindow(const std::string& title = "") const;
     Window waitForWindow(const std::string& title, std::chrono::seconds timeout) const;
-    bool isMapped(Window window) const;
 
     // What a window manager does when a window is clicked.
     void focus(Window window);
@@ -40,8 +39,6 @@ public:
     void click(Window window, int x, int y);
     void buttonDown(int button = 1);
     void buttonUp(int button = 1);
-    // A line drawn with the button held, in steps, as a hand draws it.
-    void drag(Window window, int fromX, int fromY, int toX, int toY, std::chrono::milliseconds duration);
     // A key by its X name ("Escape", "w", "Return"), held for the time given.
     void key(const std::string& name, std::chrono::milliseconds held = std::chrono::milliseconds(80));
     // What a window manager sends when the player closes the window.
