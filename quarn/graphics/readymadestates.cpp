@@ -17,6 +17,15 @@ AlphaBlendState* createTransparentBlendState()
     return state;
 }
 
+AlphaBlendState* createAdditiveBlendState()
+{
+    AlphaBlendState* state = Display::instance().createAlphaBlendState();
+    state->setEnabled(true);
+    state->setSourceFactor(AlphaBlendState::BLEND_SRC_ALPHA);
+    state->setDestinationFactor(AlphaBlendState::BLEND_ONE);
+    return state;
+}
+
 AlphaTestState* createAlphaCutoutState()
 {
     AlphaTestState* state = Display::instance().createAlphaTestState();

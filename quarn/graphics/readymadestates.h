@@ -13,6 +13,8 @@ class ShadeState;
 
 // Blending by source alpha.
 AlphaBlendState* createTransparentBlendState();
+// Adds the source, weighted by its alpha, to what is already drawn.
+AlphaBlendState* createAdditiveBlendState();
 // Drops fragments whose alpha is 0.1 or less.
 AlphaTestState* createAlphaCutoutState();
 CullState* createCullState(CullState::Mode mode);

@@ -8,6 +8,7 @@
 #include "quarn/graphics/cullstate.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/readymadestates.h"
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/materialstate.h"
@@ -110,10 +111,7 @@ void FuzzyChart::setRenderStates()
     light->setEnabled(false);
     shader->setLightState(light.get());
     // Additive: the translucent bands brighten what lies behind them.
-    quarn::core::RefPtr<quarn::graphics::AlphaBlendState> blend = display.createAlphaBlendState();
-    blend->setEnabled(true);
-    blend->setSourceFactor(quarn::graphics::AlphaBlendState::BLEND_SRC_ALPHA);
-    blend->setDestinationFactor(quarn::graphics::AlphaBlendState::BLEND_ONE);
+    quarn::core::RefPtr<quarn::graphics::AlphaBlendState> blend(quarn::graphics::createAdditiveBlendState());
     shader->setAlphaBlendState(blend.get());
     quarn::core::RefPtr<quarn::graphics::MaterialState> material = display.createMaterialState();
     material->setDiffuse(quarn::graphics::Color::WHITE);

@@ -3,6 +3,7 @@
 #include "quarn/framework/materialbuilder.h"
 #include "quarn/framework/nodeinputbinding.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/framework/globalpropertymapcallers.h"
 #include "quarn/reflect/registerrefptr.h"
 #include "quarn/reflectors/framework/frameworkreflectors.h"
 
@@ -14,11 +15,11 @@ using quarn::reflect::Reflector;
 void reflectGlobalPropertyMap()
 {
     using quarn::framework::GlobalPropertyMap;
-    Reflector<GlobalPropertyMap>("quarn::framework::GlobalPropertyMap")
-        .method("instance", &GlobalPropertyMap::instance)
-        .method("getValue", &GlobalPropertyMap::getValue)
-        .method("registerValue", &GlobalPropertyMap::registerValue)
-        .method("containsKey", &GlobalPropertyMap::containsKey);
+    Reflector<GlobalPropertyMap> map("quarn::framework::GlobalPropertyMap");
+    map.method("instance", &GlobalPropertyMap::instance);
+    map.addMethod(new GlobalPropertyMapGetValueCaller, "getValue", false);
+    map.addMethod(new GlobalPropertyMapRegisterValueCaller, "registerValue", false);
+    map.method("containsKey", &GlobalPropertyMap::containsKey);
 }
 
 void reflectMaterialBuilder()

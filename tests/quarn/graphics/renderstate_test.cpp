@@ -184,6 +184,10 @@ TEST_F(RenderStateTest, TheReadyMadeStatesCarryTheirSettings)
     EXPECT_TRUE(blend->isEnabled());
     EXPECT_EQ(blend->getSourceFactor(), AlphaBlendState::BLEND_SRC_ALPHA);
     EXPECT_EQ(blend->getDestinationFactor(), AlphaBlendState::BLEND_INV_SRC_ALPHA);
+    AlphaBlendStateRefPtr additive(createAdditiveBlendState());
+    EXPECT_TRUE(additive->isEnabled());
+    EXPECT_EQ(additive->getSourceFactor(), AlphaBlendState::BLEND_SRC_ALPHA);
+    EXPECT_EQ(additive->getDestinationFactor(), AlphaBlendState::BLEND_ONE);
     AlphaTestStateRefPtr cutout(createAlphaCutoutState());
     EXPECT_TRUE(cutout->isEnabled());
     EXPECT_EQ(cutout->getFunction(), AlphaTestState::COMPARE_GREATER);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/framework/globalpropertymap.h"
 #include "quarn/framework/highscore.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/nulldisplay.h"
@@ -11,6 +12,7 @@
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/reflect/typeof.h"
 #include "quarn/reflect/value.h"
 #include "tests/support/reflectedtypes.h"
 
@@ -32,6 +34,33 @@ TEST(FrameworkReflectorsTest, ScriptsShareValuesThroughTheGlobalMap)
     Value got;
     mapType->findOwnMethod("getValue")->invoke(got, map, arguments, 1);
     EXPECT_EQ(got.getValue<int>(), 7);
+
+    // A text stays a text and an object stays the object: nothing converts
+    // the stored value to a declared parameter type.
+    const Value text[] = {Value(std::string("reflected.name")), Value(std::string("12"))};
+    mapType->findOwnMethod("registerValue")->invoke(ignored, map, text, 2);
+    mapType->findOwnMethod("getValue")->invoke(got, map, text, 1);
+    EXPECT_EQ(got.type(), quarn::reflect::typeOf<std::string>());
+    EXPECT_EQ(got.getValue<std::string>(), "12");
+    const Value self[] = {Value(std::string("reflected.map")), map};
+    mapType->findOwnMethod("registerValue")->invoke(ignored, map, self, 2);
+    mapType->findOwnMethod("getValue")->invoke(got, map, self, 1);
+    EXPECT_EQ(got.getPointer<quarn::framework::GlobalPropertyMap>(),
+              map.getPointer<quarn::framework::GlobalPropertyMap>());
+}
+
+TEST(FrameworkReflectorsTest, TheGlobalMapDeclaresATextKeyAndAValueOfAnyType)
+{
+    Type* mapType = quarn::test::namedType("quarn::framework::GlobalPropertyMap");
+    const quarn::reflect::Method* registerValue = mapType->findOwnMethod("registerValue");
+    ASSERT_EQ(registerValue->parameters().size(), 2u);
+    EXPECT_EQ(registerValue->parameters()[0].type(), quarn::reflect::typeOf<std::string>());
+    EXPECT_EQ(registerValue->parameters()[1].type(), quarn::reflect::typeOf<Value>());
+    EXPECT_EQ(registerValue->returnType(), quarn::reflect::typeOf<void>());
+    const quarn::reflect::Method* getValue = mapType->findOwnMethod("getValue");
+    ASSERT_EQ(getValue->parameters().size(), 1u);
+    EXPECT_EQ(getValue->parameters()[0].type(), quarn::reflect::typeOf<std::string>());
+    EXPECT_EQ(getValue->returnType(), quarn::reflect::typeOf<Value>());
 }
 
 TEST(FrameworkReflectorsTest, TheConsoleAndItsPointerAreNamed)
