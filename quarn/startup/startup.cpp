@@ -27,7 +27,6 @@
 #include "quarn/reflectors/graphics/pixelreflectors.h"
 #include "quarn/reflectors/graphics/texturereflectors.h"
 #include "quarn/reflectors/graphics/vertexreflectors.h"
-#include "quarn/reflectors/libjpeg/libjpegreflectors.h"
 #include "quarn/reflectors/libpng/libpngreflectors.h"
 #include "quarn/reflectors/lzma/lzmareflector.h"
 #include "quarn/reflectors/math/mathreflectors.h"
@@ -196,8 +195,6 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"objects", &registerObjects},
         {"animate", &quarn::animatereflectors::reflectAnimate},
         {"lzma", &quarn::lzmareflectors::reflectSevenZipArchive},
-        // The one importer program start registers by hand, before the module registry.
-        {"libjpeg", &quarn::libjpegreflectors::reflectLibJPEGImporter},
         {"io", &quarn::ioreflectors::reflectIo},
         {"openal", &quarn::openalreflectors::reflectOpenAL},
         {"input", &quarn::inputreflectors::reflectInput},

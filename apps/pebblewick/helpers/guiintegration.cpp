@@ -295,7 +295,7 @@ void GuiIntegration::menuDebugPassesClicked(const quarn::gui::Event& event)
     renderer::RenderPassManager* passes = level ? level->getGuiRenderPasses() : nullptr;
     if (!passes)
         return;
-    const int index = renderer::RenderPassManager::indexFromName(labelOf(event));
+    const int index = renderer::RenderPassManager::findPassIndex(labelOf(event));
     if (auto* pass = dynamic_cast<quarn::render::RenderPass*>(passes->getRenderPass(index)))
         pass->setEnabled(!pass->isEnabled());
 }

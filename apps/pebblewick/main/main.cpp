@@ -14,6 +14,7 @@
 #include "quarn/core/system/platform.h"
 #include "quarn/core/system/posix/posixplatform.h"
 #include "quarn/io/moduleregistry.h"
+#include "quarn/reflectors/libjpeg/libjpegreflectors.h"
 
 namespace kernel = quarn::pebblewick::kernel;
 
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
         // A working directory given on the command line is entered before
         // anything is read relative to it.
         kernel::filesystem::changeToWorkingDirectory(kernel::Settings::workingDirectoryArgument(argc, argv));
+        // The JPEG importer is the one type the program registers itself;
+        // every other registered before main.
+        quarn::libjpegreflectors::reflectLibJPEGImporter();
         quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
 
         kernel::Settings& settings = kernel::Settings::instance();

@@ -24,6 +24,7 @@
 #include "quarn/core/system/posix/posixplatform.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/io/moduleregistry.h"
+#include "quarn/reflectors/libjpeg/libjpegreflectors.h"
 
 namespace kernel = quarn::pebblewick::kernel;
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv)
         kernel::logToMemory(logger);
         kernel::filesystem::changeToWorkingDirectory(
             kernel::Settings::workingDirectoryArgument(count, arguments.data()));
+        // The JPEG importer is the one type the program registers itself;
+        // every other registered before main.
+        quarn::libjpegreflectors::reflectLibJPEGImporter();
         quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
         kernel::Settings& settings = kernel::Settings::instance();
         settings.parse(count, arguments.data());

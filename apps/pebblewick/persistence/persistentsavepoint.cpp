@@ -68,11 +68,11 @@ bool PersistentSavePoint::matches(const ItemRecord& record, const quarn::math::V
     return distance(record, position) <= MATCH_DISTANCE;
 }
 
-bool PersistentSavePoint::matches(const ItemRecord& record, Entity& entity, std::int64_t tolerance)
+bool PersistentSavePoint::ItemRecord::matches(Entity& entity, std::int64_t tolerance) const
 {
-    if (!(entity.identifier() == quarn::core::Identifier(record.type)))
+    if (!(entity.identifier() == quarn::core::Identifier(type)))
         return false;
-    return distance(record, entityPosition(entity)) <= tolerance * tolerance / 1000;
+    return distance(*this, entityPosition(entity)) <= tolerance * tolerance / 1000;
 }
 
 void PersistentSavePoint::removeCollectedItems(WorldModel& world, pellix::PlayerProgress& progress) const

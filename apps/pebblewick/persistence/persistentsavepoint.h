@@ -31,6 +31,10 @@ public:
         std::int32_t z;
         std::uint32_t reserved;
         std::uint64_t type;
+
+        // Whether the entity is of the record's type and stands within the
+        // tolerance (thousandths of a unit) of where the record says.
+        bool matches(Entity& entity, std::int64_t tolerance) const;
     };
     using ItemList = std::vector<ItemRecord>;
 
@@ -47,9 +51,6 @@ public:
     // when an axis is far apart.
     static std::int64_t distance(const ItemRecord& record, const quarn::math::Vector& position);
     static bool matches(const ItemRecord& record, const quarn::math::Vector& position);
-    // Whether the entity is of the record's type and stands within the
-    // tolerance (thousandths of a unit) of where the record says.
-    static bool matches(const ItemRecord& record, Entity& entity, std::int64_t tolerance);
 
     // Takes the entities the records name out of the world and hands them
     // to the progress as collected: per record, the first entity of its

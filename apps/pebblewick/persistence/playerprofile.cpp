@@ -1,6 +1,7 @@
 #include "apps/pebblewick/persistence/playerprofile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -54,6 +55,20 @@ const BuiltinAchievement BUILTIN_ACHIEVEMENTS[PlayerProfile::NUMBER_OF_BUILTIN_A
     {"ZERO_DEATHS_INSIDE", "Invincible Ghosthunter", "Don't be afraid, be brave and stay alive!",
      "iconachieve_insideinvinc"},
     {"ZERO_DEATHS_ENDFIGHT", "Invincible Fighter", "Be brave and stay alive!", "iconachieve_endinvinc"},
+};
+
+const PlayerProfile::Statistic BUILTIN_STATISTICS[PlayerProfile::NUMBER_OF_STATS] = {
+    {0, "BORING_STONES", "Extent of your Boring Stone collection"},
+    {1, "LASER_USED", "Number of times the Laser sliced stuff up"},
+    {2, "ROPE_USED", "Number of times the Claw pulled stuff"},
+    {3, "ROCKET_USED", "Number of times the Rocket shoved stuff around"},
+    {4, "TAPES", "Awesome music tapes discovered"},
+    {5, "GODS", "Thou hast this many Gods"},
+    {6, "BONUS", "Bonus stages reached"},
+    {7, "DEATHS", "Number of buckets kicked"},
+    {8, "CUTS", "Number of things sliced"},
+    {9, "DOTTIES", "The Dottie murders"},
+    {10, "PERFORMATOR", "Number of rubble crepitations"},
 };
 
 struct Threshold
@@ -130,6 +145,12 @@ void PlayerProfile::fillBuiltinAchievements()
         return std::shared_ptr<const std::vector<Achievement>>(std::move(list));
     }();
     m_achievements = builtins;
+}
+
+const std::vector<PlayerProfile::Statistic>& PlayerProfile::getStatistics()
+{
+    static const std::vector<Statistic> statistics(std::begin(BUILTIN_STATISTICS), std::end(BUILTIN_STATISTICS));
+    return statistics;
 }
 
 void PlayerProfile::initAchievements()

@@ -45,6 +45,14 @@ public:
         std::string icon;
     };
 
+    // A lifetime statistic of the built-in table, by index.
+    struct Statistic
+    {
+        int index;
+        const char* id;
+        const char* description;
+    };
+
     using Flags = std::vector<std::int32_t>;
     using HighScoreList = std::vector<HighScore>;
 
@@ -115,6 +123,8 @@ public:
     const HighScoreList& getHighScores() const { return m_highScores; }
     HighScoreList& editHighScores() { return m_highScores; }
     const std::vector<Achievement>& getAchievements() const { return *m_achievements; }
+    // The statistics that follow the achievements in the built-in table.
+    static const std::vector<Statistic>& getStatistics();
     const LanguageTable& getAchievementTextTable() const { return m_achievementTexts; }
     LanguageTable& editAchievementTextTable() { return m_achievementTexts; }
     const std::vector<pellix::AchievementListener*>& getAchievementListeners() const { return m_achievementListeners; }

@@ -88,22 +88,6 @@ void RenderPassManager::registerRenderPass(int index, quarn::core::RefCounted* p
         renamePass(pass, PASS_NAMES[index]);
 }
 
-int RenderPassManager::indexFromName(const std::string& name)
-{
-    static const char* const names[RP_PROFILER + 1] = {
-        "ShadowMapRenderPass",        "DepthNormalPrePass",     "SoftShadowsPass",
-        "SceneRenderPass",            "SceneBlurRenderPass",    "DepthOfFieldRenderPass",
-        "OutlinesRenderPass",         "ParticleRenderPass",     "FluffRenderPass",
-        "HighlightRenderPass",        "HighlightEdgeRenderPass", "HighlightOverdrawRenderPass",
-        "HighlightCombineRenderPass", "VignetteRenderPass",     "FXAARenderPass",
-        "OrthoRenderPass",            "ScenarioRenderPass",     "FadeRenderPass",
-        "ProfilerRenderPass"};
-    for (int index = 0; index <= RP_PROFILER; ++index)
-        if (name == names[index])
-            return index;
-    return RP_SCENE;
-}
-
 quarn::core::RefCounted* RenderPassManager::getRenderPass(int index) const
 {
     return isSlot(index) ? m_passes[index].get() : nullptr;

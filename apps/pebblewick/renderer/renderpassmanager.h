@@ -52,9 +52,6 @@ public:
     void registerRenderPass(int index, quarn::core::RefCounted* pass);
     // Empty for an unused slot or an index outside the slots.
     quarn::core::RefCounted* getRenderPass(int index) const;
-    // The index of a pass by its class name ("SceneRenderPass" is 3); a
-    // name not in the list gives the scene pass.
-    static int indexFromName(const std::string& name);
     // Every held pass drawing into the old target draws into the new one.
     void replaceRenderTarget(quarn::graphics::RenderTarget* oldTarget, quarn::graphics::RenderTarget* newTarget);
     // Drops every pass, so one renderer script's passes do not outlive it.

@@ -25,7 +25,7 @@ public:
         quarn::core::RefPtr<quarn::objects::Node> node(new quarn::objects::Node());
         node->setTranslationXYZ(-999.9f, 42.1f, 0.0f);
         item->setNode(node.get());
-        QUARN_CHECK(PersistentSavePoint::matches(persistentItem, *item, 200));
+        QUARN_CHECK(persistentItem.matches(*item, 200));
     }
 };
 

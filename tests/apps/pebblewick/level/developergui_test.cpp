@@ -130,7 +130,7 @@ TEST_F(DeveloperGuiTest, ADebugPassFlipsByNameAndAnUnknownNameFlipsTheScenePass)
                                                  {"FadeRenderPass", 17}, {"ProfilerRenderPass", 18},
                                                  {"NoSuchPass", 3}, {"", 3}};
     for (const auto& [name, index] : names)
-        EXPECT_EQ(RenderPassManager::indexFromName(name), index) << name;
+        EXPECT_EQ(RenderPassManager::findPassIndex(name), index) << name;
 
     quarn::core::RefPtr<quarn::render::passes::DefaultRenderPass> scene(new quarn::render::passes::DefaultRenderPass(
         new quarn::objects::Camera(), new quarn::objects::Node()));

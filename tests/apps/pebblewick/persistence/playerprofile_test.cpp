@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,33 @@ TEST(PlayerProfileTest, ANewProfileHasTheBuiltinTablesAndNothingEarned)
     EXPECT_EQ(profile.achievementIndex("DOTTIES_SMUSH"), 23);
     EXPECT_EQ(profile.achievementIndex("NO_SUCH_THING"), -1);
     EXPECT_EQ(profile.getAchievements()[23].icon, "iconachieve_tut02");
+}
+
+TEST(PlayerProfileTest, TheBuiltinStatisticsFollowTheAchievementsByIndex)
+{
+    const struct { int index; const char* id; const char* description; } expected[] = {
+        {PlayerProgress::STAT_BORING_STONES, "BORING_STONES", "Extent of your Boring Stone collection"},
+        {PlayerProgress::STAT_LASER_USED, "LASER_USED", "Number of times the Laser sliced stuff up"},
+        {PlayerProgress::STAT_ROPE_USED, "ROPE_USED", "Number of times the Claw pulled stuff"},
+        {PlayerProgress::STAT_ROCKET_USED, "ROCKET_USED", "Number of times the Rocket shoved stuff around"},
+        {PlayerProgress::STAT_TAPES, "TAPES", "Awesome music tapes discovered"},
+        {PlayerProgress::STAT_GODS, "GODS", "Thou hast this many Gods"},
+        {PlayerProgress::STAT_BONUS, "BONUS", "Bonus stages reached"},
+        {PlayerProgress::STAT_DEATHS, "DEATHS", "Number of buckets kicked"},
+        {PlayerProgress::STAT_CUTS, "CUTS", "Number of things sliced"},
+        {PlayerProgress::STAT_DOTTIES, "DOTTIES", "The Dottie murders"},
+        {PlayerProgress::STAT_PERFORMATOR, "PERFORMATOR", "Number of rubble crepitations"},
+    };
+    const std::vector<PlayerProfile::Statistic>& statistics = PlayerProfile::getStatistics();
+    ASSERT_EQ(statistics.size(), std::size(expected));
+    ASSERT_EQ(PlayerProfile().getStats().size(), statistics.size());
+    for (std::size_t i = 0; i < statistics.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(statistics[i].index, static_cast<int>(i));
+        EXPECT_EQ(statistics[i].index, expected[i].index);
+        EXPECT_STREQ(statistics[i].id, expected[i].id);
+        EXPECT_STREQ(statistics[i].description, expected[i].description);
+    }
 }
 
 TEST(PlayerProfileTest, StatisticsUnlockTheirAchievementsAtTheThresholds)

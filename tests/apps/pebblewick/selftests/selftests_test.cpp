@@ -237,11 +237,11 @@ TEST_F(SelfTestsTest, ItemMatchingTolerances)
     quarn::core::RefPtr<quarn::objects::Node> node(new quarn::objects::Node());
     node->setTranslationXYZ(-999.9f, 42.1f, 0.0f);
     item->setNode(node.get());
-    EXPECT_TRUE(PersistentSavePoint::matches(record, *item, 200));
-    EXPECT_FALSE(PersistentSavePoint::matches(record, *item, 100));
+    EXPECT_TRUE(record.matches(*item, 200));
+    EXPECT_FALSE(record.matches(*item, 100));
     PersistentSavePoint::ItemRecord other = record;
     other.type = quarn::core::Identifier("tape").code();
-    EXPECT_FALSE(PersistentSavePoint::matches(other, *item, 200));
+    EXPECT_FALSE(other.matches(*item, 200));
 }
 
 TEST_F(SelfTestsTest, SettingsTestsPassOnTheRegistryAndTheSettingsModule)

@@ -12,6 +12,7 @@
 #include "quarn/graphics/image.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/modules/libjpeg/libjpegimporter.h"
+#include "quarn/reflectors/libjpeg/libjpegreflectors.h"
 #include "quarn/reflect/typeregistry.h"
 #include "quarn/startup/startup.h"
 #include "tests/support/jpegfixtures.h"
@@ -202,11 +203,14 @@ TEST(LibJPEGImporter, ListsItsThreeExtensions)
     EXPECT_STREQ(importer.formatName(), "JPEG");
 }
 
-TEST(LibJPEGImporter, ProgramStartRegistersItForItsExtensions)
+TEST(LibJPEGImporter, OnlyTheProgramsOwnRegistrationMakesItChosenForItsExtensions)
 {
-    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::libjpeg::LibJPEGImporter"), nullptr);
+    // The start-up list leaves it to the program's main.
     const auto& modules = quarn::startup::registeredModules();
-    EXPECT_NE(std::find(modules.begin(), modules.end(), "libjpeg"), modules.end());
+    EXPECT_EQ(std::find(modules.begin(), modules.end(), "libjpeg"), modules.end());
+    EXPECT_EQ(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::libjpeg::LibJPEGImporter"), nullptr);
+    quarn::libjpegreflectors::reflectLibJPEGImporter();
+    EXPECT_NE(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::libjpeg::LibJPEGImporter"), nullptr);
     std::istringstream stream(writeJpeg(quarters(), WIDTH, HEIGHT, true));
     ImageRefPtr image(new Image);
     quarn::assets::Importer::import(stream, image.get(), "jpe");
