@@ -12,6 +12,9 @@ namespace quarn::pebblewick::kernel {
 // The number of this build, as the log header, the window title and a
 // level's stamp show it.
 constexpr int BUILD_NUMBER = 1414;
+// The release date a level's stamp shows under the number; like the number it
+// names the release, not the day this copy was compiled.
+constexpr const char* BUILD_DATE = "Jun 18 2012";
 
 // Until the log file is known, every log line is also kept in memory.
 void logToMemory(core::Logger& logger);

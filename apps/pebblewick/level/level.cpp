@@ -124,7 +124,7 @@ quarn::objects::Node* sceneOfPass(quarn::core::RefCounted* pass)
 // "Build <number>\n<date>", the line the profiler overlay shows.
 std::string buildStamp()
 {
-    return "Build " + std::to_string(kernel::BUILD_NUMBER) + "\n" + __DATE__;
+    return "Build " + std::to_string(kernel::BUILD_NUMBER) + "\n" + kernel::BUILD_DATE;
 }
 
 std::size_t countOfType(const WorldModel& world, quarn::core::Identifier type)

@@ -401,7 +401,7 @@ TEST_F(LevelLoadingTest, TheUberRendererCompilesTheLevelAndTheProfilerSlotShowsT
     ASSERT_NE(profiler->getConsole(), nullptr);
     std::vector<std::u16string> texts;
     collectTexts(*profiler->getConsole(), texts);
-    const std::string stamp = std::string("Build 1414\n") + __DATE__;
+    const std::string stamp = "Build 1414\nJun 18 2012";
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::u16string(stamp.begin(), stamp.end())), texts.end());
 
     manager->deactivateStage(level);
