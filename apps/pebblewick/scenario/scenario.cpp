@@ -9,7 +9,6 @@
 #include "apps/pebblewick/scenario/endcutscenetask.h"
 #include "apps/pebblewick/scenario/loadleveltask.h"
 #include "apps/pebblewick/scenario/radiocontrol.h"
-#include "apps/pebblewick/scenario/releasestatusbubbletask.h"
 #include "apps/pebblewick/scenario/lookatcontroller.h"
 #include "apps/pebblewick/scenario/scenarioseed.h"
 #include "apps/pebblewick/scenario/scheduler.h"
@@ -384,7 +383,7 @@ void Scenario::showBubble(const std::string& actorName, const std::string& textK
     record("showBubble", actorName, textKey, spacing);
     hideStatusBubble();
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
-        scheduler->removeTasksOf<ReleaseStatusBubbleTask>();
+        scheduler->removeStatusBubbleReleases();
     CommunicateTaskRefPtr task(new CommunicateTask(this, 0.0, actorName, textKey, Bubble::BOTTOM_LEFT, spacing, false,
                                                    CommunicateTask::STATUS_DURATION, true));
     task->execute();
@@ -395,7 +394,7 @@ void Scenario::showBubbleText(const std::string& actorName, const std::wstring& 
     record("showBubbleText", actorName, std::string(text.begin(), text.end()), spacing);
     hideStatusBubble();
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
-        scheduler->removeTasksOf<ReleaseStatusBubbleTask>();
+        scheduler->removeStatusBubbleReleases();
     CommunicateTaskRefPtr task(new CommunicateTask(this, actorName, text, spacing));
     task->execute();
 }
