@@ -319,6 +319,9 @@ void Scenario::freeze()
 {
     QUARN_LOG(LOG_INFO) << (m_playing ? 1 : 0) << " is freezed" << std::endl;
     m_playing = true;
+    // The bars start from the edge even when the end of the last cutscene
+    // left them in: only bars that come in start the script's clock.
+    m_barController->setBarHeight(m_barController->getMinimumHeight());
     m_barController->setShown(true);
     if (m_level && m_level->hasPlayer())
         m_savedLookAtMode = m_level->freezePlayer();
