@@ -264,6 +264,9 @@ void Scenario::playCutscene(const std::string& name)
     if (!m_level)
         return;
     const std::string resource = "cutscenes." + lowerCase(name);
+    // A name without a script leaves the running cutscene alone.
+    if (!m_level->hasCutsceneScript(resource))
+        return;
     stopCutscene(false);
     m_runningScript = true;
     bool ran = false;
