@@ -228,6 +228,7 @@ public:
     void setDirectorTimeFactor(double factor) override;
     void addDirectorSceneUpdateable(quarn::objects::Node* node) override;
     void removeDirectorSceneUpdateable(quarn::objects::Node* node) override;
+    bool hasCutsceneScript(const std::string& resourceName) override;
     bool runCutsceneScript(const std::string& resourceName) override;
     Scenario* getDirector() override;
     WorldModel* getDirectorWorld() override;

@@ -56,6 +56,11 @@ void Level::setDirectorTimeFactor(double factor) { setTimeFactor(factor); }
 void Level::addDirectorSceneUpdateable(quarn::objects::Node* node) { getSceneUpdateables().addUpdateable(node); }
 void Level::removeDirectorSceneUpdateable(quarn::objects::Node* node) { getSceneUpdateables().removeUpdateable(node); }
 
+bool Level::hasCutsceneScript(const std::string& resourceName)
+{
+    return dynamic_cast<quarn::logic::Script*>(quarn::assets::ResourceManager::instance().getResource(resourceName));
+}
+
 bool Level::runCutsceneScript(const std::string& resourceName)
 {
     quarn::assets::Resource* resource = quarn::assets::ResourceManager::instance().getResource(resourceName);

@@ -9,7 +9,6 @@
 #include "apps/pebblewick/scenario/endcutscenetask.h"
 #include "apps/pebblewick/scenario/loadleveltask.h"
 #include "apps/pebblewick/scenario/radiocontrol.h"
-#include "apps/pebblewick/scenario/releasestatusbubbletask.h"
 #include "apps/pebblewick/scenario/lookatcontroller.h"
 #include "apps/pebblewick/scenario/scenarioseed.h"
 #include "apps/pebblewick/scenario/scheduler.h"
@@ -265,6 +264,9 @@ void Scenario::playCutscene(const std::string& name)
     if (!m_level)
         return;
     const std::string resource = "cutscenes." + lowerCase(name);
+    // A name without a script leaves the running cutscene alone.
+    if (!m_level->hasCutsceneScript(resource))
+        return;
     stopCutscene(false);
     m_runningScript = true;
     bool ran = false;
@@ -320,6 +322,9 @@ void Scenario::freeze()
 {
     QUARN_LOG(LOG_INFO) << (m_playing ? 1 : 0) << " is freezed" << std::endl;
     m_playing = true;
+    // The bars start from the edge even when the end of the last cutscene
+    // left them in: only bars that come in start the script's clock.
+    m_barController->setBarHeight(m_barController->getMinimumHeight());
     m_barController->setShown(true);
     if (m_level && m_level->hasPlayer())
         m_savedLookAtMode = m_level->freezePlayer();
@@ -384,7 +389,7 @@ void Scenario::showBubble(const std::string& actorName, const std::string& textK
     record("showBubble", actorName, textKey, spacing);
     hideStatusBubble();
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
-        scheduler->removeTasksOf<ReleaseStatusBubbleTask>();
+        scheduler->removeStatusBubbleReleases();
     CommunicateTaskRefPtr task(new CommunicateTask(this, 0.0, actorName, textKey, Bubble::BOTTOM_LEFT, spacing, false,
                                                    CommunicateTask::STATUS_DURATION, true));
     task->execute();
@@ -395,7 +400,7 @@ void Scenario::showBubbleText(const std::string& actorName, const std::wstring& 
     record("showBubbleText", actorName, std::string(text.begin(), text.end()), spacing);
     hideStatusBubble();
     if (Scheduler* scheduler = m_level ? m_level->getDirectorScheduler() : nullptr)
-        scheduler->removeTasksOf<ReleaseStatusBubbleTask>();
+        scheduler->removeStatusBubbleReleases();
     CommunicateTaskRefPtr task(new CommunicateTask(this, actorName, text, spacing));
     task->execute();
 }

@@ -65,6 +65,8 @@ public:
     // updateables or takes it out (each at most once).
     virtual void installCutsceneInput(Scenario&) {}
     virtual void setCutsceneInputRunning(bool) {}
+    // Whether a script resource of that name exists.
+    virtual bool hasCutsceneScript(const std::string&) { return false; }
     // Runs the script resource of that name with the level as its context;
     // false when there is no such script.
     virtual bool runCutsceneScript(const std::string&) { return false; }

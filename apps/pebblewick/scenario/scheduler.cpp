@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "apps/pebblewick/scenario/releasestatusbubbletask.h"
 #include "quarn/core/logger.h"
 
 namespace quarn::pebblewick {
@@ -150,6 +151,8 @@ void Scheduler::clear()
     m_tasks.clear();
     dropUnstarted([](BaseTask&) { return true; });
 }
+
+void Scheduler::removeStatusBubbleReleases() { removeTasksOf<ReleaseStatusBubbleTask>(); }
 
 void Scheduler::dropUnstarted(const std::function<bool(BaseTask&)>& predicate)
 {

@@ -48,6 +48,9 @@ public:
     {
         removeTasksIf([](BaseTask& task) { return dynamic_cast<T*>(&task) != nullptr; });
     }
+    // Drops the pending releases of status bubbles, before a new status
+    // bubble shows, so that none of them hides it early.
+    void removeStatusBubbleReleases();
 
     const std::vector<BaseTaskRefPtr>& getTasks() const { return m_tasks; }
     double now() const { return m_clock ? m_clock() : 0.0; }

@@ -162,12 +162,6 @@ quarn::reflect::Type* reflectScenario()
         .method("zoom", &Scenario::zoom)
         .method("ghormStones", &Scenario::ghormStones)
         .property("time", &Scenario::getTime, &Scenario::setTime)
-        // What the game's own scripts call besides.
-        .method("stopCutscene", &Scenario::stopCutscene)
-        .method("finishCutscene", &Scenario::finishCutscene)
-        .method("showBubble", &Scenario::showBubble)
-        .method("toggleRadio", &Scenario::toggleRadio)
-        .method("hideFullscreenImage", &Scenario::hideFullscreenImage)
         .refPtr();
     return reflector.type();
 }

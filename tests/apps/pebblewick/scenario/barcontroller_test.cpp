@@ -133,6 +133,23 @@ TEST_F(BarControllerTest, ShownBarsAreInWithinAHundredthOfASecondAndStartTheScri
     }
 }
 
+// The end of a cutscene leaves the bars in to slide out; a cutscene frozen
+// before they are out (the next of the pending ones) still gets its start.
+TEST_F(BarControllerTest, AFreezeWhileTheBarsAreStillInSlidesThemInAgainAndStartsTheScript)
+{
+    bars->setBarHeight(bars->getShownHeight());
+    bars->setShown(false);
+    int runs = 0;
+    level.scenario->appendTask(new BarsNoteTask(level.scenario.get(), 0.0, &runs));
+    level.scenario->freeze();
+    EXPECT_EQ(bars->getBarHeight(), bars->getMinimumHeight());
+    frames(2);
+    EXPECT_EQ(bars->getBarHeight(), bars->getShownHeight());
+    EXPECT_EQ(level.asked, (std::vector<std::string>{"input on"}));
+    level.advanceTo(level.clock);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(BarControllerTest, TheFadeQuadTakesTheBarColourAndItsOwnAlpha)
 {
     bars->setColor(Color(1.0f, 0.0f, 0.0f, 1.0f));

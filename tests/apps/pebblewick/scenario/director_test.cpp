@@ -54,9 +54,14 @@ public:
     quarn::objects::Camera* getLevelCamera() override { return camera.get(); }
     void setDirectorTimeFactor(double factor) override { timeFactor = factor; }
     void setCutsceneInputRunning(bool running) override { inputRunning = running; }
-    bool runCutsceneScript(const std::string& name) override
+    // The log notes the look-up, which a name without a script ends.
+    bool hasCutsceneScript(const std::string& name) override
     {
         log.push_back("script " + name);
+        return scripts.count(name) != 0;
+    }
+    bool runCutsceneScript(const std::string& name) override
+    {
         auto found = scripts.find(name);
         if (found == scripts.end())
             return false;
@@ -331,9 +336,14 @@ TEST_F(DirectorTest, PlayRunsTheScriptAndEndsItWhereItsClockStopped)
 
 TEST_F(DirectorTest, PlayIsRefusedWhenItCannotStart)
 {
-    // No such script: only the look-up.
+    // No such script: what runs stays as it is, its steps and its bubble.
+    scenario->showBubble("pellix", "status", 1.0f);
+    scenario->appendTask(note("kept", 1.0));
     scenario->playCutscene("missing");
     EXPECT_EQ(level.log, Log{"script cutscenes.missing"});
+    EXPECT_EQ(scenario->getQueue().size(), 1u);
+    EXPECT_NE(scenario->getStatusBubble(), nullptr);
+    scenario->stopCutscene(false);
     // A dead player: not even the look-up.
     level.log.clear();
     level.dead = true;

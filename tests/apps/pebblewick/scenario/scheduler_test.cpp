@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/scenario/releasestatusbubbletask.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scenariotask.h"
 #include "quarn/core/logger.h"
@@ -180,6 +181,18 @@ TEST_F(SchedulerTest, RemoveTasksOfKeepsOthersInOrder)
     scheduler->removeTasksOf<OtherTask>();
     scheduler->update(1.0, 0.0);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(SchedulerTest, StatusBubbleReleasesGoAndOthersKeepTheirOrder)
+{
+    add("a", 1.0);
+    scheduler->addTask(new quarn::pebblewick::ReleaseStatusBubbleTask(nullptr, nullptr), 1.0);
+    add("b", 1.0);
+    scheduler->addTask(new quarn::pebblewick::ReleaseStatusBubbleTask(nullptr, nullptr), 1.0);
+    scheduler->removeStatusBubbleReleases();
+    EXPECT_EQ(scheduler->getTasks().size(), 2u);
+    scheduler->update(1.0, 0.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
 
 // Handed over instead of let go: the dropped tasks follow the ones already

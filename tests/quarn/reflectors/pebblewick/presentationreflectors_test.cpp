@@ -52,7 +52,7 @@ TEST(PresentationReflectorsTest, ScriptsFindTheSoundMaterialAndDirectorTypes)
         {"quarn::pebblewick::BillboardController", {"quarn::core::Controller"}, {}, {}, 1},
         {"quarn::pebblewick::Scenario",
          {"quarn::core::RefCounted"},
-         // The scripting interface, then what the game's own scripts call besides.
+         // The scripting interface and nothing besides.
          {"addColor", "changeColor", "clearScheduler", "setBarColor", "activateStage", "actorAimAt", "actorLookAt",
           "beginLoop", "callScript", "cameraTarget", "changeRetroLevel", "communicate",
           "disablePellixCharacterController", "enableTrigger", "fadeScreen", "follow", "forceCutsceneState",
@@ -63,7 +63,7 @@ TEST(PresentationReflectorsTest, ScriptsFindTheSoundMaterialAndDirectorTypes)
           "showEntity", "showMainMenu", "showFullscreenImage", "showQuadOverlay", "showTapeBubble",
           "slipBackFromCamera", "slipIntoCutsceneCamera", "slipIntoCutsceneCameraFov", "startBright",
           "startDark", "stopSound", "pellixGlasses", "trigger", "unlockAchievement", "warp", "zoom",
-          "ghormStones", "stopCutscene", "finishCutscene", "showBubble", "toggleRadio", "hideFullscreenImage"},
+          "ghormStones"},
          {"time", "LINEAR", "SMOOTH", "FADE_IN", "FADE_OUT"},
          0},
         // Bubbles are made by the director, never by scripts; their places are
