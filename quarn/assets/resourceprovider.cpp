@@ -1,6 +1,5 @@
 #include "quarn/assets/resourceprovider.h"
 
-#include <exception>
 #include <vector>
 
 #include "quarn/core/logger.h"
@@ -34,19 +33,16 @@ unsigned ResourceProvider::loadStep()
     if (!first)
         return 0;
     ResourceRefPtr held(first);
-    try {
-        first->ensureLoaded();
-        if (first->isLoaded())
-            first->prepare();
-        else
-            QUARN_LOG(LOG_WARNING) << "Resource '" << first->toString() << "' cannot be loaded: it has no source"
-                                   << std::endl;
-    } catch (const std::exception& e) {
-        QUARN_LOG(LOG_ERROR) << "Loading resource '" << first->toString() << "' failed: " << e.what()
-                             << std::endl;
-    }
-    if (!first->isLoaded())
+    // A load that throws reaches the caller; the resource keeps its state and
+    // is tried again by the next step.
+    first->ensureLoaded();
+    if (first->isLoaded()) {
+        first->prepare();
+    } else {
+        QUARN_LOG(LOG_WARNING) << "Resource '" << first->toString() << "' cannot be loaded: it has no source"
+                               << std::endl;
         m_failed[first] = first->getSerial();
+    }
     return waiting - 1;
 }
 

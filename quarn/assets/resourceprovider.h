@@ -20,8 +20,8 @@ public:
     virtual void clear() = 0;
     virtual unsigned getResourceCount() const = 0;
     // Makes the first resource that is not loaded available; returns how many
-    // others are still waiting. A resource that cannot be loaded is logged and
-    // counted as done, so repeated calls always come down to 0.
+    // others are still waiting. A resource without a source is logged and
+    // counted as done; an exception from a load reaches the caller.
     virtual unsigned loadStep();
     virtual void addResource(const std::string& name, Resource* resource) = 0;
     virtual bool removeResource(Resource* resource) = 0;
@@ -35,7 +35,7 @@ public:
 private:
     bool hasFailed(const Resource* resource) const;
 
-    // Resources whose load failed in a step, with the serial they had then:
+    // Resources a step found without a source, with the serial they had then:
     // a resource that changes state, or a new one at the same address, is
     // tried again.
     std::map<const Resource*, std::int32_t> m_failed;

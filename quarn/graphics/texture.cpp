@@ -8,7 +8,9 @@
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/image.h"
+#include "quarn/graphics/renderstate.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/graphics/texturedecodes.h"
 #include "quarn/io/ioexception.h"
 
@@ -174,10 +176,12 @@ TextureRefPtr Texture::loadFromFileWithFlags(const std::string& fileName, std::u
     quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(fileName);
     if (!asset)
         QUARN_THROW(quarn::io::FileNotFoundException, fileName);
-    // The same file under another name; an empty placeholder under the path
-    // is passed over like one under the name.
-    if (Texture* byPath = registeredWithContents(asset->getDescription().getPath()))
-        return byPath;
+    // The same file under another name is served whatever it holds; when the
+    // path is the name itself, the first look has judged it already.
+    const std::string& path = asset->getDescription().getPath();
+    if (path != fileName)
+        if (Texture* byPath = quarn::assets::ResourceManager::instance().getResourceAs<Texture>(path))
+            return byPath;
 
     ImageRefPtr image(new Image);
     quarn::assets::Importer::importFromAsset(asset.get(), image.get());
@@ -234,9 +238,10 @@ void Texture::contentsChanged()
 {
     setLoaded();
     // Only the display that is still the singleton can be told; a texture
-    // may outlive the display it was made on.
+    // may outlive the display it was made on. Only the texture units bind
+    // the contents, so the other kinds stay cached.
     if (Display::displayCreated() && &Display::instance() == m_display)
-        m_display->renderStateCache().invalidate();
+        m_display->renderStateCache().getCurrentStates().clearRenderState(RenderState::ID_TEXTURE);
 }
 
 } // namespace quarn::graphics

@@ -193,25 +193,25 @@ std::string VertexFormat::toString() const
 
 VertexFormat VertexFormat::fromString(const std::string& text)
 {
-    // Trailing white space would otherwise read as one more, empty, token.
-    const std::string trimmed = text.substr(0, text.find_last_not_of(" \t\r\n\f\v") + 1);
     VertexFormat format;
     // Tokens split at white space by hand rather than through a stream:
-    // every vertex buffer a scene file loads comes through here.
+    // every vertex buffer a scene file loads comes through here. As with a
+    // stream, the end is tested only after a token, so an empty text or one
+    // that ends in white space reads one empty token, which fails.
     std::size_t at = 0;
     do {
-        while (at < trimmed.size() && isSpace(trimmed[at]))
+        while (at < text.size() && isSpace(text[at]))
             ++at;
         std::size_t end = at;
-        while (end < trimmed.size() && !isSpace(trimmed[end]))
+        while (end < text.size() && !isSpace(text[end]))
             ++end;
-        const std::string token = trimmed.substr(at, end - at);
+        const std::string token = text.substr(at, end - at);
         at = end;
         const VertexAttribute attribute = VertexAttribute::fromString(token);
         if (!attribute.isValid())
             throwFromString("Invalid vertex attribute string: " + token);
         format.addAttribute(attribute);
-    } while (at < trimmed.size());
+    } while (at < text.size());
     if (!format.isValid())
         throwFromString("Invalid vertex format string: " + text);
     return format;

@@ -17,6 +17,10 @@ namespace quarn::opengl::x11 {
 
 namespace {
 
+// The window class of the engine's windows, which window managers and tools
+// match on.
+char WINDOW_CLASS[] = "QUARNOPENGL";
+
 void loadEntryPoints()
 {
     DefaultOpenGLLibrary library;
@@ -117,6 +121,8 @@ void GLXSurface::createWindow(const std::string& title)
         QUARN_THROW(quarn::core::Exception, "Failed to create window");
     }
     m_drawable = m_window;
+    XClassHint classHint{WINDOW_CLASS, WINDOW_CLASS};
+    XSetClassHint(m_display, m_window, &classHint);
     setTitle(title);
     Atom deleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(m_display, m_window, &deleteWindow, 1);

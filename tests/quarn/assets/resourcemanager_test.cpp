@@ -116,7 +116,7 @@ TEST_F(ResourceManagerTest, RegisteringMakesOneDefaultProviderAndKeepsTheFirstOf
     EXPECT_FALSE(provider->removeResource(texture.get()));
 }
 
-TEST_F(ResourceManagerTest, LoadStepCountsAFailingResourceAsDone)
+TEST_F(ResourceManagerTest, LoadStepPassesOverASourcelessResourceAndLetsALoadErrorThrough)
 {
     write("good.txt", "good");
     write("bad.txt", "fail");
@@ -142,14 +142,16 @@ TEST_F(ResourceManagerTest, LoadStepCountsAFailingResourceAsDone)
     // Without a source it cannot be loaded: reported and passed over.
     EXPECT_EQ(1u, provider->loadStep());
     EXPECT_TRUE(logged("Resource '' cannot be loaded: it has no source"));
-    // Its load throws: reported and passed over.
-    EXPECT_EQ(0u, provider->loadStep());
-    EXPECT_TRUE(logged("Loading resource '' failed: cannot load"));
+    // Its load throws: the caller hears of it and the resource stays not loaded.
+    EXPECT_THROW(provider->loadStep(), quarn::core::Exception);
+    EXPECT_FALSE(broken->isLoaded());
     EXPECT_EQ(0, broken->prepares);
+    EXPECT_FALSE(logged("Loading resource"));
+    // The failed load left it without a source, so the next step passes over it.
+    EXPECT_EQ(0u, provider->loadStep());
     EXPECT_EQ(0u, provider->loadStep());
     EXPECT_EQ(1, good->prepares) << "nothing loaded twice";
 
-    // loadAll still reports the failure to its caller.
     broken->setSourceAsset(manager().openAsset("bad.txt").get());
     broken->getSourceAsset()->close();
     EXPECT_THROW(provider->loadAll(), quarn::core::Exception);

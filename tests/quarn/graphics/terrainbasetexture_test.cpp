@@ -7,7 +7,9 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/graphics/heightmap.h"
+#include "quarn/graphics/renderstate.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/elementaccessors.h"
 #include "quarn/reflect/property.h"
@@ -152,10 +154,12 @@ TEST_F(TerrainBaseTextureTest, UploadRenewsTheSerialAndTheDisplaysBindings)
     m_texture->components() = {layer(255, 0, 0, 0, 10), layer(0, 0, 255, 10.5f, 20)};
     const HeightMap map = flat(5.0f);
     const std::int32_t serial = m_texture->getSerial();
-    const std::uint32_t invalidations = Display::instance().renderStateCache().getInvalidationCount();
+    RenderStateCache& cache = Display::instance().renderStateCache();
+    quarn::core::RefPtr<RenderState> units(Display::instance().createTextureState());
+    cache.applyState(units.get(), RenderState::ID_TEXTURE);
     m_texture->compose(&map);
     EXPECT_GT(m_texture->getSerial(), serial);
-    EXPECT_GT(Display::instance().renderStateCache().getInvalidationCount(), invalidations);
+    EXPECT_EQ(cache.getCurrentStates().getRenderState(RenderState::ID_TEXTURE), nullptr);
     EXPECT_EQ(m_texture->getFormat().toString(), m_texture->getImage()->getFormat().toString());
 }
 

@@ -7,12 +7,15 @@
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
+#include "quarn/assets/providers/filesystemprovider.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/graphics/depthtexture.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/dynamictexture.h"
 #include "quarn/graphics/image.h"
+#include "quarn/graphics/renderstate.h"
 #include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/graphics/texturecache.h"
 #include "quarn/graphics/texturedecodes.h"
@@ -113,6 +116,22 @@ TEST_F(TextureTest, AnEmptyPlaceholderDoesNotSatisfyALoad)
     EXPECT_FALSE(placeholder->getPixelBuffer()->created()) << "holders of the placeholder keep the empty one";
 }
 
+TEST_F(TextureTest, TheSameFileUnderItsPathIsServedWhateverItHolds)
+{
+    writeColorTGA(file("shared.tga"), 2, 2, 1, 2, 3);
+    quarn::assets::AssetManager& assets = quarn::assets::AssetManager::instanceMutable();
+    quarn::assets::AssetProviderRefPtr provider(new quarn::assets::providers::FileSystemProvider(m_directory.string()));
+    assets.registerProvider(provider);
+    const std::string path = assets.openFile("shared.tga")->getDescription().getPath();
+    ASSERT_NE(path, "shared.tga");
+
+    TextureRefPtr placeholder = TextureCache::getOrCreate(path);
+    TextureRefPtr loaded = Texture::loadFromFile("shared.tga");
+    assets.unregisterProvider(provider.get());
+    EXPECT_EQ(loaded.get(), placeholder.get()) << "the contents under the path are not examined";
+    EXPECT_FALSE(loaded->getPixelBuffer()->created());
+}
+
 TEST_F(TextureTest, MissingFilesThrowOrAreLogged)
 {
     EXPECT_THROW(Texture::loadFromFile(file("missing.tga")), quarn::io::FileNotFoundException);
@@ -187,19 +206,32 @@ TEST_F(TextureTest, AnEmptyTextureAnswersTransparentBlack)
     EXPECT_EQ(texture->getPixelValue(-3, 7), 0u);
 }
 
-TEST_F(TextureTest, ContentChangesTakeAFreshSerialAndRebindTextures)
+TEST_F(TextureTest, ContentChangesTakeAFreshSerialAndRebindOnlyTextures)
 {
-    recording();
-    RenderStateCache& cache = Display::instance().renderStateCache();
+    Display& display = recording();
+    RenderStateCache& cache = display.renderStateCache();
+    quarn::core::RefPtr<RenderState> blend(display.createAlphaBlendState());
+    quarn::core::RefPtr<RenderState> units(display.createTextureState());
+    const auto applyBoth = [&] {
+        cache.applyState(blend.get(), RenderState::ID_ALPHA_BLEND);
+        cache.applyState(units.get(), RenderState::ID_TEXTURE);
+    };
+    const auto cached = [&](std::uint32_t id) { return cache.getCurrentStates().getRenderState(id); };
+
     TextureRefPtr texture(new Texture);
     EXPECT_EQ(texture->getState(), quarn::assets::Resource::STATE_NEVER_LOADED);
-    const std::uint32_t invalidations = cache.getInvalidationCount();
+    applyBoth();
     texture->create(2, 2, PixelFormat::RGB888, 0);
     const std::int32_t serial = texture->getSerial();
     EXPECT_EQ(texture->getState(), quarn::assets::Resource::STATE_LOADED);
+    EXPECT_EQ(cached(RenderState::ID_TEXTURE), nullptr);
+    EXPECT_EQ(cached(RenderState::ID_ALPHA_BLEND), blend.get()) << "the other kinds stay cached";
+
+    applyBoth();
     texture->copyFrom(*coordinateImage(2, 2, PixelFormat::RGB888), 0);
     EXPECT_GT(texture->getSerial(), serial);
-    EXPECT_EQ(cache.getInvalidationCount(), invalidations + 2);
+    EXPECT_EQ(cached(RenderState::ID_TEXTURE), nullptr);
+    EXPECT_EQ(cached(RenderState::ID_ALPHA_BLEND), blend.get());
 
     texture->unload();
     EXPECT_EQ(texture->getState(), quarn::assets::Resource::STATE_UNLOADED);
@@ -369,6 +401,7 @@ TEST_F(TextureTest, LoadStepsTakeTheDecodesInTheProvidersOrder)
     }
     TextureDecodes decodes;
     std::vector<unsigned> waitingAtSteps;
+    int failedSteps = 0;
     for (int round = 0; round < 10000; ++round) {
         unsigned waiting = 0;
         const bool ready = decodes.beginLoadSteps(provider, 2, waiting);
@@ -379,10 +412,16 @@ TEST_F(TextureTest, LoadStepsTakeTheDecodesInTheProvidersOrder)
             continue;
         }
         waitingAtSteps.push_back(waiting);
-        provider.loadStep();
+        try {
+            provider.loadStep();
+        } catch (const quarn::core::Exception&) {
+            ++failedSteps;
+        }
     }
-    // The broken file counts as done once its load failed, as the step counts it.
-    EXPECT_EQ(waitingAtSteps, (std::vector<unsigned>{4, 3, 2, 1}));
+    // The broken file's step throws; its failed load leaves it without a
+    // source, so the next step passes over it and the one after loads c.
+    EXPECT_EQ(1, failedSteps);
+    EXPECT_EQ(waitingAtSteps, (std::vector<unsigned>{4, 3, 2, 1, 1}));
     EXPECT_EQ(textures[0]->getPixelValue(2, 1), 0xFF1E140Au);
     EXPECT_EQ(textures[1]->getPixelValue(1, 1), 0xFF3C3228u);
     EXPECT_EQ(textures[3]->getPixelValue(0, 3), 0xFF5A5046u);

@@ -145,10 +145,11 @@ TEST(VertexFormatTest, FromStringFailures)
     EXPECT_EQ(failureOf("position(3f) texcoord0"), "Invalid vertex attribute: texcoord0");
 }
 
-TEST(VertexFormatTest, TrailingWhiteSpaceIsTrimmed)
+TEST(VertexFormatTest, LeadingWhiteSpaceIsSkippedButTrailingReadsAnEmptyToken)
 {
-    const VertexFormat format = VertexFormat::fromString("  position(3f)\tnormal(3f) \n");
+    const VertexFormat format = VertexFormat::fromString("  position(3f)\tnormal(3f)");
     EXPECT_EQ(format.toString(), "position(3f) normal(3f)");
+    EXPECT_EQ(failureOf("position(3f) normal(3f) \n"), "Invalid vertex attribute string: ");
 }
 
 TEST(VertexFormatTest, OffsetsPastOneByteAreRefused)

@@ -64,6 +64,11 @@ TEST(GLXSurface, WindowWithoutMultisamplingGetsAVersionedCompatibilityContext)
     ASSERT_TRUE(XGetWMName(surface->getXDisplay(), surface->getWindow(), &title));
     EXPECT_STREQ(reinterpret_cast<const char*>(title.value), "Quarn Engine OpenGL");
     XFree(title.value);
+    XClassHint windowClass{};
+    ASSERT_TRUE(XGetClassHint(surface->getXDisplay(), surface->getWindow(), &windowClass));
+    EXPECT_STREQ(windowClass.res_class, "QUARNOPENGL");
+    XFree(windowClass.res_name);
+    XFree(windowClass.res_class);
 
     drawAndCheckTriangle(48);
     surface->swapBuffers();
