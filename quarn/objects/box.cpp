@@ -140,9 +140,9 @@ void Box::updateMesh()
     }
 }
 
-const std::vector<quarn::scene::Intersection>& Box::intersect(const quarn::math::Ray& ray, Node* node)
+const quarn::scene::IntersectionList& Box::intersect(const quarn::math::Ray& ray, Node* node)
 {
-    m_intersections.clear();
+    clearIntersections();
     if (!node)
         return m_intersections;
     const quarn::math::Matrix& world = node->matrixAbsolute();
@@ -192,7 +192,7 @@ const std::vector<quarn::scene::Intersection>& Box::intersect(const quarn::math:
     hit.frontFacing = entering;
     hit.node = node;
     hit.shader = getMaterial() ? getMaterial()->shader() : nullptr;
-    m_intersections.push_back(hit);
+    addIntersection(hit);
     return m_intersections;
 }
 

@@ -24,7 +24,7 @@ public:
     void updateMesh() override;
     bool classFlag() const override { return true; }
     Visual* clone() const override { return new Box(*this); }
-    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node) override;
+    const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray, Node* node) override;
     float calculateVolume() override { return m_width * m_height * m_depth; }
 
     float getWidth() const { return m_width; }

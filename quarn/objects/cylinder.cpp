@@ -106,9 +106,9 @@ void Cylinder::updateMesh()
         band(n * (m_hSegment + 1) + n * rings, k);
 }
 
-const std::vector<quarn::scene::Intersection>& Cylinder::intersect(const quarn::math::Ray& ray, Node* node)
+const quarn::scene::IntersectionList& Cylinder::intersect(const quarn::math::Ray& ray, Node* node)
 {
-    m_intersections.clear();
+    clearIntersections();
     if (!node)
         return m_intersections;
     const quarn::math::Matrix& world = node->matrixAbsolute();
@@ -158,7 +158,7 @@ const std::vector<quarn::scene::Intersection>& Cylinder::intersect(const quarn::
     hit.position = pointOnRay(ray, hit.distance);
     hit.node = node;
     hit.shader = getMaterial() ? getMaterial()->shader() : nullptr;
-    m_intersections.push_back(hit);
+    addIntersection(hit);
     return m_intersections;
 }
 

@@ -19,7 +19,7 @@ public:
     void updateMesh() override;
     bool classFlag() const override { return true; }
     Visual* clone() const override { return new Cylinder(*this); }
-    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node) override;
+    const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray, Node* node) override;
     float calculateVolume() override;
 
     float getRadius() const { return m_radius; }

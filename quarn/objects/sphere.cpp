@@ -85,9 +85,9 @@ void Sphere::updateMesh()
         mergeSubMeshes(*this);
 }
 
-const std::vector<quarn::scene::Intersection>& Sphere::intersect(const quarn::math::Ray& ray, Node* node)
+const quarn::scene::IntersectionList& Sphere::intersect(const quarn::math::Ray& ray, Node* node)
 {
-    m_intersections.clear();
+    clearIntersections();
     if (!node)
         return m_intersections;
     const quarn::math::Matrix& world = node->matrixAbsolute();
@@ -127,7 +127,7 @@ const std::vector<quarn::scene::Intersection>& Sphere::intersect(const quarn::ma
         }
         hit.node = node;
         hit.shader = shader;
-        m_intersections.push_back(hit);
+        addIntersection(hit);
     };
     if (t1 > 0.0f)
         record(t1, true, true);

@@ -21,7 +21,7 @@ public:
     Visual* clone() const override { return new Sphere(*this); }
     float boundingSphereRadius() override { return m_radius; }
     quarn::math::Vector boundingSphereCenter() override { return quarn::math::Vector(0.0f, 0.0f, 0.0f, 1.0f); }
-    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node) override;
+    const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray, Node* node) override;
     float calculateVolume() override { return 4.1887903f * m_radius * m_radius * m_radius; }
 
     float getRadius() const { return m_radius; }

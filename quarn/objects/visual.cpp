@@ -36,6 +36,7 @@ Visual::Visual(const Visual& other)
 
 Visual::~Visual()
 {
+    clearIntersections();
     if (m_vertexBuffer && m_vertexBufferListener)
         m_vertexBuffer->removeListener(m_vertexBufferListener.get());
 }

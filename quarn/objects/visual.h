@@ -76,7 +76,7 @@ public:
     virtual Visual* clone() const = 0;
     // Geometry services, in visualgeometry.cpp.
     virtual void addToRenderQueue(quarn::render::RenderRequest& request);
-    virtual const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node);
+    virtual const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray, Node* node);
     virtual float calculateVolume();
     // Whether the ray's line passes within the node's world bounding sphere.
     virtual bool canIntersect(const quarn::math::Ray& ray, Node* node);
@@ -157,8 +157,13 @@ public:
 
 protected:
     quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_vertexBuffer;
+    // Gives the last intersect's records back to the pool.
+    void clearIntersections();
+    // Appends a pool record holding a copy of the hit.
+    void addIntersection(const quarn::scene::Intersection& hit);
+
     // The hits of the last intersect, valid until the next one.
-    std::vector<quarn::scene::Intersection> m_intersections;
+    quarn::scene::IntersectionList m_intersections;
 
 private:
     void initMaterial();

@@ -11,6 +11,7 @@
 #include "quarn/graphics/material.h"
 #include "quarn/graphics/shader.h"
 #include "quarn/graphics/vertexbuffer.h"
+#include "quarn/objects/intersectionpool.h"
 #include "quarn/graphics/vertexformat.h"
 #include "quarn/math/frustum.h"
 #include "quarn/objects/node.h"
@@ -254,9 +255,9 @@ void Visual::addToRenderQueue(quarn::render::RenderRequest& request)
     }
 }
 
-const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::math::Ray& ray, Node* node)
+const quarn::scene::IntersectionList& Visual::intersect(const quarn::math::Ray& ray, Node* node)
 {
-    m_intersections.clear();
+    clearIntersections();
     updateMeshIfDirty();
     VertexBuffer* vertices = getVertexBuffer();
     const float dirLength = ray.direction.length();
@@ -313,8 +314,8 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
                 continue;
             // A triangle stored in two leaves answers twice.
             bool seen = false;
-            for (const auto& hit : m_intersections)
-                seen = seen || (hit.distance == t && hit.frontFacing == front);
+            for (const quarn::scene::Intersection* hit : m_intersections)
+                seen = seen || (hit->distance == t && hit->frontFacing == front);
             if (seen)
                 continue;
             quarn::scene::Intersection hit;
@@ -350,10 +351,24 @@ const std::vector<quarn::scene::Intersection>& Visual::intersect(const quarn::ma
             hit.indices[0] = i0;
             hit.indices[1] = i1;
             hit.indices[2] = i2;
-            m_intersections.push_back(hit);
+            addIntersection(hit);
         }
     }
     return m_intersections;
+}
+
+void Visual::clearIntersections()
+{
+    for (quarn::scene::Intersection* record : m_intersections)
+        IntersectionPool::giveBack(record);
+    m_intersections.clear();
+}
+
+void Visual::addIntersection(const quarn::scene::Intersection& hit)
+{
+    quarn::scene::Intersection* record = IntersectionPool::take();
+    *record = hit;
+    m_intersections.push_back(record);
 }
 
 bool Visual::canIntersect(const quarn::math::Ray& ray, Node* node)

@@ -71,10 +71,7 @@ RenderQueue::RenderQueue()
     reset();
 }
 
-RenderQueue::~RenderQueue()
-{
-    m_state.pools.release();
-}
+RenderQueue::~RenderQueue() = default;
 
 const Matrix& RenderQueue::identityMatrix()
 {
@@ -113,32 +110,32 @@ RenderQueue* RenderQueue::clone() const
 
 void RenderQueue::setModelMatrix(const Matrix& matrix)
 {
-    m_state.modelMatrix = m_state.pools.matrices.take(matrix);
+    m_state.modelMatrix = RenderPoolSet::shared().matrices.take(matrix);
 }
 
 void RenderQueue::setModelViewMatrix(const Matrix& matrix)
 {
-    m_state.modelViewMatrix = m_state.pools.matrices.take(matrix);
+    m_state.modelViewMatrix = RenderPoolSet::shared().matrices.take(matrix);
 }
 
 void RenderQueue::setModelViewProjectionMatrix(const Matrix& matrix)
 {
-    m_state.modelViewProjectionMatrix = m_state.pools.matrices.take(matrix);
+    m_state.modelViewProjectionMatrix = RenderPoolSet::shared().matrices.take(matrix);
 }
 
 void RenderQueue::setViewMatrix(const Matrix& matrix)
 {
-    m_state.viewMatrix = m_state.pools.matrices.take(matrix);
+    m_state.viewMatrix = RenderPoolSet::shared().matrices.take(matrix);
 }
 
 void RenderQueue::setProjectionMatrix(const Matrix& matrix)
 {
-    m_state.projectionMatrix = m_state.pools.matrices.take(matrix);
+    m_state.projectionMatrix = RenderPoolSet::shared().matrices.take(matrix);
 }
 
 void RenderQueue::setCameraPosition(const Vector& position)
 {
-    m_state.cameraPosition = m_state.pools.vectors.take(position);
+    m_state.cameraPosition = RenderPoolSet::shared().vectors.take(position);
 }
 
 void RenderQueue::setGlobalShader(Shader* shader)
@@ -158,7 +155,7 @@ void RenderQueue::setGlobalShader(Shader* shader)
 void RenderQueue::enqueue(quarn::objects::Visual& visual, RenderRequest& request)
 {
     request.state = &m_state;
-    request.pools = &m_state.pools;
+    request.pools = &RenderPoolSet::shared();
     request.modelMatrix = m_state.modelMatrix;
     request.viewMatrix = m_state.viewMatrix;
     request.projectionMatrix = m_state.projectionMatrix;
@@ -171,7 +168,7 @@ void RenderQueue::enqueue(quarn::objects::Visual& visual, RenderRequest& request
 RenderJob* RenderQueue::addDrawItem(quarn::graphics::VertexBuffer* vertices, quarn::graphics::IndexBuffer* indices,
     Shader* shader)
 {
-    RenderJob* job = m_state.pools.jobs.take();
+    RenderJob* job = RenderPoolSet::shared().jobs.take();
     job->vertexBuffer = vertices;
     job->indexBuffer = indices;
     job->shader = shader;
@@ -196,7 +193,7 @@ void RenderQueue::reset()
     m_state.cameraPosition = &originPoint();
     m_state.lastModelView = nullptr;
     m_state.jobs.clear();
-    m_state.pools.release();
+    RenderPoolSet::shared().release();
 }
 
 std::uint64_t RenderQueue::stateKey(const Shader* shader)

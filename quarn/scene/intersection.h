@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "quarn/math/vector.h"
 
@@ -28,5 +29,9 @@ struct Intersection
     float v = 0.0f;
     std::uint32_t indices[3] = {0, 0, 0};
 };
+
+// A visual's hits: records of the process-wide pool, valid until the
+// visual's next intersect.
+using IntersectionList = std::vector<Intersection*>;
 
 } // namespace quarn::scene

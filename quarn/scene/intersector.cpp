@@ -36,8 +36,10 @@ void Intersector::visitNode(quarn::objects::Node* node, int code)
 {
     if (!m_valid || code == 0 || !node || !node->getVisual())
         return;
-    const auto& hits = node->getVisual()->intersect(m_ray, node);
-    m_intersections.insert(m_intersections.end(), hits.begin(), hits.end());
+    // Copies: a visual's records go back to the pool at its next intersect,
+    // and a visual shared by two nodes answers once per node.
+    for (const Intersection* hit : node->getVisual()->intersect(m_ray, node))
+        m_intersections.push_back(*hit);
 }
 
 const Intersection* Intersector::nearestIntersection() const

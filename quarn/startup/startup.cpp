@@ -3,9 +3,11 @@
 #include "quarn/core/assert.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/io/moduleregistry.h"
+#include "quarn/objects/intersectionpool.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/render/renderpools.h"
 #include "quarn/reflectors/ai/aireflectors.h"
 #include "quarn/reflectors/animate/animatereflectors.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
@@ -51,6 +53,8 @@
 #include "quarn/reflectors/tinyxml/tinyxmlreflector.h"
 #include "quarn/reflectors/truetype/truetypereflectors.h"
 #include "quarn/reflectors/visuals/visualsreflectors.h"
+#include "quarn/scene/terrain/terraininfluence.h"
+#include "quarn/scene/terrain/terrainsplat.h"
 #include "quarn/startup/randomseeds.h"
 
 namespace quarn::startup {
@@ -110,6 +114,21 @@ void registerAssets()
     reflectAssetManager();
     reflectAssetDescriptionList();
     quarn::resourcereflectors::reflectResources();
+}
+
+// The scene's record pools, filled before any query or painting needs them:
+// ray hits, terrain influences and terrain splats.
+void makeScenePools()
+{
+    quarn::objects::IntersectionPool::reserve();
+    quarn::objects::TerrainInfluence::reservePool();
+    quarn::objects::TerrainSplat::reservePool();
+}
+
+// The render queues' shared pools, each with its first chunk.
+void makeRenderPools()
+{
+    quarn::render::RenderPoolSet::shared();
 }
 
 // The scene graph core, then the generated primitives built on its visual.
@@ -189,7 +208,9 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"assets", &registerAssets},
         {"ai", &registerAi},
         {"logic", &quarn::logicreflectors::reflectLogic},
+        {"scene.pools", &makeScenePools},
         {"lua", &quarn::luareflectors::reflectLua},
+        {"render.pools", &makeRenderPools},
         {"render", &quarn::renderreflectors::reflectRender},
         {"math", &quarn::mathreflectors::reflectMath},
         {"objects", &registerObjects},

@@ -183,7 +183,7 @@ void QuadSpriteCrowd::addToRenderQueue(quarn::render::RenderRequest& request)
     m_quadMesh->addToRenderQueue(request);
 }
 
-const std::vector<quarn::scene::Intersection>& QuadSpriteCrowd::intersect(const quarn::math::Ray&, quarn::objects::Node*)
+const quarn::scene::IntersectionList& QuadSpriteCrowd::intersect(const quarn::math::Ray&, quarn::objects::Node*)
 {
     return m_intersections;
 }

@@ -23,7 +23,7 @@ public:
     void updateVertices() override {}
     void updateCrowd() override;
     void addToRenderQueue(quarn::render::RenderRequest& request) override;
-    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray,
+    const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray,
         quarn::objects::Node* node) override;
     float boundingSphereRadius() override;
     quarn::math::Vector boundingSphereCenter() override;

@@ -239,10 +239,10 @@ void Text::getExtent(Vector& minimum, Vector& maximum)
     maximum.y = m_center.y + m_halfHeight;
 }
 
-const std::vector<quarn::scene::Intersection>& Text::intersect(const quarn::math::Ray& ray, quarn::objects::Node* node)
+const quarn::scene::IntersectionList& Text::intersect(const quarn::math::Ray& ray, quarn::objects::Node* node)
 {
     updateMeshIfDirty();
-    m_intersections.clear();
+    clearIntersections();
     if (m_text.empty())
         return m_intersections;
     return Visual::intersect(ray, node);

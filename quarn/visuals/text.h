@@ -25,7 +25,7 @@ public:
     Text();
     Text(const Text& other);
 
-    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray,
+    const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray,
                                                              quarn::objects::Node* node) override;
     void updateMesh() override;
     float boundingSphereRadius() override;

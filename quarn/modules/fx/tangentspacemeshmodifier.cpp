@@ -27,7 +27,8 @@ VertexAttribute TangentSpaceMeshModifier::ensureAttribute(const std::string& nam
         buffer.setFormat(format);
     }
     const VertexAttribute attribute = buffer.getFormat().getAttribute(identifier);
-    QUARN_ASSERT(attribute.getSize() == 3)(name);
+    if (attribute.getSize() != 3) // reported by the name users know the check by
+        quarn::core::Assert("attribute.size() == 3").setLevel(300).setLocation(QUARN_FILE, __LINE__).printValue(name, "name");
     return attribute;
 }
 

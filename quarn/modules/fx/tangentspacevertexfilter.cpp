@@ -97,7 +97,9 @@ void calculateTangentSpaceMatrices(quarn::objects::Visual& visual, std::vector<M
                 const std::uint32_t corner = triangle[r];
                 const std::uint32_t second = triangle[(r + 1) % 3];
                 const std::uint32_t third = triangle[(r + 2) % 3];
-                QUARN_ASSERT(corner < count)(corner)(count);
+                if (corner >= count) // reported by the name users know the check by
+                    quarn::core::Assert("index < vb->count()").setLevel(300).setLocation(QUARN_FILE, __LINE__).printValue(
+                        corner, "corner");
                 QUARN_ASSERT(second < count && third < count)(second)(third)(count);
                 if (done[corner])
                     continue;

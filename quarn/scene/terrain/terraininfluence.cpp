@@ -21,20 +21,43 @@ Pool& pool()
     return instance;
 }
 
+// Threads a new block of records onto the free list; the caller holds the lock.
+void grow(Pool& p)
+{
+    p.blocks.push_back(std::make_unique<TerrainInfluence[]>(TerrainInfluence::BLOCK_SIZE));
+    TerrainInfluence* block = p.blocks.back().get();
+    for (int i = 0; i < TerrainInfluence::BLOCK_SIZE; ++i) {
+        block[i].nextFree = p.free;
+        p.free = &block[i];
+    }
+}
+
 } // namespace
+
+void TerrainInfluence::reservePool()
+{
+    Pool& p = pool();
+    std::lock_guard<std::mutex> guard(p.mutex);
+    if (p.blocks.empty())
+        grow(p);
+}
+
+int TerrainInfluence::pooled()
+{
+    Pool& p = pool();
+    std::lock_guard<std::mutex> guard(p.mutex);
+    int count = 0;
+    for (const TerrainInfluence* record = p.free; record; record = record->nextFree)
+        ++count;
+    return count;
+}
 
 TerrainInfluence* TerrainInfluence::acquire(const TerrainBrush* brush, float weight)
 {
     Pool& p = pool();
     std::lock_guard<std::mutex> guard(p.mutex);
-    if (!p.free) {
-        p.blocks.push_back(std::make_unique<TerrainInfluence[]>(BLOCK_SIZE));
-        TerrainInfluence* block = p.blocks.back().get();
-        for (int i = 0; i < BLOCK_SIZE; ++i) {
-            block[i].nextFree = p.free;
-            p.free = &block[i];
-        }
-    }
+    if (!p.free)
+        grow(p);
     TerrainInfluence* record = p.free;
     p.free = record->nextFree;
     record->nextFree = nullptr;

@@ -23,10 +23,15 @@ struct TerrainInfluence
     TerrainInfluence* next = nullptr;
     TerrainInfluence* nextFree = nullptr;
 
+    // Gives the pool its first block when it has none; the start-up list
+    // calls it.
+    static void reservePool();
     static TerrainInfluence* acquire(const TerrainBrush* brush, float weight);
     static void release(TerrainInfluence* record);
     // Returns every record of a list to the pool.
     static void releaseList(TerrainInfluence* head);
+    // Records on the free list, for tests.
+    static int pooled();
     static constexpr int BLOCK_SIZE = 100;
 };
 

@@ -436,9 +436,9 @@ void TerrainPatch::dump(std::ostream& out) const
 
 // ---- ray intersection ----
 
-const std::vector<quarn::scene::Intersection>& TerrainPatch::intersect(const quarn::math::Ray& ray, Node*)
+const quarn::scene::IntersectionList& TerrainPatch::intersect(const quarn::math::Ray& ray, Node*)
 {
-    m_intersections.clear();
+    clearIntersections();
     Vector lo, hi;
     getExtent(lo, hi);
     const float height = hi.y - lo.y;
@@ -547,7 +547,7 @@ void TerrainPatch::addHit(float t, const Vector& p, const Vector& normal)
     hit.node = m_terrain;
     hit.shader = materialShader();
     textureCoordinates(p, hit.u, hit.v);
-    m_intersections.push_back(hit);
+    addIntersection(hit);
 }
 
 void TerrainPatch::textureCoordinates(const Vector& p, float& u, float& v)

@@ -45,7 +45,7 @@ public:
     void addToRenderQueue(quarn::render::RenderRequest& request) override;
     // Hits over the heixel cells the ray crosses, in the frame of the ray
     // handed over (the terrain's).
-    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray, Node* node) override;
+    const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray, Node* node) override;
     Visual* clone() const override { return new TerrainPatch(*this); }
     void dump(std::ostream& out) const override;
 

@@ -38,6 +38,14 @@ void grow(Pool& p)
 
 } // namespace
 
+void TerrainSplat::reservePool()
+{
+    Pool& p = pool();
+    std::lock_guard<std::mutex> guard(p.mutex);
+    if (p.blocks.empty())
+        grow(p);
+}
+
 TerrainSplat* TerrainSplat::acquire(const TerrainBrush* brush)
 {
     TerrainSplat* splat;

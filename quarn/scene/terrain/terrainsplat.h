@@ -23,6 +23,9 @@ struct TerrainSplat
     quarn::graphics::ShaderRefPtr shader;
     TerrainSplat* nextFree = nullptr;
 
+    // Fills the pool with its first block of records when it has none; the
+    // start-up list calls it.
+    static void reservePool();
     // A record for the brush with a fresh alpha texture, dirty.
     static TerrainSplat* acquire(const TerrainBrush* brush);
     // Drops the record's texture and shader and pools it.

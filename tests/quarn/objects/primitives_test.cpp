@@ -228,16 +228,16 @@ TEST_F(PrimitiveHitTest, BoxSlabTestReportsTheEntryFaceInWorldSpace)
     carrier->setRotationAxisAngle(Vector(0, 1, 0, 0), 1.5707964f);
     const auto& hits = box->intersect(Ray(Vector(0, 0, 0, 1), Vector(0, 0, -1, 0)), carrier.get());
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_NEAR(hits[0].distance, 9.0f, 1e-4f);
-    EXPECT_VEC3(hits[0].normal, 0, 0, 1);
-    EXPECT_EQ(hits[0].node, carrier.get());
+    EXPECT_NEAR(hits[0]->distance, 9.0f, 1e-4f);
+    EXPECT_VEC3(hits[0]->normal, 0, 0, 1);
+    EXPECT_EQ(hits[0]->node, carrier.get());
 
     // Parallel to the X slab and outside it: no hit although the box is ahead along Z.
     EXPECT_TRUE(box->intersect(Ray(Vector(5, 0, 0, 1), Vector(0, 0, -1, 0)), carrier.get()).empty());
     // From inside: the exit face.
     const auto& inside = box->intersect(Ray(Vector(0, 0, -10, 1), Vector(1, 0, 0, 0)), carrier.get());
     ASSERT_EQ(inside.size(), 1u);
-    EXPECT_NEAR(inside[0].distance, 1.0f, 1e-4f);
+    EXPECT_NEAR(inside[0]->distance, 1.0f, 1e-4f);
 }
 
 TEST_F(PrimitiveHitTest, CylinderHitsSideAndCapsWithWorldNormals)
@@ -246,21 +246,21 @@ TEST_F(PrimitiveHitTest, CylinderHitsSideAndCapsWithWorldNormals)
     RefPtr<Node> carrier = node(cylinder.get(), Vector(0, 0, -10, 1));
     const auto& side = cylinder->intersect(Ray(Vector(0, 0, 0, 1), Vector(0, 0, -1, 0)), carrier.get());
     ASSERT_EQ(side.size(), 1u);
-    EXPECT_NEAR(side[0].distance, 9.0f, 1e-4f);
-    EXPECT_VEC3(side[0].normal, 0, 0, 1);
+    EXPECT_NEAR(side[0]->distance, 9.0f, 1e-4f);
+    EXPECT_VEC3(side[0]->normal, 0, 0, 1);
 
     // Straight down the axis: the top cap.
     const auto& top = cylinder->intersect(Ray(Vector(0, 5, -10, 1), Vector(0, -1, 0, 0)), carrier.get());
     ASSERT_EQ(top.size(), 1u);
-    EXPECT_NEAR(top[0].distance, 4.0f, 1e-4f);
-    EXPECT_VEC3(top[0].normal, 0, 1, 0);
+    EXPECT_NEAR(top[0]->distance, 4.0f, 1e-4f);
+    EXPECT_VEC3(top[0]->normal, 0, 1, 0);
 
     // Lying on its side, the side normal turns with the node.
     carrier->setRotationAxisAngle(Vector(1, 0, 0, 0), 1.5707964f);
     const auto& turned = cylinder->intersect(Ray(Vector(0, 5, -10, 1), Vector(0, -1, 0, 0)), carrier.get());
     ASSERT_EQ(turned.size(), 1u);
-    EXPECT_NEAR(turned[0].distance, 4.0f, 1e-4f);
-    EXPECT_VEC3(turned[0].normal, 0, 1, 0);
+    EXPECT_NEAR(turned[0]->distance, 4.0f, 1e-4f);
+    EXPECT_VEC3(turned[0]->normal, 0, 1, 0);
 }
 
 TEST_F(PrimitiveHitTest, SphereHitsHonourScaleAndStayFiniteAtThePoles)
@@ -269,22 +269,22 @@ TEST_F(PrimitiveHitTest, SphereHitsHonourScaleAndStayFiniteAtThePoles)
     RefPtr<Node> carrier = node(sphere.get(), Vector(0, 0, -10, 1));
     const auto& through = sphere->intersect(Ray(Vector(0, 0, 0, 1), Vector(0, 0, -1, 0)), carrier.get());
     ASSERT_EQ(through.size(), 2u);
-    EXPECT_NEAR(through[0].distance, 9.0f, 1e-4f);
-    EXPECT_NEAR(through[1].distance, 11.0f, 1e-4f);
+    EXPECT_NEAR(through[0]->distance, 9.0f, 1e-4f);
+    EXPECT_NEAR(through[1]->distance, 11.0f, 1e-4f);
 
     const auto& inside = sphere->intersect(Ray(Vector(0, 0, -10, 1), Vector(0, 0, -1, 0)), carrier.get());
     ASSERT_EQ(inside.size(), 1u);
-    EXPECT_NEAR(inside[0].distance, 1.0f, 1e-4f);
+    EXPECT_NEAR(inside[0]->distance, 1.0f, 1e-4f);
 
     carrier->setScale(Vector(3, 3, 3, 0));
     const auto& scaled = sphere->intersect(Ray(Vector(0, 0, 0, 1), Vector(0, 0, -1, 0)), carrier.get());
     ASSERT_EQ(scaled.size(), 2u);
-    EXPECT_NEAR(scaled[0].distance, 7.0f, 1e-4f);
+    EXPECT_NEAR(scaled[0]->distance, 7.0f, 1e-4f);
 
     const auto& pole = sphere->intersect(Ray(Vector(0, 10, -10, 1), Vector(0, -1, 0, 0)), carrier.get());
     ASSERT_FALSE(pole.empty());
-    EXPECT_TRUE(std::isfinite(pole[0].u));
-    EXPECT_NEAR(pole[0].v, 1.0f, 1e-4f);
+    EXPECT_TRUE(std::isfinite(pole[0]->u));
+    EXPECT_NEAR(pole[0]->v, 1.0f, 1e-4f);
 }
 
 } // namespace

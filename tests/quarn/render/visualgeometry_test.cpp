@@ -124,16 +124,16 @@ TEST_F(VisualGeometryTest, MeshHitsReportBackFacesAndSkipHitsBehindTheRay)
     // The generic triangle test, not the box's slab test.
     const auto& outside = box->Visual::intersect(Ray(Vector(0.3f, 0.2f, 0, 1), Vector(0, 0, -1, 0)), node.get());
     ASSERT_EQ(outside.size(), 2u);
-    EXPECT_NEAR(outside[0].distance, 9.0f, 1e-4f);
-    EXPECT_TRUE(outside[0].frontFacing);
-    EXPECT_NEAR(outside[0].normal.z, 1.0f, 1e-4f);
-    EXPECT_NEAR(outside[1].distance, 11.0f, 1e-4f);
-    EXPECT_FALSE(outside[1].frontFacing);
+    EXPECT_NEAR(outside[0]->distance, 9.0f, 1e-4f);
+    EXPECT_TRUE(outside[0]->frontFacing);
+    EXPECT_NEAR(outside[0]->normal.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(outside[1]->distance, 11.0f, 1e-4f);
+    EXPECT_FALSE(outside[1]->frontFacing);
 
     const auto& inside = box->Visual::intersect(Ray(Vector(0.3f, 0.2f, -10, 1), Vector(0, 0, -1, 0)), node.get());
     ASSERT_EQ(inside.size(), 1u);
-    EXPECT_FALSE(inside[0].frontFacing);
-    EXPECT_NEAR(inside[0].distance, 1.0f, 1e-4f);
+    EXPECT_FALSE(inside[0]->frontFacing);
+    EXPECT_NEAR(inside[0]->distance, 1.0f, 1e-4f);
 }
 
 TEST_F(VisualGeometryTest, CorruptIndicesAreSkippedWhenWalkingTriangles)
@@ -143,7 +143,7 @@ TEST_F(VisualGeometryTest, CorruptIndicesAreSkippedWhenWalkingTriangles)
     RefPtr<Node> node = new Node(mesh.get());
     const auto& hits = mesh->intersect(Ray(Vector(0, 0, 5, 1), Vector(0, 0, -1, 0)), node.get());
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_NE(hits[0].frontFacing, hits[1].frontFacing);
+    EXPECT_NE(hits[0]->frontFacing, hits[1]->frontFacing);
     EXPECT_EQ(mesh->calculateVolume(), 0.0f);
 }
 
@@ -231,7 +231,7 @@ TEST_F(VisualGeometryTest, ATriangleInTwoLeavesIsHitOnce)
     ASSERT_EQ(leaves.size(), 2u) << "the fixture must put the triangle in two leaves on the ray";
     const auto& hits = mesh->intersect(ray, node.get());
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_NEAR(hits[0].distance, 5.0f, 1e-5f);
+    EXPECT_NEAR(hits[0]->distance, 5.0f, 1e-5f);
 }
 
 TEST_F(VisualGeometryTest, ValidateMeshWarnsPassesOrFailsByTheWorstSubMesh)

@@ -14,9 +14,13 @@
 #include "quarn/io/moduleregistry.h"
 #include "quarn/math/convexhull.h"
 #include "quarn/math/random.h"
+#include "quarn/objects/intersectionpool.h"
 #include "quarn/physics/particlesystem/emitter.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/render/renderpools.h"
+#include "quarn/scene/terrain/terraininfluence.h"
+#include "quarn/scene/terrain/terrainsplat.h"
 #include "apps/pebblewick/model/gamerandom.h"
 #include "quarn/startup/randomseeds.h"
 #include "quarn/visuals/meshseeder.h"
@@ -49,7 +53,9 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "assets",
         "ai",
         "logic",
+        "scene.pools",
         "lua",
+        "render.pools",
         "render",
         "math",
         "objects",
@@ -82,6 +88,20 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "pebblewick",
     };
     EXPECT_EQ(listed, expected);
+}
+
+// Nothing in this binary queries, paints or draws, so the pools are as the
+// start-up list left them.
+TEST(StartupTest, TheRecordPoolsAreFilledBeforeMain)
+{
+    EXPECT_EQ(quarn::objects::IntersectionPool::countFree(), quarn::objects::IntersectionPool::BLOCK_SIZE);
+    EXPECT_EQ(quarn::objects::TerrainInfluence::pooled(), quarn::objects::TerrainInfluence::BLOCK_SIZE);
+    EXPECT_EQ(quarn::objects::TerrainSplat::pooled(), quarn::objects::TerrainSplat::POOL_BLOCK);
+    quarn::render::RenderPoolSet& render = quarn::render::RenderPoolSet::shared();
+    EXPECT_EQ(render.jobs.chunkCount(), 1u);
+    EXPECT_EQ(render.jobs.freeCount(), 100u);
+    EXPECT_EQ(render.matrices.freeCount(), 100u);
+    EXPECT_EQ(render.vectors.freeCount(), 100u);
 }
 
 TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)

@@ -31,7 +31,8 @@ void WindowIntersector::visitNode(quarn::objects::Node* node, int code)
     const bool clipped = isClipped(*window);
     const ClipRectangle& clip = window->getClipRectangle();
     const quarn::math::Vector origin = window->translationAbsolute();
-    for (const quarn::scene::Intersection& hit : window->getVisual()->intersect(getRay(), node)) {
+    for (const quarn::scene::Intersection* record : window->getVisual()->intersect(getRay(), node)) {
+        const quarn::scene::Intersection& hit = *record;
         if (clipped) {
             const float x = hit.position.x - origin.x;
             const float y = -(hit.position.y - origin.y);

@@ -39,11 +39,16 @@ public:
     {
         if (++flushes == throwAtFlush)
             throw std::runtime_error("drawing failed");
-        for (std::size_t i = 0; i < count; ++i)
+        // The job's matrices live in the shared pools only until the flush
+        // ends, so the model-view is kept by value.
+        for (std::size_t i = 0; i < count; ++i) {
             this->jobs.push_back(*jobs[i]);
+            modelViews.push_back(jobs[i]->modelViewMatrix ? *jobs[i]->modelViewMatrix : Matrix::IDENTITY);
+        }
         RenderQueue::drawItems(request, jobs, count);
     }
     std::vector<quarn::render::RenderJob> jobs;
+    std::vector<Matrix> modelViews;
     int flushes = 0;
     int throwAtFlush = -1;
 };
@@ -161,13 +166,12 @@ TEST_F(EffectPassesTest, OutlinesSkipExceptionsAndBlendingVisuals)
     m_renderer->addPass(pass.get());
 
     renderFrame();
-    std::cerr << "visible " << m_renderer->visibilitySet().visible().size() << " flushes " << queue->flushes << " subs " << parts->getVisual()->getSubMeshes().size() << " tr " << parts->getVisual()->shader()->isTransparent() << " jobs " << queue->jobCount() << "\n";
     ASSERT_EQ(queue->jobs.size(), 3u) << "one item per sub-mesh of the opaque visual";
     const Matrix expected = m_camera->viewMatrix() * parts->matrixAbsolute();
-    for (const auto& job : queue->jobs) {
-        EXPECT_EQ(job.shader, pass->getOutlineShader());
-        EXPECT_FLOAT_EQ((*job.modelViewMatrix)(0, 3), expected(0, 3));
-        EXPECT_FLOAT_EQ((*job.modelViewMatrix)(2, 3), expected(2, 3));
+    for (std::size_t i = 0; i < queue->jobs.size(); ++i) {
+        EXPECT_EQ(queue->jobs[i].shader, pass->getOutlineShader());
+        EXPECT_FLOAT_EQ(queue->modelViews[i](0, 3), expected(0, 3));
+        EXPECT_FLOAT_EQ(queue->modelViews[i](2, 3), expected(2, 3));
     }
     const auto* fill = pass->getOutlineShader()->getFillState();
     ASSERT_NE(fill, nullptr);

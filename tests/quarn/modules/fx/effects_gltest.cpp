@@ -260,7 +260,7 @@ public:
     {
         quarn::objects::Visual::getExtent(minimum, maximum);
     }
-    const std::vector<quarn::scene::Intersection>& intersect(const quarn::math::Ray& ray,
+    const quarn::scene::IntersectionList& intersect(const quarn::math::Ray& ray,
                                                             quarn::objects::Node* node) override
     {
         return quarn::objects::Visual::intersect(ray, node);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "quarn/core/exception.h"
@@ -84,6 +85,18 @@ TEST_F(TangentSpaceTest, MeshesWithoutTextureCoordinatesAreRefused)
     EXPECT_THROW(calculateTangentSpaceMatrices(*mesh, matrices), quarn::core::Exception);
     quarn::core::RefPtr<TangentSpaceMeshModifier> modifier = new TangentSpaceMeshModifier;
     EXPECT_THROW(modifier->apply(*mesh), quarn::core::Exception);
+}
+
+TEST_F(TangentSpaceTest, ACornerPastTheVertexBufferFailsTheIndexAssertion)
+{
+    quarn::objects::MeshRefPtr mesh = makeMesh(textured, quad, {{9, 1, 2}});
+    std::vector<Matrix> matrices;
+    try {
+        calculateTangentSpaceMatrices(*mesh, matrices);
+        ADD_FAILURE() << "the corner 9 of a four-vertex buffer passed";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("index < vb->count()"), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(TangentSpaceTest, ModifierAddsAndWritesTheNamedAttributes)

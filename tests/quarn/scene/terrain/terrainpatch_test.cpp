@@ -91,14 +91,14 @@ TEST_F(TerrainPatchTest, RayWalkUsesTheHeixelSpacing)
     const auto& hits = patch->intersect(ray, nullptr);
     ASSERT_FALSE(hits.empty());
     const float expected = terrain->getHeight(33, -40);
-    EXPECT_NEAR(hits.front().position.y, expected, 1e-3f);
-    EXPECT_NEAR(hits.front().distance, 500.0f - expected, 1e-3f);
+    EXPECT_NEAR(hits.front()->position.y, expected, 1e-3f);
+    EXPECT_NEAR(hits.front()->distance, 500.0f - expected, 1e-3f);
 
     const quarn::math::Ray away(origin, Vector(0, 1, 0, 0));
     EXPECT_TRUE(patch->intersect(away, nullptr).empty());
     const quarn::math::Ray slanted(Vector(0, 200, -64, 1), Vector(1, -1, 0.5f, 0));
-    for (const auto& hit : patch->intersect(slanted, nullptr))
-        EXPECT_NEAR(hit.position.y, terrain->getHeight(hit.position.x, hit.position.z), 1e-2f);
+    for (const auto* hit : patch->intersect(slanted, nullptr))
+        EXPECT_NEAR(hit->position.y, terrain->getHeight(hit->position.x, hit->position.z), 1e-2f);
 }
 
 TEST_F(TerrainPatchTest, TheMeshLiesWhereTheTerrainReportsItsHeights)
@@ -264,14 +264,14 @@ TEST_F(TerrainPatchTest, AFlatPatchIsHitOnItsPlane)
     TerrainPatch* patch = terrain->getPatch(1, 1);
     const auto& hits = patch->intersect(quarn::math::Ray(Vector(20, 10, 24, 1), Vector(0, -1, 0, 0)), nullptr);
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_FLOAT_EQ(hits[0].distance, 8.0f);
-    EXPECT_VEC3(hits[0].position, 20, 2, 24);
-    EXPECT_VEC3(hits[0].normal, 0, 1, 0);
-    EXPECT_EQ(hits[0].node, terrain.get());
-    EXPECT_EQ(hits[0].shader, patch->materialShader());
+    EXPECT_FLOAT_EQ(hits[0]->distance, 8.0f);
+    EXPECT_VEC3(hits[0]->position, 20, 2, 24);
+    EXPECT_VEC3(hits[0]->normal, 0, 1, 0);
+    EXPECT_EQ(hits[0]->node, terrain.get());
+    EXPECT_EQ(hits[0]->shader, patch->materialShader());
     // Where the base texture lies: a quarter of the way in from x = 32 ...
-    EXPECT_FLOAT_EQ(hits[0].u, 52.0f / 64);
-    EXPECT_FLOAT_EQ(hits[0].v, 56.0f / 64);
+    EXPECT_FLOAT_EQ(hits[0]->u, 52.0f / 64);
+    EXPECT_FLOAT_EQ(hits[0]->v, 56.0f / 64);
 
     struct Miss { Vector origin, direction; };
     const Miss misses[] = {
@@ -299,17 +299,17 @@ TEST_F(TerrainPatchTest, RaysWalkThePatchCellsInThreeDimensions)
     for (const Case& c : cases) {
         const auto& hits = patch->intersect(quarn::math::Ray(c.origin, c.direction), nullptr);
         ASSERT_FALSE(hits.empty()) << c.origin.x;
-        EXPECT_NEAR(hits.front().distance, c.distance, 1e-3f) << c.origin.x;
-        EXPECT_VEC3(hits.front().position, -22, 5, -10);
-        EXPECT_EQ(hits.front().node, terrain.get());
+        EXPECT_NEAR(hits.front()->distance, c.distance, 1e-3f) << c.origin.x;
+        EXPECT_VEC3(hits.front()->position, -22, 5, -10);
+        EXPECT_EQ(hits.front()->node, terrain.get());
     }
     // Along a slanted ray every hit lies on the ground and on the ray.
     const quarn::math::Ray slanted(Vector(-40, 20, -30, 1), Vector(1, -0.3f, 0.7f, 0));
     const auto& hits = patch->intersect(slanted, nullptr);
     ASSERT_FALSE(hits.empty());
-    for (const auto& hit : hits) {
-        EXPECT_NEAR(hit.position.y, terrain->getHeight(hit.position.x, hit.position.z), 1e-3f);
-        EXPECT_NEAR(hit.position.y, 20 - 0.3f * hit.distance, 1e-3f);
+    for (const auto* hit : hits) {
+        EXPECT_NEAR(hit->position.y, terrain->getHeight(hit->position.x, hit->position.z), 1e-3f);
+        EXPECT_NEAR(hit->position.y, 20 - 0.3f * hit->distance, 1e-3f);
     }
     EXPECT_TRUE(patch->intersect(quarn::math::Ray(Vector(-40, 30, -10, 1), Vector(1, 0, 0, 0)), nullptr).empty());
 }

@@ -1,0 +1,11 @@
+#include "quarn/render/renderpools.h"
+
+namespace quarn::render {
+
+RenderPoolSet& RenderPoolSet::shared()
+{
+    static RenderPoolSet set;
+    return set;
+}
+
+} // namespace quarn::render
