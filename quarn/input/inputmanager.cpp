@@ -135,7 +135,8 @@ InputManager* InputManager::createInputManager(const char* typeName)
         return s_instance;
     // Only an input manager may become the input manager; anything else is
     // refused before it is made.
-    quarn::reflect::Type* type = quarn::reflect::requireDerivedType<InputManager>(name, "an input manager type");
+    quarn::reflect::Type* type = quarn::reflect::requireDerivedType<InputManager>(
+        name, "an input manager type", QUARN_SOURCE_POSITION);
     InputManager* made = type->instantiate().getPointer<InputManager>();
     if (!made)
         QUARN_THROW(quarn::core::Exception, "Type '" + name + "' made no input manager!");

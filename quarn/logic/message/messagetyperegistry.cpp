@@ -60,7 +60,8 @@ MessageType* MessageTypeRegistry::defineMessageType(const std::string& name, con
         if (Logger::isListening(Logger::LOG_WARNING))
             quarn::core::log(Logger::LOG_WARNING, "messagetype.cpp", __LINE__)
                 << " Messagetype '" << lowerName
-                << "' already exists and is finalized. That can lead to unpredictable programm behave." << std::endl;
+                << "' already exists and is finalized. That can lead to unpredictable programm behave."
+                << std::endl;
         return type;
     }
     if (!type)
