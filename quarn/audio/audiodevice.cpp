@@ -96,7 +96,8 @@ AudioDevice* AudioDevice::createAudioDevice(const char* typeName)
         return device;
     quarn::io::ModuleRegistry::instance().hasModuleForType(name);
     // Only an audio device may replace the audio device.
-    const quarn::reflect::Type* type = quarn::reflect::requireDerivedType<AudioDevice>(name, "an audio device type");
+    const quarn::reflect::Type* type =
+        quarn::reflect::requireDerivedType<AudioDevice>(name, "an audio device type", QUARN_SOURCE_POSITION);
     quarn::reflect::Value made = type->instantiate();
     AudioDevice* device = made.getPointer<AudioDevice>();
     setInstance(device);

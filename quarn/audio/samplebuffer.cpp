@@ -41,7 +41,8 @@ SampleBuffer::SampleBuffer(SampleStream* source)
 
 void SampleBuffer::fillFrom(SampleStream* source)
 {
-    QUARN_ASSERT(source->format().isValid());
+    const SampleStream& stream = *source;
+    QUARN_ASSERT(stream.format().isValid());
     const SampleFormat format = source->format();
     const std::int32_t frameBytes = format.bytesPerFrame;
     // At least one frame per read, so a frame wider than the chunk still

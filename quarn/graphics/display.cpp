@@ -342,7 +342,8 @@ Display* Display::createDisplay(const char* typeName)
     } else {
         // Only a type derived from Display may become the display; anything
         // else is refused before it is made.
-        quarn::reflect::Type* type = quarn::reflect::requireDerivedType<Display>(name, "a display type");
+        quarn::reflect::Type* type =
+            quarn::reflect::requireDerivedType<Display>(name, "a display type", QUARN_SOURCE_POSITION);
         made = type->instantiate().getPointer<Display>();
         if (!made)
             QUARN_THROW(GraphicsException, "Type '" + name + "' made no display!");

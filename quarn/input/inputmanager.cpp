@@ -34,7 +34,7 @@ void deleteAtExit()
 
 // Follows the display for the manager it serves: viewport changes reset the
 // devices, and the cursor shows while the window has no focus.
-class InputManager::ViewportListener : public quarn::graphics::DisplayListener
+class InputManager::InputManagerViewportListener : public quarn::graphics::DisplayListener
 {
 public:
     void resized(std::uint32_t width, std::uint32_t height) override
@@ -63,9 +63,9 @@ public:
 
 // Never destroyed: the manager itself may be deleted by an exit handler that
 // runs after the function statics are gone.
-InputManager::ViewportListener& InputManager::viewportListener()
+InputManager::InputManagerViewportListener& InputManager::viewportListener()
 {
-    static ViewportListener* listener = new ViewportListener;
+    static InputManagerViewportListener* listener = new InputManagerViewportListener;
     return *listener;
 }
 
@@ -73,7 +73,7 @@ InputManager::InputManager() = default;
 
 InputManager::~InputManager()
 {
-    ViewportListener& listener = viewportListener();
+    InputManagerViewportListener& listener = viewportListener();
     if (listener.m_manager == this) {
         listener.m_manager = nullptr;
         if (quarn::graphics::Display::displayCreated())
@@ -135,7 +135,8 @@ InputManager* InputManager::createInputManager(const char* typeName)
         return s_instance;
     // Only an input manager may become the input manager; anything else is
     // refused before it is made.
-    quarn::reflect::Type* type = quarn::reflect::requireDerivedType<InputManager>(name, "an input manager type");
+    quarn::reflect::Type* type = quarn::reflect::requireDerivedType<InputManager>(
+        name, "an input manager type", QUARN_SOURCE_POSITION);
     InputManager* made = type->instantiate().getPointer<InputManager>();
     if (!made)
         QUARN_THROW(quarn::core::Exception, "Type '" + name + "' made no input manager!");

@@ -77,8 +77,8 @@ protected:
     virtual void applyCursorVisible(bool visible) = 0;
 
 private:
-    class ViewportListener;
-    static ViewportListener& viewportListener();
+    class InputManagerViewportListener;
+    static InputManagerViewportListener& viewportListener();
     void bindViewportListener();
 
     std::vector<InputBindingRefPtr> m_bindings;

@@ -22,17 +22,20 @@ bool isOfTypeNamed(const T* object, std::string_view name)
 // The registered type of that name, which singletons made by name (displays,
 // audio devices, input managers) must check before making one: an unknown
 // name throws UnreflectedTypeException, and a type that is no Base, or Base
-// itself, is refused with "Type '<name>' is not <what>!".
+// itself, is refused with "Type '<name>' is not <what>!". Both are raised
+// from the caller's position (file, line, function), which readers of the
+// report look for.
 template <class Base>
-Type* requireDerivedType(const std::string& name, const std::string& what)
+Type* requireDerivedType(const std::string& name, const std::string& what, const char* file, int line,
+                         const char* function)
 {
     TypeRegistry& registry = TypeRegistry::instance();
     Type* type = registry.getTypeByName(name);
     if (!type)
-        QUARN_THROW(UnreflectedTypeException, name);
+        throw UnreflectedTypeException(name, file, line, function);
     const Type* base = registry.findType(TypeInfoPtr::of<Base>());
     if (!base || type == base || !type->isDerivedFrom(base))
-        QUARN_THROW(quarn::core::Exception, "Type '" + name + "' is not " + what + "!");
+        throw quarn::core::Exception("Type '" + name + "' is not " + what + "!", file, line, function);
     return type;
 }
 

@@ -55,10 +55,13 @@ MessageType* MessageTypeRegistry::defineMessageType(const std::string& name, con
     const std::string lowerName = lowered(name);
     MessageType* type = findMessageType(lowerName);
     if (type && type->isFinal()) {
-        QUARN_LOG(LOG_WARNING) << " Messagetype '" << lowerName
-                               << "' already exists and is finalized. That can lead to unpredictable programm "
-                                  "behave."
-                               << std::endl;
+        // The warning has always carried this prefix; log readers filter on it.
+        using quarn::core::Logger;
+        if (Logger::isListening(Logger::LOG_WARNING))
+            quarn::core::log(Logger::LOG_WARNING, "messagetype.cpp", __LINE__)
+                << " Messagetype '" << lowerName
+                << "' already exists and is finalized. That can lead to unpredictable programm behave."
+                << std::endl;
         return type;
     }
     if (!type)

@@ -179,8 +179,11 @@ void BulletBody::createMeshShape(quarn::objects::Visual* visual)
     m_triangleMesh = mesh.release();
     setShape(new btBvhTriangleMeshShape(m_triangleMesh, true, true), SHAPE_MESH);
     m_triangleCorners = std::move(corners);
-    if (triangles > std::size_t(LARGE_MESH_TRIANGLES))
-        QUARN_LOG(LOG_WARNING) << "Static Body with " << triangles << " triangles" << std::endl;
+    // Named after the body, not this file: readers of the log know the body.
+    using quarn::core::Logger;
+    if (triangles > std::size_t(LARGE_MESH_TRIANGLES) && Logger::isListening(Logger::LOG_WARNING))
+        quarn::core::log(Logger::LOG_WARNING, "bulletbody.cpp", __LINE__)
+            << "Static Body with " << triangles << " triangles" << std::endl;
 }
 
 void BulletBody::createConvexHullShape(quarn::objects::Visual* visual)

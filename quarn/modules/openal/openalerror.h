@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include "quarn/core/sourcelocation.h"
+
 namespace quarn::openal {
 
 // Logs a non-zero OpenAL error code with the operation that made the calls;
@@ -14,5 +16,6 @@ const char* describeOpenALError(ALenum code);
 
 } // namespace quarn::openal
 
-// The error check after a group of OpenAL calls.
-#define QUARN_CHECK_AL_ERROR() ::quarn::openal::checkOpenALError(alGetError(), __FILE__, __LINE__, __func__)
+// The error check after a group of OpenAL calls; it names the operation the
+// way every source position of the engine does.
+#define QUARN_CHECK_AL_ERROR() ::quarn::openal::checkOpenALError(alGetError(), __FILE__, __LINE__, QUARN_FUNCTION)

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "quarn/audio/samplebuffer.h"
+#include "quarn/core/assert.h"
+#include "quarn/core/exception.h"
 
 namespace quarn::audio::test {
 
@@ -78,6 +80,35 @@ TEST(SampleBuffer, FillsFromAnotherStreamIndependently)
     EXPECT_EQ(format, copy->format());
     source->setFormat(makeFormat(1, 11025, 8, false));
     EXPECT_EQ(bytes.size(), copy->getSizeInBytes());
+}
+
+TEST(SampleBuffer, StreamsWithoutAValidFormatFailTheirAssertions)
+{
+    const quarn::core::Assert::HandlerMap saved = quarn::core::Assert::getHandlerMap();
+    quarn::core::Assert::setDefaultHandlers();
+    struct Case
+    {
+        const char* expression;
+        void (*act)(SampleBuffer&);
+    } cases[] = {{"Expression: stream.format().isValid()",
+                  [](SampleBuffer& buffer) {
+                      SampleBufferRefPtr unformatted(new SampleBuffer);
+                      buffer.fillFrom(unformatted.get());
+                  }},
+                 {"Expression: format.isValid()",
+                  [](SampleBuffer& buffer) { buffer.setData(nullptr, 0, SampleFormat()); }}};
+    for (const Case& c : cases) {
+        SampleBufferRefPtr buffer(new SampleBuffer);
+        try {
+            c.act(*buffer);
+            ADD_FAILURE() << c.expression << ": no assertion";
+        } catch (const quarn::core::Exception& error) {
+            const std::string text = error.getMessage();
+            EXPECT_NE(text.find(c.expression), std::string::npos) << text;
+            EXPECT_NE(text.find("samplebuffer("), std::string::npos) << text;
+        }
+    }
+    quarn::core::Assert::getHandlerMap() = saved;
 }
 
 TEST(SampleBuffer, FramesWiderThanTheChunkStillFill)

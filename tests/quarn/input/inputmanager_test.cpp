@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/inputbindingset.h"
@@ -39,7 +40,16 @@ TEST(InputManagerLifeTest, CreatedByTypeNameAndOnlyFromInputManagerTypes)
     InputManager* made = InputManager::createInputManager("quarn::input::GenericInputManager");
     EXPECT_NE(dynamic_cast<GenericInputManager*>(made), nullptr);
     EXPECT_EQ(InputManager::createInputManager("quarn::input::GenericInputManager"), made) << "the same type stays";
-    EXPECT_THROW(InputManager::createInputManager("no::such::Manager"), quarn::reflect::UnreflectedTypeException);
+    try {
+        InputManager::createInputManager("no::such::Manager");
+        ADD_FAILURE() << "made";
+    } catch (const quarn::reflect::UnreflectedTypeException& error) {
+        // Raised from the manager's own operation, not from the helper it uses.
+        ASSERT_NE(error.getStackTrace(), nullptr);
+        const auto& location = error.getStackTrace()->getFrame(0);
+        EXPECT_NE(location.description.find("createInputManager"), std::string::npos) << location.description;
+        EXPECT_NE(location.file.find("inputmanager"), std::string::npos) << location.file;
+    }
     EXPECT_THROW(InputManager::createInputManager("quarn::input::KeyInputBinding"), quarn::core::Exception);
     EXPECT_THROW(InputManager::createInputManager("quarn::input::InputManager"), quarn::core::Exception);
     EXPECT_EQ(&InputManager::instance(), made) << "a refused name leaves the instance";

@@ -59,6 +59,7 @@ TEST(MessageTypeRegistry, DefinitionsExtendAnOpenTypeAndLeaveAFinalOneAlone)
     const char* const late[] = {"/reg/z", ""};
     EXPECT_EQ(type, registry().defineMessageType("REG_DEFINE", late, late));
     EXPECT_TRUE(log.contains("Messagetype 'reg_define' already exists and is finalized."));
+    EXPECT_TRUE(log.contains("[messagetype:")) << log.text();
     EXPECT_EQ(2u, type->topics().size());
     EXPECT_EQ(2u, type->parameterNames().size());
 }

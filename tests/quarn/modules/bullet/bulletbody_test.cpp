@@ -81,6 +81,7 @@ TEST_F(BulletBodyTest, LargeMeshesAreReported)
     quarn::test::LogCapture log;
     body->createMeshShape(floor.get());
     EXPECT_TRUE(log.contains("Static Body with 10082 triangles"));
+    EXPECT_TRUE(log.contains("[bulletbody:")) << log.text();
 }
 
 TEST_F(BulletBodyTest, HullFacesMoveInByTheMarginThatPutsThemBack)

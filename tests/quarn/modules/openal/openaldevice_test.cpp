@@ -186,6 +186,25 @@ TEST_F(OpenALTest, ChannelControlsBeforeAndAfterPlay)
     EXPECT_TRUE(channel->getBuffer().isOpen()) << "a fully buffered sound keeps its buffer";
 }
 
+TEST_F(OpenALTest, TheErrorCheckNamesTheOperationAndGoesOn)
+{
+    SampleBufferRefPtr stream = silence(format(1, 22050, 16), 4410);
+    quarn::core::RefPtr<OpenALOutputChannel> channel = channelFor(stream.get());
+    channel->play();
+    ASSERT_NE(0u, channel->getSource());
+    LogCapture log;
+    // A call on a name that is no source leaves an error for the channel's
+    // next check to find.
+    alSourcef(channel->getSource() + 1000, AL_GAIN, 1.0f);
+    channel->setLooping(true);
+    const std::string text = log.text();
+    EXPECT_NE(text.find(" (in "), std::string::npos) << text;
+    EXPECT_NE(text.find("setSourceLooping, "), std::string::npos) << text;
+    EXPECT_NE(text.find("openaloutputchannel.cpp:"), std::string::npos) << text;
+    EXPECT_TRUE(channel->isLooping()) << "an OpenAL error is only logged";
+    channel->stop();
+}
+
 TEST_F(OpenALTest, AutomaticModeBuffersShortSoundsAndStreamsLongOnes)
 {
     SampleBufferRefPtr shortSound = silence(format(1, 22050, 16), 2 * 22050 * 2);
