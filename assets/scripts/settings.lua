@@ -108,6 +108,7 @@ settings.game = {
         -- and the pieces of its pieces must stay for the player to cut again.
         minWeight = 0.5,
     },
+    -- As many as the episode's hints below.
     loadingscreen = { numhints = 3, pressakey = false },
 }
 settings.pellix = {
@@ -119,4 +120,10 @@ settings.pellix = {
 settings.duzovevezu = { cameraDistance = 6, cameraHeight = 2 }
 settings.dottie = { spawn = { maxalive = 3 } }
 settings.sky = { rotationSpeed = { layer1 = 0.002, layer2 = 0.004, layer3 = 0.006 } }
+-- The episode's hints, which the loading screen and the hint key show; the
+-- file is left out where a game's assets do not have it.
+local hints = loadfile("assets/levels/episode1/episode1hints.lua")
+if hints then
+    hints()
+end
 return settings
