@@ -95,6 +95,9 @@ PAPER = (226, 220, 200, 255)
 INK = (240, 236, 220, 255)
 BRIGHT = (255, 210, 90, 255)
 CLEAR = (0, 0, 0, 0)
+# The choices and their lists are 150 wide and start half way across the
+# 300 wide card: their pictures end this far in, inside the card's frame.
+FIELD = 142
 
 
 def label(name, words, width=150, height=19, colour=INK):
@@ -136,11 +139,13 @@ def main():
     card.text(60, 30, "PEBBLEWICK", BRIGHT, 3)
     card.save("setupdialog_card.png")
     # The choices show their values in the GUI's black text on this light strip.
-    Picture(4, 4, PAPER).save("empty.png")
+    strip = Picture(150, 14)
+    strip.fill(0, 0, FIELD, 14, PAPER)
+    strip.save("empty.png")
 
-    stripes = Picture(16, 32)
+    stripes = Picture(150, 32)
     for y in range(32):
-        stripes.fill(0, y, 16, y + 1, PAPER if (y // 16) % 2 == 0 else (206, 200, 180, 255))
+        stripes.fill(0, y, FIELD, y + 1, PAPER if (y // 16) % 2 == 0 else (206, 200, 180, 255))
     stripes.save("setup_streifen.png")
     line = Picture(16, 12)
     line.fill(0, 5, 16, 7, CARD)
@@ -153,7 +158,7 @@ def main():
     arrow("setup_scrolldown_a.png", False, (200, 120, 20, 255))
 
     clip = Picture(150, 38)
-    clip.frame(0, 10, 150, 28, PAPER, 1)
+    clip.frame(0, 10, FIELD, 28, PAPER, 1)
     clip.save("setup_paperclip.png")
     label("setup_resolution_n.png", "RESOLUTION")
     label("setup_quality.png", "QUALITY")
