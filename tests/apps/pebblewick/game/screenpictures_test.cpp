@@ -58,7 +58,7 @@ TEST(ScreenPicturesTest, TheStartDialogsFieldsEndInsideTheCard)
 {
     // The choices, their lists and their frames are as wide as the half of
     // the 300 wide card they start on: their pictures leave its frame free.
-    for (const char* name : {"empty.png", "setup_paperclip.png", "setup_streifen.png"}) {
+    for (const char* name : {"empty.png", "setup_paperclip.png", "setup_streifen.png", "setup_streifen_marker.png"}) {
         SCOPED_TRACE(name);
         const ImageRefPtr picture = readPicture(ASSETS / "textures/setup" / name);
         const int w = int(picture->getWidth());
