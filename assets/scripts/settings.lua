@@ -108,8 +108,16 @@ settings.game = {
         -- and the pieces of its pieces must stay for the player to cut again.
         minWeight = 0.5,
     },
-    -- As many as the episode's hints below.
-    loadingscreen = { numhints = 3, pressakey = false },
+    -- The hints that the loading screen and the hint key show, each with
+    -- its line in the hints language table; the episode's own hint script
+    -- writes the same.
+    loadingscreen = {
+        numhints = 3,
+        pressakey = false,
+        hint1 = "Draw a line across a crystal with the laser to cut it.",
+        hint2 = "Pieces off their cut box fall and slide.",
+        hint3 = "Save points keep your progress.",
+    },
 }
 settings.pellix = {
     laser = { mindistance = 1.0 },
@@ -120,10 +128,4 @@ settings.pellix = {
 settings.duzovevezu = { cameraDistance = 6, cameraHeight = 2 }
 settings.dottie = { spawn = { maxalive = 3 } }
 settings.sky = { rotationSpeed = { layer1 = 0.002, layer2 = 0.004, layer3 = 0.006 } }
--- The episode's hints, which the loading screen and the hint key show; the
--- file is left out where a game's assets do not have it.
-local hints = loadfile("assets/levels/episode1/episode1hints.lua")
-if hints then
-    hints()
-end
 return settings
