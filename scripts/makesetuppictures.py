@@ -9,33 +9,9 @@ import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "textures", "setup")
+from blockletters import LETTERS
 
-# 5 x 7 letters, one string of five characters per row.
-LETTERS = {
-    "A": [" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
-    "B": ["#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "],
-    "C": [" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "],
-    "E": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"],
-    "F": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "],
-    "G": [" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ### "],
-    "H": ["#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
-    "I": [" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "],
-    "K": ["#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"],
-    "L": ["#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"],
-    "N": ["#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"],
-    "O": [" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
-    "P": ["#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "],
-    "Q": [" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"],
-    "R": ["#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"],
-    "S": [" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "],
-    "T": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "],
-    "U": ["#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
-    "V": ["#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "],
-    "W": ["#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"],
-    "Y": ["#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "],
-    " ": ["     "] * 7,
-}
+OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "textures", "setup")
 
 
 def power_of_two(size):
@@ -95,6 +71,9 @@ PAPER = (226, 220, 200, 255)
 INK = (240, 236, 220, 255)
 BRIGHT = (255, 210, 90, 255)
 CLEAR = (0, 0, 0, 0)
+# The choices and their lists are 150 wide and start half way across the
+# 300 wide card: their pictures end this far in, inside the card's frame.
+FIELD = 142
 
 
 def label(name, words, width=150, height=19, colour=INK):
@@ -136,16 +115,19 @@ def main():
     card.text(60, 30, "PEBBLEWICK", BRIGHT, 3)
     card.save("setupdialog_card.png")
     # The choices show their values in the GUI's black text on this light strip.
-    Picture(4, 4, PAPER).save("empty.png")
+    strip = Picture(150, 14)
+    strip.fill(0, 0, FIELD, 14, PAPER)
+    strip.save("empty.png")
 
-    stripes = Picture(16, 32)
+    stripes = Picture(150, 32)
     for y in range(32):
-        stripes.fill(0, y, 16, y + 1, PAPER if (y // 16) % 2 == 0 else (206, 200, 180, 255))
+        stripes.fill(0, y, FIELD, y + 1, PAPER if (y // 16) % 2 == 0 else (206, 200, 180, 255))
     stripes.save("setup_streifen.png")
     line = Picture(16, 12)
     line.fill(0, 5, 16, 7, CARD)
     line.save("setup_streifenlinie.png")
-    marker = Picture(16, 16, (255, 210, 90, 160))
+    marker = Picture(150, 16)
+    marker.fill(0, 0, FIELD, 16, (255, 210, 90, 160))
     marker.save("setup_streifen_marker.png")
     arrow("setup_scrollup_n.png", True, CARD)
     arrow("setup_scrollup_a.png", True, (200, 120, 20, 255))
@@ -153,7 +135,7 @@ def main():
     arrow("setup_scrolldown_a.png", False, (200, 120, 20, 255))
 
     clip = Picture(150, 38)
-    clip.frame(0, 10, 150, 28, PAPER, 1)
+    clip.frame(0, 10, FIELD, 28, PAPER, 1)
     clip.save("setup_paperclip.png")
     label("setup_resolution_n.png", "RESOLUTION")
     label("setup_quality.png", "QUALITY")

@@ -163,15 +163,15 @@ void drawScreenPictures(const fs::path& folder, const LanguageWords& words, cons
 
     Picture loading(512, 256, SKY);
     loading.gradient({70, 90, 120, 255}, {40, 50, 70, 255});
-    writer.write(loading, "Pebblewick", 32, 16, 480, 80, 56, {255, 240, 200, 255});
-    writer.write(loading, words.word("Loading"), 32, 80, 480, 120, 30, {200, 215, 240, 255});
+    writer.write(loading, "Pebblewick", SCREEN_LEFT, 16, SCREEN_RIGHT, 80, 56, {255, 240, 200, 255});
+    writer.write(loading, words.word("Loading"), SCREEN_LEFT, 80, SCREEN_RIGHT, 120, 30, {200, 215, 240, 255});
     // A light band under the game's dark progress line.
     loading.rectangle(0, 180, 512, 224, {226, 220, 200, 255});
     loading.savePng((folder / "levelloadingscreen.png").string());
 
     Picture end(512, 256, SKY);
     end.gradient({90, 70, 50, 255}, {60, 45, 30, 255});
-    writer.write(end, words.word("Level complete"), 32, 12, 480, 60, 40, {255, 240, 200, 255});
+    writer.write(end, words.word("Level complete"), SCREEN_LEFT, 12, SCREEN_RIGHT, 60, 40, {255, 240, 200, 255});
     end.savePng((folder / "levelend_background.png").string());
 
     const struct

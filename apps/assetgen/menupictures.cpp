@@ -1,5 +1,7 @@
 #include "apps/assetgen/menupictures.h"
 
+#include "apps/assetgen/creditspicture.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -136,7 +138,6 @@ const std::map<std::string, Card> SINGLE_CARDS = {
     {"menu.selectlevel.tapeleft", {"\xE2\x97\x80", "", 64, 64, Look::Inactive}},
     {"menu.selectlevel.taperight", {"\xE2\x96\xB6", "", 64, 64, Look::Inactive}},
     {"menu.selectlevel.title", {"Select level", "", 512, 128, Look::Plain}},
-    {"menu.team.map", {"", "", 256, 256, Look::Backdrop}},
     {"menu.achievements.map", {"", "", 256, 256, Look::Backdrop}},
     {"menu.achievements.over", {"", "", 128, 128, Look::Highlight}},
     {"menu.achievements.title", {"Achievements", "", 512, 128, Look::Plain}},
@@ -389,6 +390,10 @@ void drawMenuPictures(const fs::path& folder, const LanguageWords& words, const 
         const std::string path = (folder / fileForKey(key)).string();
         if (key == "textures.fenwyr") {
             drawLogo(path, writer, "Pebblewick", "a Quarn game");
+        } else if (key == "textures.menu.team.map") {
+            // The credits screen shows the credits the credits stage plays.
+            const fs::path script = folder.parent_path().parent_path() / "scripts" / "08credits.lua";
+            drawCreditsPicture(path, readCreditsLines(script.string()), writer);
         } else {
             const Card card = describe(key);
             // Signs (ticks and arrows) are no words and stay as they are.
@@ -416,8 +421,8 @@ void drawLogo(const std::string& path, const TextWriter& writer, const std::stri
         for (int x = 256 - half; x < 256 + half; ++x)
             picture.at(x, y) = x < 256 ? Rgba{150, 210, 240, 255} : Rgba{100, 170, 210, 255};
     }
-    writer.write(picture, name, 24, 96, 488, 190, 80, {255, 240, 200, 255});
-    writer.write(picture, line, 24, 190, 488, 240, 32, {170, 200, 240, 255});
+    writer.write(picture, name, SCREEN_LEFT, 96, SCREEN_RIGHT, 190, 80, {255, 240, 200, 255});
+    writer.write(picture, line, SCREEN_LEFT, 190, SCREEN_RIGHT, 240, 32, {170, 200, 240, 255});
     picture.savePng(path);
 }
 

@@ -21,6 +21,12 @@ std::string fileForKey(const std::string& key);
 // menu language table, and writes the script that lists them.
 void drawMenuPictures(const std::filesystem::path& folder, const LanguageWords& words, const TextWriter& writer);
 
+// The level screens stretch their 512 wide pictures over a 16:9 area that
+// covers the window: a 5:4 window shows only the middle 70 % of the width,
+// so the words stay between these columns.
+constexpr int SCREEN_LEFT = 96;
+constexpr int SCREEN_RIGHT = 416;
+
 // A logo: a crystal over a name, and a line under it.
 void drawLogo(const std::string& path, const TextWriter& writer, const std::string& name, const std::string& line);
 

@@ -108,7 +108,16 @@ settings.game = {
         -- and the pieces of its pieces must stay for the player to cut again.
         minWeight = 0.5,
     },
-    loadingscreen = { numhints = 3, pressakey = false },
+    -- The hints that the loading screen and the hint key show, each with
+    -- its line in the hints language table; the episode's own hint script
+    -- writes the same.
+    loadingscreen = {
+        numhints = 3,
+        pressakey = false,
+        hint1 = "Draw a line across a crystal with the laser to cut it.",
+        hint2 = "Pieces off their cut box fall and slide.",
+        hint3 = "Save points keep your progress.",
+    },
 }
 settings.pellix = {
     laser = { mindistance = 1.0 },

@@ -150,45 +150,46 @@ OptionParser& OptionParser::addOption(const std::string& name, OptionType type, 
     return *this;
 }
 
-OptionParser& OptionParser::addBoolOption(const std::string& name)
+OptionParser& OptionParser::addBoolOption(const std::string& name, const char* description)
 {
-    return addOption(name, OPTION_BOOL);
+    return addOption(name, OPTION_BOOL, description);
 }
 
-OptionParser& OptionParser::addIntOption(const std::string& name)
+OptionParser& OptionParser::addIntOption(const std::string& name, const char* description)
 {
-    return addOption(name, OPTION_INT);
+    return addOption(name, OPTION_INT, description);
 }
 
-OptionParser& OptionParser::addStringOption(const std::string& name)
+OptionParser& OptionParser::addStringOption(const std::string& name, const char* description)
 {
-    return addOption(name, OPTION_STRING);
+    return addOption(name, OPTION_STRING, description);
 }
 
-OptionParser& OptionParser::addBoolOptionWithDefault(const std::string& name, bool value)
+OptionParser& OptionParser::addBoolOptionWithDefault(const std::string& name, bool value, const char* description)
 {
     if (m_impl->options.count(name))
         return *this;
-    addOption(name, OPTION_BOOL);
+    addOption(name, OPTION_BOOL, description);
     m_impl->options[name].hasValue = value;
     return *this;
 }
 
-OptionParser& OptionParser::addIntOptionWithDefault(const std::string& name, int value)
+OptionParser& OptionParser::addIntOptionWithDefault(const std::string& name, int value, const char* description)
 {
     if (m_impl->options.count(name))
         return *this;
-    addOption(name, OPTION_INT);
+    addOption(name, OPTION_INT, description);
     m_impl->options[name].intValue = value;
     m_impl->options[name].hasValue = true;
     return *this;
 }
 
-OptionParser& OptionParser::addStringOptionWithDefault(const std::string& name, const std::string& value)
+OptionParser& OptionParser::addStringOptionWithDefault(const std::string& name, const std::string& value,
+                                                       const char* description)
 {
     if (m_impl->options.count(name))
         return *this;
-    addOption(name, OPTION_STRING);
+    addOption(name, OPTION_STRING, description);
     m_impl->options[name].stringValue = value;
     m_impl->options[name].hasValue = true;
     return *this;
@@ -212,8 +213,9 @@ OptionParser& OptionParser::addCommonOptions()
 {
     if (m_impl->commonHandler)
         return *this;
-    addOption("help", OPTION_BOOL);
-    addOption("loglevel", OPTION_STRING);
+    addOption("help", OPTION_BOOL, "Print this usage and quit");
+    addOption("loglevel", OPTION_STRING,
+              "Log level (trace, debug, info, warning, error or quiet), or the name of a file to log into");
     m_impl->commonHandler = std::make_unique<CommonOptionHandler>(*this);
     return addOptionHandler(m_impl->commonHandler.get());
 }

@@ -41,12 +41,13 @@ public:
 
     // A name declared twice keeps its first declaration.
     OptionParser& addOption(const std::string& name, OptionType type, const char* description = nullptr);
-    OptionParser& addBoolOption(const std::string& name);
-    OptionParser& addIntOption(const std::string& name);
-    OptionParser& addStringOption(const std::string& name);
-    OptionParser& addBoolOptionWithDefault(const std::string& name, bool value);
-    OptionParser& addIntOptionWithDefault(const std::string& name, int value);
-    OptionParser& addStringOptionWithDefault(const std::string& name, const std::string& value);
+    OptionParser& addBoolOption(const std::string& name, const char* description = nullptr);
+    OptionParser& addIntOption(const std::string& name, const char* description = nullptr);
+    OptionParser& addStringOption(const std::string& name, const char* description = nullptr);
+    OptionParser& addBoolOptionWithDefault(const std::string& name, bool value, const char* description = nullptr);
+    OptionParser& addIntOptionWithDefault(const std::string& name, int value, const char* description = nullptr);
+    OptionParser& addStringOptionWithDefault(const std::string& name, const std::string& value,
+                                             const char* description = nullptr);
 
     // Lets the handler declare its options, then hands it the values in force
     // of every option known so far. A null handler is ignored.

@@ -111,6 +111,13 @@ std::string applicationDataFolder(const std::string& application)
     return system::Platform::instance().getApplicationDataPath(application);
 }
 
+std::string userDataFolder(const std::string& application)
+{
+    if (workingDirectoryFirst(application) && canCreateHere("."))
+        return system::Platform::instance().getCurrentDirectory();
+    return io::FilePath::toNative(applicationDataFolder(application));
+}
+
 std::string createUserDataFile(const std::string& file)
 {
     return createUserDataFileAndSetPath(file, applicationName());

@@ -31,6 +31,9 @@ bool isWorkingDirectoryWritable();
 constexpr const char* DEFAULT_APPLICATION = "pebblewick";
 std::string applicationName();
 
+// The folder that new user files go to, as createUserDataFileFor chooses
+// it, without making anything.
+std::string userDataFolder(const std::string& application);
 // The application's data folder; empty when the platform knows none.
 std::string applicationDataFolder(const std::string& application);
 // Forgets the user data path and the writability answer, for a fresh start.

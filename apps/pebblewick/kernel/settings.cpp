@@ -51,6 +51,13 @@ bool readOption(const std::string& argument, std::string& name, std::string& val
     return true;
 }
 
+bool asksForUsage(const char* argument)
+{
+    std::string name;
+    std::string value;
+    return argument && readOption(argument, name, value) && name == "help";
+}
+
 } // namespace
 
 Settings::Settings()
@@ -83,6 +90,14 @@ std::string Settings::workingDirectoryArgument(int count, const char* const* arg
             directory = value;
     }
     return directory;
+}
+
+bool Settings::usageArgument(int count, const char* const* arguments)
+{
+    for (int i = 1; i < count; ++i)
+        if (asksForUsage(arguments[i]))
+            return true;
+    return false;
 }
 
 void Settings::parse(int count, const char* const* arguments)
@@ -145,8 +160,14 @@ void Settings::buildLayers(int count, const char* const* arguments)
 
     m_commandLineLayer = &registry.pushLayer("commandline");
     quarn::framework::OptionMap options;
-    if (count > 1)
-        parser.parseArgs(count - 1, arguments + 1, options);
+    std::vector<const char*> rest;
+    for (int i = 1; i < count; ++i)
+        if (!asksForUsage(arguments[i]))
+            rest.push_back(arguments[i]);
+    if (!rest.empty())
+        parser.parseArgs(static_cast<int>(rest.size()), rest.data(), options);
+    if (usageArgument(count, arguments))
+        parser.printUsage();
 
     isBaking = registry.getBoolValue("game.bake");
     isTesting = registry.getBoolValue("game.test");
@@ -209,17 +230,17 @@ std::vector<settings::SettingsHandler*> Settings::handlers()
 void Settings::declareOptions(OptionParser& parser)
 {
     parser.addCommonOptions()
-        .addBoolOption("dialog")
-        .addBoolOption("preload")
-        .addBoolOption("runtests")
-        .addBoolOptionWithDefault("sleep", true)
+        .addBoolOption("dialog", "Show the start dialog before the game")
+        .addBoolOption("preload", "Load all of a level's resources while its loading screen is up")
+        .addBoolOption("runtests", "Run the self tests and quit")
+        .addBoolOptionWithDefault("sleep", true, "Sleep while the window has no focus (default true)")
         .addOption("bake", OptionParser::OPTION_BOOL, "Bake levels and quit")
         .addOption("level", OptionParser::OPTION_STRING, "Lua file for initial level")
         .addOption("retrolevel", OptionParser::OPTION_STRING, "Lua file for initial retro level")
         .addOption("optimize", OptionParser::OPTION_BOOL, "Optimize scene")
         .addOption("test", OptionParser::OPTION_BOOL, "Test levels and quit")
         .addOption("workdir", OptionParser::OPTION_STRING, "Working directory")
-        .addStringOption("game");
+        .addStringOption("game", "Game content: episode1 (the default) or demo (the animated menu)");
 }
 
 void Settings::handleOption(const char* name, int, const void* value, quarn::framework::OptionMap&)

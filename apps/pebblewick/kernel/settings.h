@@ -34,6 +34,10 @@ public:
     // last one wins), read before anything else so that every file is found
     // below it; empty when there is none.
     static std::string workingDirectoryArgument(int count, const char* const* arguments);
+    // Whether the arguments ask for the usage (the option "help"). The
+    // usage is then printed once the layers are built, in place of the
+    // parser ending the program in the middle of them.
+    static bool usageArgument(int count, const char* const* arguments);
 
     // Throws when the game name is not a plain name: it becomes a path.
     void parse(int count, const char* const* arguments);

@@ -1,6 +1,7 @@
 // Program start of Pebblewick: logging, the working directory, the settings
 // and command line, the log file, then the kernels.
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "apps/pebblewick/kernel/errormessage.h"
@@ -9,6 +10,7 @@
 #include "apps/pebblewick/kernel/kernelrunner.h"
 #include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/kernel/usage.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
@@ -25,6 +27,11 @@ int main(int argc, char** argv)
     quarn::posix::PosixPlatform::setQuestionsOnDisplay(true);
     std::string application;
     int exitCode = 0;
+    // The usage stands alone on the terminal: what the start logs goes to
+    // the log file only.
+    const bool usage = kernel::Settings::usageArgument(argc, argv);
+    if (usage)
+        logger.setVerbosity(quarn::core::Logger::LOG_QUIET);
     try {
         kernel::logToMemory(logger);
         // A working directory given on the command line is entered before
@@ -37,6 +44,13 @@ int main(int argc, char** argv)
 
         kernel::Settings& settings = kernel::Settings::instance();
         settings.parse(argc, argv);
+        if (usage) {
+            application = kernel::filesystem::applicationName();
+            kernel::printUserFiles(std::cout, application);
+            kernel::flushMemoryLog(application);
+            settings.release();
+            return 0;
+        }
         quarn::pebblewick::settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
         // The self tests print their failure count; the status only says
         // whether there were any, since a count of 256 would read as 0.

@@ -11,7 +11,8 @@ namespace quarn::pebblewick::settings {
 
 void AudioSettings::declareOptions(quarn::framework::OptionParser& parser)
 {
-    parser.addStringOptionWithDefault("audio", "openal");
+    parser.addStringOptionWithDefault("audio", "openal", "Audio device: openal (the default, OpenAL Soft) or null for "
+                                                         "silence");
 }
 
 void AudioSettings::handleOption(const char* name, int, const void* value, quarn::framework::OptionMap&)

@@ -44,15 +44,16 @@ std::string optionText(int type, const void* value)
 
 void DisplaySettings::declareOptions(quarn::framework::OptionParser& parser)
 {
-    parser.addStringOptionWithDefault("display", "opengl")
-        .addIntOption("width")
-        .addIntOption("height")
-        .addBoolOption("fsaa")
-        .addBoolOption("fullscreen")
-        .addStringOption("vsync")
-        .addIntOptionWithDefault("fb", 500)
-        .addBoolOption("dsmg")
-        .addBoolOption("vbo");
+    parser.addStringOptionWithDefault("display", "opengl", "Display device: opengl (the default) or x11, both a GLX "
+                                                           "window, or null for none")
+        .addIntOption("width", "Window width in pixels")
+        .addIntOption("height", "Window height in pixels")
+        .addBoolOption("fsaa", "Multisampling with 4 samples")
+        .addBoolOption("fullscreen", "Full screen")
+        .addStringOption("vsync", "Vertical sync: auto, on (1, true or yes) or off (anything else)")
+        .addIntOptionWithDefault("fb", 500, "Frame budget, open to scripts (default 500)")
+        .addBoolOption("dsmg", "Mipmaps made by the graphics driver")
+        .addBoolOption("vbo", "Vertex buffer objects");
 }
 
 void DisplaySettings::handleOption(const char* name, int type, const void* value, quarn::framework::OptionMap&)

@@ -28,7 +28,8 @@ InputManager* createPadManager()
 
 void InputSettings::declareOptions(quarn::framework::OptionParser& parser)
 {
-    parser.addStringOption("input");
+    parser.addStringOption("input", "Input manager: xinput (the default: keyboard, mouse and evdev game pads), x11 "
+                                    "(keyboard and mouse) or null for none");
 }
 
 void InputSettings::handleOption(const char* name, int, const void* value, quarn::framework::OptionMap&)

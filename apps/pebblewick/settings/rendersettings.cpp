@@ -33,7 +33,8 @@ const Preset PRESETS[] = {{"ultra crappy", false, false, false, true, 262144, 10
 
 void RenderSettings::declareOptions(quarn::framework::OptionParser& parser)
 {
-    parser.addStringOptionWithDefault("renderer", "uber");
+    parser.addStringOptionWithDefault("renderer", "uber", "Renderer script: uber (the default), simple, complex or a "
+                                                          "script file name");
 }
 
 void RenderSettings::handleOption(const char* name, int, const void* value, quarn::framework::OptionMap&)

@@ -1,5 +1,7 @@
 #include "quarn/modules/gui/view/checkbox.h"
 
+#include "quarn/graphics/alphablendstate.h"
+#include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/lightstate.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/modules/gui/eventtypes.h"
@@ -60,6 +62,9 @@ void CheckBox::build()
     if (!m_boxNode) {
         m_boxNode = new quarn::objects::Node;
         m_boxRectangle = new WindowRectangle(boxWidth, boxHeight, getStyle());
+        quarn::graphics::Shader* fill = m_boxRectangle->getFillShader();
+        fill->getOrCreateAlphaBlendState()->setEnabled(true);
+        fill->getOrCreateDepthBufferState()->setFunction(quarn::graphics::DepthBufferState::COMPARE_ALWAYS);
         m_boxNode->setVisual(m_boxRectangle.get());
         addChild(m_boxNode.get());
         m_boxNode->setTranslationXYZ(2.0f, -2.0f, GuiManager::childZOffset());

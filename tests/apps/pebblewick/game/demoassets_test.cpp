@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -108,6 +109,24 @@ TEST_F(DemoAssetsTest, TheSettingsScriptWritesItsDefaultsOnlyWhenTheGameRunsIt)
     EXPECT_EQ(registry().getValue("audio.musicFactor"), "0.25");
 }
 
+// The loading screen and the hint key show "..." for a hint they count but
+// the settings lack.
+TEST_F(DemoAssetsTest, TheBundledSettingsHoldEveryHintTheyCountAndTheTableHasThem)
+{
+    quarn::logic::Script::runScript("assets/scripts/settings.lua");
+    const int count = registry().getIntValue("game.loadingscreen.numhints");
+    ASSERT_GT(count, 0);
+    quarn::pebblewick::LanguageTable table;
+    registry().setValue("game.name", "episode1");
+    registry().setValue("game.language", "de");
+    quarn::pebblewick::parseLanguageTable("assets/localization/hints_languagetable.csv", table);
+    for (int i = 1; i <= count; ++i) {
+        const std::string key = "game.loadingscreen.hint" + std::to_string(i);
+        ASSERT_TRUE(registry().hasValue(key)) << key;
+        EXPECT_EQ(table.count(quarn::pebblewick::hashText(registry().getValue(key))), 1u) << key;
+    }
+}
+
 TEST_F(DemoAssetsTest, TheSettingsModuleReadsAndWritesDottedKeys)
 {
     registry().setValue("foo", "bar");
@@ -188,6 +207,55 @@ TEST_F(DemoAssetsTest, EveryCutsceneTextIsInTheTables)
         }
     }
     EXPECT_GE(scripts, 11u);
+}
+
+// The share of its bounding rectangle in the x-y plane that an OBJ model's
+// triangles cover.
+double coveredShare(const std::string& obj)
+{
+    std::vector<std::pair<double, double>> points;
+    double area = 0.0;
+    std::istringstream lines(obj);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "v") {
+            double x = 0.0, y = 0.0;
+            words >> x >> y;
+            points.emplace_back(x, y);
+        } else if (kind == "f") {
+            std::vector<std::pair<double, double>> corner;
+            for (std::string index; words >> index;)
+                corner.push_back(points.at(std::stoul(index.substr(0, index.find('/'))) - 1));
+            for (std::size_t i = 2; i < corner.size(); ++i)
+                area += std::abs((corner[i - 1].first - corner[0].first) * (corner[i].second - corner[0].second) -
+                                 (corner[i].first - corner[0].first) * (corner[i - 1].second - corner[0].second)) /
+                        2.0;
+        }
+    }
+    if (points.empty())
+        return 0.0;
+    auto [left, right] = std::minmax_element(points.begin(), points.end());
+    auto [bottom, top] = std::minmax_element(points.begin(), points.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+    return area / ((right->first - left->first) * (top->second - bottom->second));
+}
+
+// A pop-up word draws its letters: a model that fills its rectangle shows
+// as a plain block of the word's colour.
+TEST_F(DemoAssetsTest, EveryPopUpWordIsShapedLikeItsLetters)
+{
+    std::size_t words = 0;
+    for (const auto& file : fs::directory_iterator(SOURCE / "assets/typo")) {
+        if (file.path().extension() != ".obj")
+            continue;
+        ++words;
+        const double share = coveredShare(readText(file.path()));
+        EXPECT_GT(share, 0.2) << file.path();
+        EXPECT_LT(share, 0.8) << file.path();
+    }
+    EXPECT_GE(words, 19u);
 }
 
 struct CharacterParts
