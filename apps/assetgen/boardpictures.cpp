@@ -340,16 +340,17 @@ bool drawBoardPicture(const std::string& key, const std::string& path, const Lan
 void drawAchievementLock(const std::string& path)
 {
     Picture picture(64, 64, CLEAR);
-    const Rgba metal{70, 70, 80, 230};
-    // The shackle, then the body with its keyhole.
-    for (int y = 12; y < 34; ++y)
-        for (int x = 20; x < 44; ++x) {
-            const float d = std::hypot(float(x) - 31.5f, float(std::max(y, 24)) - 24.0f);
-            if (d > 8.0f && d < 12.0f && y < 34)
+    const Rgba metal{70, 70, 80, 235};
+    // A small padlock in the lower right corner, clear of the icon's
+    // name: the shackle's ring, then the body with its keyhole.
+    for (int y = 36; y < 48; ++y)
+        for (int x = 42; x < 58; ++x) {
+            const float d = std::hypot(float(x) - 49.5f, float(std::min(y, 44)) - 44.0f);
+            if (d > 4.0f && d < 6.5f)
                 picture.at(x, y) = metal;
         }
-    picture.rectangle(16, 30, 48, 54, metal);
-    picture.rectangle(30, 36, 34, 46, CLEAR);
+    picture.rectangle(41, 46, 59, 60, metal);
+    picture.rectangle(49, 50, 51, 56, CLEAR);
     picture.savePng(path);
 }
 
