@@ -73,12 +73,13 @@ void tape(Picture& picture, Box box, bool diagonal)
 }
 
 // A board or screen map: a paper board in the part of the window that the
-// game's window shows at every size offered (the window reaches past its
-// right edge at 5:4 and past its bottom at every size).
+// game's window shows at every size offered (the window starts left of the
+// game's window and reaches past its right edge at 5:4 and past its bottom
+// at every size).
 void drawMap(const std::string& path)
 {
     Picture picture(512, 512, CLEAR);
-    const Pixels p = pixelsOf(picture, {0.0f, 0.0f, 0.96f, 0.64f});
+    const Pixels p = pixelsOf(picture, {0.04f, 0.0f, 0.96f, 0.64f});
     Picture board(p.x1 - p.x0, p.y1 - p.y0, PAPER);
     board.gradient(PAPER, {214, 196, 160, 255});
     board.frame(4, {150, 120, 80, 255});
@@ -191,11 +192,12 @@ void drawEmptySlot(const std::string& path, Box box)
 // The score card, one pixel a menu unit: a heading and the captions of
 // the five statistics left of the labels the game writes them in (their
 // tops at 140 to 345 units, from 590 units on), within the part that the
-// game's window shows at 5:4.
+// game's window shows at 5:4 and above its bottom edge even while the menu
+// settles a few pixels low.
 void drawScoreCard(const std::string& path, const LanguageWords& words, const TextWriter& writer)
 {
     Picture picture(1024, 512, CLEAR);
-    card(picture, {0.0f, 0.0f, 0.78f, 0.96f}, PAPER, INK);
+    card(picture, {0.0f, 0.0f, 0.78f, 0.93f}, PAPER, INK);
     writer.write(picture, words.word("Score"), 330, 24, 580, 110, 60, INK);
     const struct
     {
@@ -218,7 +220,7 @@ void drawScoreCard(const std::string& path, const LanguageWords& words, const Te
 void drawManual(const std::string& path, const TextWriter& writer, const std::string& word, bool radio)
 {
     Picture picture(1024, 256, CLEAR);
-    card(picture, {0.04f, 0.0f, 0.96f, 1.0f}, PAPER, INK);
+    card(picture, {0.04f, 0.0f, 0.96f, 0.97f}, PAPER, INK);
     if (radio) {
         write(picture, writer, word, {0.08f, 0.3f, 0.42f, 0.9f}, INK);
     } else {

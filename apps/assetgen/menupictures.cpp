@@ -190,7 +190,7 @@ Card describe(const std::string& fullKey)
         card.width = card.height = 256;
         card.look = stateOf(name);
         card.groundWidth = 0.94f;
-        card.groundHeight = 0.88f;
+        card.groundHeight = 0.85f;
     } else if (std::string name = after("menu.dialogs."); !name.empty()) {
         card.width = card.height = 256;
         card.look = stateOf(name);
