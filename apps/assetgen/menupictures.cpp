@@ -128,6 +128,9 @@ const std::map<std::string, Card> SINGLE_CARDS = {
     {"menu.options.map", {"", "", 256, 256, Look::Backdrop}},
     {"menu.options.title", {"Options", "", 512, 128, Look::Plain}},
     {"menu.possessions.manuals.empty", {"", "", 512, 128, Look::Backdrop}},
+    // The level buttons' key stem, which the code names; each level has
+    // its own pictures.
+    {"menu.selectlevel.button", {"", "", 128, 128, Look::Inactive}},
     {"menu.team.map", {"", "", 256, 256, Look::Backdrop}},
     {"menu.achievements.over", {"", "", 128, 128, Look::Highlight}},
     // The scripted demo menu's.
@@ -340,7 +343,7 @@ std::vector<std::string> menuAndBubbleKeys()
           "handleftfingers", "handleftthumb", "mainmenu.menuinactive", "mainmenu.showmenumap", "markercontrols",
           "menumap", "options.map", "options.title", "possessions.cards.empty", "possessions.manuals.empty",
           "possessions.manuals.howto", "possessions.manuals.rucksack", "possessions.manuals.tool",
-          "possessions.map", "possessions.tape", "possessions.title", "selectlevel.card",
+          "possessions.map", "possessions.tape", "possessions.title", "selectlevel.button", "selectlevel.card",
           "selectlevel.cardempty", "selectlevel.scorecard", "selectlevel.tapeleft", "selectlevel.taperight",
           "selectlevel.title", "slider", "sliderline", "team.map", "achievements.map", "achievements.over",
           "achievements.title"})
