@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/assetgen/boardpictures.h"
 #include "apps/assetgen/characterwriter.h"
 #include "apps/assetgen/languagewords.h"
 #include "apps/assetgen/menupictures.h"
@@ -95,7 +96,6 @@ const PictureEntry PICTURES[] = {
     {"menu_button.png", 256, 64, Style::Card, PAPER},
     {"menu_buttonactive.png", 256, 64, Style::Card, GLOW},
     {"menu_transparent.png", 16, 16, Style::Solid, {0, 0, 0, 0}},
-    {"achievement_locked.png", 64, 64, Style::Card, {90, 90, 90, 255}},
 };
 
 struct Colouring
@@ -145,13 +145,18 @@ void drawAchievementIcons(const fs::path& folder, const LanguageWords& titles, c
     for (const auto& [icon, title] : ACHIEVEMENT_ICONS) {
         ++i;
         const std::string name = std::string("achievements_") + icon + ".png";
-        Picture picture(128, 128, PAPER);
-        picture.rectangle(8, 8, 120, 120, Rgba{std::uint8_t(40 + i * 7), std::uint8_t(200 - i * 5), 120, 255});
-        picture.rectangle(14, 14, 114, 114, Rgba{250, 244, 226, 255});
-        picture.frame(4, INK);
-        writer.write(picture, titles.word(title), 18, 18, 110, 110, 26, INK);
+        // A clear rim, where the highlight behind the icon under the
+        // pointer shows.
+        Picture face(108, 108, PAPER);
+        face.rectangle(4, 4, 104, 104, Rgba{std::uint8_t(40 + i * 7), std::uint8_t(200 - i * 5), 120, 255});
+        face.rectangle(10, 10, 98, 98, Rgba{250, 244, 226, 255});
+        face.frame(3, INK);
+        writer.write(face, titles.word(title), 12, 12, 96, 96, 24, INK);
+        Picture picture(128, 128, Rgba{0, 0, 0, 0});
+        picture.paste(face, 10, 10);
         picture.savePng((folder / name).string());
     }
+    drawAchievementLock((folder / "achievement_locked.png").string());
 }
 
 // The screens between the menus and the levels: their grounds with their

@@ -1,5 +1,6 @@
 #include "apps/assetgen/menupictures.h"
 
+#include "apps/assetgen/boardpictures.h"
 #include "apps/assetgen/creditspicture.h"
 
 #include <algorithm>
@@ -51,6 +52,10 @@ struct Card
     // The part of the picture the word takes, as fractions of its height.
     float top = 0.0f;
     float bottom = 1.0f;
+    // The part of the picture the card takes, centred at the top; the rest
+    // stays clear.
+    float groundWidth = 1.0f;
+    float groundHeight = 1.0f;
 };
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -123,24 +128,11 @@ const std::map<std::string, Card> SINGLE_CARDS = {
     {"menu.menumap", {"", "", 256, 512, Look::Backdrop}},
     {"menu.options.map", {"", "", 256, 256, Look::Backdrop}},
     {"menu.options.title", {"Options", "", 512, 128, Look::Plain}},
-    {"menu.possessions.cards.empty", {"Empty", "", 256, 256, Look::Empty, 0.05f, 0.3f}},
     {"menu.possessions.manuals.empty", {"", "", 512, 128, Look::Backdrop}},
-    {"menu.possessions.manuals.howto", {"How to play", "", 512, 128, Look::Plain}},
-    {"menu.possessions.manuals.rucksack", {"Radio", "", 512, 128, Look::Plain}},
-    {"menu.possessions.manuals.tool", {"Tool", "", 512, 128, Look::Plain}},
-    {"menu.possessions.map", {"", "", 256, 256, Look::Backdrop}},
-    {"menu.possessions.tape", {"Tapes", "", 256, 256, Look::Plain}},
-    {"menu.possessions.title", {"Possessions", "", 512, 128, Look::Plain}},
+    // The level buttons' key stem, which the code names; each level has
+    // its own pictures.
     {"menu.selectlevel.button", {"", "", 128, 128, Look::Inactive}},
-    {"menu.selectlevel.card", {"", "", 256, 256, Look::Backdrop}},
-    {"menu.selectlevel.cardempty", {"Empty", "", 256, 256, Look::Empty, 0.05f, 0.3f}},
-    {"menu.selectlevel.scorecard", {"Score", "", 256, 256, Look::Plain, 0.05f, 0.25f}},
-    {"menu.selectlevel.tapeleft", {"\xE2\x97\x80", "", 64, 64, Look::Inactive}},
-    {"menu.selectlevel.taperight", {"\xE2\x96\xB6", "", 64, 64, Look::Inactive}},
-    {"menu.selectlevel.title", {"Select level", "", 512, 128, Look::Plain}},
-    {"menu.achievements.map", {"", "", 256, 256, Look::Backdrop}},
     {"menu.achievements.over", {"", "", 128, 128, Look::Highlight}},
-    {"menu.achievements.title", {"Achievements", "", 512, 128, Look::Plain}},
     // The scripted demo menu's.
     {"backBallon", {"", "", 256, 256, Look::Backdrop}},
     {"backNormal", {"Back", "", 256, 128, Look::Inactive}},
@@ -195,8 +187,13 @@ Card describe(const std::string& fullKey)
         card.english = BUTTON_WORDS.at(name);
     } else if (std::string name = after("menu.common."); !name.empty()) {
         // A sticker button's ground: its state; the sticker carries the word.
+        // Screens place these buttons with their lower edge past the
+        // window's bottom and close to its right edge: the ground keeps
+        // clear of both.
         card.width = card.height = 256;
         card.look = stateOf(name);
+        card.groundWidth = 0.94f;
+        card.groundHeight = 0.85f;
     } else if (std::string name = after("menu.dialogs."); !name.empty()) {
         card.width = card.height = 256;
         card.look = stateOf(name);
@@ -247,8 +244,8 @@ Card describe(const std::string& fullKey)
 
 void drawCard(const Card& card, const std::string& text, const TextWriter& writer, const std::string& path)
 {
-    const int w = card.width;
-    const int h = card.height;
+    const int w = int(float(card.width) * card.groundWidth);
+    const int h = int(float(card.height) * card.groundHeight);
     const int edge = std::max(2, std::min(w, h) / 24);
     Picture picture(w, h, PAPER);
     Rgba ink = INK;
@@ -312,7 +309,13 @@ void drawCard(const Card& card, const std::string& text, const TextWriter& write
         const int y1 = int(card.bottom * float(h)) - edge;
         writer.write(picture, text, margin, y0, w - margin, y1, std::max(12, (y1 - y0) * 3 / 5), ink);
     }
-    picture.savePng(path);
+    if (w == card.width && h == card.height) {
+        picture.savePng(path);
+        return;
+    }
+    Picture placed(card.width, card.height, CLEAR);
+    placed.paste(picture, (card.width - w) / 2, 0);
+    placed.savePng(path);
 }
 
 } // namespace
@@ -368,6 +371,8 @@ std::vector<std::string> menuAndBubbleKeys()
     for (const char* actor : {"pellix", "radio", "ghorm", "dottie"})
         for (const char* mood : {"arrogant", "excited", "fear", "furious", "happy", "normal", "pain", "question"})
             add(std::string("textures.actors.") + actor + "_" + mood);
+    for (const std::string& key : boardOnlyKeys())
+        add(key);
     return keys;
 }
 
@@ -394,7 +399,7 @@ void drawMenuPictures(const fs::path& folder, const LanguageWords& words, const 
             // The credits screen shows the credits the credits stage plays.
             const fs::path script = folder.parent_path().parent_path() / "scripts" / "08credits.lua";
             drawCreditsPicture(path, readCreditsLines(script.string()), writer);
-        } else {
+        } else if (!drawBoardPicture(key, path, words, writer)) {
             const Card card = describe(key);
             // Signs (ticks and arrows) are no words and stay as they are.
             const bool sign = !card.english.empty() && static_cast<unsigned char>(card.english[0]) >= 0x80;

@@ -89,6 +89,29 @@ void Picture::stripes(int height, Rgba a, Rgba b)
             at(x, y) = (y / std::max(1, height)) % 2 == 0 ? a : b;
 }
 
+void Picture::paste(const Picture& other, int x, int y)
+{
+    for (int row = 0; row < other.m_height; ++row)
+        for (int column = 0; column < other.m_width; ++column) {
+            const int tx = x + column;
+            const int ty = y + row;
+            if (tx < 0 || ty < 0 || tx >= m_width || ty >= m_height)
+                continue;
+            const Rgba over = other.m_pixels[std::size_t(row) * std::size_t(other.m_width) + std::size_t(column)];
+            Rgba& under = at(tx, ty);
+            // Straight alpha over straight alpha: a clear ground takes the
+            // colour as it is.
+            const float oa = float(over.a) / 255.0f;
+            const float ua = float(under.a) / 255.0f * (1.0f - oa);
+            const float a = oa + ua;
+            const auto channel = [&](std::uint8_t o, std::uint8_t u) {
+                return a > 0.0f ? std::uint8_t(std::lround((float(o) * oa + float(u) * ua) / a)) : std::uint8_t(0);
+            };
+            under = Rgba{channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b),
+                         std::uint8_t(std::lround(a * 255.0f))};
+        }
+}
+
 void Picture::savePng(const std::string& path) const
 {
     auto file = openForWriting(path);

@@ -31,6 +31,9 @@ public:
     void softDisc(Rgba colour);
     // Horizontal stripes of two colours, each the given height.
     void stripes(int height, Rgba a, Rgba b);
+    // The other picture laid over this one with its top-left corner at
+    // (x, y), blended by its alpha; what falls outside is dropped.
+    void paste(const Picture& other, int x, int y);
 
     void savePng(const std::string& path) const;
     void saveDds(const std::string& path) const;

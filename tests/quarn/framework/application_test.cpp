@@ -228,7 +228,8 @@ TEST_F(ApplicationTest, InitFailuresAreShownAndReturned)
 TEST_F(ApplicationTest, TheDefaultDisplayNameReachesX11)
 {
     quarn::reflect::Type* type =
-        quarn::reflect::requireDerivedType<quarn::graphics::Display>("quarn::sdl::SDLDisplay", "a display type");
+        quarn::reflect::requireDerivedType<quarn::graphics::Display>("quarn::sdl::SDLDisplay", "a display type",
+                                                                     QUARN_SOURCE_POSITION);
     const quarn::reflect::Type* x11 = quarn::reflect::TypeRegistry::instance().findType(
         quarn::reflect::TypeInfoPtr::of<quarn::opengl::x11::X11OpenGLDisplay>());
     ASSERT_NE(x11, nullptr);

@@ -258,6 +258,56 @@ TEST_F(DemoAssetsTest, EveryPopUpWordIsShapedLikeItsLetters)
     EXPECT_GE(words, 19u);
 }
 
+// The possessions' texts were written with line breaks that the table's
+// English lost; the radio's three lines and the item descriptions show
+// their words apart again, under the keys the screen looks them up by.
+TEST_F(DemoAssetsTest, ThePossessionsEnglishTextsKeepTheirWordsApart)
+{
+    registry().setValue("game.name", "episode1");
+    registry().setValue("game.language", "en");
+    quarn::pebblewick::LanguageTable table;
+    quarn::pebblewick::parseLanguageTable("assets/localization/menu_languagetable.csv", table);
+    const auto shown = [&table](const std::string& source) {
+        const std::wstring text = quarn::pebblewick::translate(table, source);
+        std::string flat;
+        for (wchar_t c : text)
+            flat.push_back(c == L'\n' ? ' ' : char(c));
+        return flat;
+    };
+    EXPECT_EQ(shown("radio on / offcurrent button: <radio_play_stop>"), "Radio on / off current button: <radio_play_stop>");
+    EXPECT_EQ(shown("skip through your tapescurrent button: <radio_skip>"), "Skip through your tapes current button: <radio_skip>");
+    EXPECT_EQ(shown("get a hint!current button: <hint>"), "Get a hint! current button: <hint>");
+    const char* descriptions[] = {
+        "another boring stone for your rapidly growing collection.gotta have em all to show them offat the next "
+        "stone-con and smush yourcontestants!",
+        "as a fancier of videogaming, you carry yourlatest and best companion in mobileentertainment: the duzovev "
+        "ezu. it gives you access to a tremendousload of games - retro style. a good time waster to go!",
+        "These ones protect your eyes from flyingrock and pebble dust. checkered version!",
+        "a cleverly improvised rocket, thatallows you to push and shove anythingthat get's in your way. it's made "
+        "ofdiligently picked pieces, and you gotdozens of them firing muggers!",
+        "it's the tool! crafted by yourself,it's got everything an environment lumberer needs. including a laser, a "
+        "rope device and a rocket slot.- batteries not included, color blue -",
+        "it's the radio! your self-built friend andcompanion ever since you were a child.you constructed it "
+        "yourself and steadily enhanced its features. this model can even play music and has a soul of its own!",
+        "this great storage unit - for highspace age performance - from the localpawn shop powers your tool's "
+        "laser.a truly genuine battery, don't loseit again!",
+        "lasered pieces must be pulled. this self-built grappling claw allows you to easily move heavy things around "
+        "tomake your way. comes with a rope o'steel and is shot from the tool!",
+    };
+    const char* glued[] = {"offat", "yourcontestants", "yourlatest", "mobileentertainment", "tremendousload",
+                           "flyingrock", "thatallows", "anythingthat", "ofdiligently", "gotdozens", "andcompanion",
+                           "highspace", "localpawn", "loseit", "tomake"};
+    for (const char* source : descriptions) {
+        const std::string text = shown(source);
+        EXPECT_NE(text, source) << "no entry";
+        for (const char* word : glued)
+            EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << text;
+        // A sentence's end is followed by a space.
+        for (std::size_t at = text.find_first_of(".,!"); at != std::string::npos; at = text.find_first_of(".,!", at + 1))
+            EXPECT_TRUE(at + 1 == text.size() || text[at + 1] == ' ') << text.substr(0, at + 2);
+    }
+}
+
 struct CharacterParts
 {
     std::set<std::string> bones;

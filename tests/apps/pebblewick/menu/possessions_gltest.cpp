@@ -144,6 +144,21 @@ TEST_F(PossessionsTest, AnOwnedTapePlaysItsSongEndlesslyUntilThePointerLeaves)
     EXPECT_TRUE(screen.getManual()->isHidden());
 }
 
+// A description missing from the menu table shows nothing, and the table
+// stays as it was: an empty entry added there would blank that text for
+// every later look-up, which shows the English source instead.
+TEST_F(PossessionsTest, AMissingDescriptionShowsNothingAndLeavesTheTableAlone)
+{
+    own("goggles");
+    Possessions& screen = open();
+    const std::size_t entries = menu->table().size();
+    screen.iconEntered(eventOf<quarn::gui::MouseEvent>(icon(screen, "goggles")));
+    EXPECT_EQ(text(screen.getDescriptionField()), u"");
+    EXPECT_EQ(menu->table().size(), entries);
+    const std::string english = "These ones protect your eyes from flyingrock and pebble dust. checkered version!";
+    EXPECT_EQ(menu->translate(english), std::u16string(english.begin(), english.end()));
+}
+
 TEST_F(PossessionsTest, ItemsNotOwnedStayInert)
 {
     quarn::graphics::Texture* empty = addPicture("textures.menu.possessions.icons.gogglesempty");
