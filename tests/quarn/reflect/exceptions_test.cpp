@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/reflect/constructornotfoundexception.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/containerelementnotfoundexception.h"
@@ -121,6 +122,44 @@ TEST(ReflectionFailures, ExactMessages)
     };
     for (const Failure& failure : failures)
         EXPECT_EQ(messageOf(failure.raise), failure.message) << failure.what;
+}
+
+// The function the first frame of a thrown exception names.
+std::string throwerOf(const std::function<void()>& raise)
+{
+    try {
+        raise();
+    } catch (const quarn::core::Exception& e) {
+        if (e.getStackTrace() == nullptr || e.getStackTrace()->getFrames().empty())
+            return "(no frame)";
+        return e.getStackTrace()->getFrames().front().description;
+    }
+    return "(nothing thrown)";
+}
+
+TEST(ReflectionFailures, ThrowersAreNamedWithTheirQualifiedFunction)
+{
+    reflectFixture();
+    Circle circle;
+    Value named(&circle);
+    Circle* none = nullptr;
+    Value nullCircle(none);
+    Property container("children", typeOf<int>());
+    container.annotationSet().getOrAddContainerAnnotation();
+    const struct
+    {
+        std::function<void()> raise;
+        const char* function;
+    } throwers[] = {
+        {[] { Value().conversion(TypeInfoPtr::of<int>()); }, "quarn::reflect::Value::conversion"},
+        {[] { Value().convert(TypeInfoPtr::of<int>()); }, "quarn::reflect::Value::convert"},
+        {[] { Value().fromString("1"); }, "quarn::reflect::Value::getReader"},
+        {[&] { container.getValue(named); }, "quarn::reflect::Property::getValue"},
+        {[&] { container.setValue(named, Value(1)); }, "quarn::reflect::Property::setValue"},
+        {[&] { nullCircle.getReference<Circle>(); }, "quarn::reflect::detail::throwTypedNullPointerException"},
+    };
+    for (const auto& thrower : throwers)
+        EXPECT_EQ(thrower.function, throwerOf(thrower.raise));
 }
 
 TEST(ReflectionFailures, WhatAddsTheThrowLocation)

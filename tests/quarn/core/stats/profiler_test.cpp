@@ -1,3 +1,4 @@
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/io/binaryioexception.h"
 #include "quarn/core/stats/cpuclock.h"
@@ -152,6 +153,8 @@ TEST_F(ProfilerTest, TableGoesToAFileAndAMissingDirectoryThrows)
     } catch (const quarn::io::IOException& failure) {
         EXPECT_NE(dynamic_cast<const quarn::io::FileWriteException*>(&failure), nullptr);
         EXPECT_EQ(failure.getMessage(), "Error writing to file (in '" + missing + "')");
+        EXPECT_EQ(failure.getStackTrace()->getFrames().front().description,
+                  "quarn::core::Profiler::outputStatisticsToFile");
     }
 }
 
