@@ -81,6 +81,20 @@ TEST_F(ProfilerTest, ThreeFramesOfTenMillisecondsGiveTheExactTable)
               table());
 }
 
+// A handler written through twice starts both of its tables afresh, so the
+// overall block does not count the first output again.
+TEST_F(ProfilerTest, AHandlerUsedTwiceWritesTheSameTableTwice)
+{
+    for (int i = 0; i < 3; ++i)
+        frame(10 * MS);
+    std::ostringstream out;
+    quarn::core::TextProfilerOutputHandler handler(out);
+    profiler.outputStatistics(handler);
+    const std::string once = out.str();
+    profiler.outputStatistics(handler);
+    EXPECT_EQ(once + once, out.str());
+}
+
 TEST_F(ProfilerTest, NestedSectionsShareTheFrame)
 {
     // Disabling between the brackets leaves the first "Main loop" entered, so
