@@ -53,6 +53,22 @@ struct NoDefault
     explicit NoDefault(int) {}
 };
 
+// A named circle, a null circle pointer and a container property to raise
+// failures with.
+struct Owners
+{
+    Owners()
+    {
+        circle.setName("door");
+        container.annotationSet().getOrAddContainerAnnotation();
+    }
+
+    Circle circle;
+    Value named{&circle};
+    Value nullCircle{static_cast<Circle*>(nullptr)};
+    Property container{"children", typeOf<int>()};
+};
+
 TEST(ReflectionFailures, ExactMessages)
 {
     reflectFixture();
@@ -62,15 +78,12 @@ TEST(ReflectionFailures, ExactMessages)
         Reflector<Abstract>("quarn::reflecttest::Abstract");
         Reflector<NoDefault>("quarn::reflecttest::NoDefault").constructor<int>();
     }
-    Circle circle;
-    circle.setName("door");
-    Value named(&circle);
+    Owners owners;
+    Value& named = owners.named;
+    Value& nullCircle = owners.nullCircle;
+    Property& container = owners.container;
     Point point;
     Value unnamed(&point);
-    Circle* none = nullptr;
-    Value nullCircle(none);
-    Property container("children", typeOf<int>());
-    container.annotationSet().getOrAddContainerAnnotation();
     Property bare("bare", typeOf<int>());
     Type* circleType = typeOf<Circle>();
 
@@ -140,12 +153,10 @@ std::string throwerOf(const std::function<void()>& raise)
 TEST(ReflectionFailures, ThrowersAreNamedWithTheirQualifiedFunction)
 {
     reflectFixture();
-    Circle circle;
-    Value named(&circle);
-    Circle* none = nullptr;
-    Value nullCircle(none);
-    Property container("children", typeOf<int>());
-    container.annotationSet().getOrAddContainerAnnotation();
+    Owners owners;
+    Value& named = owners.named;
+    Value& nullCircle = owners.nullCircle;
+    Property& container = owners.container;
     const struct
     {
         std::function<void()> raise;
