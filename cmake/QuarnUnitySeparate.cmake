@@ -18,6 +18,7 @@ set(QUARN_UNITY_SEPARATE
   quarn/opengl/openglpixelbuffer.cpp
   tests/quarn/ai/fuzzy/fuzzy_test.cpp
   tests/quarn/assets/assetquery_test.cpp
+  tests/quarn/core/timer_test.cpp
   tests/quarn/graphics/pixelformat_test.cpp
   tests/quarn/input/messagebindings_test.cpp
   tests/quarn/modules/mesh/trianglestripper_test.cpp

@@ -70,7 +70,7 @@ void askPlatform(const Assertion& assertion)
 
 void defaultErrorHandler(const Assertion& assertion)
 {
-    throw Exception(assertion.toString(), QUARN_FILE, __LINE__, "quarn::core::debug::defaultErrorHandler");
+    throw Exception(assertion.toString(), QUARN_SOURCE_POSITION);
 }
 
 void fatalHandler(const Assertion& assertion)

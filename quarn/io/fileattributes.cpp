@@ -17,7 +17,7 @@ struct stat statOrThrow(const std::string& path, const char* function, int line)
 {
     struct stat status;
     if (::stat(FilePath::toNative(path).c_str(), &status) != 0)
-        throw quarn::posix::SystemException("stat() failed for path '" + path + "'", __FILE__, line, function);
+        throw quarn::posix::SystemException("stat() failed for path '" + path + "'", QUARN_FILE, line, function);
     return status;
 }
 
@@ -34,15 +34,23 @@ bool isDirectory(const std::string& path)
     return S_ISDIR(statOrThrow(path, QUARN_FUNCTION, __LINE__).st_mode);
 }
 
+namespace {
+
+std::uint64_t sizeOf(const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) ? 0 : static_cast<std::uint64_t>(status.st_size);
+}
+
+} // namespace
+
 std::uint32_t getFilesize(const std::string& path)
 {
-    return static_cast<std::uint32_t>(getFilesize64(path) & 0xFFFFFFFFu);
+    return static_cast<std::uint32_t>(sizeOf(statOrThrow(path, QUARN_FUNCTION, __LINE__)) & 0xFFFFFFFFu);
 }
 
 std::uint64_t getFilesize64(const std::string& path)
 {
-    struct stat status = statOrThrow(path, QUARN_FUNCTION, __LINE__);
-    return S_ISDIR(status.st_mode) ? 0 : static_cast<std::uint64_t>(status.st_size);
+    return sizeOf(statOrThrow(path, QUARN_FUNCTION, __LINE__));
 }
 
 std::uint64_t getModificationTime(const std::string& path)

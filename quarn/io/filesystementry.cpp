@@ -25,7 +25,7 @@ void createParentDirectory(const std::string& path, const char* function, int li
     if (!exists(parent))
         Directory(parent).create();
     else if (!isDirectory(parent))
-        throw IOException("A file was used as a target directory!", FilePath::toNative(path), __FILE__, line,
+        throw IOException("A file was used as a target directory!", FilePath::toNative(path), QUARN_FILE, line,
                           function);
 }
 

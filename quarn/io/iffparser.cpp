@@ -40,15 +40,15 @@ bool IFFParser::parse(std::istream& stream)
     bool descend = true;
     if (!handleChunk(stream, formType, size - 4, 0, descend))
         return false;
-    return descend ? walk(stream, size - 4, formType, 1) : true;
+    return descend ? parseSubChunks(stream, size - 4, formType, 1) : true;
 }
 
 bool IFFParser::parseSubChunks(std::istream& stream, std::uint32_t size, std::uint32_t parentId)
 {
-    return walk(stream, size, parentId, 1);
+    return parseSubChunks(stream, size, parentId, 1);
 }
 
-bool IFFParser::walk(std::istream& stream, std::uint32_t size, std::uint32_t parentId, int depth)
+bool IFFParser::parseSubChunks(std::istream& stream, std::uint32_t size, std::uint32_t parentId, int depth)
 {
     if (stream.fail() || stream.bad())
         return true;
@@ -75,7 +75,7 @@ bool IFFParser::walk(std::istream& stream, std::uint32_t size, std::uint32_t par
             throw IOException("IFF parser read beyond end of chunk", std::string(), QUARN_SOURCE_POSITION);
         if (descend) {
             stream.seekg(body);
-            if (!walk(stream, chunkSize, id, depth + 1))
+            if (!parseSubChunks(stream, chunkSize, id, depth + 1))
                 return false;
         }
         if (next >= end)

@@ -39,7 +39,7 @@ protected:
 
 private:
     std::uint32_t readSize(std::istream& stream) const;
-    bool walk(std::istream& stream, std::uint32_t size, std::uint32_t parentId, int depth);
+    bool parseSubChunks(std::istream& stream, std::uint32_t size, std::uint32_t parentId, int depth);
 
     bool m_msbFirst = false;
 };

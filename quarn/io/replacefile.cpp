@@ -27,7 +27,7 @@ constexpr const char* FUNCTION = "quarn::io::replaceFile";
 
 [[noreturn]] void fail(const std::string& path, int error)
 {
-    throw FileReplaceException(path, std::strerror(error), __FILE__, __LINE__, FUNCTION);
+    throw FileReplaceException(path, std::strerror(error), QUARN_FILE, __LINE__, FUNCTION);
 }
 
 std::string folderOf(const std::string& path)

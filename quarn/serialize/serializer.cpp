@@ -132,7 +132,7 @@ Value Serializer::loadFromAsset(const quarn::assets::Asset& asset)
         return loadFromStream(in);
     } catch (quarn::io::IOException& error) {
         error.setFileName(asset.getDescription().getName());
-        error.setThrowLocation("quarn::serialize::Serializer::loadFromAsset", QUARN_FILE, __LINE__);
+        error.setThrowLocation(QUARN_FUNCTION, QUARN_FILE, __LINE__);
         throw;
     }
 }

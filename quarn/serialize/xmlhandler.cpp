@@ -50,7 +50,7 @@ void XMLHandler::ElementHandler::storeHandler(ElementHandler* handler, const std
         slot.reset(handler);
 }
 
-bool XMLHandler::acceptsDocument(const XMLDocument& document)
+bool XMLHandler::acceptDocument(const XMLDocument& document)
 {
     return firstChildElement(document) != nullptr;
 }
@@ -62,7 +62,7 @@ void XMLHandler::parse(std::istream& in)
     if (!document->parse(in))
         throw InvalidDocumentException(document->getName());
     const XMLElement* root = firstChildElement(*document);
-    if (!acceptsDocument(*document) || !root)
+    if (!acceptDocument(*document) || !root)
         throw InvalidDocumentException(document->getName());
     beginDocument();
     ElementHandler::Handlers& handlers = m_root.getHandlers();

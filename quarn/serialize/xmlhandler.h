@@ -120,7 +120,7 @@ public:
 
 protected:
     // By default a document is accepted when its first child is an element.
-    virtual bool acceptsDocument(const XMLDocument& document);
+    virtual bool acceptDocument(const XMLDocument& document);
     virtual void beginDocument() {}
     virtual void endDocument() {}
 

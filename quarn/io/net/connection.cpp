@@ -109,9 +109,9 @@ int Connection::acceptDatagram(const IPAddress& from, const std::uint8_t* datagr
 {
     if (!isAcceptable(datagram, size))
         return 0;
-    // Only a listening server adopts a new sender; an idle or failed one
-    // hears nobody.
-    if (m_mode == MODE_SERVER && m_state == STATE_LISTENING) {
+    // A server without a client adopts the first sender, also after its
+    // earlier client timed out.
+    if (m_mode == MODE_SERVER && m_state != STATE_CONNECTED) {
         QUARN_LOG(LOG_TRACE) << "Server accepted connection from client " << from << std::endl;
         m_state = STATE_CONNECTED;
         m_remote = from;

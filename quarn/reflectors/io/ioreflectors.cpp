@@ -58,7 +58,11 @@ void reflectIo()
     reflectZIPArchive();
     reflectFilePath();
     reflectModuleRegistry();
-    reflectNet();
+    reflectIPAddress();
+    reflectSocket();
+    reflectConnection();
+    reflectPeer();
+    reflectReliableConnection();
 }
 
 } // namespace quarn::ioreflectors

@@ -7,7 +7,11 @@ void reflectQuarnArchive();
 void reflectZIPArchive();
 void reflectFilePath();
 void reflectModuleRegistry();
-void reflectNet();
+void reflectIPAddress();
+void reflectSocket();
+void reflectConnection();
+void reflectPeer();
+void reflectReliableConnection();
 // The module's registrations in their order, for the start-up list.
 void reflectIo();
 

@@ -32,7 +32,7 @@ void listenPeer(Peer& peer, unsigned port)
 
 } // namespace
 
-void reflectNet()
+void reflectIPAddress()
 {
     Reflector<IPAddress>("quarn::io::net::IPAddress")
         .constructor<>()
@@ -40,6 +40,10 @@ void reflectNet()
         .constructor<const std::string&>({"addr"})
         .property("address", &IPAddress::getAddress, &IPAddress::setAddress)
         .property("port", &IPAddress::getPort, &IPAddress::setPort);
+}
+
+void reflectSocket()
+{
     Reflector<Socket>("quarn::io::net::Socket")
         .constructor<>()
         .method("open", &openSocket)
@@ -47,6 +51,10 @@ void reflectNet()
         .method("isOpen", &Socket::isOpen)
         .method("initSockets", &Socket::initSockets)
         .method("shutdownSockets", &Socket::shutdownSockets);
+}
+
+void reflectConnection()
+{
     // Counted, so that scripts hold connections and peers by reference
     // like everything else that runs in the frame loop.
     Reflector<Connection>("quarn::io::net::Connection")
@@ -59,6 +67,10 @@ void reflectNet()
         .method("connect", &Connection::connect)
         .method("sendPacket", &Connection::sendPacket)
         .method("receivePacket", &Connection::receivePacket);
+}
+
+void reflectPeer()
+{
     Reflector<Peer>("quarn::io::net::Peer")
         .base<quarn::core::Updateable>()
         .base<quarn::core::RefCounted>()
@@ -67,10 +79,13 @@ void reflectNet()
         .method("listen", &listenPeer)
         .method("connectTo", &Peer::connectTo)
         .property("localAddress", &Peer::getLocalAddress, &Peer::setLocalAddress);
+}
+
+void reflectReliableConnection()
+{
     Reflector<ReliableConnection>("quarn::io::net::ReliableConnection")
         .base<Connection>()
-        .constructor<>()
-        .constructor<std::uint32_t, double>({"protocol", "timeout"});
+        .constructor<>();
 }
 
 } // namespace quarn::ioreflectors

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/io/directory.h"
 #include "quarn/io/file.h"
@@ -96,8 +98,27 @@ TEST_F(FileSystemTest, AttributesAndFindingEntries)
     EXPECT_FALSE(exists(path("data")));
     EXPECT_EQ(5u, getFilesize(path("Data/Level.MA")));
     EXPECT_EQ(0u, getFilesize(path("Data")));
-    EXPECT_THROW(isDirectory(path("none")), quarn::core::Exception);
-    EXPECT_THROW(getModificationTime(path("none")), quarn::core::Exception);
+    // A failing attribute read names its own function and this code's file.
+    const std::string none = path("none");
+    const struct
+    {
+        std::function<void()> read;
+        const char* function;
+    } reads[] = {
+        {[&] { isDirectory(none); }, "quarn::io::isDirectory"},
+        {[&] { getFilesize(none); }, "quarn::io::getFilesize"},
+        {[&] { getModificationTime(none); }, "quarn::io::getModificationTime"},
+    };
+    for (const auto& read : reads) {
+        try {
+            read.read();
+            ADD_FAILURE() << read.function << ": no exception";
+        } catch (const quarn::core::Exception& e) {
+            const auto& frame = e.getStackTrace()->getFrames().front();
+            EXPECT_EQ(read.function, frame.description);
+            EXPECT_EQ("quarn/io/fileattributes", frame.file);
+        }
+    }
 
     Directory data(path("Data"));
     FileInfo found;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/io/binaryioexception.h"
 
 namespace {
@@ -156,6 +157,22 @@ TEST(IFFParser, MalformedFilesAreContentErrors)
     RecordingParser truncated;
     std::istringstream cutStream("RIFF" + u32le(100) + cut);
     EXPECT_THROW(truncated.parse(cutStream), quarn::io::FileReadException);
+}
+
+// A body cut short inside a form that claims more: seeking to the next chunk
+// fails, and the failure names the walk of the sub-chunks.
+TEST(IFFParser, FailedSeekToTheNextChunkNamesTheWalk)
+{
+    std::string body = "TEST" + std::string("data") + u32le(10) + "xy";
+    RecordingParser parser;
+    std::istringstream stream("RIFF" + u32le(100) + body);
+    try {
+        parser.parse(stream);
+        ADD_FAILURE() << "no exception";
+    } catch (const quarn::io::FileReadException& e) {
+        EXPECT_EQ("quarn::io::IFFParser::parseSubChunks", e.getStackTrace()->getFrames().front().description);
+        EXPECT_EQ("quarn/io/iffparser", e.getStackTrace()->getFrames().front().file);
+    }
 }
 
 } // namespace

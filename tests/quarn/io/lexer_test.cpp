@@ -1,3 +1,4 @@
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/io/lexer.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,12 @@ TEST(Lexer, LinesIdentifiersAndCharacters)
     EXPECT_EQ(-1, tokens[6].type); // a 0xFF byte reads as the end of the script
     for (int i = 0; i < 6; ++i)
         lexer.eatToken();
-    EXPECT_THROW(lexer.eatToken(), quarn::io::FileReadException);
+    try {
+        lexer.eatToken();
+        ADD_FAILURE() << "no exception";
+    } catch (const quarn::io::FileReadException& e) {
+        EXPECT_EQ("quarn::io::Lexer::eatToken", e.getStackTrace()->getFrames().front().description);
+    }
 }
 
 TEST(Lexer, ConsumingOperations)

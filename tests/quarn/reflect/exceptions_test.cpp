@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/reflect/constructornotfoundexception.h"
 #include "quarn/reflect/containerannotation.h"
 #include "quarn/reflect/containerelementnotfoundexception.h"
@@ -52,6 +53,22 @@ struct NoDefault
     explicit NoDefault(int) {}
 };
 
+// A named circle, a null circle pointer and a container property to raise
+// failures with.
+struct Owners
+{
+    Owners()
+    {
+        circle.setName("door");
+        container.annotationSet().getOrAddContainerAnnotation();
+    }
+
+    Circle circle;
+    Value named{&circle};
+    Value nullCircle{static_cast<Circle*>(nullptr)};
+    Property container{"children", typeOf<int>()};
+};
+
 TEST(ReflectionFailures, ExactMessages)
 {
     reflectFixture();
@@ -61,15 +78,12 @@ TEST(ReflectionFailures, ExactMessages)
         Reflector<Abstract>("quarn::reflecttest::Abstract");
         Reflector<NoDefault>("quarn::reflecttest::NoDefault").constructor<int>();
     }
-    Circle circle;
-    circle.setName("door");
-    Value named(&circle);
+    Owners owners;
+    Value& named = owners.named;
+    Value& nullCircle = owners.nullCircle;
+    Property& container = owners.container;
     Point point;
     Value unnamed(&point);
-    Circle* none = nullptr;
-    Value nullCircle(none);
-    Property container("children", typeOf<int>());
-    container.annotationSet().getOrAddContainerAnnotation();
     Property bare("bare", typeOf<int>());
     Type* circleType = typeOf<Circle>();
 
@@ -121,6 +135,42 @@ TEST(ReflectionFailures, ExactMessages)
     };
     for (const Failure& failure : failures)
         EXPECT_EQ(messageOf(failure.raise), failure.message) << failure.what;
+}
+
+// The function the first frame of a thrown exception names.
+std::string throwerOf(const std::function<void()>& raise)
+{
+    try {
+        raise();
+    } catch (const quarn::core::Exception& e) {
+        if (e.getStackTrace() == nullptr || e.getStackTrace()->getFrames().empty())
+            return "(no frame)";
+        return e.getStackTrace()->getFrames().front().description;
+    }
+    return "(nothing thrown)";
+}
+
+TEST(ReflectionFailures, ThrowersAreNamedWithTheirQualifiedFunction)
+{
+    reflectFixture();
+    Owners owners;
+    Value& named = owners.named;
+    Value& nullCircle = owners.nullCircle;
+    Property& container = owners.container;
+    const struct
+    {
+        std::function<void()> raise;
+        const char* function;
+    } throwers[] = {
+        {[] { Value().conversion(TypeInfoPtr::of<int>()); }, "quarn::reflect::Value::conversion"},
+        {[] { Value().convert(TypeInfoPtr::of<int>()); }, "quarn::reflect::Value::convert"},
+        {[] { Value().fromString("1"); }, "quarn::reflect::Value::getReader"},
+        {[&] { container.getValue(named); }, "quarn::reflect::Property::getValue"},
+        {[&] { container.setValue(named, Value(1)); }, "quarn::reflect::Property::setValue"},
+        {[&] { nullCircle.getReference<Circle>(); }, "quarn::reflect::detail::throwTypedNullPointerException"},
+    };
+    for (const auto& thrower : throwers)
+        EXPECT_EQ(thrower.function, throwerOf(thrower.raise));
 }
 
 TEST(ReflectionFailures, WhatAddsTheThrowLocation)

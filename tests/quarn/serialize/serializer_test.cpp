@@ -8,6 +8,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "quarn/assets/asset.h"
+#include "quarn/assets/assetdescription.h"
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/identifier.h"
 #include "quarn/io/binaryioexception.h"
 #include "quarn/serialize/binaryloadtoken.h"
@@ -216,6 +219,25 @@ TEST_F(SerializerTest, ATypeCheckRefusesTypesBeforeTheyAreMade)
         EXPECT_NE(std::find(asked.begin(), asked.end(), "quarn::serializetest::Mesh"), asked.end());
     }
     breakCycles(root.get());
+}
+
+// A failed load from an asset names the asset as the file and the asset load
+// as the place it was thrown from.
+TEST_F(SerializerTest, AFailedAssetLoadNamesTheAssetAndItsLoad)
+{
+    quarn::assets::AssetDescription description;
+    description.setName("levels/cave.quarn");
+    // The asset owns the stream it is given.
+    quarn::assets::AssetRefPtr asset(new quarn::assets::Asset(nullptr, &description, new std::stringbuf("hello")));
+    try {
+        Serializer::loadFromAsset(*asset);
+        ADD_FAILURE() << "no exception";
+    } catch (const quarn::io::IOException& e) {
+        EXPECT_EQ("levels/cave.quarn", e.getFileName());
+        const auto& frame = e.getStackTrace()->getFrames().front();
+        EXPECT_EQ("quarn::serialize::Serializer::loadFromAsset", frame.description);
+        EXPECT_EQ("quarn/serialize/serializer", frame.file);
+    }
 }
 
 TEST_F(SerializerTest, CloneDeepCopiesEveryObject)

@@ -35,7 +35,7 @@ private:
 class RefusingHandler : public XMLHandler
 {
 protected:
-    bool acceptsDocument(const quarn::io::XMLDocument&) override { return false; }
+    bool acceptDocument(const quarn::io::XMLDocument&) override { return false; }
 };
 
 void parse(XMLHandler& handler, const std::string& text)

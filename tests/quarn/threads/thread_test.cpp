@@ -1,5 +1,7 @@
 #include "quarn/threads/thread.h"
 
+#include "quarn/core/debug/stacktrace.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
@@ -80,12 +82,14 @@ TEST(Thread, JoinRethrowsTheTextOfAFailedRunOnce)
     // nothing else that could block, so its first futex wait is the join.
     std::atomic<pid_t> joinerId{0};
     std::optional<std::string> reported;
+    std::string thrower;
     std::thread joiner([&] {
         joinerId = gettid();
         try {
             thread.join();
         } catch (const quarn::core::Exception& error) {
             reported = error.getMessage();
+            thrower = error.getStackTrace()->getFrames().front().description;
         }
     });
     while (joinerId == 0 || !blockedInFutex(joinerId))
@@ -93,6 +97,7 @@ TEST(Thread, JoinRethrowsTheTextOfAFailedRunOnce)
     gate.leave.signal();
     joiner.join();
     EXPECT_EQ("gate failed", reported.value_or("<no failure reported>"));
+    EXPECT_EQ("quarn::threads::Thread::join", thrower);
     thread.join(); // the failure is gone with the first report
 }
 

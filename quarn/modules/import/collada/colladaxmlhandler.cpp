@@ -34,7 +34,7 @@ ColladaXMLHandler::ColladaXMLHandler(quarn::objects::Node& target)
 
 ColladaXMLHandler::~ColladaXMLHandler() = default;
 
-bool ColladaXMLHandler::acceptsDocument(const quarn::io::XMLDocument& document)
+bool ColladaXMLHandler::acceptDocument(const quarn::io::XMLDocument& document)
 {
     quarn::io::XMLElementRefPtr root = document.getRootElement();
     if (!root || root->getName() != "COLLADA")

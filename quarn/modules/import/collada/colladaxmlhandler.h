@@ -58,7 +58,7 @@ public:
 
 protected:
     // Only a COLLADA root with content.
-    bool acceptsDocument(const quarn::io::XMLDocument& document) override;
+    bool acceptDocument(const quarn::io::XMLDocument& document) override;
 
 private:
     // Declared before the handler tree, whose handlers point into them.

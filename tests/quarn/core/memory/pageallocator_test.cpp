@@ -1,3 +1,4 @@
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/memory/pageallocator.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ TEST(PageAllocator, ReportsSizeOnlyForNull)
         ADD_FAILURE() << "no exception";
     } catch (const quarn::core::Exception& e) {
         EXPECT_EQ(e.getMessage(), "getAllocatedSize() not supported by PageAllocator!");
+        EXPECT_EQ(e.getStackTrace()->getFrames().front().description,
+                  "quarn::core::memory::PageAllocator::getAllocatedSize");
     }
     allocator.free(block);
 }

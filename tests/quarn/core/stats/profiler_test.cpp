@@ -1,3 +1,4 @@
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/io/binaryioexception.h"
 #include "quarn/core/stats/cpuclock.h"
@@ -80,6 +81,20 @@ TEST_F(ProfilerTest, ThreeFramesOfTenMillisecondsGiveTheExactTable)
               table());
 }
 
+// A handler written through twice starts both of its tables afresh, so the
+// overall block does not count the first output again.
+TEST_F(ProfilerTest, AHandlerUsedTwiceWritesTheSameTableTwice)
+{
+    for (int i = 0; i < 3; ++i)
+        frame(10 * MS);
+    std::ostringstream out;
+    quarn::core::TextProfilerOutputHandler handler(out);
+    profiler.outputStatistics(handler);
+    const std::string once = out.str();
+    profiler.outputStatistics(handler);
+    EXPECT_EQ(once + once, out.str());
+}
+
 TEST_F(ProfilerTest, NestedSectionsShareTheFrame)
 {
     // Disabling between the brackets leaves the first "Main loop" entered, so
@@ -152,6 +167,8 @@ TEST_F(ProfilerTest, TableGoesToAFileAndAMissingDirectoryThrows)
     } catch (const quarn::io::IOException& failure) {
         EXPECT_NE(dynamic_cast<const quarn::io::FileWriteException*>(&failure), nullptr);
         EXPECT_EQ(failure.getMessage(), "Error writing to file (in '" + missing + "')");
+        EXPECT_EQ(failure.getStackTrace()->getFrames().front().description,
+                  "quarn::core::Profiler::outputStatisticsToFile");
     }
 }
 

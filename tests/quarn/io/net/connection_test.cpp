@@ -205,9 +205,12 @@ TEST_F(ConnectionTest, TimeOutsFailAClientAndDisconnectAServer)
     EXPECT_EQ(server.getState(), Connection::STATE_CONNECTED);
     server.update(0.0, 2.0);
     EXPECT_EQ(server.getState(), Connection::STATE_IDLE);
-    // An idle server adopts nobody until it listens again.
-    other.sendPacket(Packet("y", 1));
-    EXPECT_EQ(receive(server, packet), 0);
+    // A server whose client timed out adopts the next sender.
+    client.connect(IPAddress::loopback(server.getSocket()->getPort()));
+    client.sendPacket(Packet("yz", 2));
+    EXPECT_EQ(receive(server, packet), 2);
+    EXPECT_EQ(server.getState(), Connection::STATE_CONNECTED);
+    EXPECT_EQ(server.getRemote(), IPAddress::loopback(client.getSocket()->getPort()));
 }
 
 TEST(ConnectionSendTest, AClientWithoutServerAddressRefusesToSend)

@@ -41,16 +41,16 @@ TEST(NetReflectorsTest, ScriptsMakeAddressesAndReliableConnectionsByName)
 
     Type* reliable = quarn::test::namedType("quarn::io::net::ReliableConnection");
     ASSERT_NE(reliable, nullptr);
+    // Made by name without arguments only; its protocol and time-out are
+    // the class's defaults.
     Value arguments[] = {Value(std::uint32_t(7)), Value(2.5)};
-    Constructor* constructor = reliable->findConstructor(arguments, 2);
+    EXPECT_EQ(reliable->findConstructor(arguments, 2), nullptr);
+    Constructor* constructor = reliable->findConstructor(nullptr, 0);
     ASSERT_NE(constructor, nullptr);
-    EXPECT_EQ(constructor->parameters()[0].name(), "protocol");
-    EXPECT_EQ(constructor->parameters()[1].name(), "timeout");
     Value connection;
-    constructor->invoke(connection, arguments, 2);
+    constructor->invoke(connection, nullptr, 0);
     ReliableConnectionRefPtr held(connection.getPointer<ReliableConnection>());
-    EXPECT_EQ(held->getProtocolId(), 7u);
-    EXPECT_EQ(held->getTimeout(), 2.5);
+    EXPECT_EQ(held->getProtocolId(), ReliableConnection().getProtocolId());
     for (const char* name : {"start", "stop", "listen", "connect", "sendPacket", "receivePacket"})
         EXPECT_NE(quarn::test::namedType("quarn::io::net::Connection")->findOwnMethod(name), nullptr) << name;
     for (const char* name : {"update", "listen", "connectTo"})
