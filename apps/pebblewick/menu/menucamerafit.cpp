@@ -2,6 +2,7 @@
 
 #include "quarn/graphics/display.h"
 #include "quarn/objects/camera.h"
+#include "quarn/render/renderer.h"
 
 namespace quarn::pebblewick {
 
@@ -11,10 +12,11 @@ MenuCameraFit::~MenuCameraFit()
         quarn::graphics::Display::forgetListener(this);
 }
 
-void MenuCameraFit::attach(quarn::objects::Camera* camera, float layoutHeight)
+void MenuCameraFit::attach(quarn::objects::Camera* camera, float layoutHeight, quarn::render::Renderer* renderer)
 {
     detach();
     m_camera = camera;
+    m_renderer = renderer;
     m_layoutHeight = layoutHeight;
     if (!camera || layoutHeight <= 0.0f || !quarn::graphics::Display::displayCreated())
         return;
@@ -30,12 +32,16 @@ void MenuCameraFit::detach()
         quarn::graphics::Display::instance().removeListener(this);
     m_listening = false;
     m_camera = nullptr;
+    m_renderer = nullptr;
 }
 
 void MenuCameraFit::resized(std::uint32_t width, std::uint32_t height)
 {
-    if (m_camera && width > 0 && height > 0)
-        fit(*m_camera, m_layoutHeight, float(width), float(height));
+    if (!m_camera || width == 0 || height == 0)
+        return;
+    fit(*m_camera, m_layoutHeight, float(width), float(height));
+    if (m_renderer)
+        m_renderer->setViewport(quarn::graphics::Viewport(0, 0, int(width), int(height)));
 }
 
 void MenuCameraFit::fit(quarn::objects::Camera& camera, float layoutHeight, float width, float height)

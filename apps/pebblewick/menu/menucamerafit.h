@@ -7,6 +7,9 @@
 namespace quarn::objects {
 class Camera;
 }
+namespace quarn::render {
+class Renderer;
+}
 
 namespace quarn::pebblewick {
 
@@ -19,8 +22,9 @@ class MenuCameraFit : public quarn::graphics::DisplayListener
 public:
     ~MenuCameraFit() override;
 
-    // Fits the camera now and follows the display's later sizes.
-    void attach(quarn::objects::Camera* camera, float layoutHeight);
+    // Fits the camera now and follows the display's later sizes; the
+    // renderer, when given, draws into the whole new window.
+    void attach(quarn::objects::Camera* camera, float layoutHeight, quarn::render::Renderer* renderer);
     void detach();
 
     void resized(std::uint32_t width, std::uint32_t height) override;
@@ -31,6 +35,7 @@ public:
 
 private:
     quarn::objects::Camera* m_camera = nullptr;
+    quarn::render::Renderer* m_renderer = nullptr;
     float m_layoutHeight = 0.0f;
     bool m_listening = false;
 };
