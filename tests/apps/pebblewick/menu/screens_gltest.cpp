@@ -19,6 +19,9 @@ namespace {
 
 using Size = std::pair<std::uint32_t, std::uint32_t>;
 
+// The ground of a button under the pointer in the generated pictures.
+constexpr std::array<int, 3> GLOW{255, 214, 102};
+
 std::string sizeName(const testing::TestParamInfo<Size>& info)
 {
     return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
@@ -249,6 +252,13 @@ TEST_P(ResizedScreensTest, ThePauseMenuFitsTheWindowAfterAResize)
         EXPECT_LE(card.right, width + 0.5f) << window->getName();
         EXPECT_TRUE(within(pickAt(rect.centreX(), rect.centreY()), window)) << window->getName();
         EXPECT_GT(inkIn(rect.inset(0.15f)), 0.01) << window->getName();
+    }
+    // Each button lights up where it is seen when the pointer is on it.
+    for (quarn::gui::Window* window : menu->getElements()) {
+        const ScreenRect rect = rectOf(*window);
+        pickAt(rect.centreX(), rect.centreY());
+        frame(2);
+        EXPECT_GT(shareOf(rect.inset(0.3f), GLOW), 0.2) << window->getName() << " is not drawn where it is";
     }
     // Keys still put the pointer on the button they focus.
     menu->setCurrent(1);

@@ -170,6 +170,22 @@ protected:
         return double(ink) / double((x1 - x0) * (y1 - y0));
     }
 
+    // The share of the area's pixels near the colour.
+    double shareOf(const ScreenRect& area, std::array<int, 3> colour) const
+    {
+        const int x0 = std::max(0, int(area.left)), x1 = std::min(shownWidth(), int(area.right));
+        const int y0 = std::max(0, int(area.top)), y1 = std::min(shownHeight(), int(area.bottom));
+        if (x1 <= x0 || y1 <= y0)
+            return 0.0;
+        int near = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::array<int, 3> c = colourAt(x, y);
+                near += std::abs(c[0] - colour[0]) + std::abs(c[1] - colour[1]) + std::abs(c[2] - colour[2]) < 40;
+            }
+        return double(near) / double((x1 - x0) * (y1 - y0));
+    }
+
     // ---- where the windows are ----
     // GUI units per window pixel: 1 unless the menu is shown scaled.
     static float guiToPixels()
