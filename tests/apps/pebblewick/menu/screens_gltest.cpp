@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,14 @@ protected:
         const ScreenRect area{origin.left + x0 * k, origin.top + y0 * k, origin.left + x1 * k, origin.top + y1 * k};
         EXPECT_GT(inkIn(area), 0.01) << what << " is not written";
     }
+    // The pause menu flown in, the screen opened on it and its picture kept.
+    void openOnPauseMenu(const std::function<void(BaseMenu&)>& open, const std::string& name, int frames = 2)
+    {
+        openWithEscape();
+        open(*menu);
+        frame(frames);
+        look(sized(name));
+    }
     std::vector<quarn::gui::Window*> elementsOf(const MenuScreen& screen) const
     {
         return screen.navigable ? screen.navigable->getElements() : std::vector<quarn::gui::Window*>{};
@@ -132,12 +141,9 @@ TEST_P(ScreensTest, TheTitleMenuShowsEveryButtonWholeAndClickable)
 
 TEST_P(ScreensTest, OptionsLabelEveryControlAndShowTheWindowsSize)
 {
-    openWithEscape();
-    menu->options();
-    frame(2);
+    openOnPauseMenu([](BaseMenu& m) { m.options(); }, "options");
     auto* options = menu->getOptionsScreen().as<Options>();
     ASSERT_NE(options, nullptr);
-    look(sized("options"));
     expectReadable({options->getBackButton(), options->getApplyButton(), options->getFullscreenCheckBox(),
                     options->getVSyncCheckBox()},
                    "options");
@@ -166,10 +172,7 @@ TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
     // The bindings a fresh installation shows.
     for (const auto& [name, value] : defaultBindings())
         layer->setValue("controls." + name, value);
-    openWithEscape();
-    menu->controls();
-    frame(2);
-    look(sized("controls"));
+    openOnPauseMenu([](BaseMenu& m) { m.controls(); }, "controls");
     // The binding buttons show the player's keys, which this level's
     // player does not have; the screen's own buttons carry their words.
     std::vector<quarn::gui::Window*> buttons;
@@ -189,10 +192,7 @@ TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
 // these once they are merged.
 TEST_P(ScreensTest, DISABLED_SelectLevelFitsTheWindow)
 {
-    openWithEscape();
-    menu->selectlevel();
-    frame(2);
-    look(sized("selectlevel"));
+    openOnPauseMenu([](BaseMenu& m) { m.selectlevel(); }, "selectlevel");
     expectReadable(elementsOf(menu->getSelectLevelScreen()), "select level");
 }
 
@@ -210,19 +210,13 @@ TEST_P(ScreensTest, DISABLED_PossessionsAreReadableAndClickable)
 // branch of its own: enable the text's check once it is merged.
 TEST_P(ScreensTest, TheCreditsBackButtonCarriesItsWord)
 {
-    openWithEscape();
-    menu->credits();
-    frame(2);
-    look(sized("credits"));
+    openOnPauseMenu([](BaseMenu& m) { m.credits(); }, "credits");
     expectReadable(elementsOf(menu->getTeamScreen()), "credits");
 }
 
 TEST_P(ScreensTest, DISABLED_TheCreditsShowText)
 {
-    openWithEscape();
-    menu->credits();
-    frame(120);
-    look(sized("credits_text"));
+    openOnPauseMenu([](BaseMenu& m) { m.credits(); }, "credits_text", 120);
     expectInk(*menu->getTeamScreen().getWindow(), 200, 200, 1200, 1000, "the credits");
 }
 
