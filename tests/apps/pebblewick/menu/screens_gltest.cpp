@@ -188,15 +188,15 @@ TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
     expectReadable({elementsOf(menu->getGainmentsScreen()).front()}, "achievements");
 }
 
-// Select level and Possessions are mended on their own branches; enable
-// these once they are merged.
+// Select level is mended on a branch of its own: enable this once it is
+// merged.
 TEST_P(ScreensTest, DISABLED_SelectLevelFitsTheWindow)
 {
     openOnPauseMenu([](BaseMenu& m) { m.selectlevel(); }, "selectlevel");
     expectReadable(elementsOf(menu->getSelectLevelScreen()), "select level");
 }
 
-TEST_P(ScreensTest, DISABLED_PossessionsAreReadableAndClickable)
+TEST_P(ScreensTest, PossessionsAreReadableAndClickable)
 {
     openWithEscape();
     menu->possessions();
