@@ -188,9 +188,9 @@ void Options::fillResolutions()
 {
     if (!quarn::graphics::Display::displayCreated())
         return;
-    const quarn::graphics::Display& display = quarn::graphics::Display::instance();
+    quarn::graphics::Display& display = quarn::graphics::Display::instance();
     std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
-    for (const quarn::graphics::DisplayMode& mode : quarn::graphics::Display::instance().getDisplayModes())
+    for (const quarn::graphics::DisplayMode& mode : display.getDisplayModes())
         sizes.emplace_back(mode.width, mode.height);
     // A window the screen does not list as a mode still has its size.
     if (quarn::graphics::Display::isDisplayOpen())
