@@ -429,7 +429,11 @@ int main(int argc, char** argv)
             draw(entry, textures);
         drawAchievementIcons(textures, achievementWords, writer);
         drawScreenPictures(textures, menuWords, writer);
-        drawMenuPictures(textures, menuWords, writer);
+        const std::string menuTable = (assets / "localization" / "menu_languagetable.csv").string();
+        std::map<std::string, LanguageWords> menuLanguages;
+        for (const std::string& language : LanguageWords::languages(menuTable))
+            menuLanguages.emplace(language, LanguageWords(menuTable, language));
+        drawMenuPictures(textures, menuLanguages, writer);
 
         for (const SoundEntry& entry : sounds())
             writeOggVorbis((soundFolder / (entry.file + ".ogg")).string(),

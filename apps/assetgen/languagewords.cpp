@@ -57,9 +57,19 @@ LanguageWords::LanguageWords(const std::string& path, const std::string& languag
                 throw std::runtime_error(path + " has no column \"" + language + "\" after \"en\"");
             continue;
         }
-        if (cells.size() > column)
-            m_words[cells.front()] = cells[column];
+        // A text the language lacks stays English.
+        m_words[cells.front()] = cells.size() > column && !cells[column].empty() ? cells[column] : cells.front();
     }
+}
+
+std::vector<std::string> LanguageWords::languages(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string row;
+    while (std::getline(in, row))
+        if (!row.empty() && row.rfind("//", 0) != 0)
+            return fields(row);
+    throw std::runtime_error(path + " names no languages");
 }
 
 const std::string& LanguageWords::word(const std::string& english) const

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quarn::assetgen {
 
@@ -11,6 +12,9 @@ class LanguageWords
 {
 public:
     LanguageWords(const std::string& path, const std::string& language);
+
+    // The languages the table's first row names, "en" first.
+    static std::vector<std::string> languages(const std::string& path);
 
     // The table's text for the English one; throws when the table lacks
     // it, so that a picture never shows a word the game does not know.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -31,8 +33,7 @@ enum class Look {
     Active,     // a button under the pointer
     Disabled,   // a button that cannot be pressed
     Empty,      // a slot with nothing in it yet
-    Sticker,    // the word alone on a clear ground, over a sticker button
-    StickerOff, // the same, greyed
+    Sticker,    // a clear ground behind a sticker button
     Highlight,  // a glowing frame on a clear ground
     Backdrop,   // a board or panel behind the buttons
     Bubble,     // a speech bubble's ground, written on by the game
@@ -40,6 +41,7 @@ enum class Look {
     Tail,       // the dot trail from a speech bubble to its speaker
     Line,       // a slider's track
     Black,
+    Thumb,      // a thumb at the left edge of a clear ground, holding the map
 };
 
 struct Card
@@ -52,10 +54,10 @@ struct Card
     // The part of the picture the word takes, as fractions of its height.
     float top = 0.0f;
     float bottom = 1.0f;
-    // The part of the picture the card takes, centred at the top; the rest
-    // stays clear.
-    float groundWidth = 1.0f;
-    float groundHeight = 1.0f;
+    // A clear border round the card, as a fraction of each side, and one
+    // more on its left.
+    float margin = 0.0f;
+    float clearLeft = 0.0f;
 };
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -121,7 +123,9 @@ const std::map<std::string, Card> SINGLE_CARDS = {
     {"menu.dialogs.selectyesno", {"Play this level?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
     {"menu.empty", {"", "", 64, 64, Look::Backdrop}},
     {"menu.handleftfingers", {"", "", 128, 128, Look::Knob}},
-    {"menu.handleftthumb", {"", "", 128, 128, Look::Knob}},
+    // As tall as its window is to its width; the thumb keeps clear of the
+    // buttons it lies in front of.
+    {"menu.handleftthumb", {"", "", 128, 256, Look::Thumb}},
     {"menu.mainmenu.menuinactive", {"Menu", "", 512, 256, Look::Backdrop, 0.1f, 0.6f}},
     {"menu.mainmenu.showmenumap", {"Open the menu", "", 512, 256, Look::Inactive}},
     {"menu.markercontrols", {"", "", 256, 32, Look::Highlight}},
@@ -177,23 +181,26 @@ Card describe(const std::string& fullKey)
         card.look = stateOf(method);
         std::tie(card.width, card.height) = mainMenuSize(method);
         card.english = BUTTON_WORDS.at(method);
+        // In the pause menu the Options card lies over the top of Quit's,
+        // and its left end past the screen's edge.
+        if (method == "quit") {
+            card.top = 0.4f;
+            card.bottom = 0.95f;
+        }
+        if (method == "options")
+            card.clearLeft = 0.05f;
     } else if (std::string name = after("menu.common.sticker"); !name.empty()) {
+        // Behind a sticker button, seen round its card: clear, for the
+        // button's own pictures carry its word.
         card.width = card.height = 256;
         card.look = Look::Sticker;
-        if (endsWith(name, "disabled")) {
-            name.resize(name.size() - 8);
-            card.look = Look::StickerOff;
-        }
-        card.english = BUTTON_WORDS.at(name);
     } else if (std::string name = after("menu.common."); !name.empty()) {
-        // A sticker button's ground: its state; the sticker carries the word.
-        // Screens place these buttons with their lower edge past the
-        // window's bottom and close to its right edge: the ground keeps
-        // clear of both.
+        // A sticker button: its state and its word, drawn in front of its
+        // sticker; its clear border may lie past the screen's edge.
         card.width = card.height = 256;
         card.look = stateOf(name);
-        card.groundWidth = 0.94f;
-        card.groundHeight = 0.85f;
+        card.english = BUTTON_WORDS.at(name);
+        card.margin = 0.1875f;
     } else if (std::string name = after("menu.dialogs."); !name.empty()) {
         card.width = card.height = 256;
         card.look = stateOf(name);
@@ -242,10 +249,25 @@ Card describe(const std::string& fullKey)
     return card;
 }
 
-void drawCard(const Card& card, const std::string& text, const TextWriter& writer, const std::string& path)
+Picture paintCard(const Card& card, const std::string& text, const TextWriter& writer)
 {
-    const int w = int(float(card.width) * card.groundWidth);
-    const int h = int(float(card.height) * card.groundHeight);
+    if (card.margin > 0.0f || card.clearLeft > 0.0f) {
+        Card inner = card;
+        const int left = int(float(card.width) * card.clearLeft);
+        const int mx = int(float(card.width) * card.margin);
+        const int my = int(float(card.height) * card.margin);
+        inner.width -= 2 * mx + left;
+        inner.height -= 2 * my;
+        inner.margin = inner.clearLeft = 0.0f;
+        Picture painted = paintCard(inner, text, writer);
+        Picture picture(card.width, card.height, CLEAR);
+        for (int y = 0; y < inner.height; ++y)
+            for (int x = 0; x < inner.width; ++x)
+                picture.at(x + mx + left, y + my) = painted.at(x, y);
+        return picture;
+    }
+    const int w = card.width;
+    const int h = card.height;
     const int edge = std::max(2, std::min(w, h) / 24);
     Picture picture(w, h, PAPER);
     Rgba ink = INK;
@@ -271,9 +293,7 @@ void drawCard(const Card& card, const std::string& text, const TextWriter& write
         ink = ASH_INK;
         break;
     case Look::Sticker:
-    case Look::StickerOff:
         picture = Picture(w, h, CLEAR);
-        ink = card.look == Look::Sticker ? INK : ASH_INK;
         break;
     case Look::Highlight:
         picture = Picture(w, h, CLEAR);
@@ -302,6 +322,15 @@ void drawCard(const Card& card, const std::string& text, const TextWriter& write
     case Look::Black:
         picture = Picture(w, h, {0, 0, 0, 255});
         break;
+    case Look::Thumb: {
+        picture = Picture(w, h, CLEAR);
+        Picture thumb(w / 5, w / 5, CLEAR);
+        thumb.softDisc({240, 180, 120, 255});
+        for (int y = 0; y < thumb.height(); ++y)
+            for (int x = 0; x < thumb.width(); ++x)
+                picture.at(x, y + h / 10) = thumb.at(x, y);
+        break;
+    }
     }
     if (!text.empty()) {
         const int margin = std::max(edge * 3, w / 16);
@@ -309,13 +338,45 @@ void drawCard(const Card& card, const std::string& text, const TextWriter& write
         const int y1 = int(card.bottom * float(h)) - edge;
         writer.write(picture, text, margin, y0, w - margin, y1, std::max(12, (y1 - y0) * 3 / 5), ink);
     }
-    if (w == card.width && h == card.height) {
-        picture.savePng(path);
-        return;
-    }
-    Picture placed(card.width, card.height, CLEAR);
-    placed.paste(picture, (card.width - w) / 2, 0);
-    placed.savePng(path);
+    return picture;
+}
+
+void drawCard(const Card& card, const std::string& text, const TextWriter& writer, const std::string& path)
+{
+    paintCard(card, text, writer).savePng(path);
+}
+
+// The options screen's board: each control's word beside the place the
+// screen puts the control, in menu units of the 2048-unit board.
+void drawOptionsMap(const std::string& path, const LanguageWords& words, const TextWriter& writer)
+{
+    struct Label
+    {
+        const char* english;
+        int x0, y0, x1, y1;
+    };
+    const Label labels[] = {
+        {"Music", 130, 272, 500, 336},      {"Sound", 130, 364, 500, 428},
+        {"Resolution", 250, 516, 620, 580}, {"Fullscreen", 250, 585, 620, 649},
+        {"Vsync", 250, 680, 620, 744},      {"Quality", 250, 783, 640, 847},
+        {"Brightness", 250, 871, 640, 935},
+    };
+    constexpr int SIZE = 1024;
+    constexpr float SCALE = SIZE / 2048.0f;
+    Picture picture(SIZE, SIZE, PAPER);
+    picture.gradient(PAPER, {214, 196, 160, 255});
+    picture.frame(SIZE / 24, {150, 120, 80, 255});
+    for (const Label& label : labels)
+        writer.write(picture, words.word(label.english), int(label.x0 * SCALE), int(label.y0 * SCALE),
+                     int(label.x1 * SCALE), int(label.y1 * SCALE), int((label.y1 - label.y0) * SCALE * 0.7f), INK);
+    picture.savePng(path);
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b)
+{
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -387,27 +448,60 @@ std::string fileForKey(const std::string& key)
     return file + ".png";
 }
 
-void drawMenuPictures(const fs::path& folder, const LanguageWords& words, const TextWriter& writer)
+void drawMenuPictures(const fs::path& folder, const std::map<std::string, LanguageWords>& languages,
+                      const TextWriter& writer)
 {
+    const LanguageWords& english = languages.at("en");
     std::string script = "-- Generated with the pictures it names: the menus' and bubbles' textures.\n"
                          "menutextures = {\n";
+    std::map<std::string, std::string> translated; // the other languages' entries, by language
     for (const std::string& key : menuAndBubbleKeys()) {
-        const std::string path = (folder / fileForKey(key)).string();
+        const std::string file = fileForKey(key);
         if (key == "textures.fenwyr") {
-            drawLogo(path, writer, "Pebblewick", "a Quarn game");
+            drawLogo((folder / file).string(), writer, "Pebblewick", "a Quarn game");
         } else if (key == "textures.menu.team.map") {
             // The credits screen shows the credits the credits stage plays.
             const fs::path script = folder.parent_path().parent_path() / "scripts" / "08credits.lua";
-            drawCreditsPicture(path, readCreditsLines(script.string()), writer);
-        } else if (!drawBoardPicture(key, path, words, writer)) {
+            drawCreditsPicture((folder / file).string(), readCreditsLines(script.string()), writer);
+        } else if (drawBoardPicture(key, (folder / file).string(), english, writer)) {
+            // A board picture of another language is kept where its words differ.
+            for (const auto& [language, words] : languages) {
+                if (language == "en")
+                    continue;
+                const fs::path own = folder / (language + "_" + file);
+                drawBoardPicture(key, own.string(), words, writer);
+                if (sameBytes(own, folder / file)) {
+                    fs::remove(own);
+                    continue;
+                }
+                translated[language] += "        [\"" + key + "\"] = \"" + language + "_" + file + "\",\n";
+            }
+        } else {
             const Card card = describe(key);
             // Signs (ticks and arrows) are no words and stay as they are.
             const bool sign = !card.english.empty() && static_cast<unsigned char>(card.english[0]) >= 0x80;
-            const std::string text = card.english.empty() || sign ? card.english : words.word(card.english);
-            drawCard(card, text + card.extra, writer, path);
+            const bool worded = !card.english.empty() && !sign;
+            const auto draw = [&](const LanguageWords& words, const std::string& path) {
+                if (key == "textures.menu.options.map")
+                    drawOptionsMap(path, words, writer);
+                else
+                    drawCard(card, (worded ? words.word(card.english) : card.english) + card.extra, writer, path);
+            };
+            draw(english, (folder / file).string());
+            for (const auto& [language, words] : languages) {
+                const bool differs = key == "textures.menu.options.map" ||
+                                     (worded && words.word(card.english) != english.word(card.english));
+                if (language == "en" || !differs)
+                    continue;
+                draw(words, (folder / (language + "_" + file)).string());
+                translated[language] += "        [\"" + key + "\"] = \"" + language + "_" + file + "\",\n";
+            }
         }
-        script += "    [\"" + key + "\"] = \"" + fileForKey(key) + "\",\n";
+        script += "    [\"" + key + "\"] = \"" + file + "\",\n";
     }
+    script += "}\n-- The pictures whose words differ in another language, by language.\nmenulanguages = {\n";
+    for (const auto& [language, entries] : translated)
+        script += "    " + language + " = {\n" + entries + "    },\n";
     script += "}\nreturn menutextures\n";
     std::FILE* out = std::fopen((folder / "menutextures.lua").string().c_str(), "wb");
     if (!out)

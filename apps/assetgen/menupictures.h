@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ std::vector<std::string> menuAndBubbleKeys();
 std::string fileForKey(const std::string& key);
 
 // Draws every key's picture, each button and title with its word from the
-// menu language table, and writes the script that lists them.
-void drawMenuPictures(const std::filesystem::path& folder, const LanguageWords& words, const TextWriter& writer);
+// menu language table ("en"), and once more in each other language of the
+// table whose words differ, and writes the script that lists them.
+void drawMenuPictures(const std::filesystem::path& folder, const std::map<std::string, LanguageWords>& languages,
+                      const TextWriter& writer);
 
 // The level screens stretch their 512 wide pictures over a 16:9 area that
 // covers the window: a 5:4 window shows only the middle 70 % of the width,

@@ -51,6 +51,14 @@ local function textureEntries()
     for key, file in pairs(menutextures) do
         entries[key] = file
     end
+    -- Where the game reads its language tables, the pictures speak the
+    -- chosen language too; one without pictures of its own keeps English.
+    local registry = quarn.pebblewick.kernel.Settings.registryMutable()
+    if registry:getValue("game.name") == "episode1" then
+        for key, file in pairs(menulanguages[string.lower(registry:getValue("game.language"))] or {}) do
+            entries[key] = file
+        end
+    end
     return entries
 end
 

@@ -379,7 +379,10 @@ void Level::createPauseOverlay()
     const Scenario::TextNode text =
         m_scenario->createTextNode(translate(m_scenario->getLanguageTable(), "Paused"), "white");
     if (text.node) {
-        text.node->setTranslationXYZ(-text.width * scale * 0.5f, text.lineHeight * scale * 0.5f, 1.0f);
+        // Centred in what the pause menu leaves free: its panel covers the
+        // window's left 949/1536 of the height once it has flown in.
+        const float freeCentre = height * 949.0f / 3072.0f;
+        text.node->setTranslationXYZ(freeCentre - text.width * scale * 0.5f, text.lineHeight * scale * 0.5f, 1.0f);
         veil->addChild(text.node.get());
     }
 

@@ -1,4 +1,5 @@
 #include "apps/pebblewick/menu/basemenu.h"
+#include "apps/pebblewick/renderer/levelrenderpass.h"
 
 #include <cmath>
 #include <vector>
@@ -185,6 +186,8 @@ void BaseMenu::initContent()
     camera->setHeight(height);
     camera->setParallel(true);
     camera->setTranslationXYZ((width + 1.0f) / 2.0f, (1.0f - height) / 2.0f, 500.0f);
+    m_cameraFit.attach(camera, height,
+                       getLevelRenderPass() ? getLevelRenderPass()->getRenderer() : nullptr);
 
     m_panel = createMenuWindow("Menu", "Menu", 1024.0f * s, 2048.0f * s);
     m_panel->setTranslationXYZ(0.0f, -height, 0.0f);
@@ -417,6 +420,7 @@ void BaseMenu::deinit()
 {
     QUARN_LOG(LOG_INFO) << " BaseMenu::deinit()" << std::endl;
     Stage::deinit();
+    m_cameraFit.detach();
     GuiManager& gui = GuiManager::getInstance();
     gui.activate(false, gui.usesInputHandler());
     quarn::input::InputManager::getOrCreateInstance().setRelativeMouse(true);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/pebblewick/localization/languagetable.h"
+#include "apps/pebblewick/menu/menucamerafit.h"
 #include "apps/pebblewick/menu/menuscreen.h"
 #include "apps/pebblewick/menu/menuwindow.h"
 #include "apps/pebblewick/menu/navigable.h"
@@ -164,6 +165,7 @@ protected:
     MenuScreen m_gainmentsScreen;
     quarn::core::RefPtr<MenuInputController> m_inputController;
     bool m_pointerMode = false;
+    MenuCameraFit m_cameraFit;
 };
 
 using BaseMenuRefPtr = quarn::core::RefPtr<BaseMenu>;

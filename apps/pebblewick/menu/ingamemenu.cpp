@@ -116,6 +116,10 @@ void IngameMenu::initContent()
     moveButton(m_controlsButton.get(), 176.1f, -899.1f);
     moveButton(m_optionsButton.get(), 55.3f, -1028.1f);
     moveButton(m_quitButton.get(), 200.0f, -1060.0f);
+    // Options lies over the top of Quit, whose card keeps its word below it.
+    if (m_optionsButton)
+        m_optionsButton->setTranslationXYZ(m_optionsButton->getTranslation().x, m_optionsButton->getTranslation().y,
+                                           2.0f * GuiManager::childZOffset());
 
     m_resumeButton = createMenuButton("Resume", m_panel.get(), "close", 150.0f, -256.0f, 512.0f, 128.0f, true);
     m_restartButton = createMenuButton("Restart", m_panel.get(), "restart", 149.5f, -389.0f, 512.0f, 128.0f, true);

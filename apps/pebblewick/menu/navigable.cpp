@@ -1,10 +1,12 @@
 #include "apps/pebblewick/menu/navigable.h"
 
+#include "quarn/graphics/display.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/modules/gui/guimanager.h"
 #include "quarn/modules/gui/model/windowmodel.h"
 #include "quarn/modules/gui/view/window.h"
+#include "quarn/objects/camera.h"
 
 namespace quarn::pebblewick {
 
@@ -46,6 +48,21 @@ void Navigable::pointerPosition(const quarn::gui::Window& window, int& x, int& y
     y = static_cast<int>(height) / 2 - static_cast<int>(origin.y);
 }
 
+// A menu laid out for another window height is shown scaled by its GUI
+// camera; the pointer goes where the element is seen.
+void Navigable::toScreen(int& x, int& y)
+{
+    const quarn::objects::Camera* camera = quarn::gui::GuiManager::getInstance().getGuiCamera();
+    if (!camera || camera->getHeight() <= 0.0f || !quarn::graphics::Display::displayCreated())
+        return;
+    const float shown = float(quarn::graphics::Display::instance().height());
+    if (shown <= 0.0f || shown == camera->getHeight())
+        return;
+    const float factor = shown / camera->getHeight();
+    x = static_cast<int>(float(x) * factor);
+    y = static_cast<int>(float(y) * factor);
+}
+
 void Navigable::focusCurrent()
 {
     // A negative index counts as past the list too: nothing to show.
@@ -55,6 +72,7 @@ void Navigable::focusCurrent()
     int x = 0;
     int y = 0;
     pointerPosition(*element, x, y);
+    toScreen(x, y);
 
     quarn::input::InputManager& input = quarn::input::InputManager::getOrCreateInstance();
     input.setCursorPosition(x, y);

@@ -39,6 +39,8 @@ public:
     // Where focusCurrent puts the pointer for the window, in client pixels:
     // two thirds across its width, halfway down its height.
     static void pointerPosition(const quarn::gui::Window& window, int& x, int& y);
+    // GUI units to window pixels, for a menu the GUI camera shows scaled.
+    static void toScreen(int& x, int& y);
 
     const std::vector<quarn::gui::Window*>& getElements() const { return m_elements; }
     void setElements(std::vector<quarn::gui::Window*> elements) { m_elements = std::move(elements); }

@@ -188,8 +188,15 @@ void Options::fillResolutions()
 {
     if (!quarn::graphics::Display::displayCreated())
         return;
-    for (const quarn::graphics::DisplayMode& mode : quarn::graphics::Display::instance().getDisplayModes()) {
-        const std::u16string entry = formatResolution(mode.width, mode.height);
+    quarn::graphics::Display& display = quarn::graphics::Display::instance();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+    for (const quarn::graphics::DisplayMode& mode : display.getDisplayModes())
+        sizes.emplace_back(mode.width, mode.height);
+    // A window the screen does not list as a mode still has its size.
+    if (quarn::graphics::Display::isDisplayOpen())
+        sizes.emplace_back(display.width(), display.height());
+    for (const auto& [width, height] : sizes) {
+        const std::u16string entry = formatResolution(width, height);
         const std::vector<std::u16string>& entries = m_resolutionChoice->getEntries();
         if (std::find(entries.begin(), entries.end(), entry) == entries.end())
             m_resolutionChoice->addChoice(entry);
@@ -233,7 +240,15 @@ quarn::gui::CheckBoxRefPtr Options::addCheckBox(const std::string& name, float y
 void Options::updateFromSettings(kernel::Settings& settings)
 {
     const quarn::graphics::DisplayMode& mode = settings.getDisplaySettings().getDisplayMode();
-    m_resolutionChoice->selectText(formatResolution(mode.width, mode.height), true);
+    // The box shows the size the window has: the one asked for may not be
+    // the one the window got.
+    std::uint32_t width = mode.width;
+    std::uint32_t height = mode.height;
+    if (quarn::graphics::Display::isDisplayOpen()) {
+        width = quarn::graphics::Display::instance().width();
+        height = quarn::graphics::Display::instance().height();
+    }
+    m_resolutionChoice->selectText(formatResolution(width, height), true);
     showOptionsBox(*m_fullscreenCheckBox, mode.isFullscreen());
     showOptionsBox(*m_vsyncCheckBox, mode.isVSync());
 

@@ -121,11 +121,11 @@ quarn::gui::ButtonRefPtr createStickerButton(BaseMenu* menu, const std::string& 
     if (parent)
         parent->addChild(button.get());
 
-    // Each sticker shows its own name's picture.
+    // The sticker behind the button; the button's own pictures carry its word.
     quarn::gui::WindowRefPtr sticker(Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "sticker",
                                                                     "sticker", 256.0f * s, 256.0f * s));
     sticker->setTranslationXYZ(0.0f, 0.0f, -z);
-    sticker->setTexture(menuTexture("textures.menu.common.sticker" + name));
+    sticker->setTexture(menuTexture("textures.menu.common.stickerreset"));
     button->addChild(sticker.get());
     return button;
 }

@@ -321,8 +321,12 @@ void X11OpenGLDisplay::handleEvent(const XEvent& event)
     if (ours) {
         switch (event.type) {
         case ConfigureNotify:
-            if (isOpen())
+            if (isOpen()) {
+                // The mode follows the window's size, so that whoever lays
+                // out by the display's size (and its listeners) sees it.
+                resize(std::uint32_t(event.xconfigure.width), std::uint32_t(event.xconfigure.height));
                 setViewport(quarn::graphics::Viewport(0, 0, event.xconfigure.width, event.xconfigure.height));
+            }
             return;
         case FocusIn:
         case FocusOut: {

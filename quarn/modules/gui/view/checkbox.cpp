@@ -44,6 +44,12 @@ void CheckBox::removeDecoration()
     }
     if (m_boxNode)
         m_boxNode->setTranslationXYZ(0.0f, 0.0f, GuiManager::childZOffset());
+    // The box was built at the size it had then; it takes the one it has now.
+    if (m_boxRectangle) {
+        m_boxRectangle->setWidth(boxWidth);
+        m_boxRectangle->setHeight(boxHeight);
+        m_boxRectangle->updateMeshIfDirty();
+    }
     setSize(boxWidth, boxHeight);
 }
 
@@ -62,9 +68,13 @@ void CheckBox::build()
     if (!m_boxNode) {
         m_boxNode = new quarn::objects::Node;
         m_boxRectangle = new WindowRectangle(boxWidth, boxHeight, getStyle());
+        // Drawn as the windows are, in their order over the window behind
+        // it; with the depth test the window would paint over the box.
         quarn::graphics::Shader* fill = m_boxRectangle->getFillShader();
         fill->getOrCreateAlphaBlendState()->setEnabled(true);
-        fill->getOrCreateDepthBufferState()->setFunction(quarn::graphics::DepthBufferState::COMPARE_ALWAYS);
+        quarn::graphics::DepthBufferState* depth = fill->getOrCreateDepthBufferState();
+        depth->setFunction(quarn::graphics::DepthBufferState::COMPARE_ALWAYS);
+        depth->setWritable(false);
         m_boxNode->setVisual(m_boxRectangle.get());
         addChild(m_boxNode.get());
         m_boxNode->setTranslationXYZ(2.0f, -2.0f, GuiManager::childZOffset());

@@ -399,3 +399,24 @@ TEST_F(DemoAssetsTest, EveryCgProgramTranslates)
 }
 
 } // namespace
+
+namespace {
+
+// Each language of the menu table with words of its own has pictures that
+// carry them; a language without a column has none and keeps English.
+TEST_F(DemoAssetsTest, TheMenuPicturesSpeakEveryLanguageOfTheMenuTable)
+{
+    runLua("package.path = package.path .. ';./assets/textures/generated/?.lua'\n"
+           "require 'menutextures'\n"
+           "assert(menulanguages.de['textures.menu.mainmenu.closeinactive'] == "
+           "'de_menu_mainmenu_closeinactive.png')\n"
+           "assert(menulanguages.de['textures.menu.common.backinactive'] == 'de_menu_common_backinactive.png')\n"
+           "assert(menulanguages.de['textures.menu.options.map'] == 'de_menu_options_map.png')\n"
+           "assert(menulanguages.de['textures.menu.common.boxno'] == nil)\n"
+           "assert(menulanguages.fr == nil and menulanguages.en == nil)\n");
+    for (const char* file : {"de_menu_mainmenu_closeinactive.png", "de_menu_common_backinactive.png",
+                             "de_menu_options_map.png"})
+        EXPECT_TRUE(fs::exists(SOURCE / "assets/textures/generated" / file)) << file;
+}
+
+} // namespace

@@ -127,7 +127,7 @@ TEST(DemoPicturesTest, EveryButtonCardCarriesItsWordAndDiffersFromTheOthers)
          {"newgame", "continuegame", "showmenu", "selectlevel", "gainment", "controls", "options", "credits", "quit",
           "close", "restart", "possessions", "mainmenu"},
          {"active", "inactive", "disabled"}},
-        {"menu_common_sticker", {"back", "apply", "reset", "ok"}, {"", "disabled"}},
+        {"menu_common_", {"back", "apply", "reset", "ok"}, {"active", "inactive", "disabled"}},
         {"menu_dialogs_", {"yes", "no"}, {"active", "inactive"}},
         {"menu_possessions_icons_", {"battery", "goggles", "hook", "rocket", "tape_01", "tape_02"}, {"full", "over"}},
         {"menu_selectlevel_button", LEVEL_BUTTONS, {"x", "n", "a"}},

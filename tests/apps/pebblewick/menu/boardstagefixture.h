@@ -146,8 +146,9 @@ protected:
         layer = &settingsRegistry().pushLayer("boardtest");
         layer->setValue("game.name", "episode1");
         quarn::graphics::Display::destroyDisplay();
+        const auto [width, height] = displaySize();
         quarn::opengl::x11::createX11OpenGLDisplay()->open(
-            quarn::graphics::DisplayMode(WIDTH, HEIGHT, quarn::graphics::PixelFormat::RGBA8888));
+            quarn::graphics::DisplayMode(width, height, quarn::graphics::PixelFormat::RGBA8888));
         ASSERT_TRUE(quarn::graphics::Display::isDisplayOpen());
         quarn::assets::ResourceManager::instance().registerProvider(&resources);
         quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
@@ -203,6 +204,9 @@ protected:
         quarn::graphics::Display::destroyDisplay();
         PellixFixture::TearDown();
     }
+
+    // The window the stages open on; fixtures of other sizes say theirs.
+    virtual std::pair<std::uint32_t, std::uint32_t> displaySize() const { return {WIDTH, HEIGHT}; }
 
     void frame(int count = 1)
     {

@@ -191,7 +191,8 @@ TEST_F(OptionsTest, FullScreenOnADisplayWithoutModesUsesTheSizeInForce)
 {
     display->modes.clear();
     Options& o = screen();
-    EXPECT_TRUE(o.getResolutionChoice()->getEntries().empty());
+    EXPECT_EQ(o.getResolutionChoice()->getEntries(), std::vector<std::u16string>{formatResolution(1536, 768)})
+        << "the window's own size is listed";
     o.getFullscreenCheckBox()->setChecked(true);
     o.fullscreen(eventFrom(o.getFullscreenCheckBox(), 1));
     o.applyButton(quarn::gui::CommandEvent());
@@ -199,6 +200,19 @@ TEST_F(OptionsTest, FullScreenOnADisplayWithoutModesUsesTheSizeInForce)
     ASSERT_FALSE(display->opened.empty());
     EXPECT_EQ(display->opened.back().width, 1536u);
     EXPECT_TRUE(display->opened.back().isFullscreen());
+}
+
+// The window may not have the size the settings asked for, and the screen
+// may list no mode of its size: the box shows the size in use.
+TEST_F(OptionsTest, TheResolutionBoxShowsTheWindowsSizeNotTheOneAskedFor)
+{
+    display->modes = {mode(1920, 1080, 60), mode(1280, 1024, 60)};
+    options().setValue("display.width", "1280");
+    options().setValue("display.height", "1024");
+    Options& o = screen();
+    const quarn::gui::Choice& choice = *o.getResolutionChoice();
+    ASSERT_GE(choice.getSelection(), 0);
+    EXPECT_EQ(choice.getEntries().at(std::size_t(choice.getSelection())), formatResolution(1536, 768));
 }
 
 TEST_F(OptionsTest, WithoutThePicturesTheScreenStillWorks)

@@ -228,7 +228,6 @@ TEST_F(TitleMenuTest, QuitAsksFirstNoReturnsYesClosesTheGame)
 
 TEST_F(TitleMenuTest, TheTeamScreenOpensFromCreditsAndGoesBackToIt)
 {
-    addTexture("textures.menu.common.stickerback");
     addTexture("textures.menu.common.stickerreset");
     start();
     flyIn();
@@ -240,11 +239,12 @@ TEST_F(TitleMenuTest, TheTeamScreenOpensFromCreditsAndGoesBackToIt)
     EXPECT_EQ(team->getWindow()->getParent(), menu->getPanel());
     EXPECT_EQ(menu->getChildNavigable(), team);
     expectFocusOn(team->getBackButton());
-    // The sticker shows the button's own name.
+    // Every sticker behind a sticker button is the same picture; the
+    // button's own pictures carry its word.
     quarn::gui::Window* sticker =
         dynamic_cast<quarn::gui::Window*>(team->getBackButton()->getChildren().back().get());
     ASSERT_NE(sticker, nullptr);
-    EXPECT_EQ(sticker->getTexture(), textures.getResource("textures.menu.common.stickerback"));
+    EXPECT_EQ(sticker->getTexture(), textures.getResource("textures.menu.common.stickerreset"));
 
     for (int key : {KEY_W, KEY_S, KEY_D, 97})
         press(key);

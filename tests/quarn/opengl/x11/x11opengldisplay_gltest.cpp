@@ -187,6 +187,38 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     m_display->removeListener(&listener);
 }
 
+class SizeListener : public quarn::graphics::DisplayListener
+{
+public:
+    void resized(std::uint32_t width, std::uint32_t height) override { sizes.emplace_back(width, height); }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+};
+
+// A window the window manager or the player resizes: the display takes the
+// size, tells its listeners once and draws into the whole window.
+TEST_F(X11OpenGLDisplayTest, AResizedWindowResizesTheDisplay)
+{
+    openWindowed(64, 48);
+    SizeListener listener;
+    m_display->addListener(&listener);
+    XEvent event{};
+    event.xany.window = window();
+    event.type = ConfigureNotify;
+    event.xconfigure.width = 64;
+    event.xconfigure.height = 48;
+    m_display->handleEvent(event);
+    EXPECT_TRUE(listener.sizes.empty()) << "the same size is no resize";
+    event.xconfigure.width = 40;
+    event.xconfigure.height = 30;
+    m_display->handleEvent(event);
+    EXPECT_EQ(m_display->width(), 40u);
+    EXPECT_EQ(m_display->height(), 30u);
+    EXPECT_EQ(listener.sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{40u, 30u}}));
+    EXPECT_EQ(m_display->getViewport().width, 40);
+    EXPECT_EQ(m_display->getViewport().height, 30);
+    m_display->removeListener(&listener);
+}
+
 TEST_F(X11OpenGLDisplayTest, TheInputManagerOfTheWindowGetsItsEvents)
 {
     openWindowed();

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "quarn/graphics/alphablendstate.h"
+#include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/lightstate.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/modules/gui/eventtypes.h"
 #include "quarn/modules/gui/view/checkbox.h"
@@ -135,6 +138,23 @@ TEST_F(CheckBoxTest, WithoutDecorationTheBoxCoversTheCheckBox)
     box->recreate();
     EXPECT_EQ(box->getBoxNode()->getTranslation().x, 2.0f);
     EXPECT_NE(box->getLabelNode(), nullptr);
+}
+
+// The box is drawn among the windows, in their order, and takes a size
+// set after it was built when the decoration goes.
+TEST_F(CheckBoxTest, TheBoxIsDrawnAsTheWindowsAreAtTheSizeSetLater)
+{
+    box->boxWidth = 64;
+    box->boxHeight = 48;
+    box->removeDecoration();
+    EXPECT_EQ(box->getBoxRectangle()->getWidth(), 64.0f);
+    EXPECT_EQ(box->getBoxRectangle()->getHeight(), 48.0f);
+    quarn::graphics::Shader* fill = box->getBoxRectangle()->getFillShader();
+    ASSERT_NE(fill->getDepthBufferState(), nullptr);
+    EXPECT_EQ(fill->getDepthBufferState()->getFunction(), quarn::graphics::DepthBufferState::COMPARE_ALWAYS);
+    EXPECT_FALSE(fill->getDepthBufferState()->isWritable());
+    ASSERT_NE(fill->getAlphaBlendState(), nullptr);
+    EXPECT_TRUE(fill->getAlphaBlendState()->isEnabled());
 }
 
 TEST_F(CheckBoxTest, TexturesStayWhilePressed)

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "apps/pebblewick/menu/options.h"
+#include "apps/pebblewick/menu/team.h"
+#include "apps/pebblewick/menu/widgetfactories.h"
+#include "quarn/modules/gui/view/choice.h"
+#include "tests/apps/pebblewick/menu/menuscreenfixture.h"
+#include "tests/apps/pebblewick/menu/screensfixture.h"
+
+// The fixture reads the game's pictures and shaders from the source tree.
+static_assert(sizeof(QUARN_SOURCE_DIR) > 1);
+
+namespace quarn::pebblewick::test {
+namespace {
+
+using Size = std::pair<std::uint32_t, std::uint32_t>;
+
+// The ground of a button under the pointer in the generated pictures.
+constexpr std::array<int, 3> GLOW{255, 214, 102};
+
+std::string sizeName(const testing::TestParamInfo<Size>& info)
+{
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+}
+
+// Every screen a player opens, at the window sizes the start dialog offers,
+// checked as a player would read it.
+class ScreensTest : public ScreensFixture, public testing::WithParamInterface<Size>
+{
+protected:
+    Size displaySize() const override { return GetParam(); }
+    std::string sized(const std::string& name) const
+    {
+        return name + "_" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+    }
+    // Where a window's card is drawn: sticker buttons leave a clear margin
+    // round theirs and the Options card one on its left, which may lie past
+    // the window's edge.
+    static ScreenRect cardOf(quarn::gui::Window& window)
+    {
+        ScreenRect rect = rectOf(window);
+        if (window.findChild("sticker"))
+            return rect.inset(0.1875f);
+        if (window.getName() == "Options")
+            rect.left += (rect.right - rect.left) * 0.05f;
+        return rect;
+    }
+    static bool isCheckBox(quarn::gui::Window& window)
+    {
+        return dynamic_cast<quarn::gui::CheckBox*>(&window) != nullptr;
+    }
+
+    static bool isShown(quarn::gui::Window& window)
+    {
+        for (quarn::objects::Node* node = &window; node; node = node->getParent())
+            if (node->isHidden())
+                return false;
+        return true;
+    }
+    // Each clickable window: its card lies inside the window, carries ink
+    // inside its frame, and is what the pointer picks at its centre.
+    void expectReadable(const std::vector<quarn::gui::Window*>& clickables, const std::string& screen,
+                        bool inked = true)
+    {
+        const float width = float(shownWidth());
+        const float height = float(shownHeight());
+        for (quarn::gui::Window* window : clickables) {
+            ASSERT_NE(window, nullptr) << screen;
+            if (!isShown(*window))
+                continue;
+            const std::string name = screen + ": " + window->getName();
+            const ScreenRect rect = rectOf(*window);
+            const ScreenRect card = cardOf(*window);
+            EXPECT_GE(card.left, -0.5f) << name;
+            EXPECT_GE(card.top, -0.5f) << name;
+            EXPECT_LE(card.right, width + 0.5f) << name;
+            EXPECT_LE(card.bottom, height + 0.5f) << name;
+            // An empty check box shows its frame; every other card its word.
+            if (inked) {
+                EXPECT_GT(inkIn(isCheckBox(*window) ? card : card.inset(0.15f)), 0.01)
+                    << name << " shows no word or picture";
+            }
+            EXPECT_TRUE(within(pickAt(rect.centreX(), rect.centreY()), window))
+                << name << " is covered at its centre by "
+                << (pickAt(rect.centreX(), rect.centreY()) ? pickAt(rect.centreX(), rect.centreY())->getName()
+                                                          : "nothing");
+        }
+    }
+    // An area of a screen's root window, in menu units from its top-left
+    // corner, has ink: a label or a text.
+    void expectInk(quarn::gui::Window& root, float x0, float y0, float x1, float y1, const std::string& what)
+    {
+        const ScreenRect origin = rectOf(root);
+        const float k = BaseMenu::unit() * guiToPixels();
+        const ScreenRect area{origin.left + x0 * k, origin.top + y0 * k, origin.left + x1 * k, origin.top + y1 * k};
+        EXPECT_GT(inkIn(area), 0.01) << what << " is not written";
+    }
+    // The pause menu flown in, the screen opened on it and its picture kept.
+    void openOnPauseMenu(const std::function<void(BaseMenu&)>& open, const std::string& name, int frames = 2)
+    {
+        openWithEscape();
+        open(*menu);
+        frame(frames);
+        look(sized(name));
+    }
+    std::vector<quarn::gui::Window*> elementsOf(const MenuScreen& screen) const
+    {
+        return screen.navigable ? screen.navigable->getElements() : std::vector<quarn::gui::Window*>{};
+    }
+};
+
+TEST_P(ScreensTest, ThePauseMenuShowsEveryButtonWholeAndClickable)
+{
+    openWithEscape();
+    look(sized("ingamemenu"));
+    expectReadable(menu->getElements(), "in-game menu");
+}
+
+TEST_P(ScreensTest, TheTitleMenuShowsEveryButtonWholeAndClickable)
+{
+    quarn::core::RefPtr<MainMenu> title(new MainMenu);
+    stages->addStage(title.get());
+    stages->activateStage(title.get());
+    frame();
+    title->showmenu();
+    frame(60);
+    look(sized("titlemenu"));
+    std::vector<quarn::gui::Window*> shown;
+    for (quarn::gui::Window* window : title->getElements())
+        if (window->isEnabled())
+            shown.push_back(window);
+    expectReadable(shown, "title menu");
+    stages->deactivateStage(title.get());
+    frame(2);
+}
+
+TEST_P(ScreensTest, OptionsLabelEveryControlAndShowTheWindowsSize)
+{
+    openOnPauseMenu([](BaseMenu& m) { m.options(); }, "options");
+    auto* options = menu->getOptionsScreen().as<Options>();
+    ASSERT_NE(options, nullptr);
+    expectReadable({options->getBackButton(), options->getApplyButton(), options->getFullscreenCheckBox(),
+                    options->getVSyncCheckBox()},
+                   "options");
+    quarn::gui::Window& root = *options->getWindow();
+    const struct
+    {
+        const char* label;
+        float x0, y0, x1, y1;
+    } labels[] = {
+        {"Music", 130, 272, 500, 336},      {"Sound", 130, 364, 500, 428},
+        {"Resolution", 250, 516, 620, 580}, {"Fullscreen", 250, 585, 620, 649},
+        {"Vsync", 250, 680, 620, 744},      {"Quality", 250, 783, 640, 847},
+        {"Brightness", 250, 871, 640, 935},
+    };
+    for (const auto& label : labels)
+        expectInk(root, label.x0, label.y0, label.x1, label.y1, label.label);
+
+    const quarn::gui::Choice& choice = *options->getResolutionChoice();
+    ASSERT_GE(choice.getSelection(), 0);
+    EXPECT_EQ(choice.getEntries().at(std::size_t(choice.getSelection())),
+              formatResolution(GetParam().first, GetParam().second));
+}
+
+TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
+{
+    // The bindings a fresh installation shows.
+    for (const auto& [name, value] : defaultBindings())
+        layer->setValue("controls." + name, value);
+    openOnPauseMenu([](BaseMenu& m) { m.controls(); }, "controls");
+    // The binding buttons show the player's keys, which this level's
+    // player does not have; the screen's own buttons carry their words.
+    std::vector<quarn::gui::Window*> buttons;
+    std::vector<quarn::gui::Window*> bindings;
+    for (quarn::gui::Window* window : elementsOf(menu->getControlsScreen()))
+        (window->getParent() && window->getParent()->getName() == "ControlRow" ? bindings : buttons).push_back(window);
+    expectReadable(buttons, "controls");
+    expectReadable(bindings, "controls", false);
+    menu->back();
+    menu->gainment();
+    frame(2);
+    look(sized("achievements"));
+    expectReadable({elementsOf(menu->getGainmentsScreen()).front()}, "achievements");
+}
+
+// Select level is mended on a branch of its own: enable this once it is
+// merged.
+TEST_P(ScreensTest, DISABLED_SelectLevelFitsTheWindow)
+{
+    openOnPauseMenu([](BaseMenu& m) { m.selectlevel(); }, "selectlevel");
+    expectReadable(elementsOf(menu->getSelectLevelScreen()), "select level");
+}
+
+TEST_P(ScreensTest, PossessionsAreReadableAndClickable)
+{
+    openWithEscape();
+    menu->possessions();
+    frame(2);
+    look(sized("possessions"));
+    ASSERT_NE(menu->getPossessionsScreen(), nullptr);
+    expectReadable(menu->getPossessionsScreen()->getElements(), "possessions");
+}
+
+// The credits' back button is checked here; the credits' text plays on a
+// branch of its own: enable the text's check once it is merged.
+TEST_P(ScreensTest, TheCreditsBackButtonCarriesItsWord)
+{
+    openOnPauseMenu([](BaseMenu& m) { m.credits(); }, "credits");
+    expectReadable(elementsOf(menu->getTeamScreen()), "credits");
+}
+
+TEST_P(ScreensTest, DISABLED_TheCreditsShowText)
+{
+    openOnPauseMenu([](BaseMenu& m) { m.credits(); }, "credits_text", 120);
+    expectInk(*menu->getTeamScreen().getWindow(), 200, 200, 1200, 1000, "the credits");
+}
+
+INSTANTIATE_TEST_SUITE_P(StartDialogSizes, ScreensTest, testing::Values(Size{1280, 720}, Size{1280, 1024}),
+                         sizeName);
+
+// A window made smaller while the pause menu is up: the menu scales to
+// the new height, keeps its places and stays clickable.
+class ResizedScreensTest : public ScreensTest
+{
+};
+
+TEST_P(ResizedScreensTest, ThePauseMenuFitsTheWindowAfterAResize)
+{
+    openWithEscape();
+    resizeWindow(1024, 768);
+    look(sized("ingamemenu") + "_resized_1024x768");
+    const float width = float(shownWidth());
+    const float height = float(shownHeight());
+    EXPECT_EQ(shownHeight(), 768);
+    for (quarn::gui::Window* window : menu->getElements()) {
+        const ScreenRect rect = rectOf(*window);
+        const ScreenRect card = cardOf(*window);
+        EXPECT_GE(card.left, -0.5f) << window->getName();
+        EXPECT_GE(card.top, -0.5f) << window->getName();
+        EXPECT_LE(card.bottom, height + 0.5f) << window->getName();
+        EXPECT_LE(card.right, width + 0.5f) << window->getName();
+        EXPECT_TRUE(within(pickAt(rect.centreX(), rect.centreY()), window)) << window->getName();
+        EXPECT_GT(inkIn(rect.inset(0.15f)), 0.01) << window->getName();
+    }
+    // Each button lights up where it is seen when the pointer is on it.
+    for (quarn::gui::Window* window : menu->getElements()) {
+        const ScreenRect rect = rectOf(*window);
+        pickAt(rect.centreX(), rect.centreY());
+        frame(2);
+        EXPECT_GT(shareOf(rect.inset(0.3f), GLOW), 0.2) << window->getName() << " is not drawn where it is";
+    }
+    // Keys still put the pointer on the button they focus.
+    menu->setCurrent(1);
+    menu->focusCurrent();
+    EXPECT_TRUE(within(quarn::gui::GuiManager::getInstance().getLastIntersectedWindow(), menu->getElements()[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromStartDialogSizes, ResizedScreensTest,
+                         testing::Values(Size{1280, 720}, Size{1280, 1024}),
+                         sizeName);
+
+} // namespace
+} // namespace quarn::pebblewick::test
