@@ -22,7 +22,7 @@ public:
     void setMenu(BaseMenu* menu) { m_menu = menu; }
 
     // Without a menu every key travels on.
-    bool handleKey(std::int32_t key) override;
+    bool onKey(std::int32_t key) override;
 
 private:
     BaseMenu* m_menu = nullptr;

@@ -24,7 +24,7 @@ void ModalWindow::close()
     manager.setFocusWindow(parentWindow());
 }
 
-bool ModalWindow::handleKey(std::int32_t key)
+bool ModalWindow::onKey(std::int32_t key)
 {
     if (key != KEY_ESCAPE)
         return false;

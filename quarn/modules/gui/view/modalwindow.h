@@ -15,7 +15,7 @@ public:
 
     void show() override;
     void close() override;
-    bool handleKey(std::int32_t key) override;
+    bool onKey(std::int32_t key) override;
 };
 
 } // namespace quarn::gui

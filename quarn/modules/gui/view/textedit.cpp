@@ -153,7 +153,7 @@ void TextEdit::insert(char16_t c)
     }
 }
 
-bool TextEdit::handleKey(std::int32_t key)
+bool TextEdit::onKey(std::int32_t key)
 {
     if (!m_text || m_readOnly)
         return false;

@@ -41,7 +41,7 @@ public:
     void build() override;
     void onLeftDown() override;
     // Every key reaching an editable, built field is consumed.
-    bool handleKey(std::int32_t key) override;
+    bool onKey(std::int32_t key) override;
     void onFocus(bool focused) override;
     void onEnabledChanged() override;
 

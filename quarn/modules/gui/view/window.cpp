@@ -319,7 +319,7 @@ void Window::fireRightUp()
 
 void Window::fireKey(std::int32_t key)
 {
-    bubble(this, [key](Window& w) { return w.handleKey(key); });
+    bubble(this, [key](Window& w) { return w.onKey(key); });
 }
 
 quarn::objects::Node* Window::createTextNode(quarn::objects::Node* parent, const std::u16string& text,

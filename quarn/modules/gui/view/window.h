@@ -67,7 +67,7 @@ public:
     // The cursor relative to the window's origin, y negative inside.
     virtual void onMouseMove(float, float) {}
     // True when the key was consumed.
-    virtual bool handleKey(std::int32_t) { return false; }
+    virtual bool onKey(std::int32_t) { return false; }
     virtual void onFocus(bool) {}
     // The old focus window (when enabled) loses and the new one (when
     // enabled) gains the focus; the same window loses and regains it.

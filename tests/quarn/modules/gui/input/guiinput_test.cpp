@@ -32,7 +32,7 @@ class KeyWindow : public Window
 {
 public:
     KeyWindow(std::vector<std::string>* log, std::int32_t consumes) : m_log(log), m_consumes(consumes) {}
-    bool handleKey(std::int32_t key) override
+    bool onKey(std::int32_t key) override
     {
         m_log->push_back(getName() + ":" + std::to_string(key));
         return key == m_consumes;

@@ -33,7 +33,7 @@ public:
 class KeyParent : public Window
 {
 public:
-    bool handleKey(std::int32_t) override
+    bool onKey(std::int32_t) override
     {
         ++keys;
         return true;

@@ -134,7 +134,7 @@ public:
     void onMouseLeave() override { write("leave"); }
     void onMiddleDown() override { write("middle"); }
     void onRightUp() override { write("right"); }
-    bool handleKey(std::int32_t key) override
+    bool onKey(std::int32_t key) override
     {
         write("key");
         return key == consumes;
