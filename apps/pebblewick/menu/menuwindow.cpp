@@ -4,7 +4,7 @@
 
 namespace quarn::pebblewick {
 
-bool MenuWindow::onKey(std::int32_t key)
+bool MenuWindow::handleKey(std::int32_t key)
 {
     if (!m_menu)
         return false;

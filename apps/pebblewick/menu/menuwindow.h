@@ -22,7 +22,9 @@ public:
     void setMenu(BaseMenu* menu) { m_menu = menu; }
 
     // Without a menu every key travels on.
-    bool onKey(std::int32_t key) override;
+    bool handleKey(std::int32_t key);
+    // The toolkit offers keys through its hook; the menu answers them here.
+    bool onKey(std::int32_t key) override { return handleKey(key); }
 
 private:
     BaseMenu* m_menu = nullptr;

@@ -254,15 +254,15 @@ TEST_F(MenuWidgetTest, TheMenuWindowKeepsEscAndIForItsMenu)
 {
     quarn::core::RefPtr<MenuWindow> panel = createMenuWindow("Menu", "Menu", 10, 10);
     for (int key : {27, 105, 13, 65})
-        EXPECT_FALSE(panel->onKey(key)) << "without a menu key " << key << " travels on";
+        EXPECT_FALSE(panel->handleKey(key)) << "without a menu key " << key << " travels on";
 
     MainMenuRefPtr menu(new MainMenu);
     panel->setMenu(menu.get());
     menu->setMouseMode(true);
-    EXPECT_TRUE(panel->onKey(105));
+    EXPECT_TRUE(panel->handleKey(105));
     EXPECT_TRUE(menu->isMouseMode()) << "i does nothing";
-    EXPECT_FALSE(panel->onKey(65));
-    EXPECT_TRUE(panel->onKey(27));
+    EXPECT_FALSE(panel->handleKey(65));
+    EXPECT_TRUE(panel->onKey(27)) << "the toolkit's hook reaches the menu";
     EXPECT_FALSE(menu->isMouseMode()) << "Esc ends pointer mode";
 }
 

@@ -18,22 +18,22 @@ static_assert(sizeof(QUARN_SOURCE_DIR) > 1);
 namespace quarn::pebblewick::test {
 namespace {
 
-using Size = std::pair<std::uint32_t, std::uint32_t>;
+using WindowSize = std::pair<std::uint32_t, std::uint32_t>;
 
 // The ground of a button under the pointer in the generated pictures.
 constexpr std::array<int, 3> GLOW{255, 214, 102};
 
-std::string sizeName(const testing::TestParamInfo<Size>& info)
+std::string sizeName(const testing::TestParamInfo<WindowSize>& info)
 {
     return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
 }
 
 // Every screen a player opens, at the window sizes the start dialog offers,
 // checked as a player would read it.
-class ScreensTest : public ScreensFixture, public testing::WithParamInterface<Size>
+class ScreensTest : public ScreensFixture, public testing::WithParamInterface<WindowSize>
 {
 protected:
-    Size displaySize() const override { return GetParam(); }
+    WindowSize displaySize() const override { return GetParam(); }
     std::string sized(const std::string& name) const
     {
         return name + "_" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
@@ -220,7 +220,7 @@ TEST_P(ScreensTest, DISABLED_TheCreditsShowText)
     expectInk(*menu->getTeamScreen().getWindow(), 200, 200, 1200, 1000, "the credits");
 }
 
-INSTANTIATE_TEST_SUITE_P(StartDialogSizes, ScreensTest, testing::Values(Size{1280, 720}, Size{1280, 1024}),
+INSTANTIATE_TEST_SUITE_P(StartDialogSizes, ScreensTest, testing::Values(WindowSize{1280, 720}, WindowSize{1280, 1024}),
                          sizeName);
 
 // A window made smaller while the pause menu is up: the menu scales to
@@ -261,7 +261,7 @@ TEST_P(ResizedScreensTest, ThePauseMenuFitsTheWindowAfterAResize)
 }
 
 INSTANTIATE_TEST_SUITE_P(FromStartDialogSizes, ResizedScreensTest,
-                         testing::Values(Size{1280, 720}, Size{1280, 1024}),
+                         testing::Values(WindowSize{1280, 720}, WindowSize{1280, 1024}),
                          sizeName);
 
 } // namespace
