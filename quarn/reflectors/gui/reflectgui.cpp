@@ -113,9 +113,9 @@ void reflectEvents()
         .property("widgetPath", &Event::getWidgetPath, &Event::setWidgetPath)
         .property("eventType", &Event::getEventType, &Event::setEventType)
         .refPtr();
+    // Only widgets make command events; scripts read them.
     Reflector<CommandEvent>("quarn::gui::CommandEvent")
         .base<Event>()
-        .constructor<>()
         .property("string", &CommandEvent::getString, &CommandEvent::setString)
         .property("integer", &CommandEvent::getInteger, &CommandEvent::setInteger)
         .refPtr();

@@ -84,6 +84,14 @@ TEST(GuiReflectorsTest, TheManagerOffersExactlyItsScriptMethods)
     EXPECT_EQ(names, expected);
 }
 
+// Scripts make plain and mouse events; command events come from widgets.
+TEST(GuiReflectorsTest, OnlyPlainAndMouseEventsHaveAScriptConstructor)
+{
+    for (const char* name : {"quarn::gui::Event", "quarn::gui::MouseEvent"})
+        EXPECT_EQ(TypeRegistry::instance().getTypeByName(name)->constructors().size(), 1u) << name;
+    EXPECT_TRUE(TypeRegistry::instance().getTypeByName("quarn::gui::CommandEvent")->constructors().empty());
+}
+
 } // namespace
 
 namespace {
