@@ -25,7 +25,7 @@ public:
     Converter(MayaImportContext& context, MayaConversion& conversion) : m_context(context), m_conversion(conversion) {}
 
     // What the node became; converted once, later requests get the same.
-    ConvertedNode* convert(MayaNode& node)
+    ConvertedNode* convertNode(MayaNode& node)
     {
         const std::size_t index = std::size_t(node.index);
         if (m_done.size() < m_context.nodes.size())
@@ -45,7 +45,7 @@ public:
         MayaNode* shader = m_context.findNode(MayaNode::TYPE_OTHER, surface->connectedNode);
         if (!shader || shader->type == MayaNode::TYPE_REFERENCE)
             return;
-        ConvertedNode* material = convert(*shader);
+        ConvertedNode* material = convertNode(*shader);
         if (!material || !material->material)
             return;
         auto* members = static_cast<const GenericTypedDataAttribute*>(engine.getAttribute("dsm", ATTRIBUTE_GENERIC));
@@ -55,7 +55,7 @@ public:
             MayaNode* mesh = m_context.findNode(MayaNode::TYPE_MESH, member.node);
             if (!mesh)
                 continue;
-            ConvertedNode* visual = convert(*mesh);
+            ConvertedNode* visual = convertNode(*mesh);
             if (!visual || !visual->visual)
                 continue;
             QUARN_LOG(LOG_TRACE) << "Attaching shader '" << shader->name << "' to '" << mesh->name << "'" << std::endl;
@@ -74,7 +74,7 @@ public:
                 QUARN_LOG(LOG_WARNING) << "Parent chain of node '" << node.name
                                        << "' leads back to it; attaching it to the root!" << std::endl;
             } else {
-                ConvertedNode* converted = convert(*parentNode);
+                ConvertedNode* converted = convertNode(*parentNode);
                 if (!converted || !converted->sceneNode)
                     throw quarn::core::Exception("Parent node '" + node.parent + "' of node '" + node.name +
                                                      "' not found!",
@@ -195,7 +195,7 @@ void MayaImportContext::convertMayaNodes(quarn::objects::Node& root, MayaConvers
     for (MayaNode* node : nodes) {
         if (node->type == MayaNode::TYPE_REFERENCE)
             continue;
-        ConvertedNode* record = converter.convert(*node);
+        ConvertedNode* record = converter.convertNode(*node);
         if (node->type == MayaNode::TYPE_SHADING_ENGINE)
             converter.handleShadingEngine(*node);
         else if (node->type == MayaNode::TYPE_TRANSFORM && record && record->sceneNode)

@@ -40,10 +40,12 @@ void interpretCommand(const char* name, const std::string& argumentText, MayaImp
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-void applyEdit(const ReferenceEditsAttribute::Edit::Op& op, MayaNode& reference, MayaImportContext& context)
+} // namespace
+
+void ReferenceEditsAttribute::Edit::Op::apply(MayaNode& reference, MayaImportContext& context) const
 {
-    const std::vector<std::string>& s = op.arguments;
-    if (op.type == 2 && s.size() >= 3) {
+    const std::vector<std::string>& s = arguments;
+    if (type == 2 && s.size() >= 3) {
         MayaNode* node = context.findNode(MayaNode::TYPE_OTHER, s[0]);
         if (!node)
             return;
@@ -54,9 +56,9 @@ void applyEdit(const ReferenceEditsAttribute::Edit::Op& op, MayaNode& reference,
         std::unique_ptr<MELCommand> command = createMELCommand("setAttr");
         command->arguments.emplace_back("." + attributeName(base) + range);
         interpretCommand("setAttr", s[2], context, node, std::move(command));
-    } else if (op.type == 3 && s.size() >= 3) {
+    } else if (type == 3 && s.size() >= 3) {
         interpretCommand("connectAttr", quoted(s[0]) + " " + quoted(s[1]) + " " + s[2], context, nullptr);
-    } else if (op.type == 5 && s.size() == 4) {
+    } else if (type == 5 && s.size() == 4) {
         auto* placeholders = static_cast<GenericMultiAttribute*>(reference.getAttribute("phl", ATTRIBUTE_GENERICMULTI));
         unsigned int first = 0;
         unsigned int last = 0;
@@ -72,8 +74,6 @@ void applyEdit(const ReferenceEditsAttribute::Edit::Op& op, MayaNode& reference,
                          nullptr);
     }
 }
-
-} // namespace
 
 bool MayaImportContext::interpretStream(std::istream& stream)
 {
@@ -101,7 +101,7 @@ void MayaImportContext::applyReferences()
                                             "quarn::maya::MayaImportContext::applyReferences");
         for (const ReferenceEditsAttribute::Edit& group : edits->edits)
             for (const ReferenceEditsAttribute::Edit::Op& op : group.ops)
-                applyEdit(op, *reference, *this);
+                op.apply(*reference, *this);
     }
 }
 

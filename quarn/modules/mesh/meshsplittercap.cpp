@@ -94,7 +94,7 @@ bool sortForGroups(std::vector<WeldKey>& keys, const std::vector<MeshSplitter::W
 
 } // namespace
 
-bool weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly)
+bool weldPositions(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly)
 {
     using WeldRecord = MeshSplitter::WeldRecord;
     constexpr float WELD_EPSILON = MeshSplitter::WELD_EPSILON;
@@ -204,7 +204,7 @@ void MeshSplitter::weldCutVertices(std::vector<CutEdge>& edges) const
         records.push_back(weldRecord(position, edge.from));
         records.push_back(weldRecord(position, edge.to));
     }
-    weldInDistanceOrder(records);
+    weldPositions(records);
     // A vertex comes once per edge end; the first of its records in
     // distance order speaks for it.
     const std::uint32_t stamp = beginMarking();

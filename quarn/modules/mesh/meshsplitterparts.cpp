@@ -46,7 +46,7 @@ std::uint16_t MeshSplitter::separateConnectedParts(std::uint16_t part, std::uint
         for (std::uint32_t v = 0; v < vertexCount; ++v)
             records.push_back(weldRecord(position, v));
         // Only which vertices share a representative counts here.
-        m_partsWeldOrderFree = weldInDistanceOrder(records, true);
+        m_partsWeldOrderFree = weldPositions(records, true);
         m_partsWeld.resize(vertexCount);
         for (const WeldRecord& record : records)
             m_partsWeld[record.vertex] = record.representative;
@@ -257,7 +257,7 @@ bool MeshSplitter::isClosedByPosition(std::size_t first, std::size_t last) const
         records.push_back(weldRecord(position, v));
     // Each vertex has one record, so the representatives need no vertex
     // order; only which vertices share one counts.
-    weldInDistanceOrder(records, true);
+    weldPositions(records, true);
     std::uint32_t* representative = m_vertexValues.data();
     for (const WeldRecord& record : records)
         representative[record.vertex] = record.representative;

@@ -27,6 +27,6 @@ inline MeshSplitter::WeldRecord weldRecord(const PositionReader& position, std::
 // distance at one position join one group in any order, so a faster sort
 // serves whenever those are the only equal distances. Answers whether it
 // did: the groups then do not depend on the order of equal distances.
-bool weldInDistanceOrder(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly = false);
+bool weldPositions(std::vector<MeshSplitter::WeldRecord>& records, bool groupsOnly = false);
 
 } // namespace quarn::mesh

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "quarn/reflect/containerannotation.h"
@@ -76,6 +77,17 @@ private:
     bool m_started = false;
 };
 
+// The element a script hands over: a pointer element is taken as the object
+// the value points to (whatever class derived from it), anything else as a
+// value converted to the element type.
+template <class Element> Element elementOf(const quarn::reflect::Value& element)
+{
+    if constexpr (std::is_pointer_v<Element>)
+        return element.getPointer<std::remove_pointer_t<Element>>();
+    else
+        return element.getValue<Element>();
+}
+
 template <class Owner, class Element> class OperationsAdder : public quarn::reflect::ElementAdder
 {
 public:
@@ -85,7 +97,7 @@ public:
     }
     void add(const quarn::reflect::Value& owner, const quarn::reflect::Value& element) const override
     {
-        m_operations->add(*owner.getPointer<Owner>(), element.getValue<Element>());
+        m_operations->add(*owner.getPointer<Owner>(), elementOf<Element>(element));
     }
 
 private:
@@ -101,7 +113,7 @@ public:
     }
     void remove(const quarn::reflect::Value& owner, const quarn::reflect::Value& element) const override
     {
-        m_operations->remove(*owner.getPointer<Owner>(), element.getValue<Element>());
+        m_operations->remove(*owner.getPointer<Owner>(), elementOf<Element>(element));
     }
     void clear(const quarn::reflect::Value& owner) const override
     {

@@ -1,8 +1,11 @@
+#include <vector>
+
 #include "quarn/framework/profilerrenderpass.h"
 #include "quarn/framework/screenshotinputbinding.h"
 #include "quarn/framework/togglerenderpassinputbinding.h"
 #include "quarn/framework/uniforminputbinding.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/framework/frameworkreflectors.h"
 
 namespace quarn::frameworkreflectors {
@@ -27,13 +30,21 @@ void reflectKeyBindings()
         .constructor<int, RenderPass*>({"keyCode", "renderPass"})
         .property("renderPass", &ToggleRenderPassInputBinding::getRenderPass,
                   &ToggleRenderPassInputBinding::setRenderPass);
-    Reflector<ToggleMultiRenderPassInputBinding>("quarn::framework::ToggleMultiRenderPassInputBinding")
-        .base<AbstractKeyInputBinding>()
-        .constructor<>()
-        .constructor<int>({"keyCode"})
-        .method("addRenderPass", &ToggleMultiRenderPassInputBinding::addRenderPass)
-        .method("removeRenderPass", &ToggleMultiRenderPassInputBinding::removeRenderPass)
-        .method("clearRenderPasses", &ToggleMultiRenderPassInputBinding::clearRenderPasses);
+    Reflector<ToggleMultiRenderPassInputBinding> multi("quarn::framework::ToggleMultiRenderPassInputBinding");
+    multi.base<AbstractKeyInputBinding>().constructor<>().constructor<int>({"keyCode"});
+    // Scripts fill the cycle through the container: add, remove, clear.
+    multi.property("renderPasses", &ToggleMultiRenderPassInputBinding::getRenderPasses);
+    quarn::assetsreflectors::makeContainer<ToggleMultiRenderPassInputBinding, RenderPass*>(
+        multi.lastProperty(),
+        {[](ToggleMultiRenderPassInputBinding& binding) {
+             std::vector<RenderPass*> passes;
+             for (const auto& pass : binding.getRenderPasses())
+                 passes.push_back(pass.get());
+             return passes;
+         },
+         [](ToggleMultiRenderPassInputBinding& binding, RenderPass* const& pass) { binding.addRenderPass(pass); },
+         [](ToggleMultiRenderPassInputBinding& binding, RenderPass* const& pass) { binding.removeRenderPass(pass); },
+         [](ToggleMultiRenderPassInputBinding& binding) { binding.clearRenderPasses(); }});
     Reflector<ToggleProfilerRenderPassInputBinding>("quarn::framework::ToggleProfilerRenderPassInputBinding")
         .base<ToggleRenderPassInputBinding>()
         .constructor<int, ProfilerRenderPass*>({"keyCode", "renderPass"});

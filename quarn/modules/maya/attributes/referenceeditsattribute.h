@@ -7,6 +7,9 @@
 
 namespace quarn::maya {
 
+class MayaImportContext;
+class MayaNode;
+
 // The edits a scene made to the nodes of one of its references, in groups.
 class ReferenceEditsAttribute : public MayaAttribute
 {
@@ -18,6 +21,10 @@ public:
         {
             int type = 0;
             std::vector<std::string> arguments;
+
+            // Replays the edit on the nodes of the context; reference is the
+            // node that recorded it (its placeholders resolve type 5 edits).
+            void apply(MayaNode& reference, MayaImportContext& context) const;
         };
 
         std::string name;

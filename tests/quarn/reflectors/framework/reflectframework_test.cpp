@@ -8,6 +8,9 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/framework/nodeinputbinding.h"
+#include "quarn/framework/togglerenderpassinputbinding.h"
+#include "quarn/reflect/containerannotation.h"
+#include "quarn/render/separaterenderpass.h"
 #include "quarn/reflect/method.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
@@ -152,7 +155,7 @@ TEST(FrameworkReflectorsTest, KeysOverlayAndApplicationAreNamedWithTheirMembers)
          {"renderTarget", "exporter"}},
         {"quarn::framework::ToggleRenderPassInputBinding", "quarn::input::AbstractKeyInputBinding", 2, {"renderPass"}},
         {"quarn::framework::ToggleMultiRenderPassInputBinding", "quarn::input::AbstractKeyInputBinding", 2,
-         {"addRenderPass", "removeRenderPass", "clearRenderPasses"}},
+         {"renderPasses"}},
         {"quarn::framework::ToggleProfilerRenderPassInputBinding", "quarn::framework::ToggleRenderPassInputBinding", 1,
          {}},
         {"quarn::framework::UniformInputBinding", "quarn::input::InputBinding", 2,
@@ -169,6 +172,31 @@ TEST(FrameworkReflectorsTest, KeysOverlayAndApplicationAreNamedWithTheirMembers)
         for (const char* member : expected.members)
             EXPECT_TRUE(type->findOwnMethod(member) || type->findOwnProperty(member)) << expected.name << " " << member;
     }
+}
+
+// Scripts fill the cycle of a multi-pass key through its container.
+TEST(FrameworkReflectorsTest, MultiPassKeysTakeTheirPassesThroughTheContainer)
+{
+    Type* type = quarn::test::namedType("quarn::framework::ToggleMultiRenderPassInputBinding");
+    quarn::reflect::Property* passes = type->findOwnProperty("renderPasses");
+    ASSERT_NE(passes, nullptr);
+    const quarn::reflect::ContainerAnnotation* container = passes->getContainerAnnotation();
+    ASSERT_NE(container, nullptr);
+    EXPECT_FALSE(container->isReadOnly());
+
+    quarn::core::RefPtr<quarn::framework::ToggleMultiRenderPassInputBinding> binding =
+        new quarn::framework::ToggleMultiRenderPassInputBinding;
+    quarn::core::RefPtr<quarn::render::RenderPass> first = new quarn::render::SeparateRenderPass;
+    quarn::core::RefPtr<quarn::render::RenderPass> second = new quarn::render::SeparateRenderPass;
+    const Value owner(binding.get());
+    container->elementAdder()->add(owner, Value(first.get()));
+    container->elementAdder()->add(owner, Value(second.get()));
+    EXPECT_EQ(container->elementCounter()->count(owner), 2u);
+    container->elementRemover()->remove(owner, Value(first.get()));
+    ASSERT_EQ(binding->getRenderPasses().size(), 1u);
+    EXPECT_EQ(binding->getRenderPasses()[0].get(), second.get());
+    container->elementRemover()->clear(owner);
+    EXPECT_TRUE(binding->getRenderPasses().empty());
 }
 
 } // namespace

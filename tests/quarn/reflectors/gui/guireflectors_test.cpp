@@ -66,6 +66,32 @@ TEST(GuiReflectorsTest, TheToolkitsNamesAreRegistered)
         EXPECT_NE(TypeRegistry::instance().getTypeByName(enumeration), nullptr) << enumeration;
 }
 
+// Scripts reach the manager through its properties and these methods only:
+// activation and the camera are set up by the game's own code.
+TEST(GuiReflectorsTest, TheManagerOffersExactlyItsScriptMethods)
+{
+    quarn::reflect::Type* type = TypeRegistry::instance().getTypeByName("quarn::gui::GuiManager");
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> names;
+    for (const auto& entry : type->methods())
+        names.push_back(entry.first);
+    const std::vector<std::string> expected = {
+        "childZOffset", "createCallAction", "defaultBorderColor", "defaultBorderWidth", "defaultEditFillColor",
+        "defaultFillColor", "defaultFont", "defaultHighlightColor", "defaultInUseColor", "defaultTextColor",
+        "instance", "propertyLabelFont", "setChildZOffset", "setDefaultBorderColor", "setDefaultBorderWidth",
+        "setDefaultEditFillColor", "setDefaultFillColor", "setDefaultFont", "setDefaultHighlightColor",
+        "setDefaultInUseColor", "setDefaultTextColor", "setMousePosition", "setPropertyLabelFont"};
+    EXPECT_EQ(names, expected);
+}
+
+// Scripts make plain and mouse events; command events come from widgets.
+TEST(GuiReflectorsTest, OnlyPlainAndMouseEventsHaveAScriptConstructor)
+{
+    for (const char* name : {"quarn::gui::Event", "quarn::gui::MouseEvent"})
+        EXPECT_EQ(TypeRegistry::instance().getTypeByName(name)->constructors().size(), 1u) << name;
+    EXPECT_TRUE(TypeRegistry::instance().getTypeByName("quarn::gui::CommandEvent")->constructors().empty());
+}
+
 } // namespace
 
 namespace {
