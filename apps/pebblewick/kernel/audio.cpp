@@ -38,9 +38,8 @@ quarn::audio::AudioDevice* Audio::openDevice()
                 backEnd = name.c_str();
         device->open(backEnd);
         return device;
-    } catch (const std::exception& error) {
-        QUARN_LOG(LOG_ERROR) << "Error creating audio device, using Null audio! (" << error.what() << ")"
-                             << std::endl;
+    } catch (const std::exception&) {
+        QUARN_LOG(LOG_ERROR) << "Error creating audio device, using Null audio!" << std::endl;
         quarn::audio::AudioDevice::destroyAudioDevice();
         return createNullAudioDevice();
     }

@@ -174,7 +174,8 @@ TEST_F(ComponentTest, AnAudioDeviceThatFailsIsReplacedByTheNullDevice)
     quarn::test::LogCapture log;
     kernel::Audio* audio = add<kernel::Audio>();
     ASSERT_TRUE(m_kernel.init());
-    EXPECT_TRUE(log.contains("Error creating audio device, using Null audio!"));
+    // The line is the fixed text alone.
+    EXPECT_TRUE(log.contains("Error creating audio device, using Null audio!\n")) << log.text();
     EXPECT_NE(dynamic_cast<quarn::audio::NullAudioDevice*>(&quarn::audio::AudioDevice::instance()), nullptr);
     EXPECT_FALSE(audio->isParallel());
 }

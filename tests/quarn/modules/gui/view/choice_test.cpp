@@ -67,6 +67,18 @@ TEST_F(ChoiceTest, WithoutDecorationTheFieldStaysAndOpens)
     EXPECT_TRUE(open());
 }
 
+// The arrow is part of the field: a click on it opens the list as a click
+// beside it does.
+TEST_F(ChoiceTest, AClickOnTheSelectArrowOpensTheList)
+{
+    ASSERT_NE(choice->getSelectButton(), nullptr);
+    move(210, 110);
+    EXPECT_EQ(manager().getLastIntersectedWindow(), choice.get());
+    press();
+    release();
+    EXPECT_TRUE(open());
+}
+
 TEST_F(ChoiceTest, SelectionsAndTheirEvents)
 {
     EXPECT_EQ(choice->getEntries(), (std::vector<std::u16string>{u"red", u"green", u"blue"}));
