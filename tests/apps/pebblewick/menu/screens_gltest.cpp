@@ -188,9 +188,7 @@ TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
     expectReadable({elementsOf(menu->getGainmentsScreen()).front()}, "achievements");
 }
 
-// Select level is mended on a branch of its own: enable this once it is
-// merged.
-TEST_P(ScreensTest, DISABLED_SelectLevelFitsTheWindow)
+TEST_P(ScreensTest, SelectLevelFitsTheWindow)
 {
     openOnPauseMenu([](BaseMenu& m) { m.selectlevel(); }, "selectlevel");
     expectReadable(elementsOf(menu->getSelectLevelScreen()), "select level");
@@ -206,15 +204,13 @@ TEST_P(ScreensTest, PossessionsAreReadableAndClickable)
     expectReadable(menu->getPossessionsScreen()->getElements(), "possessions");
 }
 
-// The credits' back button is checked here; the credits' text plays on a
-// branch of its own: enable the text's check once it is merged.
 TEST_P(ScreensTest, TheCreditsBackButtonCarriesItsWord)
 {
     openOnPauseMenu([](BaseMenu& m) { m.credits(); }, "credits");
     expectReadable(elementsOf(menu->getTeamScreen()), "credits");
 }
 
-TEST_P(ScreensTest, DISABLED_TheCreditsShowText)
+TEST_P(ScreensTest, TheCreditsShowText)
 {
     openOnPauseMenu([](BaseMenu& m) { m.credits(); }, "credits_text", 120);
     expectInk(*menu->getTeamScreen().getWindow(), 200, 200, 1200, 1000, "the credits");
