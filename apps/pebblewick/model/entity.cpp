@@ -148,22 +148,22 @@ void Entity::setHidden(bool hidden)
 void Entity::firePropertyChange(Code property, const void* oldValue, const void* newValue)
 {
     // A listener may unregister itself meanwhile.
-    const std::vector<PropertyChangeListener*> listeners = m_listeners;
+    const std::vector<PropertyChangeListener*> listeners = m_propertyChangeListeners;
     for (PropertyChangeListener* listener : listeners)
         listener->propertyChanged(this, property, oldValue, newValue);
 }
 
 void Entity::addPropertyChangeListener(PropertyChangeListener* listener)
 {
-    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+    if (std::find(m_propertyChangeListeners.begin(), m_propertyChangeListeners.end(), listener) == m_propertyChangeListeners.end())
+        m_propertyChangeListeners.push_back(listener);
 }
 
 void Entity::removePropertyChangeListener(PropertyChangeListener* listener)
 {
-    auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (found != m_listeners.end())
-        m_listeners.erase(found);
+    auto found = std::find(m_propertyChangeListeners.begin(), m_propertyChangeListeners.end(), listener);
+    if (found != m_propertyChangeListeners.end())
+        m_propertyChangeListeners.erase(found);
 }
 
 void Entity::addContactHandler(ContactHandler* handler) { m_contactHandlers.emplace_back(handler); }

@@ -99,7 +99,7 @@ public:
     void firePropertyChange(Code property, const void* oldValue, const void* newValue);
     void addPropertyChangeListener(PropertyChangeListener* listener);
     void removePropertyChangeListener(PropertyChangeListener* listener);
-    const std::vector<PropertyChangeListener*>& getPropertyChangeListeners() const { return m_listeners; }
+    const std::vector<PropertyChangeListener*>& getPropertyChangeListeners() const { return m_propertyChangeListeners; }
     void addContactHandler(ContactHandler* handler);
     void removeContactHandler(ContactHandler* handler);
     const std::vector<ContactHandlerRefPtr>& getContactHandlers() const { return m_contactHandlers; }
@@ -220,7 +220,7 @@ private:
     std::string m_cantCutText;
     std::string m_cantRocketizeText;
     std::string m_cantPullText;
-    std::vector<PropertyChangeListener*> m_listeners;
+    std::vector<PropertyChangeListener*> m_propertyChangeListeners;
     std::vector<ContactHandlerRefPtr> m_contactHandlers;
     kernel::BodyState m_currentBodyState;
     kernel::BodyState m_previousBodyState;

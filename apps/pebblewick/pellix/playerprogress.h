@@ -146,5 +146,8 @@ private:
 };
 
 using PlayerProgressRefPtr = quarn::core::RefPtr<PlayerProgress>;
+// What the player's animation controller listens with: the item half of a
+// progress listener.
+using ItemListener = PlayerProgress::ProgressListener;
 
 } // namespace quarn::pebblewick::pellix

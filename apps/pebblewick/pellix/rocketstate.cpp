@@ -567,7 +567,7 @@ void RocketAnimationStrategy::update(double time, double dt)
 
 // ---- tasks ----
 
-void ArmRocketTask::run()
+void RocketState::ArmRocketTask::run()
 {
     m_target->setPhase(RocketState::PHASE_ARMED);
     if (Pellix* player = m_target->getPellix())
@@ -575,16 +575,16 @@ void ArmRocketTask::run()
             tasks->addTask(new StartRocketTask(m_target), RocketState::START_DELAY);
 }
 
-void StartRocketTask::run() { m_target->launchRocket(); }
+void RocketState::StartRocketTask::run() { m_target->launchRocket(); }
 
-void UnarmRocketTask::run()
+void RocketState::UnarmRocketTask::run()
 {
     if (Pellix* player = m_target->getPellix())
         if (controllers::AnimationController* animation = player->getPellixAnimationController())
             animation->unarm();
 }
 
-void ToogleRocketParticleSystemTask::run()
+void RocketState::ToogleRocketParticleSystemTask::run()
 {
     if (m_target->getPhase() != RocketState::PHASE_BURNING)
         return;

@@ -28,6 +28,12 @@ class Rocket;
 class RocketState : public PellixState
 {
 public:
+    // The state's timed steps, on the player's scheduler.
+    class ArmRocketTask;
+    class StartRocketTask;
+    class UnarmRocketTask;
+    class ToogleRocketParticleSystemTask;
+
     enum Phase : int { PHASE_IDLE = 0, PHASE_ARMED = 1, PHASE_FLYING = 2, PHASE_PLACED = 3, PHASE_BURNING = 4 };
 
     static constexpr float DEFAULT_SPEED = 40.0f;
@@ -201,22 +207,21 @@ private:
     RocketState* m_state;
 };
 
-// The state's timed steps, on the player's scheduler.
-class ArmRocketTask : public Task<RocketState*>
+class RocketState::ArmRocketTask : public Task<RocketState*>
 {
 public:
     using Task::Task;
     void run() override;
 };
 
-class StartRocketTask : public Task<RocketState*>
+class RocketState::StartRocketTask : public Task<RocketState*>
 {
 public:
     using Task::Task;
     void run() override;
 };
 
-class UnarmRocketTask : public Task<RocketState*>
+class RocketState::UnarmRocketTask : public Task<RocketState*>
 {
 public:
     using Task::Task;
@@ -224,7 +229,7 @@ public:
 };
 
 // Switches the exhaust while the rocket burns, every 0.1 to 0.2 s.
-class ToogleRocketParticleSystemTask : public Task<RocketState*>
+class RocketState::ToogleRocketParticleSystemTask : public Task<RocketState*>
 {
 public:
     using Task::Task;

@@ -6,21 +6,22 @@
 #include "quarn/core/exception.h"
 #include "quarn/physics/body.h"
 
-namespace quarn::pebblewick::stone {
+namespace quarn::pebblewick {
 
-namespace {
-
-void validateCrystal(quarn::core::Controllable* controllable)
+void validateEntityType(quarn::core::Controllable* controllable)
 {
     auto* entity = dynamic_cast<Entity*>(controllable);
     if (entity && entity->identifier() == Crystal::IDENTIFIER)
         return;
     const std::string name = entity ? entity->getName() : std::string();
     throw quarn::core::Exception("Entity '" + name + "' should be of type '" +
-                                 std::string("quarn::pebblewick::Crystal") + "'");
+                                     std::string("quarn::pebblewick::Crystal") + "'",
+                                 QUARN_SOURCE_POSITION);
 }
 
-} // namespace
+} // namespace quarn::pebblewick
+
+namespace quarn::pebblewick::stone {
 
 StoneController::StoneController(const StoneController& other) : Controller(other)
 {
@@ -40,7 +41,7 @@ void StoneController::setControllable(quarn::core::Controllable* controllable)
 {
     if (controllable) {
         try {
-            validateCrystal(controllable);
+            validateEntityType(controllable);
         } catch (...) {
             // Added through the controllable's list: leave it again.
             quarn::core::RefPtr<StoneController> self(this);

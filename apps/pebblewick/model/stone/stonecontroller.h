@@ -6,6 +6,14 @@
 #include "quarn/core/controller.h"
 #include "quarn/objects/node.h"
 
+namespace quarn::pebblewick {
+
+// Throws unless the controllable is a crystal: stone states move crystal
+// bodies only.
+void validateEntityType(quarn::core::Controllable* controllable);
+
+} // namespace quarn::pebblewick
+
 namespace quarn::pebblewick::stone {
 
 // Runs a queue of stone states on the crystal it is attached to, one after

@@ -28,7 +28,7 @@ namespace quarn::pebblewick::pellix::controllers {
 // collected item, and the facial tile sheets with goggles and radio display.
 // It drives the player's Cal3D model as that model's only controller, and
 // hears of gained and lost items as a listener of the player's progress.
-class AnimationController : public ActorAnimationController, public PlayerProgress::ProgressListener
+class AnimationController : public ActorAnimationController, public ItemListener
 {
 public:
     // The animations the frame blends, looked up once when the model is

@@ -92,7 +92,8 @@ InputController::InputController(Actor* player) : BaseInputController(IDENTIFIER
         }
     settings::SettingsRegistry& registry = kernel::Settings::registryMutable();
     m_rumbleEnabled = registry.getBoolValue("input.rumble");
-    readControls(registry);
+    readKeyControls(registry);
+    readPadControls(registry);
     const std::string path = kernel::filesystem::findUserDataFile(CONTROLS_FILE);
     if (!path.empty())
         loadControls(path);
@@ -101,14 +102,26 @@ InputController::InputController(Actor* player) : BaseInputController(IDENTIFIER
 InputController::~InputController() { stopMotor(); }
 
 template <class Source>
-void InputController::readControls(const Source& source)
+void InputController::readKeyControls(const Source& source)
 {
-    for (int action : READ_ORDER)
-        for (bool pad : {false, true}) {
-            const std::string key = bindingKey(action, pad);
-            if (source.hasValue(key))
-                (pad ? m_padControls : m_keyControls)[action] = Control::fromName(source.getValue(key), ACTION_NAMES[action]);
-        }
+    readControls(source, false);
+}
+
+template <class Source>
+void InputController::readPadControls(const Source& source)
+{
+    readControls(source, true);
+}
+
+template <class Source>
+void InputController::readControls(const Source& source, bool pad)
+{
+    ControlList& list = pad ? m_padControls : m_keyControls;
+    for (int action : READ_ORDER) {
+        const std::string key = bindingKey(action, pad);
+        if (source.hasValue(key))
+            list[action] = Control::fromName(source.getValue(key), ACTION_NAMES[action]);
+    }
 }
 
 void InputController::loadControls(const std::string& path)
@@ -119,7 +132,8 @@ void InputController::loadControls(const std::string& path)
         QUARN_LOG(LOG_WARNING) << "Can't read controls from " << path << ": " << e.what() << std::endl;
         return;
     }
-    readControls(m_bindingsFile);
+    readKeyControls(m_bindingsFile);
+    readPadControls(m_bindingsFile);
 }
 
 quarn::input::Joystick* InputController::getJoystick() const

@@ -101,8 +101,14 @@ private:
     {
         return index >= 0 && index < ACTION_COUNT ? list[index].get() : nullptr;
     }
+    // Each entry whose key the source has becomes the binding it names;
+    // the others stay as they are.
     template <class Source>
-    void readControls(const Source& source);
+    void readKeyControls(const Source& source);
+    template <class Source>
+    void readPadControls(const Source& source);
+    template <class Source>
+    void readControls(const Source& source, bool pad);
     void loadControls(const std::string& path);
 
     strategies::InputStrategy* strategy() const;

@@ -84,7 +84,7 @@ TEST_F(RocketStateTest, ShotArmsLaunchesFliesTheArcAndSticksOpen)
     ASSERT_EQ(rocket().getPhase(), RocketState::PHASE_FLYING);
     EXPECT_EQ(rocketsInWorld(), 1u);
     EXPECT_EQ(stat(PlayerProgress::STAT_ROCKET_USED) - used, 1);
-    EXPECT_EQ(pending<rocketstate::UnarmRocketTask>(), 1u);
+    EXPECT_EQ(pending<rocketstate::RocketState::UnarmRocketTask>(), 1u);
     rocketstate::Rocket& shot = *rocket().getRocket();
     EXPECT_EQ(shot.getClosedModel()->getParent(), shot.getNode());
     EXPECT_EQ(shot.getOpenModel()->getParent(), nullptr);
@@ -128,7 +128,7 @@ TEST_F(RocketStateTest, IgnitionFlickersThePushIsInwardAndReleaseEnds)
     EXPECT_TRUE(rocket().isBurning());
     EXPECT_EQ(rocket().getEngineParticles()->getOutput(), RocketState::ENGINE_OUTPUT);
     EXPECT_EQ(rocket().getSmokeParticles()->getOutput(), RocketState::SMOKE_OUTPUT);
-    EXPECT_EQ(pending<rocketstate::ToogleRocketParticleSystemTask>(), 1u);
+    EXPECT_EQ(pending<rocketstate::RocketState::ToogleRocketParticleSystemTask>(), 1u);
 
     // The exhaust switches every 0.1 to 0.2 s after the first 0.2 to 0.6 s.
     std::vector<double> switches;
@@ -160,7 +160,7 @@ TEST_F(RocketStateTest, IgnitionFlickersThePushIsInwardAndReleaseEnds)
     EXPECT_EQ(rocket().getEngineParticles()->getOutput(), 0.0f);
     EXPECT_EQ(rocket().getRocket()->getOpenModel()->getParent(), nullptr);
     EXPECT_EQ(PerformatablEntityLock::lockCount(crystal.get()), 0);
-    EXPECT_EQ(pending<rocketstate::ToogleRocketParticleSystemTask>(), 0u);
+    EXPECT_EQ(pending<rocketstate::RocketState::ToogleRocketParticleSystemTask>(), 0u);
 }
 
 TEST_F(RocketStateTest, LaunchAndIgnitionSoundAndAFailedPickRefuses)
@@ -222,9 +222,9 @@ TEST_F(RocketStateTest, PressBeforePlacementRestartsTheShot)
     t0 = stage.time();
     rocket().getInputStrategy()->pressTool(false, false, true);
     EXPECT_EQ(rocket().getPhase(), RocketState::PHASE_IDLE);
-    EXPECT_EQ(pending<rocketstate::ArmRocketTask>(), 1u);
-    EXPECT_EQ(pending<rocketstate::StartRocketTask>(), 0u);
-    EXPECT_EQ(pending<rocketstate::UnarmRocketTask>(), 0u);
+    EXPECT_EQ(pending<rocketstate::RocketState::ArmRocketTask>(), 1u);
+    EXPECT_EQ(pending<rocketstate::RocketState::StartRocketTask>(), 0u);
+    EXPECT_EQ(pending<rocketstate::RocketState::UnarmRocketTask>(), 0u);
     runUntil(t0, 0.72);
     EXPECT_EQ(rocket().getPhase(), RocketState::PHASE_FLYING);
     EXPECT_EQ(rocketsInWorld(), 1u) << "the same rocket flies again";

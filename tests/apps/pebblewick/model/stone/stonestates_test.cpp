@@ -93,6 +93,7 @@ TEST_F(StoneStatesTest, OnlyCrystalsTakeAStoneController)
         FAIL() << "attached to a plain entity";
     } catch (const quarn::core::Exception& e) {
         EXPECT_EQ(e.getMessage(), "Entity 'box' should be of type 'quarn::pebblewick::Crystal'");
+        EXPECT_NE(std::string(e.what()).find("validateEntityType"), std::string::npos) << e.what();
     }
     EXPECT_EQ(controller->getControllable(), nullptr);
     EXPECT_THROW(box->addController(controller.get()), quarn::core::Exception);
