@@ -137,8 +137,10 @@ void MessageKeyboardInputBinding::update(double, double deltaTime)
             continue;
         for (std::size_t index = first; index < last; ++index) {
             const bool isDown = index < nowSize && now[index];
-            const bool known = index < beforeSize;
-            const bool wasDown = known && before[index];
+            const bool wasDown = index < beforeSize && before[index];
+            // Going down or up needs the code in both arrays, as the
+            // keyboard state's own keyDown and keyUp see it.
+            const bool known = index < nowSize && index < beforeSize;
             const std::uint64_t bit = std::uint64_t(1) << (index % 64);
             // Most keys are up and were up: KEY_NONE, already so unless its bit says otherwise.
             if (!isDown && !wasDown && !(m_activeKeys[block] & bit))

@@ -2,6 +2,11 @@
 
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/materialstate.h"
+#include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/shaderprogramcompilation.h"
+#include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/vertexattributeids.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
@@ -23,6 +28,21 @@ bool hasExtension(quarn::graphics::Display* display, OpenGLDisplayCaps::Extensio
 {
     const OpenGLDisplayCaps* caps = openGLCaps(display);
     return caps && caps->has(extension);
+}
+
+// The states the display's cache last applied, or null without a display.
+const quarn::graphics::Shader* currentShader(quarn::graphics::Display* display)
+{
+    return display ? &display->renderStateCache().getCurrentStates() : nullptr;
+}
+
+// The compilation of the program state in effect: generic attributes are its
+// to bind.
+quarn::graphics::ShaderProgramCompilation* currentCompilation(quarn::graphics::Display* display)
+{
+    const quarn::graphics::Shader* shader = currentShader(display);
+    const quarn::graphics::ShaderProgramState* programs = shader ? shader->getShaderProgramState() : nullptr;
+    return programs ? programs->getCompilation() : nullptr;
 }
 
 } // namespace
@@ -84,9 +104,11 @@ void OpenGLVertexBuffer::bind(int)
                 glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(set));
             glTexCoordPointer(count, GL_FLOAT, stride, pointer);
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        } else if (quarn::graphics::ShaderProgramCompilation* compilation =
+                       currentCompilation(m_device->getDisplay())) {
+            // Without a shader program in effect a generic attribute is not drawn.
+            compilation->bindGenericVertexAttribute(attribute, stride, pointer);
         }
-        // Generic attributes belong to the bound shader program, which binds
-        // them itself; without one they are not drawn.
     }
 }
 
@@ -115,6 +137,12 @@ void OpenGLVertexBuffer::unbind()
                 glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(set));
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
+    }
+    // The colour array leaves the current colour at the last vertex's.
+    const quarn::graphics::Shader* shader = currentShader(m_device->getDisplay());
+    if (const quarn::graphics::MaterialState* material = shader ? shader->getMaterialState() : nullptr) {
+        const quarn::graphics::Color& color = material->getVertexColor();
+        glColor4f(color.r, color.g, color.b, color.a);
     }
     m_device->unbind();
 }

@@ -124,6 +124,8 @@ void CgShaderProgram::loadCodeImpl(const char* code, std::size_t length, const s
     const CGenum kind = isAssemblyOrigin(origin) ? CG_OBJECT : CG_SOURCE;
     m_record.program = loadCgProgram(m_record.context, m_record.profile, kind, m_record.api,
                                      std::string(code, length), m_entryPoint, origin);
+    if (const char* listing = cgGetLastListing(m_record.context); listing && *listing)
+        QUARN_LOG(LOG_WARNING) << "When compiling '" << toString() << "':\n" << listing << std::endl;
     addLoadedProgram(m_record.program);
     if (m_record.api != CG_API_OPENGL)
         return;

@@ -113,6 +113,28 @@ TEST_F(InputFixture, KeyMessagesMatchTheRulesForEveryCode)
     }
 }
 
+// A key counts as gone up only while its code lies in both arrays, as the
+// keyboard state's keyUp answers.
+TEST_F(InputFixture, AKeyBeyondTheCurrentArrayHasNotGoneUp)
+{
+    quarn::core::RefPtr<MessageKeyboardInputBinding> binding(new MessageKeyboardInputBinding);
+    binding->setDevice(keyboard);
+    Listener listener("/quarn/input/keyboard");
+    KeyboardState& keys = keyboard->keyboardState();
+    keys.m_previousKeys.assign(KEY_CODE_COUNT, 0);
+    keys.m_previousKeys['a'] = 1;
+    keys.m_keys.assign('a', 0);
+    ASSERT_FALSE(keys.keyUp('a'));
+    binding->update(0.0, 0.1);
+    EXPECT_TRUE(listener.names.empty());
+
+    keys.m_keys.assign(KEY_CODE_COUNT, 0);
+    ASSERT_TRUE(keys.keyUp('a'));
+    binding->update(0.0, 0.1);
+    ASSERT_EQ(1u, listener.names.size());
+    EXPECT_EQ("keyup", listener.names[0]);
+}
+
 TEST_F(InputFixture, MouseMessagesMoveFirstThenButtons)
 {
     quarn::core::RefPtr<MessageMouseInputBinding> binding(new MessageMouseInputBinding);

@@ -261,6 +261,26 @@ TEST_F(RenderTargetTest, AnIncompleteAttachmentSetIsUnsupportedWithoutThrowing)
     target.removeAllTextures();
 }
 
+// Asking another target leaves drawing where the bound target sends it: a
+// later bind of that target is skipped as already done.
+TEST_F(RenderTargetTest, AskingAnotherTargetKeepsTheBoundOneBound)
+{
+    OpenGLFrameBufferObject bound;
+    TextureRefPtr first = makeTexture(PixelFormat::RGBA8888);
+    bound.addTexture(first.get());
+    bound.bind();
+    OpenGLFrameBufferObject asked;
+    TextureRefPtr second = makeTexture(PixelFormat::RGBA8888);
+    asked.addTexture(second.get());
+    EXPECT_TRUE(asked.isSupported());
+    GLint binding = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &binding);
+    EXPECT_EQ(static_cast<unsigned>(binding), bound.getFramebuffer());
+    bound.unbind();
+    asked.removeAllTextures();
+    bound.removeAllTextures();
+}
+
 TEST_F(RenderTargetTest, ClosingTheDisplayDropsTheFrameBufferObjects)
 {
     TextureRenderTargetRefPtr target(

@@ -238,6 +238,13 @@ TEST_F(OpenGLPixelBufferTest, TextureMemoryIsCounted)
         OpenGLPixelBufferRefPtr buffer =
             load(makePixels(16, 16, PixelFormat::RGBA8888), 16, 16, PixelFormat::RGBA8888);
         EXPECT_EQ(memory.getValue(), before + 16 * 16 * 4);
+        // The texture made again from the kept copy counts again, so that
+        // destroying it later leaves the total where it started.
+        buffer->uncompile();
+        EXPECT_EQ(memory.getValue(), before);
+        buffer->bind(0);
+        buffer->unbind();
+        EXPECT_EQ(memory.getValue(), before + 16 * 16 * 4);
     }
     EXPECT_EQ(memory.getValue(), before);
 }

@@ -8,6 +8,12 @@
 
 #include "quarn/core/refptr.h"
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/materialstate.h"
+#include "quarn/graphics/renderstatecache.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/shaderprogram.h"
+#include "quarn/graphics/shaderprogramcompilation.h"
+#include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/vertexformat.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/openglindexbuffer.h"
@@ -241,6 +247,69 @@ TEST_F(BufferDrawTest, BindSetsTheFixedArraysWithFixedTypes)
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
     EXPECT_EQ(integer(GL_ARRAY_BUFFER_BINDING_ARB), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Records the generic attributes a vertex buffer hands it.
+class RecordingCompilation : public quarn::graphics::ShaderProgramCompilation
+{
+public:
+    explicit RecordingCompilation(std::vector<std::string>& bound) : m_bound(bound) {}
+    void bindGenericVertexAttribute(const VertexAttribute& attribute, std::int32_t stride, const void*) override
+    {
+        m_bound.push_back(attribute.getIdentifier().decode() + "/" + std::to_string(stride));
+    }
+
+private:
+    std::vector<std::string>& m_bound;
+};
+
+class RecordingProgram : public quarn::graphics::ShaderProgram
+{
+public:
+    explicit RecordingProgram(std::vector<std::string>& bound) : ShaderProgram(0), m_bound(bound) {}
+    void getListing(std::string&) const override {}
+    quarn::graphics::ShaderProgramCompilation* createCompilation() override
+    {
+        return new RecordingCompilation(m_bound);
+    }
+
+protected:
+    void loadCodeImpl(const char*, std::size_t, const std::string&) override {}
+
+private:
+    std::vector<std::string>& m_bound;
+};
+
+TEST_F(BufferDrawTest, GenericAttributesGoToTheCompilationInEffectAndTheVertexColourReturns)
+{
+    VertexFormat format;
+    format.addAttribute(VertexAttribute::POSITION);
+    format.addAttribute(VertexAttribute::COLOR);
+    format.addAttribute(VertexAttribute(quarn::core::Identifier("tangent"), 3, VertexAttribute::TYPE_FLOAT));
+    VertexBufferRefPtr vertices(new OpenGLVertexBuffer(OpenGLVertexBuffer::USAGE_STATIC_DRAW, m_display));
+    vertices->setFormat(format);
+    vertices->setCount(4);
+
+    std::vector<std::string> bound;
+    quarn::core::RefPtr<quarn::graphics::ShaderProgramState> programs(m_display->createShaderProgramState());
+    programs->setVertexProgram(quarn::graphics::ShaderProgramRefPtr(new RecordingProgram(bound)));
+    programs->apply();
+    ASSERT_TRUE(programs->getCompilation());
+    quarn::core::RefPtr<quarn::graphics::MaterialState> material(m_display->createMaterialState());
+    material->setVertexColor(quarn::graphics::Color(0.25f, 0.5f, 0.75f));
+    quarn::graphics::Shader& current = m_display->renderStateCache().getCurrentStates();
+    current.setShaderProgramState(programs.get());
+    current.setMaterialState(material.get());
+
+    glColor4f(1, 1, 1, 1);
+    vertices->bind(0);
+    EXPECT_EQ(bound, (std::vector<std::string>{"tangent/" + std::to_string(format.getStride())}));
+    vertices->unbind();
+    GLfloat color[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_FLOAT_EQ(color[0], 0.25f);
+    EXPECT_FLOAT_EQ(color[2], 0.75f);
+    m_display->renderStateCache().invalidate();
 }
 
 TEST_F(BufferDrawTest, ClonesDrawFromTheirOwnDeviceCopy)

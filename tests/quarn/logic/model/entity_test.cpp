@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quarn/logic/model/attributeexceptions.h"
+#include "quarn/logic/model/attributelistener.h"
 #include "quarn/logic/model/entityclass.h"
 #include "quarn/logic/model/entityinstance.h"
 
@@ -48,6 +49,40 @@ TEST(EntityClass, InstancesCopyTheDefaultsOnceAndRefuseDuplicateNames)
     }
     unit.removeAttribute(hp.get());
     EXPECT_TRUE(unit.getAttributes().empty()) << "every entry of the attribute goes";
+}
+
+// Counts the changes it is told and the listeners that are gone.
+class CountingListener : public AttributeListener
+{
+public:
+    CountingListener(int& changes, int& deleted) : m_changes(changes), m_deleted(deleted) {}
+    ~CountingListener() override { ++m_deleted; }
+    void attributeChanged(const std::string&, const quarn::core::Any&, const quarn::core::Any&) override { ++m_changes; }
+
+private:
+    int& m_changes;
+    int& m_deleted;
+};
+
+// The instance owns its listeners: a copy that shared them would delete them
+// a second time.
+TEST(EntityInstance, ACopyTakesTheValuesButNotTheListeners)
+{
+    EntityClass unit("unit");
+    int changes = 0;
+    int deleted = 0;
+    {
+        EntityInstanceRefPtr original(unit.createInstance());
+        original->addAttribute("hp", quarn::core::Any(std::int32_t(5)));
+        original->addAttributeListener("hp", new CountingListener(changes, deleted));
+        EntityInstanceRefPtr copy(new EntityInstance(*original));
+        EXPECT_EQ(5, *copy->getAttribute("hp").get<std::int32_t>());
+        copy->notifyAttributeChanged("hp", copy->getAttribute("hp"), quarn::core::Any(std::int32_t(6)));
+        EXPECT_EQ(0, changes);
+        original->notifyAttributeChanged("hp", original->getAttribute("hp"), quarn::core::Any(std::int32_t(6)));
+        EXPECT_EQ(1, changes);
+    }
+    EXPECT_EQ(1, deleted);
 }
 
 } // namespace

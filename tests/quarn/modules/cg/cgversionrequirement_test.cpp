@@ -46,6 +46,12 @@ TEST(CgVersionRequirementTest, AnOldRuntimeGetsAdvice)
     FixedVersionRequirement exact(220, "2.2");
     std::ostringstream exactOut;
     EXPECT_TRUE(exact.check(exactOut, 0));
+
+    // 2.3 times 100 lies just below 230 in binary: a cut would refuse it.
+    FixedVersionRequirement belowInBinary(230, "2.3");
+    std::ostringstream belowOut;
+    EXPECT_TRUE(belowInBinary.check(belowOut, 0));
+    EXPECT_EQ(belowOut.str(), "");
 }
 
 } // namespace
