@@ -240,7 +240,13 @@ TEST_F(ShadowTest, DrawingFillsEyeLinearAndMatrixUnitsAndPairsTheStacks)
     light->setTranslationXYZ(0.0f, 10.0f, 0.0f);
     pass->setScene(m_scene.get());
     quarn::render::Renderer renderer;
-    EXPECT_THROW(pass->draw(renderer, m_camera.get()), quarn::core::Exception) << "no light";
+    try {
+        pass->draw(renderer, m_camera.get());
+        ADD_FAILURE() << "drawn without a light";
+    } catch (const quarn::core::Exception& error) {
+        // The check is known by the pass's own name for it.
+        EXPECT_NE(std::string(error.what()).find("Expression: light\n"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(m_display->stackDepth(quarn::graphics::Display::MATRIX_MODELVIEW), 1u);
 
     pass->setLight(light.get());
