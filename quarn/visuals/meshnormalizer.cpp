@@ -194,10 +194,8 @@ void MeshNormalizer::apply(Visual& visual)
     if (!vertices)
         return;
     requireNormalizable(visual, vertices->getVertexCount());
-    if (m_validate) {
-        for (IndexBuffer* indices : indexBuffersOf(visual))
-            indices->validate(*vertices, true);
-    }
+    if (m_validate)
+        visual.validateMesh(true);
     const std::uint32_t indexSize = chooseIndexSize(visual, m_validate);
     if (m_normalOperation != DONT_TOUCH_NORMALS) {
         if (m_normalOperation != FACE_NORMALS_IN_TEXTURE_SET && vertices->getFormat().hasFlag(VertexFormat::VF_NORMAL)) {

@@ -80,9 +80,16 @@ CubeMapRenderPass::~CubeMapRenderPass() = default;
 void CubeMapRenderPass::drawImpl(quarn::scene::VisibilitySet&, quarn::render::Renderer& renderer,
                                  quarn::objects::Camera*)
 {
-    QUARN_ASSERT(m_node);
-    QUARN_ASSERT(getScene());
-    QUARN_ASSERT(dynamic_cast<TextureRenderTarget*>(getRenderTarget()));
+    // The checks carry the names the pass's users know; a failed one draws
+    // nothing, also with handlers that go on after reporting.
+    const auto check = [](bool holds, const char* text, int line) {
+        if (!holds)
+            quarn::core::Assert(text).setLevel(300).setLocation(QUARN_FILE, line);
+        return holds;
+    };
+    if (!check(m_node.get() != nullptr, "m_node", __LINE__) || !check(getScene() != nullptr, "scene()", __LINE__)
+        || !check(dynamic_cast<TextureRenderTarget*>(getRenderTarget()) != nullptr, "renderTarget", __LINE__))
+        return;
     renderFaces(renderer);
 }
 

@@ -40,6 +40,7 @@ Terrain::Terrain(const Terrain& other)
       m_detailTexture(other.m_detailTexture), m_detailTextureScale(other.m_detailTextureScale),
       m_lodScale(other.m_lodScale), m_groundFog(other.m_groundFog), m_groundFogLevel(other.m_groundFogLevel)
 {
+    m_dirtyFlags |= DIRTY_BOUNDS;
     // Each copied record goes to the front of its cell, so a copied cell
     // lists its brushes in reverse order.
     m_influences.assign(other.m_influences.size(), nullptr);
@@ -141,10 +142,11 @@ void Terrain::createPatches()
     m_patches.assign(std::size_t(columns) * rows, nullptr);
     removeAllChildren();
     const float sx = patchSizeX(), sz = patchSizeZ();
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const float x = (sx - getExtentX()) / 2 + column * sx;
-            const float z = (sz - getExtentY()) / 2 + row * sz;
+    // The centres step by repeated addition, row by row and column by column.
+    float z = (sz - getExtentY()) / 2;
+    for (int row = 0; row < rows; ++row, z += sz) {
+        float x = (sx - getExtentX()) / 2;
+        for (int column = 0; column < columns; ++column, x += sx) {
             const int index = row * columns + column;
             TerrainPatch* patch = new TerrainPatch(this, x, z);
             patch->updateMesh();
@@ -160,6 +162,7 @@ void Terrain::createPatches()
             child->setName("Patch" + std::to_string(index));
             addChild(child);
         }
+    }
     m_quadTree = std::make_unique<TerrainQuadTree>();
     const float hx = getExtentX() / 2, hz = getExtentY() / 2;
     m_quadTree->build({-hx, -hz, hx, hz}, getChildren());
@@ -552,26 +555,38 @@ float Terrain::getInfluence(const TerrainBrush& brush, int column, int row) cons
 
 void Terrain::getBoundingBox(Vector& minimum, Vector& maximum)
 {
-    const Vector t = translationAbsolute();
-    float y0 = 0.0f, y1 = 0.0f;
-    bool first = true;
-    for (auto& patch : m_patches) {
-        Vector lo, hi;
-        patch->getExtent(lo, hi);
-        y0 = first ? lo.y : std::min(y0, lo.y);
-        y1 = first ? hi.y : std::max(y1, hi.y);
-        first = false;
+    // Patch heights and the node's place reach the cache through the node's
+    // dirty bits; the patches are read only after such a change.
+    if (m_dirtyFlags & DIRTY_BOUNDING_BOX) {
+        const Vector t = translationAbsolute();
+        float y0 = 0.0f, y1 = 0.0f;
+        bool first = true;
+        for (auto& patch : m_patches) {
+            Vector lo, hi;
+            patch->getExtent(lo, hi);
+            y0 = first ? lo.y : std::min(y0, lo.y);
+            y1 = first ? hi.y : std::max(y1, hi.y);
+            first = false;
+        }
+        m_boxMin = Vector(t.x - getExtentX() / 2, y0, t.z - getExtentY() / 2, 1.0f);
+        m_boxMax = Vector(t.x + getExtentX() / 2, y1, t.z + getExtentY() / 2, 1.0f);
+        m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_BOX);
     }
-    minimum = Vector(t.x - getExtentX() / 2, y0, t.z - getExtentY() / 2, 1.0f);
-    maximum = Vector(t.x + getExtentX() / 2, y1, t.z + getExtentY() / 2, 1.0f);
+    minimum = m_boxMin;
+    maximum = m_boxMax;
 }
 
 float Terrain::getBoundingSphere(Vector& center)
 {
-    Vector lo, hi;
-    getBoundingBox(lo, hi);
-    center = Vector((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2, 1.0f);
-    return (hi - center).length();
+    if (m_dirtyFlags & DIRTY_BOUNDING_SPHERE) {
+        Vector lo, hi;
+        getBoundingBox(lo, hi);
+        m_sphereCenter = Vector((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2, 1.0f);
+        m_sphereRadius = (hi - m_sphereCenter).length();
+        m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_SPHERE);
+    }
+    center = m_sphereCenter;
+    return m_sphereRadius;
 }
 
 void Terrain::traverseCull(Visitor& visitor, const quarn::math::Frustum& frustum)

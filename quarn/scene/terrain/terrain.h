@@ -125,6 +125,11 @@ private:
     float m_lodScale = 0.0f;
     bool m_groundFog = false;
     float m_groundFogLevel = 0.0f;
+    // The world bounds, valid while the node's bounds bits are clear.
+    quarn::math::Vector m_boxMin;
+    quarn::math::Vector m_boxMax;
+    quarn::math::Vector m_sphereCenter;
+    float m_sphereRadius = 0.0f;
 };
 
 using TerrainRefPtr = quarn::core::RefPtr<Terrain>;

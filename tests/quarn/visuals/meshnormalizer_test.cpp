@@ -63,6 +63,27 @@ TEST_F(MeshNormalizerTest, MergesTheBuildersCornerVertices)
     EXPECT_EQ(attribute(*mesh->getVertexBuffer(), 3, POSITION), (std::vector<float>{1, 1, 0}));
 }
 
+// Validation checks the whole visual first and reports every bad index
+// buffer in one exception, before anything is changed.
+TEST_F(MeshNormalizerTest, ValidationReportsEveryBadSubMeshAtOnce)
+{
+    const std::vector<float> zeroNormal = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
+    quarn::objects::MeshRefPtr mesh = makeMesh(withNormals, zeroNormal, {{0, 1, 2}, {0, 1, 2}});
+    MeshNormalizer normalizer;
+    normalizer.setValidate(true);
+    std::string message;
+    try {
+        normalizer.apply(*mesh);
+    } catch (const quarn::core::Exception& e) {
+        message = e.what();
+    }
+    std::size_t reports = 0;
+    for (std::size_t at = message.find("Zero normal"); at != std::string::npos; at = message.find("Zero normal", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u) << message;
+    EXPECT_EQ(mesh->getVertexBuffer()->getVertexCount(), 3u);
+}
+
 TEST_F(MeshNormalizerTest, MergesOnlyByteIdenticalReferencedVertices)
 {
     struct Case

@@ -179,9 +179,19 @@ void ShadowMapRenderPass::removeTextureState(TextureState* state)
     std::erase_if(m_textureStates, [state](const TextureStateEntry& entry) { return entry.state.get() == state; });
 }
 
+bool ShadowMapRenderPass::hasLight(int line) const
+{
+    // Reported as "light", the name the pass's users know; without one
+    // nothing is drawn or updated, also with handlers that go on.
+    if (!m_light)
+        quarn::core::Assert("light").setLevel(300).setLocation(QUARN_FILE, line);
+    return m_light != nullptr;
+}
+
 void ShadowMapRenderPass::updateTextureStates(const Matrix& viewMatrix)
 {
-    QUARN_ASSERT(m_light);
+    if (!hasLight(__LINE__))
+        return;
     if (m_textureStates.empty())
         return;
     const Matrix shadow = calculateShadowMatrix(m_light.get(), viewMatrix);
@@ -202,7 +212,8 @@ void ShadowMapRenderPass::updateTextureStates(const Matrix& viewMatrix)
 void ShadowMapRenderPass::drawImpl(quarn::scene::VisibilitySet&, quarn::render::Renderer& renderer,
                                    quarn::objects::Camera* camera)
 {
-    QUARN_ASSERT(m_light);
+    if (!hasLight(__LINE__))
+        return;
     Display& display = Display::instance();
     {
         quarn::render::MatrixScope matrices(display, {Display::MATRIX_PROJECTION, Display::MATRIX_MODELVIEW});

@@ -88,6 +88,8 @@ public:
     quarn::graphics::Shader* getDepthShader() const { return m_depthShader.get(); }
 
 private:
+    // Whether a light is set; reports the missing light as a failed check.
+    bool hasLight(int line) const;
     // Fits the light to the camera when asked to and the map has a size.
     void alignLight(quarn::objects::Camera* camera);
 

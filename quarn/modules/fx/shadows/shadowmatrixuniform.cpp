@@ -22,6 +22,10 @@ const void* ShadowMatrixUniform::getValue(const void* context) const
 const quarn::math::Matrix& ShadowMatrixUniform::value(const quarn::render::RenderJob* job) const
 {
     QUARN_ASSERT(m_light);
+    // Without a light there is nothing to compute, also with handlers that
+    // go on after reporting: the last value stays.
+    if (!m_light)
+        return m_value;
     m_value = ShadowMapRenderPass::calculateShadowMatrix(m_light.get(),
                                                          quarn::scene::uniforms::jobViewMatrix(job));
     return m_value;

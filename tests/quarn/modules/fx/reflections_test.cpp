@@ -97,6 +97,36 @@ TEST_F(ReflectionTest, CubeMapPassRendersSixFacesAndGivesTheHiddenFlagBack)
     EXPECT_THROW(pass->draw(renderer, m_camera.get()), quarn::core::Exception);
 }
 
+// Each missing piece fails its own check, under the name the pass's users know.
+TEST_F(ReflectionTest, CubeMapPassNamesWhatItLacks)
+{
+    m_display->textureTargets = true;
+    quarn::objects::Node* ball = addNode("ball", Vector(0.0f, 1.0f, 0.0f));
+    quarn::render::Renderer renderer;
+    struct Case
+    {
+        bool node, scene, target;
+        const char* text;
+    };
+    for (const Case& c : {Case{false, true, true, "m_node"}, Case{true, false, true, "scene()"},
+                          Case{true, true, false, "renderTarget"}}) {
+        CubeMapRenderPassRefPtr pass(new CubeMapRenderPass);
+        if (c.node)
+            pass->setNode(ball);
+        if (c.scene)
+            pass->setScene(m_scene.get());
+        if (!c.target)
+            pass->setRenderTarget(nullptr);
+        try {
+            pass->draw(renderer, m_camera.get());
+            ADD_FAILURE() << c.text << " passed";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("Expression: ") + c.text), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 TEST_F(ReflectionTest, TypesAreKnownByName)
 {
     auto& registry = quarn::reflect::TypeRegistry::instance();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "quarn/core/assert.h"
+#include "quarn/core/assertion.h"
 #include "quarn/graphics/cullstate.h"
 #include "quarn/graphics/depthbufferstate.h"
 #include "quarn/graphics/depthtexture.h"
@@ -194,6 +196,17 @@ TEST_F(ShadowTest, UniformFollowsTheViewOfEveryJob)
 
     quarn::core::RefPtr<ShadowMatrixUniform> lightless(new ShadowMatrixUniform);
     EXPECT_THROW(lightless->getValue(&job), quarn::core::Exception);
+
+    // With a handler that goes on, the failed check computes nothing.
+    static int failures = 0;
+    auto& handlers = quarn::core::Assert::getHandlerMap();
+    const auto saved = handlers;
+    handlers[300] = [](const quarn::core::Assertion&) { ++failures; };
+    const Matrix kept = *static_cast<const Matrix*>(lightless->getValue(&job));
+    handlers = saved;
+    EXPECT_EQ(failures, 1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(kept.elements[i], Matrix::IDENTITY.elements[i]);
 }
 
 TEST_F(ShadowTest, AligningSnapsTheLightToTexelsAboveTheCamera)
@@ -240,7 +253,13 @@ TEST_F(ShadowTest, DrawingFillsEyeLinearAndMatrixUnitsAndPairsTheStacks)
     light->setTranslationXYZ(0.0f, 10.0f, 0.0f);
     pass->setScene(m_scene.get());
     quarn::render::Renderer renderer;
-    EXPECT_THROW(pass->draw(renderer, m_camera.get()), quarn::core::Exception) << "no light";
+    try {
+        pass->draw(renderer, m_camera.get());
+        ADD_FAILURE() << "drawn without a light";
+    } catch (const quarn::core::Exception& error) {
+        // The check is known by the pass's own name for it.
+        EXPECT_NE(std::string(error.what()).find("Expression: light\n"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(m_display->stackDepth(quarn::graphics::Display::MATRIX_MODELVIEW), 1u);
 
     pass->setLight(light.get());

@@ -130,6 +130,28 @@ TEST_F(TerrainTest, HeightNormalClipAndAdjustQueries)
     EXPECT_FLOAT_EQ(slope->adjustHeight(0, 0, box.get(), Terrain::DISABLE_ADJUST), 10.0f);
 }
 
+// The world bounds are kept between queries and brought up to date after
+// the heights or the terrain's place change.
+TEST_F(TerrainTest, WorldBoundsFollowHeightsAndPlace)
+{
+    RefPtr<Terrain> terrain = make(64, 65, [](int c, int) { return float(c) * 0.5f; });
+    Vector lo, hi, centre;
+    terrain->getBoundingBox(lo, hi);
+    EXPECT_VEC3(lo, -32, 0, -32);
+    EXPECT_VEC3(hi, 32, 32, 32);
+    EXPECT_FLOAT_EQ(terrain->getBoundingSphere(centre), (hi - Vector(0, 16, 0, 1)).length());
+    EXPECT_VEC3(centre, 0, 16, 0);
+
+    std::vector<float> heights(65 * 65, 2.0f);
+    terrain->setHeights(heights.data());
+    terrain->setTranslationXYZ(10, 0, 0);
+    terrain->getBoundingBox(lo, hi);
+    EXPECT_VEC3(lo, -22, 2, -32);
+    EXPECT_VEC3(hi, 42, 2, 32);
+    EXPECT_FLOAT_EQ(terrain->getBoundingSphere(centre), Vector(32, 0, 32, 1).length());
+    EXPECT_VEC3(centre, 10, 2, 0);
+}
+
 TEST_F(TerrainTest, InfluencesShareOneUnitOfWeight)
 {
     RefPtr<Terrain> terrain = flat();
