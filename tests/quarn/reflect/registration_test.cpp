@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "quarn/reflect/constructor.h"
 #include "quarn/reflect/enumerationannotation.h"
+#include "quarn/reflect/genericenumerationannotation.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeconversionexception.h"
@@ -34,6 +35,18 @@ TEST_F(RegistrationTest, EnumerationsWriteNamesFlagsOrNumbers)
     std::ostringstream binary;
     Value(Circle::STYLE_DASHED).getWriter()->writeBinary(binary, Value(Circle::STYLE_DASHED));
     EXPECT_EQ(binary.str(), std::string("\x04\x00\x00\x00", 4));
+}
+
+// A value no entry covers writes as its number, 0 included: an empty text
+// would be no token at all to a reader of a text stream.
+TEST_F(RegistrationTest, AnEnumerationValueWithoutNamesWritesItsNumber)
+{
+    GenericEnumerationAnnotation<Circle::Style> annotation;
+    annotation.addValue(1, "ONE");
+    annotation.addValue(4, "FOUR");
+    EXPECT_EQ(annotation.textOf(0), "0");
+    EXPECT_EQ(annotation.textOf(5), "ONE | FOUR");
+    EXPECT_EQ(annotation.textOf(2), "2");
 }
 
 TEST_F(RegistrationTest, EnumerationsReadNumbersAndNames)
