@@ -43,10 +43,10 @@ public:
     {
         T& object = prepare(target);
         if constexpr (std::is_same_v<T, bool>) {
+            // Starts from false: a byte that never arrives reads as false.
             char byte = 0;
             in.read(&byte, 1);
-            if (in)
-                object = byte != 0;
+            object = byte != 0;
         } else if constexpr (std::is_same_v<T, std::string>) {
             std::uint32_t length = 0;
             detail::readRaw(in, length);

@@ -169,6 +169,14 @@ TEST(BuiltinTypes, ShortBinaryReads)
     Value text(std::string("kept"));
     EXPECT_THROW(typeOf<std::string>()->getReader()->readBinary(shortText, text), quarn::io::FileReadException);
     EXPECT_EQ(text.getValue<std::string>(), "kept");
+    std::istringstream noByte;
+    Value flag(true);
+    typeOf<bool>()->getReader()->readBinary(noByte, flag);
+    EXPECT_TRUE(noByte.fail());
+    EXPECT_FALSE(flag.getValue<bool>()) << "a bool reads from false";
+    std::istringstream seven(std::string("\x07", 1));
+    typeOf<bool>()->getReader()->readBinary(seven, flag);
+    EXPECT_TRUE(flag.getValue<bool>());
 }
 
 // A stream that refuses every write, like a full disk.
