@@ -1,21 +1,8 @@
 #include "apps/pebblewick/model/shadowghostobject.h"
 
-#include "apps/pebblewick/helpers/findvisual.h"
 #include "apps/pebblewick/stage/levelservices.h"
-#include "quarn/core/logger.h"
 
 namespace quarn::pebblewick {
-
-namespace {
-
-// A ghost may be a group whose visuals sit below it.
-void warnWithoutVisualInTree(quarn::objects::Node& node)
-{
-    if (!findVisual(&node))
-        QUARN_LOG(LOG_WARNING) << node.getName() << " has no visual!" << std::endl;
-}
-
-} // namespace
 
 ShadowGhostObject::ShadowGhostObject()
 {
@@ -32,7 +19,7 @@ void ShadowGhostObject::addToWorld(LevelServices* stage)
     quarn::objects::Node* node = getNode();
     if (!node)
         return;
-    warnWithoutVisualInTree(*node);
+    warnWithoutVisual();
     node->setHidden(true);
     for (const auto& child : node->getChildren())
         child->hide(true, true);
@@ -47,7 +34,7 @@ void ShadowGhostObject::removeFromWorld(LevelServices*)
     quarn::objects::Node* node = getNode();
     if (!node)
         return;
-    warnWithoutVisualInTree(*node);
+    warnWithoutVisual();
     if (quarn::objects::Node* parent = node->getParent())
         parent->removeChild(node);
 }

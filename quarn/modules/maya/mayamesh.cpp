@@ -528,10 +528,9 @@ void convertMayaMesh(MayaNode& mayaNode, quarn::objects::Mesh& mesh, MayaConvers
             ++corner;
         }
     }
-    if (polygons == 0) {
-        logProblems(name, flags);
+    // Without a polygon the mesh stays empty and its caller reports that.
+    if (polygons == 0)
         return;
-    }
 
     try {
         builder->validateMesh();

@@ -258,6 +258,11 @@ void GeometryHandler::PolygonsHandler::endElement()
             triangleCount += polygon.declaredVertices - 2;
     if (triangleCount == 0) {
         quarn::objects::Mesh* mesh = m_geometry.getCurrentMesh();
+        // The element still gives a mesh without sub-meshes its vertex buffer
+        // in the element's format, as every primitive element does first.
+        if (mesh && mesh->getSubMeshes().empty())
+            if (quarn::graphics::VertexBuffer* vertices = mesh->getOrCreateVertexBuffer(DisplayBuffer::USAGE_STATIC_DRAW))
+                vertices->setFormat(m_format);
         QUARN_LOG(LOG_WARNING) << "Empty triangle list for mesh '" << (mesh ? mesh->getName() : std::string())
                                << "'!" << std::endl;
     } else {

@@ -201,6 +201,15 @@ TEST_F(StaticalTest, ShadowGhostsAreHiddenCastersWithoutBodies)
     EXPECT_EQ(world->getEntitiesOfType(Statical::IDENTIFIER).size(), 1u);
     world->removeEntity(ghost.get());
     EXPECT_EQ(node->getParent(), nullptr);
+
+    // The warning looks at the ghost's own node, not at the visuals below.
+    quarn::test::LogCapture log;
+    RefPtr<ShadowGhostObject> group = new ShadowGhostObject;
+    group->setNode(new quarn::objects::Node);
+    group->getNode()->setName("group");
+    group->getNode()->addChild(boxNode(Vector(), 0.2f, "part").get());
+    world->addEntity(group.get());
+    EXPECT_TRUE(log.contains("group has no visual!"));
 }
 
 TEST_F(StaticalTest, CutsceneCamerasHangInTheLevelScene)

@@ -267,5 +267,18 @@ TEST_F(MayaMeshTest, ProblemsAreReportedOrThrown)
     }
 }
 
+TEST_F(MayaMeshTest, AMeshWithoutPolygonsStaysEmptyAndLogsNoProblems)
+{
+    LogCapture log;
+    std::string sets;
+    for (int s = 0; s < 9; ++s)
+        sets += "setAttr \".uvst[" + std::to_string(s) + "].uvsp[0:0]\" 0 0;\n";
+    readAndConvert("createNode transform -n \"box\";\ncreateNode mesh -n \"emptyShape\" -p \"box\";\n"
+                   "setAttr -s 3 \".vt[0:2]\" 0 0 0 1 0 0 0 1 0;\n" +
+                   sets);
+    EXPECT_TRUE(log.contains("Empty mesh: emptyShape")) << log.text();
+    EXPECT_FALSE(log.contains("Too many UV sets")) << log.text();
+}
+
 } // namespace
 } // namespace quarn::maya::test

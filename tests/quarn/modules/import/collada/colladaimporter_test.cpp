@@ -315,6 +315,17 @@ TEST(ColladaImporter, EmptyPrimitivesWarnAndGeometriesWithoutThemStayEmpty)
     EXPECT_TRUE(log.contains("Empty triangle list for mesh 'g-name'!"));
     ASSERT_NE(nullptr, meshOf(*target));
     EXPECT_TRUE(meshOf(*target)->getSubMeshes().empty());
+    // The element still set the buffer up in its own format, with no vertex.
+    const quarn::graphics::VertexBuffer* vertices = meshOf(*target)->getVertexBuffer();
+    ASSERT_NE(nullptr, vertices);
+    EXPECT_EQ(0u, vertices->getVertexCount());
+    ASSERT_EQ(1u, vertices->getFormat().getAttributeCount());
+    EXPECT_EQ(3u, vertices->getFormat().getAttributeAt(0).getSize());
+
+    SceneRefPtr bare = imported(document(geometries(geometry("g", "")) + scene(INSTANCE)));
+    ASSERT_NE(nullptr, meshOf(*bare));
+    EXPECT_EQ(nullptr, meshOf(*bare)->getVertexBuffer());
+    EXPECT_TRUE(meshOf(*bare)->getSubMeshes().empty());
 }
 
 TEST(ColladaImporter, NodesAreTranslatedAndTurned)
