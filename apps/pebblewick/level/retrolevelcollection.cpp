@@ -64,6 +64,18 @@ void RetroLevelCollection::initLevel(const std::string& scriptFilename)
         provider->loadAll();
 }
 
+// The menus are listed after the collection and must be drawn over its
+// levels: a level goes behind the collection's levels listed before it.
+void RetroLevelCollection::listAfterOthers(StageManager& manager, RetroLevel* level) const
+{
+    const Stage* previous = this;
+    for (const StageRefPtr& stage : manager.getStages())
+        for (const auto& [name, known] : m_levels)
+            if (stage == known.get())
+                previous = stage.get();
+    manager.insertStageAfter(level, previous);
+}
+
 void RetroLevelCollection::addLevel(const std::string& name, const std::string& scriptFilename)
 {
     StageManager* manager = StageManager::instance();
@@ -74,12 +86,12 @@ void RetroLevelCollection::addLevel(const std::string& name, const std::string& 
                                    << known->second->getScriptFilename() << "'; '" << scriptFilename
                                    << "' is ignored" << std::endl;
         if (manager && !stageListed(*manager, known->second.get()))
-            manager->addStage(known->second.get());
+            listAfterOthers(*manager, known->second.get());
         return;
     }
     RetroLevelRefPtr level(new RetroLevel(name, scriptFilename));
     if (manager)
-        manager->addStage(level.get());
+        listAfterOthers(*manager, level.get());
     m_levels.emplace(name, level);
 }
 

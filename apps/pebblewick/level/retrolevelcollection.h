@@ -11,6 +11,7 @@ namespace quarn::pebblewick {
 namespace settings {
 class SettingsContainer;
 }
+class StageManager;
 
 // The stage "retro": its script declares the retro levels, and its start
 // starts the one named by the next level. The levels share the settings
@@ -52,6 +53,7 @@ public:
 
 private:
     void leaveWithoutALevel();
+    void listAfterOthers(StageManager& manager, RetroLevel* level) const;
 
     RetroLevel* m_currentRetroLevel = nullptr;
     // Held here too, so that a level taken out of the stage list leaves

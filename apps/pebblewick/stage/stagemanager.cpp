@@ -212,6 +212,18 @@ void StageManager::addStage(Stage* stage)
         m_stages.emplace_back(stage);
 }
 
+void StageManager::insertStageAfter(Stage* stage, const Stage* previous)
+{
+    if (!stage)
+        return;
+    const auto it = std::find_if(m_stages.begin(), m_stages.end(),
+                                 [previous](const StageRefPtr& entry) { return entry.get() == previous; });
+    if (it == m_stages.end())
+        m_stages.emplace_back(stage);
+    else
+        m_stages.emplace(std::next(it), stage);
+}
+
 void StageManager::removeStage(Stage* stage)
 {
     const auto it =

@@ -65,6 +65,9 @@ public:
 
     // Null is ignored; no duplicate check.
     void addStage(Stage* stage);
+    // Lists the stage right after another, or last when that one is not
+    // listed: it is then updated and drawn before whatever follows it.
+    void insertStageAfter(Stage* stage, const Stage* previous);
     // The first entry; the stage is not stopped.
     void removeStage(Stage* stage);
     // Stops every stage and empties the list.

@@ -117,6 +117,22 @@ TEST_F(RetroLevelCollectionTest, AddLevelTwiceKeepsTheFirstAndASecondStartReuses
     collection->deinit();
 }
 
+// The menus are listed after the collection at the start; its levels join
+// the list later and must still be drawn under the menus.
+TEST_F(RetroLevelCollectionTest, ItsLevelsAreListedBeforeTheStagesThatFollowIt)
+{
+    quarn::core::RefPtr<RetroLevel> menu(new RetroLevel("IngameMenu", "menu.lua"));
+    manager->addStage(menu.get());
+    collection->init();
+    EXPECT_EQ(stageNames(), (std::vector<std::string>{"retro", "pong", "snake", "IngameMenu"}));
+    collection->deinit();
+    manager->removeStage(collection->findLevel("snake"));
+    collection->init();
+    EXPECT_EQ(stageNames(), (std::vector<std::string>{"retro", "pong", "snake", "IngameMenu"}))
+        << "a level taken out of the list comes back after its fellows";
+    collection->deinit();
+}
+
 TEST_F(RetroLevelCollectionTest, AnUnknownNextLevelStopsTheCurrentOneAndStartsNone)
 {
     quarn::test::writeFile(work / "pong.lua", "-- a retro level\n");
