@@ -273,8 +273,17 @@ protected:
         for (int press = 0; press < 4; ++press) {
             m_x->key("Escape", 150ms);
             if (waitUntil([&] { return log().count(opened) > menus; }, 5s)) {
+                // The stage is up before its first frame is drawn, which a
+                // loaded machine may take seconds for: wait for the panel.
+                const bool shown = waitForPicture(
+                                       window, step,
+                                       [](const Picture& p) {
+                                           return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3;
+                                       },
+                                       60s)
+                                       .has_value();
                 settled(window, step);
-                return true;
+                return shown;
             }
         }
         shot(window, step);
