@@ -181,11 +181,31 @@ TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
         (window->getParent() && window->getParent()->getName() == "ControlRow" ? bindings : buttons).push_back(window);
     expectReadable(buttons, "controls");
     expectReadable(bindings, "controls", false);
+    // Each shown row's label is written on the row's own light ground, with
+    // no dark edge of the row's picture under its first letters.
+    int rows = 0;
+    for (quarn::gui::Window* binding : bindings) {
+        auto* row = dynamic_cast<quarn::gui::Window*>(binding->getParent());
+        if (!isShown(*binding) || binding->getName().find("Pad") != std::string::npos)
+            continue;
+        ++rows;
+        const ScreenRect at = rectOf(*row);
+        const float k = BaseMenu::unit() * guiToPixels();
+        const float middle = at.centreY();
+        const float third = (at.bottom - at.top) / 6.0f;
+        const std::array<int, 3> ground = colourAt(int(at.left + 480.0f * k), int(middle));
+        const ScreenRect start{at.left + 10.0f * k, middle - third, at.left + 60.0f * k, middle + third};
+        EXPECT_GT(shareOf(start, ground), 0.5) << binding->getName() << "'s label starts on a dark edge";
+        expectInk(*row, 10.0f, 10.0f, 540.0f, 58.0f, binding->getName() + "'s label");
+    }
+    EXPECT_GT(rows, 5);
     menu->back();
     menu->gainment();
     frame(2);
     look(sized("achievements"));
-    expectReadable({elementsOf(menu->getGainmentsScreen()).front()}, "achievements");
+    // The back button and every icon shown: a locked icon shows its picture
+    // greyed under the lock, not a blank square.
+    expectReadable(elementsOf(menu->getGainmentsScreen()), "achievements");
 }
 
 TEST_P(ScreensTest, SelectLevelFitsTheWindow)
