@@ -121,7 +121,9 @@ const std::map<std::string, Card> SINGLE_CARDS = {
     {"menu.dialogs.sure", {"Are you sure?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
     {"menu.dialogs.reloadyesno", {"Restart the game with the new settings?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
     {"menu.dialogs.selectyesno", {"Play this level?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
-    {"menu.empty", {"", "", 64, 64, Look::Backdrop}},
+    // Also the ground of each controls row, 1100 by 58: wide enough that
+    // its frame stays a thin line there and leaves the row's label clear.
+    {"menu.empty", {"", "", 512, 64, Look::Backdrop}},
     {"menu.handleftfingers", {"", "", 128, 128, Look::Knob}},
     // As tall as its window is to its width; the thumb keeps clear of the
     // buttons it lies in front of.

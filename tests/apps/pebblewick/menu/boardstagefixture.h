@@ -108,6 +108,7 @@ public:
     }
     void deinit() override { setState(STAGE_INACTIVE); }
     WorldModel* getWorldModel() override { return m_world; }
+    WorldModel* getDirectorWorld() override { return m_world; }
     Scenario* getScenario() override { return director.get(); }
 
     quarn::core::RefPtr<Scenario> director;

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "apps/pebblewick/level/loadingscreen.h"
 #include "apps/pebblewick/menu/options.h"
+#include "apps/pebblewick/model/entity.h"
+#include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/scenario/scenarioactor.h"
 #include "apps/pebblewick/menu/team.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
 #include "quarn/modules/gui/view/choice.h"
@@ -108,6 +114,27 @@ protected:
         frame(frames);
         look(sized(name));
     }
+    // The hints of the bundled settings' loading screen table, as the
+    // settings script writes them.
+    void loadBundledHints()
+    {
+        std::ifstream in(QUARN_SOURCE_DIR "/assets/scripts/settings.lua");
+        ASSERT_TRUE(in);
+        const std::regex entry("^ *(numhints|hint[0-9]+) = \"?([^\"]*?)\"?,$");
+        std::string line;
+        bool inTable = false;
+        while (std::getline(in, line)) {
+            if (line.find("loadingscreen = {") != std::string::npos)
+                inTable = true;
+            else if (inTable && line.find('}') != std::string::npos)
+                break;
+            std::smatch match;
+            if (inTable && std::regex_match(line, match, entry))
+                layer->setValue("game.loadingscreen." + match[1].str(), match[2].str());
+        }
+        ASSERT_GT(settingsRegistry().getIntValue("game.loadingscreen.numhints"), 0)
+            << "the bundled settings hold no hints";
+    }
     std::vector<quarn::gui::Window*> elementsOf(const MenuScreen& screen) const
     {
         return screen.navigable ? screen.navigable->getElements() : std::vector<quarn::gui::Window*>{};
@@ -181,11 +208,31 @@ TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
         (window->getParent() && window->getParent()->getName() == "ControlRow" ? bindings : buttons).push_back(window);
     expectReadable(buttons, "controls");
     expectReadable(bindings, "controls", false);
+    // Each shown row's label is written on the row's own light ground, with
+    // no dark edge of the row's picture under its first letters.
+    int rows = 0;
+    for (quarn::gui::Window* binding : bindings) {
+        auto* row = dynamic_cast<quarn::gui::Window*>(binding->getParent());
+        if (!isShown(*binding) || binding->getName().find("Pad") != std::string::npos)
+            continue;
+        ++rows;
+        const ScreenRect at = rectOf(*row);
+        const float k = BaseMenu::unit() * guiToPixels();
+        const float middle = at.centreY();
+        const float third = (at.bottom - at.top) / 6.0f;
+        const std::array<int, 3> ground = colourAt(int(at.left + 480.0f * k), int(middle));
+        const ScreenRect start{at.left + 10.0f * k, middle - third, at.left + 60.0f * k, middle + third};
+        EXPECT_GT(shareOf(start, ground), 0.5) << binding->getName() << "'s label starts on a dark edge";
+        expectInk(*row, 10.0f, 10.0f, 540.0f, 58.0f, binding->getName() + "'s label");
+    }
+    EXPECT_GT(rows, 5);
     menu->back();
     menu->gainment();
     frame(2);
     look(sized("achievements"));
-    expectReadable({elementsOf(menu->getGainmentsScreen()).front()}, "achievements");
+    // The back button and every icon shown: a locked icon shows its picture
+    // greyed under the lock, not a blank square.
+    expectReadable(elementsOf(menu->getGainmentsScreen()), "achievements");
 }
 
 TEST_P(ScreensTest, SelectLevelFitsTheWindow)
@@ -214,6 +261,75 @@ TEST_P(ScreensTest, TheCreditsShowText)
 {
     openOnPauseMenu([](BaseMenu& m) { m.credits(); }, "credits_text", 120);
     expectInk(*menu->getTeamScreen().getWindow(), 200, 200, 1200, 1000, "the credits");
+}
+
+// A level screen that draws the level director's overlay, where the radio's
+// bubbles hang, as a level's scenario pass does.
+class OverlayScreen : public LevelScreen
+{
+public:
+    explicit OverlayScreen(Level* level) : LevelScreen(level, "overlayscreen") {}
+    void initLevel(const std::string& scriptFilename) override
+    {
+        LevelScreen::initLevel(scriptFilename);
+        getScene()->addChild(getLevel()->getScenario()->getBarController()->getRoot());
+    }
+};
+
+TEST_P(ScreensTest, TheLoadingScreenShowsAHintUnderItsBar)
+{
+    loadBundledHints();
+    quarn::core::RefPtr<LoadingScreen> loading(new LoadingScreen(level));
+    stages->addStage(loading.get());
+    stages->activateStage(loading.get());
+    frame(3);
+    look(sized("loadingscreen"));
+    ASSERT_NE(loading->getHint(), nullptr);
+    const std::u16string hint = loading->getHint()->getText();
+    EXPECT_GT(hint.size(), 3u) << std::string(hint.begin(), hint.end());
+    // The hint's line: from where it starts to the window's right edge.
+    const float width = float(shownWidth());
+    const float height = float(shownHeight());
+    EXPECT_GT(inkIn({0.3f * width, 0.86f * height, width, 0.96f * height}), 0.01) << "the hint is not written";
+    stages->deactivateStage(loading.get());
+    frame(2);
+}
+
+TEST_P(ScreensTest, TheHintKeyShowsAHintInTheRadiosBubble)
+{
+    loadBundledHints();
+    // The radio rides with the player, as the game's start-up tells the
+    // actors.
+    ScenarioActor::World actors;
+    actors.playerNode = [](WorldModel* world) -> quarn::objects::Node* {
+        return world && world->getPellix() ? world->getPellix()->getNode() : nullptr;
+    };
+    ScenarioActor::setWorld(actors);
+    quarn::core::RefPtr<OverlayScreen> overlay(new OverlayScreen(level));
+    stages->addStage(overlay.get());
+    stages->activateStage(overlay.get());
+    frame(2);
+    Scenario& director = *level->director;
+    const std::wstring hint = director.randomHint();
+    EXPECT_GT(hint.size(), 3u);
+    director.showBubbleText("radio", hint, 1.0f);
+    frame(60);
+    look(sized("hint"));
+    Bubble* bubble = director.getStatusBubble();
+    ASSERT_NE(bubble, nullptr) << "no bubble for the hint";
+    // The bubble's text row right of the speaker's banner, on its dark card.
+    const quarn::math::Vector at = bubble->matrixAbsolute().translationVector();
+    const float width = float(shownWidth());
+    const float height = float(shownHeight());
+    const float x = width / 2.0f + at.x;
+    const float y = height / 2.0f - at.y;
+    const float halfWidth = bubble->getWidth() / 2.0f;
+    const float halfHeight = bubble->getHeight() / 2.0f;
+    EXPECT_GT(inkIn({x, y - 0.35f * halfHeight, x + 0.9f * halfWidth, y + 0.35f * halfHeight}), 0.01)
+        << "the hint's bubble is blank";
+    stages->deactivateStage(overlay.get());
+    frame(2);
+    ScenarioActor::setWorld({});
 }
 
 INSTANTIATE_TEST_SUITE_P(StartDialogSizes, ScreensTest, testing::Values(WindowSize{1280, 720}, WindowSize{1280, 1024}),

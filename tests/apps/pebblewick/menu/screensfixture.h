@@ -109,6 +109,8 @@ protected:
         }
         files["textures.menu.cursor"] = "menu_cursor.png";
         files["textures.menu.transparent"] = "menu_transparent.png";
+        files["textures.menu.achievements.locked"] = "achievement_locked.png";
+        files["textures.levelloadingscreen"] = "levelloadingscreen.png";
         for (const auto& [key, file] : files)
             resources.addResource(key, quarn::graphics::Texture::loadFromFileWithFlags(file, 0).get());
         for (const auto& file : std::filesystem::directory_iterator(PICTURES)) {
