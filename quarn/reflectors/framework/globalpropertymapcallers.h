@@ -14,6 +14,16 @@ namespace quarn::frameworkreflectors {
 // taken as it comes, never converted to a parameter type, and a stored value
 // returns with its own type.
 
+namespace detail {
+inline quarn::framework::GlobalPropertyMap& mapOf(const quarn::reflect::Value& object)
+{
+    auto* target = object.getPointer<quarn::framework::GlobalPropertyMap>();
+    if (!target)
+        quarn::reflect::detail::throwTypedNullPointerException(object.type());
+    return *target;
+}
+} // namespace detail
+
 class GlobalPropertyMapGetValueCaller : public quarn::reflect::MethodCaller
 {
 public:
@@ -21,7 +31,7 @@ public:
                                 const quarn::reflect::Value* arguments, int count) const override
     {
         quarn::reflect::detail::checkArgumentCount(1, count);
-        result = map(object).getValue(arguments[0].getValue<std::string>());
+        result = detail::mapOf(object).getValue(arguments[0].getValue<std::string>());
         return result;
     }
     quarn::reflect::Type* getReturnType() const override { return quarn::reflect::typeOf<quarn::reflect::Value>(); }
@@ -29,25 +39,16 @@ public:
     {
         quarn::reflect::detail::listParameters<std::string>(parameters);
     }
-
-protected:
-    static quarn::framework::GlobalPropertyMap& map(const quarn::reflect::Value& object)
-    {
-        auto* target = object.getPointer<quarn::framework::GlobalPropertyMap>();
-        if (!target)
-            quarn::reflect::detail::throwTypedNullPointerException(object.type());
-        return *target;
-    }
 };
 
-class GlobalPropertyMapRegisterValueCaller : public GlobalPropertyMapGetValueCaller
+class GlobalPropertyMapRegisterValueCaller : public quarn::reflect::MethodCaller
 {
 public:
     quarn::reflect::Value& call(quarn::reflect::Value& result, const quarn::reflect::Value& object,
                                 const quarn::reflect::Value* arguments, int count) const override
     {
         quarn::reflect::detail::checkArgumentCount(2, count);
-        map(object).registerValue(arguments[0].getValue<std::string>(), arguments[1]);
+        detail::mapOf(object).registerValue(arguments[0].getValue<std::string>(), arguments[1]);
         result = quarn::reflect::Value();
         return result;
     }

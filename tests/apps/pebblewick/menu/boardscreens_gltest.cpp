@@ -26,6 +26,7 @@
 #include "quarn/modules/libpng/libpngexporter.h"
 #include "quarn/modules/libpng/libpngimporter.h"
 #include "tests/apps/pebblewick/menu/boardstagefixture.h"
+#include "tests/apps/pebblewick/menu/generatedmenupictures.h"
 
 static_assert(sizeof(QUARN_SOURCE_DIR) > 1);
 
@@ -33,8 +34,6 @@ namespace quarn::pebblewick::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path GENERATED = fs::path(QUARN_SOURCE_DIR) / "assets" / "textures" / "generated";
 
 // Where a picture draws anything, as fractions of its width and height.
 struct Ink
@@ -69,26 +68,15 @@ protected:
     // them, with the part of each that has ink.
     void loadGamePictures()
     {
-        std::ifstream list(GENERATED / "menutextures.lua");
-        ASSERT_TRUE(list) << "the build generates the menus' pictures";
-        std::stringstream text;
-        text << list.rdbuf();
-        const std::string script = text.str();
-        const std::regex entry("\\[\"(textures\\.menu\\.[^\"]+)\"\\] = \"([^\"]+)\"");
-        for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it)
-            addGamePicture((*it)[1], (*it)[2]);
-        addGamePicture("textures.menu.achievements.locked", "achievement_locked.png");
-        addGamePicture("textures.menu.cursor", "menu_cursor.png");
-        // The achievements' icons, under their icon names.
-        for (const auto& file : fs::directory_iterator(GENERATED)) {
-            const std::string name = file.path().filename().string();
-            if (name.rfind("achievements_", 0) == 0)
-                addGamePicture("textures.menu.achievements." + name.substr(13, name.size() - 17), name);
-        }
+        const std::map<std::string, std::string> files = generatedMenuPictures();
+        ASSERT_FALSE(files.empty()) << "the build generates the menus' pictures";
+        for (const auto& [key, file] : files)
+            if (key.rfind("textures.menu.", 0) == 0)
+                addGamePicture(key, file);
     }
     void addGamePicture(const std::string& key, const std::string& file)
     {
-        std::ifstream in(GENERATED / file, std::ios::binary);
+        std::ifstream in(GENERATED_PICTURES / file, std::ios::binary);
         quarn::graphics::Image image;
         if (!in || !quarn::libpng::LibPNGImporter().importStream(in, image)) {
             ADD_FAILURE() << "cannot read " << file;

@@ -29,6 +29,7 @@
 #include "quarn/modules/libpng/libpngexporter.h"
 #include "quarn/objects/camera.h"
 #include "tests/apps/pebblewick/menu/boardstagefixture.h"
+#include "tests/apps/pebblewick/menu/generatedmenupictures.h"
 
 namespace quarn::pebblewick::test {
 
@@ -63,8 +64,6 @@ public:
 class ScreensFixture : public BoardStageFixture
 {
 protected:
-    static constexpr const char* PICTURES = QUARN_SOURCE_DIR "/assets/textures/generated";
-
     void SetUp() override
     {
         for (const char* folder : {"/assets/textures/generated", "/assets/textures/setup"}) {
@@ -89,36 +88,11 @@ protected:
     // the achievements' icons.
     void loadMenuPictures()
     {
-        std::ifstream in(std::string(PICTURES) + "/menutextures.lua");
-        ASSERT_TRUE(in) << "the generated pictures are missing: build pebblewick_demoassets";
-        const std::string language = settingsRegistry().getValue("game.language");
-        const std::regex entry("\\[\"([^\"]+)\"\\] = \"([^\"]+)\"");
-        const std::regex table("^    ([a-z]+) = \\{");
-        std::string line;
-        std::string section = "en";
-        bool inLanguages = false;
-        std::map<std::string, std::string> files;
-        while (std::getline(in, line)) {
-            std::smatch match;
-            if (line.rfind("menulanguages", 0) == 0)
-                inLanguages = true;
-            if (inLanguages && std::regex_search(line, match, table))
-                section = match[1];
-            if (std::regex_search(line, match, entry) && (!inLanguages || section == language))
-                files[match[1]] = match[2];
-        }
-        files["textures.menu.cursor"] = "menu_cursor.png";
-        files["textures.menu.transparent"] = "menu_transparent.png";
-        files["textures.menu.achievements.locked"] = "achievement_locked.png";
-        files["textures.levelloadingscreen"] = "levelloadingscreen.png";
+        const std::map<std::string, std::string> files =
+            generatedMenuPictures(settingsRegistry().getValue("game.language"));
+        ASSERT_FALSE(files.empty()) << "the generated pictures are missing: build pebblewick_demoassets";
         for (const auto& [key, file] : files)
             resources.addResource(key, quarn::graphics::Texture::loadFromFileWithFlags(file, 0).get());
-        for (const auto& file : std::filesystem::directory_iterator(PICTURES)) {
-            const std::string name = file.path().stem().string();
-            if (name.rfind("achievements_", 0) == 0)
-                resources.addResource("textures.menu.achievements." + name.substr(13),
-                                      quarn::graphics::Texture::loadFromFileWithFlags(name + ".png", 0).get());
-        }
     }
 
     // ---- what the player sees ----
