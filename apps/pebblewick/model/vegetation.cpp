@@ -1,5 +1,6 @@
 #include "apps/pebblewick/model/vegetation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "apps/pebblewick/helpers/findvisual.h"
@@ -127,12 +128,18 @@ Vegetation::Vegetation(const Vegetation& other)
 {
 }
 
-std::int64_t Vegetation::copyCount(std::int32_t amount, float amountFactor, float totalWeight)
+std::int64_t Vegetation::wantedCount(std::int32_t amount, float amountFactor, float totalWeight)
 {
     const double n = double(amount) * (double(amountFactor) * double(totalWeight) * 0.01);
     if (!(n >= 1.0))
         return 0;
-    return n >= double(MAX_COPIES) ? MAX_COPIES : std::int64_t(n);
+    constexpr double LARGEST = 9.2e18;
+    return n >= LARGEST ? std::int64_t(LARGEST) : std::int64_t(n);
+}
+
+std::int64_t Vegetation::copyCount(std::int32_t amount, float amountFactor, float totalWeight)
+{
+    return std::min(wantedCount(amount, amountFactor, totalWeight), MAX_COPIES);
 }
 
 void Vegetation::addToWorld(LevelServices* stage)
@@ -174,12 +181,11 @@ void Vegetation::addToWorld(LevelServices* stage)
         if (!visual) {
             QUARN_LOG(LOG_ERROR) << "Given Stamp contains no Visual" << std::endl;
         } else {
-            const double wanted = double(stamp.amount) * (double(m_amountFactor) * double(weight) * 0.01);
-            if (wanted > double(WARN_COPIES))
-                QUARN_LOG(LOG_WARNING) << "Creating more than " << std::int64_t(std::fmin(wanted, 9.2e18))
-                                       << " Elements" << std::endl;
-            const std::int64_t count = copyCount(stamp.amount, m_amountFactor, weight);
-            if (wanted > double(MAX_COPIES))
+            const std::int64_t wanted = wantedCount(stamp.amount, m_amountFactor, weight);
+            if (wanted > WARN_COPIES)
+                QUARN_LOG(LOG_WARNING) << "Creating more than " << wanted << " Elements" << std::endl;
+            const std::int64_t count = std::min(wanted, MAX_COPIES);
+            if (wanted > MAX_COPIES)
                 QUARN_LOG(LOG_WARNING) << "Stamp '" << stamp.resource << "': copies capped at " << count
                                        << std::endl;
             scatter(stamp, *visual, *group, *emitter, *impl, count);

@@ -54,8 +54,10 @@ public:
     float getAmountFactor() const { return m_amountFactor; }
     void setAmountFactor(float value) { m_amountFactor = value; }
 
-    // The number of copies for a stamp amount over a total weight, truncated
-    // and capped at MAX_COPIES (0 for a count that is no number).
+    // The number of copies a stamp amount asks for over a total weight,
+    // truncated (0 for a count that is no number).
+    static std::int64_t wantedCount(std::int32_t amount, float amountFactor, float totalWeight);
+    // The same, capped at MAX_COPIES.
     static std::int64_t copyCount(std::int32_t amount, float amountFactor, float totalWeight);
 
 private:

@@ -130,7 +130,7 @@ bool AimState::canEnter()
     if (Scenario* scenario = levelScenario())
         scenario->showBubble("pellix", MESSAGE_NO_BATTERY, BUBBLE_SECONDS);
     if (player)
-        playSoundOnNode(player->getNode(), SOUND_REFUSED);
+        playSoundOnNode(player->getScene(), SOUND_REFUSED);
     return false;
 }
 

@@ -88,7 +88,7 @@ void DeadState::enter()
     if (Scheduler* scheduler = player->getScheduler()) {
         scheduler->addTask(new RebirthTask(this), REBIRTH_DELAY);
         scheduler->addTask(new GameOverTypoTask(this), GAME_OVER_DELAY);
-        scheduler->addTask(new FadeScreenTask(levelScenario(), Scenario::FADE_OUT, FADE_DURATION, 0.0),
+        scheduler->addTask(new FadeScreenTask(levelScenario(), 0.0, Scenario::FADE_OUT, FADE_DURATION),
                            FADE_DELAY);
     }
     placeCamera();

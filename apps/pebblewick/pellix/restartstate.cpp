@@ -61,7 +61,7 @@ void RestartState::enter()
     }
     if (Scheduler* tasks = scheduler(player)) {
         tasks->addTask(new RebirthTask(this), REBIRTH_DELAY);
-        tasks->addTask(new FadeScreenTask(levelScenario(), Scenario::FADE_OUT, FADE_DURATION, 0.0), 0.0);
+        tasks->addTask(new FadeScreenTask(levelScenario(), 0.0, Scenario::FADE_OUT, FADE_DURATION), 0.0);
     }
     m_occlusionLimit = 0.0f;
 }

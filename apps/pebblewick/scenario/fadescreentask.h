@@ -9,7 +9,7 @@ namespace quarn::pebblewick {
 class FadeScreenTask : public ScenarioTask
 {
 public:
-    FadeScreenTask(Scenario* scenario, Scenario::Fade direction, float duration, double time)
+    FadeScreenTask(Scenario* scenario, double time, Scenario::Fade direction, float duration)
         : ScenarioTask(scenario, time), m_direction(direction), m_duration(duration)
     {
     }

@@ -116,7 +116,7 @@ void Scenario::fadeScreen(Fade direction, float seconds)
                                << "; ignored" << std::endl;
         return;
     }
-    appendTask(new FadeScreenTask(this, direction, duration(seconds, "fadeScreen"), m_time));
+    appendTask(new FadeScreenTask(this, m_time, direction, duration(seconds, "fadeScreen")));
 }
 
 void Scenario::follow(const std::string& entityName, float speed) { queue<FollowTask>(entityName, speed); }

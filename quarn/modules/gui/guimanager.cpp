@@ -222,20 +222,18 @@ void GuiManager::setRightMouseButton(bool pressed)
 
 GuiManager* GuiManager::instanceIfExists() { return s_instance; }
 
-Font* GuiManager::defaultFont() { return defaultFontSlot().get(); }
+Font* GuiManager::defaultFont()
+{
+    Font* font = defaultFontSlot().get();
+    return font ? font : Font::courierFont();
+}
 void GuiManager::setDefaultFont(Font* font) { defaultFontSlot() = font; }
 Font* GuiManager::propertyLabelFont()
 {
     Font* font = propertyLabelFontSlot().get();
-    return font ? font : textFont();
+    return font ? font : defaultFont();
 }
 void GuiManager::setPropertyLabelFont(Font* font) { propertyLabelFontSlot() = font; }
-
-Font* GuiManager::textFont()
-{
-    Font* font = defaultFont();
-    return font ? font : Font::courierFont();
-}
 
 quarn::logic::CallAction* GuiManager::createCallAction(const quarn::reflect::Value& object, const std::string& method)
 {

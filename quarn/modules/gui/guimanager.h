@@ -64,12 +64,11 @@ public:
     static void setDefaultBorderWidth(float width) { s_borderWidth = width; }
     static float childZOffset() { return s_childZOffset; }
     static void setChildZOffset(float offset) { s_childZOffset = offset; }
+    // The font set, else the built-in one.
     static quarn::graphics::Font* defaultFont();
     static void setDefaultFont(quarn::graphics::Font* font);
     static quarn::graphics::Font* propertyLabelFont();
     static void setPropertyLabelFont(quarn::graphics::Font* font);
-    // The default font, else the built-in one.
-    static quarn::graphics::Font* textFont();
 
     // ---- activation and the scene ----
     // Switches GUI input on or off on one of the two routes: raw input

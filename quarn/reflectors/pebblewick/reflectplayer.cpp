@@ -120,6 +120,9 @@ void reflectPlayerStrategies()
 
 void reflectPlayer()
 {
+    // The player's character controller derives from the actors' one, which
+    // this makes sure of however the registrations are ordered.
+    reflectActorCharacterController();
     reflectMannerOfDeath();
     reflectPellixState();
     reflectPlayerStrategies();

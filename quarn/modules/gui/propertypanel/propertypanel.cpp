@@ -48,7 +48,7 @@ PropertyPanel::~PropertyPanel()
 
 float PropertyPanel::labelLineHeight() { return float(GuiManager::propertyLabelFont()->getLineHeight()); }
 
-float PropertyPanel::defaultLineHeight() { return float(GuiManager::textFont()->getLineHeight()); }
+float PropertyPanel::defaultLineHeight() { return float(GuiManager::defaultFont()->getLineHeight()); }
 
 WindowModel* PropertyPanel::editorModel(const std::string& name, float height)
 {
@@ -213,9 +213,11 @@ void PropertyPanel::backHandler(const CommandEvent&)
 {
     if (!m_backHistory.empty()) {
         m_forwardHistory.push_back(m_currentObject);
+        // The entry goes only once it is shown: an object whose showing
+        // throws stays where it was.
         const HeldObject target = m_backHistory.back();
-        m_backHistory.pop_back();
         setObject(target.value, false);
+        m_backHistory.pop_back();
     }
     updateNavigationButtons();
 }
@@ -224,9 +226,11 @@ void PropertyPanel::forwardHandler(const CommandEvent&)
 {
     if (!m_forwardHistory.empty()) {
         m_backHistory.push_back(m_currentObject);
+        // The entry goes only once it is shown: an object whose showing
+        // throws stays where it was.
         const HeldObject target = m_forwardHistory.back();
-        m_forwardHistory.pop_back();
         setObject(target.value, false);
+        m_forwardHistory.pop_back();
     }
     updateNavigationButtons();
 }

@@ -33,7 +33,7 @@ std::u16string widenName(const std::string& name)
 float menuTextWidth(const std::string& name)
 {
     GuiText measure;
-    measure.setFont(GuiManager::textFont());
+    measure.setFont(GuiManager::defaultFont());
     return float(measure.textWidth(widenName(name)));
 }
 
@@ -56,12 +56,12 @@ MenuItem* Menu::addMenuItem(const std::u16string& label)
 void Menu::layoutItems()
 {
     GuiText measure;
-    measure.setFont(GuiManager::textFont());
+    measure.setFont(GuiManager::defaultFont());
     float widest = 0.0f;
     for (const MenuItemRefPtr& item : m_items)
         widest = std::max(widest, float(measure.textWidth(widenName(item->getName()))));
     const float width = widest + 50.0f;
-    const float rowHeight = float(GuiManager::textFont()->getSize()) + 10.0f;
+    const float rowHeight = float(GuiManager::defaultFont()->getSize()) + 10.0f;
     const float z = GuiManager::childZOffset();
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         m_items[i]->setSize(width, rowHeight);

@@ -329,7 +329,7 @@ quarn::objects::Node* Window::createTextNode(quarn::objects::Node* parent, const
     if (parent)
         parent->addChild(node.get());
     quarn::core::RefPtr<GuiText> visual = new GuiText;
-    visual->setFont(font ? font : GuiManager::textFont());
+    visual->setFont(font ? font : GuiManager::defaultFont());
     visual->setText(text);
     node->setVisual(visual.get());
     // The parent holds the node; without one the caller takes it over.

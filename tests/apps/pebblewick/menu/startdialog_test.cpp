@@ -311,7 +311,7 @@ TEST_F(StartDialogTest, TheResolutionListScrollsWithItsButtons)
     EXPECT_EQ(list->getShownText().substr(0, 15), u"    720 x 600\n ");
 
     // The list is still open: pick its second shown row.
-    const float line = float(quarn::gui::GuiManager::textFont()->getSize());
+    const float line = float(quarn::gui::GuiManager::defaultFont()->getSize());
     const quarn::math::Vector origin = list->translationAbsolute();
     click(int(origin.x + 20), int(-origin.y + line * 1.5f));
     EXPECT_EQ(choice.getSelection(), 2);

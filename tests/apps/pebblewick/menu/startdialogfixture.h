@@ -152,7 +152,7 @@ protected:
     static void pick(quarn::gui::Choice& choice, int row)
     {
         clickWindow(choice);
-        const float line = float(quarn::gui::GuiManager::textFont()->getSize());
+        const float line = float(quarn::gui::GuiManager::defaultFont()->getSize());
         const quarn::math::Vector origin = choice.translationAbsolute();
         click(int(origin.x + 20), int(-origin.y + choice.getWindowModel()->getHeight() + line * (float(row) + 0.5f)));
     }

@@ -49,11 +49,13 @@ TEST_F(CrystalTest, AHeavyCrystalCrushesALightOneOnlyAboveCrushVelocity)
     const struct {
         float dropHeight;
         float heavyMass;
+        bool zeroMasses;
         bool crushed;
     } cases[] = {
-        {0.3f, 20.0f, false}, // about 2.4 m/s at the hit
-        {4.0f, 20.0f, true},  // about 8.9 m/s
-        {4.0f, 5.0f, false},  // fast, but not heavy enough
+        {0.3f, 20.0f, false, false}, // about 2.4 m/s at the hit
+        {4.0f, 20.0f, false, true},  // about 8.9 m/s
+        {4.0f, 5.0f, false, false},  // fast, but not heavy enough
+        {4.0f, 20.0f, true, false},  // fast, but neither is lighter: the ratio is no number
     };
     for (const auto& c : cases) {
         // Bullet reports the normal on the second body of a pair: with the
@@ -61,6 +63,10 @@ TEST_F(CrystalTest, AHeavyCrystalCrushesALightOneOnlyAboveCrushVelocity)
         RefPtr<Crystal> heavy =
             addCrystal(Vector(0.0f, 1.5f + c.dropHeight, 0.0f), c.heavyMass, Entity::BO_DYNAMIC, 0.5f, "heavy");
         RefPtr<Crystal> light = addCrystal(Vector(0.0f, 0.5f, 0.0f), 1.0f, Entity::BO_DYNAMIC, 0.5f, "light");
+        if (c.zeroMasses) {
+            heavy->setMass(0.0f);
+            light->setMass(0.0f);
+        }
         addFloor();
         step(90);
         EXPECT_EQ(light->getWorldModel() == nullptr, c.crushed)

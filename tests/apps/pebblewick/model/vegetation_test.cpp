@@ -23,7 +23,7 @@ using quarn::graphics::DisplayBufferLock;
 using quarn::graphics::VertexFormat;
 
 // Quads in the plane y = 0, each with one colour on its four corners (none
-// at all when the colour list is empty).
+// at all when the colour list is empty), as bytes or as floats.
 class PaintedQuads : public quarn::objects::Visual
 {
 public:
@@ -33,13 +33,24 @@ public:
         std::uint8_t colour[4];
     };
 
-    PaintedQuads(std::vector<Quad> quads, bool coloured) : m_quads(std::move(quads)), m_coloured(coloured) {}
+    PaintedQuads(std::vector<Quad> quads, bool coloured, bool floats = false)
+        : m_quads(std::move(quads)), m_coloured(coloured), m_floats(floats)
+    {
+    }
 
     void updateMesh() override
     {
         using quarn::graphics::DisplayBuffer;
         auto* vertices = getOrCreateVertexBuffer(DisplayBuffer::USAGE_STATIC_DRAW);
-        vertices->setFormatFlags(std::uint32_t(VertexFormat::VF_POSITION) | (m_coloured ? std::uint32_t(VertexFormat::VF_COLOR) : 0u));
+        if (m_floats) {
+            VertexFormat format(VertexFormat::VF_POSITION);
+            format.addAttribute(quarn::graphics::VertexAttribute(
+                quarn::graphics::VertexAttribute::COLOR.getIdentifier(), 4, quarn::graphics::VertexAttribute::TYPE_FLOAT));
+            vertices->setFormat(format);
+        } else {
+            vertices->setFormatFlags(std::uint32_t(VertexFormat::VF_POSITION) |
+                                     (m_coloured ? std::uint32_t(VertexFormat::VF_COLOR) : 0u));
+        }
         vertices->setCount(std::uint32_t(m_quads.size() * 4));
         const VertexFormat& format = vertices->getFormat();
         {
@@ -51,8 +62,13 @@ public:
                 for (const auto& corner : corners) {
                     std::uint8_t* vertex = data + v++ * format.getStride();
                     std::memcpy(vertex + format.getOffset(VertexFormat::SLOT_POSITION), corner, sizeof corner);
-                    if (m_coloured)
+                    if (m_floats) {
+                        const float colour[4] = {q.colour[0] / 255.0f, q.colour[1] / 255.0f, q.colour[2] / 255.0f,
+                                                 q.colour[3] / 255.0f};
+                        std::memcpy(vertex + format.getOffset(VertexFormat::SLOT_COLOR), colour, sizeof colour);
+                    } else if (m_coloured) {
                         std::memcpy(vertex + format.getOffset(VertexFormat::SLOT_COLOR), q.colour, 4);
+                    }
                 }
             }
         }
@@ -74,6 +90,7 @@ public:
 private:
     std::vector<Quad> m_quads;
     bool m_coloured;
+    bool m_floats;
 };
 
 // One copy of a stamp as the baked mesh holds it: its centre and extent.
@@ -147,11 +164,12 @@ protected:
     }
 
     // A vegetation over the quads, its emitter node at the point.
-    RefPtr<Vegetation> scatter(std::vector<PaintedQuads::Quad> quads, bool coloured, const Vector& at = Vector())
+    RefPtr<Vegetation> scatter(std::vector<PaintedQuads::Quad> quads, bool coloured, const Vector& at = Vector(),
+                               bool floatColours = false)
     {
         RefPtr<Vegetation> vegetation = new Vegetation;
         vegetation->setScript("stampstones.lua");
-        quarn::objects::NodeRefPtr emitter = new quarn::objects::Node(new PaintedQuads(std::move(quads), coloured));
+        quarn::objects::NodeRefPtr emitter = new quarn::objects::Node(new PaintedQuads(std::move(quads), coloured, floatColours));
         emitter->setTranslation(at);
         vegetation->setEmitterNode(emitter.get());
         EXPECT_TRUE(world->addEntity(vegetation.get()));
@@ -218,6 +236,20 @@ TEST_F(VegetationTest, PaintedColoursSteerWhereAndHowLargeCopiesGrow)
         const float size = copy.centre.x < 4.0f ? 0.2f : 0.2f * 51.0f / 255.0f;
         EXPECT_NEAR(copy.size.x, size, 1e-4f) << copy.centre.x;
     }
+}
+
+TEST_F(VegetationTest, ColoursThatAreNoBytesLeaveTheAreaAloneWithAWarning)
+{
+    // White in floats: read as bytes, its second and third would be 0 and
+    // 128, and nothing would grow.
+    stamps = {pebbles(100)};
+    quarn::test::LogCapture log;
+    RefPtr<Vegetation> vegetation = scatter({{0, -8, 8, 8, {255, 255, 255, 255}}}, true, Vector(), true);
+    EXPECT_TRUE(log.contains("the emitter's colours are no bytes")) << log.text();
+    const std::vector<Copy> copies = groupCopies(*vegetation);
+    ASSERT_EQ(copies.size(), 256u);
+    for (const Copy& copy : copies)
+        EXPECT_NEAR(copy.size.x, 0.2f, 1e-4f);
 }
 
 TEST_F(VegetationTest, SizesVaryWithOneDrawForAllAxesAndTurnAboutTheGivenAxes)
@@ -307,6 +339,29 @@ TEST(VegetationCountTest, CopiesAreTruncatedAndCapped)
     for (const auto& c : cases)
         EXPECT_EQ(Vegetation::copyCount(c.amount, c.factor, c.weight), c.copies)
             << c.amount << " " << c.factor << " " << c.weight;
+}
+
+TEST_F(VegetationTest, TheManyCopiesWarningCountsTheTruncatedCopies)
+{
+    quarn::objects::NodeRefPtr chip =
+        new quarn::objects::Node(RefPtr<quarn::bullet::test::MeshVisual>(new quarn::bullet::test::MeshVisual(
+                                     {0, 0, 0, 0.1f, 0, 0, 0, 0, 0.1f}, {0, 1, 2})).get());
+    m_resources.addResource("models.chip", RefPtr<NodeResource>(new NodeResource(chip.get())).get());
+    Stamp few = pebbles(1);
+    few.resource = "models.chip";
+    stamps = {few};
+    // A weight of 51200: 3000.5 copies are 3000, 3001.5 are more.
+    for (const auto& [factor, warned] : {std::pair{6001.0f / 1024.0f, false}, std::pair{6003.0f / 1024.0f, true}}) {
+        SCOPED_TRACE(factor);
+        onStamps = [factor = factor](Vegetation& vegetation) { vegetation.setAmountFactor(factor); };
+        quarn::test::LogCapture log;
+        scatter({{-80, -80, 80, 80, {}}}, false);
+        EXPECT_EQ(log.contains("Creating more than"), warned) << log.text();
+        if (warned) {
+            EXPECT_TRUE(log.contains("Creating more than 3001 Elements")) << log.text();
+        }
+        world->removeAllEntities();
+    }
 }
 
 TEST_F(VegetationTest, ARunawayStampIsCappedWithAWarning)

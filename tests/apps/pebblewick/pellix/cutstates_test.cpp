@@ -225,6 +225,8 @@ TEST_F(CutStateTest, RefusalsAreToldByBubbleAndSoundAndTheRadioSpeaksOnlyWhenArm
         EXPECT_TRUE(player->stateIs(Pellix::STATE_WALK));
         EXPECT_EQ(bubbles(), c.bubbles);
         EXPECT_EQ(plays("sounds.pellix.thatdoesntwork"), 1);
+        // A refused entry sounds from the model, a refused cut from the player.
+        EXPECT_EQ(playedAt("sounds.pellix.thatdoesntwork"), c.aims ? player->getNode() : player->getScene());
         EXPECT_EQ(plays("sounds.pellix.laser"), 0);
         EXPECT_EQ(plays("sounds.pellix.unarm"), c.aims ? 1 : 0);
     }

@@ -37,6 +37,7 @@ protected:
     {
         WalkFixture::SetUp();
         played.clear();
+        playedOn.clear();
         m_laser = nullptr;
         settingsRegistry().setValue("gameplay.cut.meterperseconds", std::to_string(METERS_PER_SECOND));
         settingsRegistry().setValue("gameplay.cut.minduration", std::to_string(MIN_DURATION));
@@ -108,9 +109,11 @@ protected:
             for (const auto& controller : soundSystem->getControllers()) {
                 if (controller->getKey() != LASER_SOUND) {
                     played.push_back(controller->getKey());
+                    playedOn.push_back(controller->getNode());
                     drop.push_back(controller);
                 } else if (controller.get() != m_laser) {
                     played.push_back(controller->getKey());
+                    playedOn.push_back(controller->getNode());
                     m_laser = controller.get();
                 }
             }
@@ -120,6 +123,12 @@ protected:
     }
 
     int plays(const std::string& key) const { return int(std::count(played.begin(), played.end(), key)); }
+    // The node the first play of the sound followed.
+    quarn::objects::Node* playedAt(const std::string& key) const
+    {
+        const auto at = std::find(played.begin(), played.end(), key);
+        return at == played.end() ? nullptr : playedOn[std::size_t(at - played.begin())];
+    }
 
     // The bubbles the director was asked to show.
     std::vector<std::string> bubbles() const
@@ -143,6 +152,7 @@ protected:
     ScenarioRefPtr scenario;
     RefPtr<persistence::PlayerProfile> profile;
     std::vector<std::string> played;
+    std::vector<quarn::objects::Node*> playedOn;
 
 private:
     static constexpr const char* LASER_SOUND = "sounds.pellix.laser";

@@ -1,8 +1,10 @@
-// What the rope and rocket states share: the checks of a frame after the
-// player has died in it.
+// What the tool states share: the checks of a frame after the player has
+// died in it.
 
 #include <gtest/gtest.h>
 
+#include "apps/pebblewick/pellix/aimstate.h"
+#include "apps/pebblewick/pellix/cutstate.h"
 #include "quarn/physics/body.h"
 #include "tests/apps/pebblewick/pellix/tooltestsupport.h"
 
@@ -12,7 +14,7 @@ using ToolStatesTest = ToolFixture;
 
 TEST_F(ToolStatesTest, DeathByFallingIsFinalThoughAStoneLiesOnThePlayer)
 {
-    for (std::int32_t index : {Pellix::STATE_ROPE, Pellix::STATE_ROCKET}) {
+    for (std::int32_t index : {Pellix::STATE_ROPE, Pellix::STATE_ROCKET, Pellix::STATE_AIM, Pellix::STATE_CUT}) {
         SCOPED_TRACE(index);
         TearDown();
         SetUp();
@@ -33,6 +35,12 @@ TEST_F(ToolStatesTest, DeathByFallingIsFinalThoughAStoneLiesOnThePlayer)
         ASSERT_EQ(player->checkCrystalContacts(1.0f), 1);
 
         aim(Vector(0.0f, 1.5f, -3.0f), Vector(0.0f, 1.2f, 8.0f));
+        if (index == Pellix::STATE_AIM || index == Pellix::STATE_CUT) {
+            player->getPlayerProgress()->setItem(Items::BATTERY, true);
+            auto* aiming = new aimstate::AimState(player.get(), &walk());
+            player->createState(Pellix::STATE_AIM, aiming);
+            player->createState(Pellix::STATE_CUT, new cutstate::CutState(player.get(), aiming, &walk()));
+        }
         player->switchToState(index);
         ASSERT_TRUE(player->stateIs(index));
         character().setVelocity(Vector(0.0f, -60.0f, 0.0f));

@@ -39,7 +39,7 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
 
     double clock = 3.0;
     RefPtr<quarn::pebblewick::Scheduler> scheduler(new quarn::pebblewick::Scheduler([&clock]() { return clock; }));
-    scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), Scenario::FADE_OUT, 0.5f, 0.0), 4.0);
+    scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), 0.0, Scenario::FADE_OUT, 0.5f), 4.0);
     scheduler->update(6.0, 0.1);
     EXPECT_TRUE(scenario->getControllers().empty());
     scheduler->update(7.0, 0.1);
@@ -54,7 +54,7 @@ TEST(PresentationSeamsTest, FadesReachTheBarsAndTheDirector)
     scenario->removeControllers();
     EXPECT_EQ(fade->getControllable(), nullptr);
     // The player's states drop pending fades by class.
-    scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), Scenario::FADE_IN, 1.0f, 0.0), 1.0);
+    scheduler->addTask(new quarn::pebblewick::FadeScreenTask(scenario.get(), 0.0, Scenario::FADE_IN, 1.0f), 1.0);
     scheduler->removeTasksOf<quarn::pebblewick::FadeScreenTask>();
     EXPECT_TRUE(scheduler->getTasks().empty());
 }

@@ -40,8 +40,7 @@ TEST(GuiManagerDefaultsTest, ColoursAreScaledBaseColours)
     EXPECT_FLOAT_EQ(GuiManager::defaultFillColor().g, 4.32f);
     EXPECT_EQ(GuiManager::defaultBorderWidth(), 1.0f);
     EXPECT_EQ(GuiManager::childZOffset(), 1.0f);
-    EXPECT_EQ(GuiManager::defaultFont(), nullptr);
-    EXPECT_EQ(GuiManager::textFont(), quarn::graphics::Font::courierFont());
+    EXPECT_EQ(GuiManager::defaultFont(), quarn::graphics::Font::courierFont());
 }
 
 using GuiManagerTest = GuiTest;

@@ -235,13 +235,19 @@ TEST_F(GuiManagerInputTest, ActivationSwitchesBetweenTheRoutes)
     EXPECT_FALSE(m.isActive());
 }
 
-TEST(GuiManagerFontsTest, ThePropertyLabelFontFallsBackToTheDefaultFont)
+TEST(GuiManagerFontsTest, FontsFallBackToTheDefaultFontThenTheBuiltInOne)
 {
-    EXPECT_EQ(GuiManager::propertyLabelFont(), quarn::graphics::Font::courierFont());
+    quarn::graphics::Font* courier = quarn::graphics::Font::courierFont();
+    ASSERT_NE(courier, nullptr);
+    EXPECT_EQ(GuiManager::defaultFont(), courier);
+    EXPECT_EQ(GuiManager::propertyLabelFont(), courier);
     quarn::graphics::FontRefPtr font = test::fixtureFont();
     GuiManager::setDefaultFont(font.get());
+    EXPECT_EQ(GuiManager::defaultFont(), font.get());
     EXPECT_EQ(GuiManager::propertyLabelFont(), font.get());
+    // An empty pointer clears the font set.
     GuiManager::setDefaultFont(nullptr);
+    EXPECT_EQ(GuiManager::defaultFont(), courier);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
+#include "quarn/graphics/displaybufferlock.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/modules/maya/attributes/mayamultiattribute.h"
 #include "quarn/modules/maya/attributes/polyfacesattribute.h"
@@ -219,6 +221,75 @@ TEST_F(MayaMeshTest, FewerTweaksThanVerticesMoveOnlyTheFirst)
     EXPECT_TRUE(positions.count({-0.5, -0.5, 1.5}));
     EXPECT_TRUE(positions.count({0.5, -0.5, 2.5}));
     EXPECT_TRUE(positions.count({-0.5, 0.5, 0.5}));
+}
+
+// Red, green and blue of the vertex's colour, whether it is stored in
+// bytes or floats.
+std::array<float, 3> colourOf(quarn::graphics::VertexBuffer& buffer, std::uint32_t vertex)
+{
+    const quarn::graphics::VertexAttribute& a = buffer.getFormat().getAttribute(quarn::visuals::test::COLOR);
+    quarn::graphics::DisplayBufferLock lock(buffer, quarn::core::BufferBase::LOCK_READ);
+    const std::uint8_t* at = lock.data() + std::size_t(vertex) * buffer.getFormat().getStride() + a.getOffset();
+    std::array<float, 3> rgb{};
+    for (int k = 0; k < 3; ++k) {
+        if (a.getType() == quarn::graphics::VertexAttribute::TYPE_UNSIGNED_BYTE) {
+            rgb[k] = at[k] / 255.0f;
+        } else {
+            std::memcpy(&rgb[k], at + 4 * k, 4);
+        }
+    }
+    return rgb;
+}
+
+TEST_F(MayaMeshTest, EachCornerTakesTheColourItsOwnSetNamesWhateverSetsComeBefore)
+{
+    // One triangle: its first corner red, the other two green, in a colour
+    // set that is not the first, or after more UV sets than are kept.
+    const std::string triangle = "createNode transform -n \"tri\";\ncreateNode mesh -n \"triShape\" -p \"tri\";\n"
+                                 "setAttr -s 3 \".vt[0:2]\" 0 0 0 1 0 0 0 0 -1;\n"
+                                 "setAttr -s 3 \".ed[0:2]\" 0 1 0 1 2 0 2 0 0;\n";
+    const std::string colours = "0:1]\" 1 0 0 1 0 1 0 1;\n";
+    std::string nineSets, nineLists;
+    for (int s = 0; s < 9; ++s) {
+        nineSets += "setAttr \".uvst[" + std::to_string(s) + "].uvsp[0:0]\" 0 0;\n";
+        nineLists += " mu " + std::to_string(s) + " 3 0 0 0";
+    }
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a colour set after a missing one",
+         triangle + "setAttr \".clst[1].clsp[" + colours +
+             "setAttr \".fc[0]\" -type \"polyFaces\" f 3 0 1 2 mc 1 3 0 1 1;\n"},
+        {"nine UV sets and colours",
+         triangle + nineSets + "setAttr \".clst[0].clsp[" + colours +
+             "setAttr \".fc[0]\" -type \"polyFaces\" f 3 0 1 2" + nineLists + " mc 0 3 0 1 1;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MayaImportContext local;
+        MayaConversion state;
+        std::istringstream stream(HEADER + c.text);
+        ASSERT_TRUE(local.interpretStream(stream));
+        local.convertMayaNodes(*root, state);
+        quarn::objects::Mesh* m = nullptr;
+        for (const auto& record : state.converted)
+            if (record && record->mayaNode->name == "triShape")
+                m = dynamic_cast<quarn::objects::Mesh*>(record->visual.get());
+        ASSERT_NE(m, nullptr);
+        quarn::graphics::VertexBuffer& buffer = *m->getVertexBuffer();
+        ASSERT_EQ(buffer.getVertexCount(), 3u);
+        for (std::uint32_t v = 0; v < 3; ++v) {
+            const auto p = attribute(buffer, v, POSITION);
+            const std::array<float, 3> expected = p[0] == 0.0f && p[2] == 0.0f ? std::array<float, 3>{1, 0, 0}
+                                                                                : std::array<float, 3>{0, 1, 0};
+            const std::array<float, 3> found = colourOf(buffer, v);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(found[k], expected[k], 1e-3f) << "vertex at " << p[0] << " " << p[2];
+        }
+        state.converted.clear();
+    }
 }
 
 TEST_F(MayaMeshTest, ProblemsAreReportedOrThrown)

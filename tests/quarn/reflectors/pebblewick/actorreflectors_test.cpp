@@ -5,6 +5,7 @@
 #include "apps/pebblewick/actor/actor.h"
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/type.h"
+#include "quarn/reflect/typeregistry.h"
 #include "quarn/reflect/value.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "tests/support/reflectedtypes.h"
@@ -46,6 +47,9 @@ TEST(ActorReflectorsTest, ScriptsFindActorsTheirStatesAndControllers)
     // The player's registrations run the character's again.
     quarn::reflect::Type* first = quarn::pebblewickreflectors::reflectActorCharacterController();
     EXPECT_EQ(quarn::pebblewickreflectors::reflectActorCharacterController(), first);
+    quarn::pebblewickreflectors::reflectPlayer();
+    EXPECT_EQ(quarn::reflect::TypeRegistry::instance().getTypeByName("quarn::pebblewick::ActorCharacterController"),
+              first);
     EXPECT_NE(quarn::test::expectRegistered(types[3]), nullptr);
 }
 

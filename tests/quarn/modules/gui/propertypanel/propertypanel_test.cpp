@@ -50,6 +50,12 @@ struct Gadget : Part
     Mode lockedMode() const { return MODE_B; }
 };
 
+// An object whose showing throws: its one property cannot be read.
+struct Fussy : quarn::core::RefCounted
+{
+    int broken() const { QUARN_THROW(quarn::core::Exception, "unreadable"); }
+};
+
 struct Loose
 {
     int id = 0;
@@ -99,6 +105,9 @@ void reflectGadget()
         quarn::reflect::addContainerProperty(gadget, "parts",
                                              new quarn::reflect::STLContainerElementIterator<GadgetParts>(parts),
                                              new quarn::reflect::STLContainerElementCounter<GadgetParts>(parts));
+        Reflector<Fussy>("quarn::gui::paneltest::Fussy")
+            .base<quarn::core::RefCounted>()
+            .property("broken", &Fussy::broken);
         Reflector<Loose>("quarn::gui::paneltest::Loose").property("id", &Loose::id);
         Reflector<Shelf> shelf("quarn::gui::paneltest::Shelf");
         ShelfItems items{&Shelf::items};
@@ -262,6 +271,30 @@ TEST_F(PropertyPanelTest, BackAndForwardWalkTheHistories)
     panel->setObject(ref(a.get()), true);
     EXPECT_EQ(panel->getBackHistory().size(), remembered);
     EXPECT_TRUE(panel->getForwardHistory().empty());
+}
+
+TEST_F(PropertyPanelTest, AnObjectWhoseShowingThrowsStaysInItsHistory)
+{
+    quarn::core::RefPtr<Fussy> fussy = new Fussy;
+    quarn::core::RefPtr<Part> a = new Part, b = new Part;
+    panel->setObject(ref(a.get()), false);
+    ASSERT_THROW(panel->setObject(ref(fussy.get()), true), quarn::core::Exception);
+    panel->setObject(ref(b.get()), true);
+    ASSERT_EQ(panel->getBackHistory().size(), 2u);
+
+    // Back to the fussy one fails; it is still the entry Back returns to.
+    EXPECT_THROW(panel->backHandler(command(0)), quarn::core::Exception);
+    ASSERT_EQ(panel->getBackHistory().size(), 2u);
+    EXPECT_EQ(panel->getBackHistory().back().value.getAddress(), fussy.get());
+
+    // Forward likewise, once Back has put the fussy one there.
+    panel->setObject(ref(a.get()), false);
+    EXPECT_THROW(panel->setObject(ref(fussy.get()), true), quarn::core::Exception);
+    panel->backHandler(command(0));
+    ASSERT_EQ(panel->getForwardHistory().size(), 1u);
+    EXPECT_THROW(panel->forwardHandler(command(0)), quarn::core::Exception);
+    ASSERT_EQ(panel->getForwardHistory().size(), 1u);
+    EXPECT_EQ(panel->getForwardHistory().back().value.getAddress(), fussy.get());
 }
 
 TEST_F(PropertyPanelTest, RememberedObjectsStayAlive)

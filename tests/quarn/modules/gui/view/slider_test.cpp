@@ -91,7 +91,7 @@ TEST_F(SliderTest, LabelsSitUnderTheBarUntilHidden)
 {
     make(false);
     EXPECT_EQ(slider->getChildren().size(), 5u);
-    const float a = float(GuiManager::textFont()->getSize());
+    const float a = float(GuiManager::defaultFont()->getSize());
     EXPECT_EQ(slider->getMinimumLabel()->getTranslation().x, 2.0f);
     EXPECT_EQ(slider->getMinimumLabel()->getTranslation().y, -(30.0f - a));
     EXPECT_EQ(slider->getThumb()->getWindowModel()->getHeight(), 30.0f - a - 4.0f);
