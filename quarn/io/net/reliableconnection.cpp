@@ -53,13 +53,15 @@ Packet ReliableConnection::record(std::uint32_t sequence, int size)
     return entry;
 }
 
+// The records are in arrival order, not sequence order: one that came late
+// sits behind newer ones and is acknowledged all the same.
 std::uint32_t ReliableConnection::ackBits(std::uint32_t ack) const
 {
     std::uint32_t bits = 0;
     for (const Packet& received : m_receivedQueue) {
         const std::uint32_t sequence = received.getSequence();
         if (sequence == ack || isMoreRecent(sequence, ack))
-            break;
+            continue;
         const std::uint32_t d = bitIndex(sequence, ack);
         if (d <= 31)
             bits |= 1u << d;

@@ -90,6 +90,26 @@ TEST_F(ReliableConnectionTest, LostPacketsAreCountedOnceAndOthersStillAcknowledg
     EXPECT_EQ(a.getLostPackets(), 1u) << "counted once";
 }
 
+// Datagrams may arrive out of order: one that came after a newer one is
+// acknowledged all the same and not counted lost at the other end.
+TEST_F(ReliableConnectionTest, ReorderedArrivalsAreAcknowledged)
+{
+    for (const std::uint32_t sequence : {1u, 3u, 2u}) {
+        a.setLocalSequence(sequence);
+        a.sendPacket(Packet("p", 1));
+        ASSERT_EQ(receive(b), 1);
+    }
+    EXPECT_EQ(b.getRemoteSequence(), 3u);
+    EXPECT_EQ(b.ackBits(3), 0x3u) << "2 and 1, the one behind 3 and the one behind that";
+
+    b.sendPacket(Packet("r", 1));
+    ASSERT_EQ(receive(a), 1);
+    EXPECT_EQ(a.getAckedPackets(), 3u);
+    a.update(0.0, 0.6);
+    a.update(0.0, 0.6);
+    EXPECT_EQ(a.getLostPackets(), 0u);
+}
+
 TEST_F(ReliableConnectionTest, RoundTripTimeFollowsTheAgeOfAcknowledgedPackets)
 {
     a.sendPacket(Packet("x", 1));
