@@ -22,15 +22,12 @@ bool QuarnArchive::buildRecords(std::istream& stream, std::vector<Record>& list)
 {
     list.clear();
     stream.clear();
-    stream.seekg(0, std::ios::end);
-    std::streamoff fileSize = stream.tellg();
-    if (fileSize < 16)
-        return false;
-    const std::uint64_t trailer = static_cast<std::uint64_t>(fileSize) - 8;
-    stream.seekg(static_cast<std::streamoff>(trailer));
+    // A file too short for its trailer, or whose trailer points past its
+    // end, fails the read there: it is a broken archive, not a foreign file.
+    stream.seekg(-8, std::ios::end);
+    const std::streamoff trailerAt = stream.tellg();
     const std::uint64_t magicPosition = readValue<std::uint64_t>(stream) & 0xFFFFFFFFu;
-    if (magicPosition + 8 > trailer)
-        return false;
+    const std::uint64_t trailer = static_cast<std::uint64_t>(trailerAt);
     stream.seekg(static_cast<std::streamoff>(magicPosition));
     if (readValue<std::uint64_t>(stream) != MAGIC)
         return false;
@@ -91,8 +88,7 @@ void QuarnArchive::storeImpl(std::istream& stream, const std::string& name, Code
 
     float ratio = record.size ? float(record.storedSize) * 100.0f / float(record.size) : 100.0f;
     QUARN_LOG(LOG_DEBUG) << "stored '" << name << "' to archive using " << used.getIdentifier().decode()
-                         << " codec (ratio: " << ratio << "%)\n"
-                         << std::endl;
+                         << " codec (ratio: " << ratio << "%)" << std::endl;
 }
 
 } // namespace quarn::io

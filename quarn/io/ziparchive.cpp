@@ -76,7 +76,8 @@ bool ZIPArchive::buildRecords(std::istream& stream, std::vector<Record>& list)
     list.clear();
     const std::uint64_t fileSize = lengthOf(stream);
     stream.seekg(0);
-    if (fileSize < 4 || readValue<std::uint32_t>(stream) != LOCAL_HEADER)
+    // A file too short for a signature fails the read: it is a broken archive.
+    if (readValue<std::uint32_t>(stream) != LOCAL_HEADER)
         return false;
     std::uint32_t signature = LOCAL_HEADER;
     while (signature == LOCAL_HEADER) {

@@ -1,5 +1,6 @@
 #include "quarn/io/net/peer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "quarn/core/exception.h"
@@ -126,6 +127,10 @@ void Peer::update(double time, double deltaTime)
     }
 
     Packet packet;
+    // A flood that keeps running the relays out is logged once, not every frame.
+    if (m_relaysLeft > 0)
+        m_relaysCut = false;
+    m_relaysLeft = MAX_RELAYS;
     // Hold the connections: a handler may make or drop some.
     const std::vector<std::pair<IPAddress, ConnectionRefPtr>> connections(m_connections.begin(), m_connections.end());
     for (const auto& [key, connection] : connections)
@@ -189,7 +194,7 @@ ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& s
     if (found != m_connections.end())
         // The address may be one this peer connected to, on a socket of its own.
         return found->second->getSocket() == listening.getSocket() ? found->second : nullptr;
-    if (!listening.isAcceptable(datagram, size))
+    if (!listening.isAcceptable(datagram, size) || !hasRoomFor(listening))
         return nullptr;
     ConnectionRefPtr client = makeConnection(listening.getSocket());
     client->listen();
@@ -199,11 +204,41 @@ ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& s
     return client;
 }
 
+// Whether a listening port takes another client; a full one refuses new
+// senders and says so once, until it has room again.
+bool Peer::hasRoomFor(const Connection& listening)
+{
+    const SocketRefPtr& socket = listening.getSocket();
+    const auto clients = std::count_if(m_connections.begin(), m_connections.end(), [&](const auto& entry) {
+        return isAccepted(entry.first, *entry.second) && entry.second->getSocket() == socket;
+    });
+    const unsigned port = socket->getPort();
+    if (clients < m_maxClientsPerPort) {
+        m_fullPorts.erase(port);
+        return true;
+    }
+    if (m_fullPorts.insert(port).second)
+        QUARN_LOG(LOG_WARNING) << "Port " << port << " serves " << clients << " clients; refusing new senders."
+                               << std::endl;
+    return false;
+}
+
 void Peer::relay(const Connection& from, const Packet& packet)
 {
-    for (auto& [key, other] : m_connections)
-        if (other.get() != &from)
-            other->sendPacket(packet);
+    for (auto& [key, other] : m_connections) {
+        if (other.get() == &from)
+            continue;
+        if (m_relaysLeft <= 0) {
+            if (!m_relaysCut)
+                QUARN_LOG(LOG_WARNING) << "Relaying reached " << MAX_RELAYS
+                                       << " sends in one update; the rest of its packets are not relayed."
+                                       << std::endl;
+            m_relaysCut = true;
+            return;
+        }
+        --m_relaysLeft;
+        other->sendPacket(packet);
+    }
 }
 
 } // namespace quarn::io::net

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "quarn/core/refcounted.h"
@@ -17,7 +18,9 @@ namespace quarn::io::net {
 // hands it to handlePacket and, from a server connection, relays it to all
 // other connections. A listening port keeps listening: it serves each new
 // sender with a server connection of its own, under the sender's address,
-// as the connecting side has one per address.
+// as the connecting side has one per address. A port serves a bounded number
+// of clients, and an update relays a bounded number of packets, so a crowd of
+// senders costs no more than a full port.
 class Peer : public quarn::core::Updateable, public quarn::core::RefCounted
 {
 public:
@@ -26,6 +29,12 @@ public:
     // The most datagrams one connection reads in one update, so a flood
     // cannot hold up the frame.
     static constexpr int MAX_READS = 1024;
+    // The most relayed sends of one update: each relayed packet goes to
+    // every other connection, so reads alone do not bound the work.
+    static constexpr int MAX_RELAYS = 4096;
+    // The clients a port serves unless set otherwise; further senders are
+    // refused until one of them leaves.
+    static constexpr int DEFAULT_MAX_CLIENTS_PER_PORT = 32;
 
     Peer() = default;
     ~Peer() override;
@@ -44,6 +53,8 @@ public:
     void setLocalAddress(const IPAddress& address) { m_localAddress = address; }
     double getConnectionTimeout() const { return m_connectionTimeout; }
     void setConnectionTimeout(double timeout) { m_connectionTimeout = timeout; }
+    int getMaxClientsPerPort() const { return m_maxClientsPerPort; }
+    void setMaxClientsPerPort(int count) { m_maxClientsPerPort = count; }
     const std::map<IPAddress, ConnectionRefPtr>& getConnections() const { return m_connections; }
 
 protected:
@@ -56,6 +67,7 @@ private:
     ConnectionRefPtr receiveForClient(const Connection& listening, IPAddress& sender, Packet& packet);
     ConnectionRefPtr clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,
                                int size);
+    bool hasRoomFor(const Connection& listening);
     void relay(const Connection& from, const Packet& packet);
 
     std::map<IPAddress, ConnectionRefPtr> m_connections;
@@ -64,6 +76,12 @@ private:
     double m_connectionTimeout = 30.0;
     std::uint32_t m_protocolId = 0;
     IPAddress m_localAddress = IPAddress::loopback();
+    int m_maxClientsPerPort = DEFAULT_MAX_CLIENTS_PER_PORT;
+    // Ports that refused a sender since they last had room: each is logged once.
+    std::set<unsigned> m_fullPorts;
+    // Sends left for relaying in this update; whether running out was logged.
+    int m_relaysLeft = MAX_RELAYS;
+    bool m_relaysCut = false;
     std::vector<std::uint8_t> m_buffer;
 };
 using PeerRefPtr = quarn::core::RefPtr<Peer>;

@@ -53,13 +53,15 @@ Packet ReliableConnection::record(std::uint32_t sequence, int size)
     return entry;
 }
 
+// The records are in arrival order, not sequence order: one that came late
+// sits behind newer ones and is acknowledged all the same.
 std::uint32_t ReliableConnection::ackBits(std::uint32_t ack) const
 {
     std::uint32_t bits = 0;
     for (const Packet& received : m_receivedQueue) {
         const std::uint32_t sequence = received.getSequence();
         if (sequence == ack || isMoreRecent(sequence, ack))
-            break;
+            continue;
         const std::uint32_t d = bitIndex(sequence, ack);
         if (d <= 31)
             bits |= 1u << d;
@@ -78,13 +80,13 @@ void ReliableConnection::sendPacket(const Packet& packet)
         std::copy(packet.getData(), packet.getData() + size, m_datagram.begin() + HEADER_SIZE);
     Connection::sendPacket(Packet::borrowing(m_datagram.data(), static_cast<int>(m_datagram.size())));
 
-    if (std::any_of(m_sentQueue.begin(), m_sentQueue.end(),
-                    [&](const Packet& sent) { return sent.getSequence() == m_localSequence; })) {
+    if (m_sentSequences.count(m_localSequence)) {
         QUARN_LOG(LOG_INFO) << "Local sequence " << m_localSequence << " exists" << std::endl;
         for (const Packet& sent : m_sentQueue)
             QUARN_LOG(LOG_INFO) << " * " << sent.getSequence() << std::endl;
     }
     m_sentQueue.push_back(record(m_localSequence, size));
+    m_sentSequences.insert(m_localSequence);
     m_pendingAckQueue.push_back(record(m_localSequence, size));
     ++m_sentPackets;
     m_localSequence = m_localSequence == m_maxSequence ? 0 : m_localSequence + 1;
@@ -183,8 +185,10 @@ void ReliableConnection::update(double time, double deltaTime)
 
 void ReliableConnection::trim()
 {
-    while (!m_sentQueue.empty() && m_sentQueue.front().getTime() > m_rttMaximum + AGE_MARGIN)
+    while (!m_sentQueue.empty() && m_sentQueue.front().getTime() > m_rttMaximum + AGE_MARGIN) {
+        m_sentSequences.erase(m_sentSequences.find(m_sentQueue.front().getSequence()));
         m_sentQueue.pop_front();
+    }
     while (!m_ackedQueue.empty() && m_ackedQueue.front().getTime() > 2 * m_rttMaximum - AGE_MARGIN)
         m_ackedQueue.pop_front();
     while (!m_pendingAckQueue.empty() && m_pendingAckQueue.front().getTime() > m_rttMaximum + AGE_MARGIN) {
@@ -213,6 +217,7 @@ void ReliableConnection::reset()
     m_remoteSequence = 0;
     m_hasRemoteSequence = false;
     m_sentQueue.clear();
+    m_sentSequences.clear();
     m_pendingAckQueue.clear();
     m_receivedQueue.clear();
     m_ackedQueue.clear();

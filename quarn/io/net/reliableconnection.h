@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <unordered_set>
 #include <vector>
 
 #include "quarn/io/net/connection.h"
@@ -77,6 +78,9 @@ private:
     double m_rttMaximum = 1.0;
     std::vector<std::uint32_t> m_acks;
     Queue m_sentQueue;
+    // The sequences of m_sentQueue: a busy connection sends hundreds of
+    // packets a second, and each send asks whether its sequence is there.
+    std::unordered_multiset<std::uint32_t> m_sentSequences;
     Queue m_pendingAckQueue;
     Queue m_receivedQueue;
     Queue m_ackedQueue;

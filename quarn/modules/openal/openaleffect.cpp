@@ -47,6 +47,8 @@ bool OpenALEffect::createImpl(ALuint slot)
         return false;
     const EFXFunctions& f = efx();
     m_slot = slot;
+    // OpenAL keeps an error until it is asked for; one another call left
+    // pending must not read as the effect names running out.
     alGetError();
     f.genEffects(1, &m_effect);
     if (alGetError() != AL_NO_ERROR) {

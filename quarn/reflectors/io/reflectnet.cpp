@@ -78,7 +78,8 @@ void reflectPeer()
         .method("update", &Peer::update)
         .method("listen", &listenPeer)
         .method("connectTo", &Peer::connectTo)
-        .property("localAddress", &Peer::getLocalAddress, &Peer::setLocalAddress);
+        .property("localAddress", &Peer::getLocalAddress, &Peer::setLocalAddress)
+        .property("maxClientsPerPort", &Peer::getMaxClientsPerPort, &Peer::setMaxClientsPerPort);
 }
 
 void reflectReliableConnection()

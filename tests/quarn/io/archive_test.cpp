@@ -15,6 +15,7 @@
 #include "quarn/io/verbatimcodec.h"
 #include "quarn/io/ziparchive.h"
 #include "tests/quarn/io/archivefixture.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/scratchdirectory.h"
 
 namespace {
@@ -124,9 +125,18 @@ TEST(QuarnArchive, ForeignFilesAreNotArchives)
     std::string bytes = file.build();
     patchLE(bytes, bytes.size() - 8, 3, 8); // trailer pointing elsewhere
     EXPECT_FALSE(OpenArchive<QuarnArchive>(bytes).valid);
-    patchLE(bytes, bytes.size() - 8, bytes.size(), 8); // trailer pointing past the end
-    EXPECT_FALSE(OpenArchive<QuarnArchive>(bytes).valid);
-    EXPECT_FALSE(OpenArchive<QuarnArchive>("short").valid);
+}
+
+// An archive cut short before its magic is broken, not foreign: the read
+// that runs out says so.
+TEST(QuarnArchive, ShortReadsOfTheTrailerOrMagicAreReadErrors)
+{
+    QuarnArchiveFile file;
+    file.entries = {{"a", "b"}};
+    std::string pastTheEnd = file.build();
+    patchLE(pastTheEnd, pastTheEnd.size() - 8, pastTheEnd.size(), 8);
+    for (const std::string& bytes : {std::string("short"), std::string(), pastTheEnd})
+        EXPECT_THROW(OpenArchive<QuarnArchive>{bytes}, FileReadException) << bytes.size();
 }
 
 TEST(QuarnArchive, CorruptEntriesAreContentErrors)
@@ -197,7 +207,10 @@ TEST(QuarnArchive, UnknownCodecsAndStoring)
     source.seekg(8);
     QuarnArchive archive;
     std::vector<Archive::Record> list;
+    quarn::test::LogCapture log;
     archive.storeImpl(source, "dir/name", nullptr, list);
+    EXPECT_EQ(1u, log.count("stored 'dir/name' to archive using verbatim codec (ratio: 100%)\n")) << log.text();
+    EXPECT_EQ(0u, log.count("\n\n")) << "no empty line after it";
     ASSERT_EQ(1u, list.size());
     EXPECT_EQ(32u + 8u, list[0].offset);
     EXPECT_EQ(7u, list[0].size);
@@ -282,7 +295,9 @@ TEST_F(ZIPArchiveTest, CorruptArchivesAreRefused)
 {
     const std::string good = makeZip("-0 '" + output() + "' hello.txt");
     EXPECT_FALSE(OpenArchive<ZIPArchive>("not a zip").valid);
-    EXPECT_TRUE(OpenArchive<ZIPArchive>("no").archive.getRecords().empty());
+    // Too short for a signature: broken, not foreign.
+    for (const char* bytes : {"", "PK\x03"})
+        EXPECT_THROW(OpenArchive<ZIPArchive>{bytes}, FileReadException) << bytes;
 
     std::string oversized = good;
     patchLE(oversized, 18, 0x7FFFFFFF, 4); // compressed size past the end of the file

@@ -160,6 +160,87 @@ TEST(PeerTest, APortServesNewClientsAfterItsClientTimedOut)
     EXPECT_EQ(server.getConnections().size(), 3u);
 }
 
+// Strangers that each say the least a port takes, from sockets of their own.
+class Strangers
+{
+public:
+    explicit Strangers(int count) : m_sockets(static_cast<std::size_t>(count))
+    {
+        for (Socket& socket : m_sockets)
+            socket.open(0);
+    }
+    void sendTo(unsigned port)
+    {
+        // Protocol id 0, a reliability header and one byte.
+        const std::vector<std::uint8_t> least(17, 0);
+        for (Socket& socket : m_sockets)
+            socket.send(IPAddress::loopback(port), least.data(), static_cast<int>(least.size()));
+    }
+
+private:
+    std::vector<Socket> m_sockets;
+};
+
+// Everything the peer's connections sent, relayed packets included.
+std::uint32_t sentByConnections(const Peer& peer)
+{
+    std::uint32_t sent = 0;
+    for (const auto& [key, connection] : peer.getConnections())
+        sent += static_cast<const ReliableConnection&>(*connection).getSentPackets();
+    return sent;
+}
+
+// A port serves its number of clients; further senders are refused, with
+// one log line, until a client leaves. The number is a setting.
+TEST(PeerTest, APortServesABoundedNumberOfClients)
+{
+    const int defaultLimit = Peer().getMaxClientsPerPort();
+    EXPECT_EQ(defaultLimit, Peer::DEFAULT_MAX_CLIENTS_PER_PORT);
+    for (const int limit : {defaultLimit, 3}) {
+        RecordingPeer server;
+        server.setConnectionTimeout(1.0);
+        server.setMaxClientsPerPort(limit);
+        const unsigned port = listenOnFreePort(server);
+        quarn::test::LogCapture log;
+        Strangers crowd(limit + 5);
+        crowd.sendTo(port);
+        server.update(0.0, 0.1);
+        crowd.sendTo(port);
+        server.update(0.0, 0.1);
+        EXPECT_EQ(server.getConnections().size(), static_cast<std::size_t>(limit) + 1) << limit;
+        EXPECT_EQ(server.received.size(), 2u * static_cast<std::size_t>(limit)) << limit;
+        EXPECT_EQ(log.count("refusing new senders"), 1u) << log.text();
+
+        server.update(0.0, 1.1);
+        ASSERT_EQ(server.getConnections().size(), 1u) << "the clients timed out";
+        RecordingPeer client;
+        client.connectTo(IPAddress::loopback(port));
+        send(client, "room again");
+        server.update(0.0, 0.1);
+        EXPECT_EQ(server.getConnections().count(addressOf(client)), 1u) << limit;
+    }
+}
+
+// Each relayed packet goes to every other connection: an update's relaying
+// stops at its budget, and a flood that keeps hitting it is logged once.
+TEST(PeerTest, AnUpdateRelaysABoundedNumberOfSends)
+{
+    constexpr int clients = 100; // their first packets alone want 5,050 sends
+    RecordingPeer server;
+    server.setMaxClientsPerPort(clients);
+    const unsigned port = listenOnFreePort(server);
+    Strangers crowd(clients);
+    quarn::test::LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        const std::uint32_t before = sentByConnections(server);
+        crowd.sendTo(port);
+        server.update(0.0, 0.1);
+        EXPECT_EQ(server.received.size(), static_cast<std::size_t>(clients) * (round + 1)) << "all handled";
+        EXPECT_EQ(sentByConnections(server) - before, static_cast<std::uint32_t>(Peer::MAX_RELAYS)) << round;
+    }
+    EXPECT_EQ(log.count("sends in one update"), 1u) << log.text();
+}
+
 // Sockets are bound to loopback unless the peer is given another local
 // address; bound to every interface, the peers still talk over loopback.
 TEST(PeerTest, TheLocalAddressChoosesWhereSocketsAreBound)

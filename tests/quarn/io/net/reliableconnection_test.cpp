@@ -5,6 +5,7 @@
 
 #include "quarn/io/net/reliableconnection.h"
 #include "quarn/io/net/socket.h"
+#include "tests/support/logcapture.h"
 
 namespace quarn::io::net {
 namespace {
@@ -88,6 +89,47 @@ TEST_F(ReliableConnectionTest, LostPacketsAreCountedOnceAndOthersStillAcknowledg
     EXPECT_EQ(a.getLostPackets(), 1u);
     a.update(0.0, 0.6);
     EXPECT_EQ(a.getLostPackets(), 1u) << "counted once";
+}
+
+// Datagrams may arrive out of order: one that came after a newer one is
+// acknowledged all the same and not counted lost at the other end.
+TEST_F(ReliableConnectionTest, ReorderedArrivalsAreAcknowledged)
+{
+    for (const std::uint32_t sequence : {1u, 3u, 2u}) {
+        a.setLocalSequence(sequence);
+        a.sendPacket(Packet("p", 1));
+        ASSERT_EQ(receive(b), 1);
+    }
+    EXPECT_EQ(b.getRemoteSequence(), 3u);
+    EXPECT_EQ(b.ackBits(3), 0x3u) << "2 and 1, the one behind 3 and the one behind that";
+
+    b.sendPacket(Packet("r", 1));
+    ASSERT_EQ(receive(a), 1);
+    EXPECT_EQ(a.getAckedPackets(), 3u);
+    a.update(0.0, 0.6);
+    a.update(0.0, 0.6);
+    EXPECT_EQ(a.getLostPackets(), 0u);
+}
+
+// A sequence sent again while its first record is kept is logged with the
+// whole sent queue; once that record aged out it is not.
+TEST_F(ReliableConnectionTest, ASequenceSentAgainIsLoggedWhileItsRecordIsKept)
+{
+    a.sendPacket(Packet("0", 1));
+    a.sendPacket(Packet("1", 1));
+    a.setLocalSequence(0);
+    {
+        quarn::test::LogCapture log;
+        a.sendPacket(Packet("again", 5));
+        EXPECT_EQ(log.count("Local sequence 0 exists\n"), 1u) << log.text();
+        EXPECT_EQ(log.count(" * 0\n"), 1u) << log.text();
+        EXPECT_EQ(log.count(" * 1\n"), 1u) << log.text();
+    }
+    a.update(0.0, 1.1);
+    a.setLocalSequence(1);
+    quarn::test::LogCapture log;
+    a.sendPacket(Packet("late", 4));
+    EXPECT_FALSE(log.contains("exists")) << log.text();
 }
 
 TEST_F(ReliableConnectionTest, RoundTripTimeFollowsTheAgeOfAcknowledgedPackets)

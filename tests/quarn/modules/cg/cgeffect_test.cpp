@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "quarn/core/exception.h"
 #include "quarn/modules/cg/cgeffecthandle.h"
+#include "quarn/modules/cg/cgobjects.h"
 #include "quarn/modules/cg/cgruntime.h"
 #include "tests/support/scratchdirectory.h"
 
@@ -222,21 +224,25 @@ TEST_F(CgEffectTest, SharedHandleDestroysTheEffectOnceWhenTheLastHolderLetsGo)
     EXPECT_EQ(counter.released, 1);
 }
 
+// A new effect may take the freed one's address, so the effects are counted
+// where each handle gives its context user back, not compared by address.
 TEST_F(CgEffectTest, SecondLoadLetsGoOfThePreviousEffectFirst)
 {
-    ReleaseCounter counter;
+    std::vector<std::size_t> aliveAtRelease;
+    const auto release = [&aliveAtRelease](CGcontext context) { aliveAtRelease.push_back(context->effects.size()); };
     CgEffectHandleRefPtr material;
-    CgEffectHandle::load(material, m_context, "float4 first;", counter.release());
-    CGeffect first = material->getEffect();
-    CgEffectHandle::load(material, m_context, "float4 second;", counter.release());
-    EXPECT_FALSE(cgIsEffect(first));
-    EXPECT_EQ(counter.released, 1);
+    CgEffectHandle::load(material, m_context, "float4 first;", release);
+    CgEffectHandle::load(material, m_context, "float4 second;", release);
+    EXPECT_EQ(aliveAtRelease, std::vector<std::size_t>{0}) << "the first effect went before the second was made";
+    ASSERT_EQ(m_context->effects.size(), 1u);
+    EXPECT_EQ(m_context->effects.front(), material->getEffect());
     EXPECT_NE(cgGetNamedEffectParameter(material->getEffect(), "second"), nullptr);
+    EXPECT_EQ(cgGetNamedEffectParameter(material->getEffect(), "first"), nullptr);
 
     EXPECT_THROW(
         {
             try {
-                CgEffectHandle::load(material, m_context, "technique {", counter.release());
+                CgEffectHandle::load(material, m_context, "technique {", release);
             } catch (const quarn::core::Exception& e) {
                 EXPECT_EQ(e.getMessage(), "(1) : error: syntax error at end of file\n");
                 throw;
@@ -244,7 +250,9 @@ TEST_F(CgEffectTest, SecondLoadLetsGoOfThePreviousEffectFirst)
         },
         quarn::core::Exception);
     EXPECT_EQ(material.get(), nullptr);
-    EXPECT_EQ(counter.released, 3);  // the second effect's user and the failed load's
+    // The second effect's user and the failed load's, with no effect left.
+    EXPECT_EQ(aliveAtRelease, (std::vector<std::size_t>{0, 0, 0}));
+    EXPECT_TRUE(m_context->effects.empty());
 }
 
 } // namespace

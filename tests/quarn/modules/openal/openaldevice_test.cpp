@@ -314,6 +314,20 @@ TEST_F(OpenALTest, ReverbPresetsLoadIntoASlot)
     EXPECT_TRUE(slot->getEffects().empty());
 }
 
+// OpenAL keeps an error until it is asked for: one another call left
+// behind is not taken for the effect names running out.
+TEST_F(OpenALTest, AnErrorLeftByAnotherCallDoesNotFailAnEffect)
+{
+    ASSERT_TRUE(isEFXAvailable());
+    OpenALEffectSlotRefPtr slot(new OpenALEffectSlot);
+    alSourcei(0xDEADu, AL_LOOPING, AL_TRUE); // no such source
+    OpenALEffectRefPtr effect(new OpenALEffect);
+    LogCapture log;
+    EXPECT_TRUE(effect->createImpl(slot->getSlot()));
+    EXPECT_NE(0u, effect->getEffect());
+    EXPECT_FALSE(log.contains("No free OpenAL Effects left"));
+}
+
 TEST_F(OpenALTest, WithoutEveryEntryPointThereIsNoReverb)
 {
     loadEFX([](const ALchar* name) -> void* {

@@ -111,4 +111,24 @@ TEST(NetReflectorsTest, ScriptsChooseThePeersLocalAddress)
     }
 }
 
+// How many clients a listening port serves is a setting scripts can change.
+TEST(NetReflectorsTest, ScriptsSetHowManyClientsAPortServes)
+{
+    quarn::core::RefPtr<quarn::lua::LuaScript> script = new quarn::lua::LuaScript;
+    script->loadString("function makePeer()\n"
+                       "  local p = quarn.io.net.Peer()\n"
+                       "  before = p.maxClientsPerPort\n"
+                       "  p.maxClientsPerPort = 4\n"
+                       "  peer = p\n"
+                       "  return p\n"
+                       "end\n"
+                       "function limitBefore() return before end\n",
+                       "clients.lua");
+    script->run();
+    auto peer = script->call("makePeer", {}).getValue<quarn::core::RefPtr<Peer>>();
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(peer->getMaxClientsPerPort(), 4);
+    EXPECT_EQ(script->call("limitBefore", {}).getValue<int>(), Peer::DEFAULT_MAX_CLIENTS_PER_PORT);
+}
+
 } // namespace
