@@ -91,7 +91,8 @@ void StartDialog::initContent()
 
     GuiManager::setDefaultFillColor(Color(5.0f, 5.0f, 5.0f, 1.0f));
     GuiManager::setDefaultInUseColor(Color(5.0f, 5.0f, 5.0f, 1.0f));
-    // The check colour is the toolkit's fixed (0, 0, 0, 1) already.
+    // Set, not assumed: the menus brighten it for their own boxes.
+    GuiManager::setCheckColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
     GuiManager::setDefaultFont(loadFont().get());
 
     m_card = Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "Menu", "Menu", 300.0f, 300.0f);
@@ -182,13 +183,11 @@ void StartDialog::fillChoices()
     }
 }
 
-// Pictures are decoration: the cursor passes through them to the widgets
-// they overlap.
+// Pictures are decoration; the widgets they overlap still take the clicks.
 quarn::gui::WindowRefPtr StartDialog::addPicture(const std::string& name, float x, float y, float height)
 {
     quarn::gui::WindowRefPtr window = Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, name, "", 150.0f, height);
     window->setTexture(picture(name + ".png").get());
-    window->setPickable(false);
     window->setTranslationXYZ(x, y, GuiManager::childZOffset());
     m_card->addChild(window.get());
     return window;

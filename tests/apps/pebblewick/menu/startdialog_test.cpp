@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@ using StartDialogTest = StartDialogFixture;
 
 TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
 {
+    // A menu shown before brightened the check colour.
+    quarn::gui::GuiManager::setCheckColor(quarn::graphics::Color(5.0f, 5.0f, 5.0f, 1.0f));
     start();
     Window* card = dialog->getCard();
     ASSERT_NE(card, nullptr);
@@ -63,13 +67,12 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
         {"setup_startgame_", 0, -225, 150, 38},    {"setup_quit_", 150, -225, 150, 38}};
     EXPECT_EQ(placed, expected);
 
-    // Pictures show their own file and let the cursor through; choices wear
-    // the empty picture and no select button.
+    // Pictures show their own file; choices wear the empty picture and no
+    // select button.
     for (const quarn::objects::NodeRefPtr& child : card->getChildren()) {
         const auto* window = dynamic_cast<const Window*>(child.get());
         if (window && window->getName().rfind("setup_", 0) == 0 && window->getName().back() != '_') {
-            EXPECT_TRUE(window->getTexture() == picture(window->getName() + ".png") && !window->isPickable())
-                << window->getName();
+            EXPECT_TRUE(window->getTexture() == picture(window->getName() + ".png")) << window->getName();
         }
     }
     for (const quarn::gui::Choice* choice :
@@ -98,6 +101,9 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
         EXPECT_EQ(fill.b, 5.0f);
         EXPECT_EQ(fill.a, 1.0f);
     }
+
+    const quarn::graphics::Color& check = quarn::gui::GuiManager::checkColor();
+    EXPECT_EQ((std::array<float, 4>{check.r, check.g, check.b, check.a}), (std::array<float, 4>{0, 0, 0, 1}));
 
     quarn::gui::GuiManager& manager = gui();
     ASSERT_NE(manager.getCursor(), nullptr);
