@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include <filesystem>
 #include <string>
@@ -125,6 +126,30 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
     EXPECT_EQ(manager.getCursor(), nullptr);
     EXPECT_EQ(manager.getGuiCamera(), nullptr);
     EXPECT_EQ(manager.getGuiScene(), nullptr);
+}
+
+TEST_F(StartDialogTest, TheWordedPicturesSpeakTheLanguageOfTheSettings)
+{
+    // German has pictures of its own where its words differ; Vsync has none.
+    for (const char* name : {"de_setup_language_n.png", "de_setup_fullscr_n_on.png", "de_setup_fullscr_n_off.png",
+                             "de_setup_startgame_n.png", "de_setup_startgame_a.png"})
+        addPicture(name);
+    for (const auto& [language, prefix] : {std::pair<const char*, std::string>{"de", "de_"}, {"en", ""}, {"it", ""}}) {
+        SCOPED_TRACE(language);
+        start({}, {{"game.language", language}});
+        const quarn::objects::Node* label = dialog->getCard()->findChild("setup_language_n");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(static_cast<const Window*>(label)->getTexture(), picture(prefix + "setup_language_n.png"));
+        EXPECT_EQ(dialog->getFullScreenBox()->getBoxRectangle()->getTexture(),
+                  picture(prefix + "setup_fullscr_n_off.png"));
+        EXPECT_EQ(dialog->getStartButton()->getTexture(), picture(prefix + "setup_startgame_n.png"));
+        const bool vsync = dialog->getVSyncBox()->isChecked();
+        EXPECT_EQ(dialog->getVSyncBox()->getBoxRectangle()->getTexture(),
+                  picture(vsync ? "setup_vsync_n_on.png" : "setup_vsync_n_off.png"));
+        dialog->deinit();
+        dialog = nullptr;
+        kernel::Settings::instance().release();
+    }
 }
 
 TEST_F(StartDialogTest, EntriesOneResolutionPerModeSizeInSizeOrder)
