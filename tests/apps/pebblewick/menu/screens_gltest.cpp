@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "quarn/modules/gui/view/guitext.h"
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
 #include "tests/apps/pebblewick/menu/screensfixture.h"
+#include "tests/support/scratchdirectory.h"
 
 // The fixture reads the game's pictures and shaders from the source tree.
 static_assert(sizeof(QUARN_SOURCE_DIR) > 1);
@@ -366,6 +368,22 @@ INSTANTIATE_TEST_SUITE_P(StartDialogSizes, ScreensTest, testing::Values(WindowSi
 class GermanScreensTest : public ScreensTest
 {
 protected:
+    // The menus read their language tables from the working folder's
+    // assets: a folder of the test's own that links the game's.
+    void SetUp() override
+    {
+        m_previousDirectory = std::filesystem::current_path();
+        const std::filesystem::path folder = quarn::test::freshScratchDirectory("germanscreens");
+        std::filesystem::create_directory_symlink(std::filesystem::path(QUARN_SOURCE_DIR) / "assets",
+                                                  folder / "assets");
+        std::filesystem::current_path(folder);
+        ScreensTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ScreensTest::TearDown();
+        std::filesystem::current_path(m_previousDirectory);
+    }
     std::string language() const override { return "de"; }
     // The text of the label of a controls row.
     static std::u16string rowLabel(quarn::gui::Window& row)
@@ -375,6 +393,9 @@ protected:
                 return text->getText();
         return {};
     }
+
+private:
+    std::filesystem::path m_previousDirectory;
 };
 
 TEST_P(GermanScreensTest, ThePauseMenusWordsAreGermanAndRead)
