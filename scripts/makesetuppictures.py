@@ -76,6 +76,14 @@ CLEAR = (0, 0, 0, 0)
 FIELD = 142
 
 
+WORDS = {
+    "en": {"resolution": "RESOLUTION", "quality": "QUALITY", "language": "LANGUAGE", "fullscreen": "FULL SCREEN",
+           "vsync": "VSYNC", "showagain": "SHOW AGAIN", "start": "START", "quit": "QUIT"},
+    "de": {"resolution": "AUFLÖSUNG", "quality": "QUALITÄT", "language": "SPRACHE", "fullscreen": "VOLLBILD",
+           "vsync": "VSYNC", "showagain": "WIEDER ZEIGEN", "start": "STARTEN", "quit": "BEENDEN"},
+}
+
+
 def label(name, words, width=150, height=19, colour=INK):
     picture = Picture(width, height)
     picture.text(8, (height - 14) // 2, words, colour)
@@ -137,14 +145,19 @@ def main():
     clip = Picture(150, 38)
     clip.frame(0, 10, FIELD, 28, PAPER, 1)
     clip.save("setup_paperclip.png")
-    label("setup_resolution_n.png", "RESOLUTION")
-    label("setup_quality.png", "QUALITY")
-    label("setup_language_n.png", "LANGUAGE")
-    check_box("setup_fullscr_", "FULL SCREEN")
-    check_box("setup_vsync_", "VSYNC")
-    check_box("setup_showagain_", "SHOW AGAIN")
-    button("setup_startgame_", "START")
-    button("setup_quit_", "QUIT")
+    # The worded pictures, once per language with texts; the dialog shows
+    # those of the language the settings name ("de_" before the file name).
+    # A language keeps the English picture where its word is the same.
+    pictures = [(label, "setup_resolution_n.png", "resolution"), (label, "setup_quality.png", "quality"),
+                (label, "setup_language_n.png", "language"), (check_box, "setup_fullscr_", "fullscreen"),
+                (check_box, "setup_vsync_", "vsync"), (check_box, "setup_showagain_", "showagain"),
+                (button, "setup_startgame_", "start"), (button, "setup_quit_", "quit")]
+    for language, words in WORDS.items():
+        for draw, name, key in pictures:
+            if language == "en":
+                draw(name, words[key])
+            elif words[key] != WORDS["en"][key]:
+                draw(language + "_" + name, words[key])
 
     pointer = Picture(32, 32)
     for row in range(16):

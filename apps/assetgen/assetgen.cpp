@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,24 +140,42 @@ const std::pair<const char*, const char*> ACHIEVEMENT_ICONS[] = {
     {"iconachieve_endinvinc", "Invincible Fighter"},
 };
 
-void drawAchievementIcons(const fs::path& folder, const LanguageWords& titles, const TextWriter& writer)
+// Each icon with its title, once more in each other language whose title
+// differs ("de_" before the file's name); returns those entries of the
+// menus' language lists, by language.
+std::map<std::string, std::string> drawAchievementIcons(const fs::path& folder,
+                                                        const std::map<std::string, LanguageWords>& languages,
+                                                        const TextWriter& writer)
 {
+    const LanguageWords& english = languages.at("en");
+    std::map<std::string, std::string> translated;
     int i = 0;
     for (const auto& [icon, title] : ACHIEVEMENT_ICONS) {
         ++i;
         const std::string name = std::string("achievements_") + icon + ".png";
-        // A clear rim, where the highlight behind the icon under the
-        // pointer shows.
-        Picture face(108, 108, PAPER);
-        face.rectangle(4, 4, 104, 104, Rgba{std::uint8_t(40 + i * 7), std::uint8_t(200 - i * 5), 120, 255});
-        face.rectangle(10, 10, 98, 98, Rgba{250, 244, 226, 255});
-        face.frame(3, INK);
-        writer.write(face, titles.word(title), 12, 12, 96, 96, 24, INK);
-        Picture picture(128, 128, Rgba{0, 0, 0, 0});
-        picture.paste(face, 10, 10);
-        picture.savePng((folder / name).string());
+        const auto drawIcon = [&](const std::string& words, const fs::path& path) {
+            // A clear rim, where the highlight behind the icon under the
+            // pointer shows.
+            Picture face(108, 108, PAPER);
+            face.rectangle(4, 4, 104, 104, Rgba{std::uint8_t(40 + i * 7), std::uint8_t(200 - i * 5), 120, 255});
+            face.rectangle(10, 10, 98, 98, Rgba{250, 244, 226, 255});
+            face.frame(3, INK);
+            writer.write(face, words, 12, 12, 96, 96, 24, INK);
+            Picture picture(128, 128, Rgba{0, 0, 0, 0});
+            picture.paste(face, 10, 10);
+            picture.savePng(path.string());
+        };
+        drawIcon(english.word(title), folder / name);
+        for (const auto& [language, words] : languages) {
+            if (language == "en" || words.word(title) == english.word(title))
+                continue;
+            drawIcon(words.word(title), folder / (language + "_" + name));
+            translated[language] += std::string("        [\"textures.menu.achievements.") + icon + "\"] = \"" +
+                                    language + "_" + name + "\",\n";
+        }
     }
     drawAchievementLock((folder / "achievement_locked.png").string());
+    return translated;
 }
 
 // The screens between the menus and the levels: their grounds with their
@@ -423,17 +442,20 @@ int main(int argc, char** argv)
 
         const TextWriter writer(argv[2]);
         const LanguageWords menuWords((assets / "localization" / "menu_languagetable.csv").string(), "en");
-        const LanguageWords achievementWords(
-            (assets / "localization" / "achievements_languagetable.csv").string(), "en");
+        const std::string achievementTable = (assets / "localization" / "achievements_languagetable.csv").string();
+        std::map<std::string, LanguageWords> achievementLanguages;
+        for (const std::string& language : LanguageWords::languages(achievementTable))
+            achievementLanguages.emplace(language, LanguageWords(achievementTable, language));
         for (const PictureEntry& entry : PICTURES)
             draw(entry, textures);
-        drawAchievementIcons(textures, achievementWords, writer);
+        const std::map<std::string, std::string> translatedIcons =
+            drawAchievementIcons(textures, achievementLanguages, writer);
         drawScreenPictures(textures, menuWords, writer);
         const std::string menuTable = (assets / "localization" / "menu_languagetable.csv").string();
         std::map<std::string, LanguageWords> menuLanguages;
         for (const std::string& language : LanguageWords::languages(menuTable))
             menuLanguages.emplace(language, LanguageWords(menuTable, language));
-        drawMenuPictures(textures, menuLanguages, writer);
+        drawMenuPictures(textures, menuLanguages, writer, translatedIcons);
 
         for (const SoundEntry& entry : sounds())
             writeOggVorbis((soundFolder / (entry.file + ".ogg")).string(),

@@ -58,6 +58,9 @@ struct Card
     // more on its left.
     float margin = 0.0f;
     float clearLeft = 0.0f;
+    // Where the word's part ends on the right, as a fraction of the width:
+    // left of a card that lies over this one.
+    float right = 1.0f;
 };
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -116,7 +119,8 @@ const std::map<std::string, Card> SINGLE_CARDS = {
     {"menu.controls.alreadyinuse", {"Already in use", "", 512, 64, Look::Disabled}},
     {"menu.controls.grabkeyinput", {"Press a key", "", 512, 64, Look::Active}},
     {"menu.controls.map", {"", "", 256, 256, Look::Backdrop}},
-    {"menu.controls.mouse", {"Mouse", "", 512, 128, Look::Plain}},
+    // Drawn by drawControlsMouse; described for its size.
+    {"menu.controls.mouse", {"", "", 512, 128, Look::Plain}},
     {"menu.controls.title", {"Controls", "", 512, 128, Look::Plain}},
     {"menu.dialogs.sure", {"Are you sure?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
     {"menu.dialogs.reloadyesno", {"Restart the game with the new settings?", "", 512, 256, Look::Plain, 0.05f, 0.4f}},
@@ -184,10 +188,12 @@ Card describe(const std::string& fullKey)
         std::tie(card.width, card.height) = mainMenuSize(method);
         card.english = BUTTON_WORDS.at(method);
         // In the pause menu the Options card lies over the top of Quit's,
-        // and its left end past the screen's edge.
+        // and its left end past the screen's edge; the main menu's card
+        // over its right end.
         if (method == "quit") {
             card.top = 0.4f;
             card.bottom = 0.95f;
+            card.right = 0.8f;
         }
         if (method == "options")
             card.clearLeft = 0.05f;
@@ -338,7 +344,8 @@ Picture paintCard(const Card& card, const std::string& text, const TextWriter& w
         const int margin = std::max(edge * 3, w / 16);
         const int y0 = int(card.top * float(h)) + edge;
         const int y1 = int(card.bottom * float(h)) - edge;
-        writer.write(picture, text, margin, y0, w - margin, y1, std::max(12, (y1 - y0) * 3 / 5), ink);
+        const int x1 = std::min(w - margin, int(card.right * float(w)));
+        writer.write(picture, text, margin, y0, x1, y1, std::max(12, (y1 - y0) * 3 / 5), ink);
     }
     return picture;
 }
@@ -373,6 +380,27 @@ void drawOptionsMap(const std::string& path, const LanguageWords& words, const T
                      int(label.x1 * SCALE), int(label.y1 * SCALE), int((label.y1 - label.y0) * SCALE * 0.7f), INK);
     picture.savePng(path);
 }
+
+// The controls screen's mouse box: the words of the slider and the check box
+// that lie at its right end, each in the line of its control, ending where
+// the control begins.
+void drawControlsMouse(const std::string& path, const LanguageWords& words, const TextWriter& writer)
+{
+    // 512 by 128 units, drawn 1:1; the slider starts 510 units in on the
+    // upper line, the check box 500 units in on the lower one.
+    Picture picture(512, 128, PAPER);
+    picture.frame(4, INK);
+    writer.write(picture, words.word("Sensitivity"), 16, 6, 500, 56, 36, INK);
+    writer.write(picture, words.word("Invert mouse"), 16, 60, 490, 118, 36, INK);
+    picture.savePng(path);
+}
+
+// The pictures drawn with words of their own rather than as one card.
+using BoardDrawer = void (*)(const std::string&, const LanguageWords&, const TextWriter&);
+const std::map<std::string, BoardDrawer> WORDED_BOARDS = {
+    {"textures.menu.options.map", drawOptionsMap},
+    {"textures.menu.controls.mouse", drawControlsMouse},
+};
 
 bool sameBytes(const fs::path& a, const fs::path& b)
 {
@@ -451,12 +479,13 @@ std::string fileForKey(const std::string& key)
 }
 
 void drawMenuPictures(const fs::path& folder, const std::map<std::string, LanguageWords>& languages,
-                      const TextWriter& writer)
+                      const TextWriter& writer, const std::map<std::string, std::string>& otherTranslated)
 {
     const LanguageWords& english = languages.at("en");
     std::string script = "-- Generated with the pictures it names: the menus' and bubbles' textures.\n"
                          "menutextures = {\n";
-    std::map<std::string, std::string> translated; // the other languages' entries, by language
+    // The other languages' entries, by language.
+    std::map<std::string, std::string> translated = otherTranslated;
     for (const std::string& key : menuAndBubbleKeys()) {
         const std::string file = fileForKey(key);
         if (key == "textures.fenwyr") {
@@ -483,15 +512,16 @@ void drawMenuPictures(const fs::path& folder, const std::map<std::string, Langua
             // Signs (ticks and arrows) are no words and stay as they are.
             const bool sign = !card.english.empty() && static_cast<unsigned char>(card.english[0]) >= 0x80;
             const bool worded = !card.english.empty() && !sign;
+            const auto board = WORDED_BOARDS.find(key);
             const auto draw = [&](const LanguageWords& words, const std::string& path) {
-                if (key == "textures.menu.options.map")
-                    drawOptionsMap(path, words, writer);
+                if (board != WORDED_BOARDS.end())
+                    board->second(path, words, writer);
                 else
                     drawCard(card, (worded ? words.word(card.english) : card.english) + card.extra, writer, path);
             };
             draw(english, (folder / file).string());
             for (const auto& [language, words] : languages) {
-                const bool differs = key == "textures.menu.options.map" ||
+                const bool differs = board != WORDED_BOARDS.end() ||
                                      (worded && words.word(card.english) != english.word(card.english));
                 if (language == "en" || !differs)
                     continue;

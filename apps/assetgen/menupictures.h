@@ -20,9 +20,11 @@ std::string fileForKey(const std::string& key);
 
 // Draws every key's picture, each button and title with its word from the
 // menu language table ("en"), and once more in each other language of the
-// table whose words differ, and writes the script that lists them.
+// table whose words differ, and writes the script that lists them, with
+// the other languages' entries of pictures drawn elsewhere (lines of the
+// script's language lists, by language).
 void drawMenuPictures(const std::filesystem::path& folder, const std::map<std::string, LanguageWords>& languages,
-                      const TextWriter& writer);
+                      const TextWriter& writer, const std::map<std::string, std::string>& otherTranslated = {});
 
 // The level screens stretch their 512 wide pictures over a 16:9 area that
 // covers the window: a 5:4 window shows only the middle 70 % of the width,

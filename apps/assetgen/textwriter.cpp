@@ -12,6 +12,9 @@ namespace quarn::assetgen {
 
 namespace {
 
+// Where a word may be broken, shown as a hyphen only at a line's end.
+const char* const SOFT_HYPHEN = "\xC2\xAD";
+
 // The code points of a UTF-8 text; broken sequences become '?'.
 std::vector<int> codePoints(const std::string& text)
 {
@@ -71,26 +74,30 @@ std::vector<std::string> TextWriter::breakLines(const std::string& text, float p
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    // Explicit line breaks first, then blanks where a line runs too long.
+    // Explicit line breaks first, then blanks and soft hyphens where a line
+    // runs too long: a long compound word keeps the size of the short ones
+    // in two lines rather than shrinking to fit one.
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
         std::string line;
-        std::size_t word = start;
-        while (word < end) {
-            std::size_t blank = text.find(' ', word);
-            if (blank == std::string::npos || blank > end)
-                blank = end;
-            const std::string next = text.substr(word, blank - word);
-            const std::string joined = line.empty() ? next : line + " " + next;
+        std::size_t piece = start;
+        bool afterBlank = false;
+        while (piece < end) {
+            const std::size_t blank = std::min(text.find(' ', piece), end);
+            const std::size_t hyphen = std::min(text.find(SOFT_HYPHEN, piece), end);
+            const std::size_t stop = std::min(blank, hyphen);
+            const std::string next = text.substr(piece, stop - piece);
+            const std::string joined = line.empty() ? next : line + (afterBlank ? " " : "") + next;
             if (!line.empty() && lineWidth(joined, pixelHeight) > width) {
-                lines.push_back(line);
+                lines.push_back(afterBlank ? line : line + "-");
                 line = next;
             } else {
                 line = joined;
             }
-            word = blank + 1;
+            afterBlank = stop == blank;
+            piece = stop + (afterBlank ? 1 : std::string(SOFT_HYPHEN).size());
         }
         lines.push_back(line);
         start = end + 1;

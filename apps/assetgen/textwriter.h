@@ -20,7 +20,8 @@ public:
     TextWriter& operator=(const TextWriter&) = delete;
 
     // The UTF-8 text in the box [x0, x1) x [y0, y1), at most maxHeight
-    // pixels a line; smaller and broken at blanks where it would not fit.
+    // pixels a line; smaller and broken at blanks or soft hyphens (U+00AD)
+    // where it would not fit.
     void write(Picture& picture, const std::string& text, int x0, int y0, int x1, int y1, int maxHeight,
                Rgba colour) const;
 

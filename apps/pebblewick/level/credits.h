@@ -65,6 +65,7 @@ public:
 
     // ---- what the entries ask ----
     quarn::objects::Node* getCreditsRoot() override { return getScene(); }
+    float getCreditsHeight() const override { return m_displayHeight; }
     float getCreditsScrollSpeed() const override { return m_scrollSpeed; }
 
     float getLeftRail() const { return m_leftRail; }

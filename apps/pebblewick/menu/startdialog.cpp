@@ -11,7 +11,10 @@
 #include "apps/pebblewick/menu/widgetfactories.h"
 #include "apps/pebblewick/settings/settingscontainer.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/resourcemanager.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/stringutils.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/alphablendstate.h"
 #include "quarn/graphics/display.h"
@@ -41,6 +44,19 @@ quarn::graphics::TextureRefPtr picture(const std::string& file)
 }
 
 settings::SettingsRegistry& registry() { return kernel::Settings::registryMutable(); }
+
+// A worded picture in the language the settings name: its own file ("de_"
+// before the name) where that language has one, else the English one.
+std::string wordedPicture(const std::string& file)
+{
+    const std::string language = quarn::core::toLower(registry().getValue("game.language"));
+    if (language.empty() || language == "en")
+        return file;
+    const std::string own = language + "_" + file;
+    const bool known = quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(own) ||
+                       !quarn::assets::AssetManager::instanceMutable().findFile(own).empty();
+    return known ? own : file;
+}
 
 std::u16string widen(const std::string& text) { return quarn::gui::widenLabel(text); }
 
@@ -91,7 +107,8 @@ void StartDialog::initContent()
 
     GuiManager::setDefaultFillColor(Color(5.0f, 5.0f, 5.0f, 1.0f));
     GuiManager::setDefaultInUseColor(Color(5.0f, 5.0f, 5.0f, 1.0f));
-    // The check colour is the toolkit's fixed (0, 0, 0, 1) already.
+    // Set, not assumed: the menus brighten it for their own boxes.
+    GuiManager::setCheckColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
     GuiManager::setDefaultFont(loadFont().get());
 
     m_card = Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, "Menu", "Menu", 300.0f, 300.0f);
@@ -182,13 +199,11 @@ void StartDialog::fillChoices()
     }
 }
 
-// Pictures are decoration: the cursor passes through them to the widgets
-// they overlap.
+// Pictures are decoration; the widgets they overlap still take the clicks.
 quarn::gui::WindowRefPtr StartDialog::addPicture(const std::string& name, float x, float y, float height)
 {
     quarn::gui::WindowRefPtr window = Window::createWindowWidthStyle(WindowRectangle::NO_BORDER, name, "", 150.0f, height);
-    window->setTexture(picture(name + ".png").get());
-    window->setPickable(false);
+    window->setTexture(picture(name == "setup_paperclip" ? name + ".png" : wordedPicture(name + ".png")).get());
     window->setTranslationXYZ(x, y, GuiManager::childZOffset());
     m_card->addChild(window.get());
     return window;
@@ -197,7 +212,8 @@ quarn::gui::WindowRefPtr StartDialog::addPicture(const std::string& name, float 
 quarn::gui::CheckBoxRefPtr StartDialog::addCheckBox(const std::string& name, float x, float y)
 {
     quarn::gui::CheckBoxRefPtr box =
-        createCheckBox(name, "", 300.0f, 19.0f, 300.0f, 19.0f, name + "n_on.png", name + "n_off.png");
+        createCheckBox(name, "", 300.0f, 19.0f, 300.0f, 19.0f, wordedPicture(name + "n_on.png"),
+                       wordedPicture(name + "n_off.png"));
     box->removeDecoration();
     box->setTranslationXYZ(x, y, GuiManager::childZOffset());
     m_card->addChild(box.get());
@@ -207,8 +223,8 @@ quarn::gui::CheckBoxRefPtr StartDialog::addCheckBox(const std::string& name, flo
 quarn::gui::ButtonRefPtr StartDialog::addButton(const std::string& name, float x, const std::string& method)
 {
     quarn::gui::ButtonRefPtr button(Window::createButtonWidthStyle(WindowRectangle::NO_BORDER, name, "", 150.0f, 38.0f));
-    quarn::graphics::TextureRefPtr plain = picture(name + "n.png");
-    button->setTextures(plain.get(), picture(name + "a.png").get(), plain.get());
+    quarn::graphics::TextureRefPtr plain = picture(wordedPicture(name + "n.png"));
+    button->setTextures(plain.get(), picture(wordedPicture(name + "a.png")).get(), plain.get());
     button->bind(quarn::gui::commandevents::EVT_BUTTON, GuiManager::createCallAction(quarn::reflect::Value(this), method));
     button->setTranslationXYZ(x, -225.0f, GuiManager::childZOffset());
     m_card->addChild(button.get());

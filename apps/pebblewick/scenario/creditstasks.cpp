@@ -1,7 +1,6 @@
 #include "apps/pebblewick/scenario/creditstasks.h"
 
 #include "quarn/assets/resourcemanager.h"
-#include "quarn/graphics/display.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/modules/gui/model/windowmodel.h"
 #include "quarn/modules/gui/view/guitext.h"
@@ -12,14 +11,6 @@
 namespace quarn::pebblewick {
 
 namespace {
-
-// The entries start one screen height below the centre of the screen.
-float creditsScreenHeight()
-{
-    if (!quarn::graphics::Display::displayCreated())
-        return 0.0f;
-    return static_cast<float>(quarn::graphics::Display::instance().getCurrentMode().height);
-}
 
 void scrollUp(quarn::objects::Node& entry, float speed)
 {
@@ -43,7 +34,7 @@ void CreateCreditsTextTask::run()
     quarn::objects::Node* root = m_target ? m_target->getCreditsRoot() : nullptr;
     if (!root)
         return;
-    const float height = creditsScreenHeight();
+    const float height = m_target->getCreditsHeight();
     const std::u16string text(m_text.begin(), m_text.end());
     quarn::objects::Node* node = quarn::gui::Window::createTextNode(root, text, m_font);
     if (!node)
@@ -65,9 +56,11 @@ void CreateCreditsImageTask::run()
     quarn::objects::Node* root = m_target ? m_target->getCreditsRoot() : nullptr;
     if (!root)
         return;
-    const float height = creditsScreenHeight();
-    quarn::core::RefPtr<quarn::gui::Window> window(new quarn::gui::Window());
-    window->setWindowModel(quarn::gui::WindowModel::create(m_key, std::u16string(), m_width, m_height, 0.0f, 0.0f));
+    const float height = m_target->getCreditsHeight();
+    // Borderless: a frame would draw a black box round the picture over a
+    // running level.
+    quarn::core::RefPtr<quarn::gui::Window> window(quarn::gui::Window::createWindowWidthStyle(
+        quarn::gui::WindowRectangle::NO_BORDER, m_key, "", m_width, m_height));
     if (quarn::gui::WindowRectangle* rectangle = window->getRectangle())
         rectangle->setTexture(
             quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(m_key));

@@ -1,5 +1,6 @@
 #include "apps/pebblewick/selftests/localizationcheck.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 
@@ -8,6 +9,7 @@
 #include "apps/pebblewick/localization/languagetabletesthelper.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/system/posix/systemexception.h"
 #include "quarn/logic/script.h"
 #include "quarn/modules/lua/luascript.h"
 
@@ -100,8 +102,10 @@ int countMissingLevelTexts(const std::string& level)
     const std::string directory = CUTSCENES + level;
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error))
-        throw quarn::core::Exception("FindFirstFile() failed for directory " + directory, __FILE__, __LINE__,
-                                     "quarn::pebblewick::selftests::countMissingLevelTexts");
+        // A missing folder is a failed listing, not a level without texts.
+        throw quarn::posix::SystemException("FindFirstFile() failed for directory " + directory,
+                                            quarn::posix::formatErrorMessage(error ? error.value() : ENOTDIR),
+                                            __FILE__, __LINE__, "quarn::pebblewick::selftests::countMissingLevelTexts");
     runCutscenes(*recorder, directory);
 
     int missing = 0;

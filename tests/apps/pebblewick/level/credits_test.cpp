@@ -277,6 +277,9 @@ TEST_F(CreditsTest, EntriesAppearOneScreenBelowTheCentreWhenDueAndScrollUpTogeth
     credits->showText("Team", 640.0f, nullptr, quarn::visuals::Text::CENTER);
     credits->showText("Art", 300.0f, nullptr, quarn::visuals::Text::LEFT);
     credits->showImage("textures.credits.nowhere", 256.0f, 32.0f, 512.0f);
+    // A resize during the credits: they stay laid out for the screen they
+    // were made on, so entries still start below its lower edge.
+    reopen(800, 600);
 
     credits->update(0.5, 0.5);
     EXPECT_EQ(credits->getScene()->getChildren().size(), before) << "not due before the credits time";
@@ -288,6 +291,8 @@ TEST_F(CreditsTest, EntriesAppearOneScreenBelowTheCentreWhenDueAndScrollUpTogeth
     auto* picture = dynamic_cast<quarn::gui::Window*>(children[before + 2].get());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getRectangle()->getTexture(), nullptr) << "a missing texture leaves none";
+    EXPECT_EQ(picture->getRectangle()->getStyle(), quarn::gui::WindowRectangle::NO_BORDER)
+        << "a frame would box the picture in black over a running level";
     const float height = 1024.0f;
     // Made at -height and moved once in the frame that made it.
     const float firstStep = credits->getScrollSpeed() * 0.5f;

@@ -146,6 +146,8 @@ protected:
         PellixFixture::SetUp();
         layer = &settingsRegistry().pushLayer("boardtest");
         layer->setValue("game.name", "episode1");
+        if (!language().empty())
+            layer->setValue("game.language", language());
         quarn::graphics::Display::destroyDisplay();
         const auto [width, height] = displaySize();
         quarn::opengl::x11::createX11OpenGLDisplay()->open(
@@ -208,6 +210,8 @@ protected:
 
     // The window the stages open on; fixtures of other sizes say theirs.
     virtual std::pair<std::uint32_t, std::uint32_t> displaySize() const { return {WIDTH, HEIGHT}; }
+    // The language the menus speak; empty leaves the settings' own.
+    virtual std::string language() const { return {}; }
 
     void frame(int count = 1)
     {

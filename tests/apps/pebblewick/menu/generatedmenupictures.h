@@ -39,11 +39,12 @@ inline std::map<std::string, std::string> generatedMenuPictures(const std::strin
     files["textures.menu.transparent"] = "menu_transparent.png";
     files["textures.menu.achievements.locked"] = "achievement_locked.png";
     files["textures.levelloadingscreen"] = "levelloadingscreen.png";
-    // The achievements' icons, under their icon names.
+    // The achievements' icons, under their icon names, where the language
+    // has none of its own.
     for (const auto& file : std::filesystem::directory_iterator(GENERATED_PICTURES)) {
         const std::string name = file.path().stem().string();
         if (name.rfind("achievements_", 0) == 0 && file.path().extension() == ".png")
-            files["textures.menu.achievements." + name.substr(13)] = file.path().filename().string();
+            files.emplace("textures.menu.achievements." + name.substr(13), file.path().filename().string());
     }
     return files;
 }

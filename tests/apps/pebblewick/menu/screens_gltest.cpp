@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "apps/pebblewick/level/loadingscreen.h"
+#include "apps/pebblewick/menu/controls.h"
 #include "apps/pebblewick/menu/options.h"
 #include "apps/pebblewick/model/entity.h"
 #include "apps/pebblewick/model/worldmodel.h"
@@ -15,8 +17,10 @@
 #include "apps/pebblewick/menu/team.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
 #include "quarn/modules/gui/view/choice.h"
+#include "quarn/modules/gui/view/guitext.h"
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
 #include "tests/apps/pebblewick/menu/screensfixture.h"
+#include "tests/support/scratchdirectory.h"
 
 // The fixture reads the game's pictures and shaders from the source tree.
 static_assert(sizeof(QUARN_SOURCE_DIR) > 1);
@@ -42,7 +46,8 @@ protected:
     WindowSize displaySize() const override { return GetParam(); }
     std::string sized(const std::string& name) const
     {
-        return name + "_" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+        return name + "_" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second) +
+               (language().empty() ? "" : "_" + language());
     }
     // Where a window's card is drawn: sticker buttons leave a clear margin
     // round theirs and the Options card one on its left, which may lie past
@@ -135,6 +140,25 @@ protected:
         ASSERT_GT(settingsRegistry().getIntValue("game.loadingscreen.numhints"), 0)
             << "the bundled settings hold no hints";
     }
+    // Each window's word is written at a size that reads: its letters take
+    // a good share of the card's height, as a short word's do, rather than
+    // a long word squeezed into one thin line.
+    void expectWordsAtFullSize(const std::vector<quarn::gui::Window*>& windows, const std::string& screen)
+    {
+        for (quarn::gui::Window* window : windows) {
+            ASSERT_NE(window, nullptr) << screen;
+            EXPECT_GT(inkedRowsIn(cardOf(*window).inset(0.1f)), 0.18)
+                << screen << ": " << window->getName() << "'s word is drawn too small";
+        }
+    }
+    // The controls screen's mouse box names both controls at its right
+    // end, each in the line of its control.
+    void expectMouseControlsNamed(Controls& controls)
+    {
+        quarn::gui::Window& root = *controls.getWindow();
+        expectInk(root, 340.0f, 1076.0f, 820.0f, 1104.0f, "the sensitivity slider's word");
+        expectInk(root, 340.0f, 1162.0f, 815.0f, 1180.0f, "the invert check box's word");
+    }
     std::vector<quarn::gui::Window*> elementsOf(const MenuScreen& screen) const
     {
         return screen.navigable ? screen.navigable->getElements() : std::vector<quarn::gui::Window*>{};
@@ -226,6 +250,10 @@ TEST_P(ScreensTest, ControlsAndAchievementsCarryTheirWords)
         expectInk(*row, 10.0f, 10.0f, 540.0f, 58.0f, binding->getName() + "'s label");
     }
     EXPECT_GT(rows, 5);
+    auto* controls = menu->getControlsScreen().as<Controls>();
+    ASSERT_NE(controls, nullptr);
+    expectMouseControlsNamed(*controls);
+    expectWordsAtFullSize({controls->getResetButton(), controls->getBackButton()}, "controls");
     menu->back();
     menu->gainment();
     frame(2);
@@ -334,6 +362,123 @@ TEST_P(ScreensTest, TheHintKeyShowsAHintInTheRadiosBubble)
 
 INSTANTIATE_TEST_SUITE_P(StartDialogSizes, ScreensTest, testing::Values(WindowSize{1280, 720}, WindowSize{1280, 1024}),
                          sizeName);
+
+// The screens in German, which has texts of its own: every word the player
+// reads is German, at the size of its English counterpart.
+class GermanScreensTest : public ScreensTest
+{
+protected:
+    // The menus read their language tables from the working folder's
+    // assets: a folder of the test's own that links the game's.
+    void SetUp() override
+    {
+        m_previousDirectory = std::filesystem::current_path();
+        const std::filesystem::path folder = quarn::test::freshScratchDirectory("germanscreens");
+        std::filesystem::create_directory_symlink(std::filesystem::path(QUARN_SOURCE_DIR) / "assets",
+                                                  folder / "assets");
+        std::filesystem::current_path(folder);
+        ScreensTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ScreensTest::TearDown();
+        std::filesystem::current_path(m_previousDirectory);
+    }
+    std::string language() const override { return "de"; }
+    // The text of the label of a controls row.
+    static std::u16string rowLabel(quarn::gui::Window& row)
+    {
+        for (const quarn::objects::NodeRefPtr& child : row.getChildren())
+            if (auto* text = dynamic_cast<quarn::gui::GuiText*>(child->getVisual()))
+                return text->getText();
+        return {};
+    }
+
+private:
+    std::filesystem::path m_previousDirectory;
+};
+
+TEST_P(GermanScreensTest, ThePauseMenusWordsAreGermanAndRead)
+{
+    openWithEscape();
+    look(sized("ingamemenu"));
+    expectReadable(menu->getElements(), "in-game menu");
+    expectWordsAtFullSize(menu->getElements(), "in-game menu");
+    // Each button is what the pointer picks all along its word's line, not
+    // only at its centre: no card lies over another's word.
+    for (quarn::gui::Window* window : menu->getElements()) {
+        const ScreenRect card = cardOf(*window).inset(0.2f);
+        for (float x : {card.left, card.centreX(), card.right})
+            EXPECT_TRUE(within(pickAt(x, card.centreY()), window))
+                << window->getName() << "'s word is covered at " << x << " by "
+                << (pickAt(x, card.centreY()) ? pickAt(x, card.centreY())->getName() : "nothing");
+    }
+}
+
+TEST_P(GermanScreensTest, OptionsAndControlsNameEveryControlInGerman)
+{
+    openOnPauseMenu([](BaseMenu& m) { m.options(); }, "options");
+    auto* options = menu->getOptionsScreen().as<Options>();
+    ASSERT_NE(options, nullptr);
+    expectWordsAtFullSize({options->getBackButton(), options->getApplyButton()}, "options");
+    menu->back();
+    menu->controls();
+    frame(2);
+    look(sized("controls"));
+    auto* controls = menu->getControlsScreen().as<Controls>();
+    ASSERT_NE(controls, nullptr);
+    expectMouseControlsNamed(*controls);
+    expectWordsAtFullSize({controls->getResetButton(), controls->getBackButton()}, "controls");
+    // Every row's label, the hint key's last among them, is in German.
+    const std::vector<std::u16string> labels = {
+        u"Vorwärts",      u"Rückwärts",        u"Links",          u"Rechts",
+        u"Springen",      u"Laser benutzen",   u"Seil benutzen",  u"Rakete benutzen",
+        u"Neu starten",   u"Lied überspringen", u"Funkgerät an und aus", u"Menü",
+        u"Inventar",      u"Bildschirmfoto",   u"Tipp"};
+    ASSERT_EQ(controls->getRows().size(), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(rowLabel(*controls->getRows()[i]), labels[i]) << "row " << i;
+    // Scrolled to the end, the hint's row is shown.
+    for (int i = 0; i < 4; ++i)
+        controls->scrollDown(quarn::gui::CommandEvent());
+    frame(2);
+    look(sized("controls_scrolled"));
+    EXPECT_FALSE(controls->getRows().back()->isHidden());
+    expectInk(*controls->getRows().back(), 10.0f, 10.0f, 540.0f, 58.0f, "the hint row's label");
+}
+
+TEST_P(GermanScreensTest, AchievementTilesCarryTheirGermanTitles)
+{
+    openOnPauseMenu([](BaseMenu& m) { m.gainment(); }, "achievements");
+    expectReadable(elementsOf(menu->getGainmentsScreen()), "achievements");
+    // The icons' pictures are the German ones where the title differs.
+    const std::map<std::string, std::string> german = generatedMenuPictures("de");
+    for (const char* icon : {"iconachieve01", "iconachieve15", "iconachieve_endinvinc"})
+        EXPECT_EQ(german.at(std::string("textures.menu.achievements.") + icon),
+                  std::string("de_achievements_") + icon + ".png");
+}
+
+TEST_P(GermanScreensTest, TheTitleMenusWordsAreGermanAndRead)
+{
+    quarn::core::RefPtr<MainMenu> title(new MainMenu);
+    stages->addStage(title.get());
+    stages->activateStage(title.get());
+    frame();
+    title->showmenu();
+    frame(60);
+    look(sized("titlemenu"));
+    std::vector<quarn::gui::Window*> shown;
+    for (quarn::gui::Window* window : title->getElements())
+        if (window->isEnabled())
+            shown.push_back(window);
+    expectReadable(shown, "title menu");
+    expectWordsAtFullSize(shown, "title menu");
+    stages->deactivateStage(title.get());
+    frame(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartDialogSizes, GermanScreensTest,
+                         testing::Values(WindowSize{1280, 720}, WindowSize{1280, 1024}), sizeName);
 
 // A window made smaller while the pause menu is up: the menu scales to
 // the new height, keeps its places and stays clickable.

@@ -122,12 +122,12 @@ protected:
     }
     // The share of the area's pixels that differ clearly from the colour
     // most of the area has: a word or a picture on a card, not the bare card.
-    double inkIn(const ScreenRect& area) const
+    double inkIn(const ScreenRect& area) const { return inkIn(area, groundOf(area)); }
+    // The colour most of the area has.
+    std::array<int, 3> groundOf(const ScreenRect& area) const
     {
         const int x0 = std::max(0, int(area.left)), x1 = std::min(shownWidth(), int(area.right));
         const int y0 = std::max(0, int(area.top)), y1 = std::min(shownHeight(), int(area.bottom));
-        if (x1 <= x0 || y1 <= y0)
-            return 0.0;
         std::map<std::array<int, 3>, int> counts;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -139,11 +139,38 @@ protected:
                 most = count;
                 ground = colour;
             }
+        return ground;
+    }
+    // The share of the area's pixels that differ clearly from the ground.
+    double inkIn(const ScreenRect& area, const std::array<int, 3>& ground) const
+    {
+        const int x0 = std::max(0, int(area.left)), x1 = std::min(shownWidth(), int(area.right));
+        const int y0 = std::max(0, int(area.top)), y1 = std::min(shownHeight(), int(area.bottom));
+        if (x1 <= x0 || y1 <= y0)
+            return 0.0;
         int ink = 0;
-        for (const auto& [colour, count] : counts)
-            if (std::abs(colour[0] - ground[0]) + std::abs(colour[1] - ground[1]) + std::abs(colour[2] - ground[2]) > 90)
-                ink += count;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::array<int, 3> colour = colourAt(x, y);
+                ink += std::abs(colour[0] - ground[0]) + std::abs(colour[1] - ground[1]) +
+                           std::abs(colour[2] - ground[2]) >
+                       90;
+            }
         return double(ink) / double((x1 - x0) * (y1 - y0));
+    }
+
+    // The share of the area's pixel rows that carry ink (as inkIn counts
+    // it): how tall the words are that are written there.
+    double inkedRowsIn(const ScreenRect& area) const
+    {
+        const int x0 = std::max(0, int(area.left)), x1 = std::min(shownWidth(), int(area.right));
+        const int y0 = std::max(0, int(area.top)), y1 = std::min(shownHeight(), int(area.bottom));
+        if (x1 <= x0 || y1 <= y0)
+            return 0.0;
+        int inked = 0;
+        for (int y = y0; y < y1; ++y)
+            inked += inkIn({float(x0), float(y), float(x1), float(y + 1)}, groundOf(area)) > 0.0;
+        return double(inked) / double(y1 - y0);
     }
 
     // The share of the area's pixels near the colour.

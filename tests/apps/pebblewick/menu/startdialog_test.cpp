@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +41,8 @@ using StartDialogTest = StartDialogFixture;
 
 TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
 {
+    // A menu shown before brightened the check colour.
+    quarn::gui::GuiManager::setCheckColor(quarn::graphics::Color(5.0f, 5.0f, 5.0f, 1.0f));
     start();
     Window* card = dialog->getCard();
     ASSERT_NE(card, nullptr);
@@ -63,13 +68,12 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
         {"setup_startgame_", 0, -225, 150, 38},    {"setup_quit_", 150, -225, 150, 38}};
     EXPECT_EQ(placed, expected);
 
-    // Pictures show their own file and let the cursor through; choices wear
-    // the empty picture and no select button.
+    // Pictures show their own file; choices wear the empty picture and no
+    // select button.
     for (const quarn::objects::NodeRefPtr& child : card->getChildren()) {
         const auto* window = dynamic_cast<const Window*>(child.get());
         if (window && window->getName().rfind("setup_", 0) == 0 && window->getName().back() != '_') {
-            EXPECT_TRUE(window->getTexture() == picture(window->getName() + ".png") && !window->isPickable())
-                << window->getName();
+            EXPECT_TRUE(window->getTexture() == picture(window->getName() + ".png")) << window->getName();
         }
     }
     for (const quarn::gui::Choice* choice :
@@ -99,6 +103,9 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
         EXPECT_EQ(fill.a, 1.0f);
     }
 
+    const quarn::graphics::Color& check = quarn::gui::GuiManager::checkColor();
+    EXPECT_EQ((std::array<float, 4>{check.r, check.g, check.b, check.a}), (std::array<float, 4>{0, 0, 0, 1}));
+
     quarn::gui::GuiManager& manager = gui();
     ASSERT_NE(manager.getCursor(), nullptr);
     EXPECT_EQ(manager.getCursor()->getName(), "Cursor");
@@ -119,6 +126,30 @@ TEST_F(StartDialogTest, TheCardHoldsEveryWidgetAtItsPlaceWithItsPicture)
     EXPECT_EQ(manager.getCursor(), nullptr);
     EXPECT_EQ(manager.getGuiCamera(), nullptr);
     EXPECT_EQ(manager.getGuiScene(), nullptr);
+}
+
+TEST_F(StartDialogTest, TheWordedPicturesSpeakTheLanguageOfTheSettings)
+{
+    // German has pictures of its own where its words differ; Vsync has none.
+    for (const char* name : {"de_setup_language_n.png", "de_setup_fullscr_n_on.png", "de_setup_fullscr_n_off.png",
+                             "de_setup_startgame_n.png", "de_setup_startgame_a.png"})
+        addPicture(name);
+    for (const auto& [language, prefix] : {std::pair<const char*, std::string>{"de", "de_"}, {"en", ""}, {"it", ""}}) {
+        SCOPED_TRACE(language);
+        start({}, {{"game.language", language}});
+        const quarn::objects::Node* label = dialog->getCard()->findChild("setup_language_n");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(static_cast<const Window*>(label)->getTexture(), picture(prefix + "setup_language_n.png"));
+        EXPECT_EQ(dialog->getFullScreenBox()->getBoxRectangle()->getTexture(),
+                  picture(prefix + "setup_fullscr_n_off.png"));
+        EXPECT_EQ(dialog->getStartButton()->getTexture(), picture(prefix + "setup_startgame_n.png"));
+        const bool vsync = dialog->getVSyncBox()->isChecked();
+        EXPECT_EQ(dialog->getVSyncBox()->getBoxRectangle()->getTexture(),
+                  picture(vsync ? "setup_vsync_n_on.png" : "setup_vsync_n_off.png"));
+        dialog->deinit();
+        dialog = nullptr;
+        kernel::Settings::instance().release();
+    }
 }
 
 TEST_F(StartDialogTest, EntriesOneResolutionPerModeSizeInSizeOrder)

@@ -162,7 +162,7 @@ protected:
     StartDialogRefPtr dialog;
     quarn::assets::providers::DefaultResourceProvider pictures;
 
-private:
+    // A picture of the test's own under the file name.
     void addPicture(const std::string& name)
     {
         quarn::graphics::TextureRefPtr texture(new quarn::graphics::Texture());

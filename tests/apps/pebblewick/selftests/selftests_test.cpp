@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "apps/pebblewick/tests/testregistry.h"
 #include "apps/pebblewick/tests/testresult.h"
 #include "quarn/core/exception.h"
+#include "quarn/core/system/posix/systemexception.h"
 #include "quarn/objects/node.h"
 #include "tests/support/scratchdirectory.h"
 
@@ -180,8 +182,9 @@ TEST_F(SelfTestsTest, LevelTestsCountTheCutsceneTextsTheTablesLack)
     try {
         selftests::countMissingLevelTexts("02bridge");
         FAIL() << "a missing folder is no level without texts";
-    } catch (const quarn::core::Exception& error) {
-        EXPECT_EQ(error.getMessage(), "FindFirstFile() failed for directory assets/levels/episode1/cutscenes/02bridge");
+    } catch (const quarn::posix::SystemException& error) {
+        EXPECT_EQ(error.getMessage(), "FindFirstFile() failed for directory assets/levels/episode1/cutscenes/02bridge: " +
+                                          quarn::posix::formatErrorMessage(ENOENT));
     }
 
     // Through the test: one failure, after all messages.
