@@ -104,11 +104,12 @@ TEST_F(HighScoreTest, EntryCountResizesRowsAndRebuildsLines)
     table->setEntryCount(2);
     table->submit(20, "a");
     table->submit(10, "b");
-    const auto* before = table->getRoot()->getChildren()[0].get();
+    // Held, so that a new line cannot take the old one's address.
+    const auto before = table->getRoot()->getChildren()[0];
     table->setEntryCount(4);
     EXPECT_EQ(rows(), (std::vector<Row>{{20, "a"}, {10, "b"}, {0, "nobody"}, {0, "nobody"}}));
     ASSERT_EQ(table->getRoot()->getChildren().size(), 4u);
-    EXPECT_NE(table->getRoot()->getChildren()[0].get(), before);
+    EXPECT_NE(table->getRoot()->getChildren()[0].get(), before.get());
     EXPECT_EQ(lines(), (std::vector<std::u16string>{u"a 20", u"b 10", u"nobody 0", u"nobody 0"}));
 
     table->setEntryCount(1);

@@ -205,6 +205,8 @@ TEST_F(TextTest, TheMaterialIsTheFontImageAndChangesWithTheColourOnly)
     text->setFont(other.get());
     text->updateMeshIfDirty();
     EXPECT_EQ(text->getMaterial(), material) << "a new font keeps the material";
+    // Held, so that a new material cannot take the old one's address.
+    const quarn::graphics::SpriteMaterialRefPtr white(material);
 
     text->setColor(quarn::graphics::Color(1, 0, 0, 1));
     text->updateMeshIfDirty();
