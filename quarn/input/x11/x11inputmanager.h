@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "quarn/input/inputmanager.h"
 #include "quarn/input/x11/padscan.h"
+#include "quarn/input/x11/rawmotionreader.h"
 
 // Xlib's own declarations, so that users need not see Xlib's macros.
 struct _XDisplay;
@@ -63,9 +65,11 @@ private:
     void forgetWindow();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);
-    void handleMotion(int x, int y, unsigned int buttons);
+    void handleMotion(int x, int y, const std::array<int, 2>& place, unsigned int buttons);
     bool rawMotionCovers(unsigned int buttons) const;
     bool handleGenericEvent(const _XEvent& event);
+    void listRawSources();
+    void moveBy(const std::array<double, 2>& delta);
     void centerCursor(bool store);
     void selectRawMotion(int minorVersion);
     void warp(int x, int y);
@@ -79,6 +83,8 @@ private:
     int m_cachedX = 0;
     int m_cachedY = 0;
     double m_rawRemainder[2] = {0.0, 0.0};
+    RawMotionReader m_rawSources;
+    bool m_rawSourcesListed = false;
     std::vector<EvdevJoystick*> m_hidPads;
 };
 
