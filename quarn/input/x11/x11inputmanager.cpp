@@ -74,9 +74,18 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window, int x
     XkbSetDetectableAutoRepeat(m_display, True, &supported);
     if (!supported)
         QUARN_LOG(LOG_WARNING) << "The X server cannot report key repeat apart from releases" << std::endl;
+    useWindow(window);
+    selectRawMotion(xiMinorVersion);
+}
+
+void X11InputManager::useWindow(unsigned long window)
+{
+    m_window = window;
+    if (!m_window)
+        return;
     // Added to what the display already listens for, never in its place.
     XWindowAttributes attributes;
-    if (m_window && XGetWindowAttributes(m_display, m_window, &attributes))
+    if (XGetWindowAttributes(m_display, m_window, &attributes))
         XSelectInput(m_display, m_window,
                      attributes.your_event_mask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                          ButtonReleaseMask | PointerMotionMask | FocusChangeMask);
@@ -84,7 +93,6 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window, int x
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
     m_focused = focus == m_window;
-    selectRawMotion(xiMinorVersion);
 }
 
 X11InputManager::~X11InputManager()
@@ -250,6 +258,14 @@ bool X11InputManager::handleEvent(const XEvent& event)
         if (!m_window || event.xdestroywindow.window != m_window)
             return false;
         forgetWindow();
+        return true;
+    case CreateNotify:
+        // The display reopened in a new window (another mode): the keyboard
+        // and mouse are read there from now on, with the cursor as it was.
+        if (m_window || !m_display || !event.xcreatewindow.window)
+            return false;
+        useWindow(event.xcreatewindow.window);
+        applyCursorVisible(isCursorVisible());
         return true;
     case MappingNotify: {
         if (!m_display)
