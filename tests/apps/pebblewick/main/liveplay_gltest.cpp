@@ -458,8 +458,12 @@ TEST_F(LivePlayTest, AnAppliedResolutionRestartsTheLevelInANewWindowThatTakesKey
         window, "resolutions",
         [&](const Picture& p) { return changedShare(closedList, p, 0, 0, p.width, p.height) > 0.005; }, 10s))
         << "the resolution list did not open";
+    Picture openList = m_x->capture(window);
     m_x->click(window, scaled(344), scaled(397));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(waitForPicture(
+        window, "resolution-chosen",
+        [&](const Picture& p) { return changedShare(openList, p, 0, 0, p.width, p.height) > 0.005; }, 10s))
+        << "the list did not close on the choice";
     // The question's paper is the screen's: only its frame and words show.
     Picture asked = m_x->capture(window);
     m_x->click(window, scaled(493), scaled(402));
