@@ -29,6 +29,7 @@ void GenericKeyboard::reset()
 {
     Keyboard::reset();
     m_pendingKeys.clear();
+    m_wentDown.clear();
 }
 
 void GenericKeyboard::setKey(int code, bool down)
@@ -38,6 +39,11 @@ void GenericKeyboard::setKey(int code, bool down)
         return;
     if (m_pendingKeys.size() <= static_cast<std::size_t>(code))
         m_pendingKeys.resize(static_cast<std::size_t>(code) + 1, 0);
+    if (down && !m_pendingKeys[code]) {
+        if (m_wentDown.size() <= static_cast<std::size_t>(code))
+            m_wentDown.resize(static_cast<std::size_t>(code) + 1, 0);
+        m_wentDown[code] = 1;
+    }
     m_pendingKeys[code] = down ? 1 : 0;
     m_event.first = code;
     m_event.kind = down ? InputEvent::KIND_KEY_DOWN : InputEvent::KIND_KEY_UP;
@@ -58,6 +64,16 @@ void GenericKeyboard::poll()
     keys.m_keys = m_pendingKeys;
     if (keys.m_previousKeys.size() < keys.m_keys.size())
         keys.m_previousKeys.resize(keys.m_keys.size(), 0);
+    // A key pressed since the last poll is down in this frame and was up
+    // before it, even when it was let go again (a tap shorter than a frame)
+    // or was down at the last poll and pressed anew.
+    for (std::size_t code = 0; code < m_wentDown.size(); ++code) {
+        if (!m_wentDown[code])
+            continue;
+        keys.m_keys[code] = 1;
+        keys.m_previousKeys[code] = 0;
+    }
+    m_wentDown.clear();
 }
 
 GenericMouse::GenericMouse(InputManager* owner) : m_owner(owner)

@@ -31,6 +31,8 @@ private:
     void setKey(int code, bool down);
 
     std::vector<std::uint8_t> m_pendingKeys;
+    // The keys pressed since the last poll, so that no press goes unseen.
+    std::vector<std::uint8_t> m_wentDown;
     InputEvent m_event;
     InputManager* m_owner;
 };

@@ -55,6 +55,8 @@ public:
             m_manager->setCursorVisible(true);
         }
     }
+    // A display that goes (replaced by another) forgets its listeners: the
+    // manager's next frame binds the listener to the display in its place.
     void removed() override { m_manager = nullptr; }
 
     InputManager* m_manager = nullptr;

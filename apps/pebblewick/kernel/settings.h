@@ -59,6 +59,7 @@ public:
 
     settings::SettingsContainer* getDefaultsLayer() const { return m_defaultsLayer; }
     settings::SettingsContainer* getOptionsLayer() const { return m_optionsLayer; }
+    settings::SettingsContainer* getCommandLineLayer() const { return m_commandLineLayer; }
     core::Identifier getGameName() const { return m_gameName; }
 
     settings::AudioSettings& getAudioSettings() { return m_audioSettings; }

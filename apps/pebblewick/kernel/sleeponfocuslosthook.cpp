@@ -7,34 +7,7 @@
 #include "quarn/graphics/display.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 
-// Last: Xlib's macros would clash with names in the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 namespace quarn::pebblewick::kernel {
-
-namespace {
-
-// A window manager announces itself by this property of the root window.
-bool hasWindowManager(::Display* display)
-{
-    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                    &format, &count, &remaining, &data);
-    const bool found = status == Success && type == XA_WINDOW && count == 1;
-    if (data)
-        XFree(data);
-    return found;
-}
-
-} // namespace
 
 SleepOnFocusLostHook& SleepOnFocusLostHook::instance()
 {
@@ -46,10 +19,11 @@ bool SleepOnFocusLostHook::isWindowActive()
 {
     if (!quarn::graphics::Display::displayCreated())
         return true;
-    if (quarn::graphics::Display::instance().isActive())
-        return true;
-    auto* x11 = quarn::opengl::x11::X11OpenGLDisplay::getLiveDisplay();
-    return x11 && x11->getXDisplay() && !hasWindowManager(x11->getXDisplay());
+    // Focus events may never come (no window manager hands the focus out):
+    // the server is asked who has it.
+    if (auto* x11 = quarn::opengl::x11::X11OpenGLDisplay::getLiveDisplay(); x11 && x11->getXDisplay())
+        return x11->hasInputFocus();
+    return quarn::graphics::Display::instance().isActive();
 }
 
 void SleepOnFocusLostHook::endFrame(double, double)

@@ -24,8 +24,7 @@ public:
 
     void endFrame(double time, double step) override;
 
-    // The display window has the focus. Without a window manager nothing
-    // hands out the focus, so the window counts as active.
+    // The display window holds the input focus, or no display is open.
     static bool isWindowActive();
 
     bool isEnabled() const { return m_enabled; }

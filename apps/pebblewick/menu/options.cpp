@@ -325,6 +325,20 @@ void Options::showDisplayMode(std::uint32_t width, std::uint32_t height, bool fu
     showOptionsBox(*m_fullscreenCheckBox, fullscreen);
 }
 
+// The command line chose the mode of this start only: the player's choice
+// replaces it for the rest of the run, as it does for later starts, or the
+// reopened display would keep the command line's.
+void Options::overrideCommandLineMode()
+{
+    settings::SettingsContainer* options = optionsLayer();
+    settings::SettingsContainer* commandLine = kernel::Settings::instance().getCommandLineLayer();
+    if (!options || !commandLine)
+        return;
+    for (const char* key : {"display.width", "display.height", "display.fullscreen"})
+        if (commandLine->hasValue(key))
+            commandLine->setValue(key, options->getValue(key));
+}
+
 void Options::applyDisplaySettings()
 {
     std::uint32_t width = 0;
@@ -337,6 +351,7 @@ void Options::applyDisplaySettings()
         options->setIntValue("display.height", int(height));
         options->setBoolValue("display.fullscreen", fullscreen);
     }
+    overrideCommandLineMode();
     QUARN_LOG(LOG_INFO) << "width: " << width << " height: " << height
                         << " fullscreen: " << (fullscreen ? 1 : 0) << std::endl;
     saveOptionsFile();
@@ -371,6 +386,7 @@ void Options::applyDisplaySettings()
                     options->setIntValue("display.height", int(oldHeight));
                     options->setBoolValue("display.fullscreen", current.isFullscreen());
                 }
+                overrideCommandLineMode();
                 saveOptionsFile();
                 showDisplayMode(oldWidth, oldHeight, current.isFullscreen());
             } else {

@@ -90,6 +90,7 @@ private:
     // The chosen entry's size; the display's own when the list is empty.
     void chosenSize(std::uint32_t& width, std::uint32_t& height) const;
     void showDisplayMode(std::uint32_t width, std::uint32_t height, bool fullscreen);
+    void overrideCommandLineMode();
     void playSample(int slot, const char* key, bool start);
 
     BaseMenu* m_menu;

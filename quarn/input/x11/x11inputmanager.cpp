@@ -35,6 +35,17 @@ constexpr KeysymRow KEYSYMS[] = {
     {XK_KP_Delete, 266},  {XK_KP_Enter, 271},
 };
 
+// The keypad's digit and decimal keys: with NumLock on they type digits,
+// which the engine has no key codes for.
+bool isKeypadDigitKey(KeySym keysym)
+{
+    switch (keysym) {
+    case XK_KP_Insert: case XK_KP_End: case XK_KP_Down: case XK_KP_Next: case XK_KP_Left: case XK_KP_Begin:
+    case XK_KP_Right: case XK_KP_Home: case XK_KP_Up: case XK_KP_Prior: case XK_KP_Delete: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 int X11InputManager::keyCodeFromKeysym(unsigned long keysym)
@@ -63,9 +74,18 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window, int x
     XkbSetDetectableAutoRepeat(m_display, True, &supported);
     if (!supported)
         QUARN_LOG(LOG_WARNING) << "The X server cannot report key repeat apart from releases" << std::endl;
+    useWindow(window);
+    selectRawMotion(xiMinorVersion);
+}
+
+void X11InputManager::useWindow(unsigned long window)
+{
+    m_window = window;
+    if (!m_window)
+        return;
     // Added to what the display already listens for, never in its place.
     XWindowAttributes attributes;
-    if (m_window && XGetWindowAttributes(m_display, m_window, &attributes))
+    if (XGetWindowAttributes(m_display, m_window, &attributes))
         XSelectInput(m_display, m_window,
                      attributes.your_event_mask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                          ButtonReleaseMask | PointerMotionMask | FocusChangeMask);
@@ -73,7 +93,6 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window, int x
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
     m_focused = focus == m_window;
-    selectRawMotion(xiMinorVersion);
 }
 
 X11InputManager::~X11InputManager()
@@ -112,9 +131,12 @@ void X11InputManager::selectRawMotion(int minorVersion)
     m_xiMinor = minor;
     unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
     XISetMask(bits, XI_RawMotion);
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof(bits)), bits};
+    unsigned char hierarchyBits[XIMaskLen(XI_HierarchyChanged)] = {};
+    XISetMask(hierarchyBits, XI_HierarchyChanged);
+    XIEventMask masks[2] = {{XIAllMasterDevices, static_cast<int>(sizeof(bits)), bits},
+                            {XIAllDevices, static_cast<int>(sizeof(hierarchyBits)), hierarchyBits}};
     // Raw events go to the root window only.
-    if (XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1) == Success)
+    if (XISelectEvents(m_display, DefaultRootWindow(m_display), masks, 2) == Success)
         m_xiOpcode = opcode;
 }
 
@@ -226,13 +248,24 @@ bool X11InputManager::handleEvent(const XEvent& event)
             return false;
         handleButton(static_cast<int>(event.xbutton.button - Button1), event.type == ButtonPress);
         return true;
-    case MotionNotify: handleMotion(event.xmotion.x, event.xmotion.y, event.xmotion.state); return true;
+    case MotionNotify:
+        handleMotion(event.xmotion.x, event.xmotion.y, {event.xmotion.x_root, event.xmotion.y_root},
+                     event.xmotion.state);
+        return true;
     case FocusIn: m_focused = true; return true;
     case FocusOut: loseFocus(); return true;
     case DestroyNotify:
         if (!m_window || event.xdestroywindow.window != m_window)
             return false;
         forgetWindow();
+        return true;
+    case CreateNotify:
+        // The display reopened in a new window (another mode): the keyboard
+        // and mouse are read there from now on, with the cursor as it was.
+        if (m_window || !m_display || !event.xcreatewindow.window)
+            return false;
+        useWindow(event.xcreatewindow.window);
+        applyCursorVisible(isCursorVisible());
         return true;
     case MappingNotify: {
         if (!m_display)
@@ -255,6 +288,7 @@ void X11InputManager::loseFocus()
 {
     m_focused = false;
     m_rawRemainder[0] = m_rawRemainder[1] = 0.0;
+    m_rawSources.forgetPlaces();
     for (GenericKeyboard* keyboard : genericKeyboards())
         keyboard->releaseAll();
     for (GenericMouse* mouse : genericMice())
@@ -267,7 +301,10 @@ void X11InputManager::handleKey(const XEvent& event, bool down)
         return;
     // The unshifted symbol: Shift+1 is still the key 1.
     const KeySym keysym = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(event.xkey.keycode), 0, 0);
-    const int code = keyCodeFromKeysym(keysym);
+    int code = keyCodeFromKeysym(keysym);
+    // A release always counts: NumLock may have changed while the key was held.
+    if (down && isKeypadDigitKey(keysym) && (event.xkey.state & XkbKeysymToModifiers(m_display, XK_Num_Lock)))
+        code = 0;
     GenericKeyboard* keyboard = getGenericKeyboard();
     if (code == 0 || !keyboard)
         return;
@@ -297,11 +334,12 @@ bool X11InputManager::rawMotionCovers(unsigned int buttons) const
     return hasRawMotion() && (m_xiMinor >= 1 || (buttons & HELD) == 0);
 }
 
-void X11InputManager::handleMotion(int x, int y, unsigned int buttons)
+void X11InputManager::handleMotion(int x, int y, const std::array<int, 2>& place, unsigned int buttons)
 {
     GenericMouse* mouse = getGenericMouse();
     if (!mouse)
         return;
+    const std::optional<RawMotionReader::Motion> injected = m_rawSources.injectedMotion(place);
     if (!isRelativeMouse()) {
         mouse->move(x, y);
         m_cachedX = x;
@@ -316,41 +354,103 @@ void X11InputManager::handleMotion(int x, int y, unsigned int buttons)
     const int dy = y - m_cachedY;
     m_cachedX = x;
     m_cachedY = y;
-    if (!rawMotionCovers(buttons) && m_focused && (dx || dy))
+    if (injected) {
+        if (m_focused)
+            moveBy(*injected);
+    } else if (!rawMotionCovers(buttons) && m_focused && (dx || dy)) {
         mouse->moveRelative(dx, dy);
+    }
 }
 
 bool X11InputManager::handleGenericEvent(const XEvent& event)
 {
-    if (m_xiOpcode < 0 || event.xcookie.extension != m_xiOpcode || event.xcookie.evtype != XI_RawMotion)
+    if (m_xiOpcode < 0 || event.xcookie.extension != m_xiOpcode)
+        return false;
+    if (event.xcookie.evtype == XI_HierarchyChanged) {
+        // Devices came or went: their ids may now name others.
+        m_rawSources.clearSources();
+        m_rawSourcesListed = false;
+        return true;
+    }
+    if (event.xcookie.evtype != XI_RawMotion)
         return false;
     XGenericEventCookie cookie = event.xcookie;
     const bool fetched = !cookie.data && m_display && XGetEventData(m_display, &cookie);
     const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
-    GenericMouse* mouse = getGenericMouse();
-    if (raw && mouse && isRelativeMouse() && m_focused) {
-        double delta[2] = {0.0, 0.0};
-        const double* value = raw->raw_values;
-        for (int axis = 0; axis < raw->valuators.mask_len * 8 && value; ++axis) {
-            if (!XIMaskIsSet(raw->valuators.mask, axis))
-                continue;
-            if (axis < 2)
-                delta[axis] = *value;
-            ++value;
-        }
-        // Whole pixels now, the fractions with the next motion.
-        int moved[2];
-        for (int i = 0; i < 2; ++i) {
-            m_rawRemainder[i] += delta[i];
-            moved[i] = static_cast<int>(std::trunc(m_rawRemainder[i]));
-            m_rawRemainder[i] -= moved[i];
-        }
-        if (moved[0] || moved[1])
-            mouse->moveRelative(moved[0], moved[1]);
+    if (raw) {
+        if (!m_rawSources.knows(raw->sourceid))
+            listRawSources();
+        std::array<int, 2> screen{0, 0};
+        if (m_display)
+            screen = {DisplayWidth(m_display, DefaultScreen(m_display)),
+                      DisplayHeight(m_display, DefaultScreen(m_display))};
+        // Read also while the motion is not used, so that places stay known.
+        const RawMotionReader::Motion delta =
+            m_rawSources.read(raw->sourceid, raw->valuators.mask, raw->valuators.mask_len, raw->raw_values, screen);
+        if (isRelativeMouse() && m_focused)
+            moveBy(delta);
     }
     if (fetched)
         XFreeEventData(m_display, &cookie);
     return true;
+}
+
+// Once per change of the devices: a device id that is not listed (one made
+// up by a test) reads as relative, and is not asked about again.
+void X11InputManager::listRawSources()
+{
+    if (m_rawSourcesListed || !m_display)
+        return;
+    m_rawSourcesListed = true;
+    const Atom xtest = XInternAtom(m_display, "XTEST Device", True);
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(m_display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        RawMotionReader::Source source;
+        for (int c = 0; c < devices[i].num_classes; ++c) {
+            if (devices[i].classes[c]->type != XIValuatorClass)
+                continue;
+            const auto* valuator = reinterpret_cast<const XIValuatorClassInfo*>(devices[i].classes[c]);
+            if (valuator->number < 0 || valuator->number > 1)
+                continue;
+            RawMotionReader::Axis& axis = source.axes[valuator->number];
+            axis.absolute = valuator->mode == XIModeAbsolute;
+            axis.min = valuator->min;
+            axis.max = valuator->max;
+        }
+        if (xtest != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XIGetProperty(m_display, devices[i].deviceid, xtest, 0, 1, False, AnyPropertyType, &type, &format,
+                              &items, &after, &data) == Success &&
+                type != None)
+                source.injected = true;
+            if (data)
+                XFree(data);
+        }
+        m_rawSources.setSource(devices[i].deviceid, source);
+    }
+    if (devices)
+        XIFreeDeviceInfo(devices);
+}
+
+// Whole pixels now, the fractions with the next motion.
+void X11InputManager::moveBy(const std::array<double, 2>& delta)
+{
+    GenericMouse* mouse = getGenericMouse();
+    if (!mouse)
+        return;
+    int moved[2];
+    for (int i = 0; i < 2; ++i) {
+        m_rawRemainder[i] += delta[i];
+        moved[i] = static_cast<int>(std::trunc(m_rawRemainder[i]));
+        m_rawRemainder[i] -= moved[i];
+    }
+    if (moved[0] || moved[1])
+        mouse->moveRelative(moved[0], moved[1]);
 }
 
 } // namespace quarn::input::x11

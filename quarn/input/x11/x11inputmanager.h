@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "quarn/input/inputmanager.h"
 #include "quarn/input/x11/padscan.h"
+#include "quarn/input/x11/rawmotionreader.h"
 
 // Xlib's own declarations, so that users need not see Xlib's macros.
 struct _XDisplay;
@@ -31,7 +33,8 @@ public:
     ~X11InputManager() override;
 
     // True when the event was the manager's to handle. The window's
-    // DestroyNotify makes the manager forget the window.
+    // DestroyNotify makes the manager forget the window; a CreateNotify
+    // while it has none gives it the new one.
     bool handleEvent(const _XEvent& event);
 
     void pollDevices() override;
@@ -60,12 +63,15 @@ protected:
 
 private:
     void loseFocus();
+    void useWindow(unsigned long window);
     void forgetWindow();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);
-    void handleMotion(int x, int y, unsigned int buttons);
+    void handleMotion(int x, int y, const std::array<int, 2>& place, unsigned int buttons);
     bool rawMotionCovers(unsigned int buttons) const;
     bool handleGenericEvent(const _XEvent& event);
+    void listRawSources();
+    void moveBy(const std::array<double, 2>& delta);
     void centerCursor(bool store);
     void selectRawMotion(int minorVersion);
     void warp(int x, int y);
@@ -79,6 +85,8 @@ private:
     int m_cachedX = 0;
     int m_cachedY = 0;
     double m_rawRemainder[2] = {0.0, 0.0};
+    RawMotionReader m_rawSources;
+    bool m_rawSourcesListed = false;
     std::vector<EvdevJoystick*> m_hidPads;
 };
 

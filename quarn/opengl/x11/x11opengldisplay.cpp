@@ -16,6 +16,7 @@
 #include "quarn/opengl/openglexception.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
 #include "quarn/opengl/x11/glxsurface.h"
+#include "quarn/opengl/x11/xerrortrap.h"
 #include "quarn/opengl/x11/xrandrmodeservice.h"
 
 namespace quarn::opengl::x11 {
@@ -62,6 +63,25 @@ void sendFullscreenState(::Display* display, ::Window window)
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
+}
+
+// What a window manager does for a window the player brings up: it is made
+// the active window and gets the keyboard. Without a window manager only the
+// focus request does anything; a server that refuses it changes nothing.
+void takeFocus(::Display* display, ::Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // asked by the application
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XErrorTrap trap(display);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    trap.sync();
 }
 
 } // namespace
@@ -121,8 +141,51 @@ void X11OpenGLDisplay::update()
 
 void X11OpenGLDisplay::setTitle(const std::string& title)
 {
+    // Kept for the windows of later modes: a mode change opens a new one.
+    m_title = title;
     if (m_surface)
         m_surface->setTitle(title);
+}
+
+bool X11OpenGLDisplay::hasInputFocus() const
+{
+    if (!m_surface)
+        return false;
+    ::Display* display = m_surface->getXDisplay();
+    const ::Window window = m_surface->getWindow();
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == window)
+        return true;
+    const ::Window root = DefaultRootWindow(display);
+    if (focus == PointerRoot) {
+        // The keyboard goes to whichever window the pointer is in.
+        ::Window pointerRoot = None;
+        ::Window child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        if (XQueryPointer(display, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &buttons) && child == window)
+            return true;
+    }
+    // A window manager may keep the focus on a frame of its own and name
+    // the active window on the root.
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", True);
+    if (active == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool named = false;
+    if (XGetWindowProperty(display, root, active, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        type == XA_WINDOW && count == 1 && data)
+        named = *reinterpret_cast<const unsigned long*>(data) == window;
+    if (data)
+        XFree(data);
+    return named;
 }
 
 void X11OpenGLDisplay::setIcon(const quarn::graphics::PixelBuffer* icon)
@@ -234,7 +297,7 @@ void X11OpenGLDisplay::openImpl(const DisplayMode& mode)
                 service.setMode(mode);
             m_fullscreen = true;
         }
-        m_surface = GLXSurface::openWindow(request, WINDOW_TITLE);
+        m_surface = GLXSurface::openWindow(request, m_title);
         placeWindow(mode);
         OpenGLDisplay::openImpl(makeActualMode(mode));
         const GLenum error = glGetError();
@@ -246,6 +309,18 @@ void X11OpenGLDisplay::openImpl(const DisplayMode& mode)
             getModeService().restoreMode();
         m_fullscreen = false;
         throw;
+    }
+    // As the close tells of the window gone, whoever gets this window's
+    // events learns here of the new one.
+    if (m_eventHandler) {
+        XEvent created{};
+        created.xcreatewindow.type = CreateNotify;
+        created.xcreatewindow.display = m_surface->getXDisplay();
+        created.xcreatewindow.parent = DefaultRootWindow(m_surface->getXDisplay());
+        created.xcreatewindow.window = m_surface->getWindow();
+        created.xcreatewindow.width = static_cast<int>(mode.width);
+        created.xcreatewindow.height = static_cast<int>(mode.height);
+        m_eventHandler(created);
     }
 }
 
@@ -271,6 +346,7 @@ void X11OpenGLDisplay::placeWindow(const DisplayMode& mode)
                     DisplayHeight(display, screen) / 2 - height / 2);
     }
     XRaiseWindow(display, window);
+    takeFocus(display, window);
     XSync(display, False);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "quarn/opengl/opengldisplay.h"
 #include "quarn/opengl/x11/glxtypes.h"
@@ -31,6 +32,7 @@ public:
     void close() override;
     // While open: the frame timing, the buffer swap, then every pending event.
     void update() override;
+    // Also the title of the windows that later modes open.
     void setTitle(const std::string& title) override;
     // The window manager's icon of the window (_NET_WM_ICON); null removes it.
     void setIcon(const quarn::graphics::PixelBuffer* icon) override;
@@ -55,6 +57,10 @@ public:
     // Handles one event as the pump would; for the input manager's own pumps.
     void handleEvent(const ::_XEvent& event);
 
+    // The window holds the X input focus (or the window manager names it the
+    // active one); false while closed. Asks the server.
+    bool hasInputFocus() const;
+
     // The live display, or null.
     static X11OpenGLDisplay* getLiveDisplay();
 
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<GLXSurface> m_surface;
     std::shared_ptr<DisplayModeService> m_modeService;
     EventHandler m_eventHandler;
+    std::string m_title = WINDOW_TITLE;
     bool m_fullscreen = false;
     int m_swapInterval = 0;
 };

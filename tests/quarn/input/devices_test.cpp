@@ -82,15 +82,19 @@ TEST_F(InputFixture, EveryPressTriggersOnce)
         manager->addInputBinding(binding.get());
         int mousePresses = 0;
         int padPresses = 0;
+        int keyPresses = 0;
         for (const std::string& events : entry.frames) {
             for (char c : events) {
                 c == 'p' ? mouse->buttonDown(0) : mouse->buttonUp(0);
                 pad->setPendingButton(1, c == 'p');
+                c == 'p' ? keyboard->keyDown(27) : keyboard->keyUp(27);
             }
             frame();
             mousePresses += mouse->mouseState().buttonPressed(0, false);
             padPresses += pad->joystickState().buttonPressed(1, false);
+            keyPresses += keyboard->keyboardState().keyDown(27);
         }
+        EXPECT_EQ(keyPresses, entry.presses) << ::testing::PrintToString(entry.frames);
         EXPECT_EQ(mousePresses, entry.presses) << ::testing::PrintToString(entry.frames);
         EXPECT_EQ(binding->presses, entry.presses) << ::testing::PrintToString(entry.frames);
         EXPECT_EQ(padPresses, entry.presses) << ::testing::PrintToString(entry.frames);

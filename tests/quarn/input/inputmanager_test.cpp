@@ -4,6 +4,9 @@
 
 #include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/exception.h"
+#include "quarn/graphics/displaymode.h"
+#include "quarn/graphics/nulldisplay.h"
+#include "quarn/graphics/pixelformat.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/inputbindingset.h"
 #include "quarn/input/inputmanager.h"
@@ -123,6 +126,31 @@ TEST_F(InputFixture, ReplacingTheManagerFromItsOwnUpdateWaitsForTheUpdateToEnd)
     frame();
     EXPECT_NE(&InputManager::instance(), manager) << "replaced once the update returned";
     manager = nullptr;
+}
+
+// The display a manager follows may be replaced while the manager lives (a
+// new kernel makes its own): the manager follows the new one from its next
+// frame, so the cursor still shows while the new window has no focus.
+TEST_F(InputFixture, AManagerFollowsTheDisplayThatReplacedItsOwn)
+{
+    using quarn::graphics::Display;
+    auto openDisplay = [] {
+        auto* display = new quarn::graphics::NullDisplay;
+        Display::setInstance(display);
+        display->open(quarn::graphics::DisplayMode(64, 48, quarn::graphics::PixelFormat::RGBA8888));
+        return display;
+    };
+    openDisplay();
+    manager->setCursorVisible(false);
+    frame();
+    quarn::graphics::NullDisplay* replacement = openDisplay();
+    frame();
+    replacement->setActive(false);
+    EXPECT_TRUE(manager->isCursorVisible()) << "the new display's focus loss did not reach the manager";
+    replacement->setActive(true);
+    EXPECT_FALSE(manager->isCursorVisible());
+    InputManager::destroyInputManager();
+    Display::setInstance(nullptr);
 }
 
 TEST_F(InputFixture, BindingSetsSwapWholeListsAndRefuseThemselves)

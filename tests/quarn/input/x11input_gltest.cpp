@@ -10,6 +10,7 @@
 #include "quarn/input/x11/x11inputmanager.h"
 #include "tests/quarn/input/scriptedevdevsource.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -176,6 +177,35 @@ TEST_F(X11Fixture, KeysAreReadByTheirUnshiftedSymbol)
     }
 }
 
+// With NumLock on the keypad types digits, which have no key codes; its
+// Enter stays a key, and a key held while NumLock goes on is still let go.
+TEST_F(X11Fixture, KeypadDigitsGiveNoKeyWithNumLockOn)
+{
+    const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
+    ASSERT_NE(numLock, 0u);
+    auto locked = [&](KeySym keysym, bool down) {
+        XEvent event = key(keysym, down);
+        event.xkey.state = numLock;
+        return event;
+    };
+    for (KeySym keysym : {XK_KP_Up, XK_KP_Insert, XK_KP_Delete, XK_KP_Begin}) {
+        manager->handleEvent(locked(keysym, true));
+        frame();
+        EXPECT_FALSE(keyboard->keyboardState().keyPressed(X11InputManager::keyCodeFromKeysym(keysym)))
+            << XKeysymToString(keysym);
+    }
+    manager->handleEvent(locked(XK_KP_Enter, true));
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyDown(271));
+
+    manager->handleEvent(key(XK_KP_Up, true));
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyDown(264));
+    manager->handleEvent(locked(XK_KP_Up, false));
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyUp(264));
+}
+
 TEST_F(X11Fixture, KeysOutsideTheTableGiveNothing)
 {
     for (KeySym keysym : {XK_Super_L, XK_comma, XK_Caps_Lock, XK_KP_Add})
@@ -248,6 +278,37 @@ TEST_F(X11Fixture, RawMotionMovesTheMouseInRelativeModeOnly)
     manager->handleEvent(generic); // the half pixel left over joins in
     frame();
     EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 4);
+}
+
+// Injected moves, to a place (as remote desktops send them) or by a
+// distance, move the mouse as far as the pointer went.
+TEST_F(X11Fixture, InjectedPlacesAndMovesMoveTheMouseByTheirDistance)
+{
+    ASSERT_TRUE(manager->hasRawMotion()) << "the test server has XInput2";
+    manager->setRelativeMouse(true);
+    frame();
+    auto pump = [&] {
+        XSync(display, False);
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            manager->handleEvent(event);
+        }
+        frame();
+    };
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), WIDTH / 2, HEIGHT / 2, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX - 20, rootY, CurrentTime);
+    pump(); // the first place: where the device starts from
+    XTestFakeMotionEvent(display, -1, rootX - 10, rootY + 4, CurrentTime);
+    pump();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], 10);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[1], 4);
+    XTestFakeRelativeMotionEvent(display, -6, 3, CurrentTime);
+    pump();
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[0], -6);
+    EXPECT_EQ(mouse->mouseState().m_relativeAxisStates[1], 3);
 }
 
 TEST_F(X11Fixture, WithoutRawMotionRelativeMovesComeFromTheCentre)

@@ -95,8 +95,10 @@ protected:
         quarn::test::writeFile(work / "assets/scripts/menupreloader.lua",
                                "-- the test's menu has no pictures\n");
         std::filesystem::create_directories(work / "assets/levels/demo");
-        const char* arguments[] = {"pebblewick", "--audio=null"};
-        kernel::Settings::instance().parse(2, const_cast<char**>(arguments));
+        // Other tests' windows on the shared X server take the focus at any
+        // moment: the game must not sleep and pause the level then.
+        const char* arguments[] = {"pebblewick", "--audio=null", "--sleep=false"};
+        kernel::Settings::instance().parse(3, const_cast<char**>(arguments));
         quarn::logic::Pacemaker::instance().addUpdateable(&player);
     }
     void TearDown() override
@@ -218,8 +220,10 @@ protected:
         // Without pictures: the script draws untextured windows then.
         quarn::test::writeFile(work / "assets/scripts/menupreloader.lua", "-- no pictures\n");
         std::filesystem::create_directories(work / "assets/levels/demo");
-        const char* arguments[] = {"pebblewick", "--audio=null"};
-        kernel::Settings::instance().parse(2, const_cast<char**>(arguments));
+        // Other tests' windows on the shared X server take the focus at any
+        // moment: the game must not sleep and pause the level then.
+        const char* arguments[] = {"pebblewick", "--audio=null", "--sleep=false"};
+        kernel::Settings::instance().parse(3, const_cast<char**>(arguments));
         quarn::logic::Pacemaker::instance().addUpdateable(&player);
     }
     void TearDown() override

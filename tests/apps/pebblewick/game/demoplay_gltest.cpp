@@ -139,7 +139,9 @@ protected:
 
     int runGame(std::vector<const char*> arguments)
     {
-        arguments.insert(arguments.begin(), "pebblewick");
+        // Other tests' windows on the shared X server take the focus at any
+        // moment: the game must not sleep and pause the level then.
+        arguments.insert(arguments.begin(), {"pebblewick", "--sleep=false"});
         // As the program's start does.
         quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
         kernel::Settings::instance().parse(int(arguments.size()), const_cast<char**>(arguments.data()));

@@ -64,9 +64,14 @@ TEST_F(X11ComponentTest, GraphicsOpensTheWindowInAFixedUpModeWithTheIcon)
     EXPECT_EQ(quarn::graphics::Display::instance().width(), 640u);
     EXPECT_EQ(quarn::graphics::Display::instance().height(), 300u);
     EXPECT_TRUE(log.contains("Overriding display mode"));
-    // No window manager runs on the test server: nothing takes the focus
-    // away, so the window counts as active.
+    // The window is active while it holds the focus, also where no window
+    // manager hands the focus out (the test server).
+    XSetInputFocus(xDisplay(), window(), RevertToParent, CurrentTime);
+    XSync(xDisplay(), False);
     EXPECT_TRUE(kernel::SleepOnFocusLostHook::isWindowActive());
+    XSetInputFocus(xDisplay(), None, RevertToParent, CurrentTime);
+    XSync(xDisplay(), False);
+    EXPECT_FALSE(kernel::SleepOnFocusLostHook::isWindowActive());
 
     Atom type = None;
     int format = 0;

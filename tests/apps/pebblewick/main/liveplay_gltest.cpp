@@ -123,11 +123,14 @@ protected:
         m_x = std::make_unique<XSession>(SCREEN_WIDTH, SCREEN_HEIGHT);
     }
 
-    std::unique_ptr<GameProcess> startGame(const std::string& name)
+    std::unique_ptr<GameProcess> startGame(const std::string& name) { return startGameWith(name, {}); }
+
+    // With further options, such as those that skip what a case does not need.
+    std::unique_ptr<GameProcess> startGameWith(const std::string& name, std::vector<std::string> options)
     {
+        options.insert(options.begin(), {"--workdir=" + (m_folder / "work").string(), "--audio=null"});
         return std::make_unique<GameProcess>(
-            fs::path(QUARN_BINARY_DIR) / "bin" / "pebblewick",
-            std::vector<std::string>{"--workdir=" + (m_folder / "work").string(), "--audio=null"},
+            fs::path(QUARN_BINARY_DIR) / "bin" / "pebblewick", options,
             std::vector<std::string>{"DISPLAY=" + m_x->displayName(), "XDG_DATA_HOME=" + (m_folder / "data").string(),
                                      // Mesa's exit under the leak check crashes now and then.
                                      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"},
@@ -305,6 +308,34 @@ protected:
         m_x->buttonUp();
     }
 
+    // Straight into the demo level, without the start dialog and the title;
+    // the game's window once the level is up and its picture still, or 0.
+    Window startInDemoLevel(GameProcess& game)
+    {
+        Window window = m_x->waitForWindow("Pebblewick", 120s);
+        if (!window || !log().waitFor("Level 'demo01' loaded", 240s) ||
+            !log().waitFor("Deinit stage 'loadingscreen' complete.", 60s)) {
+            ADD_FAILURE() << "no demo level: " << game.output();
+            return 0;
+        }
+        m_x->focus(window);
+        settled(window, "level", 60s);
+        return window;
+    }
+
+    // Esc held as a player presses it closes the in-game menu; true once the
+    // menu stage is gone and the level is drawn again.
+    bool closeIngameMenu(Window window, const std::string& step)
+    {
+        const std::string closed = "Deinit stage 'IngameMenu' complete.";
+        std::size_t closes = log().count(closed);
+        m_x->key("Escape", 150ms);
+        if (!waitUntil([&] { return log().count(closed) > closes; }, 30s))
+            return false;
+        settled(window, step, 30s);
+        return true;
+    }
+
     fs::path m_folder;
     std::unique_ptr<XSession> m_x;
     int m_shots = 0;
@@ -400,6 +431,85 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 3; }, 60s));
     settled(window, "selectedlevel", 30s);
     EXPECT_TRUE(openIngameMenu(window, "selectedlevel-menu")) << "the selected level takes no key";
+    closeAndExpectCleanEnd(*game, window);
+}
+
+// Options, another resolution, Apply and Yes: the game restarts the level in
+// a window of the new size, although the command line asked for another,
+// with its title, and the keyboard plays on there as it did before.
+TEST_F(LivePlayTest, AnAppliedResolutionRestartsTheLevelInANewWindowThatTakesKeys)
+{
+    // A screen larger than the window, so that the options offer its size.
+    constexpr int LARGE_WIDTH = 800;
+    constexpr int LARGE_HEIGHT = 600;
+    m_x.reset();
+    m_x = std::make_unique<XSession>(LARGE_WIDTH, LARGE_HEIGHT);
+    std::unique_ptr<GameProcess> game = startGameWith(
+        "restart", {"--dialog=false", "--level=demo01", "--width=" + std::to_string(SCREEN_WIDTH),
+                    "--height=" + std::to_string(SCREEN_HEIGHT)});
+    Window window = startInDemoLevel(*game);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(openIngameMenu(window, "restart-menu"));
+    ASSERT_TRUE(clickToOpen(window, scaled(122), scaled(546), "options"));
+    // The resolution list, its first entry (the screen's size), then Apply.
+    Picture closedList = m_x->capture(window);
+    m_x->click(window, scaled(352), scaled(379));
+    ASSERT_TRUE(waitForPicture(
+        window, "resolutions",
+        [&](const Picture& p) { return changedShare(closedList, p, 0, 0, p.width, p.height) > 0.005; }, 10s))
+        << "the resolution list did not open";
+    Picture openList = m_x->capture(window);
+    m_x->click(window, scaled(344), scaled(397));
+    ASSERT_TRUE(waitForPicture(
+        window, "resolution-chosen",
+        [&](const Picture& p) { return changedShare(openList, p, 0, 0, p.width, p.height) > 0.005; }, 10s))
+        << "the list did not close on the choice";
+    // The question's paper is the screen's: only its frame and words show.
+    Picture asked = m_x->capture(window);
+    m_x->click(window, scaled(493), scaled(402));
+    ASSERT_TRUE(waitForPicture(
+        window, "restart-question",
+        [&](const Picture& p) { return changedShare(asked, p, 0, 0, p.width, p.height) > 0.02; }, 10s))
+        << "Apply asked nothing";
+    settled(window, "restart-question-still");
+    std::size_t loads = log().count("Level 'demo01' loaded");
+    m_x->click(window, scaled(381), scaled(498));
+    ASSERT_TRUE(log().waitFor("width: 800 height: 600 fullscreen: 0", 30s)) << "Yes applied no new mode";
+
+    // No one hands the new window the focus here: the game takes it, as a
+    // window manager would give it.
+    Window reopened = 0;
+    ASSERT_TRUE(waitUntil([&] { return (reopened = m_x->findWindow()) != 0 && reopened != window; }, 60s))
+        << "the display was not reopened";
+    ASSERT_TRUE(waitUntil([&] { return log().count("Level 'demo01' loaded") > loads; }, 240s)) << game->output();
+    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
+    EXPECT_EQ(m_x->findWindow("Pebblewick"), reopened) << "the new window lost the game's title";
+    Picture restarted = settled(reopened, "restarted", 60s);
+    EXPECT_EQ(restarted.width, LARGE_WIDTH);
+    EXPECT_EQ(restarted.height, LARGE_HEIGHT);
+
+    m_x->key("d", 2500ms);
+    Picture walked = shot(reopened, "restarted-walked");
+    EXPECT_GT(changedShare(restarted, walked, 0, 0, LARGE_WIDTH, LARGE_HEIGHT), 0.05)
+        << "Pellix did not walk after the restart";
+    EXPECT_TRUE(openIngameMenu(reopened, "restarted-menu")) << "Esc does nothing after the restart";
+    closeAndExpectCleanEnd(*game, reopened);
+}
+
+// Esc pressed and let go at once, between two frames, still opens the menu.
+TEST_F(LivePlayTest, AKeyTappedWithinAFrameStillCounts)
+{
+    std::unique_ptr<GameProcess> game = startGameWith("tap", {"--dialog=false", "--level=demo01"});
+    Window window = startInDemoLevel(*game);
+    ASSERT_NE(window, 0u);
+    // Once the menu came and went the level takes Esc for certain.
+    ASSERT_TRUE(openIngameMenu(window, "tap-menu"));
+    ASSERT_TRUE(closeIngameMenu(window, "tap-menu-closed"));
+    const std::string opened = "Init stage 'IngameMenu' complete.";
+    std::size_t menus = log().count(opened);
+    m_x->key("Escape", 0ms);
+    EXPECT_TRUE(waitUntil([&] { return log().count(opened) > menus; }, 20s)) << "the tap was lost";
+    shot(window, "tapped");
     closeAndExpectCleanEnd(*game, window);
 }
 

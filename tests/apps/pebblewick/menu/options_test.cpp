@@ -172,6 +172,25 @@ TEST_F(OptionsTest, AnotherModeIsAskedForFirstAndReopensTheDisplayOnYes)
     EXPECT_EQ(userFile("options.txt")["display.width"], "1280");
 }
 
+// A size given on the command line holds for the start only: the mode the
+// player applies is the one the display reopens in.
+TEST_F(OptionsTest, TheAppliedModeReplacesTheCommandLinesForTheRun)
+{
+    settings::SettingsContainer& commandLine = *kernel::Settings::instance().getCommandLineLayer();
+    commandLine.setValue("display.width", "1536");
+    commandLine.setValue("display.height", "768");
+    Options& o = screen();
+    choose(formatResolution(1280, 720));
+    o.applyButton(quarn::gui::CommandEvent());
+    o.selectApplyYes(quarn::gui::CommandEvent());
+    ASSERT_FALSE(display->opened.empty());
+    EXPECT_EQ(display->opened.back().width, 1280u);
+    EXPECT_EQ(display->opened.back().height, 720u);
+    EXPECT_EQ(commandLine.getValue("display.width"), "1280");
+    EXPECT_FALSE(commandLine.hasValue("display.fullscreen")) << "what the command line left open stays open";
+    EXPECT_EQ(userFile("options.txt")["display.width"], "1280");
+}
+
 TEST_F(OptionsTest, AModeTheDisplayRefusesIsTakenBackOutOfTheOptions)
 {
     Options& o = screen();

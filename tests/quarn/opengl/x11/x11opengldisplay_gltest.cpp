@@ -8,12 +8,14 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quarn/graphics/displaylistener.h"
 #include "quarn/graphics/displaymode.h"
 #include "quarn/graphics/image.h"
 #include "quarn/input/x11/padinputmanager.h"
+#include "quarn/input/x11/x11inputmanager.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
@@ -87,6 +89,15 @@ protected:
 
     ::Display* x() const { return m_display->getXDisplay(); }
     ::Window window() const { return reinterpret_cast<::Window>(m_display->getWindowHandle()); }
+    std::string title() const
+    {
+        char* name = nullptr;
+        if (!XFetchName(x(), window(), &name) || !name)
+            return {};
+        std::string text(name);
+        XFree(name);
+        return text;
+    }
 
     // What a window manager sends when its close box is clicked.
     void clickCloseBox()
@@ -162,8 +173,10 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     openWindowed();
     ActivationListener listener;
     m_display->addListener(&listener);
-    std::vector<int> handed;
-    m_display->setEventHandler([&](const XEvent& event) { handed.push_back(event.type); });
+    // Shared with the handler, which the display keeps and calls as it
+    // closes after the test.
+    auto handed = std::make_shared<std::vector<int>>();
+    m_display->setEventHandler([handed](const XEvent& event) { handed->push_back(event.type); });
 
     XEvent event{};
     event.xany.window = window();
@@ -182,9 +195,13 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     event.type = FocusOut;
     m_display->handleEvent(event);
     // Focus changes reach the handler after the display took them in.
-    EXPECT_EQ(handed, (std::vector<int>{FocusOut, FocusOut, FocusIn, KeyPress, FocusOut}));
+    EXPECT_EQ(*handed, (std::vector<int>{FocusOut, FocusOut, FocusIn, KeyPress, FocusOut}));
     EXPECT_TRUE(m_display->isActive());
     m_display->removeListener(&listener);
+
+    // The handler hears of the window's end as the display closes.
+    m_display->close();
+    EXPECT_EQ(handed->back(), DestroyNotify);
 }
 
 class SizeListener : public quarn::graphics::DisplayListener
@@ -315,16 +332,58 @@ TEST_F(X11OpenGLDisplayTest, TheIconBecomesTheWindowManagersIcon)
         XFree(data);
 }
 
-TEST_F(X11OpenGLDisplayTest, ReopeningReplacesTheWindow)
+// Another mode opens another window: it keeps the title the game gave, and
+// the input manager reads the keyboard and mouse there.
+TEST_F(X11OpenGLDisplayTest, ReopeningReplacesTheWindowWithItsTitleAndInput)
 {
     openWindowed();
+    EXPECT_EQ(title(), X11OpenGLDisplay::WINDOW_TITLE);
+    m_display->setTitle("Pebblewick");
+    quarn::input::InputManager::setInstance(m_display->createInputManager());
+    auto* manager = dynamic_cast<quarn::input::x11::X11InputManager*>(&quarn::input::InputManager::instance());
+    ASSERT_NE(manager, nullptr);
+    manager->setCursorVisible(false);
     const ::Window first = window();
+    EXPECT_EQ(manager->getWindow(), first);
+
     openWindowed(32, 32);
     EXPECT_TRUE(m_display->isOpen());
     EXPECT_NE(window(), first);
     XWindowAttributes attributes{};
     EXPECT_NE(XGetWindowAttributes(x(), window(), &attributes), 0);
     EXPECT_EQ(attributes.width, 32);
+    EXPECT_EQ(title(), "Pebblewick");
+    EXPECT_EQ(manager->getWindow(), window());
+    constexpr long INPUT = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask | FocusChangeMask;
+    EXPECT_EQ(attributes.your_event_mask & INPUT, INPUT);
+    quarn::input::InputManager::destroyInputManager();
+}
+
+// The window takes the focus when it opens, as a window the player brings
+// up gets it, and tells whether it still holds it. (Windows of tests beside
+// this one may take the focus at any moment: each look follows at once.)
+TEST_F(X11OpenGLDisplayTest, TheOpenedWindowTakesTheFocusAndTellsWhenItIsGone)
+{
+    EXPECT_FALSE(m_display->hasInputFocus()) << "closed";
+    openWindowed();
+    const ::Window other = XCreateSimpleWindow(x(), DefaultRootWindow(x()), 0, 0, 8, 8, 0, 0, 0);
+    XMapWindow(x(), other);
+    XSync(x(), False);
+    {
+        XErrorTrap trap(x());
+        XSetInputFocus(x(), other, RevertToParent, CurrentTime);
+        trap.sync();
+    }
+    EXPECT_FALSE(m_display->hasInputFocus());
+
+    openWindowed(); // another mode: a new window
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x(), &focus, &revert);
+    EXPECT_EQ(focus, window());
+    EXPECT_TRUE(m_display->hasInputFocus());
+    XDestroyWindow(x(), other);
+    XSync(x(), False);
 }
 
 TEST_F(X11OpenGLDisplayTest, FullScreenSwitchesOnlyWhenTheDesktopDiffers)
