@@ -18,6 +18,7 @@
 #include "apps/assetgen/languagewords.h"
 #include "apps/assetgen/menupictures.h"
 #include "apps/assetgen/oggwriter.h"
+#include "apps/assetgen/pickuppictures.h"
 #include "apps/assetgen/picture.h"
 #include "apps/assetgen/textwriter.h"
 
@@ -352,7 +353,7 @@ Character pellix()
         box("mpellixbody", spine2, 0.2f, 0.35f, 0.14f, 0.0f, 0.0f, 0.0f, "pellix_skin.png", skin),
         box("mpellixrucksack", spine3, 0.16f, 0.2f, 0.08f, 0.0f, 0.0f, -0.2f, "", gear),
         box("mpellixcassette", spine3, 0.05f, 0.03f, 0.02f, 0.1f, 0.0f, -0.3f, "", gear),
-        box("mpellixradio", spine3, 0.06f, 0.06f, 0.03f, -0.1f, 0.0f, -0.3f, "pellix_face.png", gear),
+        box("mpellixradio", spine3, 0.06f, 0.06f, 0.03f, -0.1f, 0.0f, -0.3f, "pellix_radio.png", gear),
         box("mpellixclaw", claw, 0.04f, 0.04f, 0.04f, 0.0f, 0.0f, 0.0f, "", gear),
         box("mpellixcoil", hands[0], 0.05f, 0.05f, 0.05f, 0.0f, 0.0f, 0.0f, "", gear),
         box("mpellixweaponrucksack", spine3, 0.04f, 0.2f, 0.04f, 0.12f, 0.0f, -0.28f, "", gear),
@@ -451,6 +452,8 @@ int main(int argc, char** argv)
         const std::map<std::string, std::string> translatedIcons =
             drawAchievementIcons(textures, achievementLanguages, writer);
         drawScreenPictures(textures, menuWords, writer);
+        drawPickupPictures(textures);
+        drawRadioDisplay((textures / "pellix_radio.png").string());
         const std::string menuTable = (assets / "localization" / "menu_languagetable.csv").string();
         std::map<std::string, LanguageWords> menuLanguages;
         for (const std::string& language : LanguageWords::languages(menuTable))

@@ -105,17 +105,32 @@ struct LevelPicture
     const char* english;
     Rgba sky;
     Rgba ground;
+    Rgba rock;
+    // The lit and the shaded side of the crystal.
+    Rgba crystal;
+    Rgba crystalShade;
+    // The demo's yard: a striped wall along the horizon and its tall
+    // leaning crystal, in place of two rocks and a small crystal.
+    bool yard;
 };
 
+const Rgba ROCK{128, 120, 112, 255};
+const Rgba PURPLE{150, 80, 230, 255};
+const Rgba PURPLE_SHADE{120, 60, 200, 255};
+
 // The levels of the board by their buttons, with their names and colours.
+// The retro run plays the demo's yard, so its card shows that yard as the
+// game draws it: a blue sky, white ground, light striped walls and the
+// grey crystal.
 const LevelPicture LEVELS[] = {
-    {"levelrun", "Retro run", {110, 160, 220, 255}, {214, 190, 140, 255}},
-    {"level01", "Tutorial", {150, 190, 235, 255}, {170, 200, 120, 255}},
-    {"level02", "Cliff", {120, 150, 200, 255}, {150, 140, 130, 255}},
-    {"level03", "Bridge", {170, 180, 220, 255}, {120, 110, 100, 255}},
-    {"level04", "Pyramid", {240, 190, 120, 255}, {220, 190, 120, 255}},
-    {"level05", "Inside", {60, 60, 80, 255}, {110, 100, 90, 255}},
-    {"level06", "Final fight", {150, 80, 70, 255}, {100, 80, 70, 255}},
+    {"levelrun", "Retro run", {158, 187, 225, 255}, {250, 250, 250, 255}, {224, 222, 216, 255},
+     {150, 150, 150, 255}, {124, 124, 124, 255}, true},
+    {"level01", "Tutorial", {150, 190, 235, 255}, {170, 200, 120, 255}, ROCK, PURPLE, PURPLE_SHADE, false},
+    {"level02", "Cliff", {120, 150, 200, 255}, {150, 140, 130, 255}, ROCK, PURPLE, PURPLE_SHADE, false},
+    {"level03", "Bridge", {170, 180, 220, 255}, {120, 110, 100, 255}, ROCK, PURPLE, PURPLE_SHADE, false},
+    {"level04", "Pyramid", {240, 190, 120, 255}, {220, 190, 120, 255}, ROCK, PURPLE, PURPLE_SHADE, false},
+    {"level05", "Inside", {60, 60, 80, 255}, {110, 100, 90, 255}, ROCK, PURPLE, PURPLE_SHADE, false},
+    {"level06", "Final fight", {150, 80, 70, 255}, {100, 80, 70, 255}, ROCK, PURPLE, PURPLE_SHADE, false},
 };
 
 // Where a level's card keeps its ink: clear of the title on its left, of
@@ -130,8 +145,30 @@ const LevelPicture* levelOf(const std::string& button)
     return nullptr;
 }
 
-// A level's card: its name over a picture of its place, rocks and a
-// crystal under its sky.
+// The demo's yard as the player first sees it: a striped wall across the
+// horizon and, in front of it, the crystal leaning to the right, its lit
+// face and its shaded edge under a dark cap.
+void drawYard(Picture& scene, int horizon, const LevelPicture& level)
+{
+    const Rgba stripe{196, 194, 188, 255};
+    const int wall = scene.height() / 6;
+    scene.rectangle(0, horizon, scene.width(), scene.height(), level.ground);
+    for (int y = horizon - wall; y < horizon; ++y)
+        scene.rectangle(0, y, scene.width(), y + 1, (horizon - y) / 4 % 2 ? stripe : level.rock);
+    const int foot = horizon + scene.height() / 8;
+    const int top = horizon - scene.height() * 2 / 5;
+    const int width = scene.width() / 9;
+    for (int y = top; y < foot; ++y) {
+        // Leaning: the top stands a crystal's width right of the foot.
+        const int left = scene.width() * 4 / 10 + (foot - y) * width / (foot - top);
+        const bool cap = y < top + width / 3;
+        scene.rectangle(left, y, left + width, y + 1, cap ? INK : level.crystal);
+        scene.rectangle(left + width, y, left + width + width / 4, y + 1, cap ? INK : level.crystalShade);
+    }
+}
+
+// A level's card: its name over a picture of its place, rocks and a crystal
+// under its sky, or the demo's yard.
 void drawLevelCard(const std::string& path, const TextWriter& writer, const std::string& name,
                    const LevelPicture& level)
 {
@@ -141,16 +178,19 @@ void drawLevelCard(const std::string& path, const TextWriter& writer, const std:
     const Pixels view = pixelsOf(picture, {0.2f, 0.24f, 0.82f, 0.82f});
     Picture scene(view.x1 - view.x0, view.y1 - view.y0, level.sky);
     const int horizon = scene.height() * 3 / 5;
-    scene.gradient(level.sky, {240, 240, 250, 255});
-    scene.rectangle(0, horizon, scene.width(), scene.height(), level.ground);
-    const Rgba rock{128, 120, 112, 255};
-    scene.rectangle(scene.width() / 10, horizon - 70, scene.width() / 10 + 40, horizon + 10, rock);
-    scene.rectangle(scene.width() * 6 / 10, horizon - 50, scene.width() * 6 / 10 + 60, horizon + 20, rock);
-    for (int y = 0; y < 80; ++y) {
-        const int half = y < 30 ? y / 2 : (80 - y) * 3 / 10;
-        for (int x = -half; x < half; ++x)
-            scene.at(scene.width() * 4 / 10 + x, horizon - 60 + y) =
-                x < 0 ? Rgba{150, 80, 230, 255} : Rgba{120, 60, 200, 255};
+    if (level.yard) {
+        drawYard(scene, horizon, level);
+    } else {
+        scene.gradient(level.sky, {240, 240, 250, 255});
+        scene.rectangle(0, horizon, scene.width(), scene.height(), level.ground);
+        scene.rectangle(scene.width() / 10, horizon - 70, scene.width() / 10 + 40, horizon + 10, level.rock);
+        scene.rectangle(scene.width() * 6 / 10, horizon - 50, scene.width() * 6 / 10 + 60, horizon + 20,
+                        level.rock);
+        for (int y = 0; y < 80; ++y) {
+            const int half = y < 30 ? y / 2 : (80 - y) * 3 / 10;
+            for (int x = -half; x < half; ++x)
+                scene.at(scene.width() * 4 / 10 + x, horizon - 60 + y) = x < 0 ? level.crystal : level.crystalShade;
+        }
     }
     scene.frame(3, INK);
     picture.paste(scene, view.x0, view.y0);

@@ -22,6 +22,9 @@ local function textureEntries()
         ["textures.menu.cursor"] = "menu_cursor.png",
         ["textures.menu.transparent"] = "menu_transparent.png",
         ["textures.menu.achievements.locked"] = "achievement_locked.png",
+        -- The pick-ups' coronas: sheets of four frames the billboards play.
+        ["materials.item.corona"] = "item_corona.png",
+        ["materials.item.boringstonecorona"] = "item_boringstonecorona.png",
     }
     local groups = {
         { "textures.levelend.", { "background", "card", "cardbest", "thescore" }, "levelend_" },
@@ -117,6 +120,9 @@ local function modelEntries()
         claw = "claw.obj",
         rocketopen = "rocketopen.obj",
         rocketclosed = "rocketclosed.obj",
+        -- The pick-ups' models.
+        tape = "tape.obj",
+        boringstone = "boringstone.obj",
     }
     for _, word in ipairs({ "bam", "dottieattention", "dottieskull", "fizzle", "gameover", "genash", "gnirsh",
         "gunno", "kicko", "pok", "pound", "pseeow", "saved", "smash", "smurtle", "smush", "souse", "spak",
@@ -134,10 +140,9 @@ local function objectEntries()
         ["materials.rope"] = materials.ScriptMaterial("rope.lua"),
     }
     -- Plain materials: the effects colour them through their textures.
-    for _, name in ipairs({ "plain", "plainshadow", "typo.black", "typo.skull", "item.corona", "item.default",
-        "item.boringstonecorona", "stone.corona", "buoy.corona", "savemonkey.inactive", "ropehud", "rockethud",
-        "laser", "ghormtail", "dizzystones", "cutline", "cutedge", "cutHudArrowEnd", "cutHUDArrow", "cutHUD",
-        "aimhudopen", "aimhudclosed" }) do
+    for _, name in ipairs({ "plain", "plainshadow", "typo.black", "typo.skull", "item.default", "stone.corona",
+        "buoy.corona", "savemonkey.inactive", "ropehud", "rockethud", "laser", "ghormtail", "dizzystones", "cutline",
+        "cutedge", "cutHudArrowEnd", "cutHUDArrow", "cutHUD", "aimhudopen", "aimhudclosed" }) do
         entries["materials." .. name] = materials.DefaultMaterial()
     end
     local pebblewick = quarn.pebblewick

@@ -233,15 +233,8 @@ void SelectLevel::selectButtonEntered(const quarn::gui::MouseEvent& event)
     const persistence::HighScore* record = nullptr;
     const auto stage = m_buttonStages.find(button->getName());
     const persistence::PlayerProfile* profile = persistence::PlayerProfile::current();
-    if (stage != m_buttonStages.end() && profile) {
-        const std::uint64_t id = persistence::levelLeaderboardId(stage->second);
-        for (const persistence::HighScore& score : profile->getHighScores()) {
-            if (score.levelId == id) {
-                record = &score;
-                break;
-            }
-        }
-    }
+    if (stage != m_buttonStages.end() && profile)
+        record = profile->findLevelRecord(stage->second);
     showScore(record);
     soundsystem::SoundSystem* sounds = m_menu ? m_menu->getSoundSystem() : nullptr;
     if (soundsystem::SoundController* controller = sounds ? sounds->recreateController(

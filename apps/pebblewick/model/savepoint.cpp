@@ -6,6 +6,7 @@
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/stage/levelservices.h"
 
 namespace quarn::pebblewick {
 
@@ -31,7 +32,7 @@ public:
         if (!world)
             return;
         auto* player = dynamic_cast<pellix::Pellix*>(world->getPellix());
-        if (player && savePoint->isPersistent())
+        if (player && savePoint->isPersistent() && !inRetroLevel())
             recordInProfile(*player, savePoint->getName());
         playSound("sounds.pellix.savepoint");
         if (player)
@@ -41,6 +42,14 @@ public:
     }
 
 private:
+    // A retro run plays a story level's yard with its save points, but
+    // Continue must still go back to where the story was saved.
+    static bool inRetroLevel()
+    {
+        LevelServices* level = LevelServices::current();
+        return level && level->isRetroLevel();
+    }
+
     static void recordInProfile(pellix::Pellix& player, const std::string& name)
     {
         persistence::PlayerProfile* profile = persistence::PlayerProfile::current();

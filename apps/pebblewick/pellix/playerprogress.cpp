@@ -278,11 +278,15 @@ void PlayerProgress::startLevel(LevelServices& level)
     if (!profile)
         return;
     profile->copyCollectedItemsTo(*this);
-    quarn::math::Vector position(0.0f, 0.0f, 0.0f, 1.0f);
-    WorldModel* world = level.getWorldModel();
-    if (auto* player = dynamic_cast<Actor*>(world ? world->getPellix() : nullptr))
-        position = player->getResetPosition();
-    profile->setPersistentSavePoint(*this, position, "levelStart");
+    // Continue goes back to the story: a retro run, which names its progress
+    // "retro", must not take the place of the story's save point.
+    if (!level.isRetroLevel()) {
+        quarn::math::Vector position(0.0f, 0.0f, 0.0f, 1.0f);
+        WorldModel* world = level.getWorldModel();
+        if (auto* player = dynamic_cast<Actor*>(world ? world->getPellix() : nullptr))
+            position = player->getResetPosition();
+        profile->setPersistentSavePoint(*this, position, "levelStart");
+    }
     profile->save();
 }
 

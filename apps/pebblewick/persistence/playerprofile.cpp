@@ -4,11 +4,14 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "apps/pebblewick/pellix/achievementlistener.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/pellix/progressstatlistener.h"
 #include "apps/pebblewick/persistence/achievementstatlistener.h"
+#include "apps/pebblewick/stage/stage.h"
+#include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/core/logger.h"
 
 namespace quarn::pebblewick::persistence {
@@ -320,10 +323,38 @@ void PlayerProfile::replacePersistentSavePoint(PersistentSavePoint* savePoint)
 
 HighScore* PlayerProfile::findHighScore(std::uint64_t levelId)
 {
-    for (HighScore& record : m_highScores)
+    return const_cast<HighScore*>(std::as_const(*this).findHighScore(levelId));
+}
+
+const HighScore* PlayerProfile::findHighScore(std::uint64_t levelId) const
+{
+    for (const HighScore& record : m_highScores)
         if (record.levelId == levelId)
             return &record;
     return nullptr;
+}
+
+const HighScore* PlayerProfile::findLegacyRecord(const std::string& levelName) const
+{
+    // Profiles from before the hashed keys stored every level under the
+    // identifier of "l" and its name's first eleven characters. That is also
+    // the key of the level named by those characters case folded ("Cave2"
+    // and "cave2", "insidethepyramid" and "insidethepy"): a record there
+    // belongs to such a level when the game has it.
+    const std::uint64_t oldId = legacyLevelLeaderboardId(levelName);
+    if (oldId == 0 || oldId == levelLeaderboardId(levelName))
+        return nullptr;
+    if (const StageManager* stages = StageManager::instance())
+        for (const StageRefPtr& stage : stages->getStages())
+            if (stage && levelLeaderboardId(stage->getName()) == oldId)
+                return nullptr;
+    return findHighScore(oldId);
+}
+
+const HighScore* PlayerProfile::findLevelRecord(const std::string& levelName) const
+{
+    const HighScore* record = findHighScore(levelLeaderboardId(levelName));
+    return record ? record : findLegacyRecord(levelName);
 }
 
 HighScore& PlayerProfile::highScoreFor(const std::string& levelName)
@@ -331,10 +362,7 @@ HighScore& PlayerProfile::highScoreFor(const std::string& levelName)
     const std::uint64_t id = levelLeaderboardId(levelName);
     HighScore* record = findHighScore(id);
     if (!record) {
-        // Profiles from before the hashed keys stored every level under
-        // the identifier of "l" and its name's first eleven characters.
-        const std::uint64_t oldId = legacyLevelLeaderboardId(levelName);
-        record = oldId != 0 && oldId != id ? findHighScore(oldId) : nullptr;
+        record = const_cast<HighScore*>(findLegacyRecord(levelName));
         if (record) {
             QUARN_LOG(LOG_INFO) << "High score of level '" << levelName << "' moves to its new key" << std::endl;
             const bool valid = HighScore::hasValidChecksum(*record);

@@ -103,6 +103,10 @@ public:
                                 const std::string& name);
 
     HighScore& highScoreFor(const std::string& levelName);
+    // The level's record, or null, without making or moving one: the record
+    // under its key, else one under the key profiles used before that
+    // highScoreFor would move to it.
+    const HighScore* findLevelRecord(const std::string& levelName) const;
     const HighScore& submitScore(const pellix::PlayerProgress& progress, const std::string& levelName);
     void setLaserPar(const std::string& levelName, int par);
     // The level's totals, written when the level starts.
@@ -136,6 +140,10 @@ public:
 
 private:
     HighScore* findHighScore(std::uint64_t levelId);
+    const HighScore* findHighScore(std::uint64_t levelId) const;
+    // The record under the key profiles used before, when it is the level's
+    // to take: no level of the game keeps its own record under that key.
+    const HighScore* findLegacyRecord(const std::string& levelName) const;
 
     void fillBuiltinAchievements();
 

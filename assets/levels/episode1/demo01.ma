@@ -111,6 +111,8 @@ createNode transform -n "tape06";
 setAttr ".t" -type "double3" 4 0.5 4;
 addAttr -ci true -sn "type" -ln "type" -dt "string";
 setAttr ".type" -type "string" "tape";
+addAttr -ci true -sn "name" -ln "name" -dt "string";
+setAttr ".name" -type "string" "tape_06";
 addAttr -ci true -sn "track" -ln "track" -dt "string";
 setAttr ".track" -type "string" "tape_06";
 createNode mesh -n "tape06Shape" -p "tape06";

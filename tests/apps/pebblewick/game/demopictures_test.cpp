@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,6 +148,32 @@ TEST(DemoPicturesTest, EveryButtonCardCarriesItsWordAndDiffersFromTheOthers)
                 cards.emplace(file, card);
             }
     }
+}
+
+// The retro run loads the demo's yard, and its card shows that yard as the
+// game draws it: a white ground, light walls and a crystal of neutral grey,
+// with none of another place's sand or purple.
+TEST(DemoPicturesTest, TheRetroRunsCardShowsTheYardItLoads)
+{
+    const Pixels card = load("menu_selectlevel_cardlevelrun.png");
+    ASSERT_FALSE(card.bytes.empty());
+    const std::size_t stride = card.bytes.size() / (std::size_t(card.width) * card.height);
+    ASSERT_GE(stride, 3u);
+    std::size_t white = 0, grey = 0, purple = 0, sand = 0, total = 0;
+    // The picture of the place, inside the card below its name.
+    for (std::uint32_t y = card.height * 25 / 100; y < card.height * 81 / 100; ++y)
+        for (std::uint32_t x = card.width * 21 / 100; x < card.width * 81 / 100; ++x, ++total) {
+            const std::uint8_t* p = card.bytes.data() + (std::size_t(y) * card.width + x) * stride;
+            const int r = p[0], g = p[1], b = p[2];
+            white += r > 240 && g > 240 && b > 240;
+            grey += std::abs(r - g) < 10 && std::abs(g - b) < 10 && r > 50 && r < 170;
+            purple += b > r + 40 && b > g + 60;
+            sand += r > b + 50 && g > b + 30;
+        }
+    EXPECT_GT(white * 5, total) << "the yard's white ground";
+    EXPECT_GT(grey * 50, total) << "its grey crystal";
+    EXPECT_EQ(purple, 0u);
+    EXPECT_EQ(sand, 0u);
 }
 
 // The level board, possessions and achievements place large windows partly

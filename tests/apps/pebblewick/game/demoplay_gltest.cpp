@@ -25,12 +25,17 @@
 #include "apps/pebblewick/menu/ingamemenu.h"
 #include "apps/pebblewick/menu/mainmenu.h"
 #include "apps/pebblewick/menu/menu.h"
+#include "apps/pebblewick/model/boringstone.h"
 #include "apps/pebblewick/model/crystal.h"
+#include "apps/pebblewick/model/tape.h"
 #include "apps/pebblewick/model/worldmodel.h"
+#include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
+#include "apps/pebblewick/persistence/persistentsavepoint.h"
+#include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/bubble.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/stage/stagemanager.h"
@@ -43,6 +48,7 @@
 #include "quarn/input/inputmanager.h"
 #include "quarn/io/moduleregistry.h"
 #include "quarn/graphics/image.h"
+#include "quarn/graphics/texture.h"
 #include "quarn/startup/randomseeds.h"
 #include "tests/apps/pebblewick/game/builtassets.h"
 #include "tests/apps/pebblewick/game/sourcenames.h"
@@ -137,17 +143,19 @@ protected:
         std::ofstream(dataHome / "pebblewick" / "options.txt") << "retail = false\n";
     }
 
-    int runGame(std::vector<const char*> arguments)
+    // Played by the fixture's player unless another is given.
+    int runGame(std::vector<const char*> arguments, Player* steps = nullptr)
     {
         // Other tests' windows on the shared X server take the focus at any
         // moment: the game must not sleep and pause the level then.
+        Player& driver = steps ? *steps : player;
         arguments.insert(arguments.begin(), {"pebblewick", "--sleep=false"});
         // As the program's start does.
         quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
         kernel::Settings::instance().parse(int(arguments.size()), const_cast<char**>(arguments.data()));
-        quarn::logic::Pacemaker::instance().addUpdateable(&player);
+        quarn::logic::Pacemaker::instance().addUpdateable(&driver);
         const int status = kernel::runGameKernel();
-        quarn::logic::Pacemaker::instance().removeUpdateable(&player);
+        quarn::logic::Pacemaker::instance().removeUpdateable(&driver);
         kernel::Settings::instance().release();
         return status;
     }
@@ -348,6 +356,100 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
 // The game from its start: the logos and the title level, the title menu
 // the title cutscene brings up, New game, the intro cutscene, the loading
 // screen, the demo level with the player, and Esc opening the in-game menu.
+// The yard's tape and boring stone show their models and coronas; the
+// player who walks into the tape takes it with its song, the save point
+// passed pulses the radio and keeps the place, and the next start still
+// holds the tape.
+TEST_F(DemoPlayTest, ThePickUpsShowAndTheTakenTapeIsKept)
+{
+    using quarn::pebblewick::Item;
+    using quarn::pebblewick::pellix::Items;
+    using quarn::pebblewick::persistence::PlayerProfile;
+    const auto pickUp = [](quarn::core::Identifier type) -> Item* {
+        const auto& items = level()->getWorld()->getEntitiesOfType(type);
+        return items.empty() ? nullptr : static_cast<Item*>(items.front());
+    };
+    int tapeIndex = -1;
+    ASSERT_TRUE(Items::fromName("tape_06", tapeIndex));
+    auto& resources = quarn::assets::ResourceManager::instance();
+    std::vector<std::string> unseen;
+    Vector tapeAt;
+    player.add("level up", 3000, [&](int) {
+        if (!pellix())
+            return false;
+        for (const quarn::core::Identifier type : {quarn::pebblewick::Tape::IDENTIFIER,
+                                                   quarn::pebblewick::BoringStone::IDENTIFIER}) {
+            Item* item = pickUp(type);
+            if (!item) {
+                unseen.push_back(type.decode());
+                continue;
+            }
+            if (!item->getModelNode() || item->getNode() != item->getModelNode())
+                unseen.push_back(item->getName() + " model");
+            if (!item->getCoronaNode() ||
+                !resources.getResourceAs<quarn::graphics::Texture>(item->getCoronaTexture()))
+                unseen.push_back(item->getName() + " corona");
+        }
+        return true;
+    });
+    player.add("settled", 100, [&](int frame) {
+        if (frame < 45)
+            return false;
+        Item* tape = pickUp(quarn::pebblewick::Tape::IDENTIFIER);
+        EXPECT_NE(tape, nullptr);
+        if (tape) {
+            EXPECT_EQ(tape->getName(), "tape_06");
+            tapeAt = tape->getPosition();
+        }
+        return true;
+    });
+    player.add("taking the tape", 100, [&](int frame) {
+        if (frame == 0)
+            pellix()->getPellixCharacterController()->warp(Vector(tapeAt.x, position().y, tapeAt.z, 1.0f));
+        return pellix()->getPlayerProgress()->hasItem(tapeIndex);
+    });
+    player.add("passing the save point", 100, [&](int frame) {
+        // The save point stands 6 m to the side of the start.
+        if (frame == 0)
+            pellix()->getPellixCharacterController()->warp(Vector(6.0f, position().y, 0.0f, 1.0f));
+        return PlayerProfile::current()->getPersistentSavePoint()->getName() == "savepoint01";
+    });
+    int radio = -1;
+    player.add("radio", 5, [&](int) {
+        radio = pellix()->getPellixAnimationController()->getRadioExpression();
+        return true;
+    });
+    player.add("in-game menu", 200, [&](int frame) {
+        if (frame == 0)
+            keyboard()->keyDown(27);
+        if (frame == 3)
+            keyboard()->keyUp(27);
+        return activeStage("IngameMenu") != nullptr;
+    });
+    ASSERT_EQ(runGame({"--dialog=false", "--level=demo01", "--audio=null"}), 0);
+    EXPECT_EQ(player.done, std::vector<std::string>({"level up", "settled", "taking the tape",
+                                                     "passing the save point", "radio", "in-game menu"}));
+    EXPECT_TRUE(unseen.empty()) << testing::PrintToString(unseen);
+    EXPECT_EQ(radio, quarn::pebblewick::pellix::controllers::AnimationController::expressionIndex("radio_pulse"));
+    EXPECT_TRUE(log.contains("Collected item tape_06")) << log.text();
+    EXPECT_FALSE(log.contains("Unknown tape")) << log.text();
+    EXPECT_FALSE(log.contains("wasn't preloaded")) << log.text();
+    EXPECT_FALSE(log.contains("cant found")) << log.text();
+
+    // The next start begins with the tape the player took.
+    Player next;
+    bool kept = false;
+    next.add("level up", 3000, [&](int) {
+        if (!pellix())
+            return false;
+        kept = pellix()->getPlayerProgress()->hasItem(tapeIndex);
+        return true;
+    });
+    ASSERT_EQ(runGame({"--dialog=false", "--level=demo01", "--audio=null"}, &next), 0);
+    EXPECT_EQ(next.done, std::vector<std::string>({"level up"}));
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMenu)
 {
     bool loadingSeen = false;

@@ -128,6 +128,24 @@ TEST_F(LevelSavePointTest, TheSaveHandlerHoldsWhatItNeedsWhileItsSavePointLeaves
     EXPECT_TRUE(world->getEntitiesOfType(SavePoint::IDENTIFIER).empty());
 }
 
+// A retro run plays a story yard: its save points save the run, but the
+// profile keeps the story's save point for Continue.
+TEST_F(LevelSavePointTest, ASavePointOfARetroRunLeavesTheProfilesSavePointAlone)
+{
+    RefPtr<Pellix> player = addPellix(Vector(0.0f, STAND_HEIGHT, 0.0f));
+    frame(20);
+    profile->getPersistentSavePoint()->setName("story");
+    stage.retroLevel = true;
+    addSavePoint(5.0f, "checkpoint", true);
+    const std::size_t before = backups();
+
+    walkTo(*player, 9.0f);
+    EXPECT_EQ(backups(), before + 1);
+    EXPECT_EQ(plays("sounds.pellix.savepoint"), 1);
+    EXPECT_TRUE(world->getEntitiesOfType(SavePoint::IDENTIFIER).empty());
+    EXPECT_EQ(profile->getPersistentSavePoint()->getName(), "story");
+}
+
 // Landing near the monkey saves once; standing on saves no more; going out
 // of reach and coming back saves again.
 TEST_F(LevelSavePointTest, ASaveMonkeySavesOnceOnEachArrivalOnTheGround)

@@ -79,6 +79,7 @@ public:
     quarn::objects::Node* getCameraNode() override { return m_camera.get(); }
     double getLevelTime() override { return m_time; }
     std::string getLevelName() override { return "testlevel"; }
+    bool isRetroLevel() override { return retroLevel; }
     quarn::logic::Script* getStageScript() override { return m_script; }
     soundsystem::SoundSystem* getSoundSystem() const override { return soundSystem; }
     Scenario* getScenario() override { return scenario; }
@@ -97,6 +98,7 @@ public:
     // None unless a test gives them; the test keeps them.
     soundsystem::SoundSystem* soundSystem = nullptr;
     Scenario* scenario = nullptr;
+    bool retroLevel = false;
     quarn::objects::Node& levelScene() { return *m_levelScene; }
     quarn::objects::Camera& camera() { return *m_camera; }
     std::vector<Call>& calls() { return m_calls; }

@@ -294,10 +294,16 @@ TEST_F(PlayerProgressTest, TheLevelStartStoresAFreshRunWithTheProfilesItems)
     EXPECT_TRUE(saved->getPlayerProgress()->hasItem(3));
     EXPECT_EQ(g_saves, 1);
 
+    // A retro run leaves the story's save point where it was.
     stage.retro = true;
+    stage.name = "retro01";
     RefPtr<PlayerProgress> retro = new PlayerProgress;
     retro->startLevel(stage);
     EXPECT_EQ(retro->getLevelName(), "retro");
+    EXPECT_EQ(profile->getPersistentSavePoint(), saved);
+    EXPECT_EQ(saved->getName(), "levelStart");
+    ASSERT_NE(saved->getPlayerProgress(), nullptr);
+    EXPECT_EQ(saved->getPlayerProgress()->getLevelName(), "02bridge");
 }
 
 TEST_F(PlayerProgressTest, ASavePointRoundTripKeepsThePlayTime)

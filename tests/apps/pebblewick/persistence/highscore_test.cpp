@@ -11,6 +11,8 @@
 
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
+#include "apps/pebblewick/stage/stage.h"
+#include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/core/identifier.h"
 #include "tests/support/logcapture.h"
 
@@ -183,6 +185,50 @@ TEST(HighScoreTest, ARecordUnderTheOldKeyMovesToTheNewOne)
     profile.editHighScores() = {HighScore::fresh(0)};
     EXPECT_NE(profile.highScoreFor("my_level").levelId, 0u);
     EXPECT_EQ(profile.getHighScores().size(), 2u);
+}
+
+// The old key of a name is also the key of the level named by its first
+// eleven characters case folded: the record stays with that level when the
+// game has it, and moves only when no level of the game keeps it.
+TEST(HighScoreTest, ARecordUnderTheOldKeyStaysWithTheLevelThatOwnsIt)
+{
+    struct Case
+    {
+        const char* level;
+        const char* owner;
+    };
+    for (const Case& c : {Case{"Cave2", "cave2"}, Case{"insidethepyramid", "insidethepy"}}) {
+        SCOPED_TRACE(c.level);
+        StageManager stages;
+        stages.addStage(new Stage(c.level, ""));
+        stages.addStage(new Stage(c.owner, ""));
+        PlayerProfile profile;
+        HighScore owned = HighScore::fresh(levelLeaderboardId(c.owner));
+        owned.time = 42.0;
+        HighScore::renewChecksum(owned);
+        profile.editHighScores() = {owned};
+
+        EXPECT_EQ(profile.findLevelRecord(c.level), nullptr);
+        const HighScore& record = profile.highScoreFor(c.level);
+        EXPECT_EQ(record.levelId, levelLeaderboardId(c.level));
+        EXPECT_EQ(record.time, std::numeric_limits<double>::max()) << "a fresh record";
+        ASSERT_EQ(profile.getHighScores().size(), 2u);
+        EXPECT_EQ(profile.getHighScores()[0].levelId, levelLeaderboardId(c.owner));
+        ASSERT_NE(profile.findLevelRecord(c.owner), nullptr);
+        EXPECT_EQ(profile.findLevelRecord(c.owner)->time, 42.0);
+        EXPECT_EQ(profile.highScoreFor(c.owner).time, 42.0);
+
+        // Without that level in the game, the record is the old profile's
+        // and is found before the level first asks for it.
+        stages.removeStage(stages.getStageByName(c.owner));
+        PlayerProfile old;
+        old.editHighScores() = {owned};
+        ASSERT_NE(old.findLevelRecord(c.level), nullptr);
+        EXPECT_EQ(old.findLevelRecord(c.level)->time, 42.0);
+        EXPECT_EQ(old.getHighScores()[0].levelId, levelLeaderboardId(c.owner)) << "looking moves nothing";
+        EXPECT_EQ(old.highScoreFor(c.level).time, 42.0);
+        EXPECT_EQ(old.getHighScores()[0].levelId, levelLeaderboardId(c.level));
+    }
 }
 
 TEST(HighScoreTest, ParAndTotalsMakeTheRecordWhenMissingAndRenewItsChecksum)
