@@ -148,9 +148,10 @@ bool lockUserFiles(const std::string& application)
     return lockFolderOf(logFilePath(application));
 }
 
-void openLogFile(const std::string& application, std::ofstream& stream)
+namespace {
+
+void openLogFileAt(const std::string& path, std::ofstream& stream)
 {
-    const std::string path = logFilePath(application);
     // The log of a game that runs already is left alone: moving it aside
     // would leave that game writing into a file that is no longer its log.
     if (!lockFolderOf(path)) {
@@ -169,6 +170,30 @@ void openLogFile(const std::string& application, std::ofstream& stream)
         return;
     }
     core::rotateLogFile(oldPath, stream, path);
+}
+
+// Before the settings are read the start knows no folder of the player's
+// files but the default one: a start that failed that early keeps its log
+// there, never in the folder it was started from. Nothing is written when
+// the platform names no data folder at all.
+void openEarlyLogFile(std::ofstream& stream)
+{
+    const std::string folder = filesystem::applicationDataFolder(filesystem::DEFAULT_APPLICATION);
+    std::error_code error;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
+    if (folder.empty() || error) {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    openLogFileAt(io::FilePath::toNative(io::FilePath::join(folder, LOG_FILE)), stream);
+}
+
+} // namespace
+
+void openLogFile(const std::string& application, std::ofstream& stream)
+{
+    openLogFileAt(logFilePath(application), stream);
 }
 
 void startLogFile(core::Logger& logger, const std::string& application)
@@ -192,7 +217,10 @@ void flushMemoryLog(const std::string& application)
         if (!memoryLog())
             return;
         std::ofstream file;
-        openLogFile(application, file);
+        if (application.empty())
+            openEarlyLogFile(file);
+        else
+            openLogFile(application, file);
         file << memoryLog()->str();
     } catch (...) {
     }

@@ -21,7 +21,9 @@ void logToMemory(core::Logger& logger);
 // Moves the memory log into "logfile.txt", attaches the file to the logger
 // and writes the header: times, build, system, memory and processor.
 void startLogFile(core::Logger& logger, const std::string& application);
-// After an early failure: writes the memory log into the log file.
+// After an early failure: writes the memory log into the log file; with no
+// application name yet (the settings were not read), into the default
+// application's data folder.
 void flushMemoryLog(const std::string& application);
 // Opens "logfile.txt" where the user's files live. The previous log becomes
 // "logfile.old" in retail mode; outside it, it is kept at the end of

@@ -12,6 +12,7 @@
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/kernel/usage.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
+#include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
 #include "quarn/core/system/posix/posixplatform.h"
@@ -35,8 +36,15 @@ int main(int argc, char** argv)
     try {
         kernel::logToMemory(logger);
         // A working directory given on the command line is entered before
-        // anything is read relative to it.
-        kernel::filesystem::changeToWorkingDirectory(kernel::Settings::workingDirectoryArgument(argc, argv));
+        // anything is read relative to it. The usage needs no assets: it is
+        // shown from wherever the program was started.
+        try {
+            kernel::filesystem::changeToWorkingDirectory(kernel::Settings::workingDirectoryArgument(argc, argv));
+        } catch (const quarn::core::Exception& error) {
+            if (!usage)
+                throw;
+            QUARN_LOG(LOG_WARNING) << error.getMessage() << std::endl;
+        }
         // The JPEG importer is the one type the program registers itself;
         // every other registered before main.
         quarn::libjpegreflectors::reflectLibJPEGImporter();

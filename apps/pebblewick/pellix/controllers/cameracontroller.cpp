@@ -12,6 +12,7 @@
 #include "apps/pebblewick/stage/levelservices.h"
 #include "quarn/core/stats/stat.h"
 #include "quarn/core/stats/statistics.h"
+#include "quarn/math/orientedbox.h"
 #include "quarn/math/ray.h"
 #include "quarn/objects/camera.h"
 #include "quarn/physics/body.h"
@@ -140,6 +141,7 @@ void CameraController::evaluate(double time, double dt)
                 camera->setTranslation(position);
                 camera->lookAt(target, UP);
             }
+            fitNearPlane(*camera);
             m_cameraOffset = point(camera->translationAbsolute() - player);
         }
     }
@@ -148,6 +150,44 @@ void CameraController::evaluate(double time, double dt)
     updateFadePass();
     if (camera)
         updateReadout(*camera);
+}
+
+void CameraController::fitNearPlane(quarn::objects::Camera& camera)
+{
+    if (camera.isParallel() || !(camera.getHeight() > 0.0f))
+        return;
+    // A near plane set by anyone else becomes the camera's own.
+    if (camera.getNearPlane() != m_fittedNearPlane)
+        m_ownNearPlane = camera.getNearPlane();
+    const float slope = std::tan(camera.getFov() * 0.5f);
+    const float aspect = camera.getWidth() / camera.getHeight();
+    // How far the near rectangle's corners lie from the eye, per unit of
+    // near-plane distance.
+    const float spread = std::sqrt(1.0f + slope * slope * (1.0f + aspect * aspect));
+    const float inside = SIGHT_RADIUS / spread;
+    float nearPlane = m_ownNearPlane;
+    if (std::isfinite(inside) && inside < m_ownNearPlane && somethingBefore(camera, m_ownNearPlane, slope, aspect))
+        nearPlane = inside;
+    if (camera.getNearPlane() != nearPlane)
+        camera.setNearPlane(nearPlane);
+    m_fittedNearPlane = nearPlane;
+}
+
+bool CameraController::somethingBefore(quarn::objects::Camera& camera, float depth, float slope, float aspect) const
+{
+    LevelServices* level = currentLevel();
+    quarn::physics::Space* space = level ? level->getPhysicsSpace() : nullptr;
+    if (!space)
+        return false;
+    // The box around the part of the view that lies before the near plane;
+    // the camera looks along its local -z.
+    const float halfHeight = depth * slope;
+    const quarn::math::OrientedBox before(Vector(-halfHeight * aspect, -halfHeight, -depth, 1.0f),
+                                          Vector(halfHeight * aspect, halfHeight, 0.0f, 1.0f),
+                                          camera.matrixAbsolute());
+    quarn::physics::Space::CollisionCallback everything;
+    space->orientedBoxTest(everything, before);
+    return !everything.results().empty();
 }
 
 void CameraController::updateFadePass()

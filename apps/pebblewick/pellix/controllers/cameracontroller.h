@@ -9,6 +9,9 @@
 namespace quarn::core {
 class Stat;
 }
+namespace quarn::objects {
+class Camera;
+}
 namespace quarn::physics {
 class Body;
 }
@@ -78,6 +81,14 @@ private:
     quarn::physics::Body* playerBody() const;
     // The fraction of the boom that is clear of scenery, 1 when all of it.
     float lineOfSight(const quarn::math::Vector& from, const quarn::math::Vector& to) const;
+    // The line of sight keeps the scenery SIGHT_RADIUS off the camera; a
+    // near plane beyond that reach would still cut away what is that close
+    // (a wall seen through, the floor from below, the player at close
+    // range). While anything lies before the camera's own near plane, the
+    // plane is pulled inside the sight sphere; otherwise the camera keeps
+    // its own, and with it the depth precision of its view.
+    void fitNearPlane(quarn::objects::Camera& camera);
+    bool somethingBefore(quarn::objects::Camera& camera, float depth, float slope, float aspect) const;
     void updateFadePass();
     void updateReadout(quarn::objects::Node& camera);
 
@@ -88,6 +99,9 @@ private:
     quarn::framework::ConsoleRefPtr m_readoutConsole;
     quarn::framework::Console::TextLine* m_readout = nullptr;
     float m_springVelocity = 0.0f;
+    // The near plane the camera came with, and the one last given to it.
+    float m_ownNearPlane = 0.0f;
+    float m_fittedNearPlane = -1.0f;
     quarn::math::Vector m_cameraOffset = quarn::math::Vector(0.0f, 0.0f, 0.0f, 1.0f);
 };
 

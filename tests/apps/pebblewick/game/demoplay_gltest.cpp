@@ -31,8 +31,10 @@
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
+#include "apps/pebblewick/pellix/lookcamerastrategy.h"
 #include "apps/pebblewick/pellix/pellix.h"
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
+#include "apps/pebblewick/pellix/pellixstate.h"
 #include "apps/pebblewick/pellix/playerprogress.h"
 #include "apps/pebblewick/persistence/persistentsavepoint.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
@@ -351,6 +353,82 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
     EXPECT_TRUE(log.contains("Level 'demo01' loaded in")) << log.text();
     EXPECT_FALSE(log.contains("ZZZZ: ")) << log.text();
     EXPECT_FALSE(log.contains("was not preloaded")) << log.text();
+}
+
+// The share of a shot's pixels, in its lower half or in the whole of it,
+// that have a colour.
+double shareOf(const std::vector<unsigned char>& pixels, bool lowerHalf,
+               const std::function<bool(int r, int g, int b)>& colour)
+{
+    // OpenGL's rows run bottom-up: the lower half comes first.
+    const std::size_t count = (lowerHalf ? pixels.size() / 2 : pixels.size()) / 3;
+    std::size_t matching = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (colour(pixels[3 * i], pixels[3 * i + 1], pixels[3 * i + 2]))
+            ++matching;
+    return count ? double(matching) / double(count) : 0.0;
+}
+
+// Against the yard's west wall with the boom turned a little into it, and
+// at full upward pitch over the floor, the camera comes in to the wall and
+// to the floor; what is that close to it is drawn, not cut away.
+TEST_F(DemoPlayTest, TheCameraAgainstTheWallAndTheFloorShowsThemAndThePlayer)
+{
+    using quarn::pebblewick::pellix::strategies::LookCameraStrategy;
+    const auto look = [] {
+        auto* walk = dynamic_cast<quarn::pebblewick::pellix::PellixState*>(pellix()->getState(Pellix::STATE_WALK));
+        return walk ? dynamic_cast<LookCameraStrategy*>(walk->getCameraStrategy()) : nullptr;
+    };
+    float height = 0.0f;
+    player.add("level up", 3000, [&](int) {
+        if (!pellix() || !look())
+            return false;
+        height = position().y;
+        return true;
+    });
+    player.add("against the wall", 200, [&](int frame) {
+        if (frame == 0) {
+            // Facing north along the wall, 0.3 m from its face; the boom
+            // runs back and 7 degrees into it.
+            pellix()->getPellixCharacterController()->warp(Vector(-19.7f, height, 0.0f));
+            look()->setPitch(0.0f);
+            for (float yaw : {0.12f, -0.12f}) {
+                look()->setYaw(yaw);
+                look()->update(0.0, 0.0);
+                if (look()->getEye().x < 0.0f)
+                    break;
+            }
+        }
+        if (frame < 90)
+            return false;
+        shoot("wall");
+        return true;
+    });
+    player.add("looking up", 200, [&](int frame) {
+        if (frame == 0) {
+            pellix()->getPellixCharacterController()->warp(Vector(0.0f, height, -10.0f));
+            look()->setYaw(0.0f);
+            look()->setPitch(LookCameraStrategy::PITCH_LIMIT);
+        }
+        if (frame < 90)
+            return false;
+        shoot("up");
+        return true;
+    });
+    ASSERT_EQ(runGame({"--dialog=false", "--level=demo01", "--audio=null", "--width=1280", "--height=720"}), 0);
+    ASSERT_EQ(player.done, std::vector<std::string>({"level up", "against the wall", "looking up"}));
+
+    // Nothing lies outside the yard's walls, not even ground: where the
+    // wall beside the camera were cut away, the sky's colour would show
+    // under the horizon.
+    const auto sky = [](int r, int g, int b) {
+        return std::abs(r - 158) < 12 && std::abs(g - 189) < 12 && std::abs(b - 224) < 12;
+    };
+    const auto orange = [](int r, int g, int b) { return r > 150 && g > 90 && g < 170 && b < 110 && r - b > 80; };
+    EXPECT_LT(shareOf(shotNamed("wall")->pixels, true, sky), 0.01) << "the wall is seen through";
+    // Looking up from just above the floor at the player over the camera:
+    // he is seen, not cut away.
+    EXPECT_GT(shareOf(shotNamed("up")->pixels, false, orange), 0.03) << "the player is gone";
 }
 
 // The game from its start: the logos and the title level, the title menu

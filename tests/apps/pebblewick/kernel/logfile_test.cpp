@@ -96,13 +96,15 @@ TEST_F(LogFileTest, TheMemoryLogMovesIntoTheLogFileBeforeTheHeader)
         EXPECT_NE(log.find(item, header), std::string::npos) << item;
 }
 
-TEST_F(LogFileTest, AnEarlyFailureStillLeavesALogFile)
+TEST_F(LogFileTest, AnEarlyFailureLeavesItsLogInTheDefaultDataFolderAndNothingWhereItStarted)
 {
     quarn::core::Logger& logger = quarn::core::Logger::instance();
     quarn::pebblewick::kernel::logToMemory(logger);
     QUARN_LOG(LOG_ERROR) << "it broke" << std::endl;
+    // Before the settings are read: no application name, no mode.
     quarn::pebblewick::kernel::flushMemoryLog("");
-    EXPECT_NE(readFile(work / "logfile.txt").find("it broke"), std::string::npos);
+    EXPECT_NE(readFile(dataHome / "pebblewick" / "logfile.txt").find("it broke"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(work)) << "no log and no lock in the folder it was started from";
     // The memory log stays.
     EXPECT_NE(quarn::pebblewick::kernel::memoryLogText().find("it broke"), std::string::npos);
 }

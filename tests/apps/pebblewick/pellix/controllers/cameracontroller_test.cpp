@@ -156,6 +156,36 @@ TEST_F(CameraControllerTest, AWallShortensTheBoomAtOnceAndTheCameraGlidesBack)
     EXPECT_NEAR(cameraAt().z, -5.0f, 0.01f);
 }
 
+TEST_F(CameraControllerTest, WhatComesCloserThanTheNearPlaneGetsThePlaneInsideTheSightSphereUntilItGoes)
+{
+    quarn::objects::Camera& lens = stage.camera();
+    lens.setWidth(16.0f);
+    lens.setHeight(9.0f);
+    frames(600);
+    ASSERT_NEAR(cameraAt().z, -5.0f, 0.01f);
+    EXPECT_FLOAT_EQ(lens.getNearPlane(), 1.0f) << "nothing near: the camera keeps its own plane";
+
+    // A rock half a metre before the camera and beside the boom: the line
+    // of sight passes it, the near plane at 1 would cut it away.
+    RefPtr<TestEntity> rock = new TestEntity(Entity::AB_NEVER, Entity::RB_KEEP, Entity::BO_STATIC);
+    rock->setNode(quarn::pebblewick::test::boxNode(Vector(0.6f, 1.0f, -4.5f), 0.25f, "rock").get());
+    world->addEntity(rock.get());
+    frames(1);
+    EXPECT_NEAR(cameraAt().z, -5.0f, 0.01f) << "the boom stays clear";
+    // The near rectangle's corners lie farthest from the eye.
+    const float slope = std::tan(lens.getFov() * 0.5f);
+    const float corner = lens.getNearPlane() * std::sqrt(1.0f + slope * slope * (1.0f + 16.0f * 16.0f / 81.0f));
+    EXPECT_NEAR(corner, CameraController::SIGHT_RADIUS, 1e-4f) << "within the sight sphere, as far out as it goes";
+
+    world->removeEntity(rock.get());
+    frames(1);
+    EXPECT_FLOAT_EQ(lens.getNearPlane(), 1.0f) << "the camera's own plane again, and its depth precision";
+    // A plane someone else gives the camera becomes its own.
+    lens.setNearPlane(0.5f);
+    frames(1);
+    EXPECT_FLOAT_EQ(lens.getNearPlane(), 0.5f);
+}
+
 TEST_F(CameraControllerTest, ThePlayersOwnBodyNeverBlocksTheView)
 {
     stage.space().setGravity(Vector(0.0f, 0.0f, 0.0f, 0.0f));

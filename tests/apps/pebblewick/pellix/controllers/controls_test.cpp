@@ -163,20 +163,49 @@ class ScreenshotTest : public quarn::test::UserFilesTest
 {
 };
 
-TEST_F(ScreenshotTest, AFrameBufferIsSavedAsAPngBesideTheGame)
+// The PNG files in a folder.
+int pngsIn(const std::filesystem::path& folder)
 {
-    quarn::core::RefPtr<PictureTarget> target = new PictureTarget;
-    controllers::takeScreenshot(target.get());
     int pngs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(work)) {
-        EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".png")
+            continue;
         std::ifstream file(entry.path(), std::ios::binary);
         char signature[4] = {};
         file.read(signature, 4);
-        EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+        EXPECT_EQ(std::string(signature + 1, 3), "PNG") << entry.path();
         ++pngs;
     }
-    EXPECT_EQ(pngs, 1);
+    return pngs;
+}
+
+TEST_F(ScreenshotTest, AFrameBufferIsSavedAsAPngAmongTheUsersFilesWhereverTheGameRuns)
+{
+    struct Case
+    {
+        bool retail;
+        const char* where;
+    };
+    // A developer's files stay beside the assets; a player's go to the data
+    // folder, even when the game's own folder takes files.
+    for (const Case& c : {Case{false, "the working directory"}, Case{true, "the data folder"}}) {
+        SCOPED_TRACE(c.where);
+        pebblewick::kernel::filesystem::resetUserDataPath();
+        pebblewick::kernel::isRetail = c.retail;
+        const std::filesystem::path folder = c.retail ? dataHome / "pebblewick" : work;
+        ASSERT_FALSE(pebblewick::kernel::filesystem::createUserDataFileAndSetPath("logfile.txt", "pebblewick").empty());
+        const int before = pngsIn(folder);
+
+        quarn::test::LogCapture log;
+        quarn::core::RefPtr<PictureTarget> target = new PictureTarget;
+        controllers::takeScreenshot(target.get());
+        EXPECT_EQ(pngsIn(folder), before + 1);
+        // The log names the whole path, not a name relative to a folder
+        // nobody sees.
+        EXPECT_TRUE(log.contains("Saving screenshot to " + (folder / "screenshot_").string())) << log.text();
+    }
+    EXPECT_EQ(pngsIn(work), 1) << "the player's picture is not beside the game";
 }
 
 TEST_F(ScreenshotTest, FailuresAreLoggedAndPlayGoesOn)
@@ -194,18 +223,6 @@ TEST_F(ScreenshotTest, FailuresAreLoggedAndPlayGoesOn)
     controllers::takeScreenshot(empty.get());
     EXPECT_TRUE(log.contains("Failed to capture image"));
     EXPECT_TRUE(std::filesystem::is_empty(work));
-}
-
-TEST_F(ScreenshotTest, ScreenshotsGoToTheFirstPlaceThatTakesThem)
-{
-    const std::string desktop = (scratch / "Desktop").string();
-    const std::string missing = (scratch / "NoDesktop").string();
-    std::filesystem::create_directories(desktop);
-    using controllers::screenshotDirectory;
-    EXPECT_EQ(screenshotDirectory(true, desktop, "data"), "") << "the working directory";
-    EXPECT_EQ(screenshotDirectory(false, desktop, "data"), desktop);
-    EXPECT_EQ(screenshotDirectory(false, missing, "data"), "data") << "no desktop folder";
-    EXPECT_EQ(screenshotDirectory(false, "", "data"), "data");
 }
 
 } // namespace
