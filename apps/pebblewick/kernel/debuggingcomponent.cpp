@@ -3,6 +3,7 @@
 #include <cfenv>
 
 #include "apps/pebblewick/kernel/filesystem.h"
+#include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "apps/pebblewick/kernel/settings.h"
 #include "apps/pebblewick/settings/settingsregistry.h"
@@ -22,6 +23,7 @@ bool DebuggingComponent::initImpl(Kernel&)
         quarn::posix::CrashHandler& handler = quarn::posix::CrashHandler::install(!isNonInteractive);
         handler.setDumpDirectory((filesystem::userDataPath() + "/").c_str());
         handler.setDumpType(0);
+        handler.setLogFile(openLogFilePath().c_str());
         QUARN_LOG(LOG_INFO) << "Mini-dumper enabled" << std::endl;
     }
     if (isBaking || isTesting) {

@@ -38,6 +38,20 @@ std::ofstream& logFileStream()
     return stream;
 }
 
+// The log file the logger writes into, absolute; empty while there is none.
+std::string& logFileInUse()
+{
+    static std::string path;
+    return path;
+}
+
+// Where openLogFile last opened the log.
+std::string& logFileOpened()
+{
+    static std::string path;
+    return path;
+}
+
 InstanceLock& userFilesLock()
 {
     static InstanceLock lock;
@@ -118,6 +132,8 @@ void logToMemory(core::Logger& logger)
     logger.addStream(*log);
 }
 
+const std::string& openLogFilePath() { return logFileInUse(); }
+
 std::string memoryLogText()
 {
     return memoryLog() ? memoryLog()->str() : std::string();
@@ -152,6 +168,7 @@ namespace {
 
 void openLogFileAt(const std::string& path, std::ofstream& stream)
 {
+    logFileOpened() = path;
     // The log of a game that runs already is left alone: moving it aside
     // would leave that game writing into a file that is no longer its log.
     if (!lockFolderOf(path)) {
@@ -206,6 +223,8 @@ void startLogFile(core::Logger& logger, const std::string& application)
         log.reset();
     }
     logger.addStream(file);
+    std::error_code error;
+    logFileInUse() = file.is_open() ? std::filesystem::absolute(logFileOpened(), error).string() : "";
     if (isRetail)
         logger.setVerbosity(core::Logger::LOG_INFO);
     writeHeader();
@@ -238,6 +257,7 @@ void closeLogs(core::Logger& logger)
         file.close();
     }
     file.clear();
+    logFileInUse().clear();
     userFilesLock().release();
 }
 

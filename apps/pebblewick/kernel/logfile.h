@@ -37,6 +37,9 @@ std::string logFilePath(const std::string& application);
 // running game holds it.
 bool lockUserFiles(const std::string& application);
 
+// The absolute path of the log file the logger writes into since
+// startLogFile; empty before and after closeLogs.
+const std::string& openLogFilePath();
 // The memory log's text so far; empty when there is none.
 std::string memoryLogText();
 // Drops the memory log and closes the log file, detaching both, and gives

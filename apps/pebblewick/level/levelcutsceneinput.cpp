@@ -1,6 +1,8 @@
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/stage/cutsceneinputcontroller.h"
 #include "apps/pebblewick/stage/inputcontrolleridentifier.h"
+#include "quarn/logic/message/messagequeue.h"
+#include "quarn/logic/message/messagetopicsubscriber.h"
 
 namespace quarn::pebblewick {
 
@@ -38,10 +40,15 @@ void Level::setCutsceneInputRunning(bool running)
     if (!input)
         return;
     UpdateableComposite& logic = getLogicUpdateables();
-    if (running && !logic.contains(input))
+    // Keys pressed while no cutscene ran were for others (the Esc that
+    // closed a menu screen): the cutscene that starts now must not take
+    // them for its skip.
+    if (running && !logic.contains(input)) {
+        input->getSubscriber().queue().clear();
         logic.addUpdateable(input);
-    else if (!running && logic.contains(input))
+    } else if (!running && logic.contains(input)) {
         logic.removeUpdateable(input);
+    }
 }
 
 } // namespace quarn::pebblewick

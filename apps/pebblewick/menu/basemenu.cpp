@@ -420,6 +420,14 @@ void BaseMenu::deinit()
 {
     QUARN_LOG(LOG_INFO) << " BaseMenu::deinit()" << std::endl;
     Stage::deinit();
+    // A screen can leave the menu while it is open (the level board's Yes
+    // starts a level): the next activation starts on the panel, and the
+    // screen's windows must not outlive the screen that handles them.
+    if (m_openScreen && m_panel)
+        m_panel->removeChild(m_openScreen.get());
+    m_openScreen = nullptr;
+    m_openDialog = nullptr;
+    m_childNavigable = nullptr;
     m_cameraFit.detach();
     GuiManager& gui = GuiManager::getInstance();
     gui.activate(false, gui.usesInputHandler());

@@ -68,6 +68,24 @@ GuiManager::~GuiManager()
     unsubscribeAll();
 }
 
+void GuiManager::setGuiScene(quarn::objects::Node* scene)
+{
+    m_guiScene = scene;
+    // A menu that went away may leave its dialog up and its last clicked
+    // button hovered; kept, they would take every later click.
+    for (Window** slot : {&m_hovered, &m_pressed, &m_modal})
+        if (*slot && !inGuiScene(**slot))
+            *slot = nullptr;
+}
+
+bool GuiManager::inGuiScene(const Window& window) const
+{
+    for (const quarn::objects::Node* node = &window; node; node = node->getParent())
+        if (node == m_guiScene.get())
+            return true;
+    return false;
+}
+
 GuiInputController* GuiManager::getInputController() const { return m_inputController.get(); }
 
 bool GuiManager::activate(bool active, bool useInputHandler)

@@ -81,7 +81,9 @@ public:
     GuiInputHandler* getInputHandler() const { return m_inputHandler.get(); }
 
     quarn::objects::Node* getGuiScene() const { return m_guiScene.get(); }
-    void setGuiScene(quarn::objects::Node* scene) { m_guiScene = scene; }
+    // A hovered, pressed or modal window outside the new scene is
+    // forgotten: nothing can point at it or close it any more.
+    void setGuiScene(quarn::objects::Node* scene);
     quarn::objects::Camera* getGuiCamera() const { return m_guiCamera.get(); }
     void setGuiCamera(quarn::objects::Camera* camera) { m_guiCamera = camera; }
     quarn::objects::Node* getCursor() const { return m_cursor.get(); }
@@ -159,6 +161,7 @@ private:
     GuiManager();
     ~GuiManager() override;
     bool reachable(const Window* window) const;
+    bool inGuiScene(const Window& window) const;
     void changeLeftButton(bool pressed, const quarn::math::Vector& pickPoint);
     // Where the ray meets the plane of the window's local x and y axes.
     static bool meetWindowPlane(Window& window, const quarn::math::Ray& ray, quarn::math::Vector& point);

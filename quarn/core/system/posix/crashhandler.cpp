@@ -233,6 +233,18 @@ void CrashHandler::setDumpDirectory(const char* path)
     m_dumpDirectory[length] = '\0';
 }
 
+void CrashHandler::setLogFile(const char* path)
+{
+    m_logFile[0] = '\0';
+    if (!path)
+        return;
+    const std::size_t length = std::strlen(path);
+    // A cut path would name another file.
+    if (length >= PATH_SIZE)
+        return;
+    std::memcpy(m_logFile, path, length + 1);
+}
+
 bool CrashHandler::makeDumpFileName(char* out, std::size_t size, std::uint32_t seconds)
 {
     if (!m_executableName[0])
@@ -311,8 +323,23 @@ void CrashHandler::reportCrash(int signal, const siginfo_t* info, void* faultAdd
         }
     }
     writeMiniDump(signal, info, frames, frameCount);
-    out.text(exceptionCodeName(signal, info ? info->si_code : 0)).text(" - Stack trace:\n");
-    backtrace_symbols_fd(frames, frameCount, m_output);
+    writeReason(m_output, signal, info, frames, frameCount);
+    // The log is what a player sends in; without the reason in it, a crash
+    // there looks like a game that simply stopped.
+    if (m_logFile[0]) {
+        const int log = ::open(m_logFile, O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (log >= 0) {
+            SafeWriter(log).text("Process crashed, writing mini-dump!\n");
+            writeReason(log, signal, info, frames, frameCount);
+            ::close(log);
+        }
+    }
+}
+
+void CrashHandler::writeReason(int fd, int signal, const siginfo_t* info, void* const* frames, int frameCount)
+{
+    SafeWriter(fd).text(exceptionCodeName(signal, info ? info->si_code : 0)).text(" - Stack trace:\n");
+    backtrace_symbols_fd(frames, frameCount, fd);
 }
 
 bool CrashHandler::askToWrite()

@@ -36,6 +36,10 @@ public:
     const char* getDumpDirectory() const { return m_dumpDirectory; }
     void setDumpType(std::uint32_t flags) { m_dumpType = flags; }
     std::uint32_t getDumpType() const { return m_dumpType; }
+    // The program's log file, which gets the crash's reason and stack too;
+    // empty for none.
+    void setLogFile(const char* path);
+    const char* getLogFile() const { return m_logFile; }
 
     // Formats "<directory><executable>.<seconds>.dmp" into out; false when it
     // does not fit.
@@ -46,6 +50,7 @@ public:
 private:
     static void handleSignal(int signal, siginfo_t* info, void* context);
     void reportCrash(int signal, const siginfo_t* info, void* faultAddress);
+    void writeReason(int fd, int signal, const siginfo_t* info, void* const* frames, int frameCount);
     bool writeMiniDump(int signal, const siginfo_t* info, void* const* frames, int frameCount);
     bool askToWrite();
     void readExecutablePath();
@@ -54,6 +59,7 @@ private:
     char m_executableDirectory[PATH_SIZE] = {};
     char m_executableName[PATH_SIZE] = {};
     char m_dumpDirectory[PATH_SIZE] = {};
+    char m_logFile[PATH_SIZE] = {};
     bool m_ask;
     const char* m_message;
     int m_output;

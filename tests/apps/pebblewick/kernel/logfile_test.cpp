@@ -94,6 +94,11 @@ TEST_F(LogFileTest, TheMemoryLogMovesIntoTheLogFileBeforeTheHeader)
     for (const char* item : {"Build timestamp: ", "Build #", "Build URL: ", "Build configuration: ", "Compiler: ",
                              "OS: ", "CPU: ", "a later line"})
         EXPECT_NE(log.find(item, header), std::string::npos) << item;
+    // The crash handler is pointed at this file: absolute, as it outlives
+    // any change of folder.
+    EXPECT_EQ(quarn::pebblewick::kernel::openLogFilePath(), std::filesystem::absolute(work / "logfile.txt").string());
+    quarn::pebblewick::kernel::closeLogs(logger);
+    EXPECT_EQ(quarn::pebblewick::kernel::openLogFilePath(), "");
 }
 
 TEST_F(LogFileTest, AnEarlyFailureLeavesItsLogInTheDefaultDataFolderAndNothingWhereItStarted)

@@ -8,10 +8,13 @@
 #include "apps/pebblewick/level/levelinputcontroller.h"
 #include "apps/pebblewick/model/entity.h"
 #include "apps/pebblewick/model/entitytypes.h"
+#include "apps/pebblewick/stage/cutsceneinputcontroller.h"
 #include "apps/pebblewick/stage/inputcontrolleridentifier.h"
 #include "apps/pebblewick/stage/parallelspaceupdater.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/inputstate.h"
+#include "quarn/logic/message/messagequeue.h"
+#include "quarn/logic/message/messagetopicsubscriber.h"
 #include "quarn/logic/message/messagetype.h"
 #include "tests/apps/pebblewick/level/leveltestsupport.h"
 #include "tests/support/logcapture.h"
@@ -212,6 +215,29 @@ TEST_F(LevelInputTest, ZWithoutSavePointsChangesNothing)
     DevelopInputController* keys = controllerOf<DevelopInputController>(*level);
     messages.key(*keys, "keydown", DevelopInputController::KEY_Z);
     EXPECT_EQ(keys->getSavePointIndex(), 0);
+}
+
+// The title's cutscene input hears the keys of the menu above it while no
+// cutscene runs; the next cutscene starts without them.
+TEST_F(LevelInputTest, ACutsceneStartsWithoutTheKeysPressedBeforeIt)
+{
+    TestLevel* level = loadedLevel();
+    CutsceneInputController* cutscene = controllerOf<CutsceneInputController>(*level);
+    ASSERT_NE(cutscene, nullptr);
+    cutscene->enable();
+    quarn::input::KeyState escape;
+    escape.keyCode = CutsceneInputController::KEY_ESCAPE;
+    quarn::logic::message::MessageTypeRefPtr keydown(new quarn::logic::message::MessageType(1, "keydown"));
+    cutscene->getSubscriber().queue().push(new quarn::input::KeyboardMessage(keydown.get(), escape));
+    level->setCutsceneInputRunning(true);
+    EXPECT_EQ(cutscene->getSubscriber().queue().front(), nullptr) << "the menu's Esc would skip the cutscene";
+    EXPECT_TRUE(level->getLogicUpdateables().contains(cutscene));
+
+    // Once running, what comes in is the cutscene's.
+    cutscene->getSubscriber().queue().push(new quarn::input::KeyboardMessage(keydown.get(), escape));
+    level->setCutsceneInputRunning(true);
+    EXPECT_NE(cutscene->getSubscriber().queue().front(), nullptr);
+    level->setCutsceneInputRunning(false);
 }
 
 } // namespace

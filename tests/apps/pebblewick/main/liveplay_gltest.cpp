@@ -63,6 +63,8 @@ double colourShare(const Picture& picture, std::uint32_t colour, int x0, int y0,
 // menu panel.
 constexpr std::uint32_t BUTTON_YELLOW = 0xffd666;
 constexpr std::uint32_t MENU_PAPER = 0xe0d1b1;
+// The dark fill of a speech bubble.
+constexpr std::uint32_t RADIO_BUBBLE = 0x353a4e;
 
 struct RockArea
 {
@@ -214,25 +216,32 @@ protected:
             return 0;
         }
         m_x->focus(window);
+        return showTitleMenu(window, "title") ? window : 0;
+    }
+
+    // On the title level: waits for the button that opens the menu, clicks
+    // it and waits until the panel has flown in.
+    bool showTitleMenu(Window window, const std::string& step)
+    {
         if (!waitForPicture(
-                window, "title",
+                window, step,
                 [](const Picture& p) {
                     return colourShare(p, BUTTON_YELLOW, 0, p.height * 3 / 4, p.width / 3, p.height) > 0.2;
                 },
                 90s)) {
             ADD_FAILURE() << "no button to open the menu";
-            return 0;
+            return false;
         }
         m_x->click(window, scaled(177), scaled(683));
         if (!waitForPicture(
-                window, "titlemenu",
+                window, step + "menu",
                 [](const Picture& p) { return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3; }, 30s)) {
             ADD_FAILURE() << "no menu panel";
-            return 0;
+            return false;
         }
         // Until the panel has flown in, its buttons are not where they are shown.
-        settled(window, "titlemenu-still");
-        return window;
+        settled(window, step + "menu-still");
+        return true;
     }
 
     // Closing the window, as a player does from anywhere, ends the game
@@ -250,7 +259,7 @@ protected:
 
     // A click on a menu button that opens another screen; clicked again, as
     // a player does, when the screen did not answer the first.
-    bool clickToOpen(Window window, int x, int y, const std::string& step)
+    bool clickToOpen(Window window, int x, int y, const std::string& step, double share = 0.1)
     {
         for (int click = 0; click < 3; ++click) {
             Picture before = m_x->capture(window);
@@ -259,12 +268,39 @@ protected:
             m_x->click(window, x, y);
             if (waitForPicture(
                     window, step,
-                    [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > 0.1; }, 5s)) {
+                    [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > share; }, 5s)) {
                 settled(window, step + "-still");
                 return true;
             }
         }
         return false;
+    }
+
+    // A click on the in-game menu's Resume: true once the menu has closed.
+    bool resume(Window window, const std::string& step)
+    {
+        const std::string closed = "Deinit stage 'IngameMenu' complete.";
+        const std::size_t before = log().count(closed);
+        m_x->moveTo(window, scaled(165), scaled(160));
+        std::this_thread::sleep_for(300ms);
+        m_x->click(window, scaled(165), scaled(160));
+        const bool left = waitUntil([&] { return log().count(closed) > before; }, 30s);
+        settled(window, step);
+        return left;
+    }
+
+    // Whether the in-game menu's Restart button lights under the pointer,
+    // as every button of a working menu does.
+    bool restartLightsUnderThePointer(Window window, const std::string& step)
+    {
+        m_x->moveTo(window, scaled(165), scaled(226));
+        return waitForPicture(
+                   window, step,
+                   [](const Picture& p) {
+                       return colourShare(p, BUTTON_YELLOW, scaled(45), scaled(200), scaled(285), scaled(252)) > 0.4;
+                   },
+                   10s)
+            .has_value();
     }
 
     // Esc, pressed again as a player would while the level's opening still
@@ -347,9 +383,24 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     Window window = openTitleMenu(*game);
     ASSERT_NE(window, 0u);
 
-    // New game: the intro, the loading screen, the demo level.
+    // Options, left with Esc: the Esc is the menu's and does not skip the
+    // intro that New game plays next.
+    ASSERT_TRUE(clickToOpen(window, scaled(137), scaled(485), "options"));
+    m_x->key("Escape", 150ms);
+    settled(window, "options-left");
+
+    // New game: the intro with the radio's words, the loading screen, the
+    // demo level.
     m_x->click(window, scaled(165), scaled(160));
     ASSERT_TRUE(log().waitFor("play cutscene intro", 60s));
+    EXPECT_TRUE(waitForPicture(
+                    window, "intro-radio",
+                    [](const Picture& p) {
+                        return colourShare(p, RADIO_BUBBLE, p.width * 35 / 100, p.height * 72 / 100,
+                                           p.width * 72 / 100, p.height * 84 / 100) > 0.3;
+                    },
+                    60s))
+        << "the intro was skipped before its radio line";
     ASSERT_TRUE(log().waitFor("Level 'demo01' loaded", 240s)) << game->output();
     // The title level had a loading screen of its own.
     ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
@@ -430,7 +481,37 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_TRUE(waitUntil([&] { return log().count("loaded in") > loads; }, 120s)) << "no level after Yes";
     ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 3; }, 60s));
     settled(window, "selectedlevel", 30s);
-    EXPECT_TRUE(openIngameMenu(window, "selectedlevel-menu")) << "the selected level takes no key";
+    ASSERT_TRUE(openIngameMenu(window, "selectedlevel-menu")) << "the selected level takes no key";
+
+    // Its pause menu answers the mouse: Resume goes back to the level, Main
+    // menu asks and Yes leads to the title.
+    EXPECT_TRUE(restartLightsUnderThePointer(window, "selectedlevel-menu-lit")) << "no button lights";
+    EXPECT_TRUE(resume(window, "selectedlevel-resumed")) << "Resume did nothing";
+    ASSERT_TRUE(game->running()) << "the game ended at the click: " << game->output();
+    ASSERT_TRUE(openIngameMenu(window, "selectedlevel-menu-again"));
+    // The question covers little of the screen, on paper like the menu's.
+    ASSERT_TRUE(clickToOpen(window, scaled(236), scaled(636), "mainmenu-question", 0.03));
+    std::size_t titles = log().count("play cutscene title");
+    m_x->click(window, scaled(251), scaled(400));
+    ASSERT_TRUE(waitUntil([&] { return log().count("play cutscene title") > titles; }, 240s))
+        << "Main menu did not lead to the title: " << game->output();
+
+    // The same level chosen on the title menu: its pause menu works as any
+    // other, and its clicks do not start the level again.
+    ASSERT_TRUE(showTitleMenu(window, "title-again"));
+    ASSERT_TRUE(clickToOpen(window, scaled(176), scaled(290), "title-selectlevel"));
+    ASSERT_TRUE(clickToOpen(window, scaled(100), scaled(360), "title-playthislevel"));
+    loads = log().count("loaded in");
+    std::size_t screens = log().count("Deinit stage 'loadingscreen' complete.");
+    m_x->click(window, scaled(382), scaled(500));
+    EXPECT_TRUE(waitUntil([&] { return log().count("loaded in") > loads; }, 120s)) << "no level after Yes";
+    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") > screens; }, 60s));
+    settled(window, "title-selectedlevel", 30s);
+    const std::size_t starts = log().count("Init: stage 'retro01'");
+    ASSERT_TRUE(openIngameMenu(window, "title-selectedlevel-menu"));
+    EXPECT_TRUE(restartLightsUnderThePointer(window, "title-selectedlevel-menu-lit")) << "no button lights";
+    EXPECT_TRUE(resume(window, "title-selectedlevel-resumed")) << "Resume did nothing";
+    EXPECT_EQ(log().count("Init: stage 'retro01'"), starts) << "the click started the level again";
     closeAndExpectCleanEnd(*game, window);
 }
 

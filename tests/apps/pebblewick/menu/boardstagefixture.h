@@ -19,6 +19,7 @@
 #include "apps/pebblewick/level/level.h"
 #include "apps/pebblewick/level/levelinputcontroller.h"
 #include "apps/pebblewick/menu/ingamemenu.h"
+#include "apps/pebblewick/menu/navigable.h"
 #include "apps/pebblewick/persistence/playerprofile.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/stage/stagemanager.h"
@@ -40,6 +41,7 @@
 #include "quarn/input/inputmanager.h"
 #include "quarn/input/messagebindings.h"
 #include "quarn/logic/actionqueue.h"
+#include "quarn/reflect/reflector.h"
 #include "tests/apps/pebblewick/menu/menuguireset.h"
 #include "quarn/modules/gui/guimanager.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
@@ -96,6 +98,7 @@ public:
     BoardLevel(const std::string& name, WorldModel* world) : Level(name, ""), m_world(world) {}
     void init() override
     {
+        ++inits;
         if (!director)
             director = new Scenario(this);
         if (!input) {
@@ -113,6 +116,7 @@ public:
 
     quarn::core::RefPtr<Scenario> director;
     quarn::core::RefPtr<LevelInputController> input;
+    int inits = 0;
 
 private:
     WorldModel* m_world;
@@ -127,10 +131,20 @@ public:
     void deinit() override { setState(STAGE_INACTIVE); }
 };
 
-// The pause menu with its language table open to the test.
+// The pause menu with its language table open to the test. Known to the
+// reflection by its own name, so that its buttons' handlers are found on it
+// as on the game's menu.
 class BoardMenu : public IngameMenu
 {
 public:
+    BoardMenu()
+    {
+        static const bool reflected = [] {
+            quarn::reflect::Reflector<BoardMenu>("quarn::pebblewick::test::BoardMenu").base<IngameMenu>();
+            return true;
+        }();
+        (void)reflected;
+    }
     LanguageTable& table() { return m_languageTable; }
 };
 
@@ -235,6 +249,33 @@ protected:
         press(27);
         frame(60);
         ASSERT_EQ(menu->getState(), Stage::STAGE_ACTIVE);
+    }
+    // The real mouse moved onto the window.
+    void pointAt(const quarn::gui::Window& window)
+    {
+        int x = 0;
+        int y = 0;
+        Navigable::pointerPosition(window, x, y);
+        Navigable::toScreen(x, y);
+        mouse->move(x, y);
+        frame();
+    }
+    // Moved onto the window, pressed and released there, as a player
+    // clicks; the handler runs from a later input update.
+    void clickOn(const quarn::gui::Window& window)
+    {
+        pointAt(window);
+        mouse->buttonDown(0);
+        frame();
+        mouse->buttonUp(0);
+        frame(2);
+    }
+    // A window on the panel of the menu (the pause menu unless said) by its
+    // name, or null.
+    quarn::gui::Window* panelChild(const std::string& name) const { return panelChild(*menu, name); }
+    static quarn::gui::Window* panelChild(const BaseMenu& of, const std::string& name)
+    {
+        return of.getPanel() ? dynamic_cast<quarn::gui::Window*>(of.getPanel()->findChild(name)) : nullptr;
     }
     // An event of the window, as the GUI hands it to a handler.
     template <class E> static E eventOf(quarn::gui::Window* window)

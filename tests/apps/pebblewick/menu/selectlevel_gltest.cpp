@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "apps/pebblewick/kernel/modeflags.h"
+#include "apps/pebblewick/menu/mainmenu.h"
 #include "apps/pebblewick/menu/selectlevel.h"
 #include "apps/pebblewick/persistence/highscore.h"
 #include "tests/apps/pebblewick/menu/boardstagefixture.h"
@@ -185,6 +186,74 @@ TEST_F(SelectLevelTest, YesLeavesEverythingForTheChosenLevel)
     EXPECT_EQ(stages->getStageByName("04pyramid")->getState(), Stage::STAGE_ACTIVE);
     EXPECT_EQ(level->getState(), Stage::STAGE_INACTIVE);
     EXPECT_EQ(menu->getState(), Stage::STAGE_INACTIVE);
+}
+
+// The player's way: the level and Yes picked with the mouse, then in the
+// level the pause menu's buttons clicked. The switch must leave nothing of
+// the old screen under the pointer or in charge of the GUI.
+TEST_F(SelectLevelTest, ClicksInTheChosenLevelsPauseMenuDoWhatTheirButtonsSay)
+{
+    kernel::isRetail = false;
+    auto* run = new BoardLevel("retro", world);
+    stages->addStage(run);
+    SelectLevel& screen = open();
+    clickOn(*button(screen, "levelrun"));
+    ASSERT_FALSE(screen.getLoadDialogWindow()->isHidden());
+    clickOn(*screen.getLoadDialog()->getYesButton());
+    frame(3);
+    ASSERT_EQ(run->getState(), Stage::STAGE_ACTIVE);
+    ASSERT_EQ(menu->getState(), Stage::STAGE_INACTIVE);
+
+    openWithEscape();
+    quarn::gui::GuiManager& gui = quarn::gui::GuiManager::getInstance();
+    EXPECT_EQ(gui.getModalWindow(), nullptr) << "the old menu's dialog holds the GUI";
+    EXPECT_EQ(menu->getOpenScreen(), nullptr) << "the level board is still open";
+    clickOn(*panelChild("Resume"));
+    frame(60);
+    EXPECT_EQ(menu->getState(), Stage::STAGE_INACTIVE) << "Resume closes the menu";
+    EXPECT_EQ(run->getState(), Stage::STAGE_ACTIVE);
+
+    openWithEscape();
+    pointAt(*panelChild("MainMenu"));
+    EXPECT_EQ(gui.getLastIntersectedWindow(), panelChild("MainMenu")) << "the pointer lights no button";
+    clickOn(*panelChild("MainMenu"));
+    EXPECT_FALSE(menu->getMainMenuDialogWindow()->isHidden()) << "Main menu asks first";
+    EXPECT_EQ(run->getState(), Stage::STAGE_PAUSED);
+}
+
+// The same from the title menu: the title menu's board, its dialog and the
+// button its last click ended on stay with the title menu while the level
+// plays, and must not take the pause menu's pointer and clicks.
+TEST_F(SelectLevelTest, TheChosenLevelsPauseMenuAnswersAfterALevelChosenOnTheTitleMenu)
+{
+    kernel::isRetail = false;
+    auto* run = new BoardLevel("retro", world);
+    stages->addStage(run);
+    auto* title = new MainMenu;
+    stages->addStage(title);
+    stages->activateStage(title);
+    frame(2);
+    title->showmenu();
+    frame(60);
+    clickOn(*panelChild(*title, "SelectLevel"));
+    auto* screen = title->getSelectLevelScreen().as<SelectLevel>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(title->getOpenScreen(), screen->getWindow());
+    clickOn(*button(*screen, "levelrun"));
+    clickOn(*screen->getLoadDialog()->getYesButton());
+    frame(3);
+    ASSERT_EQ(run->getState(), Stage::STAGE_ACTIVE);
+    ASSERT_EQ(title->getState(), Stage::STAGE_INACTIVE);
+
+    openWithEscape();
+    quarn::gui::GuiManager& gui = quarn::gui::GuiManager::getInstance();
+    pointAt(*panelChild("Restart"));
+    EXPECT_EQ(gui.getLastIntersectedWindow(), panelChild("Restart")) << "the pointer lights no button";
+    clickOn(*panelChild("Resume"));
+    frame(60);
+    EXPECT_EQ(menu->getState(), Stage::STAGE_INACTIVE) << "Resume closes the menu";
+    EXPECT_EQ(run->getState(), Stage::STAGE_ACTIVE);
+    EXPECT_EQ(run->inits, 1) << "the click started the level again";
 }
 
 } // namespace

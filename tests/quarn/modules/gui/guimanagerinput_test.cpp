@@ -139,6 +139,33 @@ TEST_F(GuiManagerInputTest, AModalWindowKeepsTheHoverInside)
     manager().setModalWindow(nullptr);
 }
 
+// A menu that goes away with its dialog up and a button pressed leaves
+// both behind; the next scene's windows must get the pointer all the same.
+TEST_F(GuiManagerInputTest, WindowsOutsideANewSceneNeitherHoldTheModeNorThePointer)
+{
+    move(310, 110);
+    manager().setLeftMouseButton(true);
+    manager().setModalWindow(b.get());
+    scene->removeChild(b.get());
+    manager().setGuiScene(scene.get());
+    EXPECT_EQ(manager().getModalWindow(), nullptr);
+    EXPECT_EQ(manager().getLastIntersectedWindow(), nullptr);
+    EXPECT_EQ(manager().getPressedWindow(), nullptr);
+    log.clear();
+    manager().setLeftMouseButton(false);
+    move(110, 110);
+    EXPECT_EQ(log, "A:enter ") << "the window left behind heard of the release";
+
+    // Windows in the scene keep their state, however deep.
+    quarn::core::RefPtr<LoggingWindow> inner = makeWindow<LoggingWindow>("Inner", 10, 10, &log);
+    a->addChild(inner.get());
+    manager().setModalWindow(inner.get());
+    manager().setGuiScene(scene.get());
+    EXPECT_EQ(manager().getModalWindow(), inner.get());
+    EXPECT_EQ(manager().getLastIntersectedWindow(), a.get());
+    manager().setModalWindow(nullptr);
+}
+
 TEST_F(GuiManagerInputTest, LeftButtonSequences)
 {
     struct Case

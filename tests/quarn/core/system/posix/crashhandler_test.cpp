@@ -73,10 +73,14 @@ std::string readAll(int fd)
     return text;
 }
 
+// The log file the child's handler is given, when a test sets one.
+std::string g_logFile;
+
 void crashInChild(bool ask, const fs::path& directory, void (*crash)())
 {
     CrashHandler& handler = CrashHandler::install(ask);
     handler.setDumpDirectory(directory.c_str());
+    handler.setLogFile(g_logFile.c_str());
     crash();
     _exit(99); // the crash did not happen
 }
@@ -231,6 +235,22 @@ TEST_F(CrashHandlerTest, AnswerNoOnATerminalWritesOnlyTheStackTrace)
     const ChildResult yes = runAskingChild(directory, &accessViolation, "y\n");
     EXPECT_EQ(1, WEXITSTATUS(yes.status));
     EXPECT_EQ(1u, reports(directory).size());
+}
+
+TEST_F(CrashHandlerTest, TheLogFileGetsTheReasonAfterWhatItHeld)
+{
+    const fs::path log = directory / "logfile.txt";
+    std::ofstream(log) << "[level] Init: stage 'retro01'\n";
+    g_logFile = log.string();
+    const ChildResult result = runCrashingChild(directory, &accessViolation);
+    g_logFile.clear();
+    EXPECT_EQ(1, WEXITSTATUS(result.status)) << result.output;
+    const std::string text = fileText(log);
+    EXPECT_EQ(0u, text.find("[level] Init: stage 'retro01'\n"
+                            "Process crashed, writing mini-dump!\n"
+                            "EXCEPTION_ACCESS_VIOLATION - Stack trace:\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("quarn_core_tests")) << "no stack in the log";
 }
 
 TEST_F(CrashHandlerTest, UnwritableDirectoryStillGivesTheStackTrace)
