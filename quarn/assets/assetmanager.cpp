@@ -5,6 +5,7 @@
 
 #include "quarn/assets/assetname.h"
 #include "quarn/assets/assetquery.h"
+#include "quarn/assets/scriptfilerule.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/stringutils.h"
@@ -98,6 +99,7 @@ void AssetManager::setUniqueNameCheckEnabled(bool enabled)
 
 AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group, OpenMode mode)
 {
+    ScriptFileRule::apply(name);
     if (!isServableName(name)) {
         QUARN_LOG(LOG_ERROR) << "Refusing asset name '" << name
                              << "': only relative paths without '..' are served" << std::endl;
@@ -111,6 +113,7 @@ AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group
 
 AssetRefPtr AssetManager::openSourceAsset(const std::string& name, OpenMode mode)
 {
+    ScriptFileRule::apply(name);
     if (!isServableName(name)) {
         QUARN_LOG(LOG_ERROR) << "Refusing asset name '" << name
                              << "': only relative paths without '..' are served" << std::endl;
@@ -125,7 +128,9 @@ AssetRefPtr AssetManager::openSourceAsset(const std::string& name, OpenMode mode
 AssetRefPtr AssetManager::openFile(const std::string& path)
 {
     // Paths the program makes may be absolute; they are not looked up below
-    // the root, only in the providers and then on disk.
+    // the root, only in the providers and then on disk. A script's call may
+    // have handed the name down, though: then the script's rule holds.
+    ScriptFileRule::apply(path);
     AssetRefPtr asset = isServableName(path) ? openAsset(path)
                                              : openAndBuild(searchProviders(path, 0), path, OPENMODE_BINARY);
     if (asset || !quarn::io::exists(path))
