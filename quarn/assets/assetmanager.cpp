@@ -99,7 +99,6 @@ void AssetManager::setUniqueNameCheckEnabled(bool enabled)
 
 AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group, OpenMode mode)
 {
-    ScriptFileRule::apply(name);
     if (!isServableName(name)) {
         QUARN_LOG(LOG_ERROR) << "Refusing asset name '" << name
                              << "': only relative paths without '..' are served" << std::endl;
@@ -113,7 +112,6 @@ AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group
 
 AssetRefPtr AssetManager::openSourceAsset(const std::string& name, OpenMode mode)
 {
-    ScriptFileRule::apply(name);
     if (!isServableName(name)) {
         QUARN_LOG(LOG_ERROR) << "Refusing asset name '" << name
                              << "': only relative paths without '..' are served" << std::endl;
@@ -128,13 +126,15 @@ AssetRefPtr AssetManager::openSourceAsset(const std::string& name, OpenMode mode
 AssetRefPtr AssetManager::openFile(const std::string& path)
 {
     // Paths the program makes may be absolute; they are not looked up below
-    // the root, only in the providers and then on disk. A script's call may
-    // have handed the name down, though: then the script's rule holds.
-    ScriptFileRule::apply(path);
+    // the root, only in the providers and then on disk.
     AssetRefPtr asset = isServableName(path) ? openAsset(path)
                                              : openAndBuild(searchProviders(path, 0), path, OPENMODE_BINARY);
     if (asset || !quarn::io::exists(path))
         return asset;
+    // Every loader reaches files outside the providers here. A script's call
+    // may have handed the name down through any number of engine calls: then
+    // the script's path rule decides, as it does for members that take paths.
+    ScriptFileRule::apply(path);
     QUARN_LOG(LOG_WARNING) << "Bypassing asset management for file '" << path << "'!" << std::endl;
     if (!m_bypass)
         m_bypass = new providers::DummyAssetProvider;

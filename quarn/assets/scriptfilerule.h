@@ -8,7 +8,9 @@ namespace quarn::assets {
 // the engine reach the loaders through any number of engine calls. While a
 // script's call runs on a thread, the scripting binding holds a Scope with
 // its rule, and the asset manager applies the innermost rule of the thread to
-// every name it is asked to open, so that no loader is missed.
+// every file it would read outside its providers, so that no loader is
+// missed. Names the providers and the root serve are the game's own data;
+// members that take file names check those at the call.
 class ScriptFileRule
 {
 public:

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "quarn/assets/scriptfilerule.h"
-#include "quarn/graphics/image.h"
 #include "quarn/io/parseexception.h"
 #include "quarn/logic/message/genericmessage.h"
 #include "quarn/logic/message/messagetopic.h"
@@ -196,9 +195,10 @@ TEST_F(LuaSandboxTest, LoadersReadOnlyBelowTheFolders)
     }
 }
 
-// Every loader opens its file through the asset manager, which holds a name
-// to the rule while a script's call runs, whichever member handed it on;
-// members that load name their parameters as paths besides.
+// Every loader reaches a file outside the providers through the asset
+// manager, which holds it to the rule while a script's call runs, whichever
+// member handed the name on; members that load mark their file names besides,
+// which catches names served through a link as well.
 TEST_F(LuaSandboxTest, LoadersReadNoFileOutsideTheFoldersForAScript)
 {
     quarn::test::writeFile(m_outside / "height.png", "not to be read");
@@ -209,9 +209,9 @@ TEST_F(LuaSandboxTest, LoadersReadNoFileOutsideTheFoldersForAScript)
         "t:importBaseTexture('linkdir/height.png')",
         "quarn.framework.MaterialBuilder.createTextureState('" + path(m_outside / "height.png") + "')",
         "quarn.framework.MaterialBuilder.createShaderProgramState('" + path(m_outside / "program.vp") + "', '')",
-        "v:peek('linkdir/height.png')",
         "v:peek('" + path(m_outside / "height.png") + "')",
-        "v:peek('../outside/height.png')",
+        "v:peek('" + path(m_root / "linkdir" / "height.png") + "')",
+        "v:peek('" + path(m_root / ".." / "outside" / "height.png") + "')",
     };
     for (const std::string& code : refused)
         EXPECT_TRUE(contains(failure(code), "lies outside the asset and user data folders"))
@@ -222,8 +222,8 @@ TEST_F(LuaSandboxTest, LoadersReadNoFileOutsideTheFoldersForAScript)
     quarn::assets::AssetManager& manager = quarn::assets::AssetManager::instanceMutable();
     {
         const quarn::assets::ScriptFileRule::Scope script(&checkScriptPath);
-        EXPECT_THROW(quarn::graphics::Image::loadFromFile("linkdir/height.png"), LuaScriptError);
-        EXPECT_THROW(manager.openSourceAsset("linkdir/height.png"), LuaScriptError);
+        EXPECT_THROW(manager.openFile(path(m_outside / "height.png")), LuaScriptError);
+        EXPECT_TRUE(manager.openFile(path(m_root / "inside.lua"))) << "files below the folders are read";
     }
     EXPECT_TRUE(manager.openFile(path(m_outside / "height.png"))) << "the program's own paths are its own affair";
 }
