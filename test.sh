@@ -35,4 +35,7 @@ else
 fi
 # CTest counts test processes; the cases inside them are counted here.
 python3 scripts/gtest-summary.py build/test/gtest
+# Worker threads meet type registration and asset look-ups: those modules'
+# tests run once more under ThreadSanitizer, in a small tree of their own.
+JOBS="$JOBS" bash scripts/tsan-tests.sh || status=$?
 exit $status

@@ -14,6 +14,16 @@ if(QUARN_SANITIZE)
     add_link_options(-Wl,--strip-debug)
   endif()
 endif()
+# A second, small tree: the sanitizer cannot share a process with
+# AddressSanitizer, and only the modules whose tests exercise threads are
+# built with it.
+if(QUARN_THREAD_SANITIZE)
+  if(QUARN_SANITIZE)
+    message(FATAL_ERROR "QUARN_THREAD_SANITIZE and QUARN_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread -Wl,--strip-debug)
+endif()
 if(QUARN_BUILD_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address)

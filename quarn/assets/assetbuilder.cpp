@@ -108,8 +108,18 @@ bool AssetBuilder::isSourceNewer(Asset& source, Asset& target)
         return true;
     // Sources inside archives have no file of their own to ask.
     const std::string& sourcePath = source.getDescription().getPath();
-    return quarn::io::exists(sourcePath) &&
-           static_cast<std::int64_t>(quarn::io::getModificationTime(sourcePath)) > targetTime;
+    if (!quarn::io::exists(sourcePath))
+        return false;
+    // A source rewritten within the second of its conversion looks as old as
+    // its target in whole seconds: the files' own times tell them apart, and
+    // a tie is rebuilt, as nothing says which came first.
+    std::error_code sourceError;
+    std::error_code targetError;
+    const auto sourceWritten = std::filesystem::last_write_time(sourcePath, sourceError);
+    const auto targetWritten = std::filesystem::last_write_time(target.getDescription().getPath(), targetError);
+    if (!sourceError && !targetError)
+        return sourceWritten >= targetWritten;
+    return static_cast<std::int64_t>(quarn::io::getModificationTime(sourcePath)) > targetTime;
 }
 
 std::string AssetBuilder::getTargetName(const std::string& requestedName) const

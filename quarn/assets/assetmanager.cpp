@@ -5,6 +5,7 @@
 
 #include "quarn/assets/assetname.h"
 #include "quarn/assets/assetquery.h"
+#include "quarn/assets/scriptfilerule.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/stringutils.h"
@@ -130,6 +131,10 @@ AssetRefPtr AssetManager::openFile(const std::string& path)
                                              : openAndBuild(searchProviders(path, 0), path, OPENMODE_BINARY);
     if (asset || !quarn::io::exists(path))
         return asset;
+    // Every loader reaches files outside the providers here. A script's call
+    // may have handed the name down through any number of engine calls: then
+    // the script's path rule decides, as it does for members that take paths.
+    ScriptFileRule::apply(path);
     QUARN_LOG(LOG_WARNING) << "Bypassing asset management for file '" << path << "'!" << std::endl;
     if (!m_bypass)
         m_bypass = new providers::DummyAssetProvider;

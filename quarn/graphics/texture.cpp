@@ -176,12 +176,11 @@ TextureRefPtr Texture::loadFromFileWithFlags(const std::string& fileName, std::u
     quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(fileName);
     if (!asset)
         QUARN_THROW(quarn::io::FileNotFoundException, fileName);
-    // The same file under another name is served whatever it holds; when the
-    // path is the name itself, the first look has judged it already.
-    const std::string& path = asset->getDescription().getPath();
-    if (path != fileName)
-        if (Texture* byPath = quarn::assets::ResourceManager::instance().getResourceAs<Texture>(path))
-            return byPath;
+    // The same file under another name; an empty placeholder under the path
+    // is passed over like one under the name, or the load would answer a
+    // texture without pixels for a file that has them.
+    if (Texture* byPath = registeredWithContents(asset->getDescription().getPath()))
+        return byPath;
 
     ImageRefPtr image(new Image);
     quarn::assets::Importer::importFromAsset(asset.get(), image.get());

@@ -32,7 +32,9 @@ struct ChainSearch
         if (!caster || caster->isComposite())
             return false;
         if (dynamicType && caster->kind() != ValueCaster::CAST_IMPLICIT) {
-            Type* targetType = TypeRegistry::instance().getTypeByInfo(caster->getTargetType());
+            Type* targetType = TypeRegistry::instance().findTypeLocked(caster->getTargetType());
+            if (!targetType)
+                return false;
             if (targetType->referencedType())
                 targetType = targetType->referencedType();
             if (!targetType->isAtomic() && !Type::isCompatible(dynamicType, targetType))
@@ -57,8 +59,12 @@ struct ChainSearch
         for (const auto& [key, caster] : current->casters()) {
             if (!passes(caster) || std::find(chain.begin(), chain.end(), caster) != chain.end())
                 continue;
+            // Registering a caster made its target type, so the search finds it.
+            const Type* next = TypeRegistry::instance().findTypeLocked(key.target);
+            if (!next)
+                continue;
             chain.push_back(caster);
-            if (run(TypeRegistry::instance().getTypeByInfo(key.target), depth - 1))
+            if (run(next, depth - 1))
                 return true;
             chain.pop_back();
         }
@@ -194,6 +200,9 @@ namespace {
 
 ValueCaster* findCasterUncached(const CasterKey& key, Type* source)
 {
+    // The search reads the tables of many types, which the main thread may
+    // be adding to while a worker converts.
+    auto lock = TypeRegistry::instance().lockForReading();
     const TypeInfoPtr& target = key.target;
     const Type* dynamicType = key.dynamicType;
     if (ValueCaster* registered = source->registeredCaster(key))

@@ -275,9 +275,21 @@ Value Type::instantiate() const
     return result;
 }
 
+// Worker threads walk every type's bases and casters under the registry's
+// shared lock (derived types of an importer base, caster searches), so the
+// edits they read are made under its exclusive lock.
+void Type::setLinked(Type*& link, Type* type)
+{
+    auto lock = TypeRegistry::instance().lockForEditing();
+    link = type;
+}
+
 Type* Type::addBase(Type* base)
 {
-    m_bases.push_back(base);
+    {
+        auto lock = TypeRegistry::instance().lockForEditing();
+        m_bases.push_back(base);
+    }
     noteMemberChange();
     m_registered = true;
     return base;
@@ -314,15 +326,21 @@ Property* Type::addProperty(Property* property)
 
 void Type::removeBase(Type* base)
 {
-    auto found = std::find(m_bases.begin(), m_bases.end(), base);
-    if (found != m_bases.end())
-        m_bases.erase(found);
+    {
+        auto lock = TypeRegistry::instance().lockForEditing();
+        auto found = std::find(m_bases.begin(), m_bases.end(), base);
+        if (found != m_bases.end())
+            m_bases.erase(found);
+    }
     noteMemberChange();
 }
 
 void Type::clearBases()
 {
-    m_bases.clear();
+    {
+        auto lock = TypeRegistry::instance().lockForEditing();
+        m_bases.clear();
+    }
     noteMemberChange();
 }
 
@@ -345,6 +363,7 @@ ValueCaster* Type::addCaster(const TypeInfoPtr& target, ValueCaster* caster)
     TypeRegistry::instance().getTypeByInfo(target);
     ValueCaster* replaced = nullptr;
     {
+        auto edit = TypeRegistry::instance().lockForEditing();
         std::lock_guard<std::mutex> lock(m_casterLock);
         auto [position, inserted] = m_casters.try_emplace(CasterKey{target, nullptr}, caster);
         if (!inserted) {

@@ -140,6 +140,7 @@ public:
     // at all (the answer may be null).
     bool lookupFoundCaster(const CasterKey& key, ValueCaster*& caster) const
     {
+        std::lock_guard<std::mutex> lock(m_casterLock);
         auto found = m_found.find(key);
         if (found == m_found.end())
             return false;
@@ -157,11 +158,13 @@ public:
     Type* constPointerType() const { return m_constPointerType; }
     Type* referenceType() const { return m_referenceType; }
     Type* constReferenceType() const { return m_constReferenceType; }
-    void setReferencedType(Type* type) { m_referencedType = type; }
-    void setPointerType(Type* type) { m_pointerType = type; }
-    void setConstPointerType(Type* type) { m_constPointerType = type; }
-    void setReferenceType(Type* type) { m_referenceType = type; }
-    void setConstReferenceType(Type* type) { m_constReferenceType = type; }
+    // Variants are linked under the registry's exclusive lock: worker
+    // threads follow the links in their searches.
+    void setReferencedType(Type* type) { setLinked(m_referencedType, type); }
+    void setPointerType(Type* type) { setLinked(m_pointerType, type); }
+    void setConstPointerType(Type* type) { setLinked(m_constPointerType, type); }
+    void setReferenceType(Type* type) { setLinked(m_referenceType, type); }
+    void setConstReferenceType(Type* type) { setLinked(m_constReferenceType, type); }
 
     float priority() const { return m_priority; }
     void setPriority(float priority) { m_priority = priority; }
@@ -180,6 +183,8 @@ public:
     bool isBoolType() const;
 
 private:
+    void setLinked(Type*& link, Type* type);
+
     TypeInfoPtr m_identity;
     Type* m_referencedType = nullptr;
     Type* m_pointerType = nullptr;

@@ -112,6 +112,12 @@ Type* TypeRegistry::findType(const TypeInfoPtr& identity) const
     return found != m_index.end() ? found->second : nullptr;
 }
 
+Type* TypeRegistry::findTypeLocked(const TypeInfoPtr& identity) const
+{
+    auto found = m_index.find(identity);
+    return found != m_index.end() ? found->second : nullptr;
+}
+
 Type* TypeRegistry::getObjectTypeByInfo(const std::type_info& info) const
 {
     std::shared_lock<std::shared_mutex> lock(m_mutex);

@@ -86,12 +86,22 @@ public:
     // Changes whenever types are dropped, so that cached type pointers can tell they are stale.
     unsigned generation() const { return m_generation.load(std::memory_order_relaxed); }
 
+    // Held shared while a search reads several types' tables at once; the
+    // edits those searches read (bases, casters, variants) are made under
+    // the exclusive lock, see Type.
+    std::shared_lock<std::shared_mutex> lockForReading() const { return std::shared_lock(m_mutex); }
+    // The type of an identity, or null, for a caller that holds the lock.
+    Type* findTypeLocked(const TypeInfoPtr& identity) const;
+
     // Unlocked: for the main thread, which alone registers types by name.
     const std::map<TypeInfoPtr, Type*>& types() const { return m_types; }
     // The names of all types that are no variants, one per line.
     void write(std::ostream& out) const;
 
 private:
+    friend class Type;
+    std::unique_lock<std::shared_mutex> lockForEditing() { return std::unique_lock(m_mutex); }
+
     struct IdentityHash
     {
         std::size_t operator()(const TypeInfoPtr& identity) const

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <new>
-#include <type_traits>
+#include <vector>
 
 #include "quarn/core/memory/blockpool.h"
 #include "quarn/math/matrix.h"
@@ -11,46 +11,57 @@
 
 namespace quarn::render {
 
-// A block pool of one record kind of the render queues. Records are plain
-// values that are never given back one by one: a queue's reset frees every
-// chunk at once, and the next take starts a new chunk of CHUNK_SIZE blocks.
+// A block pool that remembers what it handed out, so that a flush can give
+// every block back at once while the chunks stay for the next frame. Each
+// queue owns its pools: releasing one queue's blocks never touches another's.
 template <class T> class RenderPool
 {
 public:
-    static_assert(std::is_trivially_destructible_v<T>, "a release frees the blocks without destroying them");
     static constexpr std::size_t CHUNK_SIZE = 100;
 
-    RenderPool() : m_pool(CHUNK_SIZE) {}
+    RenderPool() : m_pool(CHUNK_SIZE) { m_taken.reserve(CHUNK_SIZE); }
     RenderPool(const RenderPool&) = delete;
     RenderPool& operator=(const RenderPool&) = delete;
+    ~RenderPool() { release(); }
 
     // A new T, value-initialised, valid until the next release.
-    T* take() { return new (m_pool.take()) T(); }
-    T* take(const T& value) { return new (m_pool.take()) T(value); }
+    T* take()
+    {
+        T* object = new (m_pool.take()) T();
+        m_taken.push_back(object);
+        return object;
+    }
+    T* take(const T& value)
+    {
+        T* object = new (m_pool.take()) T(value);
+        m_taken.push_back(object);
+        return object;
+    }
 
-    // Frees every chunk; the records handed out become invalid.
-    void release() { m_pool.clear(); }
+    // Gives every block back to the free list; the chunks are kept.
+    void release()
+    {
+        for (T* object : m_taken) {
+            object->~T();
+            m_pool.giveBack(object);
+        }
+        m_taken.clear();
+    }
 
+    std::size_t takenCount() const { return m_taken.size(); }
     std::size_t chunkCount() const { return m_pool.countChunks(); }
-    std::size_t freeCount() const { return m_pool.countFree(); }
 
 private:
     quarn::core::BlockPool<T> m_pool;
+    std::vector<T*> m_taken;
 };
 
-// The three pools the render queues draw their jobs, matrix copies and
-// vectors from. The queues share one process-wide set, so a queue's reset
-// releases the records of every queue: only one queue may hold jobs at a
-// time, between its enqueue calls and its flush.
+// The three pools a queue draws its records from.
 struct RenderPoolSet
 {
     RenderPool<RenderJob> jobs;
     RenderPool<quarn::math::Matrix> matrices;
     RenderPool<quarn::math::Vector> vectors;
-
-    // The set every queue uses; made by the start-up list with one chunk in
-    // each pool. Main thread only.
-    static RenderPoolSet& shared();
 
     void release()
     {

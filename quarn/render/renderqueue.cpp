@@ -71,7 +71,10 @@ RenderQueue::RenderQueue()
     reset();
 }
 
-RenderQueue::~RenderQueue() = default;
+RenderQueue::~RenderQueue()
+{
+    m_state.pools.release();
+}
 
 const Matrix& RenderQueue::identityMatrix()
 {
@@ -110,32 +113,32 @@ RenderQueue* RenderQueue::clone() const
 
 void RenderQueue::setModelMatrix(const Matrix& matrix)
 {
-    m_state.modelMatrix = RenderPoolSet::shared().matrices.take(matrix);
+    m_state.modelMatrix = m_state.pools.matrices.take(matrix);
 }
 
 void RenderQueue::setModelViewMatrix(const Matrix& matrix)
 {
-    m_state.modelViewMatrix = RenderPoolSet::shared().matrices.take(matrix);
+    m_state.modelViewMatrix = m_state.pools.matrices.take(matrix);
 }
 
 void RenderQueue::setModelViewProjectionMatrix(const Matrix& matrix)
 {
-    m_state.modelViewProjectionMatrix = RenderPoolSet::shared().matrices.take(matrix);
+    m_state.modelViewProjectionMatrix = m_state.pools.matrices.take(matrix);
 }
 
 void RenderQueue::setViewMatrix(const Matrix& matrix)
 {
-    m_state.viewMatrix = RenderPoolSet::shared().matrices.take(matrix);
+    m_state.viewMatrix = m_state.pools.matrices.take(matrix);
 }
 
 void RenderQueue::setProjectionMatrix(const Matrix& matrix)
 {
-    m_state.projectionMatrix = RenderPoolSet::shared().matrices.take(matrix);
+    m_state.projectionMatrix = m_state.pools.matrices.take(matrix);
 }
 
 void RenderQueue::setCameraPosition(const Vector& position)
 {
-    m_state.cameraPosition = RenderPoolSet::shared().vectors.take(position);
+    m_state.cameraPosition = m_state.pools.vectors.take(position);
 }
 
 void RenderQueue::setGlobalShader(Shader* shader)
@@ -155,7 +158,7 @@ void RenderQueue::setGlobalShader(Shader* shader)
 void RenderQueue::enqueue(quarn::objects::Visual& visual, RenderRequest& request)
 {
     request.state = &m_state;
-    request.pools = &RenderPoolSet::shared();
+    request.pools = &m_state.pools;
     request.modelMatrix = m_state.modelMatrix;
     request.viewMatrix = m_state.viewMatrix;
     request.projectionMatrix = m_state.projectionMatrix;
@@ -168,7 +171,7 @@ void RenderQueue::enqueue(quarn::objects::Visual& visual, RenderRequest& request
 RenderJob* RenderQueue::addDrawItem(quarn::graphics::VertexBuffer* vertices, quarn::graphics::IndexBuffer* indices,
     Shader* shader)
 {
-    RenderJob* job = RenderPoolSet::shared().jobs.take();
+    RenderJob* job = m_state.pools.jobs.take();
     job->vertexBuffer = vertices;
     job->indexBuffer = indices;
     job->shader = shader;
@@ -193,7 +196,7 @@ void RenderQueue::reset()
     m_state.cameraPosition = &originPoint();
     m_state.lastModelView = nullptr;
     m_state.jobs.clear();
-    RenderPoolSet::shared().release();
+    m_state.pools.release();
 }
 
 std::uint64_t RenderQueue::stateKey(const Shader* shader)

@@ -17,8 +17,8 @@ class Stat;
 
 namespace quarn::render {
 
-// A queue's jobs and current matrices. The matrix pointers point at copies
-// in the shared pools, or at the process-wide identity after a reset.
+// A queue's jobs, current matrices and pools. The matrix pointers point at
+// pool copies, or at the process-wide identity after a reset.
 struct RenderQueueState
 {
     std::vector<RenderJob*> jobs;
@@ -34,6 +34,7 @@ struct RenderQueueState
     quarn::core::Stat* stateChangesStat = nullptr;
     quarn::graphics::ShaderRefPtr globalShader;
     quarn::graphics::ShaderRefPtr combinedShader;
+    RenderPoolSet pools;
     // Scratch for the sort, kept between flushes.
     std::vector<std::pair<std::uint64_t, RenderJob*>> sortScratch;
 

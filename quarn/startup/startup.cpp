@@ -7,7 +7,6 @@
 #include "quarn/reflect/property.h"
 #include "quarn/reflect/registercontainertype.h"
 #include "quarn/reflect/typeregistry.h"
-#include "quarn/render/renderpools.h"
 #include "quarn/reflectors/ai/aireflectors.h"
 #include "quarn/reflectors/animate/animatereflectors.h"
 #include "quarn/reflectors/assets/assetsreflectors.h"
@@ -125,12 +124,6 @@ void makeScenePools()
     quarn::objects::TerrainSplat::reservePool();
 }
 
-// The render queues' shared pools, each with its first chunk.
-void makeRenderPools()
-{
-    quarn::render::RenderPoolSet::shared();
-}
-
 // The scene graph core, then the generated primitives built on its visual.
 void registerObjects()
 {
@@ -210,7 +203,6 @@ const std::vector<ModuleRegistration>& moduleRegistrations()
         {"logic", &quarn::logicreflectors::reflectLogic},
         {"scene.pools", &makeScenePools},
         {"lua", &quarn::luareflectors::reflectLua},
-        {"render.pools", &makeRenderPools},
         {"render", &quarn::renderreflectors::reflectRender},
         {"math", &quarn::mathreflectors::reflectMath},
         {"objects", &registerObjects},

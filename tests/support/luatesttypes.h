@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/assets/assetmanager.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/modules/lua/luafunctionwrapper.h"
 #include "quarn/reflect/containerannotation.h"
@@ -105,6 +106,11 @@ public:
     Vault() = default;
     explicit Vault(const std::string& file) : m_file(file) {}
     std::string open(const std::string& path) const { return "opened " + path; }
+    // Unmarked: hands the name to the asset manager as any loader does.
+    bool peek(const std::string& name) const
+    {
+        return quarn::assets::AssetManager::instanceMutable().openFile(name) != nullptr;
+    }
     void drill() const { ++drilled; }
     int getCombination() const { return 1234; }
     const std::string& getFile() const { return m_file; }
@@ -190,6 +196,7 @@ inline void registerTypes()
         .constructor<const std::string&>({"file"})
         .method("open", &Vault::open)
         .method("drill", &Vault::drill)
+        .method("peek", &Vault::peek)
         .property("combination", &Vault::getCombination)
         .annotateProperty(ScriptAccessAnnotation::hidden())
         .annotate(ScriptAccessAnnotation::hidden({"drill"}))

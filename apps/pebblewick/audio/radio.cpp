@@ -72,12 +72,19 @@ std::wstring Radio::songBubbleText(int tapeIndex, bool retro)
     return widen(text);
 }
 
+void Radio::restart()
+{
+    m_unplayable.clear();
+    m_silent = false;
+}
+
 void Radio::play()
 {
     if (m_currentSong)
         m_currentSong->play();
     m_paused = false;
     m_playing = true;
+    restart();
     QUARN_LOG(LOG_INFO) << "Radio::play" << (m_playing ? 1 : 0) << " " << (m_paused ? 1 : 0) << std::endl;
 }
 
@@ -96,23 +103,39 @@ void Radio::stop()
     m_currentSong = nullptr;
     m_playing = false;
     m_paused = false;
+    restart();
     QUARN_LOG(LOG_INFO) << "Radio::stop" << (m_playing ? 1 : 0) << " " << (m_paused ? 1 : 0) << std::endl;
 }
 
 void Radio::advance(PlayListInterface* playlist, Song* after)
 {
-    m_currentSong = playlist ? playlist->next(after) : nullptr;
-    if (!m_currentSong)
+    m_currentSong = nullptr;
+    if (!playlist)
         return;
-    // A song that gets no controller is current all the same: it reports
-    // itself finished, and the next update moves on to the one after it.
-    m_currentSong->play();
-    showSongBubble();
+    SongRefPtr previous(after);
+    // Every candidate of a round once, and the first again.
+    for (int tried = 0; tried <= TAPE_COUNT; ++tried) {
+        SongRefPtr song(playlist->next(previous.get()));
+        if (!song)
+            return;
+        if (m_unplayable.count(song->getKey()) == 0) {
+            song->play();
+            if (song->getController()) {
+                m_currentSong = song;
+                showSongBubble();
+                return;
+            }
+            QUARN_LOG(LOG_WARNING) << "Radio: " << song->getKey() << " cannot play; passed over" << std::endl;
+            m_unplayable.insert(song->getKey());
+        }
+        previous = song;
+    }
+    m_silent = true;
 }
 
 void Radio::update()
 {
-    if (m_paused)
+    if (m_paused || m_silent)
         return;
     if (!m_currentSong) {
         advance(m_currentPlaylist, nullptr);
@@ -129,6 +152,7 @@ void Radio::playSong(const std::string& key, bool loop)
 {
     if (m_currentSong)
         m_currentSong->stop();
+    restart();
     m_currentSong = new Song(tapeIndexOfKey(key), key, loop);
     m_currentSong->play();
     showSongBubble();
@@ -140,6 +164,7 @@ void Radio::playNextSelectedTape()
 {
     m_playing = true;
     m_paused = false;
+    restart();
     SongRefPtr previous = m_currentSong;
     if (previous)
         previous->stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,12 @@ public:
 
 private:
     // Makes the song after the one given of the playlist current, plays and
-    // announces it.
+    // announces it; songs that cannot play are passed over, each tried once
+    // until the radio is started again, and when none can the radio stays
+    // silent.
     void advance(PlayListInterface* playlist, Song* after);
+    // Forgets which songs could not play.
+    void restart();
 
     Level* m_level;
     quarn::core::RefPtr<Song> m_currentSong;
@@ -67,6 +72,10 @@ private:
     bool m_paused = false;
     bool m_playing = false;
     bool m_songBubbleHidden = false;
+    // Keys of the songs that could not play since the radio was started.
+    std::set<std::string> m_unplayable;
+    // No song of the playlist can play: nothing is tried until a restart.
+    bool m_silent = false;
 };
 
 using RadioRefPtr = quarn::core::RefPtr<Radio>;

@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include "quarn/assets/scriptfilerule.h"
 #include "quarn/modules/lua/luaexportvalue.h"
+#include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luastatelimits.h"
 #include "quarn/modules/lua/luautility.h"
 
@@ -89,6 +91,10 @@ void callProtected(lua_State* state, const quarn::reflect::Value* arguments, int
     {
         // Only the protected call itself can turn a limit into a Lua error.
         ScriptCallLimits limits(state);
+        // Whatever the script calls may hand one of its names to a loader,
+        // however deep in the engine: the asset manager holds it to the
+        // script's path rule while the call runs.
+        const quarn::assets::ScriptFileRule::Scope paths(&checkScriptPath);
         status = lua_pcall(state, count, 1, handler);
     }
     if (status != 0)

@@ -66,8 +66,16 @@ void reflectKeyframers()
         .base<NodeKeyframer>()
         .constructor<>()
         .refPtr();
-    // The scale and generic keyframers stay unnamed: importers make them in
-    // code, and no file or script names them.
+    // Named too, so that scenes carrying them can be saved and loaded again.
+    Reflector<NodeScaleKeyframer>("quarn::animate::NodeScaleKeyframer")
+        .base<NodeKeyframer>()
+        .constructor<>()
+        .refPtr();
+    Reflector<GenericKeyframer>("quarn::animate::GenericKeyframer")
+        .base<Keyframer>()
+        .constructor<>()
+        .property("propertyName", &GenericKeyframer::getPropertyName, &GenericKeyframer::setPropertyName)
+        .refPtr();
     Reflector<KeyframerSerializer>("quarn::animate::KeyframerSerializer")
         .base<quarn::serialize::DefaultSerializer>()
         .constructor<>();

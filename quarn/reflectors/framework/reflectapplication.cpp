@@ -2,6 +2,7 @@
 
 #include "quarn/framework/application.h"
 #include "quarn/reflect/reflector.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/framework/frameworkreflectors.h"
 
@@ -16,6 +17,7 @@ void reflectApplication()
     application.base<quarn::framework::ScriptEntity>()
         .constructor<>()
         .method("initLevels", &Application::initLevels)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"initLevels"}))
         .property("camera", &Application::getCamera)
         .property("console", &Application::getConsole)
         .property("root", &Application::getRoot)

@@ -5,6 +5,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/framework/globalpropertymapcallers.h"
 #include "quarn/reflect/registerrefptr.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/framework/frameworkreflectors.h"
 
 namespace quarn::frameworkreflectors {
@@ -27,7 +28,8 @@ void reflectMaterialBuilder()
     using quarn::framework::MaterialBuilder;
     Reflector<MaterialBuilder>("quarn::framework::MaterialBuilder")
         .method("createShaderProgramState", &MaterialBuilder::createShaderProgramState)
-        .method("createTextureState", &MaterialBuilder::createTextureState);
+        .method("createTextureState", &MaterialBuilder::createTextureState)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"createShaderProgramState", "createTextureState"}));
 }
 
 void reflectConsole()

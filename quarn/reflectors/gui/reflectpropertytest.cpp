@@ -10,6 +10,7 @@
 #include "quarn/reflect/typeof.h"
 #include "quarn/reflectors/gui/guireflectors.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::guireflectors {
 
@@ -137,6 +138,7 @@ void reflectPropertyTest()
         .property("string", &PropertyTest::getString, &PropertyTest::setString)
         .property("string2", &PropertyTest::getString2, &PropertyTest::setString2)
         .property("filename", &PropertyTest::getFilename, &PropertyTest::setFilename)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"filename"}))
         // Editors offer a file name for it.
         .annotateProperty(new quarn::serialize::SerializationAnnotation(false, false, true))
         .property("vector", &PropertyTest::getVector, &PropertyTest::setVector)

@@ -5,6 +5,7 @@
 #include "quarn/modules/maya/mayaimporter.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::mayareflectors {
 
@@ -36,6 +37,7 @@ quarn::reflect::Type* reflectLambertMaterial()
         .annotate(new quarn::serialize::SerializationAnnotation)
         .property("colorTextureFilename", &LambertMaterial::getColorTextureFilename,
                   &LambertMaterial::setColorTextureFilename)
+                      .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"colorTextureFilename"}))
         .refPtr()
         .type();
 }

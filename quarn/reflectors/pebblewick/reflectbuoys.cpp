@@ -5,6 +5,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -22,6 +23,7 @@ quarn::reflect::Type* reflectBuoy()
         .property("isSwinging", &Buoy::isSwinging, &Buoy::setSwinging)
         .property("isReturnToOrigin", &Buoy::isReturnToOrigin, &Buoy::setReturnToOrigin)
         .property("corona", &Buoy::getCorona, &Buoy::setCorona)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"corona"}))
         .property("radius", &Buoy::getRadius, &Buoy::setRadius)
         .constant("IDENTIFIER", Buoy::IDENTIFIER)
         .method("activateNextBuoy", &Buoy::activateNextBuoy)

@@ -5,6 +5,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -27,6 +28,7 @@ quarn::reflect::Type* reflectCrystal()
         .property("cutBoxId", &Crystal::getCutBoxId, &Crystal::setCutBoxId)
         .property("internalCutBoxId", &Crystal::getInternalCutBoxId, &Crystal::setInternalCutBoxId)
         .property("cuttingEdgeTexture", &Crystal::getCuttingEdgeTexture, &Crystal::setCuttingEdgeTexture)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"cuttingEdgeTexture"}))
         .property("performatable", &Crystal::isPerformatable, &Crystal::setPerformatable)
         .constant("IDENTIFIER", Crystal::IDENTIFIER)
         .method("createDeleteEffect", &Crystal::createDeleteEffect)

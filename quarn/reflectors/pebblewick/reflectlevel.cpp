@@ -25,6 +25,7 @@ quarn::reflect::Type* reflectLevel()
         .property("uniformManager", &Level::getUniformManager)
         .property("particleScene", &Level::particleScene)
         .method("loadContent", &Level::loadContent)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadContent"}))
         .method("fluffScene", &Level::fluffScene)
         .refPtr()
         .type();

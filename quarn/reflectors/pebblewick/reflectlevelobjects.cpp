@@ -6,6 +6,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -50,6 +51,7 @@ quarn::reflect::Type* reflectItem()
         .constant("IDENTIFIER", Item::IDENTIFIER)
         .property("name", &Entity::getName, &Entity::setName)
         .property("itemIcon", &Item::getItemIcon, &Item::setItemIcon)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"itemIcon"}))
         .property("initialPosition", &Item::getInitialPosition, &Item::setInitialPosition)
         .refPtr()
         .type();
@@ -64,6 +66,7 @@ quarn::reflect::Type* reflectTape()
         .constructor<>()
         .constant("IDENTIFIER", Tape::IDENTIFIER)
         .property("track", &Tape::getTrack, &Tape::setTrack)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"track"}))
         .refPtr()
         .type();
 }

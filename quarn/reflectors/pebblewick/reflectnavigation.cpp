@@ -9,6 +9,7 @@
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -52,6 +53,7 @@ quarn::reflect::Type* reflectParticleSystemEntity()
         .property("position", &ParticleSystem::getPosition, &ParticleSystem::setPosition)
         .property("texture", &ParticleSystem::getTexture, &ParticleSystem::setTexture)
         .property("initScript", &ParticleSystem::getInitScript, &ParticleSystem::setInitScript)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"texture", "initScript"}))
         .constant("IDENTIFIER", ParticleSystem::IDENTIFIER)
         .refPtr()
         .type();
@@ -101,6 +103,7 @@ quarn::reflect::Type* reflectVegetation()
         .constructor<>()
         .property("emitterNode", &Vegetation::getEmitterNode, &Vegetation::setEmitterNode)
         .property("script", &Vegetation::getScript, &Vegetation::setScript)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"script"}))
         .property("scaleFactor", &Vegetation::getScaleFactor, &Vegetation::setScaleFactor)
         .property("amountFactor", &Vegetation::getAmountFactor, &Vegetation::setAmountFactor)
         .constant("IDENTIFIER", Vegetation::IDENTIFIER)

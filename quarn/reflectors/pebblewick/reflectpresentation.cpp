@@ -36,6 +36,8 @@ quarn::reflect::Type* reflectSoundSystem()
         .method("createSound", &SoundSystem::createSound)
         .method("createSoundNode", &SoundSystem::createSoundNode)
         .method("createSoundAt", &SoundSystem::createSoundAt)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths(
+            {"createSound", "createSoundAt", "createSoundNode", "setAmbient"}))
         .refPtr();
     return reflector.type();
 }
@@ -66,6 +68,7 @@ quarn::reflect::Type* reflectRadio()
         .method("pause", &Radio::pause)
         .method("stop", &Radio::stop)
         .method("playSong", &Radio::playSong)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"playSong"}))
         .method("playNextSelectedTape", &Radio::playNextSelectedTape)
         .refPtr()
         .type();
@@ -148,6 +151,8 @@ quarn::reflect::Type* reflectScenario()
         .method("showMainMenu", &Scenario::showMainMenu)
         .method("showFullscreenImage", &Scenario::showFullscreenImage)
         .method("showQuadOverlay", &Scenario::showQuadOverlay)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"showFullscreenImage", "showQuadOverlay",
+            "playMusic", "playTapeMusic", "playSound", "loadLevel", "callScript"}))
         .method("showTapeBubble", &Scenario::showTapeBubble)
         .method("slipBackFromCamera", &Scenario::slipBackFromCamera)
         .method("slipIntoCutsceneCamera", &Scenario::slipIntoCutsceneCamera)

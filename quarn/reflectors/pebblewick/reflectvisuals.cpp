@@ -34,6 +34,7 @@ quarn::reflect::Type* reflectLODMaterial()
         .annotate(new quarn::serialize::SerializationAnnotation)
         .constructor<>()
         .property("atlasFilename", &LODMaterial::getAtlasFilename, &LODMaterial::setAtlasFilename)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"atlasFilename"}))
         .refPtr()
         .type();
 }

@@ -14,6 +14,7 @@
 #include "quarn/reflectors/assets/containeraccessors.h"
 #include "quarn/reflectors/pebblewick/pebblewickreflectors.h"
 #include "quarn/serialize/serializationannotation.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::pebblewickreflectors {
 
@@ -92,6 +93,7 @@ quarn::reflect::Type* reflectEntity()
         .property("poi", &Entity::isPoi, &Entity::setPoi)
         .property("materialName", &Entity::getMaterialName, &Entity::setMaterialName)
         .property("entityScript", &Entity::getEntityScript, &Entity::setEntityScript)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"entityScript"}))
         .property("scriptParameter", &Entity::getScriptParameter, &Entity::setScriptParameter)
         .property("cantCutText", &Entity::getCantCutText, &Entity::setCantCutText)
         .property("cantPullText", &Entity::getCantPullText, &Entity::setCantPullText)

@@ -5,6 +5,7 @@
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/stlcontaineraccessors.h"
 #include "quarn/reflectors/resources/resourcereflectors.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 
 namespace quarn::resourcereflectors {
 
@@ -53,6 +54,7 @@ quarn::reflect::Type* reflectAliasProvider()
     reflector.base<AssetProvider>()
         .constructor<>()
         .method("addAlias", &AliasProvider::addAlias)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"addAlias"}))
         .method("removeAlias", &AliasProvider::removeAlias);
     const AliasReach aliases{&AliasProvider::getAliases};
     quarn::reflect::addMapProperty(reflector, "aliases", new quarn::reflect::STLContainerElementCounter<AliasReach>(aliases),

@@ -3,6 +3,7 @@
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/reflect/reflector.h"
 #include "quarn/reflect/registercontainertype.h"
+#include "quarn/reflect/scriptaccessannotation.h"
 #include "quarn/reflectors/scene/scenereflectors.h"
 #include "quarn/scene/terrain/terrain.h"
 
@@ -50,6 +51,7 @@ quarn::reflect::Type* reflectTerrain()
         .property("groundFog", &Terrain::getGroundFog, &Terrain::setGroundFog)
         .property("groundFogLevel", &Terrain::getGroundFogLevel, &Terrain::setGroundFogLevel)
         .property("patches", &Terrain::getPatches)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"importHeightMap", "importBaseTexture"}))
         .refPtr();
     return reflector.type();
 }

@@ -61,11 +61,9 @@ TEST(AnimationTest, LookupByNameAnswersTheFirstAddedAndRegistersNames)
     auto& registry = quarn::reflect::TypeRegistry::instance();
     for (const char* name : {"quarn::animate::Animation", "quarn::animate::AnimationRefPtr",
                              "quarn::animate::BaseAnimationControllerPtr", "quarn::animate::FlipBookShaderController",
-                             "quarn::animate::NodeTranslationKeyframer", "quarn::animate::NodeRotationKeyframer"})
+                             "quarn::animate::NodeTranslationKeyframer", "quarn::animate::NodeRotationKeyframer",
+                             "quarn::animate::NodeScaleKeyframer", "quarn::animate::GenericKeyframer"})
         EXPECT_NE(registry.getTypeByName(name), nullptr) << name;
-    // Made in code only, by the importers.
-    for (const char* name : {"quarn::animate::NodeScaleKeyframer", "quarn::animate::GenericKeyframer"})
-        EXPECT_EQ(registry.getTypeByName(name), nullptr) << name;
 }
 
 TEST(KeyframerTest, SplinesAreLinksWhoseKeysAreWrittenWithTheKeyframer)
@@ -142,17 +140,26 @@ NodeRefPtr animatedTree()
         rotation->addRotationKeyframe(quarn::math::Quaternion(Vector(0.3f, 1, 0.2f), angle), 0.5f * static_cast<float>(i),
                                       angle);
     }
+    Keyframer* scale = child("scale", new NodeScaleKeyframer);
+    const float s[3][3] = {{1, 1, 1}, {2, 0.5f, 1}, {3, 3, 0.25f}};
+    for (int i = 2; i >= 0; --i)
+        scale->addKeyframe(s[i], static_cast<float>(i), 0, 0.4f);
+    // Bound before its keys, since binding sets the dimension.
+    Keyframer* generic = child("generic", new GenericKeyframer("translation"));
+    const float g[2][3] = {{5, 5, 5}, {-5, 0, 2}};
+    generic->addKeyframe(g[0], 0.0f);
+    generic->addKeyframe(g[1], 2.0f);
     return root;
 }
 
-TEST(KeyframerTest, ScenesWithEveryNamedKeyframerKindRoundTrip)
+TEST(KeyframerTest, ScenesWithEveryKeyframerKindRoundTrip)
 {
     NodeRefPtr original = animatedTree();
     for (bool binary : {true, false}) {
         SCOPED_TRACE(binary ? "binary" : "xml");
         NodeRefPtr loaded = loadNode(saveNode(original.get(), binary));
         ASSERT_TRUE(loaded);
-        for (const char* name : {"translation", "rotation"}) {
+        for (const char* name : {"translation", "rotation", "scale", "generic"}) {
             SCOPED_TRACE(name);
             Node* before = original->findChild(name);
             Node* after = loaded->findChild(name);
@@ -180,6 +187,9 @@ TEST(KeyframerTest, ScenesWithEveryNamedKeyframerKindRoundTrip)
                 EXPECT_FLOAT_EQ(ar.w, br.w) << time;
             }
         }
+        auto* generic = dynamic_cast<GenericKeyframer*>(loaded->findChild("generic")->getControllers()[0]);
+        EXPECT_EQ(generic->getPropertyName(), "translation");
+        EXPECT_NE(generic->getProperty(), nullptr);
     }
 }
 

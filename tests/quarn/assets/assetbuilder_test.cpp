@@ -89,7 +89,7 @@ TEST_F(AssetBuilderTest, BuildsAMissingTargetBesideItsSource)
 TEST_F(AssetBuilderTest, AnUpToDateTargetIsOpenedByName)
 {
     write("tree/maps/Old_Rock.dds", "KEPT");
-    setTime("tree/maps/Old_Rock.dds", 2000000);
+    setTime("tree/maps/Old_Rock.dds", 2000000, 1);
     registerTree();
     AssetRefPtr target = manager().openAsset("maps/Old Rock.png");
     ASSERT_TRUE(target);
@@ -113,6 +113,33 @@ TEST_F(AssetBuilderTest, ATargetOlderThanItsSourceIsRebuilt)
     stale.setModificationTime(1000000);
     EXPECT_TRUE(logged("Building asset maps/Old Rock.png -> Old_Rock.dds (Source asset (" + source.getTimeText() +
                        ") is newer than target (" + stale.getTimeText() + "))"));
+}
+
+// A picture rewritten within the second it was converted in must not be
+// served as the old conversion for good.
+TEST_F(AssetBuilderTest, TimesWithinTheSameSecondDecide)
+{
+    registerTree();
+    const struct
+    {
+        long source;
+        long target;
+        bool rebuilt;
+    } cases[] = {
+        {300000000, 200000000, true},
+        {200000000, 200000000, true},
+        {200000000, 300000000, false},
+    };
+    for (const auto& c : cases) {
+        write("tree/maps/Old Rock.png", "rock");
+        setTime("tree/maps/Old Rock.png", 2000000, c.source);
+        write("tree/maps/Old_Rock.dds", "OLD");
+        setTime("tree/maps/Old_Rock.dds", 2000000, c.target);
+        AssetRefPtr target = manager().openAsset("maps/Old Rock.png");
+        ASSERT_TRUE(target);
+        EXPECT_EQ(c.rebuilt ? "ROCK" : "OLD", contents(*target)) << c.source << " against " << c.target;
+    }
+    EXPECT_EQ(2, m_builder->m_builds);
 }
 
 TEST_F(AssetBuilderTest, AFailedBuildLeavesNoTarget)

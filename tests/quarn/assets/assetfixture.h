@@ -45,10 +45,10 @@ protected:
 
     bool exists(const std::string& relative) const { return std::filesystem::exists(path(relative)); }
 
-    // Sets the file's modification time, seconds since 1970.
-    void setTime(const std::string& relative, std::int64_t seconds) const
+    // Sets the file's modification time, seconds since 1970 and nanoseconds.
+    void setTime(const std::string& relative, std::int64_t seconds, long nanoseconds = 0) const
     {
-        timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
         ASSERT_EQ(0, utimensat(AT_FDCWD, path(relative).c_str(), times, 0));
     }
 

@@ -116,7 +116,7 @@ TEST_F(TextureTest, AnEmptyPlaceholderDoesNotSatisfyALoad)
     EXPECT_FALSE(placeholder->getPixelBuffer()->created()) << "holders of the placeholder keep the empty one";
 }
 
-TEST_F(TextureTest, TheSameFileUnderItsPathIsServedWhateverItHolds)
+TEST_F(TextureTest, AnEmptyPlaceholderUnderThePathDoesNotSatisfyALoadEither)
 {
     writeColorTGA(file("shared.tga"), 2, 2, 1, 2, 3);
     quarn::assets::AssetManager& assets = quarn::assets::AssetManager::instanceMutable();
@@ -128,8 +128,9 @@ TEST_F(TextureTest, TheSameFileUnderItsPathIsServedWhateverItHolds)
     TextureRefPtr placeholder = TextureCache::getOrCreate(path);
     TextureRefPtr loaded = Texture::loadFromFile("shared.tga");
     assets.unregisterProvider(provider.get());
-    EXPECT_EQ(loaded.get(), placeholder.get()) << "the contents under the path are not examined";
-    EXPECT_FALSE(loaded->getPixelBuffer()->created());
+    EXPECT_NE(loaded.get(), placeholder.get());
+    EXPECT_EQ(loaded->getPixelValue(0, 0), 0xFF030201u);
+    EXPECT_FALSE(placeholder->getPixelBuffer()->created()) << "holders of the placeholder keep the empty one";
 }
 
 TEST_F(TextureTest, MissingFilesThrowOrAreLogged)

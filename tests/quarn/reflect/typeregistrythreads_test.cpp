@@ -5,9 +5,12 @@
 #include <thread>
 #include <utility>
 
+#include "quarn/reflect/findcaster.h"
+#include "quarn/reflect/registercaster.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeinfoptr.h"
 #include "quarn/reflect/typeregistry.h"
+#include "quarn/reflect/value.h"
 
 namespace quarn::reflect {
 namespace {
@@ -55,6 +58,65 @@ TEST(TypeRegistryThreads, WorkersLookTypesUpWhileTheMainThreadMakesThem)
     EXPECT_EQ(misses.load(), 0);
     EXPECT_TRUE(allTagsFound(registry, std::make_integer_sequence<int, TAGS>()));
     EXPECT_TRUE(registry.containsNamespace("quarnthreadtest"));
+}
+
+template <int N> struct Derived
+{
+};
+struct Base
+{
+};
+struct Target
+{
+};
+
+// Converts nothing; only its place in the source type's table matters.
+template <int N> class TagCaster : public ValueCaster
+{
+public:
+    TagCaster() : ValueCaster(CAST_STATIC) {}
+    Value& cast(Value& result, const Value&) const override { return result; }
+    TypeInfoPtr getSourceType() const override { return TypeInfoPtr::of<Derived<N>>(); }
+    TypeInfoPtr getTargetType() const override { return TypeInfoPtr::of<Target>(); }
+};
+
+constexpr int DERIVED = 300;
+
+template <int... N> void deriveAndCast(TypeRegistry& registry, Type* base, std::integer_sequence<int, N...>)
+{
+    ((registry.getType(TypeInfoPtr::of<Derived<N>>(), "quarnthreadtest::Derived" + std::to_string(N))->addBase(base),
+      registerCaster<TagCaster<N>>()),
+     ...);
+}
+
+// Module loads on first use register classes with bases and conversions
+// while a worker finds importers by base type and converts values: the
+// worker's walks over every type's bases and casters meet the edits safely.
+TEST(TypeRegistryThreads, WorkersWalkBasesAndCastersWhileTheMainThreadAddsThem)
+{
+    TypeRegistry& registry = TypeRegistry::instance();
+    Type* base = registry.getType(TypeInfoPtr::of<Base>(), "quarnthreadtest::Base");
+    Type* integer = registry.getTypeByInfo(TypeInfoPtr::of<int>());
+    std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    std::atomic<std::size_t> derived{0};
+    std::thread worker([&] {
+        for (; !done.load(); rounds.fetch_add(1)) {
+            derived.store(registry.getDerivedTypes(base).size());
+            findCaster(TypeInfoPtr::of<Target>(), integer, nullptr);
+            if (Type* first = registry.findType(TypeInfoPtr::of<Derived<0>>()))
+                findCaster(TypeInfoPtr::of<Target>(), first, nullptr);
+        }
+    });
+    while (rounds.load() == 0)
+        std::this_thread::yield();
+    deriveAndCast(registry, base, std::make_integer_sequence<int, DERIVED>());
+    done.store(true);
+    worker.join();
+    EXPECT_EQ(registry.getDerivedTypes(base).size(), DERIVED + 1u) << "the base and every derived type";
+    Type* last = registry.findType(TypeInfoPtr::of<Derived<DERIVED - 1>>());
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(findCaster(TypeInfoPtr::of<Target>(), last, nullptr), nullptr);
 }
 
 } // namespace

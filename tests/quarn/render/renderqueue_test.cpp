@@ -10,9 +10,7 @@
 #include "quarn/graphics/uniform.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/math/matrix.h"
-#include "quarn/objects/box.h"
 #include "quarn/render/nonparanoidrenderqueue.h"
-#include "quarn/render/renderpools.h"
 #include "quarn/render/renderqueue.h"
 #include "quarn/render/singlematerialrenderqueue.h"
 #include "tests/quarn/render/renderfixture.h"
@@ -22,7 +20,6 @@ namespace {
 
 using quarn::graphics::Shader;
 using quarn::graphics::ShaderRefPtr;
-using quarn::core::RefPtr;
 using quarn::math::Matrix;
 
 class RenderQueueTest : public RenderFixture
@@ -186,15 +183,15 @@ TEST_F(RenderQueueTest, JobsSharingAModelViewLoadItOnceAndBuffersBindOnce)
     EXPECT_EQ(m_display->getMatrix(quarn::graphics::Display::MATRIX_MODELVIEW).elements[12], 0.0f);
 }
 
-TEST_F(RenderQueueTest, FlushResetsToIdentityAndFreesThePoolChunks)
+TEST_F(RenderQueueTest, FlushResetsToIdentityAndKeepsItsChunks)
 {
     RenderQueue queue;
     queue.setModelViewMatrix(Matrix::translationMatrix(1, 0, 0));
     queue.setCameraPosition(quarn::math::Vector(1, 2, 3, 1));
     for (int i = 0; i < 150; ++i)
         job(queue, "j", keep(new Shader), float(i));
-    RenderPoolSet& pools = RenderPoolSet::shared();
-    EXPECT_EQ(pools.jobs.chunkCount(), 2u) << "150 jobs take a second chunk of 100";
+    const std::size_t chunks = queue.state().pools.jobs.chunkCount();
+    EXPECT_EQ(chunks, 2u);
     queue.flush(RenderRequest{});
 
     const RenderQueueState& state = queue.state();
@@ -202,34 +199,24 @@ TEST_F(RenderQueueTest, FlushResetsToIdentityAndFreesThePoolChunks)
     EXPECT_EQ(state.projectionMatrix, &RenderQueue::identityMatrix());
     EXPECT_EQ(state.cameraPosition, &RenderQueue::originPoint());
     EXPECT_EQ(state.jobs.size(), 0u);
-    EXPECT_EQ(pools.jobs.chunkCount(), 0u);
-    EXPECT_EQ(pools.matrices.chunkCount(), 0u);
-    EXPECT_EQ(pools.vectors.chunkCount(), 0u);
-
-    job(queue, "again", keep(new Shader), 0.0f);
-    EXPECT_EQ(pools.jobs.chunkCount(), 1u) << "the next job starts a fresh chunk";
-    EXPECT_EQ(pools.jobs.freeCount(), RenderPool<quarn::render::RenderJob>::CHUNK_SIZE - 1);
-    queue.flush(RenderRequest{});
+    EXPECT_EQ(state.pools.jobs.takenCount(), 0u);
+    EXPECT_EQ(state.pools.jobs.chunkCount(), chunks);
 }
 
-// Every queue hands its visuals the one process-wide set, so a reset frees
-// the blocks of every queue: only one queue holds jobs at a time.
-TEST_F(RenderQueueTest, EveryQueueDrawsFromTheOneProcessWidePoolSet)
+// Flushing one queue used to free every queue's blocks.
+TEST_F(RenderQueueTest, FlushingOneQueueLeavesAnotherQueuesRecordsIntact)
 {
     NonParanoidRenderQueue first;
-    RenderQueue second;
-    RenderRequest fromFirst;
-    RenderRequest fromSecond;
-    RefPtr<quarn::objects::Box> box = new quarn::objects::Box;
-    first.enqueue(*box, fromFirst);
-    EXPECT_EQ(first.jobCount(), 1u);
+    NonParanoidRenderQueue second;
+    second.setModelViewMatrix(Matrix::translationMatrix(7, 8, 9));
+    job(second, "kept", keep(new Shader), 0.0f);
+    job(first, "flushed", keep(new Shader), 0.0f);
     first.flush(RenderRequest{});
-    second.enqueue(*box, fromSecond);
-    EXPECT_EQ(fromFirst.pools, &RenderPoolSet::shared());
-    EXPECT_EQ(fromSecond.pools, fromFirst.pools);
-    EXPECT_EQ(RenderPoolSet::shared().jobs.chunkCount(), 1u);
+
+    ASSERT_EQ(second.jobCount(), 1u);
+    EXPECT_EQ(second.state().jobs[0]->modelViewMatrix->elements[12], 7.0f);
     second.flush(RenderRequest{});
-    EXPECT_EQ(RenderPoolSet::shared().jobs.chunkCount(), 0u);
+    EXPECT_EQ(m_display->drawNames(), (std::vector<std::string>{"flushed", "kept"}));
 }
 
 TEST_F(RenderQueueTest, TheParanoidQueueResetsStatesBeforeDrawing)

@@ -18,7 +18,6 @@
 #include "quarn/physics/particlesystem/emitter.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeregistry.h"
-#include "quarn/render/renderpools.h"
 #include "quarn/scene/terrain/terraininfluence.h"
 #include "quarn/scene/terrain/terrainsplat.h"
 #include "apps/pebblewick/model/gamerandom.h"
@@ -55,7 +54,6 @@ TEST(StartupTest, RanOnceBeforeMainInModuleOrder)
         "logic",
         "scene.pools",
         "lua",
-        "render.pools",
         "render",
         "math",
         "objects",
@@ -97,11 +95,6 @@ TEST(StartupTest, TheRecordPoolsAreFilledBeforeMain)
     EXPECT_EQ(quarn::objects::IntersectionPool::countFree(), quarn::objects::IntersectionPool::BLOCK_SIZE);
     EXPECT_EQ(quarn::objects::TerrainInfluence::pooled(), quarn::objects::TerrainInfluence::BLOCK_SIZE);
     EXPECT_EQ(quarn::objects::TerrainSplat::pooled(), quarn::objects::TerrainSplat::POOL_BLOCK);
-    quarn::render::RenderPoolSet& render = quarn::render::RenderPoolSet::shared();
-    EXPECT_EQ(render.jobs.chunkCount(), 1u);
-    EXPECT_EQ(render.jobs.freeCount(), 100u);
-    EXPECT_EQ(render.matrices.freeCount(), 100u);
-    EXPECT_EQ(render.vectors.freeCount(), 100u);
 }
 
 TEST(StartupTest, ATypeOfEveryLinkedModuleIsFoundByName)

@@ -47,7 +47,7 @@ protected:
         quarn::render::RenderQueueState state;
         quarn::render::RenderRequest request;
         request.state = &state;
-        request.pools = &quarn::render::RenderPoolSet::shared();
+        request.pools = &state.pools;
         request.cameraPosition = &camera;
         request.distance = 4.0f;
         visual->addToRenderQueue(request);
@@ -59,7 +59,7 @@ protected:
             EXPECT_EQ(job->shader, out.back() == 1 ? b.get() : a.get());
             EXPECT_EQ(job->vertexBuffer, visual->getVertexBuffer());
         }
-        quarn::render::RenderPoolSet::shared().release();
+        state.pools.release();
         return out;
     }
 

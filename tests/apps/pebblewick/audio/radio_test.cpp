@@ -306,38 +306,30 @@ TEST_F(RadioTest, PauseThenPlayResumesTheSameSongWhereItWas)
     EXPECT_EQ(radio->getCurrentSong(), nullptr);
 }
 
-// A song that gets no controller still becomes current and is announced;
-// it reports itself finished, and the next update takes the one after it.
-// With none playable the radio keeps going round, one song an update.
-TEST_F(RadioTest, ASongThatCannotPlayIsCurrentAndAnnouncedUntilTheNextUpdate)
+// A song that cannot play is passed over, not retried every frame with a
+// line and a bubble each time; with none playable the radio stays silent.
+TEST_F(RadioTest, SongsThatCannotPlayArePassedOverOnceAndLoggedOnce)
 {
     owned = {2, 8};
     levelPlays({3, 9});
     preload(9, 30.0);
     quarn::test::LogCapture log;
     radio->play();
-    runUntil(0.1);
-    EXPECT_EQ(current(), "music.tape_03");
-    EXPECT_EQ(radio->getCurrentSong()->getController(), nullptr);
-    EXPECT_TRUE(radio->getCurrentSong()->isFinished());
-    EXPECT_NE(bubbleText(director().getStatusBubble()).find("tape_03"), std::string::npos);
-    EXPECT_EQ(log.count(" Sound music.tape_03 wasn't preloaded"), 1);
-    runUntil(0.2);
+    runUntil(2.0);
     EXPECT_EQ(current(), "music.tape_09");
-    EXPECT_NE(bubbleText(director().getStatusBubble()).find("tape_09"), std::string::npos);
-    EXPECT_EQ(device.log, (Log{"play tape_09"}));
+    EXPECT_EQ(log.count("music.tape_03 cannot play"), 1);
 
     radio->stop();
     sounds->removeAllControllers();
     provider.clear();
     resources.clear();
     radio->play();
-    for (const char* expected : {"music.tape_03", "music.tape_09", "music.tape_03", "music.tape_09"}) {
-        runUntil(level.clock + 0.1);
-        EXPECT_EQ(current(), expected) << "one song an update";
-    }
-    EXPECT_TRUE(radio->isPlaying());
-    EXPECT_EQ(log.count(" Sound music.tape_03 wasn't preloaded"), 3);
+    director().hideStatusBubble();
+    runUntil(4.0);
+    EXPECT_EQ(current(), "(none)");
+    EXPECT_EQ(log.count("music.tape_09 cannot play"), 1);
+    EXPECT_EQ(log.count("music.tape_03 cannot play"), 2) << "once more after the restart, then no more";
+    EXPECT_EQ(director().getStatusBubble(), nullptr);
 }
 
 TEST_F(RadioTest, ASongOfUnknownLengthEndsWhenItsChannelStops)

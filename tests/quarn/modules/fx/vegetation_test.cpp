@@ -196,7 +196,7 @@ TEST_F(VegetationTest, BatchesOfFortyDrawFourQuadsPerInstance)
     quarn::render::RenderQueueState state;
     quarn::render::RenderRequest request;
     request.state = &state;
-    request.pools = &quarn::render::RenderPoolSet::shared();
+    request.pools = &state.pools;
     request.distance = 50.0f;
     vegetation->addToRenderQueue(request);
     ASSERT_EQ(state.jobs.size(), 3u);
@@ -210,7 +210,7 @@ TEST_F(VegetationTest, BatchesOfFortyDrawFourQuadsPerInstance)
     EXPECT_FLOAT_EQ(last[0].x, 80.0f);
     EXPECT_FLOAT_EQ(last[0].w, 2.0f);
     EXPECT_FLOAT_EQ(last[1].y, 1.0f);
-    quarn::render::RenderPoolSet::shared().release();
+    state.pools.release();
 }
 
 TEST_F(VegetationTest, ScriptsFindBothClassesByName)

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "quarn/assets/scriptfilerule.h"
 #include "quarn/io/parseexception.h"
 #include "quarn/logic/message/genericmessage.h"
 #include "quarn/logic/message/messagetopic.h"
@@ -192,6 +193,39 @@ TEST_F(LuaSandboxTest, LoadersReadOnlyBelowTheFolders)
         EXPECT_TRUE(contains(failure(code), "outside")) << code << ": " << failure(code);
         EXPECT_TRUE(truth("result == nil")) << code;
     }
+}
+
+// Every loader reaches a file outside the providers through the asset
+// manager, which holds it to the rule while a script's call runs, whichever
+// member handed the name on; members that load mark their file names besides,
+// which catches names served through a link as well.
+TEST_F(LuaSandboxTest, LoadersReadNoFileOutsideTheFoldersForAScript)
+{
+    quarn::test::writeFile(m_outside / "height.png", "not to be read");
+    quarn::test::writeFile(m_outside / "program.vp", "not to be read");
+    run("v = quarn.luatest.Vault(); t = quarn.objects.Terrain()");
+    const std::string refused[] = {
+        "t:importHeightMap('linkdir/height.png', 1)",
+        "t:importBaseTexture('linkdir/height.png')",
+        "quarn.framework.MaterialBuilder.createTextureState('" + path(m_outside / "height.png") + "')",
+        "quarn.framework.MaterialBuilder.createShaderProgramState('" + path(m_outside / "program.vp") + "', '')",
+        "v:peek('" + path(m_outside / "height.png") + "')",
+        "v:peek('" + path(m_root / "linkdir" / "height.png") + "')",
+        "v:peek('" + path(m_root / ".." / "outside" / "height.png") + "')",
+    };
+    for (const std::string& code : refused)
+        EXPECT_TRUE(contains(failure(code), "lies outside the asset and user data folders"))
+            << code << ": " << failure(code);
+    EXPECT_TRUE(truth("v:peek('inside.lua')")) << "files below the folders are served";
+    EXPECT_TRUE(truth("not v:peek('no-such-picture.png')"));
+
+    quarn::assets::AssetManager& manager = quarn::assets::AssetManager::instanceMutable();
+    {
+        const quarn::assets::ScriptFileRule::Scope script(&checkScriptPath);
+        EXPECT_THROW(manager.openFile(path(m_outside / "height.png")), LuaScriptError);
+        EXPECT_TRUE(manager.openFile(path(m_root / "inside.lua"))) << "files below the folders are read";
+    }
+    EXPECT_TRUE(manager.openFile(path(m_outside / "height.png"))) << "the program's own paths are its own affair";
 }
 
 TEST_F(LuaSandboxTest, EngineMetatablesAreOutOfReach)
