@@ -7,6 +7,7 @@
 
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/dummyassetprovider.h"
+#include "quarn/assets/sourcetimes.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
 #include "quarn/io/directory.h"
@@ -103,23 +104,7 @@ AssetBuilder::~AssetBuilder() = default;
 
 bool AssetBuilder::isSourceNewer(Asset& source, Asset& target)
 {
-    std::int64_t targetTime = target.getDescription().getModificationTime();
-    if (source.getDescription().getModificationTime() > targetTime)
-        return true;
-    // Sources inside archives have no file of their own to ask.
-    const std::string& sourcePath = source.getDescription().getPath();
-    if (!quarn::io::exists(sourcePath))
-        return false;
-    // A source rewritten within the second of its conversion looks as old as
-    // its target in whole seconds: the files' own times tell them apart, and
-    // a tie is rebuilt, as nothing says which came first.
-    std::error_code sourceError;
-    std::error_code targetError;
-    const auto sourceWritten = std::filesystem::last_write_time(sourcePath, sourceError);
-    const auto targetWritten = std::filesystem::last_write_time(target.getDescription().getPath(), targetError);
-    if (!sourceError && !targetError)
-        return sourceWritten >= targetWritten;
-    return static_cast<std::int64_t>(quarn::io::getModificationTime(sourcePath)) > targetTime;
+    return quarn::assets::isSourceNewer(source.getDescription(), target.getDescription());
 }
 
 std::string AssetBuilder::getTargetName(const std::string& requestedName) const

@@ -7,6 +7,7 @@
 #include "apps/pebblewick/level/levelcachepaths.h"
 #include "apps/pebblewick/level/levelserialization.h"
 #include "quarn/assets/assetmanager.h"
+#include "quarn/assets/sourcetimes.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
 #include "quarn/io/file.h"
@@ -136,10 +137,8 @@ bool LevelContentLoader::cacheIsStale(const std::string& cacheName, const std::s
     const quarn::assets::AssetRefPtr scene = openScene(sceneName);
     if (!scene)
         return false;
-    // Signed, as the asset descriptions keep them; equal times count as fresh.
-    const std::int64_t cacheTime = cache->getDescription().getModificationTime();
-    const std::int64_t sceneTime = scene->getDescription().getModificationTime();
-    return cacheTime < sceneTime;
+    // A scene rewritten within the second of its bake is newer all the same.
+    return quarn::assets::isSourceNewer(scene->getDescription(), cache->getDescription());
 }
 
 } // namespace quarn::pebblewick

@@ -36,8 +36,9 @@ public:
 
     static void load(const Target& target, const std::string& levelName);
     // The cache must be rebuilt when it is missing, or when the scene is
-    // there and newer (modification times compared as signed numbers;
-    // equal times count as fresh).
+    // there and written no earlier than the cache (plain files to the
+    // nanosecond, a tie counting as stale; a scene inside an archive by its
+    // whole seconds, a tie counting as fresh).
     static bool cacheIsStale(const std::string& cacheName, const std::string& sceneName);
 
     // The platform's error box with OK and Cancel unless replaced; an empty

@@ -10,6 +10,7 @@
 #include "quarn/math/vector.h"
 #include "quarn/modules/maya/attributes/mayamultiattribute.h"
 #include "quarn/modules/maya/attributes/mayasimpleattribute.h"
+#include "quarn/modules/maya/camerafovkeyframer.h"
 #include "quarn/modules/maya/mayaimportcontext.h"
 #include "quarn/modules/maya/mayanode.h"
 #include "quarn/objects/camera.h"
@@ -94,25 +95,6 @@ void loopContinuously(quarn::math::Spline& spline)
     if (spline.getLoop() != quarn::math::Spline::LOOP_CONTINUOUS)
         spline.setLoop(quarn::math::Spline::LOOP_CONTINUOUS);
 }
-
-// Drives a camera's field of view from a one-component spline.
-class CameraFOVKeyframer : public quarn::animate::Keyframer
-{
-public:
-    CameraFOVKeyframer() = default;
-    CameraFOVKeyframer(const CameraFOVKeyframer& other) = default;
-
-    void evaluate(double time, double) override
-    {
-        auto* camera = dynamic_cast<quarn::objects::Camera*>(getControllable());
-        if (!camera || m_spline.getControlPoints().empty())
-            return;
-        const float* value = m_spline.interpolate(float(time), quarn::math::Spline::INTERPOLATION_CUBIC);
-        if (value)
-            camera->setFov(value[0]);
-    }
-    Controller* clone() const override { return new CameraFOVKeyframer(*this); }
-};
 
 double cameraDouble(const MayaNode& node, const char* name, double fallback)
 {

@@ -1,5 +1,6 @@
 #include "quarn/reflectors/maya/mayareflectors.h"
 
+#include "quarn/modules/maya/camerafovkeyframer.h"
 #include "quarn/modules/maya/knownattribute.h"
 #include "quarn/modules/maya/lambertmaterial.h"
 #include "quarn/modules/maya/mayaimporter.h"
@@ -42,12 +43,25 @@ quarn::reflect::Type* reflectLambertMaterial()
         .type();
 }
 
+quarn::reflect::Type* reflectCameraFOVKeyframer()
+{
+    // Named, so that scenes with an animated field of view, and the level
+    // caches baked from them, can be saved and loaded; its keys travel with
+    // it like those of the engine's own keyframers.
+    return Reflector<quarn::maya::CameraFOVKeyframer>("quarn::maya::CameraFOVKeyframer")
+        .base<quarn::animate::Keyframer>()
+        .constructor<>()
+        .refPtr()
+        .type();
+}
+
 void reflectMaya()
 {
     quarn::maya::KnownAttribute::table();
     reflectMayaImporter();
     reflectMayaMaterial();
     reflectLambertMaterial();
+    reflectCameraFOVKeyframer();
 }
 
 } // namespace quarn::mayareflectors

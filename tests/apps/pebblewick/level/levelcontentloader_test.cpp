@@ -29,9 +29,11 @@ using quarn::pebblewick::test::CodeLevel;
 // Longer than a header, but no cache.
 const std::string BROKEN = "these bytes were never written as a level cache";
 
-void setTime(const std::filesystem::path& path, std::int64_t seconds)
+// Seconds since 1970 and microseconds.
+void setTime(const std::filesystem::path& path, std::int64_t seconds, long microseconds = 0)
 {
-    const timeval times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    const timeval times[2] = {{static_cast<time_t>(seconds), microseconds},
+                              {static_cast<time_t>(seconds), microseconds}};
     ASSERT_EQ(utimes(path.c_str(), times), 0) << path;
 }
 
@@ -63,11 +65,11 @@ protected:
 
     // The scene of the level as the builder's source; its content is the
     // builder's business.
-    void writeScene(const std::string& level, std::int64_t time = 1000)
+    void writeScene(const std::string& level, std::int64_t time = 1000, long microseconds = 0)
     {
         const std::filesystem::path path = work / "assets/levels/test" / (level + ".ma");
         quarn::test::writeFile(path, "scene of " + level);
-        setTime(path, time);
+        setTime(path, time, microseconds);
     }
 
     // A valid cache of the code level, as an earlier run would have left it.
@@ -110,7 +112,7 @@ protected:
     bool answer = false;
 };
 
-TEST_F(LevelContentLoaderTest, TheCacheIsStaleWhenMissingOrOlderThanTheSceneComparedAsSignedTimes)
+TEST_F(LevelContentLoaderTest, TheCacheIsStaleWhenMissingOrNotNewerThanTheSceneComparedAsSignedTimes)
 {
     const struct
     {
@@ -118,13 +120,19 @@ TEST_F(LevelContentLoaderTest, TheCacheIsStaleWhenMissingOrOlderThanTheSceneComp
         std::optional<std::int64_t> cache;
         std::optional<std::int64_t> scene;
         bool stale;
+        long cacheMicroseconds = 0;
+        long sceneMicroseconds = 0;
     } cases[] = {
         {"nothing", std::nullopt, std::nullopt, true},
         {"onlyscene", std::nullopt, 100, true},
         {"onlycache", 100, std::nullopt, false},
         {"older", 100, 200, true},
         {"newer", 200, 100, false},
-        {"sametime", 150, 150, false},
+        // Nothing says whether the scene was saved before or after the bake.
+        {"sametime", 150, 150, true},
+        // A scene rewritten within the second of its bake.
+        {"scenelaterinthesecond", 150, 150, true, 200000, 300000},
+        {"cachelaterinthesecond", 150, 150, false, 300000, 200000},
         // Before 1970: an unsigned comparison would take these the wrong way.
         {"cachebefore1970", -100, 100, true},
         {"scenebefore1970", 100, -100, false},
@@ -132,10 +140,11 @@ TEST_F(LevelContentLoaderTest, TheCacheIsStaleWhenMissingOrOlderThanTheSceneComp
     for (const auto& c : cases) {
         if (c.cache) {
             quarn::test::writeFile(work / "assets/bin/level" / (std::string(c.level) + ".level"), "cache");
-            setTime(work / "assets/bin/level" / (std::string(c.level) + ".level"), *c.cache);
+            setTime(work / "assets/bin/level" / (std::string(c.level) + ".level"), *c.cache,
+                    c.cacheMicroseconds);
         }
         if (c.scene)
-            writeScene(c.level, *c.scene);
+            writeScene(c.level, *c.scene, c.sceneMicroseconds);
     }
     searchAssetFolders();
     for (const auto& c : cases)
@@ -148,7 +157,7 @@ TEST_F(LevelContentLoaderTest, TheCacheIsStaleWhenMissingOrOlderThanTheSceneComp
 TEST_F(LevelContentLoaderTest, AFreshCacheIsReadAndNothingIsBuilt)
 {
     writeScene("cliff", 1000);
-    writeCache("cliff", 1000);
+    writeCache("cliff", 1001);
     searchAssetFolders();
     load("cliff");
     EXPECT_TRUE(builds.empty());

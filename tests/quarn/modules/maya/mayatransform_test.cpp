@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "quarn/animate/keyframer.h"
 #include "quarn/math/quaternion.h"
+#include "quarn/modules/maya/camerafovkeyframer.h"
 #include "quarn/objects/camera.h"
+#include "quarn/reflect/value.h"
+#include "quarn/serialize/binarysavetoken.h"
+#include "quarn/serialize/serializer.h"
+#include "quarn/serialize/xmlsavetoken.h"
 #include "tests/quarn/modules/maya/mayascenes.h"
 
 namespace quarn::maya::test {
@@ -142,6 +148,52 @@ TEST_F(MayaSceneTest, CamerasAndTheirFieldOfView)
     EXPECT_NEAR(zoom->getFov(), 2.0 * std::atan(0.5), 1e-5);
     fov->evaluate(1.0, 0.0);
     EXPECT_NEAR(zoom->getFov(), 2.0 * std::atan(1.0), 1e-5);
+}
+
+std::string save(quarn::objects::Node* node, bool binary)
+{
+    std::ostringstream out;
+    quarn::serialize::BinarySaveToken binaryToken;
+    quarn::serialize::XMLSaveToken xmlToken;
+    quarn::serialize::SaveToken& token = binary ? static_cast<quarn::serialize::SaveToken&>(binaryToken)
+                                                : static_cast<quarn::serialize::SaveToken&>(xmlToken);
+    quarn::serialize::Serializer::saveToStream(out, quarn::reflect::Value(node), token);
+    return out.str();
+}
+
+// Level caches baked from Maya scenes hold their cameras' zooms.
+TEST_F(MayaSceneTest, AnimatedFieldsOfViewAreSavedAndLoadedWithTheirKeys)
+{
+    readAndConvert(
+        "createNode transform -n \"zoom\";\ncreateNode camera -n \"zoomShape\" -p \"zoom\";\n"
+        "setAttr \".cap\" -type \"double2\" 1 0.5;\n"
+        "createNode animCurveTU -n \"zoom_fl\";\nsetAttr -s 3 \".ktv[0:2]\" 1 25.4 25 12.7 49 50.8;\n"
+        "connectAttr \"zoom_fl.o\" \"zoomShape.fl\";\n");
+    const auto* original = keyframer<CameraFOVKeyframer>(*root->findChild("zoomShape"));
+    ASSERT_NE(original, nullptr);
+    const auto& keys = original->getSpline().getControlPoints();
+    ASSERT_EQ(keys.size(), 3u);
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "xml");
+        std::istringstream in(save(root.get(), binary));
+        quarn::objects::NodeRefPtr loaded(
+            quarn::serialize::Serializer::loadFromStream(in).getPointer<quarn::objects::Node>());
+        ASSERT_TRUE(loaded);
+        auto* camera = dynamic_cast<quarn::objects::Camera*>(loaded->findChild("zoomShape"));
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->getControllers().size(), 1u);
+        auto* fov = dynamic_cast<CameraFOVKeyframer*>(camera->getControllers()[0]);
+        ASSERT_NE(fov, nullptr);
+        const auto& points = fov->getSpline().getControlPoints();
+        ASSERT_EQ(points.size(), keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            EXPECT_FLOAT_EQ(points[k].time, keys[k].time) << k;
+            EXPECT_FLOAT_EQ(points[k].values[0], keys[k].values[0]) << k;
+        }
+        // And it still drives the camera it came with.
+        fov->evaluate(1.0, 0.0);
+        EXPECT_NEAR(camera->getFov(), 2.0 * std::atan(1.0), 1e-5);
+    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace quarn::mayareflectors::test {
 namespace {
 
-TEST(MayaRegistrationTest, ImporterAndMaterialsAreFoundByName)
+TEST(MayaRegistrationTest, ImporterMaterialsAndKeyframerAreFoundByName)
 {
     auto& registry = quarn::reflect::TypeRegistry::instance();
     struct Case
@@ -22,6 +22,7 @@ TEST(MayaRegistrationTest, ImporterAndMaterialsAreFoundByName)
         {"quarn::maya::MayaImporter", "quarn::scene::SceneImporter"},
         {"quarn::maya::MayaMaterial", "quarn::graphics::Material"},
         {"quarn::maya::LambertMaterial", "quarn::maya::MayaMaterial"},
+        {"quarn::maya::CameraFOVKeyframer", "quarn::animate::Keyframer"},
     };
     for (const Case& c : cases) {
         quarn::reflect::Type* type = registry.getTypeByName(c.name);
