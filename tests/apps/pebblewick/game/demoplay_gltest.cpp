@@ -474,6 +474,11 @@ TEST_F(DemoPlayTest, ThePickUpsShowAndTheTakenTapeIsKept)
                 !resources.getResourceAs<quarn::graphics::Texture>(item->getCoronaTexture()))
                 unseen.push_back(item->getName() + " corona");
         }
+        // The thrown stones' and the buoys' billboards read their coronas
+        // as sheets too.
+        for (const char* key : {"materials.stone.corona", "materials.buoy.corona"})
+            if (!resources.getResourceAs<quarn::graphics::Texture>(key))
+                unseen.push_back(key);
         return true;
     });
     // Each corona shows one tile of its two by two sheet at a time, steps
