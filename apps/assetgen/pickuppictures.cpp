@@ -2,6 +2,8 @@
 
 #include "apps/assetgen/picture.h"
 
+#include <cstdlib>
+
 namespace quarn::assetgen {
 
 namespace {
@@ -35,16 +37,20 @@ void drawBoringStone(const std::string& path)
     picture.savePng(path);
 }
 
-// Four frames of a glow that swells and fades, on a sheet of two by two.
-void drawCorona(const std::string& path, Rgba colour)
+// A glow that swells and fades, one frame to a tile of a sheet two tiles
+// across and the given rows down.
+void drawCorona(const std::string& path, Rgba colour, int rows = 2)
 {
-    Picture sheet(128, 128, CLEAR);
-    const int sizes[4] = {40, 52, 64, 52};
-    for (int frame = 0; frame < 4; ++frame) {
-        Picture glow(sizes[frame], sizes[frame], CLEAR);
+    constexpr int TILE = 64;
+    const int frames = 2 * rows;
+    const int half = frames / 2;
+    Picture sheet(2 * TILE, rows * TILE, CLEAR);
+    for (int frame = 0; frame < frames; ++frame) {
+        const int size = 40 + 24 * (half - std::abs(frame - half)) / half;
+        Picture glow(size, size, CLEAR);
         glow.softDisc(colour);
-        const int x = (frame % 2) * 64 + (64 - sizes[frame]) / 2;
-        const int y = (frame / 2) * 64 + (64 - sizes[frame]) / 2;
+        const int x = (frame % 2) * TILE + (TILE - size) / 2;
+        const int y = (frame / 2) * TILE + (TILE - size) / 2;
         sheet.paste(glow, x, y);
     }
     sheet.savePng(path);
@@ -81,6 +87,10 @@ void drawPickupPictures(const std::filesystem::path& folder)
     drawBoringStone((folder / "item_boringstone.png").string());
     drawCorona((folder / "item_corona.png").string(), {255, 220, 120, 220});
     drawCorona((folder / "item_boringstonecorona.png").string(), {140, 190, 255, 220});
+    // A lifted stone's glow, and the active buoy's: its sheet is four rows
+    // down.
+    drawCorona((folder / "stone_corona.png").string(), {255, 250, 230, 200});
+    drawCorona((folder / "buoy_corona.png").string(), {150, 255, 200, 220}, 4);
 }
 
 } // namespace quarn::assetgen

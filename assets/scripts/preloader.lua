@@ -22,9 +22,12 @@ local function textureEntries()
         ["textures.menu.cursor"] = "menu_cursor.png",
         ["textures.menu.transparent"] = "menu_transparent.png",
         ["textures.menu.achievements.locked"] = "achievement_locked.png",
-        -- The pick-ups' coronas: sheets of four frames the billboards play.
+        -- The coronas: sheets the billboards play, of four frames (eight for
+        -- the buoy's).
         ["materials.item.corona"] = "item_corona.png",
         ["materials.item.boringstonecorona"] = "item_boringstonecorona.png",
+        ["materials.stone.corona"] = "stone_corona.png",
+        ["materials.buoy.corona"] = "buoy_corona.png",
     }
     local groups = {
         { "textures.levelend.", { "background", "card", "cardbest", "thescore" }, "levelend_" },
@@ -140,8 +143,8 @@ local function objectEntries()
         ["materials.rope"] = materials.ScriptMaterial("rope.lua"),
     }
     -- Plain materials: the effects colour them through their textures.
-    for _, name in ipairs({ "plain", "plainshadow", "typo.black", "typo.skull", "item.default", "stone.corona",
-        "buoy.corona", "savemonkey.inactive", "ropehud", "rockethud", "laser", "ghormtail", "dizzystones", "cutline",
+    for _, name in ipairs({ "plain", "plainshadow", "typo.black", "typo.skull", "item.default",
+        "savemonkey.inactive", "ropehud", "rockethud", "laser", "ghormtail", "dizzystones", "cutline",
         "cutedge", "cutHudArrowEnd", "cutHUDArrow", "cutHUD", "aimhudopen", "aimhudclosed" }) do
         entries["materials." .. name] = materials.DefaultMaterial()
     end

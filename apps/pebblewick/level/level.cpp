@@ -422,8 +422,12 @@ void Level::initRenderer(quarn::render::Renderer* renderer, quarn::logic::Script
     }
     quarn::logic::ScriptRefPtr script(quarn::logic::Script::loadFromFile("levelrenderer.lua"));
     Stage::initRenderer(renderer, script.get());
-    if (quarn::objects::Node* fluff = fluffScene())
-        getSceneUpdateables().addUpdateable(fluff);
+    // The effect scenes hang outside the scene root: without an update of
+    // their own their billboards would neither turn to the camera nor step
+    // through their tile sheets, and their particle systems would not run.
+    for (quarn::objects::Node* effects : {particleScene(), fluffScene()})
+        if (effects)
+            getSceneUpdateables().addUpdateable(effects);
 
     auto* profiler = dynamic_cast<quarn::framework::ProfilerRenderPass*>(
         getRenderPassManager().getRenderPass(RenderPassManager::RP_PROFILER));
@@ -709,8 +713,9 @@ void Level::deinitRenderer(quarn::render::Renderer* renderer)
     if (!kernel::isRetail && pass && quarn::input::InputManager::exists())
         if (quarn::input::InputBindingSet* bindings = pass->getRenderPassInputBindingSet())
             quarn::input::InputManager::instance().removeInputBinding(bindings);
-    if (quarn::objects::Node* fluff = fluffScene())
-        getSceneUpdateables().removeUpdateable(fluff);
+    for (quarn::objects::Node* effects : {particleScene(), fluffScene()})
+        if (effects)
+            getSceneUpdateables().removeUpdateable(effects);
     m_uniformManager->detach(getRenderUpdateables());
     m_uniformManager->registerUniform(renderer::UniformManager::UNIFORM_CAMERA_SHAKE, nullptr);
     Stage::deinitRenderer(renderer);

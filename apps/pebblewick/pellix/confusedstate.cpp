@@ -82,7 +82,7 @@ void ConfusedState::enter()
             character->jump(0.0f, 0.0);
 }
 
-void ConfusedState::update(double time, double dt)
+void ConfusedState::update(double, double dt)
 {
     Pellix* player = getPellix();
     m_confusedTime -= dt;
@@ -98,7 +98,6 @@ void ConfusedState::update(double time, double dt)
         m_dizzySwoosh->setTranslation(p);
         m_dizzyStones->setTranslation(p);
     }
-    m_swooshAnimation->evaluate(time, dt);
     if (!player)
         return;
     player->checkFallSpeed();

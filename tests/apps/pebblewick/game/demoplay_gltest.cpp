@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,7 +51,12 @@
 #include "quarn/input/inputmanager.h"
 #include "quarn/io/moduleregistry.h"
 #include "quarn/graphics/image.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/graphics/texture.h"
+#include "quarn/graphics/texturestate.h"
+#include "quarn/math/quaternion.h"
+#include "quarn/objects/camera.h"
+#include "quarn/objects/visual.h"
 #include "quarn/startup/randomseeds.h"
 #include "tests/apps/pebblewick/game/builtassets.h"
 #include "tests/apps/pebblewick/game/sourcenames.h"
@@ -468,9 +474,47 @@ TEST_F(DemoPlayTest, ThePickUpsShowAndTheTakenTapeIsKept)
                 !resources.getResourceAs<quarn::graphics::Texture>(item->getCoronaTexture()))
                 unseen.push_back(item->getName() + " corona");
         }
+        // The thrown stones' and the buoys' billboards read their coronas
+        // as sheets too.
+        for (const char* key : {"materials.stone.corona", "materials.buoy.corona"})
+            if (!resources.getResourceAs<quarn::graphics::Texture>(key))
+                unseen.push_back(key);
         return true;
     });
+    // Each corona shows one tile of its two by two sheet at a time, steps
+    // through all four, and turns its face to the camera.
+    std::map<std::string, std::set<std::pair<float, float>>> coronaTiles;
+    std::vector<std::string> coronaFaults;
+    const auto watchCorona = [&](Item& item) {
+        quarn::objects::Node* corona = item.getCoronaNode();
+        auto* shader = corona && corona->getVisual()
+                           ? dynamic_cast<quarn::graphics::Shader*>(corona->getVisual()->getMaterial())
+                           : nullptr;
+        if (!shader || !shader->getTextureState()) {
+            coronaFaults.push_back(item.getName() + ": no corona shader");
+            return;
+        }
+        const quarn::graphics::TextureUnit& unit = shader->getTextureState()->textureUnit(0);
+        const float* matrix = unit.getMatrix();
+        if (unit.isMatrixIdentity() || std::abs(matrix[0] - 0.5f) > 1e-5f || std::abs(matrix[3] - 0.5f) > 1e-5f)
+            coronaFaults.push_back(item.getName() + ": not one tile of the sheet");
+        else
+            coronaTiles[item.getName()].insert({matrix[4], matrix[5]});
+        const quarn::math::Quaternion face = corona->rotationAbsolute();
+        const quarn::math::Quaternion camera = level()->getCamera()->rotationAbsolute();
+        for (const Vector& axis : {Vector(1, 0, 0, 0), Vector(0, 0, 1, 0)}) {
+            const Vector a = face.rotate(axis);
+            const Vector b = camera.rotate(axis);
+            if (std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) > 1e-3f)
+                coronaFaults.push_back(item.getName() + ": not turned to the camera");
+        }
+    };
     player.add("settled", 100, [&](int frame) {
+        if (frame > 0)
+            for (const quarn::core::Identifier type :
+                 {quarn::pebblewick::Tape::IDENTIFIER, quarn::pebblewick::BoringStone::IDENTIFIER})
+                if (Item* item = pickUp(type))
+                    watchCorona(*item);
         if (frame < 45)
             return false;
         Item* tape = pickUp(quarn::pebblewick::Tape::IDENTIFIER);
@@ -508,6 +552,10 @@ TEST_F(DemoPlayTest, ThePickUpsShowAndTheTakenTapeIsKept)
     EXPECT_EQ(player.done, std::vector<std::string>({"level up", "settled", "taking the tape",
                                                      "passing the save point", "radio", "in-game menu"}));
     EXPECT_TRUE(unseen.empty()) << testing::PrintToString(unseen);
+    // Only the first of a fault's frames is worth reading.
+    EXPECT_TRUE(coronaFaults.empty()) << coronaFaults.size() << " faults, first " << coronaFaults.front();
+    EXPECT_EQ(coronaTiles["tape_06"].size(), 4u);
+    EXPECT_EQ(coronaTiles.size(), 2u) << "a corona for the tape and one for the boring stone";
     EXPECT_EQ(radio, quarn::pebblewick::pellix::controllers::AnimationController::expressionIndex("radio_pulse"));
     EXPECT_TRUE(log.contains("Collected item tape_06")) << log.text();
     EXPECT_FALSE(log.contains("Unknown tape")) << log.text();

@@ -447,6 +447,28 @@ TEST_F(LevelLoadingTest, TheLevelNodeHangsUnderTheSceneRootAndTheEffectScenesCom
     EXPECT_EQ(level->fluffScene(), nullptr);
 }
 
+TEST_F(LevelLoadingTest, TheEffectScenesAreUpdatedWithTheSceneUntilTheLevelGoes)
+{
+    quarn::test::writeFile(work / "levelrenderer.lua",
+                           "function initRenderer(level, passes, targets)\n"
+                           "    for _, slot in ipairs({ 7, 8 }) do\n"
+                           "        local pass = quarn.render.passes.DefaultRenderPass()\n"
+                           "        pass.scene = quarn.objects.Node()\n"
+                           "        passes:registerRenderPass(slot, pass)\n"
+                           "    end\n"
+                           "end\n");
+    TestLevel* level = loadedLevel();
+    ASSERT_NE(level->particleScene(), nullptr);
+    ASSERT_NE(level->fluffScene(), nullptr);
+    const std::vector<quarn::core::Updateable*>& updated = level->getSceneUpdateables().getUpdateables();
+    for (quarn::objects::Node* scene : {level->particleScene(), level->fluffScene()})
+        EXPECT_NE(std::find(updated.begin(), updated.end(), scene), updated.end());
+
+    manager->deactivateStage(level);
+    manager->processDeactivations();
+    EXPECT_TRUE(level->getSceneUpdateables().getUpdateables().empty());
+}
+
 TEST_F(LevelLoadingTest, TheLevelEndScreenJoinsTheStagesAndIsStartedForTheLevel)
 {
     TestLevel* level = addLevel("tutorial");

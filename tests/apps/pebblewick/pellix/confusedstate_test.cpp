@@ -7,6 +7,9 @@
 #include "apps/pebblewick/pellix/pellixcharactercontroller.h"
 #include "quarn/assets/providers/defaultresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/texturestate.h"
+#include "quarn/objects/visual.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 
@@ -101,6 +104,22 @@ TEST_F(ConfusedStateTest, TheRingIsACopyThatFollowsThePlayerAndLeavesWithTheDaze
     player->switchToState(Pellix::STATE_WALK);
     EXPECT_EQ(state.getDizzyStones()->getParent(), nullptr);
     EXPECT_EQ(state.getDizzySwoosh()->getParent(), nullptr);
+}
+
+TEST_F(ConfusedStateTest, TheSwooshStepsItsTilesOncePerFrameOfItsScene)
+{
+    RefPtr<Pellix> player = addPellix(Vector(0, 1, 0));
+    ConfusedState& state = confused(*player);
+    ASSERT_NE(state.getDizzySwoosh(), nullptr);
+    player->switchToState(Pellix::STATE_CONFUSED);
+    // One frame of a tenth of a second, as the level runs it: the state,
+    // then the effect scene the swoosh hangs in.
+    state.update(0.1, 0.1);
+    state.getDizzySwoosh()->update(0.1, 0.1);
+    auto* shader = dynamic_cast<quarn::graphics::Shader*>(state.getDizzySwoosh()->getVisual()->getMaterial());
+    ASSERT_TRUE(shader && shader->getTextureState());
+    // Ten tiles a second on a sheet of one by four: the second tile.
+    EXPECT_NEAR(shader->getTextureState()->textureUnit(0).getMatrix()[5], 0.25f, 1e-5f);
 }
 
 TEST_F(ConfusedStateTest, OnlyAFastStoneDazesThePlayer)
