@@ -33,9 +33,10 @@ else
   # a test connecting in that moment is refused while others run in parallel.
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${CTEST[@]}" || status=$?
 fi
-# CTest counts test processes; the cases inside them are counted here.
-python3 scripts/gtest-summary.py build/test/gtest
 # Worker threads meet type registration and asset look-ups: those modules'
 # tests run once more under ThreadSanitizer, in a small tree of their own.
 JOBS="$JOBS" bash scripts/tsan-tests.sh || status=$?
+# CTest counts test processes; the cases inside them are counted here, last,
+# so that the count closes the output.
+python3 scripts/gtest-summary.py build/test/gtest
 exit $status
