@@ -120,6 +120,45 @@ TEST_F(GuiInputTest, HeldKeysRepeatAfterHalfASecondThenEveryTenth)
     EXPECT_EQ(delivered, (std::vector<std::int64_t>{0, 550, 700, 850, 1000}));
 }
 
+// Esc that opens a menu is pressed before the menu's GUI listens: held on,
+// its repeats must not reach the menu and close it at once.
+TEST_F(GuiInputTest, OnlyKeysPressedWhileListeningRepeat)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> before; // messages for key 2 from t = 0 on
+        std::size_t delivered;           // of repeats at 1 s and 1.6 s
+    };
+    const Case cases[] = {
+        {"held since before", {}, 0},
+        {"pressed here", {"keydown"}, 2},
+        {"pressed and let go", {"keydown", "keyup"}, 0},
+        {"let go while the GUI had no scene", {"keydown", "noscene-keyup"}, 0},
+        {"pressed anew", {"keydown", "keyup", "keydown"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller = new GuiInputController;
+        controller->setGuiManager(&manager());
+        controller->setClock([this] { return now; });
+        now = 1000;
+        for (const char* type : c.before) {
+            const bool noScene = std::string(type).starts_with("noscene-");
+            if (noScene)
+                manager().setGuiScene(nullptr);
+            key(noScene ? type + 8 : type, 2);
+            manager().setGuiScene(scene.get());
+        }
+        log.clear();
+        for (std::int64_t at : {2000, 2600}) {
+            now = at;
+            key("keyrepeat", 2);
+        }
+        EXPECT_EQ(log.size(), c.delivered);
+    }
+}
+
 TEST_F(GuiInputTest, KeysWalkUpTheFocusChainUntilConsumed)
 {
     struct Case
