@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <array>
 
 #include <string>
 #include <vector>
@@ -232,6 +233,45 @@ TEST_F(GuiInputTest, RawEventsReachTheManager)
     GuiInputHandler orphan(nullptr);
     orphan.handleInputEvent({5, 0, 0, InputEvent::KIND_KEY_DOWN});
     EXPECT_EQ(log.size(), 2u);
+}
+
+// Esc that opens a menu is pressed before the menu's GUI listens; the X
+// server's repeats of it, held on, must not close the menu at once.
+TEST_F(GuiInputTest, RawRepeatsReachTheGuiOnlyForKeysPressedWhileItListened)
+{
+    using quarn::input::InputEvent;
+    constexpr int DOWN = InputEvent::KIND_KEY_DOWN;
+    constexpr int UP = InputEvent::KIND_KEY_UP;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::array<int, 2>> events; // {kind, repeat} for key 2
+        bool reopened;                          // the GUI stops and starts listening before the last
+        std::size_t delivered;
+    };
+    const Case cases[] = {
+        {"held since before", {{DOWN, 1}, {DOWN, 1}}, false, 0},
+        {"pressed here", {{DOWN, 0}, {DOWN, 1}, {DOWN, 1}}, false, 3},
+        {"let go", {{DOWN, 0}, {UP, 0}, {DOWN, 1}}, false, 1},
+        {"let go while not listening", {{DOWN, 0}, {DOWN, 1}}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager().activate(false, true);
+        manager().activate(true, true);
+        GuiInputHandler* handler = manager().getInputHandler();
+        ASSERT_NE(handler, nullptr);
+        log.clear();
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            if (c.reopened && i + 1 == c.events.size()) {
+                manager().activate(false, true);
+                manager().activate(true, true);
+            }
+            handler->handleInputEvent({2, c.events[i][1], 0, c.events[i][0]});
+        }
+        EXPECT_EQ(log.size(), c.delivered);
+    }
+    manager().activate(false, true);
 }
 
 TEST_F(GuiInputTest, MessagesWithoutSceneOrCameraAreIgnored)
