@@ -39,13 +39,15 @@ void GenericKeyboard::setKey(int code, bool down)
         return;
     if (m_pendingKeys.size() <= static_cast<std::size_t>(code))
         m_pendingKeys.resize(static_cast<std::size_t>(code) + 1, 0);
-    if (down && !m_pendingKeys[code]) {
+    const bool repeat = down && m_pendingKeys[code];
+    if (down && !repeat) {
         if (m_wentDown.size() <= static_cast<std::size_t>(code))
             m_wentDown.resize(static_cast<std::size_t>(code) + 1, 0);
         m_wentDown[code] = 1;
     }
     m_pendingKeys[code] = down ? 1 : 0;
     m_event.first = code;
+    m_event.second = repeat ? 1 : 0;
     m_event.kind = down ? InputEvent::KIND_KEY_DOWN : InputEvent::KIND_KEY_UP;
     pass(m_owner, m_event);
 }

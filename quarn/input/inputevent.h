@@ -20,6 +20,8 @@ struct InputEvent
         KIND_JOYSTICK_AXIS = 8
     };
 
+    // Keys: first is the code; second is 1 when a key-down only repeats a
+    // key already held (the X server's auto-repeat), 0 for a press.
     std::int32_t first = 0;
     std::int32_t second = 0;
     std::int32_t third = 0;

@@ -96,8 +96,10 @@ bool GuiManager::activate(bool active, bool useInputHandler)
         if (active) {
             if (!m_inputHandler)
                 m_inputHandler = std::make_unique<GuiInputHandler>(this);
-            if (!wasActive)
+            if (!wasActive) {
+                m_inputHandler->forgetKeys();
                 input.addInputHandler(m_inputHandler.get());
+            }
         } else if (m_inputHandler && wasActive) {
             input.removeInputHandler(m_inputHandler.get());
         }

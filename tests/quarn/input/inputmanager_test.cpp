@@ -94,6 +94,22 @@ TEST_F(InputFixture, HandlersGetEveryEventOncePerEntry)
     EXPECT_EQ(once.events.back().first, 32);
 }
 
+// The X server repeats a held key as presses alone: those say they repeat.
+TEST_F(InputFixture, KeyDownEventsTellARepeatFromAPress)
+{
+    RecordingHandler handler;
+    manager->addInputHandler(&handler);
+    keyboard->keyDown(27);
+    keyboard->keyDown(27);
+    keyboard->keyUp(27);
+    keyboard->keyDown(27);
+    std::vector<std::int32_t> repeats;
+    for (const InputEvent& event : handler.events)
+        repeats.push_back(event.second);
+    EXPECT_EQ(repeats, (std::vector<std::int32_t>{0, 1, 0, 0}));
+    manager->removeInputHandler(&handler);
+}
+
 TEST_F(InputFixture, BindingsAreListedOnceAndRemovedWithAWarningWhenAbsent)
 {
     InputBindingRefPtr binding(new KeyInputBinding);

@@ -36,6 +36,10 @@ void GuiInputController::deliverKey(std::int32_t key)
 void GuiInputController::receive(quarn::logic::message::Message* message)
 {
     using namespace quarn::input;
+    // A key let go while the GUI had no scene is not held any more either.
+    if (auto* key = dynamic_cast<KeyboardMessage*>(message);
+        key && message->getMessageType() && message->getMessageType()->typeName() == "keyup")
+        m_pressedKeys.erase(key->getState().keyCode);
     if (!m_guiManager || !m_guiManager->getGuiScene() || !m_guiManager->getGuiCamera() || !message ||
         !message->getMessageType())
         return;
@@ -45,9 +49,10 @@ void GuiInputController::receive(quarn::logic::message::Message* message)
         if (type == "keydown") {
             m_lastKeyTime = m_clock();
             m_firstRepeat = true;
+            m_pressedKeys.insert(code);
             ModifierKeys::update(code, true);
             deliverKey(code);
-        } else if (type == "keyrepeat") {
+        } else if (type == "keyrepeat" && m_pressedKeys.contains(code)) {
             const std::int64_t now = m_clock();
             const float delay = m_firstRepeat ? m_firstRepeatDelay : m_repeatInterval;
             if (double(now - m_lastKeyTime) > double(delay) * 1000.0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
@@ -13,7 +14,9 @@ class GuiManager;
 
 // Feeds the keyboard and mouse topics to the GUI manager. A held key is
 // delivered at its key-down, again after the first repeat delay and then
-// once per repeat interval, however often repeats are posted.
+// once per repeat interval, however often repeats are posted. Only keys
+// whose key-down it was given repeat: a key held since before the GUI
+// listened (the press that opened a menu) does nothing there.
 class GuiInputController : public quarn::core::RefCounted, public quarn::logic::message::MessageTopicSubscriber
 {
 public:
@@ -37,6 +40,7 @@ private:
     Clock m_clock;
     std::int64_t m_lastKeyTime = 0;
     bool m_firstRepeat = false;
+    std::set<std::int32_t> m_pressedKeys;
     float m_firstRepeatDelay = 0.5f;
     float m_repeatInterval = 0.1f;
 };

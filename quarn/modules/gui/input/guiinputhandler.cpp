@@ -12,8 +12,13 @@ void GuiInputHandler::handleInputEvent(const quarn::input::InputEvent& event)
         return;
     switch (event.kind) {
     case InputEvent::KIND_KEY_DOWN:
+        if (event.second == 0)
+            m_pressedKeys.insert(event.first);
+        else if (!m_pressedKeys.contains(event.first))
+            break;
         GuiInputController::deliverKey(event.first);
         break;
+    case InputEvent::KIND_KEY_UP: m_pressedKeys.erase(event.first); break;
     case InputEvent::KIND_MOUSE_DOWN:
     case InputEvent::KIND_MOUSE_UP:
         // The button's index travels in the third field.

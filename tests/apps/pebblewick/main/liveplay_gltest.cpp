@@ -573,7 +573,19 @@ TEST_F(LivePlayTest, AnAppliedResolutionRestartsTheLevelInANewWindowThatTakesKey
     Picture walked = shot(reopened, "restarted-walked");
     EXPECT_GT(changedShare(restarted, walked, 0, 0, LARGE_WIDTH, LARGE_HEIGHT), 0.05)
         << "Pellix did not walk after the restart";
-    EXPECT_TRUE(openIngameMenu(reopened, "restarted-menu")) << "Esc does nothing after the restart";
+    // Esc held past the GUI's repeat delay, with no click in the new window
+    // before it: the menu opens and stays open.
+    const std::string opened = "Init stage 'IngameMenu' complete.";
+    const std::string closed = "Deinit stage 'IngameMenu' complete.";
+    const std::size_t menus = log().count(opened);
+    const std::size_t closes = log().count(closed);
+    m_x->key("Escape", 1500ms);
+    ASSERT_TRUE(waitUntil([&] { return log().count(opened) > menus; }, 20s)) << "Esc does nothing after the restart";
+    const auto menuShown = [](const Picture& p) { return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3; };
+    EXPECT_TRUE(waitForPicture(reopened, "restarted-menu", menuShown, 60s)) << "the menu was never drawn";
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(menuShown(shot(reopened, "restarted-menu-still"))) << "the menu did not stay open";
+    EXPECT_EQ(log().count(closed), closes) << "the Esc that opened the menu closed it too";
     closeAndExpectCleanEnd(*game, reopened);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <array>
 
 #include <string>
 #include <vector>
@@ -120,6 +121,45 @@ TEST_F(GuiInputTest, HeldKeysRepeatAfterHalfASecondThenEveryTenth)
     EXPECT_EQ(delivered, (std::vector<std::int64_t>{0, 550, 700, 850, 1000}));
 }
 
+// Esc that opens a menu is pressed before the menu's GUI listens: held on,
+// its repeats must not reach the menu and close it at once.
+TEST_F(GuiInputTest, OnlyKeysPressedWhileListeningRepeat)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> before; // messages for key 2 from t = 0 on
+        std::size_t delivered;           // of repeats at 1 s and 1.6 s
+    };
+    const Case cases[] = {
+        {"held since before", {}, 0},
+        {"pressed here", {"keydown"}, 2},
+        {"pressed and let go", {"keydown", "keyup"}, 0},
+        {"let go while the GUI had no scene", {"keydown", "noscene-keyup"}, 0},
+        {"pressed anew", {"keydown", "keyup", "keydown"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller = new GuiInputController;
+        controller->setGuiManager(&manager());
+        controller->setClock([this] { return now; });
+        now = 1000;
+        for (const char* type : c.before) {
+            const bool noScene = std::string(type).starts_with("noscene-");
+            if (noScene)
+                manager().setGuiScene(nullptr);
+            key(noScene ? type + 8 : type, 2);
+            manager().setGuiScene(scene.get());
+        }
+        log.clear();
+        for (std::int64_t at : {2000, 2600}) {
+            now = at;
+            key("keyrepeat", 2);
+        }
+        EXPECT_EQ(log.size(), c.delivered);
+    }
+}
+
 TEST_F(GuiInputTest, KeysWalkUpTheFocusChainUntilConsumed)
 {
     struct Case
@@ -193,6 +233,45 @@ TEST_F(GuiInputTest, RawEventsReachTheManager)
     GuiInputHandler orphan(nullptr);
     orphan.handleInputEvent({5, 0, 0, InputEvent::KIND_KEY_DOWN});
     EXPECT_EQ(log.size(), 2u);
+}
+
+// Esc that opens a menu is pressed before the menu's GUI listens; the X
+// server's repeats of it, held on, must not close the menu at once.
+TEST_F(GuiInputTest, RawRepeatsReachTheGuiOnlyForKeysPressedWhileItListened)
+{
+    using quarn::input::InputEvent;
+    constexpr int DOWN = InputEvent::KIND_KEY_DOWN;
+    constexpr int UP = InputEvent::KIND_KEY_UP;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::array<int, 2>> events; // {kind, repeat} for key 2
+        bool reopened;                          // the GUI stops and starts listening before the last
+        std::size_t delivered;
+    };
+    const Case cases[] = {
+        {"held since before", {{DOWN, 1}, {DOWN, 1}}, false, 0},
+        {"pressed here", {{DOWN, 0}, {DOWN, 1}, {DOWN, 1}}, false, 3},
+        {"let go", {{DOWN, 0}, {UP, 0}, {DOWN, 1}}, false, 1},
+        {"let go while not listening", {{DOWN, 0}, {DOWN, 1}}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager().activate(false, true);
+        manager().activate(true, true);
+        GuiInputHandler* handler = manager().getInputHandler();
+        ASSERT_NE(handler, nullptr);
+        log.clear();
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            if (c.reopened && i + 1 == c.events.size()) {
+                manager().activate(false, true);
+                manager().activate(true, true);
+            }
+            handler->handleInputEvent({2, c.events[i][1], 0, c.events[i][0]});
+        }
+        EXPECT_EQ(log.size(), c.delivered);
+    }
+    manager().activate(false, true);
 }
 
 TEST_F(GuiInputTest, MessagesWithoutSceneOrCameraAreIgnored)
