@@ -44,6 +44,22 @@ class ScreensTest : public ScreensFixture, public testing::WithParamInterface<Wi
 {
 protected:
     WindowSize displaySize() const override { return GetParam(); }
+    // The title menu on a stage of its own, flown in and looked at; the
+    // buttons it shows enabled.
+    std::vector<quarn::gui::Window*> showTitleMenu(MainMenu& title)
+    {
+        stages->addStage(&title);
+        stages->activateStage(&title);
+        frame();
+        title.showmenu();
+        frame(60);
+        look(sized("titlemenu"));
+        std::vector<quarn::gui::Window*> shown;
+        for (quarn::gui::Window* window : title.getElements())
+            if (window->isEnabled())
+                shown.push_back(window);
+        return shown;
+    }
     std::string sized(const std::string& name) const
     {
         return name + "_" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second) +
@@ -175,16 +191,7 @@ TEST_P(ScreensTest, ThePauseMenuShowsEveryButtonWholeAndClickable)
 TEST_P(ScreensTest, TheTitleMenuShowsEveryButtonWholeAndClickable)
 {
     quarn::core::RefPtr<MainMenu> title(new MainMenu);
-    stages->addStage(title.get());
-    stages->activateStage(title.get());
-    frame();
-    title->showmenu();
-    frame(60);
-    look(sized("titlemenu"));
-    std::vector<quarn::gui::Window*> shown;
-    for (quarn::gui::Window* window : title->getElements())
-        if (window->isEnabled())
-            shown.push_back(window);
+    const std::vector<quarn::gui::Window*> shown = showTitleMenu(*title);
     expectReadable(shown, "title menu");
     stages->deactivateStage(title.get());
     frame(2);
@@ -461,16 +468,7 @@ TEST_P(GermanScreensTest, AchievementTilesCarryTheirGermanTitles)
 TEST_P(GermanScreensTest, TheTitleMenusWordsAreGermanAndRead)
 {
     quarn::core::RefPtr<MainMenu> title(new MainMenu);
-    stages->addStage(title.get());
-    stages->activateStage(title.get());
-    frame();
-    title->showmenu();
-    frame(60);
-    look(sized("titlemenu"));
-    std::vector<quarn::gui::Window*> shown;
-    for (quarn::gui::Window* window : title->getElements())
-        if (window->isEnabled())
-            shown.push_back(window);
+    const std::vector<quarn::gui::Window*> shown = showTitleMenu(*title);
     expectReadable(shown, "title menu");
     expectWordsAtFullSize(shown, "title menu");
     stages->deactivateStage(title.get());
