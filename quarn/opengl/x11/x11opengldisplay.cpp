@@ -52,17 +52,25 @@ bool needsModeSwitch(const DisplayMode& requested, const DisplayMode& desktop)
            (requested.frequency > 0 && requested.frequency != desktop.frequency);
 }
 
-void sendFullscreenState(::Display* display, ::Window window)
+// A request about the window to whichever window manager listens on the root.
+void askWindowManager(::Display* display, ::Window window, const char* message, long first, long second)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.message_type = XInternAtom(display, message, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // add
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
+}
+
+void sendFullscreenState(::Display* display, ::Window window)
+{
+    // 1: add the state.
+    askWindowManager(display, window, "_NET_WM_STATE", 1,
+                     static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)));
 }
 
 // What a window manager does for a window the player brings up: it is made
@@ -70,15 +78,8 @@ void sendFullscreenState(::Display* display, ::Window window)
 // focus request does anything; a server that refuses it changes nothing.
 void takeFocus(::Display* display, ::Window window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // asked by the application
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    // 1: asked by the application.
+    askWindowManager(display, window, "_NET_ACTIVE_WINDOW", 1, CurrentTime);
     XErrorTrap trap(display);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     trap.sync();

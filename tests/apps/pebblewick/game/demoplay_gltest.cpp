@@ -187,6 +187,14 @@ protected:
         auto keyboards = quarn::input::InputManager::getOrCreateInstance().genericKeyboards();
         return keyboards.empty() ? nullptr : keyboards.front();
     }
+    // Esc held for the first three frames of a step, as a player taps it.
+    static void tapEscape(int frame)
+    {
+        if (frame == 0)
+            keyboard()->keyDown(27);
+        if (frame == 3)
+            keyboard()->keyUp(27);
+    }
     static quarn::input::GenericMouse* mouse() { return quarn::input::InputManager::getOrCreateInstance().getGenericMouse(); }
 
     static Stage* activeStage(const std::string& name)
@@ -334,10 +342,7 @@ TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)
     });
     // Esc pauses the level under its menu, which logs the player's progress.
     player.add("in-game menu", 200, [&](int frame) {
-        if (frame == 0)
-            keyboard()->keyDown(27);
-        if (frame == 3)
-            keyboard()->keyUp(27);
+        tapEscape(frame);
         return activeStage("IngameMenu") != nullptr;
     });
 
@@ -542,10 +547,7 @@ TEST_F(DemoPlayTest, ThePickUpsShowAndTheTakenTapeIsKept)
         return true;
     });
     player.add("in-game menu", 200, [&](int frame) {
-        if (frame == 0)
-            keyboard()->keyDown(27);
-        if (frame == 3)
-            keyboard()->keyUp(27);
+        tapEscape(frame);
         return activeStage("IngameMenu") != nullptr;
     });
     ASSERT_EQ(runGame({"--dialog=false", "--level=demo01", "--audio=null"}), 0);
@@ -633,10 +635,7 @@ TEST_F(DemoPlayTest, TheGamePlaysFromTheTitleThroughTheIntroIntoTheLevelAndItsMe
         return true;
     });
     player.add("in-game menu", 200, [&](int frame) {
-        if (frame == 0)
-            keyboard()->keyDown(27);
-        if (frame == 3)
-            keyboard()->keyUp(27);
+        tapEscape(frame);
         if (!activeStage("IngameMenu") || frame < 30)
             return false;
         shoot("in-game menu");
@@ -764,10 +763,7 @@ TEST_F(DemoPlayTest, DISABLED_RecordTheDemoPlay)
         return true;
     });
     player.add("in-game menu", 200, [&](int frame) {
-        if (frame == 0)
-            keyboard()->keyDown(27);
-        if (frame == 3)
-            keyboard()->keyUp(27);
+        tapEscape(frame);
         if (!activeStage("IngameMenu") || frame < 30)
             return false;
         mark("ingamemenu");
