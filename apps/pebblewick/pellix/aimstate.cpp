@@ -21,6 +21,7 @@
 #include "apps/pebblewick/settings/stagecontrol.h"
 #include "apps/pebblewick/stage/levelservices.h"
 #include "quarn/assets/resourcemanager.h"
+#include "quarn/core/logger.h"
 #include "quarn/math/ray.h"
 #include "quarn/objects/camera.h"
 #include "quarn/physics/body.h"
@@ -172,6 +173,9 @@ void AimState::enter()
             target = aimPoint(eye + view * player->getRange());
     }
     m_targetPoint = aimPoint(target);
+    // A cut that does not happen is hard to tell from a lost click without
+    // knowing what the aim started on.
+    QUARN_LOG(LOG_INFO) << "Aiming at '" << (m_target ? m_target->getName() : std::string()) << "'" << std::endl;
     m_lineStart = m_targetPoint;
     m_lineEnd = m_targetPoint;
 
@@ -352,6 +356,8 @@ void AimState::refuse()
 {
     Pellix* player = getPellix();
     controllers::AnimationController* animation = player->getPellixAnimationController();
+    QUARN_LOG(LOG_INFO) << "Cut refused: "
+                        << (m_plan.m_message.empty() ? std::string("nothing marked") : m_plan.m_message) << std::endl;
     // The radio speaks only while the tool is in the player's hand.
     if (!m_plan.m_message.empty() && animation && animation->isArmed())
         if (Scenario* scenario = levelScenario())

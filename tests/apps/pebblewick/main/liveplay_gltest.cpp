@@ -2,7 +2,8 @@
 // through real X input (XTest), with the window focused, from the start
 // dialog through the title menu into the demo level and its in-game menu,
 // and once more after a restart. Each step is checked by what the game shows
-// and logs, and leaves a picture in build/tests/pebblewick-live/pictures.
+// and logs, and leaves its pictures and the game's files in
+// build/tests/pebblewick-live/<case>.
 #include <gtest/gtest.h>
 
 #include "tests/apps/pebblewick/main/gameprocess.h"
@@ -117,7 +118,10 @@ class LivePlayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::path(QUARN_BINARY_DIR) / "tests" / "pebblewick-live";
+        // A folder per case, so that a failed case's log and pictures stay
+        // beside those of the cases run after it.
+        m_folder = fs::path(QUARN_BINARY_DIR) / "tests" / "pebblewick-live" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "work");
         fs::create_directories(m_folder / "pictures");
@@ -464,8 +468,8 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_FALSE(fs::exists(m_folder / "work" / "logfile.txt")) << "the player's files went to the working folder";
 
     // A new start: Continue brings Pellix back to the save point. The log
-    // read from here on is the new game's.
-    fs::remove(log().path());
+    // read from here on is the new game's; the first game's stays beside it.
+    fs::rename(log().path(), m_folder / "first-logfile.txt");
     game = startGame("second");
     window = openTitleMenu(*game);
     ASSERT_NE(window, 0u);
