@@ -23,7 +23,13 @@ using quarn::graphics::PixelFormat;
 
 namespace {
 
-std::vector<unsigned> s_liveTextures;
+// Never destroyed: textures destroyed at exit after this library's statics
+// still take their names out of it.
+std::vector<unsigned>& liveTextures()
+{
+    static std::vector<unsigned>& live = *new std::vector<unsigned>;
+    return live;
+}
 
 bool hasContext()
 {
@@ -198,24 +204,25 @@ void OpenGLPixelBuffer::addTextureMemory(std::int64_t bytes) const
 
 std::size_t OpenGLPixelBuffer::getLiveTextureCount()
 {
-    return s_liveTextures.size();
+    return liveTextures().size();
 }
 
 unsigned OpenGLPixelBuffer::generateTextureName()
 {
     GLuint name = 0;
     glGenTextures(1, &name);
-    s_liveTextures.push_back(name);
+    liveTextures().push_back(name);
     return name;
 }
 
 void OpenGLPixelBuffer::deleteTextureName(unsigned name)
 {
-    const auto found = std::find(s_liveTextures.begin(), s_liveTextures.end(), name);
-    if (found != s_liveTextures.end())
-        s_liveTextures.erase(found);
+    std::vector<unsigned>& live = liveTextures();
+    const auto found = std::find(live.begin(), live.end(), name);
+    if (found != live.end())
+        live.erase(found);
     glDeleteTextures(1, &name);
-    if (s_liveTextures.empty())
+    if (live.empty())
         QUARN_LOG(LOG_INFO) << "All OpenGL texture objects deleted" << std::endl;
 }
 

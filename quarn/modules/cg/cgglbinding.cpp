@@ -48,9 +48,11 @@ struct BindingState
     LinkKey currentKey{nullptr, 0, nullptr, 0};
 };
 
+// Never destroyed: programs that outlive it at exit (held by statics made
+// before its first use) still come here from their destructors.
 BindingState& state()
 {
-    static BindingState s;
+    static BindingState& s = *new BindingState;
     return s;
 }
 

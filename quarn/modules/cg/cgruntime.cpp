@@ -13,12 +13,19 @@ namespace quarn::cg {
 namespace {
 
 CGerror g_error = CG_NO_ERROR;
-std::set<const void*> g_alive;  // every live object, so stale handles are caught
+// Every live object, so stale handles are caught. Never destroyed: objects
+// destroyed at exit after this module's statics (programs held by statics
+// made before it was loaded) still look themselves up here.
+std::set<const void*>& liveObjects()
+{
+    static std::set<const void*>& live = *new std::set<const void*>;
+    return live;
+}
 
 template <class T>
 bool alive(T* handle, CGerror error)
 {
-    if (handle && g_alive.count(handle))
+    if (handle && liveObjects().count(handle))
         return true;
     cgSetError(error);
     return false;
@@ -32,11 +39,11 @@ CgStage stageOf(CGprofile profile)
 void forgetParameters(std::vector<std::unique_ptr<CgParameterObject>>& parameters)
 {
     for (auto& p : parameters) {
-        g_alive.erase(p.get());
+        liveObjects().erase(p.get());
         for (auto& a : p->annotations)
-            g_alive.erase(a.get());
+            liveObjects().erase(a.get());
         for (auto& s : p->samplerStates)
-            g_alive.erase(s.get());
+            liveObjects().erase(s.get());
     }
 }
 
@@ -58,16 +65,16 @@ bool cgValidProgram(CGprogram program) { return alive(program, CG_INVALID_PROGRA
 bool cgValidParameter(CGparameter parameter) { return alive(parameter, CG_INVALID_PARAM_HANDLE_ERROR); }
 bool cgValidEffect(CGeffect effect) { return alive(effect, CG_INVALID_EFFECT_HANDLE_ERROR); }
 
-void cgRegisterObject(const void* object) { g_alive.insert(object); }
-bool cgIsAlive(const void* object) { return g_alive.count(object) != 0; }
-void cgForgetObject(const void* object) { g_alive.erase(object); }
+void cgRegisterObject(const void* object) { liveObjects().insert(object); }
+bool cgIsAlive(const void* object) { return liveObjects().count(object) != 0; }
+void cgForgetObject(const void* object) { liveObjects().erase(object); }
 
 // ---- context
 
 CGcontext cgCreateContext()
 {
     CGcontext context = new CgContextObject;
-    g_alive.insert(context);
+    liveObjects().insert(context);
     return context;
 }
 
@@ -79,13 +86,13 @@ void cgDestroyContext(CGcontext context)
         cgDestroyEffect(context->effects.back());
     while (!context->programs.empty())
         cgDestroyProgram(context->programs.back());
-    g_alive.erase(context);
+    liveObjects().erase(context);
     delete context;
 }
 
 CGbool cgIsContext(CGcontext context)
 {
-    return context && g_alive.count(context) ? CG_TRUE : CG_FALSE;
+    return context && liveObjects().count(context) ? CG_TRUE : CG_FALSE;
 }
 
 CGerror cgGetError()
@@ -232,7 +239,7 @@ void cgMakeParameters(CgProgramObject& program)
             p->values = u.defaults;
             p->assigned = !u.defaults.empty();
         }
-        g_alive.insert(p.get());
+        liveObjects().insert(p.get());
         program.parameters.push_back(std::move(p));
     }
 }
@@ -259,7 +266,7 @@ CGprogram cgMakeProgram(CGcontext context, const std::string& text, CGprofile pr
     program->entry = entry;
     cgMakeParameters(*program);
     CGprogram handle = program.release();
-    g_alive.insert(handle);
+    liveObjects().insert(handle);
     context->programs.push_back(handle);
     return handle;
 }
@@ -327,7 +334,7 @@ void cgDestroyProgram(CGprogram program)
         owned.erase(std::remove(owned.begin(), owned.end(), program), owned.end());
     }
     forgetParameters(program->parameters);
-    g_alive.erase(program);
+    liveObjects().erase(program);
     delete program;
 }
 

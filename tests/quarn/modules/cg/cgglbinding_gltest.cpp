@@ -4,6 +4,7 @@
 #include <GL/glx.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "quarn/modules/cg/cgruntime.h"
@@ -411,6 +412,41 @@ TEST_F(CgGLBindingTest, DestroyedProgramsLeaveTheBindingClean)
     EXPECT_EQ(current, 0);
     cgGLBindProgram(vertex);
     EXPECT_EQ(cgGetError(), CG_INVALID_PROGRAM_HANDLE_ERROR);
+}
+
+// Made before main, so before the binding's first use: the programs it keeps
+// are destroyed at exit after the binding's own statics would be.
+struct ProgramsKeptTillExit
+{
+    CGcontext context = nullptr;
+    ~ProgramsKeptTillExit()
+    {
+        if (context)
+            cgDestroyContext(context);
+    }
+} g_keptTillExit;
+
+TEST_F(CgGLBindingTest, ProgramsOutlivingTheBindingAtExitAreDestroyedSafely)
+{
+    // A fresh process, in which the binding is first used by the child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            g_keptTillExit.context = cgCreateContext();
+            CGcontext context = g_keptTillExit.context;
+            CGprogram vertex = cgCreateProgram(context, CG_SOURCE, VERTEX, CG_PROFILE_GLSLV, "main", nullptr);
+            CGprogram fragment =
+                cgCreateProgram(context, CG_SOURCE, FRAGMENT, CG_PROFILE_GLSLF, "main", nullptr);
+            cgGLLoadProgram(vertex);
+            cgGLLoadProgram(fragment);
+            bind(vertex);
+            bind(fragment);
+            // The pair is linked, so the binding holds a link to forget.
+            if (cgGLGetActiveProgramObject() == 0)
+                std::exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
