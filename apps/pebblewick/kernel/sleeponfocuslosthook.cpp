@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "apps/pebblewick/settings/stagecontrol.h"
+#include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
 #include "quarn/opengl/x11/x11opengldisplay.h"
 
@@ -31,6 +32,13 @@ void SleepOnFocusLostHook::endFrame(double, double)
     if (!m_enabled)
         return;
     const bool active = m_activityCheck ? m_activityCheck() : isWindowActive();
+    // Told once per change: a game that seems to ignore its player may only
+    // think its window is in the background.
+    if (active != m_wasActive) {
+        QUARN_LOG(LOG_INFO) << (active ? "The window is active again" : "The window is inactive: frames sleep")
+                            << std::endl;
+        m_wasActive = active;
+    }
     if (!active) {
         if (m_sleeper)
             m_sleeper(100);

@@ -42,6 +42,7 @@ private:
     bool m_enabled = true;
     bool m_pauseLevel = true;
     bool m_pausedByHook = false;
+    bool m_wasActive = true;
     ActivityCheck m_activityCheck;
     Sleeper m_sleeper;
 };

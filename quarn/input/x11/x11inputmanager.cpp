@@ -252,8 +252,17 @@ bool X11InputManager::handleEvent(const XEvent& event)
         handleMotion(event.xmotion.x, event.xmotion.y, {event.xmotion.x_root, event.xmotion.y_root},
                      event.xmotion.state);
         return true;
-    case FocusIn: m_focused = true; return true;
-    case FocusOut: loseFocus(); return true;
+    case FocusIn:
+    case FocusOut:
+        // Told with the server's mode and detail: a grab or a window inside
+        // this one moves the focus too.
+        QUARN_LOG(LOG_DEBUG) << "X focus " << (event.type == FocusIn ? "in" : "out") << " (mode "
+                             << event.xfocus.mode << ", detail " << event.xfocus.detail << ")" << std::endl;
+        if (event.type == FocusIn)
+            m_focused = true;
+        else
+            loseFocus();
+        return true;
     case DestroyNotify:
         if (!m_window || event.xdestroywindow.window != m_window)
             return false;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -64,6 +65,15 @@ GameProcess::GameProcess(const std::filesystem::path& program, const std::vector
 GameProcess::~GameProcess()
 {
     if (running()) {
+        // A game still running when its case ends may hang: its threads'
+        // stacks go beside its output, where a debugger is at hand.
+        if (access("/usr/bin/gdb", X_OK) == 0) {
+            const std::string stacks = "timeout 120 /usr/bin/gdb -p " + std::to_string(m_pid) +
+                                       " -batch -ex 'thread apply all bt' > '" + m_output.string() +
+                                       ".stacks' 2>&1";
+            if (std::system(stacks.c_str()) != 0)
+                std::ofstream(m_output.string() + ".stacks", std::ios::app) << "gdb failed\n";
+        }
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
