@@ -333,11 +333,15 @@ protected:
         return false;
     }
 
-    // Holds the left button and moves the mouse in twenty steps of the given
-    // size, as a hand draws the cut's line.
+    // Holds the left button and, once the game shows the aim, moves the
+    // mouse in twenty steps of the given size, as a hand draws the cut's
+    // line. A frame of a loaded machine may take seconds: a line drawn
+    // before the aim has begun only turns the camera.
     void cutAcross(Window window, int dx, int dy, const std::string& step)
     {
+        const std::size_t aims = log().count("Aiming at '");
         m_x->buttonDown();
+        EXPECT_TRUE(waitUntil([&] { return log().count("Aiming at '") > aims; }, 30s)) << "the button took no aim";
         std::this_thread::sleep_for(400ms);
         for (int i = 0; i < 20; ++i) {
             m_x->moveBy(dx, dy);
@@ -346,6 +350,23 @@ protected:
         std::this_thread::sleep_for(300ms);
         shot(window, step);
         m_x->buttonUp();
+    }
+
+    // Draws the line until the log holds the given number of cuts; a line
+    // the game refused is drawn once more, as a player does. True once cut.
+    bool cutUntil(Window window, int dx, int dy, const std::string& step, std::size_t cuts)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::size_t refusals = log().count("Cut refused");
+            cutAcross(window, dx, dy, step);
+            // The laser takes its time along the line before the rock falls apart.
+            if (waitUntil([&] { return log().count("Cut '") >= cuts || log().count("Cut refused") > refusals; },
+                          30s) &&
+                log().count("Cut '") >= cuts)
+                return true;
+            std::this_thread::sleep_for(1s);
+        }
+        return false;
     }
 
     // Straight into the demo level, without the start dialog and the title;
@@ -416,9 +437,8 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     // through the screen's centre to the cursor's mirror image.
     // Pellix takes the laser once the level's opening has played.
     std::this_thread::sleep_for(3s);
-    cutAcross(window, -6, 0, "aiming");
-    // The laser takes its time along the line before the rock falls apart.
-    ASSERT_TRUE(log().waitFor("Cut 'crystal01' into 2 pieces", 30s)) << "the mouse drew no cut";
+    ASSERT_TRUE(cutUntil(window, -6, 0, "aiming", 1)) << "the mouse drew no cut";
+    EXPECT_TRUE(log().contains("Cut 'crystal01' into 2 pieces"));
     // The top piece may rest on the stump a moment before it topples.
     waitForPicture(window, "cut", [](const Picture& p) { return rockPieces(p).size() >= 2; }, 15s);
     Picture cut = settled(window, "cut-fallen", 20s);
@@ -429,15 +449,8 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     long rockBefore = 0;
     for (const RockArea& piece : pieces)
         rockBefore += piece.pixels;
-    // A line drawn soon after the first cut now and then cuts nothing; a
-    // player then draws it once more.
-    bool cutAgain = false;
-    for (int attempt = 0; attempt < 2 && !cutAgain; ++attempt) {
-        std::this_thread::sleep_for(1s);
-        cutAcross(window, 10, 2, "aiming-again");
-        cutAgain = waitUntil([&] { return log().count("Cut '") >= 2; }, 30s);
-    }
-    EXPECT_TRUE(cutAgain) << "the second cut did nothing";
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(cutUntil(window, 10, 2, "aiming-again", 2)) << "the second cut did nothing";
     settled(window, "cut-again", 20s);
     std::this_thread::sleep_for(3s);
     Picture later = shot(window, "cut-again-later");
