@@ -280,6 +280,24 @@ protected:
         return false;
     }
 
+    // Esc, as a player presses it to leave a screen, and once more when the
+    // screen still shows a while later: a loaded machine's frame may take
+    // seconds, and a screen still flying in stands still between them.
+    bool escapeFrom(Window window, const std::string& step)
+    {
+        for (int press = 0; press < 2; ++press) {
+            Picture before = m_x->capture(window);
+            m_x->key("Escape", 150ms);
+            if (waitForPicture(
+                    window, step,
+                    [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > 0.1; }, 10s)) {
+                settled(window, step + "-still");
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A click on the in-game menu's Resume: true once the menu has closed.
     bool resume(Window window, const std::string& step)
     {
@@ -411,8 +429,7 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     // Options, left with Esc: the Esc is the menu's and does not skip the
     // intro that New game plays next.
     ASSERT_TRUE(clickToOpen(window, scaled(137), scaled(485), "options"));
-    m_x->key("Escape", 150ms);
-    settled(window, "options-left");
+    ASSERT_TRUE(escapeFrom(window, "options-left")) << "Esc did not leave Options";
 
     // New game: the intro with the radio's words, the loading screen, the
     // demo level.
