@@ -173,8 +173,8 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     openWindowed();
     ActivationListener listener;
     m_display->addListener(&listener);
-    // Shared with the handler, which the display keeps and calls as it
-    // closes after the test.
+    // Shared with the handler, which the display keeps until the fixture
+    // deletes it: a display deleted while open calls it once more.
     auto handed = std::make_shared<std::vector<int>>();
     m_display->setEventHandler([handed](const XEvent& event) { handed->push_back(event.type); });
 
@@ -202,6 +202,23 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     // The handler hears of the window's end as the display closes.
     m_display->close();
     EXPECT_EQ(handed->back(), DestroyNotify);
+}
+
+// Deleted while open, as a replaced singleton is, the display still tells
+// its handler that the window is gone, so that no input manager keeps asking
+// things of it.
+TEST_F(X11OpenGLDisplayTest, ADisplayDeletedWhileOpenTellsItsHandlerTheWindowIsGone)
+{
+    openWindowed();
+    const ::Window opened = window();
+    auto gone = std::make_shared<std::vector<::Window>>();
+    m_display->setEventHandler([gone](const XEvent& event) {
+        if (event.type == DestroyNotify)
+            gone->push_back(event.xdestroywindow.window);
+    });
+    Display::setInstance(nullptr);
+    m_display = nullptr;
+    EXPECT_EQ(*gone, std::vector<::Window>{opened});
 }
 
 class SizeListener : public quarn::graphics::DisplayListener
