@@ -46,6 +46,9 @@ public:
     quarn::input::InputManager* createInputManager() override;
 
     // Takes the events the pump does not handle; an empty one drops them.
+    // The handler is kept and called until the display is deleted: the close
+    // of a display deleted while open still tells it of the window's end, so
+    // whatever it refers to must outlive the display or be let go first.
     void setEventHandler(EventHandler handler);
     // Replaces the XRandR service (before opening); tests give a fake.
     void setModeService(std::shared_ptr<DisplayModeService> service);

@@ -173,8 +173,8 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     openWindowed();
     ActivationListener listener;
     m_display->addListener(&listener);
-    // Shared with the handler, which the display keeps and calls as it
-    // closes after the test.
+    // Shared with the handler, which the display keeps until the fixture
+    // deletes it: a display deleted while open calls it once more.
     auto handed = std::make_shared<std::vector<int>>();
     m_display->setEventHandler([handed](const XEvent& event) { handed->push_back(event.type); });
 
@@ -202,6 +202,23 @@ TEST_F(X11OpenGLDisplayTest, FocusChangesActivationAndOtherEventsGoToTheHandler)
     // The handler hears of the window's end as the display closes.
     m_display->close();
     EXPECT_EQ(handed->back(), DestroyNotify);
+}
+
+// Deleted while open, as a replaced singleton is, the display still tells
+// its handler that the window is gone, so that no input manager keeps asking
+// things of it.
+TEST_F(X11OpenGLDisplayTest, ADisplayDeletedWhileOpenTellsItsHandlerTheWindowIsGone)
+{
+    openWindowed();
+    const ::Window opened = window();
+    auto gone = std::make_shared<std::vector<::Window>>();
+    m_display->setEventHandler([gone](const XEvent& event) {
+        if (event.type == DestroyNotify)
+            gone->push_back(event.xdestroywindow.window);
+    });
+    Display::setInstance(nullptr);
+    m_display = nullptr;
+    EXPECT_EQ(*gone, std::vector<::Window>{opened});
 }
 
 class SizeListener : public quarn::graphics::DisplayListener
@@ -359,9 +376,29 @@ TEST_F(X11OpenGLDisplayTest, ReopeningReplacesTheWindowWithItsTitleAndInput)
     quarn::input::InputManager::destroyInputManager();
 }
 
+// Holds every other client off the server while it lives: windows of tests
+// beside this one cannot move the focus between a test's moves and looks.
+class ServerGrab
+{
+public:
+    explicit ServerGrab(::Display* display) : m_display(display) { XGrabServer(m_display); }
+    ~ServerGrab()
+    {
+        XUngrabServer(m_display);
+        XSync(m_display, False);
+    }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+    ::Display* m_display;
+};
+
 // The window takes the focus when it opens, as a window the player brings
-// up gets it, and tells whether it still holds it. (Windows of tests beside
-// this one may take the focus at any moment: each look follows at once.)
+// up gets it, and tells whether it still holds it. Windows of tests beside
+// this one may take the focus at any moment, so the looks at it are made
+// with the server held, and the focus a new window was given is read from
+// the event it got for it.
 TEST_F(X11OpenGLDisplayTest, TheOpenedWindowTakesTheFocusAndTellsWhenItIsGone)
 {
     EXPECT_FALSE(m_display->hasInputFocus()) << "closed";
@@ -369,23 +406,23 @@ TEST_F(X11OpenGLDisplayTest, TheOpenedWindowTakesTheFocusAndTellsWhenItIsGone)
     const ::Window other = XCreateSimpleWindow(x(), DefaultRootWindow(x()), 0, 0, 8, 8, 0, 0, 0);
     XMapWindow(x(), other);
     XSync(x(), False);
-    {
+    const auto focusOn = [&](::Window window) {
         XErrorTrap trap(x());
-        XSetInputFocus(x(), other, RevertToParent, CurrentTime);
-        trap.sync();
+        XSetInputFocus(x(), window, RevertToParent, CurrentTime);
+        return trap.sync();
+    };
+    {
+        ServerGrab held(x());
+        EXPECT_EQ(focusOn(other), 0);
+        EXPECT_FALSE(m_display->hasInputFocus());
+        EXPECT_EQ(focusOn(window()), 0);
+        EXPECT_TRUE(m_display->hasInputFocus());
     }
-    EXPECT_FALSE(m_display->hasInputFocus());
 
     openWindowed(); // another mode: a new window
-    // A window of a test beside this one may take the focus right after:
-    // the focus the new window was given shows in the event it got for it.
     XSync(x(), False);
     XEvent given;
     EXPECT_TRUE(XCheckTypedWindowEvent(x(), window(), FocusIn, &given)) << "the new window was not given the focus";
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x(), &focus, &revert);
-    EXPECT_EQ(m_display->hasInputFocus(), focus == window());
     XDestroyWindow(x(), other);
     XSync(x(), False);
 }
