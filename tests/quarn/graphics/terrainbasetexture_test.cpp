@@ -18,6 +18,7 @@
 #include "quarn/graphics/image.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/graphics/terrainbasetexture.h"
+#include "quarn/graphics/texturestate.h"
 #include "tests/quarn/graphics/displayfixture.h"
 
 namespace quarn::graphics::test {

@@ -8,6 +8,7 @@
 #include "apps/pebblewick/scenario/bubblecontroller.h"
 #include "apps/pebblewick/scenario/weenie.h"
 #include "quarn/graphics/displaybufferlock.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/graphics/texturestate.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/objects/grid.h"
