@@ -220,12 +220,15 @@ TEST_F(VegetationTest, WithoutColoursCopiesSpreadByAreaAtFullSizeAndUnturned)
 
 TEST_F(VegetationTest, PaintedColoursSteerWhereAndHowLargeCopiesGrow)
 {
-    // Second byte: whether copies grow there; third byte: their size.
+    // Second byte: whether copies grow there; third byte: their size. Points
+    // may lie on a triangle's edges (the default sampler's first points in a
+    // process land all but on a corner), so the quads keep apart: on an edge
+    // two quads shared, a copy's place would not tell which quad it grew on.
     stamps = {pebbles(100)};
-    RefPtr<Vegetation> vegetation = scatter({{-8, -8, -4, 8, {255, 0, 255, 255}},    // weight 0: none
-                                             {-4, -8, 0, 8, {255, 255, 0, 255}},     // size 0: none
+    RefPtr<Vegetation> vegetation = scatter({{-11, -8, -7, 8, {255, 0, 255, 255}},   // weight 0: none
+                                             {-6, -8, -2, 8, {255, 255, 0, 255}},    // size 0: none
                                              {0, -8, 4, 8, {255, 255, 255, 255}},    // full size
-                                             {4, -8, 8, 8, {255, 255, 51, 255}}},    // a fifth of it
+                                             {6, -8, 10, 8, {255, 255, 51, 255}}},   // a fifth of it
                                             true);
     const std::vector<Copy> copies = groupCopies(*vegetation);
     // Weight 128 each on the last three quads: 384 drawn, those of size 0 dropped.
@@ -233,7 +236,7 @@ TEST_F(VegetationTest, PaintedColoursSteerWhereAndHowLargeCopiesGrow)
     EXPECT_LT(copies.size(), 300u);
     for (const Copy& copy : copies) {
         ASSERT_GE(copy.centre.x, 0.0f) << "no copy where growth or size is 0";
-        const float size = copy.centre.x < 4.0f ? 0.2f : 0.2f * 51.0f / 255.0f;
+        const float size = copy.centre.x < 5.0f ? 0.2f : 0.2f * 51.0f / 255.0f;
         EXPECT_NEAR(copy.size.x, size, 1e-4f) << copy.centre.x;
     }
 }
