@@ -5,6 +5,7 @@
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/stage/inputcontrolleridentifier.h"
 #include "apps/pebblewick/stage/stagemanager.h"
+#include "quarn/core/logger.h"
 #include "quarn/input/inputdevice.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/joystickmapping.h"
@@ -46,14 +47,21 @@ void LevelInputController::openIngameMenu()
 {
     StageManager* manager = StageManager::instance();
     Stage* menu = manager ? manager->getStageByName("IngameMenu") : nullptr;
-    if (!menu || !menu->isIngameMenu() || menu->isActive() || !m_level)
+    // A menu key the level turns away says why, since the player sees
+    // nothing happen.
+    const auto refuse = [](const char* reason) {
+        QUARN_LOG(LOG_INFO) << "The in-game menu stays closed: " << reason << std::endl;
+    };
+    if (!menu || !menu->isIngameMenu() || !m_level)
+        return refuse("no in-game menu stage");
+    if (menu->isActive())
         return;
     const Scenario* scenario = m_level->getScenario();
     if (scenario && scenario->isFrozen())
-        return;
+        return refuse("a cutscene holds the scenario");
     const WorldModel* world = m_level->getWorldModel();
     if (!world || !world->getPellix())
-        return;
+        return refuse("the level has no player");
     manager->activateStage(menu);
 }
 
