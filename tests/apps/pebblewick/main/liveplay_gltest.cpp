@@ -477,10 +477,13 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_GT(rockAfter, rockBefore / 2) << "the pieces of the second cut vanished";
     EXPECT_FALSE(log().contains("Dropping ")) << "a cut piece's mesh was broken";
 
-    // Walking: the save point stands six steps to Pellix's left.
+    // Walking: the save point stands six steps to Pellix's left. A player
+    // holds the key again when a frame of seconds (the cut pieces' dust
+    // under software drawing) took the first hold as a tap, and turns back
+    // when he went the wrong way.
     Picture start = shot(window, "before-walking");
     std::size_t backups = log().count("save world state");
-    for (const char* key : {"a", "d"}) {
+    for (const char* key : {"a", "a", "d", "d", "d"}) {
         m_x->key(key, 2500ms);
         if (waitUntil([&] { return log().count("save world state") > backups; }, 3s))
             break;
