@@ -41,8 +41,18 @@ void TaskRunner::run()
         m_state = TASK_RUNNING;
         m_started.signal();
         runTask();
-        m_state = TASK_WAITING;
+        // The owner may have given up on this run while it lasted (a stop
+        // that timed out): then the worker ends now instead of waiting for a
+        // release that never comes, so the thread can be joined. The state
+        // is settled before "done", so a stop that gets "done" knows whether
+        // the worker is still there to be woken.
+        const bool goOn = m_stopMutex.tryEnter();
+        if (goOn)
+            m_stopMutex.leave();
+        m_state = goOn ? TASK_WAITING : TASK_IDLE;
         m_done.signal();
+        if (!goOn)
+            return;
     }
 }
 
@@ -136,14 +146,17 @@ bool TaskRunner::stop()
     }
     if (m_state == TASK_IDLE)
         return true;
-    // Let a run in progress finish first; afterwards the worker can only be
-    // on its way to "start", so waking it cannot miss.
+    // Let a run in progress finish first; afterwards the worker is either
+    // on its way to "start", so waking it cannot miss, or, having seen the
+    // held mutex after its run, gone.
     if (!m_done.wait(1000)) {
         QUARN_LOG(LOG_WARNING) << "Task didn't finish" << std::endl;
         return false;
     }
-    m_start.signal();
-    m_started.wait();
+    if (m_state != TASK_IDLE) {
+        m_start.signal();
+        m_started.wait();
+    }
     m_start.reset();
     m_done.reset();
     QUARN_LOG(LOG_DEBUG) << "TaskRunner stopped" << std::endl;

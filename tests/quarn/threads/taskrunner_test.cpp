@@ -194,6 +194,23 @@ TEST_F(TaskRunnerTest, StopGivesUpOnARunThatDoesNotFinish)
     EXPECT_EQ(1, task.completed);
 }
 
+TEST_F(TaskRunnerTest, AWorkerWhoseStopTimedOutEndsAfterItsRunAndCanBeJoined)
+{
+    startWorker();
+    runner.trigger();
+    task.entered.wait();
+    ASSERT_FALSE(runner.stop());
+    task.release.signal();
+    thread.join(); // no second stop: the worker sees the held mutex after its run
+    EXPECT_EQ(1, task.completed);
+    EXPECT_TRUE(runner.stop());
+
+    // The runner still serves a new worker afterwards.
+    startWorker();
+    runOnce();
+    EXPECT_EQ(2, task.completed);
+}
+
 TEST_F(TaskRunnerTest, StoppedRunnerRunsAgainOnANewThread)
 {
     for (int round = 1; round <= 3; ++round) {
