@@ -1,5 +1,7 @@
 #include "quarn/animate/keyframer.h"
 
+#include <algorithm>
+
 #include "quarn/core/logger.h"
 #include "quarn/math/vector.h"
 #include "quarn/objects/node.h"
@@ -50,19 +52,12 @@ void Keyframer::addKeyframe(const float* values, float time, float tension, floa
                             float easeFrom, float easeTo)
 {
     m_spline.addControlPoint(time, values);
-    // The new key may have been sorted anywhere among keys of other times.
-    const auto& points = m_spline.getControlPoints();
-    for (std::size_t i = points.size(); i-- > 0;) {
-        if (points[i].time != time)
-            continue;
-        quarn::math::ControlPoint& point = m_spline.editControlPoint(i);
-        point.tension = tension;
-        point.continuity = continuity;
-        point.bias = bias;
-        point.easeFrom = easeFrom;
-        point.easeTo = easeTo;
-        break;
-    }
+    quarn::math::ControlPoint& point = addedKey(time);
+    point.tension = tension;
+    point.continuity = continuity;
+    point.bias = bias;
+    point.easeFrom = easeFrom;
+    point.easeTo = easeTo;
 }
 
 void Keyframer::addRotationKeyframe(const quarn::math::Quaternion& rotation, float time, float angle, float tension,
@@ -71,6 +66,23 @@ void Keyframer::addRotationKeyframe(const quarn::math::Quaternion& rotation, flo
     const quarn::math::Vector axis = rotation.axis();
     const float values[8] = {rotation.x, rotation.y, rotation.z, rotation.w, angle, axis.x, axis.y, axis.z};
     addKeyframe(values, time, tension, continuity, bias, easeFrom, easeTo);
+    // The spline copies only its four quaternion components; the angle and
+    // the axis ride on the key, where the evaluation counts whole turns
+    // between keys from the angles.
+    quarn::math::ControlPoint& point = addedKey(time);
+    std::copy(values, values + 8, point.values);
+    point.dimension = 8;
+}
+
+quarn::math::ControlPoint& Keyframer::addedKey(float time)
+{
+    // The new key was sorted behind the keys of its time, anywhere among
+    // keys of other times.
+    const auto& points = m_spline.getControlPoints();
+    std::size_t index = points.size() - 1;
+    while (index > 0 && points[index].time != time)
+        --index;
+    return m_spline.editControlPoint(index);
 }
 
 void NodeTranslationKeyframer::evaluate(double time, double)

@@ -35,6 +35,9 @@ public:
     void setSpline(const quarn::math::Spline& spline) { m_spline = spline; }
 
 protected:
+    // The last key of the time, which was just added.
+    quarn::math::ControlPoint& addedKey(float time);
+
     quarn::math::Spline m_spline;
 };
 

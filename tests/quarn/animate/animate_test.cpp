@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "quarn/animate/flipbookshadercontroller.h"
@@ -191,6 +192,39 @@ TEST(KeyframerTest, ScenesWithEveryKeyframerKindRoundTrip)
         EXPECT_EQ(generic->getPropertyName(), "translation");
         EXPECT_NE(generic->getProperty(), nullptr);
     }
+}
+
+// Two rotation keys hold the same quaternions; only the angles handed in
+// tell one turn more or less between them.
+TEST(KeyframerTest, RotationKeysCarryTheirAnglesSoWholeTurnsArePlayed)
+{
+    const Vector axis(0.0f, 1.0f, 0.0f);
+    const float end = 1.0f;
+    auto rotationAt = [&](float endAngle, float time) {
+        NodeRefPtr node(new Node);
+        auto* keyframer = new NodeRotationKeyframer;
+        node->addController(keyframer);
+        keyframer->addRotationKeyframe(quarn::math::Quaternion(axis, 0.0f), 0.0f, 0.0f);
+        keyframer->addRotationKeyframe(quarn::math::Quaternion(axis, end), 1.0f, endAngle);
+        const quarn::math::ControlPoint& key = keyframer->getSpline().getControlPoints().back();
+        EXPECT_EQ(key.dimension, 8);
+        EXPECT_FLOAT_EQ(key.values[4], endAngle);
+        EXPECT_NEAR(key.values[6], 1.0f, 1e-5f) << "the axis";
+        node->update(time, 0.0);
+        return node->getRotation();
+    };
+    const float turn = 6.2831853f;
+    for (float time : {0.25f, 0.75f}) {
+        SCOPED_TRACE(time);
+        const quarn::math::Quaternion shortWay = rotationAt(end, time);
+        const quarn::math::Quaternion longWay = rotationAt(end + turn, time);
+        const float dot = shortWay.x * longWay.x + shortWay.y * longWay.y + shortWay.z * longWay.z +
+                          shortWay.w * longWay.w;
+        EXPECT_LT(std::fabs(dot), 0.99f) << "an extra turn between the keys turns the node elsewhere on the way";
+    }
+    // At the keys themselves the turn count changes nothing.
+    const quarn::math::Quaternion atEnd = rotationAt(end + turn, 1.0f);
+    EXPECT_NEAR(std::fabs(atEnd.y), std::fabs(quarn::math::Quaternion(axis, end).y), 1e-5f);
 }
 
 TEST(KeyframerTest, DamagedKeyBlocksAreRefused)
