@@ -128,8 +128,8 @@ void DeadState::launchRagdoll()
         const Vector& v = character->getVelocity();
         velocity = Vector((planar.x + v.x) * 0.5f, (planar.y + v.y) * 0.5f, (planar.z + v.z) * 0.5f, 0.0f);
     }
-    const quarn::math::Matrix& world = model->matrixAbsolute();
-    ragdoll->start(worldTranslation(*model), Quaternion::quaternionFromRotationMatrix(world), velocity);
+    // The world matrix carries the model's scale, which is no rotation.
+    ragdoll->start(worldTranslation(*model), model->rotationAbsolute(), velocity);
 }
 
 void DeadState::placeCamera()

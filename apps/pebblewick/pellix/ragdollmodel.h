@@ -62,6 +62,8 @@ public:
     bool isBuilt() const { return m_built; }
     void setBuilt(bool built) { m_built = built; }
     RagdollBone* getRoot() const { return m_root; }
+    // Where the last start placed the skeleton.
+    const quarn::math::Quaternion& getPlacementRotation() const { return m_placementRotation; }
     RagdollBone* findBone(int id) const;
     const RagdollBone::BoneList& getBones() const { return m_bones; }
 

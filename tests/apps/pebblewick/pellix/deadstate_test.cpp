@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "apps/pebblewick/model/worldmodel.h"
 #include "apps/pebblewick/pellix/deadstate.h"
@@ -150,6 +151,22 @@ TEST_F(DeadStateTest, FallDeathRunsTheTimeLineToTheRestoreOfTheNewestBackup)
     EXPECT_EQ(world->getPendingRestore(), newest);
     EXPECT_FLOAT_EQ(scenario->getBarController()->getFadeAlpha(), 1.0f);
     EXPECT_TRUE(tasks().getTasks().empty());
+}
+
+TEST_F(DeadStateTest, TheRagdollLeavesWithTheModelsWorldRotationWhateverItsScale)
+{
+    quarn::objects::Node& model = *player->getScene();
+    // A model scaled to the character's height, as the game's are.
+    model.setScaleXYZ(1.3f, 1.9f, 1.3f);
+    player->setHeading(1.5707963f);
+    frame(1);
+    die(deadstate::MOD_HITGROUND);
+    const quarn::math::Quaternion expected = model.rotationAbsolute();
+    const quarn::math::Quaternion& actual = player->getRagdoll()->getPlacementRotation();
+    const float dot = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w;
+    EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-4f) << "the heading, unscaled";
+    const float length = std::sqrt(actual.x * actual.x + actual.y * actual.y + actual.z * actual.z + actual.w * actual.w);
+    EXPECT_NEAR(length, 1.0f, 1e-4f);
 }
 
 TEST_F(DeadStateTest, RestoreAfterTheRebirthBringsThePlayerBack)
