@@ -79,9 +79,11 @@ void DeadState::enter()
     Pellix* player = getPellix();
     if (!player)
         return;
-    playSoundOnNode(player->getNode(), "sounds.pellix.pellixdie");
+    playSoundOnNode(player->getScene(), "sounds.pellix.pellixdie");
     stopCharacter();
     launchRagdoll();
+    // On the entity node, which holds the model: a never-culled model under
+    // a parent culled by its old bounds would still go unseen.
     if (quarn::objects::Node* node = player->getNode())
         node->setCullStrategy(quarn::objects::Node::CULL_NEVER_INCLUDING_CHILDREN);
 

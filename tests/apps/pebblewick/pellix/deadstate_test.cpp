@@ -16,6 +16,7 @@
 #include "apps/pebblewick/scenario/fadescreentask.h"
 #include "apps/pebblewick/scenario/scenario.h"
 #include "apps/pebblewick/scenario/scheduler.h"
+#include "tests/apps/pebblewick/pellix/soundtestsupport.h"
 #include "tests/apps/pebblewick/pellix/walktestsupport.h"
 
 namespace quarn::pebblewick::pellix::test {
@@ -167,6 +168,19 @@ TEST_F(DeadStateTest, TheRagdollLeavesWithTheModelsWorldRotationWhateverItsScale
     EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-4f) << "the heading, unscaled";
     const float length = std::sqrt(actual.x * actual.x + actual.y * actual.y + actual.z * actual.z + actual.w * actual.w);
     EXPECT_NEAR(length, 1.0f, 1e-4f);
+}
+
+TEST_F(DeadStateTest, TheDeathSoundFollowsTheModelAndNothingOfThePlayerIsCulled)
+{
+    TestSounds sounds(stage, {"sounds.pellix.pellixdie"});
+    die(deadstate::MOD_HITGROUND);
+    const auto& controllers = sounds.system->getControllers();
+    ASSERT_EQ(controllers.size(), 1u);
+    EXPECT_EQ(controllers[0]->getKey(), "sounds.pellix.pellixdie");
+    EXPECT_EQ(controllers[0]->getNode(), player->getScene());
+    // The entity node holds the model: a culled parent would take the
+    // flying limbs with it.
+    EXPECT_EQ(player->getNode()->getCullStrategy(), quarn::objects::Node::CULL_NEVER_INCLUDING_CHILDREN);
 }
 
 TEST_F(DeadStateTest, RestoreAfterTheRebirthBringsThePlayerBack)
