@@ -115,7 +115,7 @@ void OptionParser::Impl::parseOption(const std::string& text, OptionMap& map)
             handToAll(off, map);
             map.values().erase(name);
         } else {
-            throw core::Exception("Invalid bool value string '" + value + "'!", __FILE__, __LINE__,
+            throw core::Exception("Invalid bool value string '" + value + "'!", QUARN_FILE, __LINE__,
                                   "quarn::framework::OptionParser::Impl::parseArgs");
         }
         return;

@@ -199,7 +199,7 @@ std::string InputLogger::getPath() const
     // data folder, nothing elsewhere.
     if (!isPlainName(m_fileName))
         throw quarn::core::Exception("The input record name '" + m_fileName + "' is not a plain file name!",
-                                     __FILE__, __LINE__, "quarn::pebblewick::kernel::InputLogger::getPath");
+                                     QUARN_FILE, __LINE__, "quarn::pebblewick::kernel::InputLogger::getPath");
     const std::string folder = filesystem::userDataPath();
     return folder.empty() ? m_fileName : (std::filesystem::path(folder) / m_fileName).string();
 }
@@ -244,7 +244,7 @@ RecordRefPtr InputLogger::readRecord(std::istream& in)
     });
     const quarn::reflect::Value root = token->load(in);
     if (root.empty() || root.isNullPointer())
-        throw quarn::core::Exception("The input record holds nothing", __FILE__, __LINE__,
+        throw quarn::core::Exception("The input record holds nothing", QUARN_FILE, __LINE__,
                                      "quarn::pebblewick::kernel::InputLogger::readRecord");
     quarn::core::RefPtr<quarn::core::RefCounted> held(root.getRefCounted());
     Record* record = nullptr;
@@ -256,7 +256,7 @@ RecordRefPtr InputLogger::readRecord(std::istream& in)
     if (!record) {
         if (!held)
             dropForeignRoot(root);
-        throw quarn::core::Exception("The input record holds no record", __FILE__, __LINE__,
+        throw quarn::core::Exception("The input record holds no record", QUARN_FILE, __LINE__,
                                      "quarn::pebblewick::kernel::InputLogger::readRecord");
     }
     return RecordRefPtr(record);

@@ -236,7 +236,7 @@ PlayerProfileRefPtr PersistenceComponent::readProfile(const std::string& path)
     if (!profile)
         throw quarn::io::ContentException(isGerman() ? "Dein Spielerprofil konnte nicht geladen werden."
                                                      : "Failed to load your player profile.",
-                                          __FILE__, __LINE__,
+                                          QUARN_FILE, __LINE__,
                                           "quarn::pebblewick::kernel::PersistenceComponent::deserialize");
     return profile;
 }

@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void refuseEntry(int line, const std::string& why)
 {
-    throw quarn::core::Exception("Input record text, line " + std::to_string(line) + ": " + why, __FILE__,
+    throw quarn::core::Exception("Input record text, line " + std::to_string(line) + ": " + why, QUARN_FILE,
                                  __LINE__, "quarn::pebblewick::kernel::RecordText::read");
 }
 

@@ -27,7 +27,7 @@ bool isStepName(const std::string& name)
 
 [[noreturn]] void refuseStep(int line, const std::string& why)
 {
-    throw quarn::core::Exception("Replay steps, line " + std::to_string(line) + ": " + why, __FILE__, __LINE__,
+    throw quarn::core::Exception("Replay steps, line " + std::to_string(line) + ": " + why, QUARN_FILE, __LINE__,
                                  "quarn::pebblewick::kernel::ReplayShots::readSteps");
 }
 

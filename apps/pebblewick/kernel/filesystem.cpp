@@ -93,14 +93,14 @@ void changeToWorkingDirectory(const std::string& requested)
     if (!requested.empty()) {
         if (!holdsAssets(requested))
             throw core::Exception("The working directory '" + requested + "' holds no 'assets' directory!",
-                                  __FILE__, __LINE__, CHANGE_FUNCTION);
+                                  QUARN_FILE, __LINE__, CHANGE_FUNCTION);
         target = requested;
     } else {
         if (fileExists("assets"))
             return;
         target = io::FilePath::getParent(io::FilePath::normalize(platform.getExecutablePath()));
         if (target.empty() || !holdsAssets(target))
-            throw core::Exception(MISSING_ASSETS, __FILE__, __LINE__, CHANGE_FUNCTION);
+            throw core::Exception(MISSING_ASSETS, QUARN_FILE, __LINE__, CHANGE_FUNCTION);
     }
     QUARN_LOG(LOG_INFO) << "Changing working directory to " << target << std::endl;
     platform.changeDirectory(io::FilePath::toNative(target));
@@ -142,7 +142,7 @@ std::string createUserDataFileFor(const std::string& file, const std::string& ap
     std::error_code error;
     std::filesystem::create_directories(parent, error);
     if (error)
-        throw io::IOException(error.message(), parent.string(), __FILE__, __LINE__,
+        throw io::IOException(error.message(), parent.string(), QUARN_FILE, __LINE__,
                               "quarn::pebblewick::kernel::filesystem::createUserDataFileFor");
     return io::FilePath::toNative(target);
 }

@@ -67,7 +67,7 @@ void Graphics::fixDisplayMode(Display& display)
     if (mode.fullscreen && !displaySettings.isModeAvailable(display)) {
         const std::vector<DisplayMode>& modes = display.getDisplayModes();
         if (modes.empty())
-            throw core::Exception("Can't find a valid video mode!", __FILE__, __LINE__,
+            throw core::Exception("Can't find a valid video mode!", QUARN_FILE, __LINE__,
                                   "quarn::pebblewick::kernel::Graphics::initImpl");
         registry.setIntValue("display.width", static_cast<int>(modes.front().width));
         registry.setIntValue("display.height", static_cast<int>(modes.front().height));

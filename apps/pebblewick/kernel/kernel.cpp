@@ -149,7 +149,7 @@ bool Kernel::isDisplayOpen() const
 void Kernel::run()
 {
     if (m_state != KERNEL_INITIALIZED)
-        throw core::Exception("Kernel isn't initalized, yet!", __FILE__, __LINE__, "quarn::pebblewick::Kernel::run");
+        throw core::Exception("Kernel isn't initalized, yet!", QUARN_FILE, __LINE__, "quarn::pebblewick::Kernel::run");
     setState(KERNEL_RUN);
     double now = m_clock();
     double previous = now;

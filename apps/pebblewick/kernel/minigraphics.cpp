@@ -30,7 +30,7 @@ bool MiniGraphics::initImpl(Kernel& kernel)
     using quarn::graphics::PixelFormat;
     m_display = Settings::instance().getDisplaySettings().createDisplay();
     if (m_display->getDisplayModes().empty())
-        throw core::Exception("No valid display modes are available.", __FILE__, __LINE__, INIT_FUNCTION);
+        throw core::Exception("No valid display modes are available.", QUARN_FILE, __LINE__, INIT_FUNCTION);
     const std::uint32_t width = static_cast<std::uint32_t>(m_width);
     const std::uint32_t height = static_cast<std::uint32_t>(m_height);
     for (const PixelFormat* format : {&PixelFormat::RGB888, &PixelFormat::ARGB8888}) {
@@ -44,7 +44,7 @@ bool MiniGraphics::initImpl(Kernel& kernel)
         }
     }
     if (!m_display->isOpen())
-        throw core::Exception("Couldn't create a display.", __FILE__, __LINE__, INIT_FUNCTION);
+        throw core::Exception("Couldn't create a display.", QUARN_FILE, __LINE__, INIT_FUNCTION);
     applyDisplayOptions(*m_display);
     m_display->clear(quarn::graphics::Display::CLEAR_FRAME_BUFFER, quarn::graphics::Color(0.0f, 0.0f, 0.0f, 1.0f));
     m_display->setTitle(windowTitle());

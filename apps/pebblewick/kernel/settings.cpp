@@ -183,7 +183,7 @@ void Settings::buildLayers(int count, const char* const* arguments)
     // The game name picks the folder of the game's levels and tables.
     const std::string gameName = registry.getValue("game.name");
     if (!isPlainName(gameName))
-        throw core::Exception("The game name '" + gameName + "' is not a plain name!", __FILE__, __LINE__,
+        throw core::Exception("The game name '" + gameName + "' is not a plain name!", QUARN_FILE, __LINE__,
                               "quarn::pebblewick::kernel::Settings::parse");
     m_gameName = core::Identifier(gameName);
     float timeScale = registry.getFloatValue("game.globalTimeScale");

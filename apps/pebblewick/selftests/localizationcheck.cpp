@@ -105,7 +105,7 @@ int countMissingLevelTexts(const std::string& level)
         // A missing folder is a failed listing, not a level without texts.
         throw quarn::posix::SystemException("FindFirstFile() failed for directory " + directory,
                                             quarn::posix::formatErrorMessage(error ? error.value() : ENOTDIR),
-                                            __FILE__, __LINE__, "quarn::pebblewick::selftests::countMissingLevelTexts");
+                                            QUARN_FILE, __LINE__, "quarn::pebblewick::selftests::countMissingLevelTexts");
     runCutscenes(*recorder, directory);
 
     int missing = 0;

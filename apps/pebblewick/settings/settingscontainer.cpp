@@ -142,7 +142,7 @@ void SettingsContainer::loadFromFile(const std::string& path)
 {
     std::ifstream in(path);
     if (!in)
-        throw quarn::io::FileNotFoundException(path, __FILE__, __LINE__,
+        throw quarn::io::FileNotFoundException(path, QUARN_FILE, __LINE__,
                                                "quarn::pebblewick::settings::SettingsContainer::loadFromFile");
     read(in, path);
 }

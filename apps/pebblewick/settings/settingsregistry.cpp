@@ -111,12 +111,12 @@ SettingsContainer& SettingsRegistry::pushLayer(const std::string& name)
 void SettingsRegistry::checkTop(bool isTop, const std::string& what) const
 {
     if (m_layers.empty())
-        throw core::Exception("Cannot pop " + what + ": the settings registry has no layers", __FILE__,
+        throw core::Exception("Cannot pop " + what + ": the settings registry has no layers", QUARN_FILE,
                               __LINE__, "quarn::pebblewick::settings::SettingsRegistry::popLayer");
     if (!isTop)
         throw core::Exception("Cannot pop " + what + ": the top settings layer is '" + m_layers.back()->getName() +
                                   "'",
-                              __FILE__, __LINE__, "quarn::pebblewick::settings::SettingsRegistry::popLayer");
+                              QUARN_FILE, __LINE__, "quarn::pebblewick::settings::SettingsRegistry::popLayer");
 }
 
 void SettingsRegistry::popLayer()

@@ -356,7 +356,7 @@ void Stage::callFunction(const std::string& fileName, Stage* stage, const std::s
 {
     quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(fileName);
     if (!asset)
-        throw quarn::io::FileNotFoundException(fileName, __FILE__, __LINE__, "quarn::pebblewick::Stage::callFunction");
+        throw quarn::io::FileNotFoundException(fileName, QUARN_FILE, __LINE__, "quarn::pebblewick::Stage::callFunction");
     callAssetFunction(*asset, stage, functionName, arguments, count);
 }
 

@@ -134,7 +134,15 @@ TEST(SettingsRegistryTest, PoppingTellsTheValuesFallingBack)
 TEST(SettingsRegistryTest, PoppingAnEmptyRegistryOrAnotherThanTheTopLayerThrows)
 {
     SettingsRegistry registry;
-    EXPECT_THROW(registry.popLayer(), quarn::core::Exception);
+    try {
+        registry.popLayer();
+        ADD_FAILURE() << "an empty registry was popped";
+    } catch (const quarn::core::Exception& error) {
+        // Throw sites name their source file without its extension.
+        const std::string what = error.what();
+        EXPECT_NE(what.find("settingsregistry, line"), std::string::npos) << what;
+        EXPECT_EQ(what.find(".cpp"), std::string::npos) << what;
+    }
     SettingsContainer& bottom = registry.pushLayer("defaults");
     SettingsContainer& top = registry.pushLayer("options");
     EXPECT_THROW(registry.popLayer(bottom), quarn::core::Exception);
