@@ -182,7 +182,7 @@ int OpenALBuffer::update(ALuint source, quarn::audio::SampleStream* stream, bool
                                << std::endl;
         return 0;
     }
-    checkOpenALError(error, QUARN_FILE, __LINE__, QUARN_FUNCTION);
+    checkOpenALError(error, __FILE__, __LINE__, QUARN_FUNCTION);
     std::copy(m_free + filled, m_free + m_freeCount, m_free);
     m_freeCount -= filled;
     return filled;

@@ -18,4 +18,4 @@ const char* describeOpenALError(ALenum code);
 
 // The error check after a group of OpenAL calls; it names the operation the
 // way every source position of the engine does.
-#define QUARN_CHECK_AL_ERROR() ::quarn::openal::checkOpenALError(alGetError(), QUARN_FILE, __LINE__, QUARN_FUNCTION)
+#define QUARN_CHECK_AL_ERROR() ::quarn::openal::checkOpenALError(alGetError(), __FILE__, __LINE__, QUARN_FUNCTION)
