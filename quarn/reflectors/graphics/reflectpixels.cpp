@@ -41,7 +41,6 @@ quarn::reflect::Type* reflectPixelFormat()
         .constructor<const Channel&, const Channel&, const Channel&>({"parameter1", "parameter2", "parameter3"})
         .constructor<const Channel&, const Channel&, const Channel&, const Channel&>(
             {"parameter1", "parameter2", "parameter3", "parameter4"})
-        .method("toString", &PixelFormat::toString)
         .property("GRAYSCALE", &PixelFormat::GRAYSCALE)
         .property("RGB888", &PixelFormat::RGB888)
         .property("BGR888", &PixelFormat::BGR888)

@@ -26,6 +26,14 @@ TEST(ReflectPixelsTest, PixelTypesAreRegisteredByName)
         EXPECT_NE(TypeRegistry::instance().getTypeByName(name), nullptr) << name;
 }
 
+TEST(ReflectPixelsTest, PixelFormatsOfferScriptsTheNamedFormatsAndNoMethods)
+{
+    const quarn::reflect::Type* type = TypeRegistry::instance().getTypeByName("quarn::graphics::PixelFormat");
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->methods().empty());
+    EXPECT_EQ(type->properties().size(), 11u);
+}
+
 TEST(ReflectPixelsTest, TheTGAImporterIsMadeByReflection)
 {
     quarn::reflect::Type* type = TypeRegistry::instance().getTypeByName("quarn::graphics::TGAImporter");
