@@ -61,7 +61,7 @@ quarn::objects::Camera& scratchCamera()
 void ShadowMapRenderPass::ShadowMapCallback::run(const quarn::render::backend::Command&)
 {
     m_pass.alignLight(m_pass.getCamera());
-    if (m_pass.m_light)
+    if (m_pass.hasLight(__LINE__))
         quarn::objects::alignCameraToLight(*m_pass.m_shadowCamera, *m_pass.m_light);
 }
 

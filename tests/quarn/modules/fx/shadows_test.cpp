@@ -295,6 +295,27 @@ TEST_F(ShadowTest, CompiledPassesSayOnceWhatTheyLeaveOut)
     EXPECT_EQ(log.count("draws no shadows"), 1u);
 }
 
+TEST_F(ShadowTest, ACompiledPassWithoutALightFailsTheLightCheckWhenItRuns)
+{
+    ShadowMapRenderPassRefPtr shadowPass(new ShadowMapRenderPass);
+    shadowPass->setScene(m_scene.get());
+    quarn::render::backend::CommandList commands;
+    shadowPass->compile(commands);
+    auto callback = std::find_if(commands.begin(), commands.end(), [](const quarn::render::backend::Command& c) {
+        return c.type == quarn::render::backend::CALLBACK;
+    });
+    ASSERT_NE(callback, commands.end());
+
+    static std::vector<std::string> failed;
+    failed.clear();
+    auto& handlers = quarn::core::Assert::getHandlerMap();
+    const auto saved = handlers;
+    handlers[300] = [](const quarn::core::Assertion& assertion) { failed.push_back(assertion.getExpression()); };
+    callback->renderCallback()->run(*callback);
+    handlers = saved;
+    EXPECT_EQ(failed, std::vector<std::string>{"light"});
+}
+
 // ---- stencil shadows ----
 
 std::vector<std::string>* g_calls = nullptr;
