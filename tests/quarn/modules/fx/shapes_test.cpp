@@ -144,6 +144,16 @@ TEST_F(TeapotTest, NormalsComeFromTheTriangles)
         if (attribute(teapot, v, VertexFormat::SLOT_POSITION).y > attribute(teapot, top, VertexFormat::SLOT_POSITION).y)
             top = v;
     EXPECT_GT(attribute(teapot, top, VertexFormat::SLOT_NORMAL).y, 0.9f);
+
+    // They are the normals the visual's own calculation gives its triangles.
+    quarn::core::RefPtr<Teapot> recalculated(new Teapot);
+    recalculated->updateMeshIfDirty();
+    recalculated->calculateNormals();
+    for (std::uint32_t v = 0; v < 270; ++v) {
+        const Vector a = attribute(teapot, v, VertexFormat::SLOT_NORMAL);
+        const Vector b = attribute(*recalculated, v, VertexFormat::SLOT_NORMAL);
+        EXPECT_NEAR((a - b).length(), 0.0f, 1e-5f) << v;
+    }
 }
 
 TEST(MetaBallTest, TheFieldFallsWithTheInverseSquareFromTheLocalTranslation)
