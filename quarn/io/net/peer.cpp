@@ -119,12 +119,8 @@ void Peer::update(double time, double deltaTime)
         if (noteState(key, *connection))
             ended.push_back(key);
     }
-    for (const IPAddress& key : ended) {
-        // A port meets many senders; the state of one that left goes with it.
-        if (isAccepted(key, *m_connections[key]))
-            m_lastStates.erase(key);
-        m_connections.erase(key);
-    }
+    for (const IPAddress& key : ended)
+        remove(key);
 
     Packet packet;
     // A flood that keeps running the relays out is logged once, not every frame.
@@ -138,6 +134,25 @@ void Peer::update(double time, double deltaTime)
         // connection reads for them all.
         if (!isAccepted(key, *connection))
             readConnection(key, *connection, packet);
+}
+
+// A removed connection takes with it the socket it alone used, so a peer
+// that keeps connecting holds no more sockets than live connections.
+void Peer::remove(const IPAddress& key)
+{
+    const ConnectionRefPtr connection = m_connections[key];
+    // A port meets many senders; the state of one that left goes with it.
+    if (isAccepted(key, *connection))
+        m_lastStates.erase(key);
+    m_connections.erase(key);
+    const SocketRefPtr socket = connection->getSocket();
+    const bool shared = std::any_of(m_connections.begin(), m_connections.end(),
+                                    [&](const auto& entry) { return entry.second->getSocket() == socket; });
+    if (shared)
+        return;
+    // Held elsewhere, the connection reads and sends nothing from now on.
+    connection->stop();
+    std::erase_if(m_sockets, [&](const auto& entry) { return entry.second == socket; });
 }
 
 // Every waiting datagram is read, dropped ones included, so junk cannot hide

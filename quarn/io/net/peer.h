@@ -63,6 +63,7 @@ protected:
 private:
     ConnectionRefPtr makeConnection(const SocketRefPtr& socket);
     bool noteState(const IPAddress& key, Connection& connection);
+    void remove(const IPAddress& key);
     void readConnection(const IPAddress& key, Connection& connection, Packet& packet);
     ConnectionRefPtr receiveForClient(const Connection& listening, IPAddress& sender, Packet& packet);
     ConnectionRefPtr clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -297,6 +299,39 @@ TEST(PeerTest, AnUnansweredClientFailsAndIsRemoved)
     client.update(0.0, 0.6);
     EXPECT_TRUE(client.getConnections().empty());
     EXPECT_TRUE(log.contains("Connecting " + nobody.toString() + " failed. Remove Connection."));
+}
+
+// The descriptors this process has open.
+std::size_t openDescriptors()
+{
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// A connection the peer removes, failed or disconnected, takes its socket
+// with it; the peer keeps only what its live connections use.
+TEST(PeerTest, ARemovedConnectionClosesItsSocket)
+{
+    constexpr int attempts = 20;
+    for (const bool established : {false, true}) {
+        Peer server;
+        const unsigned port = established ? listenOnFreePort(server) : freePort();
+        Peer client;
+        client.setConnectionTimeout(1.0);
+        const std::size_t before = openDescriptors();
+        for (int i = 0; i < attempts; ++i) {
+            client.connectTo(IPAddress::loopback(port));
+            // A reply from the port: protocol id 0, a reliability header and one byte.
+            if (established)
+                onlyConnection(server).getSocket()->send(addressOf(client), "\0\0\0\0....________x", 17);
+            client.update(0.0, 0.1);
+            ASSERT_EQ(onlyConnection(client).getState(),
+                      established ? Connection::STATE_CONNECTED : Connection::STATE_CONNECTING);
+            client.update(0.0, 1.1);
+            ASSERT_TRUE(client.getConnections().empty()) << established;
+        }
+        EXPECT_EQ(openDescriptors(), before) << (established ? "disconnected" : "failed");
+    }
 }
 
 // Junk on the wire and a failing handler cost one packet each, never the peer.
