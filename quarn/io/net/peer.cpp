@@ -227,8 +227,11 @@ ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& s
     ConnectionRefPtr client = makeConnection(listening.getSocket());
     client->listen();
     m_connections[sender] = client;
-    // Seen listening, so that the next update logs that it took its client.
-    m_lastStates[sender] = Connection::STATE_LISTENING;
+    // Seen listening, so that the next update logs that it took its client;
+    // but not on a port that hands out slots: it said so once, and a flood
+    // of newcomers would log a line each.
+    const bool giving = m_givingPorts.count(listening.getSocket()->getPort()) > 0;
+    m_lastStates[sender] = giving ? Connection::STATE_CONNECTED : Connection::STATE_LISTENING;
     return client;
 }
 

@@ -321,6 +321,7 @@ TEST(PeerTest, AFullPortGivesTheSlotOfItsLongestIdleSilentClient)
     EXPECT_EQ(server.received.size(), heard + 2);
     EXPECT_EQ(log.count("refusing new senders"), 1u) << log.text();
     EXPECT_EQ(log.count("take the slots of idle clients"), 1u) << log.text();
+    EXPECT_FALSE(log.contains("Client on port")) << "newcomers on a full port are not logged one by one";
 }
 
 // A script can neither shut every client out with 0 nor lift the bound
