@@ -1,1 +1,1 @@
-quarn_bench(peer SOURCES ${CMAKE_CURRENT_LIST_DIR}/peer.cpp MODULES quarn_io)
+quarn_bench(peer_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/peer.cpp MODULES quarn_io)

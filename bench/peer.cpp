@@ -1,6 +1,7 @@
 // One update of a listening peer while strangers, each on a port of its own,
-// send it 200 datagrams on loopback. A port serves at most its 32 clients and
-// an update relays a bounded number of sends, so the update's cost must stay
+// send it 200 datagrams on loopback. A port serves at most its 32 clients, a
+// full one gives only the slots of clients idle since the last update, and an
+// update relays a bounded number of sends, so the update's cost must stay
 // flat however many strangers there are. Anchor: 32 strangers, a full port.
 // The counters give what one update handled and relayed.
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include "bench/ratioreporter.h"
 #include "quarn/core/logger.h"
 #include "quarn/io/net/peer.h"
-#include "quarn/io/net/reliableconnection.h"
 #include "quarn/io/net/socket.h"
 
 namespace {
@@ -38,14 +38,6 @@ class CountingPeer : public quarn::io::net::Peer
 {
 public:
     int handled = 0;
-
-    std::uint64_t sent() const
-    {
-        std::uint64_t total = 0;
-        for (const auto& [key, connection] : getConnections())
-            total += static_cast<const quarn::io::net::ReliableConnection&>(*connection).getSentPackets();
-        return total;
-    }
 
 protected:
     void handlePacket(const IPAddress&, const Packet&) override { ++handled; }
@@ -73,15 +65,17 @@ public:
         }
     }
 
-    // Takes away what the port relayed to them.
-    void drain()
+    // Takes away what the port relayed to them; answers how much that was.
+    std::uint64_t drain()
     {
         std::uint8_t buffer[256];
+        std::uint64_t drained = 0;
         for (auto& socket : m_sockets) {
             IPAddress from;
-            for (int read = 0; read < 100000 && socket->hasWaitingDatagram(); ++read)
+            for (int read = 0; read < 100000 && socket->hasWaitingDatagram(); ++read, ++drained)
                 socket->receive(from, buffer, sizeof buffer);
         }
+        return drained;
     }
 
     std::size_t size() const { return m_sockets.size(); }
@@ -123,16 +117,17 @@ void UpdateWithStrangers(benchmark::State& state)
 
     std::uint64_t relayed = 0;
     std::int64_t handled = 0;
+    crowd->drain();
     for (auto _ : state) {
         state.PauseTiming();
-        crowd->drain();
         crowd->send(DATAGRAMS);
-        const std::uint64_t sentBefore = server.sent();
         const int handledBefore = server.handled;
         state.ResumeTiming();
         update();
         state.PauseTiming();
-        relayed += server.sent() - sentBefore;
+        // Counted where the relays arrive: a slot given to a newcomer takes
+        // its connection's count of sends with it.
+        relayed += crowd->drain();
         handled += server.handled - handledBefore;
         state.ResumeTiming();
     }

@@ -66,6 +66,9 @@ public:
     int getState() const { return m_state; }
     bool isRunning() const { return m_running; }
     const IPAddress& getRemote() const { return m_remote; }
+    // Seconds since the last accepted datagram, or since connecting or
+    // leaving the remote.
+    double getIdleTime() const { return m_elapsed; }
     const SocketRefPtr& getSocket() const { return m_socket; }
 
 protected:

@@ -21,6 +21,19 @@ bool isListening(const IPAddress& key)
     return !key.isSet();
 }
 
+// The most sequences one header acknowledges: its ack and the 32 before.
+constexpr std::uint32_t HEADER_ACKS = 33;
+
+// Whether a client answers what its port sends it. A sender that only keeps
+// its slot alive repeats one datagram, whose header acknowledges at most its
+// HEADER_ACKS sequences, each once; the rest of what the port sent it goes
+// unacknowledged and is counted lost.
+bool answers(const Connection& client)
+{
+    const auto* reliable = dynamic_cast<const ReliableConnection*>(&client);
+    return reliable && reliable->getAckedPackets() > std::max(reliable->getLostPackets(), HEADER_ACKS);
+}
+
 // A client of a listening port, under its own address.
 bool isAccepted(const IPAddress& key, const Connection& connection)
 {
@@ -119,12 +132,8 @@ void Peer::update(double time, double deltaTime)
         if (noteState(key, *connection))
             ended.push_back(key);
     }
-    for (const IPAddress& key : ended) {
-        // A port meets many senders; the state of one that left goes with it.
-        if (isAccepted(key, *m_connections[key]))
-            m_lastStates.erase(key);
-        m_connections.erase(key);
-    }
+    for (const IPAddress& key : ended)
+        remove(key);
 
     Packet packet;
     // A flood that keeps running the relays out is logged once, not every frame.
@@ -138,6 +147,25 @@ void Peer::update(double time, double deltaTime)
         // connection reads for them all.
         if (!isAccepted(key, *connection))
             readConnection(key, *connection, packet);
+}
+
+// A removed connection takes with it the socket it alone used, so a peer
+// that keeps connecting holds no more sockets than live connections.
+void Peer::remove(const IPAddress& key)
+{
+    const ConnectionRefPtr connection = m_connections[key];
+    // A port meets many senders; the state of one that left goes with it.
+    if (isAccepted(key, *connection))
+        m_lastStates.erase(key);
+    m_connections.erase(key);
+    const SocketRefPtr socket = connection->getSocket();
+    const bool shared = std::any_of(m_connections.begin(), m_connections.end(),
+                                    [&](const auto& entry) { return entry.second->getSocket() == socket; });
+    if (shared)
+        return;
+    // Held elsewhere, the connection reads and sends nothing from now on.
+    connection->stop();
+    std::erase_if(m_sockets, [&](const auto& entry) { return entry.second == socket; });
 }
 
 // Every waiting datagram is read, dropped ones included, so junk cannot hide
@@ -199,28 +227,68 @@ ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& s
     ConnectionRefPtr client = makeConnection(listening.getSocket());
     client->listen();
     m_connections[sender] = client;
-    // Seen listening, so that the next update logs that it took its client.
-    m_lastStates[sender] = Connection::STATE_LISTENING;
+    // Seen listening, so that the next update logs that it took its client;
+    // but not on a port that hands out slots: it said so once, and a flood
+    // of newcomers would log a line each.
+    const bool giving = m_givingPorts.count(listening.getSocket()->getPort()) > 0;
+    m_lastStates[sender] = giving ? Connection::STATE_CONNECTED : Connection::STATE_LISTENING;
     return client;
 }
 
-// Whether a listening port takes another client; a full one refuses new
-// senders and says so once, until it has room again.
+// Whether a listening port takes another client. A full port gives the
+// newcomer the slot of its longest-idle client that does not answer; with
+// none, it refuses new senders and says so once, until it has room again.
+// Finding that slot takes the one pass over the connections that counting
+// the clients took before.
 bool Peer::hasRoomFor(const Connection& listening)
 {
     const SocketRefPtr& socket = listening.getSocket();
-    const auto clients = std::count_if(m_connections.begin(), m_connections.end(), [&](const auto& entry) {
-        return isAccepted(entry.first, *entry.second) && entry.second->getSocket() == socket;
-    });
+    int clients = 0;
+    auto idlest = m_connections.end();
+    for (auto entry = m_connections.begin(); entry != m_connections.end(); ++entry) {
+        const Connection& client = *entry->second;
+        if (!isAccepted(entry->first, client) || client.getSocket() != socket)
+            continue;
+        ++clients;
+        // One that spoke in this update is not idle; giving its slot away
+        // would let newcomers push each other out within one frame.
+        if (client.getIdleTime() > 0.0 && !answers(client) &&
+            (idlest == m_connections.end() || client.getIdleTime() > idlest->second->getIdleTime()))
+            idlest = entry;
+    }
     const unsigned port = socket->getPort();
     if (clients < m_maxClientsPerPort) {
         m_fullPorts.erase(port);
+        m_givingPorts.erase(port);
         return true;
     }
+    if (idlest != m_connections.end())
+        return giveWay(idlest, port);
     if (m_fullPorts.insert(port).second)
         QUARN_LOG(LOG_WARNING) << "Port " << port << " serves " << clients << " clients; refusing new senders."
                                << std::endl;
     return false;
+}
+
+// Drops a client of a full port to make room for a newcomer.
+bool Peer::giveWay(const std::map<IPAddress, ConnectionRefPtr>::iterator& client, unsigned port)
+{
+    if (m_givingPorts.insert(port).second)
+        QUARN_LOG(LOG_WARNING) << "Port " << port
+                               << " is full; new senders take the slots of idle clients that do not answer."
+                               << std::endl;
+    QUARN_LOG(LOG_TRACE) << "Port " << port << " gives the slot of " << client->first << " away." << std::endl;
+    m_lastStates.erase(client->first);
+    m_connections.erase(client);
+    return true;
+}
+
+void Peer::setMaxClientsPerPort(int count)
+{
+    const int kept = std::clamp(count, 1, MAX_CLIENTS_PER_PORT);
+    if (kept != count)
+        QUARN_LOG(LOG_WARNING) << "A port cannot serve " << count << " clients; it serves " << kept << "." << std::endl;
+    m_maxClientsPerPort = kept;
 }
 
 void Peer::relay(const Connection& from, const Packet& packet)

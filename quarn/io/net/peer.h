@@ -20,7 +20,9 @@ namespace quarn::io::net {
 // sender with a server connection of its own, under the sender's address,
 // as the connecting side has one per address. A port serves a bounded number
 // of clients, and an update relays a bounded number of packets, so a crowd of
-// senders costs no more than a full port.
+// senders costs no more than a full port. A full port gives a newcomer the
+// slot of a client that does not answer, so that senders which only keep
+// their slots alive cannot hold a port against clients.
 class Peer : public quarn::core::Updateable, public quarn::core::RefCounted
 {
 public:
@@ -33,8 +35,11 @@ public:
     // every other connection, so reads alone do not bound the work.
     static constexpr int MAX_RELAYS = 4096;
     // The clients a port serves unless set otherwise; further senders are
-    // refused until one of them leaves.
+    // refused until one of them leaves or gives way.
     static constexpr int DEFAULT_MAX_CLIENTS_PER_PORT = 32;
+    // The most a port may be set to serve: every packet from a client is
+    // relayed to all the others, so the bound keeps a full port's cost sane.
+    static constexpr int MAX_CLIENTS_PER_PORT = 256;
 
     Peer() = default;
     ~Peer() override;
@@ -54,7 +59,9 @@ public:
     double getConnectionTimeout() const { return m_connectionTimeout; }
     void setConnectionTimeout(double timeout) { m_connectionTimeout = timeout; }
     int getMaxClientsPerPort() const { return m_maxClientsPerPort; }
-    void setMaxClientsPerPort(int count) { m_maxClientsPerPort = count; }
+    // Kept between 1 and MAX_CLIENTS_PER_PORT: 0 would refuse every client,
+    // and a huge number would lift the bound.
+    void setMaxClientsPerPort(int count);
     const std::map<IPAddress, ConnectionRefPtr>& getConnections() const { return m_connections; }
 
 protected:
@@ -63,11 +70,13 @@ protected:
 private:
     ConnectionRefPtr makeConnection(const SocketRefPtr& socket);
     bool noteState(const IPAddress& key, Connection& connection);
+    void remove(const IPAddress& key);
     void readConnection(const IPAddress& key, Connection& connection, Packet& packet);
     ConnectionRefPtr receiveForClient(const Connection& listening, IPAddress& sender, Packet& packet);
     ConnectionRefPtr clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,
                                int size);
     bool hasRoomFor(const Connection& listening);
+    bool giveWay(const std::map<IPAddress, ConnectionRefPtr>::iterator& client, unsigned port);
     void relay(const Connection& from, const Packet& packet);
 
     std::map<IPAddress, ConnectionRefPtr> m_connections;
@@ -77,8 +86,10 @@ private:
     std::uint32_t m_protocolId = 0;
     IPAddress m_localAddress = IPAddress::loopback();
     int m_maxClientsPerPort = DEFAULT_MAX_CLIENTS_PER_PORT;
-    // Ports that refused a sender since they last had room: each is logged once.
+    // Ports that refused a sender, or gave a newcomer the slot of a client,
+    // since they last had room: each is logged once.
     std::set<unsigned> m_fullPorts;
+    std::set<unsigned> m_givingPorts;
     // Sends left for relaying in this update; whether running out was logged.
     int m_relaysLeft = MAX_RELAYS;
     bool m_relaysCut = false;

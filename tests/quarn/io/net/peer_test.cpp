@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -171,11 +174,16 @@ public:
     }
     void sendTo(unsigned port)
     {
+        for (std::size_t i = 0; i < m_sockets.size(); ++i)
+            sendFrom(i, port);
+    }
+    void sendFrom(std::size_t stranger, unsigned port)
+    {
         // Protocol id 0, a reliability header and one byte.
         const std::vector<std::uint8_t> least(17, 0);
-        for (Socket& socket : m_sockets)
-            socket.send(IPAddress::loopback(port), least.data(), static_cast<int>(least.size()));
+        m_sockets.at(stranger).send(IPAddress::loopback(port), least.data(), static_cast<int>(least.size()));
     }
+    IPAddress address(std::size_t stranger) const { return IPAddress::loopback(m_sockets.at(stranger).getPort()); }
 
 private:
     std::vector<Socket> m_sockets;
@@ -219,6 +227,126 @@ TEST(PeerTest, APortServesABoundedNumberOfClients)
         server.update(0.0, 0.1);
         EXPECT_EQ(server.getConnections().count(addressOf(client)), 1u) << limit;
     }
+}
+
+// One host holds every slot of a port from many source ports, each saying
+// the least a port takes just often enough not to time out. A client that
+// comes later is served all the same, and keeps its slot while the holders
+// go on.
+TEST(PeerTest, OneHostWithManyPortsCannotKeepAClientOut)
+{
+    constexpr double step = 0.25;
+    constexpr int cycle = 116; // updates between two words of one holder: 29 s
+    constexpr int sent = 48;   // the client's packets, four a second
+    RecordingPeer server;
+    const unsigned port = listenOnFreePort(server);
+    const int holders = server.getMaxClientsPerPort();
+    Strangers host(holders);
+    RecordingPeer client;
+    int tick = 0;
+    auto update = [&] {
+        for (int i = 0; i < holders; ++i)
+            if (tick % cycle == i * cycle / holders)
+                host.sendFrom(static_cast<std::size_t>(i), port);
+        server.update(tick * step, step);
+        client.update(tick * step, step);
+        ++tick;
+    };
+    while (tick < 2 * cycle)
+        update();
+    ASSERT_EQ(server.getConnections().size(), static_cast<std::size_t>(holders) + 1) << "the port is full";
+
+    client.connectTo(IPAddress::loopback(port));
+    for (int i = 0; i < sent; ++i) {
+        send(client, "real" + std::to_string(i));
+        update();
+    }
+    const auto real = std::count_if(server.received.begin(), server.received.end(),
+                                    [](const std::string& text) { return text.rfind("real", 0) == 0; });
+    EXPECT_EQ(real, sent);
+    EXPECT_EQ(server.getConnections().size(), static_cast<std::size_t>(holders) + 1) << "still bounded";
+}
+
+// A full port gives a newcomer the slot of its longest-idle client among
+// those that do not answer what the port sends them; a client that answers
+// keeps its slot however quiet it is, and so does one that spoke in the
+// same update. With no such slot the newcomer is refused.
+TEST(PeerTest, AFullPortGivesTheSlotOfItsLongestIdleSilentClient)
+{
+    RecordingPeer server;
+    server.setMaxClientsPerPort(3);
+    const unsigned port = listenOnFreePort(server);
+    RecordingPeer answering;
+    answering.connectTo(IPAddress::loopback(port));
+    Strangers silent(4);
+    auto slotOf = [&](std::size_t stranger) { return server.getConnections().count(silent.address(stranger)) == 1; };
+
+    send(answering, "hello");
+    server.update(0.0, 0.1);
+    // The answering client acknowledges more than one fixed header could.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20; ++i)
+            silent.sendFrom(0, port);
+        server.update(0.0, 0.1);
+        answering.update(0.0, 0.1);
+        send(answering, "heard you");
+        server.update(0.0, 0.1);
+    }
+    silent.sendFrom(1, port);
+    server.update(0.0, 0.1);
+    silent.sendFrom(0, port);
+    server.update(0.0, 0.1);
+    // A fixed header of zeros acknowledges the port's first packet to it.
+    silent.sendFrom(1, port);
+    server.update(0.0, 0.1);
+    server.update(0.0, 0.3);
+    silent.sendFrom(0, port);
+    server.update(0.0, 0.3);
+    ASSERT_EQ(server.getConnections().size(), 4u) << "the port is full";
+
+    quarn::test::LogCapture log;
+    silent.sendFrom(2, port);
+    server.update(0.0, 0.1);
+    EXPECT_TRUE(slotOf(2));
+    EXPECT_FALSE(slotOf(1)) << "the longest-idle client that does not answer";
+    EXPECT_TRUE(slotOf(0));
+    EXPECT_EQ(server.getConnections().count(addressOf(answering)), 1u) << "idle longest, but it answers";
+
+    const std::size_t heard = server.received.size();
+    for (std::size_t i : {0, 2, 3})
+        silent.sendFrom(i, port);
+    server.update(0.0, 0.1);
+    EXPECT_FALSE(slotOf(3)) << "every silent client spoke in this update";
+    EXPECT_EQ(server.getConnections().size(), 4u);
+    EXPECT_EQ(server.received.size(), heard + 2);
+    EXPECT_EQ(log.count("refusing new senders"), 1u) << log.text();
+    EXPECT_EQ(log.count("take the slots of idle clients"), 1u) << log.text();
+    EXPECT_FALSE(log.contains("Client on port")) << "newcomers on a full port are not logged one by one";
+}
+
+// A script can neither shut every client out with 0 nor lift the bound
+// with a huge number.
+TEST(PeerTest, TheClientsOfAPortStayInASaneRange)
+{
+    const struct
+    {
+        int set;
+        int kept;
+    } cases[] = {{7, 7}, {1, 1}, {0, 1}, {-4, 1}, {Peer::MAX_CLIENTS_PER_PORT, Peer::MAX_CLIENTS_PER_PORT},
+                 {Peer::MAX_CLIENTS_PER_PORT + 1, Peer::MAX_CLIENTS_PER_PORT}, {1 << 30, Peer::MAX_CLIENTS_PER_PORT}};
+    for (const auto& c : cases) {
+        Peer peer;
+        peer.setMaxClientsPerPort(c.set);
+        EXPECT_EQ(peer.getMaxClientsPerPort(), c.kept) << c.set;
+    }
+    RecordingPeer server;
+    server.setMaxClientsPerPort(0);
+    const unsigned port = listenOnFreePort(server);
+    RecordingPeer client;
+    client.connectTo(IPAddress::loopback(port));
+    send(client, "let me in");
+    server.update(0.0, 0.1);
+    EXPECT_EQ(server.received, std::vector<std::string>{"let me in"});
 }
 
 // Each relayed packet goes to every other connection: an update's relaying
@@ -297,6 +425,39 @@ TEST(PeerTest, AnUnansweredClientFailsAndIsRemoved)
     client.update(0.0, 0.6);
     EXPECT_TRUE(client.getConnections().empty());
     EXPECT_TRUE(log.contains("Connecting " + nobody.toString() + " failed. Remove Connection."));
+}
+
+// The descriptors this process has open.
+std::size_t openDescriptors()
+{
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// A connection the peer removes, failed or disconnected, takes its socket
+// with it; the peer keeps only what its live connections use.
+TEST(PeerTest, ARemovedConnectionClosesItsSocket)
+{
+    constexpr int attempts = 20;
+    for (const bool established : {false, true}) {
+        Peer server;
+        const unsigned port = established ? listenOnFreePort(server) : freePort();
+        Peer client;
+        client.setConnectionTimeout(1.0);
+        const std::size_t before = openDescriptors();
+        for (int i = 0; i < attempts; ++i) {
+            client.connectTo(IPAddress::loopback(port));
+            // A reply from the port: protocol id 0, a reliability header and one byte.
+            if (established)
+                onlyConnection(server).getSocket()->send(addressOf(client), "\0\0\0\0....________x", 17);
+            client.update(0.0, 0.1);
+            ASSERT_EQ(onlyConnection(client).getState(),
+                      established ? Connection::STATE_CONNECTED : Connection::STATE_CONNECTING);
+            client.update(0.0, 1.1);
+            ASSERT_TRUE(client.getConnections().empty()) << established;
+        }
+        EXPECT_EQ(openDescriptors(), before) << (established ? "disconnected" : "failed");
+    }
 }
 
 // Junk on the wire and a failing handler cost one packet each, never the peer.

@@ -111,7 +111,8 @@ TEST(NetReflectorsTest, ScriptsChooseThePeersLocalAddress)
     }
 }
 
-// How many clients a listening port serves is a setting scripts can change.
+// How many clients a listening port serves is a setting scripts can change,
+// within a sane range.
 TEST(NetReflectorsTest, ScriptsSetHowManyClientsAPortServes)
 {
     quarn::core::RefPtr<quarn::lua::LuaScript> script = new quarn::lua::LuaScript;
@@ -122,13 +123,17 @@ TEST(NetReflectorsTest, ScriptsSetHowManyClientsAPortServes)
                        "  peer = p\n"
                        "  return p\n"
                        "end\n"
-                       "function limitBefore() return before end\n",
+                       "function limitBefore() return before end\n"
+                       "function set(count) peer.maxClientsPerPort = count; return peer.maxClientsPerPort end\n",
                        "clients.lua");
     script->run();
     auto peer = script->call("makePeer", {}).getValue<quarn::core::RefPtr<Peer>>();
     ASSERT_NE(peer, nullptr);
     EXPECT_EQ(peer->getMaxClientsPerPort(), 4);
     EXPECT_EQ(script->call("limitBefore", {}).getValue<int>(), Peer::DEFAULT_MAX_CLIENTS_PER_PORT);
+    // Neither none nor a number that lifts the bound.
+    EXPECT_EQ(script->call("set", {Value(0)}).getValue<int>(), 1);
+    EXPECT_EQ(script->call("set", {Value(100000000)}).getValue<int>(), Peer::MAX_CLIENTS_PER_PORT);
 }
 
 } // namespace
