@@ -163,14 +163,14 @@ std::string fileBytes(const char* path)
 }
 
 // The game's face at the sizes its screens use (the developer GUI's, the
-// start dialog's and a level screen's on a small window, the menus' three):
-// every thin letter is drawn once, column for column as it was baked, each
-// column's ink within a sixteenth of the baked one.
+// start dialog's, a level screen's on a small window and on a large one, the
+// menus' three): every thin letter is drawn once, column for column as it
+// was baked, each column's ink within a sixteenth of the baked one.
 TEST_F(GuiTextGLTest, ThinLettersOfTheGamesFaceAreDrawnAsBakedAtEverySize)
 {
     const std::string ttf = fileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     ASSERT_FALSE(ttf.empty()) << "fonts-dejavu-core is a test dependency";
-    for (std::int32_t size : {12, 15, 20, 29, 36}) {
+    for (std::int32_t size : {12, 15, 20, 22, 29, 36}) {
         quarn::graphics::FontRefPtr font = new quarn::graphics::Font(size);
         font->setName("guitext-gltest-dejavu-" + std::to_string(size));
         quarn::truetype::TrueTypeFontImporter importer;
