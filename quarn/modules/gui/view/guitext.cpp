@@ -200,8 +200,10 @@ void GuiText::updateMesh()
                     // The quad is the glyph's own box, one pixel per texel,
                     // at the whole pixel nearest to where the pen puts it: a
                     // box stretched to the advance, or sampled between
-                    // pixels, draws a thin stem heavy or as two.
-                    const float left = glyph ? std::round(pen + glyph->offsetX) : pen;
+                    // pixels, draws a thin stem heavy or as two. Ink that
+                    // would start left of the line (a "J" hooks back) starts
+                    // at it, where the left clip plane keeps it.
+                    const float left = glyph ? std::max(std::round(pen + glyph->offsetX), 0.0f) : pen;
                     const float right = left + (glyph ? float(glyph->width) : a);
                     const float s0 = glyph ? glyph->s0 : 0.0f, t0 = glyph ? glyph->t0 : 0.0f;
                     const float s1 = glyph ? glyph->s1 : 0.0f, t1 = glyph ? glyph->t1 : 0.0f;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,16 +94,6 @@ protected:
             }
         return columns;
     }
-    // The columns from the first inked one to the last.
-    static std::vector<int> inkedSpan(const std::vector<int>& columns)
-    {
-        const auto first = std::find_if(columns.begin(), columns.end(), [](int v) { return v > 8; });
-        const auto last = std::find_if(columns.rbegin(), columns.rend(), [](int v) { return v > 8; });
-        if (first == columns.end())
-            return {};
-        return std::vector<int>(first, last.base());
-    }
-
     quarn::opengl::OpenGLDisplay* display = nullptr;
 };
 
@@ -165,7 +156,8 @@ std::string fileBytes(const char* path)
 // The game's face at the sizes its screens use (the developer GUI's, the
 // start dialog's, a level screen's on a small window and on a large one, the
 // menus' three): every thin letter is drawn once, column for column as it
-// was baked, each column's ink within a sixteenth of the baked one.
+// was baked, each column's ink within an eighth of the baked one (the font
+// texture is block-compressed, which moves an alpha value by a few steps).
 TEST_F(GuiTextGLTest, ThinLettersOfTheGamesFaceAreDrawnAsBakedAtEverySize)
 {
     const std::string ttf = fileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -176,14 +168,30 @@ TEST_F(GuiTextGLTest, ThinLettersOfTheGamesFaceAreDrawnAsBakedAtEverySize)
         quarn::truetype::TrueTypeFontImporter importer;
         std::istringstream stream(ttf);
         ASSERT_TRUE(importer.importStream(stream, *font)) << size;
-        for (char16_t letter : {u'l', u'i', u'I', u'j'}) {
-            // After a letter whose advance leaves the pen between pixels.
-            const std::vector<int> drawn = inkedSpan(inkPerColumn(*font, std::u16string(u"\u00a0") + letter, 0.6f));
-            const std::vector<int> baked = inkedSpan(inkOfGlyph(*font, letter));
-            ASSERT_EQ(drawn.size(), baked.size()) << "size " << size << ", letter " << char(letter);
-            for (std::size_t x = 0; x < baked.size(); ++x)
-                EXPECT_NEAR(drawn[x], baked[x], 16) << "size " << size << ", letter " << char(letter) << ", column " << x;
-        }
+        // A line's first letter, some of whose ink lies left of the pen, and
+        // letters after a blank whose advance leaves the pen between pixels.
+        for (const char16_t* before : {u"", u"\u00a0"})
+            for (char16_t letter : {u'l', u'i', u'I', u'j', u'J', u'T'}) {
+                const std::string what = "size " + std::to_string(size) + ", letter " + char(letter) +
+                                         (*before ? " after a blank" : " first");
+                const quarn::graphics::Glyph& glyph = *font->getGlyph(letter);
+                const float pen = *before ? font->getGlyph(0xa0)->advance + 0.6f : 0.0f;
+                // The box's first column: the whole pixel nearest to the pen
+                // plus the glyph's offset, never left of the line; pixel 0 is
+                // the half pixel left of the text's origin.
+                const int first = int(std::max(std::round(pen + glyph.offsetX), 0.0f)) + 1;
+                const std::vector<int> baked = inkOfGlyph(*font, letter);
+                const std::vector<int> drawn = inkPerColumn(*font, before + std::u16string(1, letter), 0.6f);
+                std::string wrong;
+                for (int x = 0; x < WIDTH; ++x) {
+                    const int k = x - first;
+                    const int expected = k >= 0 && k < int(baked.size()) ? baked[std::size_t(k)] : 0;
+                    if (std::abs(drawn[std::size_t(x)] - expected) > 32)
+                        wrong += " " + std::to_string(x) + ": " + std::to_string(drawn[std::size_t(x)]) + " for " +
+                                 std::to_string(expected);
+                }
+                EXPECT_EQ(wrong, "") << what;
+            }
     }
 }
 
