@@ -7,6 +7,7 @@
 #include "apps/pebblewick/kernel/modeflags.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/stringutils.h"
 #include "quarn/core/system/platform.h"
 #include "quarn/core/system/posix/posixplatform.h"
 
@@ -64,11 +65,11 @@ int showErrorMessage(const std::string& message)
     return 1;
 }
 
-int reportAlreadyRunning(quarn::posix::PosixPlatform& platform)
+int reportAlreadyRunning(quarn::posix::PosixPlatform& platform, const std::string& language)
 {
     QUARN_LOG(LOG_ERROR) << ALREADY_RUNNING << std::endl;
     if (!isNonInteractive)
-        platform.showNotice(ALREADY_RUNNING);
+        platform.showNotice(quarn::core::toLower(language) == "de" ? ALREADY_RUNNING_GERMAN : ALREADY_RUNNING);
     return 1;
 }
 

@@ -19,10 +19,14 @@ int showErrorMessage(const std::string& message);
 int reportFailedRun(const std::exception& error, const std::string& application);
 
 // A second start while a game runs on the same user files: tells the player
-// (unless no one can answer) and gives the exit code of a start that did not
-// happen, 1.
-int reportAlreadyRunning(quarn::posix::PosixPlatform& platform);
+// (unless no one can answer) in the game's language, "de" or any other for
+// English, and gives the exit code of a start that did not happen, 1. The
+// log keeps the English words.
+int reportAlreadyRunning(quarn::posix::PosixPlatform& platform, const std::string& language);
 constexpr const char* ALREADY_RUNNING = "Pebblewick is already running.";
+// The message box draws Latin-1 only, so the umlaut is spelt out, as in the
+// support message.
+constexpr const char* ALREADY_RUNNING_GERMAN = "Pebblewick laeuft bereits.";
 
 // The player-facing text of the retail box: the message, where to send the
 // log and the offer to open the support page, in German or English.

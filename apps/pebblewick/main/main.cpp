@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         // A game that runs already keeps its log and its profile to itself.
         if (!kernel::lockUserFiles(application))
             return kernel::reportAlreadyRunning(
-                dynamic_cast<quarn::posix::PosixPlatform&>(quarn::system::Platform::instance()));
+                dynamic_cast<quarn::posix::PosixPlatform&>(quarn::system::Platform::instance()),
+                registry.getValue("game.language"));
         kernel::startLogFile(logger, application);
 
         bool startGame = true;

@@ -19,6 +19,7 @@
 #include "apps/pebblewick/kernel/filesystem.h"
 #include "apps/pebblewick/kernel/logfile.h"
 #include "apps/pebblewick/kernel/settings.h"
+#include "apps/pebblewick/settings/settingsregistry.h"
 #include "quarn/core/logger.h"
 #include "quarn/core/system/platform.h"
 #include "quarn/core/system/posix/posixplatform.h"
@@ -64,7 +65,8 @@ int main(int argc, char** argv)
         // A game that runs already keeps its log and its profile to itself.
         if (!kernel::lockUserFiles(application))
             return kernel::reportAlreadyRunning(
-                dynamic_cast<quarn::posix::PosixPlatform&>(quarn::system::Platform::instance()));
+                dynamic_cast<quarn::posix::PosixPlatform&>(quarn::system::Platform::instance()),
+                kernel::Settings::registryMutable().getValue("game.language"));
         kernel::startLogFile(logger, application);
 
         const kernel::RecordText text = kernel::RecordText::readFile(recordPath);

@@ -64,13 +64,10 @@ void showControlsBox(quarn::gui::CheckBox& box, bool checked)
     box.setVisualState(checked ? quarn::gui::CheckBox::STATE_CHECKED : quarn::gui::CheckBox::STATE_UNCHECKED);
 }
 
-std::string narrowButtonLabel(const quarn::gui::Button& button)
+std::u16string buttonLabel(const quarn::gui::Button& button)
 {
-    std::string text;
-    if (const quarn::gui::WindowModel* model = button.getWindowModel())
-        for (char16_t c : model->getLabel())
-            text += c < 128 ? static_cast<char>(c) : '?';
-    return text;
+    const quarn::gui::WindowModel* model = button.getWindowModel();
+    return model ? model->getLabel() : std::u16string();
 }
 
 // Whether the name is one a binding can be read back from: a key, a mouse
@@ -128,6 +125,7 @@ InputController* Controls::playerInputController()
 
 Controls::Controls(BaseMenu* menu) : m_menu(menu)
 {
+    parseLanguageTable(KEY_NAMES_TABLE, m_keyNames);
     m_keyGrabber.setControls(this);
     m_keyGrabber.setEnabled(false);
     m_padGrabber.setControls(this);
@@ -209,6 +207,12 @@ Controls::~Controls()
     clearElements();
 }
 
+std::u16string Controls::shownName(const std::string& name) const
+{
+    const std::wstring shown = translate(m_keyNames, name);
+    return std::u16string(shown.begin(), shown.end());
+}
+
 void Controls::addControlRow(const Row& row)
 {
     const float s = BaseMenu::unit();
@@ -242,6 +246,8 @@ quarn::gui::ButtonRefPtr Controls::addBindingButton(Window& row, const std::stri
     const float s = BaseMenu::unit();
     quarn::gui::ButtonRefPtr button(
         Window::createButtonWidthStyle(WindowRectangle::NO_BORDER, name, label, 256.0f * s, 48.0f * s));
+    if (const std::u16string shown = shownName(label); shown != quarn::gui::widenLabel(label))
+        button->setLabel(shown);
     button->setTranslationXYZ(x * s, 0.0f, GuiManager::childZOffset());
     button->bind(quarn::gui::commandevents::EVT_BUTTON, callOnControls(this, handler));
     button->bind(quarn::gui::mouseevents::ENTER_WINDOW, callOnControls(m_menu, "buttonOver"));
@@ -320,7 +326,7 @@ void Controls::resetButtons(const std::vector<quarn::gui::ButtonRefPtr>& buttons
     for (const quarn::gui::ButtonRefPtr& button : buttons) {
         const std::string fallback =
             defaults ? defaults->getValue("controls." + button->getName()) : std::string();
-        if (narrowButtonLabel(*button) == fallback)
+        if (buttonLabel(*button) == shownName(fallback))
             continue;
         // A default naming no control would bind whatever the reader makes
         // of it; the binding stays as it is.
@@ -329,7 +335,7 @@ void Controls::resetButtons(const std::vector<quarn::gui::ButtonRefPtr>& buttons
                                    << " names no key or button; binding kept" << std::endl;
             continue;
         }
-        button->setLabel(quarn::gui::widenLabel(fallback));
+        button->setLabel(shownName(fallback));
         setPendingChange(button->getName(),
                          fallback.empty() ? nullptr : Control::fromName(fallback, button->getName()));
     }

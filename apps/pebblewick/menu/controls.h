@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/localization/languagetable.h"
 #include "apps/pebblewick/menu/inputgrabbers.h"
 #include "apps/pebblewick/menu/navigable.h"
 #include "apps/pebblewick/pellix/controllers/control.h"
@@ -94,6 +95,13 @@ public:
     // The input controller of the active level's player, or null.
     static pellix::controllers::InputController* playerInputController();
 
+    // The words a binding button shows for a control's name: the key names
+    // of the game's language ("space" is "Leertaste" in German), any other
+    // name as it is. The buttons' labels are these words, so a grabbed or
+    // default control is compared with a label through this too.
+    std::u16string shownName(const std::string& name) const;
+    static constexpr const char* KEY_NAMES_TABLE = "assets/localization/keys_languagetable.csv";
+
 private:
     void addControlRow(const Row& row);
     quarn::gui::ButtonRefPtr addBindingButton(quarn::gui::Window& row, const std::string& name,
@@ -106,6 +114,7 @@ private:
     void resetButtons(const std::vector<quarn::gui::ButtonRefPtr>& buttons);
 
     BaseMenu* m_menu;
+    LanguageTable m_keyNames;
     KeyInputGrabber m_keyGrabber;
     PadInputGrabber m_padGrabber;
     quarn::gui::WindowRefPtr m_window;

@@ -83,7 +83,7 @@ void offerGrabbedBinding(Controls* controls, quarn::gui::Button* target, const C
         (controls->*stop)();
         return;
     }
-    const std::u16string name = quarn::gui::widenLabel(binding->narrowDisplayName());
+    const std::u16string name = controls->shownName(binding->narrowDisplayName());
     if (name == grabberButtonLabel(*target)) {
         (controls->*stop)();
         return;

@@ -197,13 +197,21 @@ void GuiText::updateMesh()
                     const float h = glyph ? float(glyph->height) : half;
                     const float top = lineReference - (glyph ? glyph->offsetY : 0.0f);
                     const float bottom = top - h;
+                    // The quad is the glyph's own box, one pixel per texel,
+                    // at the whole pixel nearest to where the pen puts it: a
+                    // box stretched to the advance, or sampled between
+                    // pixels, draws a thin stem heavy or as two. Ink that
+                    // would start left of the line (a "J" hooks back) starts
+                    // at it, where the left clip plane keeps it.
+                    const float left = glyph ? std::max(std::round(pen + glyph->offsetX), 0.0f) : pen;
+                    const float right = left + (glyph ? float(glyph->width) : a);
                     const float s0 = glyph ? glyph->s0 : 0.0f, t0 = glyph ? glyph->t0 : 0.0f;
                     const float s1 = glyph ? glyph->s1 : 0.0f, t1 = glyph ? glyph->t1 : 0.0f;
                     GlyphVertex* quad = out + 4 * next;
-                    quad[0] = {pen - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s0, t0};
-                    quad[1] = {pen - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s0, t1};
-                    quad[2] = {pen + a - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s1, t1};
-                    quad[3] = {pen + a - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s1, t0};
+                    quad[0] = {left - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s0, t0};
+                    quad[1] = {left - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s0, t1};
+                    quad[2] = {right - x0 + 0.5f, y0 + bottom + 0.5f, 0.0f, s1, t1};
+                    quad[3] = {right - x0 + 0.5f, y0 + top + 0.5f, 0.0f, s1, t0};
                     if (++next == selected.size())
                         break;
                 }

@@ -399,7 +399,7 @@ TEST(ErrorMessageTest, SupportTextInBothLanguages)
 
 } // namespace
 
-TEST(ErrorMessageTest, ASecondStartTellsThePlayerInAWindowThatTheGameRuns)
+TEST(ErrorMessageTest, ASecondStartTellsThePlayerInAWindowThatTheGameRunsInTheGamesLanguage)
 {
     struct WindowPlatform : quarn::posix::PosixPlatform
     {
@@ -408,10 +408,25 @@ TEST(ErrorMessageTest, ASecondStartTellsThePlayerInAWindowThatTheGameRuns)
             told.push_back(title + "|" + text);
         }
         std::vector<std::string> told;
-    } platform;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(quarn::pebblewick::kernel::reportAlreadyRunning(platform), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Pebblewick is already running."), std::string::npos);
-    EXPECT_EQ(platform.told,
-              std::vector<std::string>{"There is something we have to tell you...|Pebblewick is already running."});
+    };
+    const struct
+    {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"en", "Pebblewick is already running."},
+                 {"", "Pebblewick is already running."},
+                 {"de", "Pebblewick laeuft bereits."},
+                 {"DE", "Pebblewick laeuft bereits."}};
+    for (const auto& c : cases) {
+        WindowPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(quarn::pebblewick::kernel::reportAlreadyRunning(platform, c.language), 1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        // The log keeps the English words whatever the player reads.
+        EXPECT_NE(printed.find("Pebblewick is already running."), std::string::npos) << c.language;
+        EXPECT_NE(printed.find(c.shown), std::string::npos) << c.language;
+        EXPECT_EQ(platform.told,
+                  std::vector<std::string>{std::string("There is something we have to tell you...|") + c.shown})
+            << c.language;
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace controlsscreen {
 using pellix::Pellix;
 using pellix::controllers::InputController;
 
+constexpr int KEY_BACKSPACE = 8;
 constexpr int KEY_RETURN = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
@@ -409,6 +411,52 @@ TEST_F(ControlsTest, LeavingHandsTheChangesToThePlayerAndWritesBothFiles)
     c.applyChanges();
     EXPECT_EQ(userFile("controls.txt")["controls.use_laser"], "l");
     EXPECT_EQ(userFile("options.txt")["input.sensitivity"], "100");
+}
+
+// The screen in German, its key names read from the game's own table.
+class GermanControlsTest : public ControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        std::filesystem::create_directory_symlink(std::filesystem::path(QUARN_SOURCE_DIR) / "assets", "assets");
+        options().setValue("game.language", "de");
+    }
+};
+
+TEST_F(GermanControlsTest, KeysShowTheirGermanNamesWhichStillStandForTheKeys)
+{
+    Controls& c = screen();
+    EXPECT_EQ(labelOf(keyButton("jump")), u"Leertaste");
+    EXPECT_EQ(labelOf(keyButton("menu")), u"Esc");
+    EXPECT_EQ(labelOf(keyButton("forward")), u"w");
+    EXPECT_EQ(labelOf(keyButton("use_laser")), u"LMB");
+    EXPECT_EQ(labelOf(padButton("restart")), u"BACK") << "pad buttons keep the names printed on them";
+
+    // The key a button already shows ends its grab; another button's is taken.
+    startKeyGrab("jump");
+    tapKey(KEY_SPACE);
+    EXPECT_FALSE(grabbing());
+    EXPECT_TRUE(c.getPendingChanges().empty());
+    startKeyGrab("hint");
+    tapKey(KEY_SPACE);
+    EXPECT_TRUE(grabbing());
+    EXPECT_TRUE(inUseShown());
+    tapKey(KEY_ESCAPE);
+
+    // A new key shows its German name and binds by its own; the reset brings
+    // back the German default and leaves the buttons that show theirs.
+    startKeyGrab("jump");
+    tapKey(KEY_BACKSPACE);
+    EXPECT_EQ(labelOf(keyButton("jump")), u"Rücktaste");
+    EXPECT_EQ(c.getPendingChanges().at("jump")->narrowDisplayName(), "backspace");
+    c.reset(quarn::gui::CommandEvent());
+    EXPECT_EQ(labelOf(keyButton("jump")), u"Leertaste");
+    EXPECT_EQ(pendingNames(), std::vector<std::string>{"jump"});
+    c.applyChanges();
+    EXPECT_EQ(input().keyControlName(InputController::ACTION_JUMP), "space");
+    EXPECT_EQ(userFile("controls.txt")["controls.jump"], "space");
 }
 
 } // namespace controlsscreen
