@@ -188,23 +188,34 @@ SevenZipDecoder::Result SevenZipDecoder::extract(std::streambuf& source, std::si
         if (archive_read_next_header(m_archive, &header) != ARCHIVE_OK)
             return fail(RESULT_FORMAT_ERROR);
         ++m_nextEntry;
-        if (m_nextEntry <= index)
+        const bool sized = archive_entry_size_is_set(header);
+        const std::uint64_t declared = sized ? std::uint64_t(archive_entry_size(header)) : 0;
+        if (m_nextEntry <= index) {
+            // Entries on the way are decoded, never left for libarchive to
+            // skip: before its first data read it only counts the bytes it
+            // skips and drops them from the block when it decodes it, and a
+            // block that ends before that count never returns from the drop.
+            if (Result result = readData(declared, nullptr); result != RESULT_OK)
+                return result;
             continue;
-        if (!archive_entry_size_is_set(header) || std::uint64_t(archive_entry_size(header)) != size) {
+        }
+        if (!sized || declared != size) {
             close();
             m_error = "Entry size differs from the file table";
             return RESULT_FORMAT_ERROR;
         }
     }
-    return readData(size, bytes);
+    return readData(size, &bytes);
 }
 
-SevenZipDecoder::Result SevenZipDecoder::readData(std::uint64_t size, std::vector<char>& bytes)
+SevenZipDecoder::Result SevenZipDecoder::readData(std::uint64_t size, std::vector<char>* bytes)
 {
     // Memory grows with the bytes that really arrive, never beyond the size
     // the file table promised, so a damaged entry cannot reserve it up front.
-    bytes.clear();
-    bytes.reserve(std::size_t(std::min<std::uint64_t>(size, kInitialReserve)));
+    if (bytes) {
+        bytes->clear();
+        bytes->reserve(std::size_t(std::min<std::uint64_t>(size, kInitialReserve)));
+    }
     std::uint64_t delivered = 0;
     for (;;) {
         const void* block = nullptr;
@@ -222,12 +233,14 @@ SevenZipDecoder::Result SevenZipDecoder::readData(std::uint64_t size, std::vecto
             m_error = "Entry data exceeds its size";
             return RESULT_FORMAT_ERROR;
         }
-        if (bytes.capacity() - bytes.size() < length) {
-            const std::uint64_t wanted = std::max<std::uint64_t>(2 * bytes.capacity(), delivered + length);
-            bytes.reserve(std::size_t(std::min(size, wanted)));
+        if (bytes) {
+            if (bytes->capacity() - bytes->size() < length) {
+                const std::uint64_t wanted = std::max<std::uint64_t>(2 * bytes->capacity(), delivered + length);
+                bytes->reserve(std::size_t(std::min(size, wanted)));
+            }
+            const char* begin = static_cast<const char*>(block);
+            bytes->insert(bytes->end(), begin, begin + length);
         }
-        const char* begin = static_cast<const char*>(block);
-        bytes.insert(bytes.end(), begin, begin + length);
         delivered += length;
     }
     if (delivered != size) {

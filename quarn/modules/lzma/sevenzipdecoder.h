@@ -52,7 +52,9 @@ private:
     Result open(std::streambuf& source);
     void close();
     Result fail(Result result);
-    Result readData(std::uint64_t size, std::vector<char>& bytes);
+    // Reads the current entry to its end, which must come after exactly size
+    // bytes; bytes, when given, receives them.
+    Result readData(std::uint64_t size, std::vector<char>* bytes);
 
     struct archive* m_archive = nullptr;
     std::streambuf* m_source = nullptr;

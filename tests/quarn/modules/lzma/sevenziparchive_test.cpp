@@ -268,6 +268,28 @@ TEST_F(SevenZipArchiveTest, RefusesEntriesThatWouldLeaveTheirDirectory)
     EXPECT_EQ(contents(archive.retrieve(archive.findRecord("dots..name.txt"))), "ok");
 }
 
+// A copy-coded block of 31 bytes whose file table gives its entries 43 and
+// 18 bytes. Reading the second had libarchive skip the first by dropping 43
+// bytes from a block that runs dry before them, which never returned; passing
+// the first now finds it short, and the second is refused, from either end.
+TEST(SevenZipArchiveDamageTest, EntriesPastTheEndOfTheirBlockAreRefusedWithoutHanging)
+{
+    std::stringbuf buffer(readFile(fs::path(QUARN_TEST_DATA_DIR) / "lzma" / "entries-past-their-block.7z"),
+                          std::ios::in);
+    SevenZipArchive archive;
+    archive.setStreamBuffer(&buffer);
+    std::istream stream(&buffer);
+    ASSERT_TRUE(archive.buildRecords(stream, archive.getRecords()));
+    std::vector<int> sized;
+    for (const Archive::Record& record : archive.getRecords())
+        if (record.size > 0)
+            sized.push_back(int(&record - archive.getRecords().data()));
+    ASSERT_EQ(sized.size(), 2u);
+    EXPECT_EQ(archive.getRecords()[std::size_t(sized[1])].size, 18u);
+    for (int index : {sized[1], sized[0], sized[1]})
+        EXPECT_THROW(archive.retrieve(index), quarn::core::Exception) << index;
+}
+
 TEST(SevenZipArchiveNameTest, SafeNames)
 {
     struct Case
