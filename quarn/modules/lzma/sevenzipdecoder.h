@@ -37,7 +37,9 @@ public:
     SevenZipDecoder(const SevenZipDecoder&) = delete;
     SevenZipDecoder& operator=(const SevenZipDecoder&) = delete;
 
-    // Reads the whole file table.
+    // Reads the whole file table, decoding every entry on the way. The
+    // entries after one that cannot be decoded are left out: none of them
+    // could be reached.
     Result list(std::streambuf& source, std::vector<Entry>& entries);
 
     // Decodes entry number index, which must hold exactly size bytes.

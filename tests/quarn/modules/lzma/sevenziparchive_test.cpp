@@ -11,11 +11,13 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/modules/lzma/sevenziparchive.h"
+#include "quarn/modules/lzma/sevenzipdecoder.h"
 #include "tests/support/scratchdirectory.h"
 
 namespace fs = std::filesystem;
 using quarn::io::Archive;
 using quarn::lzma::SevenZipArchive;
+using quarn::lzma::SevenZipDecoder;
 
 namespace {
 
@@ -268,26 +270,29 @@ TEST_F(SevenZipArchiveTest, RefusesEntriesThatWouldLeaveTheirDirectory)
     EXPECT_EQ(contents(archive.retrieve(archive.findRecord("dots..name.txt"))), "ok");
 }
 
-// A copy-coded block of 31 bytes whose file table gives its entries 43 and
-// 18 bytes. Reading the second had libarchive skip the first by dropping 43
-// bytes from a block that runs dry before them, which never returned; passing
-// the first now finds it short, and the second is refused, from either end.
+// Copy-coded blocks of 31 bytes whose file table gives the first entry 43:
+// in one the third entry (18 bytes) follows it, in the other a link, whose
+// target libarchive reads with its header. libarchive's skip of the first
+// entry by its count never returned from the short block; decoded, the first
+// entry is found short and nothing after it is reached.
 TEST(SevenZipArchiveDamageTest, EntriesPastTheEndOfTheirBlockAreRefusedWithoutHanging)
 {
-    std::stringbuf buffer(readFile(fs::path(QUARN_TEST_DATA_DIR) / "lzma" / "entries-past-their-block.7z"),
-                          std::ios::in);
-    SevenZipArchive archive;
-    archive.setStreamBuffer(&buffer);
-    std::istream stream(&buffer);
-    ASSERT_TRUE(archive.buildRecords(stream, archive.getRecords()));
-    std::vector<int> sized;
-    for (const Archive::Record& record : archive.getRecords())
-        if (record.size > 0)
-            sized.push_back(int(&record - archive.getRecords().data()));
-    ASSERT_EQ(sized.size(), 2u);
-    EXPECT_EQ(archive.getRecords()[std::size_t(sized[1])].size, 18u);
-    for (int index : {sized[1], sized[0], sized[1]})
-        EXPECT_THROW(archive.retrieve(index), quarn::core::Exception) << index;
+    for (const char* name : {"entries-past-their-block.7z", "link-past-its-block.7z"}) {
+        SCOPED_TRACE(name);
+        std::stringbuf buffer(readFile(fs::path(QUARN_TEST_DATA_DIR) / "lzma" / name), std::ios::in);
+        SevenZipArchive archive;
+        archive.setStreamBuffer(&buffer);
+        std::istream stream(&buffer);
+        ASSERT_TRUE(archive.buildRecords(stream, archive.getRecords()));
+        ASSERT_EQ(archive.getRecords().size(), 1u);
+        EXPECT_EQ(archive.getRecords()[0].size, 43u);
+        EXPECT_THROW(archive.retrieve(0), quarn::core::Exception);
+
+        // Asked for straight away, without a listing first.
+        SevenZipDecoder decoder;
+        std::vector<char> bytes;
+        EXPECT_EQ(decoder.extract(buffer, 2, 18, bytes), SevenZipDecoder::RESULT_FORMAT_ERROR);
+    }
 }
 
 TEST(SevenZipArchiveNameTest, SafeNames)
