@@ -209,19 +209,24 @@ TEST_F(SevenZipArchiveTest, CorruptDataFailsExtraction)
 {
     const std::string data = randomBytes(20000, 7);
     addFile("a.bin", data);
+    addFile("b.bin", "bee");
     std::string bytes = pack("-m0=Copy");
-    // Stored data starts right after the 32-byte start header.
+    // Stored data starts right after the 32-byte start header, with a.bin.
     bytes[32 + 1000] = static_cast<char>(bytes[32 + 1000] ^ 0x55);
     std::stringbuf buffer(bytes, std::ios::in);
     SevenZipArchive archive;
     ASSERT_TRUE(open(archive, buffer));
+    ASSERT_EQ(archive.getRecords().size(), 2u);
+    // The damaged entry on the way does not keep the next one from its reader.
+    EXPECT_EQ(contents(archive.retrieve(archive.findRecord("b.bin"))), "bee");
+    const int damaged = archive.findRecord("a.bin");
     try {
-        archive.retrieve(0);
+        archive.retrieve(damaged);
         FAIL() << "corrupt data was accepted";
     } catch (const quarn::core::Exception& e) {
         EXPECT_EQ(e.getMessage(), "Error extracting record from 7z archive");
     }
-    EXPECT_FALSE(archive.getRecords().at(0).data);
+    EXPECT_FALSE(archive.getRecords().at(std::size_t(damaged)).data);
 }
 
 TEST_F(SevenZipArchiveTest, EncryptedArchivesAreRefused)
