@@ -40,14 +40,12 @@ void Level::setCutsceneInputRunning(bool running)
     if (!input)
         return;
     UpdateableComposite& logic = getLogicUpdateables();
-    // Keys pressed while no cutscene ran were for others (the Esc that
-    // closed a menu screen): the cutscene that starts now must not take
-    // them for its skip.
     if (running && !logic.contains(input)) {
-        input->getSubscriber().queue().clear();
+        input->setRunning(true);
         logic.addUpdateable(input);
-    } else if (!running && logic.contains(input)) {
+    } else if (!running) {
         logic.removeUpdateable(input);
+        input->setRunning(false);
     }
 }
 

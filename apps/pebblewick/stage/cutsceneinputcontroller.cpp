@@ -28,7 +28,19 @@ bool padSkips(const quarn::input::JoystickMessage& pad)
 
 } // namespace
 
-CutsceneInputController::CutsceneInputController() : BaseInputController(stage::INPUT_CUTSCENE) {}
+CutsceneInputController::CutsceneInputController() : BaseInputController(stage::INPUT_CUTSCENE)
+{
+    getSubscriber().setEnabled(false);
+}
+
+void CutsceneInputController::setRunning(bool running)
+{
+    // Keys pressed while no cutscene ran were for others (the Esc that
+    // closed a menu screen): the cutscene that starts now must not take
+    // them for its skip.
+    getSubscriber().queue().clear();
+    getSubscriber().setEnabled(running);
+}
 
 void CutsceneInputController::handleMessage(quarn::logic::message::Message* message)
 {

@@ -24,6 +24,11 @@ public:
 
     void handleMessage(quarn::logic::message::Message* message) override;
 
+    // The level switches its input controllers on long before a cutscene
+    // runs; only while one runs are messages kept for this one. Each start
+    // begins with nothing queued.
+    void setRunning(bool running);
+
 protected:
     // Releases the line the director waits on, when it is done.
     virtual void continueCutscene(Scenario& scenario);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <locale.h>
 
+#include "quarn/core/logger.h"
+
 namespace quarn::lzma {
 
 namespace {
@@ -146,6 +148,12 @@ SevenZipDecoder::Result SevenZipDecoder::fail(Result result)
     return result;
 }
 
+// Every entry that is passed, in the listing or on the way to another, is
+// decoded rather than left for libarchive to skip. Before its first data
+// read libarchive skips by only counting the bytes, and drops them from the
+// block when it decodes it for a later entry, or for a link whose target it
+// reads with the header; a block that ends before that count never returns
+// from the drop, and none of our callbacks is called in the loop.
 SevenZipDecoder::Result SevenZipDecoder::list(std::streambuf& source, std::vector<Entry>& entries)
 {
     Utf8Locale utf8;
@@ -170,6 +178,15 @@ SevenZipDecoder::Result SevenZipDecoder::list(std::streambuf& source, std::vecto
         entry.modificationTime = archive_entry_mtime_is_set(header) ? archive_entry_mtime(header) : 0;
         entry.directory = archive_entry_filetype(header) == AE_IFDIR;
         entries.push_back(std::move(entry));
+        if (Result result = readData(entries.back().size, nullptr); result != RESULT_OK) {
+            if (result == RESULT_READ_ERROR)
+                return result;
+            // Nothing after it can be reached without skipping it; the entry
+            // itself stays listed, and its extraction says what is wrong.
+            QUARN_LOG(LOG_WARNING) << "7z entries after '" << entries.back().name
+                                   << "' cannot be read: " << m_error << std::endl;
+            break;
+        }
     }
     return RESULT_OK;
 }
@@ -188,23 +205,30 @@ SevenZipDecoder::Result SevenZipDecoder::extract(std::streambuf& source, std::si
         if (archive_read_next_header(m_archive, &header) != ARCHIVE_OK)
             return fail(RESULT_FORMAT_ERROR);
         ++m_nextEntry;
-        if (m_nextEntry <= index)
+        const bool sized = archive_entry_size_is_set(header);
+        const std::uint64_t declared = sized ? std::uint64_t(archive_entry_size(header)) : 0;
+        if (m_nextEntry <= index) {
+            if (Result result = readData(declared, nullptr); result != RESULT_OK)
+                return result;
             continue;
-        if (!archive_entry_size_is_set(header) || std::uint64_t(archive_entry_size(header)) != size) {
+        }
+        if (!sized || declared != size) {
             close();
             m_error = "Entry size differs from the file table";
             return RESULT_FORMAT_ERROR;
         }
     }
-    return readData(size, bytes);
+    return readData(size, &bytes);
 }
 
-SevenZipDecoder::Result SevenZipDecoder::readData(std::uint64_t size, std::vector<char>& bytes)
+SevenZipDecoder::Result SevenZipDecoder::readData(std::uint64_t size, std::vector<char>* bytes)
 {
     // Memory grows with the bytes that really arrive, never beyond the size
     // the file table promised, so a damaged entry cannot reserve it up front.
-    bytes.clear();
-    bytes.reserve(std::size_t(std::min<std::uint64_t>(size, kInitialReserve)));
+    if (bytes) {
+        bytes->clear();
+        bytes->reserve(std::size_t(std::min<std::uint64_t>(size, kInitialReserve)));
+    }
     std::uint64_t delivered = 0;
     for (;;) {
         const void* block = nullptr;
@@ -213,8 +237,10 @@ SevenZipDecoder::Result SevenZipDecoder::readData(std::uint64_t size, std::vecto
         const int status = archive_read_data_block(m_archive, &block, &length, &offset);
         if (status == ARCHIVE_EOF)
             break;
-        // A warning here is a CRC mismatch: the bytes are not what was stored.
-        if (status != ARCHIVE_OK)
+        // A warning here is a CRC mismatch: the bytes are not what was
+        // stored. That is for the reader of the entry to hear, not for one
+        // that only passes it.
+        if (status != ARCHIVE_OK && !(status == ARCHIVE_WARN && !bytes))
             return fail(RESULT_FORMAT_ERROR);
         // Blocks must follow each other without gaps and stay inside the entry.
         if (offset < 0 || std::uint64_t(offset) != delivered || length > size - delivered) {
@@ -222,12 +248,14 @@ SevenZipDecoder::Result SevenZipDecoder::readData(std::uint64_t size, std::vecto
             m_error = "Entry data exceeds its size";
             return RESULT_FORMAT_ERROR;
         }
-        if (bytes.capacity() - bytes.size() < length) {
-            const std::uint64_t wanted = std::max<std::uint64_t>(2 * bytes.capacity(), delivered + length);
-            bytes.reserve(std::size_t(std::min(size, wanted)));
+        if (bytes) {
+            if (bytes->capacity() - bytes->size() < length) {
+                const std::uint64_t wanted = std::max<std::uint64_t>(2 * bytes->capacity(), delivered + length);
+                bytes->reserve(std::size_t(std::min(size, wanted)));
+            }
+            const char* begin = static_cast<const char*>(block);
+            bytes->insert(bytes->end(), begin, begin + length);
         }
-        const char* begin = static_cast<const char*>(block);
-        bytes.insert(bytes.end(), begin, begin + length);
         delivered += length;
     }
     if (delivered != size) {

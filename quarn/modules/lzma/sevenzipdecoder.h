@@ -37,7 +37,9 @@ public:
     SevenZipDecoder(const SevenZipDecoder&) = delete;
     SevenZipDecoder& operator=(const SevenZipDecoder&) = delete;
 
-    // Reads the whole file table.
+    // Reads the whole file table, decoding every entry on the way. The
+    // entries after one that cannot be decoded are left out: none of them
+    // could be reached.
     Result list(std::streambuf& source, std::vector<Entry>& entries);
 
     // Decodes entry number index, which must hold exactly size bytes.
@@ -52,7 +54,9 @@ private:
     Result open(std::streambuf& source);
     void close();
     Result fail(Result result);
-    Result readData(std::uint64_t size, std::vector<char>& bytes);
+    // Reads the current entry to its end, which must come after exactly size
+    // bytes; bytes, when given, receives them.
+    Result readData(std::uint64_t size, std::vector<char>* bytes);
 
     struct archive* m_archive = nullptr;
     std::streambuf* m_source = nullptr;

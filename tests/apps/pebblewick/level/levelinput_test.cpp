@@ -14,6 +14,7 @@
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/inputstate.h"
 #include "quarn/logic/message/messagequeue.h"
+#include "quarn/logic/message/messagetopic.h"
 #include "quarn/logic/message/messagetopicsubscriber.h"
 #include "quarn/logic/message/messagetype.h"
 #include "tests/apps/pebblewick/level/leveltestsupport.h"
@@ -238,6 +239,36 @@ TEST_F(LevelInputTest, ACutsceneStartsWithoutTheKeysPressedBeforeIt)
     level->setCutsceneInputRunning(true);
     EXPECT_NE(cutscene->getSubscriber().queue().front(), nullptr);
     level->setCutsceneInputRunning(false);
+}
+
+// The hand-over switches the cutscene input on with the level's others, long
+// before a cutscene runs; the menus' mouse moves must not pile up for it.
+TEST_F(LevelInputTest, TheCutsceneInputKeepsNothingWhileNoCutsceneRuns)
+{
+    using namespace quarn::logic::message;
+    TestLevel* level = loadedLevel();
+    CutsceneInputController* cutscene = controllerOf<CutsceneInputController>(*level);
+    ASSERT_NE(cutscene, nullptr);
+    level->enableInputControllers();
+    ASSERT_TRUE(cutscene->isEnabled());
+    MessageTypeRefPtr move(new MessageType(1, "mousemove"));
+    auto moveMouse = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            MessageRefPtr message(new quarn::input::MouseMessage(move.get(), quarn::input::MouseState(), 0));
+            MessageTopic::findOrCreate("/quarn/input/mouse")->deliverToSubscribers(message.get());
+        }
+    };
+    auto queued = [&] { return dynamic_cast<DefaultMessageQueue&>(cutscene->getSubscriber().queue()).size(); };
+
+    moveMouse(7200);
+    EXPECT_EQ(queued(), 0u) << "two minutes in the title menu";
+    level->setCutsceneInputRunning(true);
+    moveMouse(3);
+    EXPECT_EQ(queued(), 3u) << "a running cutscene hears the mouse";
+    level->setCutsceneInputRunning(false);
+    EXPECT_EQ(queued(), 0u);
+    moveMouse(3);
+    EXPECT_EQ(queued(), 0u) << "and stops hearing it when it ends";
 }
 
 } // namespace

@@ -11,11 +11,13 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/modules/lzma/sevenziparchive.h"
+#include "quarn/modules/lzma/sevenzipdecoder.h"
 #include "tests/support/scratchdirectory.h"
 
 namespace fs = std::filesystem;
 using quarn::io::Archive;
 using quarn::lzma::SevenZipArchive;
+using quarn::lzma::SevenZipDecoder;
 
 namespace {
 
@@ -207,19 +209,24 @@ TEST_F(SevenZipArchiveTest, CorruptDataFailsExtraction)
 {
     const std::string data = randomBytes(20000, 7);
     addFile("a.bin", data);
+    addFile("b.bin", "bee");
     std::string bytes = pack("-m0=Copy");
-    // Stored data starts right after the 32-byte start header.
+    // Stored data starts right after the 32-byte start header, with a.bin.
     bytes[32 + 1000] = static_cast<char>(bytes[32 + 1000] ^ 0x55);
     std::stringbuf buffer(bytes, std::ios::in);
     SevenZipArchive archive;
     ASSERT_TRUE(open(archive, buffer));
+    ASSERT_EQ(archive.getRecords().size(), 2u);
+    // The damaged entry on the way does not keep the next one from its reader.
+    EXPECT_EQ(contents(archive.retrieve(archive.findRecord("b.bin"))), "bee");
+    const int damaged = archive.findRecord("a.bin");
     try {
-        archive.retrieve(0);
+        archive.retrieve(damaged);
         FAIL() << "corrupt data was accepted";
     } catch (const quarn::core::Exception& e) {
         EXPECT_EQ(e.getMessage(), "Error extracting record from 7z archive");
     }
-    EXPECT_FALSE(archive.getRecords().at(0).data);
+    EXPECT_FALSE(archive.getRecords().at(std::size_t(damaged)).data);
 }
 
 TEST_F(SevenZipArchiveTest, EncryptedArchivesAreRefused)
@@ -266,6 +273,31 @@ TEST_F(SevenZipArchiveTest, RefusesEntriesThatWouldLeaveTheirDirectory)
         names.push_back(record.name);
     EXPECT_EQ(names, (std::vector<std::string>{"ok.txt", "dots..name.txt"}));
     EXPECT_EQ(contents(archive.retrieve(archive.findRecord("dots..name.txt"))), "ok");
+}
+
+// Copy-coded blocks of 31 bytes whose file table gives the first entry 43:
+// in one the third entry (18 bytes) follows it, in the other a link, whose
+// target libarchive reads with its header. libarchive's skip of the first
+// entry by its count never returned from the short block; decoded, the first
+// entry is found short and nothing after it is reached.
+TEST(SevenZipArchiveDamageTest, EntriesPastTheEndOfTheirBlockAreRefusedWithoutHanging)
+{
+    for (const char* name : {"entries-past-their-block.7z", "link-past-its-block.7z"}) {
+        SCOPED_TRACE(name);
+        std::stringbuf buffer(readFile(fs::path(QUARN_TEST_DATA_DIR) / "lzma" / name), std::ios::in);
+        SevenZipArchive archive;
+        archive.setStreamBuffer(&buffer);
+        std::istream stream(&buffer);
+        ASSERT_TRUE(archive.buildRecords(stream, archive.getRecords()));
+        ASSERT_EQ(archive.getRecords().size(), 1u);
+        EXPECT_EQ(archive.getRecords()[0].size, 43u);
+        EXPECT_THROW(archive.retrieve(0), quarn::core::Exception);
+
+        // Asked for straight away, without a listing first.
+        SevenZipDecoder decoder;
+        std::vector<char> bytes;
+        EXPECT_EQ(decoder.extract(buffer, 2, 18, bytes), SevenZipDecoder::RESULT_FORMAT_ERROR);
+    }
 }
 
 TEST(SevenZipArchiveNameTest, SafeNames)
