@@ -43,6 +43,9 @@ public:
     void key(const std::string& name, std::chrono::milliseconds held = std::chrono::milliseconds(80));
     // What a window manager sends when the player closes the window.
     void requestClose(Window window);
+    // A key held from keyDown until keyUp, for as long as its effect takes.
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
 
     struct Picture
     {
@@ -56,6 +59,7 @@ public:
 
 private:
     void sync() const;
+    void pressKey(const std::string& name, bool down);
 
     int m_serverPid = -1;
     std::string m_name;
