@@ -41,11 +41,11 @@ public:
     void buttonUp(int button = 1);
     // A key by its X name ("Escape", "w", "Return"), held for the time given.
     void key(const std::string& name, std::chrono::milliseconds held = std::chrono::milliseconds(80));
-    // What a window manager sends when the player closes the window.
-    void requestClose(Window window);
     // A key held from keyDown until keyUp, for as long as its effect takes.
     void keyDown(const std::string& name);
     void keyUp(const std::string& name);
+    // What a window manager sends when the player closes the window.
+    void requestClose(Window window);
 
     struct Picture
     {
