@@ -1,12 +1,17 @@
 // Arbitrary X events into the X11 input manager's event hook: nothing it is
-// handed may crash it, and only the table's keys may become held. Runs on
-// the X server of $DISPLAY when there is one, else without a display.
+// handed may crash it, only the table's keys may become held, and the mouse
+// moves each frame sends add up to the frame's motion, however a press
+// splits it. Runs on the X server of $DISPLAY when there is one, else
+// without a display.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/keytable.h"
+#include "quarn/input/messagebindings.h"
+#include "quarn/logic/message/messagetopicsubscriber.h"
+#include "quarn/logic/message/messagetype.h"
 #include "quarn/input/x11/x11inputmanager.h"
 
 #include <X11/Xlib.h>
@@ -30,6 +35,33 @@ struct Server
     }
 };
 
+// Adds up the relative motion of the mouse moves it is sent, wrapping as
+// the device's own differences do.
+class MoveSum : public quarn::logic::message::MessageTopicSubscriber
+{
+public:
+    MoveSum() { registerTopic("/quarn/input/mouse"); }
+    void receive(quarn::logic::message::Message* message) override
+    {
+        if (message->getMessageType()->typeName() != "mousemove")
+            return;
+        const auto& relative = static_cast<quarn::input::MouseMessage*>(message)->m_state.m_relativeAxisStates;
+        for (std::size_t i = 0; i < 2 && i < relative.size(); ++i)
+            sum[i] += static_cast<std::uint32_t>(relative[i]);
+    }
+    std::uint32_t sum[2] = {0, 0};
+};
+
+void update(X11InputManager& manager, MoveSum& moves)
+{
+    moves.sum[0] = moves.sum[1] = 0;
+    manager.update(0.0, 0.1);
+    const auto& relative = manager.getGenericMouse()->mouseState().m_relativeAxisStates;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (moves.sum[i] != static_cast<std::uint32_t>(relative[i]))
+            std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -38,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* manager = new X11InputManager(server.display, server.window);
     InputManager::setInstance(manager);
     manager->devices();
+    quarn::core::RefPtr<quarn::input::MessageMouseInputBinding> binding(new quarn::input::MessageMouseInputBinding);
+    binding->setDevice(manager->getGenericMouse());
+    manager->addInputBinding(binding.get());
+    MoveSum moves;
     unsigned char mask[4] = {};
     double values[32] = {};
     XIRawEvent raw{};
@@ -65,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (event.xany.serial % 7 == 0)
             manager->setRelativeMouse(!manager->isRelativeMouse());
         if (event.xany.serial % 3 == 0)
-            manager->update(0.0, 0.1);
+            update(*manager, moves);
     }
-    manager->update(0.0, 0.1);
+    update(*manager, moves);
     const quarn::input::KeyboardState& keys = manager->getGenericKeyboard()->keyboardState();
     for (size_t code = 0; code < keys.m_keys.size(); ++code)
         if (keys.m_keys[code] && !quarn::input::keyName(static_cast<int>(code)))

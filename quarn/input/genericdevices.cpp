@@ -92,8 +92,14 @@ GenericMouse::GenericMouse(InputManager* owner) : m_owner(owner)
 void GenericMouse::setButton(int button, bool down)
 {
     if (button >= 0 && button < 3) {
-        if (down && !m_pendingButtons[button])
+        if (down && !m_pendingButtons[button]) {
             m_wentDown[button] = 1;
+            if (m_pressedButton < 0) {
+                m_pressedButton = button;
+                m_axesAtPress[0] = m_pendingAxes[0];
+                m_axesAtPress[1] = m_pendingAxes[1];
+            }
+        }
         m_pendingButtons[button] = down ? 1 : 0;
     }
     m_event.third = button;
@@ -125,6 +131,7 @@ void GenericMouse::moveRelative(int dx, int dy)
 void GenericMouse::send()
 {
     m_moved = true;
+    m_movedAfterPress = m_movedAfterPress || m_pressedButton >= 0;
     m_event.first = m_pendingAxes[0];
     m_event.second = m_pendingAxes[1];
     m_event.kind = InputEvent::KIND_MOUSE_MOVE;
@@ -147,6 +154,18 @@ void GenericMouse::poll()
         mouse.m_previousAxisStates = mouse.m_axisStates;
         std::fill(mouse.m_relativeAxisStates.begin(), mouse.m_relativeAxisStates.end(), 0);
     }
+    // Only a press shown as going down in this frame splits its motion; a
+    // press held back for the next frame (after a release) moves with it.
+    mouse.m_axisStatesAtPress.clear();
+    const std::size_t pressed = std::size_t(m_pressedButton);
+    if (m_movedAfterPress && pressed < mouse.m_buttonStates.size() &&
+        mouse.m_buttonStates[pressed] == BUTTON_STATE_DOWN && mouse.m_axisStates.size() >= 2) {
+        mouse.m_axisStatesAtPress = mouse.m_axisStates;
+        mouse.m_axisStatesAtPress[0] = m_axesAtPress[0];
+        mouse.m_axisStatesAtPress[1] = m_axesAtPress[1];
+    }
+    m_pressedButton = -1;
+    m_movedAfterPress = false;
 }
 
 GenericJoystick::GenericJoystick(int index, InputManager* owner, int buttonCount)

@@ -60,9 +60,14 @@ private:
     // poll still shows.
     std::vector<std::uint8_t> m_wentDown = std::vector<std::uint8_t>(3, 0);
     std::int32_t m_pendingAxes[3] = {0, 0, 0};
+    // The pending axes when the first button since the last poll went down.
+    std::int32_t m_axesAtPress[2] = {0, 0};
     InputEvent m_event;
     InputManager* m_owner;
     bool m_moved = false;
+    // The first press since the last poll, by button; -1 for none.
+    int m_pressedButton = -1;
+    bool m_movedAfterPress = false;
 };
 
 class GenericJoystick : public Joystick

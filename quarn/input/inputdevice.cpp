@@ -28,6 +28,7 @@ void Mouse::reset()
     std::fill(mouse.m_previousButtonStates.begin(), mouse.m_previousButtonStates.end(), BUTTON_STATE_NONE);
     for (auto* list : {&mouse.m_axisStates, &mouse.m_previousAxisStates, &mouse.m_relativeAxisStates})
         std::fill(list->begin(), list->end(), 0);
+    mouse.m_axisStatesAtPress.clear();
     mouse.m_pressedSince = 0.0;
 }
 

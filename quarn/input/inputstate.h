@@ -75,6 +75,10 @@ public:
     AxisStateList m_relativeAxisStates;
     ButtonNameList m_buttonNames;
     bool m_unchanged = true;
+    // When a button went down this frame and the mouse moved after the
+    // press: where the axes stood at the press, so that the motion before
+    // and after it can be told apart. Empty otherwise.
+    AxisStateList m_axisStatesAtPress;
 };
 
 // Moves this frame's button states to the previous ones and steps each

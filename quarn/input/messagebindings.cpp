@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "quarn/input/keytable.h"
 #include "quarn/logic/message/messagetopic.h"
@@ -61,6 +62,15 @@ bool allZeroRange(const std::uint8_t* bytes, std::size_t size, std::size_t first
     for (; i < end; ++i)
         any |= bytes[i];
     return any == 0;
+}
+
+// The relative axes of a part of the frame's motion: x and y as the
+// change from one list to the other, the rest as the device gave them.
+AxisStateList relativeAxes(AxisStateList relative, const AxisStateList& now, const AxisStateList& before)
+{
+    for (std::size_t i = 0; i < 2 && i < relative.size(); ++i)
+        relative[i] = (i < now.size() ? now[i] : 0) - (i < before.size() ? before[i] : 0);
+    return relative;
 }
 
 MessageType* typeOnTopic(const char* name, MessageTopic* topic)
@@ -199,25 +209,50 @@ void MessageMouseInputBinding::update(double, double deltaTime)
         return;
     MouseState& state = mouse->mouseState();
     MessageTopic* topic = m_topic;
-    if (!state.m_unchanged || state.m_axisStates != state.m_previousAxisStates)
+    // Motion that came after a press of this frame is the press's: a stroke
+    // drawn within one frame must start where the button went down. The
+    // motion before the press and the buttons then see the mouse as it was
+    // at the press, and the rest of the motion follows the buttons.
+    std::optional<MouseState> atPress;
+    if (!state.m_axisStatesAtPress.empty()) {
+        atPress = state;
+        atPress->m_axisStatesAtPress.clear();
+        atPress->m_axisStates = state.m_axisStatesAtPress;
+        atPress->m_relativeAxisStates =
+            relativeAxes(state.m_relativeAxisStates, atPress->m_axisStates, state.m_previousAxisStates);
+        if (atPress->m_axisStates != state.m_previousAxisStates)
+            deliverAlong(topic, new MouseMessage(m_mouseMoveType, *atPress, MouseState::BUTTON_UNKNOWN));
+    } else if (!state.m_unchanged || state.m_axisStates != state.m_previousAxisStates) {
         deliverAlong(topic, new MouseMessage(m_mouseMoveType, state, MouseState::BUTTON_UNKNOWN));
+    }
     for (std::size_t i = 0; i < state.m_buttonStates.size(); ++i) {
         const std::int32_t button = i < 3 ? static_cast<std::int32_t>(i) : MouseState::BUTTON_UNKNOWN;
+        MessageType* type = nullptr;
         switch (state.m_buttonStates[i]) {
         case MouseState::BUTTON_STATE_DOWN:
             state.m_pressedSince = 0.0;
-            deliverAlong(topic, new MouseMessage(m_mouseDownType, state, button));
+            type = m_mouseDownType;
             break;
-        case MouseState::BUTTON_STATE_UP:
-            deliverAlong(topic, new MouseMessage(m_mouseUpType, state, button));
-            break;
+        case MouseState::BUTTON_STATE_UP: type = m_mouseUpType; break;
         case MouseState::BUTTON_STATE_PRESSED:
             state.m_pressedSince += deltaTime;
-            deliverAlong(topic, new MouseMessage(m_mouseRepeatType, state, button));
+            type = m_mouseRepeatType;
             break;
-        default:
-            break;
+        default: break;
         }
+        if (!type)
+            continue;
+        if (atPress)
+            atPress->m_pressedSince = state.m_pressedSince;
+        deliverAlong(topic, new MouseMessage(type, atPress ? *atPress : state, button));
+    }
+    if (atPress) {
+        MouseState afterPress = state;
+        afterPress.m_axisStatesAtPress.clear();
+        afterPress.m_previousAxisStates = atPress->m_axisStates;
+        afterPress.m_relativeAxisStates =
+            relativeAxes(state.m_relativeAxisStates, state.m_axisStates, atPress->m_axisStates);
+        deliverAlong(topic, new MouseMessage(m_mouseMoveType, afterPress, MouseState::BUTTON_UNKNOWN));
     }
 }
 

@@ -62,6 +62,9 @@ private:
             position.w = 1.0f;
         }
         profile->setPersistentSavePoint(*progress, position, name);
+        // On disk at once: a game killed after the save point must still
+        // continue from it.
+        profile->save();
     }
 
     static void pulseRadio(pellix::Pellix& player)

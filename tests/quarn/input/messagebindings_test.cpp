@@ -156,6 +156,72 @@ TEST_F(InputFixture, MouseMessagesMoveFirstThenButtons)
     EXPECT_EQ(listener.names, (std::vector<std::string>{"mouserepeat", "mouseup"}));
 }
 
+// What happened to the mouse within one poll ('d' press, 'u' release, a
+// digit a move right by that many), and what each poll sent: a move with
+// its relative x ("m4"), a button message with the mouse's x ("d@4").
+// Motion after a press of the poll follows the press.
+TEST_F(InputFixture, MotionAfterAPressWithinOnePollFollowsThePress)
+{
+    struct Case
+    {
+        std::vector<std::string> polls;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {{"4d", "", "u"}, {"m4 d@4", "r@4", "u@4"}},
+        {{"d6", "u"}, {"d@0 m6", "u@6"}},
+        {{"4d6", "2u"}, {"m4 d@4 m6", "m2 u@12"}},
+        {{"d6u", ""}, {"d@0 m6", "u@6"}},
+        {{"d6ud3"}, {"d@0 m9"}},
+        {{"d", "5"}, {"d@0", "m5 r@5"}},
+        // A release and a new press: the press shows a poll later, so its
+        // motion moves with the release.
+        {{"d", "ud7", ""}, {"d@0", "m7 u@7", "d@7"}},
+    };
+    quarn::core::RefPtr<MessageMouseInputBinding> binding(new MessageMouseInputBinding);
+    binding->setDevice(mouse);
+    manager->addInputBinding(binding.get());
+    Listener listener("/quarn/input/mouse");
+    const auto sent = [&listener] {
+        std::string text;
+        for (const quarn::logic::message::MessageRefPtr& message : listener.messages) {
+            const auto& state = static_cast<MouseMessage*>(message.get())->m_state;
+            const std::string& name = message->getMessageType()->typeName();
+            if (!text.empty())
+                text += " ";
+            if (name == "mousemove")
+                text += "m" + std::to_string(state.m_relativeAxisStates[0]);
+            else
+                text += name.substr(5, 1) + "@" + std::to_string(state.m_axisStates[0]);
+        }
+        return text;
+    };
+    for (const Case& entry : cases) {
+        std::string trace;
+        for (const std::string& poll : entry.polls)
+            trace += "[" + poll + "]";
+        SCOPED_TRACE(trace);
+        mouse->move(0, 0);
+        frame();
+        for (std::size_t poll = 0; poll < entry.polls.size(); ++poll) {
+            for (char step : entry.polls[poll]) {
+                if (step == 'd')
+                    mouse->buttonDown(MouseState::BUTTON_LEFT);
+                else if (step == 'u')
+                    mouse->buttonUp(MouseState::BUTTON_LEFT);
+                else if (step >= '0' && step <= '9')
+                    mouse->moveRelative(step - '0', 0);
+            }
+            listener.clear();
+            frame();
+            EXPECT_EQ(sent(), entry.sent[poll]) << "poll " << poll;
+        }
+        mouse->buttonUp(MouseState::BUTTON_LEFT);
+        frame();
+        frame();
+    }
+}
+
 TEST_F(InputFixture, JoystickMessagesWhileAStickIsOffCentre)
 {
     quarn::core::RefPtr<MessageJoystickInputBinding> binding(new MessageJoystickInputBinding("joystick0"));

@@ -101,6 +101,13 @@ std::string GameProcess::output() const
     return GrowingText(m_output).read();
 }
 
+std::optional<int> GameProcess::killNow()
+{
+    if (running())
+        kill(m_pid, SIGKILL);
+    return waitForExit(std::chrono::seconds(30));
+}
+
 std::string GrowingText::read() const
 {
     std::ifstream in(m_path, std::ios::binary);

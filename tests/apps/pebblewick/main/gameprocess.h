@@ -23,6 +23,9 @@ public:
     std::optional<int> waitForExit(std::chrono::seconds timeout);
     bool running();
     std::string output() const;
+    // Ends the program at once, as a crash or a power cut ends it: nothing
+    // of its own ending runs. The status once it is gone.
+    std::optional<int> killNow();
 
 private:
     int m_pid = -1;

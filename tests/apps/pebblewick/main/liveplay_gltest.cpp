@@ -654,4 +654,68 @@ TEST_F(LivePlayTest, AKeyTappedWithinAFrameStillCounts)
     closeAndExpectCleanEnd(*game, window);
 }
 
+// Passing the save point writes the profile: a game killed some seconds
+// later, as a crash or a power cut ends it, continues at the save point.
+TEST_F(LivePlayTest, AGameKilledAfterTheSavePointContinuesThere)
+{
+    std::unique_ptr<GameProcess> game = startGameWith("killed", {"--dialog=false", "--level=demo01"});
+    Window window = startInDemoLevel(*game);
+    ASSERT_NE(window, 0u);
+    Picture start = shot(window, "level-start");
+    // The save point stands six steps to Pellix's left: the key is held
+    // until he has passed it, however long the frames take.
+    const std::size_t backups = log().count("save world state");
+    const std::size_t saves = log().count("Saving player profile");
+    m_x->keyDown("a");
+    const bool passed = waitUntil([&] { return log().count("save world state") > backups; }, 120s);
+    m_x->keyUp("a");
+    shot(window, "savepoint");
+    ASSERT_TRUE(passed) << "Pellix found no save point";
+    EXPECT_TRUE(waitUntil([&] { return log().count("Saving player profile") > saves; }, 10s))
+        << "the save point wrote no profile";
+    std::this_thread::sleep_for(5s);
+    ASSERT_TRUE(game->killNow().has_value()) << "the game outlived the kill";
+    EXPECT_TRUE(GrowingText(m_folder / "data" / "pebblewick" / "default.save").contains("savepoint01"))
+        << "the profile on disk holds no save point";
+
+    // A new start and Continue: Pellix stands at the save point, not at the
+    // level's start.
+    fs::rename(log().path(), m_folder / "killed-logfile.txt");
+    game = startGame("continued");
+    window = openTitleMenu(*game);
+    ASSERT_NE(window, 0u);
+    m_x->click(window, scaled(165), scaled(224));
+    EXPECT_TRUE(log().waitFor(" load level  : demo01", 30s)) << "Continue did not load the save point's level";
+    ASSERT_TRUE(log().waitFor("Level 'demo01' loaded", 240s)) << game->output();
+    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
+    Picture continued = settled(window, "continued", 60s);
+    EXPECT_GT(changedShare(start, continued, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05)
+        << "Continue started Pellix at the level's start";
+    closeAndExpectCleanEnd(*game, window);
+}
+
+// A stroke as quick as a flick: the press, the line's motion and the release
+// reach the game within one frame. The line runs from where the press
+// aimed, the view does not swing, and the crystal is cut.
+TEST_F(LivePlayTest, AQuickStrokeCutsTheCrystal)
+{
+    std::unique_ptr<GameProcess> game = startGameWith("stroke", {"--dialog=false", "--level=demo01"});
+    Window window = startInDemoLevel(*game);
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(rockPieces(shot(window, "stroke-level")).size(), 1u) << "no crystal alone in front of Pellix";
+    // Pellix takes the laser once the level's opening has played.
+    std::this_thread::sleep_for(3s);
+    const std::size_t aims = log().count("Aiming at '");
+    m_x->buttonDown();
+    m_x->moveBy(-120, 0);
+    m_x->buttonUp();
+    ASSERT_TRUE(waitUntil([&] { return log().count("Aiming at '") > aims; }, 60s)) << "the press took no aim";
+    EXPECT_TRUE(log().contains("Aiming at 'crystal01'")) << "the view swung before the aim";
+    EXPECT_TRUE(waitUntil([&] { return log().count("Cut '") > 0 || log().contains("Cut refused"); }, 60s));
+    EXPECT_TRUE(log().contains("Cut 'crystal01' into 2 pieces")) << "the quick stroke cut nothing";
+    EXPECT_TRUE(waitForPicture(window, "stroke-cut", [](const Picture& p) { return rockPieces(p).size() >= 2; }, 30s))
+        << "no pieces to see";
+    closeAndExpectCleanEnd(*game, window);
+}
+
 } // namespace

@@ -172,6 +172,26 @@ void XSession::key(const std::string& name, std::chrono::milliseconds held)
     sync();
 }
 
+void XSession::keyDown(const std::string& name)
+{
+    pressKey(name, true);
+}
+
+void XSession::keyUp(const std::string& name)
+{
+    pressKey(name, false);
+}
+
+void XSession::pressKey(const std::string& name, bool down)
+{
+    KeySym symbol = XStringToKeysym(name.c_str());
+    KeyCode code = XKeysymToKeycode(m_display, symbol);
+    if (symbol == NoSymbol || code == 0)
+        throw std::runtime_error("no key named " + name);
+    XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+    sync();
+}
+
 void XSession::requestClose(Window window)
 {
     XEvent event = {};

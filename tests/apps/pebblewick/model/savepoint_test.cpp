@@ -3,6 +3,8 @@
 #include "apps/pebblewick/model/savepoint.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "apps/pebblewick/model/savemonkey.h"
 #include "apps/pebblewick/pellix/controllers/animationcontroller.h"
@@ -14,7 +16,26 @@
 namespace quarn::pebblewick::test {
 namespace {
 
-using LevelSavePointTest = LevelObjectsFixture;
+// The save point's name each time the profile was written.
+std::vector<std::string> g_saved;
+
+// Records what the profile holds each time it is written.
+class LevelSavePointTest : public LevelObjectsFixture
+{
+protected:
+    void SetUp() override
+    {
+        LevelObjectsFixture::SetUp();
+        g_saved.clear();
+        persistence::PlayerProfile::setSaver(
+            [](persistence::PlayerProfile& saved) { g_saved.push_back(saved.getPersistentSavePoint()->getName()); });
+    }
+    void TearDown() override
+    {
+        persistence::PlayerProfile::setSaver(nullptr);
+        LevelObjectsFixture::TearDown();
+    }
+};
 
 TEST_F(LevelSavePointTest, WalkingInSavesOnceAndTheSavePointNeverComesBack)
 {
@@ -27,6 +48,7 @@ TEST_F(LevelSavePointTest, WalkingInSavesOnceAndTheSavePointNeverComesBack)
         // Held by the world alone, as the level builder leaves it.
         addSavePoint(5.0f, "checkpoint", persistent);
         const std::size_t before = backups();
+        g_saved.clear();
 
         walkTo(*player, 9.0f);
         EXPECT_EQ(backups(), before + 1) << "one backup";
@@ -45,8 +67,10 @@ TEST_F(LevelSavePointTest, WalkingInSavesOnceAndTheSavePointNeverComesBack)
             EXPECT_NEAR(record->getPellixPosition().z, 4.0f, 0.3f) << "where the player stood on entering";
             EXPECT_EQ(record->getPellixPosition().w, 1.0f);
             EXPECT_NE(record->getPlayerProgress(), nullptr);
+            EXPECT_EQ(g_saved, std::vector<std::string>{"checkpoint"}) << "written once, with the save point";
         } else {
             EXPECT_NE(record->getName(), "checkpoint") << "the profile is left alone";
+            EXPECT_TRUE(g_saved.empty());
         }
 
         // The backup holds no save point: restoring it brings none back.
@@ -138,12 +162,14 @@ TEST_F(LevelSavePointTest, ASavePointOfARetroRunLeavesTheProfilesSavePointAlone)
     stage.retroLevel = true;
     addSavePoint(5.0f, "checkpoint", true);
     const std::size_t before = backups();
+    g_saved.clear();
 
     walkTo(*player, 9.0f);
     EXPECT_EQ(backups(), before + 1);
     EXPECT_EQ(plays("sounds.pellix.savepoint"), 1);
     EXPECT_TRUE(world->getEntitiesOfType(SavePoint::IDENTIFIER).empty());
     EXPECT_EQ(profile->getPersistentSavePoint()->getName(), "story");
+    EXPECT_TRUE(g_saved.empty()) << "nothing of the profile changed";
 }
 
 // Landing near the monkey saves once; standing on saves no more; going out

@@ -100,6 +100,40 @@ TEST_F(CutStateTest, AQuickClickAimsAndLetsGo)
     }
 }
 
+// A flick: the press and the line's motion reach one poll, with or without
+// the release. The motion draws the line from where the press aimed; the
+// view stays where it was, and the rock is cut.
+TEST_F(CutStateTest, AStrokeWithinOnePollDrawsTheLineInsteadOfTurningTheView)
+{
+    for (const bool releasedInThePoll : {false, true}) {
+        SCOPED_TRACE(releasedInThePoll ? "press, motion and release in one poll" : "press and motion in one poll");
+        TearDown();
+        SetUp();
+        addFloor();
+        addCutter();
+        RefPtr<Crystal> rock = addRockInView(8.0f);
+        cutFrame();
+        const float yaw = walkCamera().getYaw();
+        const float pitch = walkCamera().getPitch();
+        const float sensitivity = input->getMouseSensitivity();
+        mouse->buttonDown(0);
+        mouse->moveRelative(0, int(std::lround(0.5f / sensitivity)));
+        if (releasedInThePoll)
+            mouse->buttonUp(0);
+        cutFrame();
+        ASSERT_TRUE(player->stateIs(Pellix::STATE_AIM));
+        EXPECT_EQ(aim().getTarget(), rock.get()) << "aimed where the press was";
+        EXPECT_NEAR(aim().getAimInputStrategy()->getCursorY(), 0.5f, 0.01f) << "the motion drew the line";
+        EXPECT_EQ(walkCamera().getYaw(), yaw);
+        EXPECT_EQ(walkCamera().getPitch(), pitch);
+        if (!releasedInThePoll)
+            mouse->buttonUp(0);
+        cutFrame();
+        EXPECT_TRUE(player->stateIs(Pellix::STATE_CUT));
+        EXPECT_EQ(plays("sounds.pellix.laser"), 1);
+    }
+}
+
 TEST_F(CutStateTest, ALineDrawnAcrossARockCutsItIntoTwoPiecesThatFallToRestOnTheFloor)
 {
     addFloor();
