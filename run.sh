@@ -8,9 +8,11 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARN_BUILD_TESTS=OFF -DQUARN_BUILD_BENCH=OFF >/dev/null
 
-# The game is built in both cases, so that it is there to play afterwards.
+# The game is built and baked in both cases, so that it is there to play
+# afterwards: the build bakes the bundled levels into assets/bin (their
+# caches and preloaders), under Xvfb, before the game first starts.
 if [ -n "${DISPLAY:-}" ]; then
-  cmake --build build/release -j "$(nproc)" --target pebblewick
+  cmake --build build/release -j "$(nproc)" --target pebblewick pebblewick_bake
   exec "$PWD/build/release/bin/pebblewick" "$@"
 fi
 
@@ -24,7 +26,7 @@ fi
 # the pictures' words can be read. The record was made in development mode,
 # which the replay's own options ask for, and which keeps the log in that
 # folder.
-cmake --build build/release -j "$(nproc)" --target pebblewick pebblewick_replay
+cmake --build build/release -j "$(nproc)" --target pebblewick pebblewick_bake pebblewick_replay
 REPLAY="$PWD/build/replay"
 rm -rf "$REPLAY"
 mkdir -p "$REPLAY/data/pebblewick"

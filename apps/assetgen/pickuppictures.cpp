@@ -81,8 +81,23 @@ void drawRadioDisplay(const std::string& path)
     sheet.savePng(path);
 }
 
+// The save point's gate and pad: a deep green whose light swells towards a
+// pale core, in a darker rim, so that its place shows from across the yard.
+void drawSavePointPad(const std::string& path)
+{
+    Picture pad(64, 64, {0, 110, 45, 255});
+    pad.frame(4, {0, 60, 25, 255});
+    for (const int size : {56, 40, 24}) {
+        Picture glow(size, size, CLEAR);
+        glow.softDisc(size == 24 ? Rgba{190, 255, 120, 255} : Rgba{0, 230, 80, 230});
+        pad.paste(glow, (64 - size) / 2, (64 - size) / 2);
+    }
+    pad.savePng(path);
+}
+
 void drawPickupPictures(const std::filesystem::path& folder)
 {
+    drawSavePointPad((folder / "savepoint_pad.png").string());
     drawTape((folder / "item_tape.png").string());
     drawBoringStone((folder / "item_boringstone.png").string());
     drawCorona((folder / "item_corona.png").string(), {255, 220, 120, 220});

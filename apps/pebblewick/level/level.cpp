@@ -190,7 +190,10 @@ void Level::startLoading()
 
 void Level::loadStep()
 {
-    if (!registry().getBoolValue("game.preload") && !registry().getBoolValue("game.bake")) {
+    // A retail game runs its preloaders (no lazy loading): its loading
+    // screen loads what they registered, or each of those resources would
+    // load at first use, in the middle of play.
+    if (!registry().getBoolValue("game.preload") && !registry().getBoolValue("game.bake") && !kernel::isRetail) {
         finishLoading();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "apps/pebblewick/level/levelscreeninputcontroller.h"
 #include "apps/pebblewick/renderer/levelrenderpass.h"
+#include "apps/pebblewick/resourcemanager/levelresourceprovider.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
@@ -108,12 +109,23 @@ quarn::graphics::FontRefPtr LevelScreen::loadFontOrDefault(std::uint32_t size)
     return quarn::graphics::FontRefPtr(quarn::graphics::Font::courierFont());
 }
 
+quarn::graphics::Texture* LevelScreen::screenTexture(const std::string& key) const
+{
+    if (!m_shownWhileLoading)
+        return quarn::assets::ResourceManager::instance().getResourceAs<quarn::graphics::Texture>(key);
+    quarn::assets::Resource* resource = LevelResourceProvider::resourceShownNow(key);
+    if (!resource)
+        return nullptr;
+    if (auto* texture = dynamic_cast<quarn::graphics::Texture*>(resource))
+        return texture;
+    return dynamic_cast<quarn::graphics::Texture*>(resource->data());
+}
+
 quarn::objects::NodeRefPtr LevelScreen::createImageNode(const std::string& key)
 {
-    const quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
-    quarn::graphics::Texture* texture = resources.getResourceAs<quarn::graphics::Texture>(key);
+    quarn::graphics::Texture* texture = screenTexture(key);
     if (!texture)
-        texture = resources.getResourceAs<quarn::graphics::Texture>(FALLBACK_TEXTURE);
+        texture = screenTexture(FALLBACK_TEXTURE);
     if (!texture)
         return nullptr;
     quarn::core::RefPtr<quarn::visuals::Quad> quad(new quarn::visuals::Quad());

@@ -8,6 +8,10 @@
 #include "quarn/modules/gui/view/guitext.h"
 #include "quarn/objects/node.h"
 
+namespace quarn::graphics {
+class Texture;
+}
+
 namespace quarn::pebblewick {
 
 class Level;
@@ -50,6 +54,10 @@ public:
     // A unit quad at depth -100 showing the texture, or the fallback
     // texture; null when neither exists.
     quarn::objects::NodeRefPtr createImageNode(const std::string& key);
+    // The picture under the key. A screen shown while a level loads loads
+    // its pictures as it comes up, without the late-load warning: it shows
+    // before the loading passes can reach them.
+    quarn::graphics::Texture* screenTexture(const std::string& key) const;
     // Scaled over the screen area and added to the scene root; null when
     // there is no picture.
     quarn::objects::Node* addCenteredImage(const std::string& key);
@@ -79,6 +87,9 @@ protected:
 
     // A font file that cannot be read gives the built-in font.
     static quarn::graphics::FontRefPtr loadFontOrDefault(std::uint32_t size);
+
+    // Set by the logo and loading screens.
+    bool m_shownWhileLoading = false;
 
 private:
     quarn::objects::Node* addScaledImage(const std::string& key, float width, float height);

@@ -34,6 +34,7 @@ const char* const LOADING_HINT_KEY = "game.loadingscreen.hint";
 
 LoadingScreen::LoadingScreen(Level* level) : LevelScreen(level, "loadingscreen")
 {
+    m_shownWhileLoading = true;
     parseLanguageTable(HINTS_TABLE, m_hintsTable);
     m_loadingText = translate(m_hintsTable, "Loading...");
     m_pressText = translate(m_hintsTable, "Press a key");

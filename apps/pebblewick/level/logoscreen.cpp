@@ -12,6 +12,7 @@ namespace quarn::pebblewick {
 
 LogoScreen::LogoScreen(Level* level) : LevelScreen(level, "loadingscreen")
 {
+    m_shownWhileLoading = true;
     parseLanguageTable(LoadingScreen::HINTS_TABLE, m_hintsTable);
     m_loadingText = translate(m_hintsTable, "Loading...");
 }
@@ -21,12 +22,11 @@ LogoScreen::~LogoScreen() = default;
 void LogoScreen::initLevel(const std::string& scriptFilename)
 {
     LevelScreen::initLevel(scriptFilename);
-    const quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
     // The logos are numbered from 0 without gaps; the first missing number
     // ends them.
     for (unsigned i = 0;; ++i) {
         const std::string key = LOGO_KEY + std::to_string(i);
-        if (!resources.getResource(key))
+        if (!screenTexture(key))
             break;
         addPicture(key);
     }

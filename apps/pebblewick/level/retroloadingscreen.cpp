@@ -6,7 +6,10 @@
 
 namespace quarn::pebblewick {
 
-RetroLoadingScreen::RetroLoadingScreen(Level* level) : LevelScreen(level, "loadingscreen") {}
+RetroLoadingScreen::RetroLoadingScreen(Level* level) : LevelScreen(level, "loadingscreen")
+{
+    m_shownWhileLoading = true;
+}
 
 RetroLoadingScreen::~RetroLoadingScreen() = default;
 

@@ -1,12 +1,14 @@
 #include "apps/pebblewick/resourcemanager/levelresourceprovider.h"
 
 #include <sstream>
+#include <vector>
 
 #include "apps/pebblewick/resourcemanager/assetresource.h"
 #include "apps/pebblewick/resourcemanager/luascriptresource.h"
 #include "apps/pebblewick/resourcemanager/musicresource.h"
 #include "apps/pebblewick/resourcemanager/objectresource.h"
 #include "quarn/assets/assetmanager.h"
+#include "quarn/assets/resourcemanager.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/io/ioexception.h"
@@ -40,8 +42,35 @@ quarn::assets::Resource* LevelResourceProvider::getResource(const std::string& n
 void LevelResourceProvider::loadLate(const std::string& name, quarn::assets::Resource& resource) const
 {
     QUARN_LOG(LOG_WARNING) << "Resource '" << name << "' was not preloaded!" << std::endl;
+    loadNow(resource);
+}
+
+void LevelResourceProvider::loadNow(quarn::assets::Resource& resource) const
+{
     resource.reload();
     resource.prepare();
+}
+
+quarn::assets::Resource* LevelResourceProvider::getResourceShownNow(const std::string& name) const
+{
+    quarn::assets::Resource* resource = DefaultResourceProvider::getResource(name);
+    if (resource && !resource->isLoaded())
+        loadNow(*resource);
+    return resource;
+}
+
+quarn::assets::Resource* LevelResourceProvider::resourceShownNow(const std::string& name)
+{
+    const std::vector<quarn::assets::ResourceProvider*>& providers =
+        quarn::assets::ResourceManager::instance().getProviders();
+    for (auto provider = providers.rbegin(); provider != providers.rend(); ++provider) {
+        if (!*provider)
+            continue;
+        const auto* level = dynamic_cast<const LevelResourceProvider*>(*provider);
+        if (quarn::assets::Resource* resource = level ? level->getResourceShownNow(name) : (*provider)->getResource(name))
+            return resource;
+    }
+    return nullptr;
 }
 
 void LevelResourceProvider::registerFileResource(const std::string& key, const std::string& assetName)
@@ -85,6 +114,8 @@ void TestingResourceProvider::loadLate(const std::string&, quarn::assets::Resour
     resource.reload();
 }
 
+void TestingResourceProvider::loadNow(quarn::assets::Resource& resource) const { resource.reload(); }
+
 void BakingResourceProvider::addResource(const std::string& name, quarn::assets::Resource* resource)
 {
     TestingResourceProvider::addResource(name, resource);
@@ -98,5 +129,7 @@ void LazyLoadingResourceProvider::loadLate(const std::string&, quarn::assets::Re
 {
     resource.reload();
 }
+
+void LazyLoadingResourceProvider::loadNow(quarn::assets::Resource& resource) const { resource.reload(); }
 
 } // namespace quarn::pebblewick

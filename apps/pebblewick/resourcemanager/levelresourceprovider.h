@@ -28,9 +28,19 @@ public:
     // Failures are logged with the list of asset providers.
     static quarn::assets::AssetRefPtr openAsset(const std::string& assetName);
 
+    // The resource under the key, loaded now if it is not yet, without the
+    // warning: the logo and loading screens show their pictures while the
+    // loading passes run, so no pass can have loaded those before.
+    quarn::assets::Resource* getResourceShownNow(const std::string& name) const;
+    // The same over the resource manager's providers, the last registered
+    // first as the manager looks; null when none has the key.
+    static quarn::assets::Resource* resourceShownNow(const std::string& name);
+
 protected:
     // A resource asked for that is not loaded yet.
     virtual void loadLate(const std::string& name, quarn::assets::Resource& resource) const;
+    // Loads a resource that was asked for; no warning.
+    virtual void loadNow(quarn::assets::Resource& resource) const;
 };
 
 // Level tests load what they ask for quietly and leave preparing to the level.
@@ -38,6 +48,7 @@ class TestingResourceProvider : public LevelResourceProvider
 {
 protected:
     void loadLate(const std::string& name, quarn::assets::Resource& resource) const override;
+    void loadNow(quarn::assets::Resource& resource) const override;
 };
 
 // Baking loads every resource as soon as it is added, so the baker sees
@@ -53,6 +64,7 @@ class LazyLoadingResourceProvider : public LevelResourceProvider
 {
 protected:
     void loadLate(const std::string& name, quarn::assets::Resource& resource) const override;
+    void loadNow(quarn::assets::Resource& resource) const override;
 };
 
 } // namespace quarn::pebblewick

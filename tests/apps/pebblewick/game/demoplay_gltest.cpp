@@ -44,6 +44,7 @@
 #include "apps/pebblewick/stage/stagemanager.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/graphics/display.h"
+#include "quarn/core/debug/stacktrace.h"
 #include "quarn/core/pacemaker.h"
 #include "quarn/core/updateable.h"
 #include "quarn/core/system/platform.h"
@@ -263,6 +264,55 @@ TEST_F(DemoPlayTest, BakingWritesTheCacheAndThePreloadersWhichTheNextStartReads)
     EXPECT_NE(started.find("Deserialize Level demo01.level"), std::string::npos) << started;
     EXPECT_NE(started.find("Loading generated preloader assets/bin/preloader/demo01preloader.lua"), std::string::npos)
         << started;
+
+    // As a player starts the baked game: retail mode, no options. What the
+    // preloaders registered loads behind the loading screen, whose count
+    // falls from where it started; nothing is loaded late in play, neither
+    // the loading screen's own picture nor the cut's or the menu's.
+    std::ofstream(dataHome / "pebblewick" / "options.txt") << "retail = true\n";
+    const bool stackTraces = quarn::core::debug::StackTrace::enabled;
+    std::vector<std::int32_t> pending;
+    Player retail;
+    retail.add("loading", 3000, [&](int) {
+        auto* loading = dynamic_cast<Level*>(quarn::pebblewick::StageManager::instance()->getStageByName("demo01"));
+        if (loading && loading->getState() == Level::STAGE_LOADING)
+            pending.push_back(loading->getResourcesPending());
+        return pellix() != nullptr;
+    });
+    retail.add("walking", 100, [&](int frame) {
+        if (frame == 0)
+            keyboard()->keyDown('w');
+        if (frame == 15)
+            keyboard()->keyUp('w');
+        return frame >= 45;
+    });
+    retail.add("aiming", 100, [&](int frame) {
+        if (frame == 0)
+            mouse()->buttonDown(0);
+        return pellix()->stateIs(Pellix::STATE_AIM);
+    });
+    retail.add("cutting", 600, [&](int frame) {
+        if (frame == 5)
+            mouse()->moveRelative(-60, -20);
+        if (frame == 25)
+            mouse()->buttonUp(0);
+        return frame > 60 && crystal("crystal01_0") && crystal("crystal01_1");
+    });
+    retail.add("in-game menu", 300, [&](int frame) {
+        tapEscape(frame);
+        return activeStage("IngameMenu") != nullptr && frame > 30;
+    });
+    const std::size_t played = log.text().size();
+    const int status = runGame({"--dialog=false", "--level=demo01", "--audio=null"}, &retail);
+    quarn::core::debug::StackTrace::enabled = stackTraces;
+    ASSERT_EQ(status, 0);
+    const std::string play = log.text().substr(played);
+    EXPECT_EQ(retail.done.size(), 5u) << testing::PrintToString(retail.done);
+    EXPECT_NE(play.find("Running in retail mode"), std::string::npos) << play;
+    EXPECT_NE(play.find("Loading generated preloader assets/bin/preloader/demo01preloader.lua"), std::string::npos);
+    EXPECT_EQ(play.find("was not preloaded"), std::string::npos) << play;
+    ASSERT_FALSE(pending.empty()) << "the level never waited on its loading screen";
+    EXPECT_GT(*std::max_element(pending.begin(), pending.end()), 0) << "nothing was loaded behind the loading screen";
 }
 
 TEST_F(DemoPlayTest, ThePlayerStandsWalksAimsAndCutsTheCrystal)

@@ -266,6 +266,21 @@ TEST_F(LevelLoadStepTest, BakingPreloadsTooAndNothingPendingFinishesInTheFirstFr
     EXPECT_EQ(events.front(), "finishLoading");
 }
 
+TEST_F(LevelLoadStepTest, ARetailGameLoadsWhatItsPreloadersRegisteredBehindTheLoadingScreen)
+{
+    // Retail mode runs the preloaders; without the passes their resources
+    // would each load at first use, during play.
+    quarn::pebblewick::kernel::isRetail = true;
+    Level::setLoadClock(&fakeClock);
+    ScriptedProvider* provider = provide({2, 1, 0});
+    TestLevel* level = loading();
+    level->loadStep();
+    quarn::pebblewick::kernel::isRetail = false;
+    EXPECT_EQ(provider->passes, 3);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "finishLoading");
+}
+
 // The overlay pass the renderer script would give the level.
 quarn::core::RefPtr<quarn::render::SeparateRenderPass> overlayPass()
 {

@@ -12,6 +12,7 @@
 #include "apps/pebblewick/resourcemanager/objectresource.h"
 #include "quarn/assets/assetmanager.h"
 #include "quarn/assets/providers/filesystemprovider.h"
+#include "quarn/assets/resourcemanager.h"
 #include "quarn/audio/nullaudiodevice.h"
 #include "quarn/audio/sound.h"
 #include "quarn/graphics/material.h"
@@ -212,6 +213,37 @@ TEST_F(GameResourcesTest, ProvidersLoadLateResourcesEachTheirWay)
         // Loaded resources are handed out as they are.
         provider->getResource("notes");
         EXPECT_EQ(resource->loads, 1) << entry.name;
+    }
+}
+
+TEST_F(GameResourcesTest, AScreenShownWhileLevelsLoadLoadsItsPicturesAtOnceWithoutTheLateWarning)
+{
+    const struct
+    {
+        const char* name;
+        std::function<LevelResourceProvider*()> make;
+        int prepares;
+    } cases[] = {
+        {"level", [] { return new LevelResourceProvider(); }, 1},
+        {"testing", [] { return new TestingResourceProvider(); }, 0},
+        {"lazy", [] { return new LazyLoadingResourceProvider(); }, 0},
+    };
+    for (const auto& entry : cases) {
+        quarn::test::LogCapture log;
+        std::unique_ptr<LevelResourceProvider> provider(entry.make());
+        quarn::core::RefPtr<CountingResource> resource(new CountingResource());
+        resource->setSourceAsset(LevelResourceProvider::openAsset("notes.txt").get());
+        provider->addResource("notes", resource.get());
+        // Found through the resource manager, as the screens look.
+        quarn::assets::ResourceManager::instance().registerProvider(provider.get());
+        EXPECT_EQ(LevelResourceProvider::resourceShownNow("notes"), resource.get()) << entry.name;
+        EXPECT_EQ(LevelResourceProvider::resourceShownNow("missing"), nullptr) << entry.name;
+        quarn::assets::ResourceManager::instance().unregisterProvider(provider.get());
+        EXPECT_EQ(resource->loads, 1) << entry.name;
+        EXPECT_EQ(resource->prepares, entry.prepares) << entry.name;
+        EXPECT_FALSE(log.contains("was not preloaded")) << entry.name;
+        provider->getResourceShownNow("notes");
+        EXPECT_EQ(resource->loads, 1) << entry.name << ": loaded once";
     }
 }
 
