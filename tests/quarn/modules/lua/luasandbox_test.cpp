@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "quarn/assets/providers/directoryprovider.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/assets/scriptfilerule.h"
 #include "quarn/graphics/shader.h"
@@ -290,6 +291,29 @@ TEST_F(LuaSandboxTest, MaterialsAScriptMadeReadNoFileOutsideTheFoldersWhenDrawn)
     EXPECT_FALSE(refusedWhenDrawn(*engines));
     EXPECT_TRUE(textureRead(own)) << "the program's own materials are its own affair";
     run("fromText = nil; fromFile = nil; inside = nil");
+}
+
+// A script's effect includes what the script could load itself, however the
+// folder the game mounted serves the name.
+TEST_F(LuaSandboxTest, AScriptsEffectIncludesNoFileOutsideTheFolders)
+{
+    const fs::path pack = m_base / "pack";
+    quarn::test::writeFile(pack / "tint.cg", "float4 tint(float4 c) { return c; }\n");
+    quarn::test::writeFile(m_outside / "words.cg", "secretword\n");
+    fs::create_symlink(m_outside / "words.cg", pack / "escape.cg");
+    quarn::assets::AssetProviderRefPtr mounted(new quarn::assets::DirectoryProvider(pack.string()));
+    quarn::assets::AssetManager::instanceMutable().registerProvider(mounted);
+    auto effect = [](const char* include) {
+        return std::string("m = quarn.cg.CgFXMaterial(); m:loadFromString([[#include \"") + include +
+               "\"\nfloat4 paint(float4 c : COLOR0) : COLOR { return c; }\n"
+               "technique T { pass P { FragmentProgram = compile arbfp1 paint(); } }\n]])";
+    };
+    const std::string refused = failure(effect("escape.cg"));
+    EXPECT_TRUE(contains(refused, "cannot open include file")) << refused;
+    EXPECT_FALSE(contains(refused, "secretword")) << refused;
+    EXPECT_EQ(failure(effect("tint.cg")), "") << "files the mounted folder holds are included";
+    run("m = nil");
+    quarn::assets::AssetManager::instanceMutable().unregisterProvider(mounted.get());
 }
 
 TEST_F(LuaSandboxTest, EngineMetatablesAreOutOfReach)
