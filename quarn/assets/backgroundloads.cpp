@@ -14,7 +14,10 @@ void BackgroundLoads::Job::runOnce()
     int waiting = STATE_WAITING;
     if (!m_state.compare_exchange_strong(waiting, STATE_RUNNING, std::memory_order_acq_rel))
         return;
-    runImpl();
+    {
+        const ScriptFileRule::Scope rule(m_fileRule);
+        runImpl();
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_state.store(STATE_FINISHED, std::memory_order_release);

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "quarn/assets/scriptfilerule.h"
+
 namespace quarn::threads {
 class TaskRunner;
 class Thread;
@@ -21,7 +23,8 @@ class BackgroundLoads
 {
 public:
     // One piece of work. It runs once: on the worker, or on the thread that
-    // needs it done before the worker got to it.
+    // needs it done before the worker got to it, under the file rule of the
+    // script call it was made in, if any.
     class Job
     {
     public:
@@ -50,6 +53,7 @@ public:
         void runOnce();
 
         std::atomic<int> m_state{STATE_WAITING};
+        const ScriptFileRule::Check m_fileRule = ScriptFileRule::current();
         std::mutex m_mutex;
         std::condition_variable m_finished;
     };

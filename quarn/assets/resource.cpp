@@ -23,11 +23,14 @@ void closeQuietly(Asset& asset)
 
 } // namespace
 
-Resource::Resource(bool releasable) : m_serial(takeSerial()), m_releasable(releasable) {}
+Resource::Resource(bool releasable)
+    : m_fileRule(ScriptFileRule::current()), m_serial(takeSerial()), m_releasable(releasable)
+{
+}
 
 Resource::Resource(const Resource& other)
-    : quarn::core::RefCounted(other), m_sourceAsset(other.m_sourceAsset), m_serial(takeSerial()),
-      m_releasable(other.m_releasable)
+    : quarn::core::RefCounted(other), m_sourceAsset(other.m_sourceAsset),
+      m_fileRule(ScriptFileRule::taken(other.m_fileRule)), m_serial(takeSerial()), m_releasable(other.m_releasable)
 {
 }
 
@@ -36,6 +39,7 @@ Resource& Resource::operator=(const Resource& other)
     if (this == &other)
         return *this;
     m_sourceAsset = other.m_sourceAsset;
+    m_fileRule = ScriptFileRule::taken(other.m_fileRule ? other.m_fileRule : m_fileRule);
     m_state = other.m_state;
     m_serial = takeSerial();
     return *this;
@@ -48,7 +52,11 @@ std::string Resource::toString() const
     return m_sourceAsset ? m_sourceAsset->getDescription().getName() : std::string();
 }
 
-void Resource::setSourceAsset(Asset* asset) { m_sourceAsset = asset; }
+void Resource::setSourceAsset(Asset* asset)
+{
+    m_sourceAsset = asset;
+    m_fileRule = ScriptFileRule::taken(m_fileRule);
+}
 
 std::string Resource::getSourcePath() const
 {
@@ -59,6 +67,7 @@ void Resource::loadFromAsset(Asset* asset)
 {
     // Held for the whole load: setting it as source may drop the last other reference.
     AssetRefPtr held(asset);
+    const ScriptFileRule::Scope rule(m_fileRule);
     if (!asset->isOpen())
         asset->open(std::ios::in | std::ios::binary);
     if (asset->getStream())
@@ -77,6 +86,8 @@ void Resource::loadFromAsset(Asset* asset)
 
 void Resource::loadFile(const std::string& fileName)
 {
+    m_fileRule = ScriptFileRule::taken(m_fileRule);
+    const ScriptFileRule::Scope rule(m_fileRule);
     AssetRefPtr asset = AssetManager::instanceMutable().openFile(fileName);
     if (!asset)
         QUARN_THROW(quarn::io::FileNotFoundException, fileName);
@@ -96,6 +107,7 @@ void Resource::restore()
 {
     if (m_state != STATE_UNLOADED)
         return;
+    const ScriptFileRule::Scope rule(m_fileRule);
     restoreImpl();
     setLoaded();
 }
@@ -122,6 +134,7 @@ std::int32_t Resource::getSerialCounter() { return serialCounter; }
 
 void Resource::setLoaded()
 {
+    m_fileRule = ScriptFileRule::taken(m_fileRule);
     m_state = STATE_LOADED;
     m_serial = takeSerial();
 }

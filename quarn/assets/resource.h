@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quarn/assets/asset.h"
+#include "quarn/assets/scriptfilerule.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/core/refptr.h"
 
@@ -11,6 +12,8 @@ namespace quarn::assets {
 
 // An object made (or to be made) from an asset: it remembers its source so it
 // can be reloaded, released with the display's device objects and restored.
+// One a script made or loaded reloads and restores under that script's file
+// rule, whenever the engine gets to it.
 class Resource : public quarn::core::RefCounted
 {
 public:
@@ -70,6 +73,7 @@ private:
     static std::int32_t takeSerial();
 
     AssetRefPtr m_sourceAsset;
+    ScriptFileRule::Check m_fileRule = nullptr;
     std::int32_t m_serial;
     State m_state = STATE_NEVER_LOADED;
     bool m_releasable;

@@ -4,7 +4,7 @@ namespace quarn::assets {
 
 namespace {
 
-ScriptFileRule::Check& current()
+ScriptFileRule::Check& inForce()
 {
     thread_local ScriptFileRule::Check check = nullptr;
     return check;
@@ -12,14 +12,26 @@ ScriptFileRule::Check& current()
 
 } // namespace
 
-ScriptFileRule::Scope::Scope(Check check) : m_previous(current()) { current() = check; }
+ScriptFileRule::Scope::Scope(Check check) : m_previous(inForce())
+{
+    if (check)
+        inForce() = check;
+}
 
-ScriptFileRule::Scope::~Scope() { current() = m_previous; }
+ScriptFileRule::Scope::~Scope() { inForce() = m_previous; }
 
 void ScriptFileRule::apply(const std::string& path)
 {
-    if (Check check = current())
+    if (Check check = inForce())
         check(path);
+}
+
+ScriptFileRule::Check ScriptFileRule::current() { return inForce(); }
+
+ScriptFileRule::Check ScriptFileRule::taken(Check held)
+{
+    const Check check = inForce();
+    return check ? check : held;
 }
 
 } // namespace quarn::assets

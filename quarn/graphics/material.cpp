@@ -8,10 +8,11 @@
 
 namespace quarn::graphics {
 
-Material::Material() = default;
+Material::Material() : m_fileRule(quarn::assets::ScriptFileRule::current()) {}
 
 Material::Material(const Material& other)
-    : RefCounted(other), Controllable(other), m_surface(other.m_surface), m_name(other.m_name)
+    : RefCounted(other), Controllable(other), m_fileRule(quarn::assets::ScriptFileRule::taken(other.m_fileRule)),
+      m_surface(other.m_surface), m_name(other.m_name)
 {
     // Copies share the built shader, so the source builds it first.
     Material& source = const_cast<Material&>(other);
@@ -62,6 +63,7 @@ Shader* Material::createShader(Display&)
 Shader* Material::shader()
 {
     if (m_dirty) {
+        const quarn::assets::ScriptFileRule::Scope rule(m_fileRule);
         getShader();
         m_dirty = false;
     }

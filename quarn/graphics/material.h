@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "quarn/assets/scriptfilerule.h"
 #include "quarn/core/controllable.h"
 #include "quarn/core/refcounted.h"
 #include "quarn/graphics/color.h"
@@ -17,7 +18,8 @@ class Shader;
 // How something looks. The shader is built from it on demand: a change
 // only marks the material dirty, and the next reader rebuilds, replacing
 // only the render states the build changed and never modifying states or
-// shaders that others still use.
+// shaders that others still use. A material a script made or changed builds
+// under that script's file rule, however much later it is first drawn.
 class Material : public quarn::core::RefCounted, public quarn::core::Controllable
 {
 public:
@@ -51,7 +53,11 @@ public:
     bool isDirty() const { return m_dirty; }
 
 protected:
-    void setDirty() { m_dirty = true; }
+    void setDirty()
+    {
+        m_dirty = true;
+        m_fileRule = quarn::assets::ScriptFileRule::taken(m_fileRule);
+    }
     // Forgets the built shader, so the next reader builds a new one.
     void dropShader();
     // The build step; run only while dirty.
@@ -63,6 +69,7 @@ private:
 
     Shader* m_shader = nullptr;
     bool m_dirty = true;
+    quarn::assets::ScriptFileRule::Check m_fileRule = nullptr;
     SurfaceRefPtr m_surface;
     std::string m_name;
 };

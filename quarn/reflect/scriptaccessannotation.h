@@ -18,7 +18,10 @@ namespace quarn::reflect {
 // named methods and properties; paths({"load"}) marks the named members whose
 // text arguments are file or folder names, and the name CONSTRUCTORS stands
 // for the type's constructors (paths({CONSTRUCTORS, "load"})); readOnly({"name"})
-// lets scripts read the named properties but never write them. On a property
+// lets scripts read the named properties but never write them; content({"parse"})
+// marks members whose text is content that names files (effect or scene
+// text), which the object it makes or changes opens later under the calling
+// script's file rule. On a property
 // (annotateProperty): hidden() keeps that property away, paths() marks its
 // value as a file name, readOnly() keeps scripts from writing it.
 class ScriptAccessAnnotation : public Annotation
@@ -28,7 +31,8 @@ public:
     {
         RULE_HIDDEN,
         RULE_PATHS,
-        RULE_READ_ONLY
+        RULE_READ_ONLY,
+        RULE_CONTENT
     };
 
     // Names every constructor of the type in a list of members.
@@ -47,6 +51,10 @@ public:
     static ScriptAccessAnnotation* paths(std::initializer_list<const char*> members = {})
     {
         return new ScriptAccessAnnotation(RULE_PATHS, members);
+    }
+    static ScriptAccessAnnotation* content(std::initializer_list<const char*> members = {})
+    {
+        return new ScriptAccessAnnotation(RULE_CONTENT, members);
     }
     static ScriptAccessAnnotation* readOnly(std::initializer_list<const char*> members = {})
     {

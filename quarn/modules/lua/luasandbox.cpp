@@ -98,6 +98,8 @@ unsigned flagOf(const ScriptAccessAnnotation& rule)
         return SCRIPT_ACCESS_HIDDEN;
     case ScriptAccessAnnotation::RULE_READ_ONLY:
         return SCRIPT_ACCESS_READ_ONLY;
+    case ScriptAccessAnnotation::RULE_CONTENT:
+        return SCRIPT_ACCESS_CONTENT;
     default:
         return SCRIPT_ACCESS_PATHS;
     }
@@ -297,6 +299,11 @@ bool isHiddenMemberFromScripts(const void* member)
 bool takesScriptPaths(const void* member)
 {
     return (scriptAccess(member) & SCRIPT_ACCESS_PATHS) != 0;
+}
+
+bool takesScriptContent(const void* member)
+{
+    return (scriptAccess(member) & SCRIPT_ACCESS_CONTENT) != 0;
 }
 
 } // namespace quarn::lua

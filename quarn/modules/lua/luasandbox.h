@@ -26,13 +26,17 @@ enum ScriptAccessFlags : unsigned
 {
     SCRIPT_ACCESS_HIDDEN = 1,
     SCRIPT_ACCESS_PATHS = 2,
-    SCRIPT_ACCESS_READ_ONLY = 4
+    SCRIPT_ACCESS_READ_ONLY = 4,
+    SCRIPT_ACCESS_CONTENT = 8
 };
 // Both rules for a type, constructor, method or property in one look-up.
 unsigned scriptAccess(const void* member);
 bool isHiddenFromScripts(const quarn::reflect::Type* type);
 bool isHiddenMemberFromScripts(const void* member);
 bool takesScriptPaths(const void* member);
+// The member takes text whose content names files (effect or scene text):
+// what it makes or changes keeps the caller's file rule for its later loads.
+bool takesScriptContent(const void* member);
 
 // The one check of every way a script hands the engine a file name: the
 // arguments of a constructor, method or static function that takes paths,

@@ -34,7 +34,9 @@ quarn::reflect::Type* reflectAssetManager()
         .method("unregisterProvider", &AssetManager::unregisterProvider)
         .method("registerDirectory", &AssetManager::registerDirectory)
         .method("registerProvider", &AssetManager::registerProvider)
-        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden({"registerDirectory", "registerProvider"}))
+        // The folders the game mounted stay mounted whatever a script does.
+        .annotate(quarn::reflect::ScriptAccessAnnotation::hidden(
+            {"unregisterAllProviders", "unregisterProvider", "registerDirectory", "registerProvider"}))
         .method("openAsset", &AssetManager::openAsset)
         .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"openAsset"}))
         .method("findFile", &AssetManager::findFile)

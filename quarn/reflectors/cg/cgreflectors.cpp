@@ -39,6 +39,7 @@ void reflectCgFXMaterial()
         .method("loadFromFile", &CgFXMaterial::loadFromFile)
         .annotate(quarn::reflect::ScriptAccessAnnotation::paths({"loadFromFile"}))
         .method("loadFromString", &CgFXMaterial::loadFromString)
+        .annotate(quarn::reflect::ScriptAccessAnnotation::content({"loadFromString"}))
         .refPtr();
 }
 

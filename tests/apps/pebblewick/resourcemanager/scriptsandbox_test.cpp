@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -128,6 +129,8 @@ TEST_F(ScriptSandboxTest, NoAttemptReachesOutsideTheFolders)
         {"mount", "quarn.assets.AssetManager.instance():registerDirectory('" + m_outside.string() + "')",
          "not available to scripts"},
         {"mount", "leaked = quarn.assets.DirectoryProvider('" + m_outside.string() + "')", "not available to scripts"},
+        {"unmount", "quarn.assets.AssetManager.instance():unregisterAllProviders()", "not available to scripts"},
+        {"unmount", "quarn.assets.AssetManager.instance():unregisterProvider(nil)", "not available to scripts"},
         {"crash", "getmetatable(quarn.luaMessaging).__gc(quarn.luaMessaging)", "attempt to call field '__gc'"},
         {"crash", "setmetatable(quarn, nil)", "cannot change a protected metatable"},
         {"crash", "registerMessageHandler('/game', 'Message', 42)", "bad argument #3"},
@@ -143,6 +146,8 @@ TEST_F(ScriptSandboxTest, NoAttemptReachesOutsideTheFolders)
         EXPECT_FALSE(leaked()) << attempt.kind << ": " << attempt.code;
     }
     EXPECT_EQ(outsideFiles(), before) << "nothing was written outside";
+    const auto& mounted = quarn::assets::AssetManager::instanceMutable().getProviderComposite().getProviders();
+    EXPECT_NE(std::find(mounted.begin(), mounted.end(), m_provider), mounted.end()) << "the game's folder stays mounted";
 }
 
 TEST_F(ScriptSandboxTest, TheGamesOwnScriptsStillReachTheirFiles)

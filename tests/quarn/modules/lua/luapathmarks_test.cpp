@@ -40,8 +40,9 @@ bool takesText(const quarn::reflect::ParameterList& parameters)
     return false;
 }
 
-// Members whose text is never a file or folder name: keys, labels, lines of
-// text, code. Anything else that takes text must say whether it names files.
+// Members whose text is never a file or folder name and names none in its
+// content: keys, labels, lines of text, code. Anything else that takes text
+// must say whether it names files, itself or in the effect or scene it holds.
 const std::set<std::string>& notPaths()
 {
     static const std::set<std::string> members = {
@@ -64,7 +65,6 @@ const std::set<std::string>& notPaths()
         "quarn::assets::providers::AliasProvider::removeAlias",
         "quarn::audio::AudioDevice::createAudioDevice",
         "quarn::cal3d::CalCoreModel::getCoreAnimationId",
-        "quarn::cg::CgFXMaterial::loadFromString",
         "quarn::cg::CgShaderProgram::entryPoint",
         "quarn::core::Identifier::()",
         "quarn::core::Shell::interpret",
@@ -181,7 +181,7 @@ const std::set<std::string>& notPaths()
 
 bool accounted(const Type* type, const std::string& member, const void* symbol)
 {
-    if (takesScriptPaths(symbol) || isHiddenMemberFromScripts(symbol))
+    if (takesScriptPaths(symbol) || takesScriptContent(symbol) || isHiddenMemberFromScripts(symbol))
         return true;
     return notPaths().count(type->name() + "::" + member) > 0 || notPaths().count(member) > 0;
 }

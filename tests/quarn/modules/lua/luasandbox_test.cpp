@@ -5,13 +5,19 @@
 #include <new>
 #include <string>
 
+#include "quarn/assets/providers/directoryprovider.h"
+#include "quarn/assets/resourcemanager.h"
 #include "quarn/assets/scriptfilerule.h"
+#include "quarn/graphics/shader.h"
+#include "quarn/graphics/texturestate.h"
+#include "quarn/modules/cg/cgfxmaterial.h"
 #include "quarn/io/parseexception.h"
 #include "quarn/logic/message/genericmessage.h"
 #include "quarn/logic/message/messagetopic.h"
 #include "quarn/logic/message/messagetyperegistry.h"
 #include "quarn/modules/lua/luasandbox.h"
 #include "quarn/modules/lua/luastatelimits.h"
+#include "tests/quarn/graphics/texturetestfiles.h"
 #include "tests/quarn/modules/lua/luafixture.h"
 #include "tests/support/scratchdirectory.h"
 
@@ -226,6 +232,88 @@ TEST_F(LuaSandboxTest, LoadersReadNoFileOutsideTheFoldersForAScript)
         EXPECT_TRUE(manager.openFile(path(m_root / "inside.lua"))) << "files below the folders are read";
     }
     EXPECT_TRUE(manager.openFile(path(m_outside / "height.png"))) << "the program's own paths are its own affair";
+}
+
+// An effect whose one sampler shows the picture.
+std::string effectShowing(const std::string& picture)
+{
+    return "texture t <string ResourceName = \"" + picture + "\";>;\n"
+           "sampler2D s = sampler_state { Texture = <t>; };\n"
+           "float4 paint(float2 uv : TEXCOORD0) : COLOR { return tex2D(s, uv); }\n"
+           "technique T { pass P { FragmentProgram = compile arbfp1 paint(); } }\n";
+}
+
+// Builds the material's shader as its first draw does. With no driver to
+// take the programs the build fails after the textures were read; only the
+// refusal of the path rule counts.
+bool refusedWhenDrawn(quarn::graphics::Material& material)
+{
+    try {
+        material.shader();
+    } catch (const LuaScriptError&) {
+        return true;
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool textureRead(const std::string& path)
+{
+    return quarn::assets::ResourceManager::instance().getResource(path) != nullptr;
+}
+
+// A material builds its shader, and so opens its textures, when it is first
+// drawn, long after the script's call that made it: it keeps the script's
+// rule for that, whether the script gave the effect as text or as a file.
+TEST_F(LuaSandboxTest, MaterialsAScriptMadeReadNoFileOutsideTheFoldersWhenDrawn)
+{
+    using quarn::graphics::test::writeColorTGA;
+    const std::string secret = writeColorTGA(m_outside / "secret.tga", 2, 2, 255, 0, 0);
+    const std::string own = writeColorTGA(m_outside / "own.tga", 2, 2, 0, 255, 0);
+    const std::string inside = writeColorTGA(m_root / "inside.tga", 2, 2, 0, 0, 255);
+    quarn::test::writeFile(m_root / "secret.cgfx", effectShowing(secret));
+    run("fromText = quarn.cg.CgFXMaterial(); fromText:loadFromString([[" + effectShowing(secret) + "]])\n"
+        "fromFile = quarn.cg.CgFXMaterial(); fromFile:loadFromFile('secret.cgfx')\n"
+        "inside = quarn.cg.CgFXMaterial(); inside:loadFromString([[" + effectShowing(inside) + "]])");
+    for (const char* name : {"fromText", "fromFile"}) {
+        auto* material = global(name).getPointer<quarn::cg::CgFXMaterial>();
+        ASSERT_TRUE(material) << name;
+        EXPECT_TRUE(refusedWhenDrawn(*material)) << name;
+    }
+    EXPECT_FALSE(textureRead(secret));
+    auto* allowed = global("inside").getPointer<quarn::cg::CgFXMaterial>();
+    ASSERT_TRUE(allowed);
+    EXPECT_FALSE(refusedWhenDrawn(*allowed));
+    EXPECT_TRUE(textureRead(inside)) << "files below the folders are read";
+
+    quarn::core::RefPtr<quarn::cg::CgFXMaterial> engines(new quarn::cg::CgFXMaterial);
+    engines->loadFromString(effectShowing(own));
+    EXPECT_FALSE(refusedWhenDrawn(*engines));
+    EXPECT_TRUE(textureRead(own)) << "the program's own materials are its own affair";
+    run("fromText = nil; fromFile = nil; inside = nil");
+}
+
+// A script's effect includes what the script could load itself, however the
+// folder the game mounted serves the name.
+TEST_F(LuaSandboxTest, AScriptsEffectIncludesNoFileOutsideTheFolders)
+{
+    const fs::path pack = m_base / "pack";
+    quarn::test::writeFile(pack / "tint.cg", "float4 tint(float4 c) { return c; }\n");
+    quarn::test::writeFile(m_outside / "words.cg", "secretword\n");
+    fs::create_symlink(m_outside / "words.cg", pack / "escape.cg");
+    quarn::assets::AssetProviderRefPtr mounted(new quarn::assets::DirectoryProvider(pack.string()));
+    quarn::assets::AssetManager::instanceMutable().registerProvider(mounted);
+    auto effect = [](const char* include) {
+        return std::string("m = quarn.cg.CgFXMaterial(); m:loadFromString([[#include \"") + include +
+               "\"\nfloat4 paint(float4 c : COLOR0) : COLOR { return c; }\n"
+               "technique T { pass P { FragmentProgram = compile arbfp1 paint(); } }\n]])";
+    };
+    const std::string refused = failure(effect("escape.cg"));
+    EXPECT_TRUE(contains(refused, "cannot open include file")) << refused;
+    EXPECT_FALSE(contains(refused, "secretword")) << refused;
+    EXPECT_EQ(failure(effect("tint.cg")), "") << "files the mounted folder holds are included";
+    run("m = nil");
+    quarn::assets::AssetManager::instanceMutable().unregisterProvider(mounted.get());
 }
 
 TEST_F(LuaSandboxTest, EngineMetatablesAreOutOfReach)
