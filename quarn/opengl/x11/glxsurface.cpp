@@ -8,12 +8,14 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/posix/xerrortrap.h"
 #include "quarn/opengl/defaultopengllibrary.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/openglexception.h"
-#include "quarn/opengl/x11/xerrortrap.h"
 
 namespace quarn::opengl::x11 {
+
+using quarn::posix::XErrorTrap;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quarn/core/logger.h"
+#include "quarn/core/system/posix/xerrortrap.h"
 #include "quarn/graphics/pixelbuffer.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/input/x11/padinputmanager.h"
@@ -16,7 +17,6 @@
 #include "quarn/opengl/openglexception.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
 #include "quarn/opengl/x11/glxsurface.h"
-#include "quarn/opengl/x11/xerrortrap.h"
 #include "quarn/opengl/x11/xrandrmodeservice.h"
 
 namespace quarn::opengl::x11 {
@@ -24,6 +24,7 @@ namespace quarn::opengl::x11 {
 using quarn::graphics::Channel;
 using quarn::graphics::DisplayMode;
 using quarn::graphics::PixelFormat;
+using quarn::posix::XErrorTrap;
 
 namespace {
 

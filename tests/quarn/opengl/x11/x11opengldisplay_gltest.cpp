@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/core/system/posix/xerrortrap.h"
 #include "quarn/graphics/displaylistener.h"
 #include "quarn/graphics/displaymode.h"
 #include "quarn/graphics/image.h"
@@ -19,9 +20,11 @@
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
-#include "quarn/opengl/x11/xerrortrap.h"
 
 namespace quarn::opengl::x11 {
+
+using quarn::posix::XErrorTrap;
+
 namespace {
 
 using quarn::graphics::Color;
