@@ -33,8 +33,8 @@ public:
     ~X11InputManager() override;
 
     // True when the event was the manager's to handle. The window's
-    // DestroyNotify makes the manager forget the window; a CreateNotify
-    // while it has none gives it the new one.
+    // DestroyNotify makes the manager forget the window; a CreateNotify of
+    // the display's new window while it has none gives it that one.
     bool handleEvent(const _XEvent& event);
 
     void pollDevices() override;
@@ -63,7 +63,7 @@ protected:
 
 private:
     void loseFocus();
-    void useWindow(unsigned long window);
+    bool useWindow(unsigned long window);
     void forgetWindow();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);
