@@ -86,6 +86,28 @@ void takeFocus(::Display* display, ::Window window)
     trap.sync();
 }
 
+// Whether the pointer is in the window or in a window inside it: a window
+// manager may have put the window into a frame of its own, which is the
+// root's child under the pointer then. Each step down asks about a window
+// that its program may destroy meanwhile.
+bool pointerIsIn(::Display* display, ::Window root, ::Window window)
+{
+    XErrorTrap trap(display);
+    ::Window under = root;
+    for (;;) {
+        ::Window pointerRoot = None;
+        ::Window child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        if (!XQueryPointer(display, under, &pointerRoot, &child, &rootX, &rootY, &x, &y, &buttons) ||
+            child == None)
+            return false;
+        if (child == window)
+            return true;
+        under = child;
+    }
+}
+
 } // namespace
 
 X11OpenGLDisplay::X11OpenGLDisplay()
@@ -161,15 +183,9 @@ bool X11OpenGLDisplay::hasInputFocus() const
     if (focus == window)
         return true;
     const ::Window root = DefaultRootWindow(display);
-    if (focus == PointerRoot) {
-        // The keyboard goes to whichever window the pointer is in.
-        ::Window pointerRoot = None;
-        ::Window child = None;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int buttons = 0;
-        if (XQueryPointer(display, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &buttons) && child == window)
-            return true;
-    }
+    // The keyboard goes to whichever window the pointer is in.
+    if (focus == PointerRoot && pointerIsIn(display, root, window))
+        return true;
     // A window manager may keep the focus on a frame of its own and name
     // the active window on the root.
     const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", True);

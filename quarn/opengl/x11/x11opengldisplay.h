@@ -61,7 +61,8 @@ public:
     void handleEvent(const ::_XEvent& event);
 
     // The window holds the X input focus (or the window manager names it the
-    // active one); false while closed. Asks the server.
+    // active one); with the focus at the pointer's window, the pointer is in
+    // it or in a window inside it. False while closed. Asks the server.
     bool hasInputFocus() const;
 
     // The live display, or null.

@@ -430,6 +430,48 @@ TEST_F(X11OpenGLDisplayTest, TheOpenedWindowTakesTheFocusAndTellsWhenItIsGone)
     XSync(x(), False);
 }
 
+// A window manager that lets the focus follow the pointer and puts windows
+// into frames of its own: the window holds the focus while the pointer is in
+// it, or in a window inside it, and not while it is on the frame around it.
+TEST_F(X11OpenGLDisplayTest, WithTheFocusAtThePointerTheWindowInAFrameHoldsItUnderThePointer)
+{
+    openWindowed(64, 48);
+    const ::Window root = DefaultRootWindow(x());
+    const ::Window frame = XCreateSimpleWindow(x(), root, 0, 0, 84, 68, 0, 0, 0);
+    XMapWindow(x(), frame);
+    XReparentWindow(x(), window(), frame, 10, 10);
+    const ::Window inside = XCreateSimpleWindow(x(), window(), 2, 2, 8, 8, 0, 0, 0);
+    XMapWindow(x(), inside);
+    XSync(x(), False);
+
+    struct Case
+    {
+        const char* where;
+        ::Window in;
+        int x, y;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"the window", window(), 40, 30, true},
+        {"a window inside it", inside, 1, 1, true},
+        {"the frame around it", frame, 2, 2, false},
+        {"outside the frame", root, 300, 300, false},
+    };
+    {
+        ServerGrab held(x());
+        XSetInputFocus(x(), PointerRoot, RevertToPointerRoot, CurrentTime);
+        for (const Case& c : cases) {
+            XWarpPointer(x(), None, c.in, 0, 0, 0, 0, c.x, c.y);
+            XSync(x(), False);
+            EXPECT_EQ(m_display->hasInputFocus(), c.focused) << "the pointer on " << c.where;
+        }
+    }
+    ::Display* connection = x();
+    m_display->close(); // before the frame, which would take the window with it
+    XDestroyWindow(connection, frame);
+    XSync(connection, False);
+}
+
 TEST_F(X11OpenGLDisplayTest, FullScreenSwitchesOnlyWhenTheDesktopDiffers)
 {
     struct Case
