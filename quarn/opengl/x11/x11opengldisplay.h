@@ -77,6 +77,7 @@ private:
     void placeWindow(const quarn::graphics::DisplayMode& mode);
     quarn::graphics::DisplayMode makeActualMode(const quarn::graphics::DisplayMode& requested) const;
     void pumpEvents();
+    void loseWindow(const char* why);
 
     std::unique_ptr<GLXSurface> m_surface;
     std::shared_ptr<DisplayModeService> m_modeService;

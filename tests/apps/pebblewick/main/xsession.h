@@ -43,6 +43,12 @@ public:
     void key(const std::string& name, std::chrono::milliseconds held = std::chrono::milliseconds(80));
     // What a window manager sends when the player closes the window.
     void requestClose(Window window);
+    // Another program destroys the window, as xdotool windowclose does.
+    void destroyWindow(Window window);
+    // The server drops the window's program, as xkill does.
+    void killClient(Window window);
+    // The server ends; the session asks nothing more of it.
+    void stopServer();
 
     struct Picture
     {

@@ -317,6 +317,34 @@ TEST_F(X11OpenGLDisplayTest, AfterTheCloseBoxTheInputManagerAsksNothingOfTheGone
     EXPECT_EQ(trap.sync(), 0) << "an X request on the destroyed window";
 }
 
+// Another program destroys the window (xdotool windowclose, a desktop that
+// crashes): the display closes as after the close box, and the frame drawn
+// before it read of the window's end must not end the process on the error.
+TEST_F(X11OpenGLDisplayTest, AWindowDestroyedByAnotherProgramClosesTheDisplay)
+{
+    openWindowed();
+    quarn::input::InputManager* manager = m_display->createInputManager();
+    auto* x11 = dynamic_cast<quarn::input::x11::X11InputManager*>(manager);
+    ASSERT_NE(x11, nullptr);
+    quarn::input::InputManager::setInstance(manager);
+    const ::Window opened = window();
+    ::Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XDestroyWindow(other, opened);
+    XSync(other, False);
+    XCloseDisplay(other);
+
+    m_display->update(); // draws into the window before it reads of its end
+    ASSERT_TRUE(pumpUntil([&] { return !m_display->isOpen(); }));
+    EXPECT_EQ(m_display->getWindowHandle(), nullptr);
+    EXPECT_EQ(x11->getWindow(), 0u) << "the input manager forgot the window";
+    m_display->update();
+    m_display->open(DisplayMode(32, 32, PixelFormat::RGBA8888));
+    EXPECT_TRUE(m_display->isOpen()) << "a new window opens as after the close box";
+    EXPECT_EQ(x11->getWindow(), window());
+    quarn::input::InputManager::destroyInputManager();
+}
+
 TEST_F(X11OpenGLDisplayTest, TheIconBecomesTheWindowManagersIcon)
 {
     openWindowed();
