@@ -58,6 +58,8 @@ protected:
     void readPads();
     // For servers without XInput2: relative motion from the pointer's moves.
     void disableRawMotion() { m_xiOpcode = -1; }
+    // The devices raw motion comes from, as the server listed them.
+    RawMotionReader& rawSources() { return m_rawSources; }
 
     std::vector<XpadJoystick*> m_xpadPads;
 
