@@ -18,9 +18,38 @@
 #include <X11/extensions/XInput2.h>
 
 using quarn::input::InputManager;
+using quarn::input::x11::RawMotionReader;
 using quarn::input::x11::X11InputManager;
 
 namespace {
+
+// Raw motion names devices of every kind the reader tells apart, beside
+// those the server lists: a mouse, a tablet with and without a range, and an
+// injecting device. Their ids lie above those of real devices.
+constexpr int NAMED_SOURCES = 4;
+constexpr int FIRST_NAMED_SOURCE = 200;
+
+RawMotionReader::Source namedSource(int index)
+{
+    RawMotionReader::Source source;
+    if (index == 1 || index == 2)
+        for (RawMotionReader::Axis& axis : source.axes)
+            axis = {true, index == 1 ? -100.0 : 0.0, index == 1 ? 32767.0 : 0.0};
+    source.injected = index == 3;
+    return source;
+}
+
+struct Manager : X11InputManager
+{
+    using X11InputManager::X11InputManager;
+    // Named again when a change of the devices made the manager forget them.
+    void nameSources()
+    {
+        for (int i = 0; i < NAMED_SOURCES; ++i)
+            if (!rawSources().knows(FIRST_NAMED_SOURCE + i))
+                rawSources().setSource(FIRST_NAMED_SOURCE + i, namedSource(i));
+    }
+};
 
 struct Server
 {
@@ -67,7 +96,7 @@ void update(X11InputManager& manager, MoveSum& moves)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Server server;
-    auto* manager = new X11InputManager(server.display, server.window);
+    auto* manager = new Manager(server.display, server.window);
     InputManager::setInstance(manager);
     manager->devices();
     quarn::core::RefPtr<quarn::input::MessageMouseInputBinding> binding(new quarn::input::MessageMouseInputBinding);
@@ -96,6 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 values[i] = static_cast<double>(static_cast<int8_t>(mask[i % 4])) * 1.5;
             event.xcookie.extension = event.xcookie.extension & 1 ? server.opcode : event.xcookie.extension;
             event.xcookie.data = server.display && (event.xcookie.cookie & 8) ? nullptr : &raw;
+            // Sources the server may list (its own ids are small) or the
+            // named ones.
+            const unsigned pick = event.xcookie.cookie >> 4 & 15;
+            raw.sourceid = pick < 8 ? static_cast<int>(pick) : FIRST_NAMED_SOURCE + static_cast<int>(pick % NAMED_SOURCES);
+            manager->nameSources();
         }
         manager->handleEvent(event);
         if (event.xany.serial % 7 == 0)

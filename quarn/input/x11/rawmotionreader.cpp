@@ -15,6 +15,18 @@ double moveFrom(std::optional<double>& last, double place)
 
 } // namespace
 
+void RawMotionReader::setSource(int id, const Source& source)
+{
+    m_sources[id] = source;
+    m_places.erase(id);
+}
+
+void RawMotionReader::clearSources()
+{
+    m_sources.clear();
+    m_places.clear();
+}
+
 RawMotionReader::Motion RawMotionReader::read(int sourceId, const unsigned char* mask, int maskLength,
                                               const double* values, const std::array<int, 2>& screen)
 {

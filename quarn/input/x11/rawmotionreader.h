@@ -30,8 +30,10 @@ public:
     };
     using Motion = std::array<double, 2>;
 
-    void setSource(int id, const Source& source) { m_sources[id] = source; }
-    void clearSources() { m_sources.clear(); }
+    // A device listed anew starts without a place: its id may have named
+    // another device before.
+    void setSource(int id, const Source& source);
+    void clearSources();
     bool knows(int id) const { return m_sources.count(id) != 0; }
 
     // One raw event of the source: the values of the axes set in the mask,

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "quarn/core/logger.h"
+#include "quarn/core/system/posix/xerrortrap.h"
+#include "quarn/graphics/display.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/x11/evdevjoystick.h"
 #include "quarn/input/x11/xpadjoystick.h"
@@ -46,6 +48,15 @@ bool isKeypadDigitKey(KeySym keysym)
     }
 }
 
+// The window of the display the game runs on: the only one whose new
+// window the keyboard and mouse follow.
+bool isDisplayWindow(unsigned long window)
+{
+    using quarn::graphics::Display;
+    return window && Display::displayCreated() &&
+           reinterpret_cast<unsigned long>(Display::instance().getWindowHandle()) == window;
+}
+
 } // namespace
 
 int X11InputManager::keyCodeFromKeysym(unsigned long keysym)
@@ -78,21 +89,31 @@ X11InputManager::X11InputManager(_XDisplay* display, unsigned long window, int x
     selectRawMotion(xiMinorVersion);
 }
 
-void X11InputManager::useWindow(unsigned long window)
+// False when the window is gone already: another program may destroy it at
+// any time, and Xlib would end the process on the error.
+bool X11InputManager::useWindow(unsigned long window)
 {
-    m_window = window;
-    if (!m_window)
-        return;
-    // Added to what the display already listens for, never in its place.
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(m_display, m_window, &attributes))
-        XSelectInput(m_display, m_window,
+    m_window = 0;
+    if (!window)
+        return false;
+    {
+        // Added to what the display already listens for, never in its place.
+        quarn::posix::XErrorTrap trap(m_display);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes) || trap.sync() != 0)
+            return false;
+        XSelectInput(m_display, window,
                      attributes.your_event_mask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                          ButtonReleaseMask | PointerMotionMask | FocusChangeMask);
+        if (trap.sync() != 0)
+            return false;
+    }
+    m_window = window;
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
     m_focused = focus == m_window;
+    return true;
 }
 
 X11InputManager::~X11InputManager()
@@ -271,10 +292,11 @@ bool X11InputManager::handleEvent(const XEvent& event)
     case CreateNotify:
         // The display reopened in a new window (another mode): the keyboard
         // and mouse are read there from now on, with the cursor as it was.
-        if (m_window || !m_display || !event.xcreatewindow.window)
+        // Windows of other programs are none of the manager's business.
+        if (m_window || !m_display || !isDisplayWindow(event.xcreatewindow.window))
             return false;
-        useWindow(event.xcreatewindow.window);
-        applyCursorVisible(isCursorVisible());
+        if (useWindow(event.xcreatewindow.window))
+            applyCursorVisible(isCursorVisible());
         return true;
     case MappingNotify: {
         if (!m_display)

@@ -33,8 +33,8 @@ public:
     ~X11InputManager() override;
 
     // True when the event was the manager's to handle. The window's
-    // DestroyNotify makes the manager forget the window; a CreateNotify
-    // while it has none gives it the new one.
+    // DestroyNotify makes the manager forget the window; a CreateNotify of
+    // the display's new window while it has none gives it that one.
     bool handleEvent(const _XEvent& event);
 
     void pollDevices() override;
@@ -58,12 +58,14 @@ protected:
     void readPads();
     // For servers without XInput2: relative motion from the pointer's moves.
     void disableRawMotion() { m_xiOpcode = -1; }
+    // The devices raw motion comes from, as the server listed them.
+    RawMotionReader& rawSources() { return m_rawSources; }
 
     std::vector<XpadJoystick*> m_xpadPads;
 
 private:
     void loseFocus();
-    void useWindow(unsigned long window);
+    bool useWindow(unsigned long window);
     void forgetWindow();
     void handleKey(const _XEvent& event, bool down);
     void handleButton(int button, bool down);

@@ -8,12 +8,14 @@
 
 #include "quarn/core/exception.h"
 #include "quarn/core/logger.h"
+#include "quarn/core/system/posix/xerrortrap.h"
 #include "quarn/opengl/defaultopengllibrary.h"
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/openglexception.h"
-#include "quarn/opengl/x11/xerrortrap.h"
 
 namespace quarn::opengl::x11 {
+
+using quarn::posix::XErrorTrap;
 
 namespace {
 
@@ -82,7 +84,7 @@ GLXSurface::~GLXSurface()
     }
     if (m_pbuffer)
         glXDestroyPbuffer(m_display, m_pbuffer);
-    if (m_window)
+    if (m_window && !m_windowGone)
         XDestroyWindow(m_display, m_window);
     if (m_colormap)
         XFreeColormap(m_display, m_colormap);
@@ -213,12 +215,13 @@ void GLXSurface::makeCurrent()
 
 void GLXSurface::swapBuffers()
 {
-    glXSwapBuffers(m_display, m_drawable);
+    if (!m_windowGone)
+        glXSwapBuffers(m_display, m_drawable);
 }
 
 void GLXSurface::setTitle(const std::string& title)
 {
-    if (m_window)
+    if (m_window && !m_windowGone)
         XStoreName(m_display, m_window, title.c_str());
 }
 

@@ -47,6 +47,10 @@ public:
     // The X window; 0 for a pbuffer.
     XResource getWindow() const { return m_window; }
     ContextHandle getContext() const { return m_context; }
+    // The window is gone already (another program destroyed it, or the
+    // connection broke): nothing more is drawn into it or asked of it, and
+    // the destructor does not destroy it again. getWindow still names it.
+    void forgetWindow() { m_windowGone = true; }
     void setTitle(const std::string& title);
 
 private:
@@ -69,6 +73,7 @@ private:
     XResource m_drawable = 0;
     ContextHandle m_context = nullptr;
     bool m_versioned = false;
+    bool m_windowGone = false;
     int m_width = 0;
     int m_height = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quarn/core/logger.h"
+#include "quarn/core/system/posix/xerrortrap.h"
 #include "quarn/graphics/pixelbuffer.h"
 #include "quarn/graphics/pixelformat.h"
 #include "quarn/input/x11/padinputmanager.h"
@@ -16,7 +17,6 @@
 #include "quarn/opengl/openglexception.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
 #include "quarn/opengl/x11/glxsurface.h"
-#include "quarn/opengl/x11/xerrortrap.h"
 #include "quarn/opengl/x11/xrandrmodeservice.h"
 
 namespace quarn::opengl::x11 {
@@ -24,10 +24,80 @@ namespace quarn::opengl::x11 {
 using quarn::graphics::Channel;
 using quarn::graphics::DisplayMode;
 using quarn::graphics::PixelFormat;
+using quarn::posix::XErrorTrap;
 
 namespace {
 
 X11OpenGLDisplay* s_liveDisplay = nullptr;
+
+// The display's window after another program destroyed it, until a new one
+// opens; and whether the connection to the X server broke.
+::Window s_goneWindow = None;
+bool s_connectionLost = false;
+int s_glxErrorBase = -1;
+XErrorHandler s_nextErrorHandler = nullptr;
+
+// A window destroyed by another program (xdotool, xkill, a window manager)
+// answers whatever was asked of it before its end was read with one of
+// these; any other error goes on to the handler before, Xlib's own.
+bool isGoneWindowError(const XErrorEvent& error)
+{
+    if (error.error_code == BadWindow || error.error_code == BadDrawable)
+        return true;
+    // The GLX protocol's errors for a drawable, window, current window and
+    // current drawable that are no more.
+    const int glx = s_glxErrorBase >= 0 ? error.error_code - s_glxErrorBase : -1;
+    return glx == 2 || glx == 5 || glx == 11 || glx == 12;
+}
+
+int handleXError(::Display* display, XErrorEvent* error)
+{
+    X11OpenGLDisplay* live = X11OpenGLDisplay::getLiveDisplay();
+    const ::Window window = live ? reinterpret_cast<::Window>(live->getWindowHandle()) : None;
+    const bool gone = error->resourceid != None && (error->resourceid == window || error->resourceid == s_goneWindow);
+    if (gone && isGoneWindowError(*error)) {
+        QUARN_LOG(LOG_DEBUG) << "X error " << int(error->error_code) << " about the game's window, which is gone"
+                             << std::endl;
+        return 0;
+    }
+    return s_nextErrorHandler ? s_nextErrorHandler(display, error) : 0;
+}
+
+// Xlib ends the process when its connection breaks (the server ended or
+// killed the client); the game ends as after the close box instead, and asks
+// nothing more of the server.
+void keepRunningWithoutServer(::Display*, void*)
+{
+    s_connectionLost = true;
+}
+
+// Xlib's own handler ends the process before any exit handler of a
+// connection is asked; this one leaves that to them. A connection without
+// one of ours still ends the process as before.
+int reportBrokenConnection(::Display* display)
+{
+    QUARN_LOG(LOG_WARNING) << "The connection to the X server " << DisplayString(display) << " broke" << std::endl;
+    return 0;
+}
+
+void watchConnection(::Display* display)
+{
+    XSetIOErrorHandler(&reportBrokenConnection);
+    XSetIOErrorExitHandler(display, &keepRunningWithoutServer, nullptr);
+}
+
+void installErrorHandler(::Display* display)
+{
+    watchConnection(display);
+    if (s_glxErrorBase < 0) {
+        int eventBase = 0;
+        if (!glXQueryExtension(display, &s_glxErrorBase, &eventBase))
+            s_glxErrorBase = -1;
+    }
+    const XErrorHandler current = XSetErrorHandler(&handleXError);
+    if (current != &handleXError)
+        s_nextErrorHandler = current;
+}
 
 FramebufferRequest makeFramebufferRequest(const DisplayMode& mode)
 {
@@ -85,6 +155,28 @@ void takeFocus(::Display* display, ::Window window)
     trap.sync();
 }
 
+// Whether the pointer is in the window or in a window inside it: a window
+// manager may have put the window into a frame of its own, which is the
+// root's child under the pointer then. Each step down asks about a window
+// that its program may destroy meanwhile.
+bool pointerIsIn(::Display* display, ::Window root, ::Window window)
+{
+    XErrorTrap trap(display);
+    ::Window under = root;
+    for (;;) {
+        ::Window pointerRoot = None;
+        ::Window child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        if (!XQueryPointer(display, under, &pointerRoot, &child, &rootX, &rootY, &x, &y, &buttons) ||
+            child == None)
+            return false;
+        if (child == window)
+            return true;
+        under = child;
+    }
+}
+
 } // namespace
 
 X11OpenGLDisplay::X11OpenGLDisplay()
@@ -136,8 +228,21 @@ void X11OpenGLDisplay::update()
     if (!isOpen())
         return;
     OpenGLDisplay::update();
-    m_surface->swapBuffers();
+    if (!s_connectionLost)
+        m_surface->swapBuffers();
     pumpEvents();
+    if (m_surface && s_connectionLost)
+        loseWindow("The connection to the X server was lost");
+}
+
+// The window went without the close box: the display closes as after it,
+// without asking anything more of the window.
+void X11OpenGLDisplay::loseWindow(const char* why)
+{
+    QUARN_LOG(LOG_WARNING) << why << std::endl;
+    s_goneWindow = m_surface->getWindow();
+    m_surface->forgetWindow();
+    close();
 }
 
 void X11OpenGLDisplay::setTitle(const std::string& title)
@@ -150,7 +255,7 @@ void X11OpenGLDisplay::setTitle(const std::string& title)
 
 bool X11OpenGLDisplay::hasInputFocus() const
 {
-    if (!m_surface)
+    if (!m_surface || s_connectionLost)
         return false;
     ::Display* display = m_surface->getXDisplay();
     const ::Window window = m_surface->getWindow();
@@ -160,15 +265,9 @@ bool X11OpenGLDisplay::hasInputFocus() const
     if (focus == window)
         return true;
     const ::Window root = DefaultRootWindow(display);
-    if (focus == PointerRoot) {
-        // The keyboard goes to whichever window the pointer is in.
-        ::Window pointerRoot = None;
-        ::Window child = None;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int buttons = 0;
-        if (XQueryPointer(display, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &buttons) && child == window)
-            return true;
-    }
+    // The keyboard goes to whichever window the pointer is in.
+    if (focus == PointerRoot && pointerIsIn(display, root, window))
+        return true;
     // A window manager may keep the focus on a frame of its own and name
     // the active window on the root.
     const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", True);
@@ -273,6 +372,7 @@ DisplayModeService& X11OpenGLDisplay::getModeService()
             QUARN_THROW(quarn::core::Exception, "Failed to open X display");
         // The service keeps a connection of its own for the process, as the
         // surfaces do: mode changes must outlive any one window.
+        watchConnection(display);
         m_modeService = std::make_shared<XRandRModeService>(display);
     }
     return *m_modeService;
@@ -299,6 +399,8 @@ void X11OpenGLDisplay::openImpl(const DisplayMode& mode)
             m_fullscreen = true;
         }
         m_surface = GLXSurface::openWindow(request, m_title);
+        installErrorHandler(m_surface->getXDisplay());
+        s_goneWindow = None;
         placeWindow(mode);
         OpenGLDisplay::openImpl(makeActualMode(mode));
         const GLenum error = glGetError();
@@ -385,7 +487,7 @@ void X11OpenGLDisplay::queryDisplayModes(std::vector<DisplayMode>& modes)
 void X11OpenGLDisplay::pumpEvents()
 {
     // The surface may go while an event is handled (the close box).
-    while (m_surface && XPending(m_surface->getXDisplay())) {
+    while (m_surface && !s_connectionLost && XPending(m_surface->getXDisplay())) {
         XEvent event;
         XNextEvent(m_surface->getXDisplay(), &event);
         handleEvent(event);
@@ -413,6 +515,14 @@ void X11OpenGLDisplay::handleEvent(const XEvent& event)
             // The input manager follows the focus too.
             break;
         }
+        case DestroyNotify:
+            // Never the display's own doing: its close forgets the window
+            // before it destroys it.
+            if (event.xdestroywindow.window == m_surface->getWindow()) {
+                loseWindow("The game's window was destroyed by another program");
+                return;
+            }
+            break;
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) ==
                 XInternAtom(m_surface->getXDisplay(), "WM_DELETE_WINDOW", False)) {

@@ -61,7 +61,8 @@ public:
     void handleEvent(const ::_XEvent& event);
 
     // The window holds the X input focus (or the window manager names it the
-    // active one); false while closed. Asks the server.
+    // active one); with the focus at the pointer's window, the pointer is in
+    // it or in a window inside it. False while closed. Asks the server.
     bool hasInputFocus() const;
 
     // The live display, or null.
@@ -76,6 +77,7 @@ private:
     void placeWindow(const quarn::graphics::DisplayMode& mode);
     quarn::graphics::DisplayMode makeActualMode(const quarn::graphics::DisplayMode& requested) const;
     void pumpEvents();
+    void loseWindow(const char* why);
 
     std::unique_ptr<GLXSurface> m_surface;
     std::shared_ptr<DisplayModeService> m_modeService;

@@ -43,6 +43,25 @@ TEST(RawMotionReaderTest, RelativeValuesMoveAndAbsoluteOnesMoveByTheirChange)
     EXPECT_EQ(read(reader, 9, 210.0, 0.0)[0], 10.0) << "without a range the values are pixels";
 }
 
+// Devices listed again may reuse the ids of others: a tablet's place from
+// before is no start for whatever device has its id now.
+TEST(RawMotionReaderTest, ADeviceListedAnewStartsWithoutAPlace)
+{
+    RawMotionReader::Source tablet;
+    tablet.axes[0] = {true, 0.0, 10000.0};
+    tablet.axes[1] = {true, 0.0, 10000.0};
+    for (const bool cleared : {true, false}) {
+        RawMotionReader reader;
+        reader.setSource(7, tablet);
+        read(reader, 7, 9500.0, 9500.0);
+        if (cleared)
+            reader.clearSources();
+        reader.setSource(7, tablet);
+        EXPECT_EQ(read(reader, 7, 100.0, 100.0), (RawMotionReader::Motion{0.0, 0.0})) << "cleared first: " << cleared;
+        EXPECT_EQ(read(reader, 7, 200.0, 100.0), (RawMotionReader::Motion{10.0, 0.0})) << "cleared first: " << cleared;
+    }
+}
+
 // Injected motion is read with the pointer's motion after it: values equal
 // to the pointer's new place are places, others moves.
 TEST(RawMotionReaderTest, InjectedMotionTellsPlacesFromMoves)

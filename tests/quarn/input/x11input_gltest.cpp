@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quarn/graphics/nulldisplay.h"
 #include "quarn/input/genericdevices.h"
 #include "quarn/input/x11/x11inputmanager.h"
 #include "tests/quarn/input/scriptedevdevsource.h"
@@ -242,6 +243,58 @@ TEST_F(X11Fixture, PointerAndButtonsInAbsoluteMode)
     frame();
     EXPECT_EQ(mouse->mouseState().m_axisStates[0], -5);
     EXPECT_EQ(mouse->mouseState().m_axisStates[1], -7);
+}
+
+// After its window is gone the manager follows only the display's new
+// window: a window of another program, or one that does not exist, is
+// neither taken nor may its error end the process.
+TEST_F(X11Fixture, OnlyTheDisplaysNewWindowIsTaken)
+{
+    struct WindowDisplay : quarn::graphics::NullDisplay
+    {
+        void* getWindowHandle() const override { return reinterpret_cast<void*>(shown); }
+        Window shown = 0;
+    };
+    auto* shown = new WindowDisplay;
+    quarn::graphics::Display::setInstance(shown);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window foreign = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 8, 8, 0, 0, 0);
+    XSync(other, False);
+    const Window ownNew = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    XSync(display, False);
+
+    struct Case
+    {
+        const char* what;
+        Window created;
+        Window displayed;
+        Window taken;
+    };
+    const Case cases[] = {
+        {"another program's window", foreign, window, 0},
+        {"a window that does not exist", 0x13, 0x13, 0},
+        {"the display's new window", ownNew, ownNew, ownNew},
+    };
+    for (const Case& c : cases) {
+        XEvent destroyed{};
+        destroyed.xdestroywindow.type = DestroyNotify;
+        destroyed.xdestroywindow.window = manager->getWindow();
+        manager->handleEvent(destroyed);
+        shown->shown = c.displayed;
+        XEvent created{};
+        created.xcreatewindow.type = CreateNotify;
+        created.xcreatewindow.window = c.created;
+        created.xcreatewindow.parent = DefaultRootWindow(display);
+        manager->handleEvent(created);
+        EXPECT_EQ(manager->getWindow(), c.taken) << c.what;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, ownNew, &attributes);
+    EXPECT_NE(attributes.your_event_mask & KeyPressMask, 0) << "the new window's keys are read";
+    quarn::graphics::Display::setInstance(nullptr);
+    XDestroyWindow(display, ownNew);
+    XCloseDisplay(other);
 }
 
 TEST_F(X11Fixture, TheServersOwnEventsReachTheManager)

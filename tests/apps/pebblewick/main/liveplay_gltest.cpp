@@ -718,4 +718,51 @@ TEST_F(LivePlayTest, AQuickStrokeCutsTheCrystal)
     closeAndExpectCleanEnd(*game, window);
 }
 
+// The game's window goes without the close box: another program destroys
+// it, the server drops the game, or the server ends. The game ends as after
+// the close box, with status 0 and the profile saved.
+enum class Vanishing
+{
+    DESTROYED,
+    CLIENT_KILLED,
+    SERVER_ENDED,
+};
+
+class VanishedWindowTest : public LivePlayTest, public ::testing::WithParamInterface<Vanishing>
+{
+};
+
+TEST_P(VanishedWindowTest, TheGameEndsAsAfterTheCloseBox)
+{
+    std::unique_ptr<GameProcess> game = startGameWith("vanished", {"--dialog=false"});
+    Window window = m_x->waitForWindow("Pebblewick", 120s);
+    ASSERT_NE(window, 0u) << game->output();
+    ASSERT_TRUE(log().waitFor("Kernel switch to State: KERNEL_RUN", 180s)) << game->output();
+    // A few frames into the loop, with the window drawn into.
+    std::this_thread::sleep_for(3s);
+    const std::size_t saves = log().count("Saving player profile");
+    switch (GetParam()) {
+    case Vanishing::DESTROYED: m_x->destroyWindow(window); break;
+    case Vanishing::CLIENT_KILLED: m_x->killClient(window); break;
+    case Vanishing::SERVER_ENDED: m_x->stopServer(); break;
+    }
+    std::optional<int> status = game->waitForExit(120s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0) << game->output();
+    EXPECT_EQ(game->output().find("X Error"), std::string::npos) << game->output();
+    EXPECT_EQ(game->output().find("Process crashed"), std::string::npos) << game->output();
+    EXPECT_GT(log().count("Saving player profile"), saves) << "no final profile save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, VanishedWindowTest,
+                         ::testing::Values(Vanishing::DESTROYED, Vanishing::CLIENT_KILLED, Vanishing::SERVER_ENDED),
+                         [](const ::testing::TestParamInfo<Vanishing>& info) {
+                             switch (info.param) {
+                             case Vanishing::DESTROYED: return std::string("Destroyed");
+                             case Vanishing::CLIENT_KILLED: return std::string("ClientKilled");
+                             case Vanishing::SERVER_ENDED: return std::string("ServerEnded");
+                             }
+                             return std::string();
+                         });
+
 } // namespace

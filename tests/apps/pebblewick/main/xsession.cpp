@@ -205,6 +205,30 @@ void XSession::requestClose(Window window)
     sync();
 }
 
+void XSession::destroyWindow(Window window)
+{
+    XDestroyWindow(m_display, window);
+    sync();
+}
+
+void XSession::killClient(Window window)
+{
+    XKillClient(m_display, window);
+    sync();
+}
+
+void XSession::stopServer()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+    m_display = nullptr;
+    if (m_serverPid > 0) {
+        kill(m_serverPid, SIGTERM);
+        waitpid(m_serverPid, nullptr, 0);
+    }
+    m_serverPid = -1;
+}
+
 XSession::Picture XSession::capture(Window window) const
 {
     XWindowAttributes attributes;

@@ -46,6 +46,12 @@ public:
     void keyUp(const std::string& name);
     // What a window manager sends when the player closes the window.
     void requestClose(Window window);
+    // Another program destroys the window, as xdotool windowclose does.
+    void destroyWindow(Window window);
+    // The server drops the window's program, as xkill does.
+    void killClient(Window window);
+    // The server ends; the session asks nothing more of it.
+    void stopServer();
 
     struct Picture
     {

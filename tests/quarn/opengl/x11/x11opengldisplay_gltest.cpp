@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/core/system/posix/xerrortrap.h"
 #include "quarn/graphics/displaylistener.h"
 #include "quarn/graphics/displaymode.h"
 #include "quarn/graphics/image.h"
@@ -19,9 +20,11 @@
 #include "quarn/opengl/extensions.h"
 #include "quarn/opengl/opengldisplaycaps.h"
 #include "quarn/opengl/x11/displaymodeservice.h"
-#include "quarn/opengl/x11/xerrortrap.h"
 
 namespace quarn::opengl::x11 {
+
+using quarn::posix::XErrorTrap;
+
 namespace {
 
 using quarn::graphics::Color;
@@ -314,6 +317,34 @@ TEST_F(X11OpenGLDisplayTest, AfterTheCloseBoxTheInputManagerAsksNothingOfTheGone
     EXPECT_EQ(trap.sync(), 0) << "an X request on the destroyed window";
 }
 
+// Another program destroys the window (xdotool windowclose, a desktop that
+// crashes): the display closes as after the close box, and the frame drawn
+// before it read of the window's end must not end the process on the error.
+TEST_F(X11OpenGLDisplayTest, AWindowDestroyedByAnotherProgramClosesTheDisplay)
+{
+    openWindowed();
+    quarn::input::InputManager* manager = m_display->createInputManager();
+    auto* x11 = dynamic_cast<quarn::input::x11::X11InputManager*>(manager);
+    ASSERT_NE(x11, nullptr);
+    quarn::input::InputManager::setInstance(manager);
+    const ::Window opened = window();
+    ::Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XDestroyWindow(other, opened);
+    XSync(other, False);
+    XCloseDisplay(other);
+
+    m_display->update(); // draws into the window before it reads of its end
+    ASSERT_TRUE(pumpUntil([&] { return !m_display->isOpen(); }));
+    EXPECT_EQ(m_display->getWindowHandle(), nullptr);
+    EXPECT_EQ(x11->getWindow(), 0u) << "the input manager forgot the window";
+    m_display->update();
+    m_display->open(DisplayMode(32, 32, PixelFormat::RGBA8888));
+    EXPECT_TRUE(m_display->isOpen()) << "a new window opens as after the close box";
+    EXPECT_EQ(x11->getWindow(), window());
+    quarn::input::InputManager::destroyInputManager();
+}
+
 TEST_F(X11OpenGLDisplayTest, TheIconBecomesTheWindowManagersIcon)
 {
     openWindowed();
@@ -425,6 +456,48 @@ TEST_F(X11OpenGLDisplayTest, TheOpenedWindowTakesTheFocusAndTellsWhenItIsGone)
     EXPECT_TRUE(XCheckTypedWindowEvent(x(), window(), FocusIn, &given)) << "the new window was not given the focus";
     XDestroyWindow(x(), other);
     XSync(x(), False);
+}
+
+// A window manager that lets the focus follow the pointer and puts windows
+// into frames of its own: the window holds the focus while the pointer is in
+// it, or in a window inside it, and not while it is on the frame around it.
+TEST_F(X11OpenGLDisplayTest, WithTheFocusAtThePointerTheWindowInAFrameHoldsItUnderThePointer)
+{
+    openWindowed(64, 48);
+    const ::Window root = DefaultRootWindow(x());
+    const ::Window frame = XCreateSimpleWindow(x(), root, 0, 0, 84, 68, 0, 0, 0);
+    XMapWindow(x(), frame);
+    XReparentWindow(x(), window(), frame, 10, 10);
+    const ::Window inside = XCreateSimpleWindow(x(), window(), 2, 2, 8, 8, 0, 0, 0);
+    XMapWindow(x(), inside);
+    XSync(x(), False);
+
+    struct Case
+    {
+        const char* where;
+        ::Window in;
+        int x, y;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"the window", window(), 40, 30, true},
+        {"a window inside it", inside, 1, 1, true},
+        {"the frame around it", frame, 2, 2, false},
+        {"outside the frame", root, 300, 300, false},
+    };
+    {
+        ServerGrab held(x());
+        XSetInputFocus(x(), PointerRoot, RevertToPointerRoot, CurrentTime);
+        for (const Case& c : cases) {
+            XWarpPointer(x(), None, c.in, 0, 0, 0, 0, c.x, c.y);
+            XSync(x(), False);
+            EXPECT_EQ(m_display->hasInputFocus(), c.focused) << "the pointer on " << c.where;
+        }
+    }
+    ::Display* connection = x();
+    m_display->close(); // before the frame, which would take the window with it
+    XDestroyWindow(connection, frame);
+    XSync(connection, False);
 }
 
 TEST_F(X11OpenGLDisplayTest, FullScreenSwitchesOnlyWhenTheDesktopDiffers)

@@ -1,6 +1,6 @@
-#include "quarn/opengl/x11/xerrortrap.h"
+#include "quarn/core/system/posix/xerrortrap.h"
 
-namespace quarn::opengl::x11 {
+namespace quarn::posix {
 
 namespace {
 
@@ -35,4 +35,4 @@ int XErrorTrap::sync()
     return s_firstError;
 }
 
-} // namespace quarn::opengl::x11
+} // namespace quarn::posix

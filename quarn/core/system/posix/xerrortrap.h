@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-namespace quarn::opengl::x11 {
+namespace quarn::posix {
 
 // Catches the X errors of the requests made while it lives, which Xlib would
 // otherwise answer by ending the process; GLX reports a refused context or
@@ -23,4 +23,4 @@ private:
     int (*m_previous)(::Display*, XErrorEvent*);
 };
 
-} // namespace quarn::opengl::x11
+} // namespace quarn::posix
