@@ -41,6 +41,9 @@ public:
     void buttonUp(int button = 1);
     // A key by its X name ("Escape", "w", "Return"), held for the time given.
     void key(const std::string& name, std::chrono::milliseconds held = std::chrono::milliseconds(80));
+    // A key held until keyUp, for as long as its effect takes.
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
     // What a window manager sends when the player closes the window.
     void requestClose(Window window);
 
@@ -56,6 +59,7 @@ public:
 
 private:
     void sync() const;
+    KeyCode keyCode(const std::string& name) const;
 
     int m_serverPid = -1;
     std::string m_name;
