@@ -1,5 +1,6 @@
 #include "quarn/input/genericdevices.h"
 
+#include <algorithm>
 #include <string>
 
 #include "quarn/input/inputmanager.h"
@@ -29,7 +30,8 @@ void GenericKeyboard::reset()
 {
     Keyboard::reset();
     m_pendingKeys.clear();
-    m_wentDown.clear();
+    // A press since the last poll still happened: a reset in the same pump
+    // (the window resized, a display reopened) must not swallow it.
 }
 
 void GenericKeyboard::setKey(int code, bool down)
@@ -64,8 +66,11 @@ void GenericKeyboard::poll()
     KeyboardState& keys = keyboardState();
     keys.m_previousKeys.swap(keys.m_keys);
     keys.m_keys = m_pendingKeys;
-    if (keys.m_previousKeys.size() < keys.m_keys.size())
-        keys.m_previousKeys.resize(keys.m_keys.size(), 0);
+    // Both cover every code either knows, so that a key down before and
+    // forgotten since (a reset) shows going up.
+    const std::size_t size = std::max({keys.m_keys.size(), keys.m_previousKeys.size(), m_wentDown.size()});
+    keys.m_keys.resize(size, 0);
+    keys.m_previousKeys.resize(size, 0);
     // A key pressed since the last poll is down in this frame and was up
     // before it, even when it was let go again (a tap shorter than a frame)
     // or was down at the last poll and pressed anew.

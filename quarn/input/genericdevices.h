@@ -18,6 +18,8 @@ class GenericKeyboard : public Keyboard
 public:
     explicit GenericKeyboard(InputManager* owner) : m_owner(owner) {}
     const char* name() const override { return "Generic keyboard"; }
+    // Forgets the keys held; a press since the last poll still shows at the
+    // next one.
     void reset() override;
     void poll() override;
     // Codes outside the key table's range change nothing.

@@ -88,6 +88,22 @@ bool GuiManager::inGuiScene(const Window& window) const
 
 GuiInputController* GuiManager::getInputController() const { return m_inputController.get(); }
 
+// The raw events of a frame arrive before the frame that shows them, and a
+// GUI often starts listening in the middle of that frame (a screen that
+// opens once the key that ends a grab goes up): a key pressed in the same
+// pump never reached it. What this frame shows pressed is handed over now.
+void GuiManager::takeThisFramesPresses(quarn::input::InputManager& input, GuiInputHandler& handler)
+{
+    for (const quarn::input::InputDeviceRefPtr& device : input.devices()) {
+        if (device->type() != quarn::input::InputDevice::TYPE_KEYBOARD)
+            continue;
+        const quarn::input::KeyboardState& keys = static_cast<quarn::input::Keyboard&>(*device).keyboardState();
+        for (std::size_t code = 0; code < keys.m_keys.size(); ++code)
+            if (keys.keyDown(static_cast<int>(code)))
+                handler.handleInputEvent({static_cast<std::int32_t>(code), 0, 0, quarn::input::InputEvent::KIND_KEY_DOWN});
+    }
+}
+
 bool GuiManager::activate(bool active, bool useInputHandler)
 {
     const bool wasActive = m_active;
@@ -99,6 +115,7 @@ bool GuiManager::activate(bool active, bool useInputHandler)
             if (!wasActive) {
                 m_inputHandler->forgetKeys();
                 input.addInputHandler(m_inputHandler.get());
+                takeThisFramesPresses(input, *m_inputHandler);
             }
         } else if (m_inputHandler && wasActive) {
             input.removeInputHandler(m_inputHandler.get());

@@ -21,6 +21,10 @@ namespace quarn::reflect {
 class Value;
 }
 
+namespace quarn::input {
+class InputManager;
+}
+
 namespace quarn::gui {
 
 class Window;
@@ -73,6 +77,8 @@ public:
     // ---- activation and the scene ----
     // Switches GUI input on or off on one of the two routes: raw input
     // events (useInputHandler) or the input topics. Returns the new flag.
+    // Raw events that start now also take the keys the frame shows pressed,
+    // which came before the GUI listened.
     bool activate(bool active, bool useInputHandler);
     bool isActive() const { return m_active; }
     void setActive(bool active) { activate(active, m_useInputHandler); }
@@ -162,6 +168,7 @@ private:
     ~GuiManager() override;
     bool reachable(const Window* window) const;
     bool inGuiScene(const Window& window) const;
+    static void takeThisFramesPresses(quarn::input::InputManager& input, GuiInputHandler& handler);
     void changeLeftButton(bool pressed, const quarn::math::Vector& pickPoint);
     // Where the ray meets the plane of the window's local x and y axes.
     static bool meetWindowPlane(Window& window, const quarn::math::Ray& ray, quarn::math::Vector& point);

@@ -104,6 +104,27 @@ TEST_F(InputFixture, EveryPressTriggersOnce)
     }
 }
 
+// A viewport change resets the devices: one that comes in the same pump as
+// a tap, after it and before the poll (the window resized or a display
+// reopened during a slow frame), must not swallow the tap.
+TEST_F(InputFixture, APressBeforeAViewportChangeStillCounts)
+{
+    frame();
+    keyboard->keyDown(27);
+    keyboard->keyUp(27);
+    mouse->buttonDown(0);
+    mouse->buttonUp(0);
+    manager->viewportChanged(800, 600, nullptr);
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyDown(27));
+    EXPECT_TRUE(mouse->mouseState().buttonPressed(0, false));
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyUp(27)) << "the tap's release follows";
+    EXPECT_FALSE(keyboard->keyboardState().keyPressed(27));
+    frame();
+    EXPECT_FALSE(keyboard->keyboardState().keyDown(27)) << "counted once";
+}
+
 TEST_F(InputFixture, GenericDevicesReportThroughTheirStates)
 {
     keyboard->keyDown(97);

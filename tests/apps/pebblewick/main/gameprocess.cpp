@@ -90,6 +90,16 @@ bool GameProcess::running()
     return false;
 }
 
+void GameProcess::stop()
+{
+    kill(m_pid, SIGSTOP);
+}
+
+void GameProcess::resume()
+{
+    kill(m_pid, SIGCONT);
+}
+
 std::optional<int> GameProcess::waitForExit(std::chrono::seconds timeout)
 {
     waitUntil([this] { return !running(); }, timeout);

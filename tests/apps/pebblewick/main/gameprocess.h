@@ -22,6 +22,10 @@ public:
     // nothing while it runs. A program killed by a signal reads as 128 + it.
     std::optional<int> waitForExit(std::chrono::seconds timeout);
     bool running();
+    // Stops the program wherever it is, as a frame of a loaded machine that
+    // takes seconds does, until resume.
+    void stop();
+    void resume();
     std::string output() const;
     // Ends the program at once, as a crash or a power cut ends it: nothing
     // of its own ending runs. The status once it is gone.

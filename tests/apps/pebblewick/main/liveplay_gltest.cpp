@@ -261,41 +261,35 @@ protected:
         EXPECT_GT(log().count("Saving player profile"), saves) << "no final profile save";
     }
 
-    // A click on a menu button that opens another screen; clicked again, as
-    // a player does, when the screen did not answer the first.
+    // One click on a menu button that opens another screen. Every key and
+    // button is pressed once: a loaded machine's frame may take seconds, so
+    // the test waits as long as that takes, but a press the game lost is a
+    // fault, never a reason to press again.
     bool clickToOpen(Window window, int x, int y, const std::string& step, double share = 0.1)
     {
-        for (int click = 0; click < 3; ++click) {
-            Picture before = m_x->capture(window);
-            m_x->moveTo(window, x, y);
-            std::this_thread::sleep_for(500ms);
-            m_x->click(window, x, y);
-            if (waitForPicture(
-                    window, step,
-                    [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > share; }, 5s)) {
-                settled(window, step + "-still");
-                return true;
-            }
-        }
-        return false;
+        Picture before = m_x->capture(window);
+        m_x->moveTo(window, x, y);
+        std::this_thread::sleep_for(500ms);
+        m_x->click(window, x, y);
+        if (!waitForPicture(
+                window, step,
+                [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > share; }, 60s))
+            return false;
+        settled(window, step + "-still");
+        return true;
     }
 
-    // Esc, as a player presses it to leave a screen, and once more when the
-    // screen still shows a while later: a loaded machine's frame may take
-    // seconds, and a screen still flying in stands still between them.
+    // One Esc, as a player presses it to leave a screen.
     bool escapeFrom(Window window, const std::string& step)
     {
-        for (int press = 0; press < 2; ++press) {
-            Picture before = m_x->capture(window);
-            m_x->key("Escape", 150ms);
-            if (waitForPicture(
-                    window, step,
-                    [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > 0.1; }, 10s)) {
-                settled(window, step + "-still");
-                return true;
-            }
-        }
-        return false;
+        Picture before = m_x->capture(window);
+        m_x->key("Escape", 150ms);
+        if (!waitForPicture(
+                window, step,
+                [&](const Picture& p) { return changedShare(before, p, 0, 0, p.width, p.height) > 0.1; }, 60s))
+            return false;
+        settled(window, step + "-still");
+        return true;
     }
 
     // A click on the in-game menu's Resume: true once the menu has closed.
@@ -325,30 +319,33 @@ protected:
             .has_value();
     }
 
-    // Esc, pressed again as a player would while the level's opening still
-    // keeps the menu away; true once the in-game menu is up.
+    // One Esc in a level; true once the in-game menu is up. A level whose
+    // opening still plays turns the key away and says so: that is a fault
+    // of the test's timing, told apart from a lost press.
     bool openIngameMenu(Window window, const std::string& step)
     {
         const std::string opened = "Init stage 'IngameMenu' complete.";
-        std::size_t menus = log().count(opened);
-        for (int press = 0; press < 4; ++press) {
-            m_x->key("Escape", 150ms);
-            if (waitUntil([&] { return log().count(opened) > menus; }, 5s)) {
-                // The stage is up before its first frame is drawn, which a
-                // loaded machine may take seconds for: wait for the panel.
-                const bool shown = waitForPicture(
-                                       window, step,
-                                       [](const Picture& p) {
-                                           return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3;
-                                       },
-                                       60s)
-                                       .has_value();
-                settled(window, step);
-                return shown;
-            }
+        const std::string refused = "The in-game menu stays closed";
+        const std::size_t menus = log().count(opened);
+        const std::size_t refusals = log().count(refused);
+        m_x->key("Escape", 150ms);
+        if (!waitUntil([&] { return log().count(opened) > menus || log().count(refused) > refusals; }, 120s) ||
+            log().count(opened) == menus) {
+            shot(window, step);
+            ADD_FAILURE() << (log().count(refused) > refusals ? "the level turned Esc away" : "the Esc was lost");
+            return false;
         }
-        shot(window, step);
-        return false;
+        // The stage is up before its first frame is drawn, which a loaded
+        // machine may take seconds for: wait for the panel.
+        const bool shown = waitForPicture(
+                               window, step,
+                               [](const Picture& p) {
+                                   return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3;
+                               },
+                               60s)
+                               .has_value();
+        settled(window, step);
+        return shown;
     }
 
     // Holds the left button and, once the game shows the aim, moves the
@@ -359,7 +356,7 @@ protected:
     {
         const std::size_t aims = log().count("Aiming at '");
         m_x->buttonDown();
-        EXPECT_TRUE(waitUntil([&] { return log().count("Aiming at '") > aims; }, 30s)) << "the button took no aim";
+        EXPECT_TRUE(waitUntil([&] { return log().count("Aiming at '") > aims; }, 120s)) << "the button took no aim";
         std::this_thread::sleep_for(400ms);
         for (int i = 0; i < 20; ++i) {
             m_x->moveBy(dx, dy);
@@ -370,21 +367,16 @@ protected:
         m_x->buttonUp();
     }
 
-    // Draws the line until the log holds the given number of cuts; a line
-    // the game refused is drawn once more, as a player does. True once cut.
+    // Draws the line once; true once the log holds the given number of
+    // cuts. A refused line fails with the game's reason.
     bool cutUntil(Window window, int dx, int dy, const std::string& step, std::size_t cuts)
     {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const std::size_t refusals = log().count("Cut refused");
-            cutAcross(window, dx, dy, step);
-            // The laser takes its time along the line before the rock falls apart.
-            if (waitUntil([&] { return log().count("Cut '") >= cuts || log().count("Cut refused") > refusals; },
-                          30s) &&
-                log().count("Cut '") >= cuts)
-                return true;
-            std::this_thread::sleep_for(1s);
-        }
-        return false;
+        const std::size_t refusals = log().count("Cut refused");
+        cutAcross(window, dx, dy, step);
+        // The laser takes its time along the line before the rock falls apart.
+        waitUntil([&] { return log().count("Cut '") >= cuts || log().count("Cut refused") > refusals; }, 120s);
+        EXPECT_EQ(log().count("Cut refused"), refusals) << "the game refused the line";
+        return log().count("Cut '") >= cuts;
     }
 
     // Straight into the demo level, without the start dialog and the title;
@@ -477,17 +469,14 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_GT(rockAfter, rockBefore / 2) << "the pieces of the second cut vanished";
     EXPECT_FALSE(log().contains("Dropping ")) << "a cut piece's mesh was broken";
 
-    // Walking: the save point stands six steps to Pellix's left. A player
-    // holds the key again when a frame of seconds (the cut pieces' dust
-    // under software drawing) took the first hold as a tap, and turns back
-    // when he went the wrong way.
+    // Walking: the save point stands six steps to Pellix's left. The key is
+    // held until Pellix is there, however long the frames of the cut
+    // pieces' dust under software drawing take.
     Picture start = shot(window, "before-walking");
     std::size_t backups = log().count("save world state");
-    for (const char* key : {"a", "a", "d", "d", "d"}) {
-        m_x->key(key, 2500ms);
-        if (waitUntil([&] { return log().count("save world state") > backups; }, 3s))
-            break;
-    }
+    m_x->keyDown("a");
+    waitUntil([&] { return log().count("save world state") > backups; }, 120s);
+    m_x->keyUp("a");
     Picture walked = shot(window, "walked");
     EXPECT_GT(changedShare(start, walked, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05) << "Pellix did not walk";
     EXPECT_GT(log().count("save world state"), backups) << "Pellix found no save point";
@@ -612,29 +601,58 @@ TEST_F(LivePlayTest, AnAppliedResolutionRestartsTheLevelInANewWindowThatTakesKey
     EXPECT_EQ(restarted.width, LARGE_WIDTH);
     EXPECT_EQ(restarted.height, LARGE_HEIGHT);
 
-    m_x->key("d", 2500ms);
-    Picture walked = shot(reopened, "restarted-walked");
-    EXPECT_GT(changedShare(restarted, walked, 0, 0, LARGE_WIDTH, LARGE_HEIGHT), 0.05)
+    // The walking key is held until Pellix has walked, however long the
+    // frames take.
+    m_x->keyDown("d");
+    EXPECT_TRUE(waitForPicture(
+        reopened, "restarted-walked",
+        [&](const Picture& p) { return changedShare(restarted, p, 0, 0, LARGE_WIDTH, LARGE_HEIGHT) > 0.05; }, 60s))
         << "Pellix did not walk after the restart";
+    m_x->keyUp("d");
     // Esc held past the GUI's repeat delay, with no click in the new window
     // before it: the menu opens and stays open.
     const std::string opened = "Init stage 'IngameMenu' complete.";
     const std::string closed = "Deinit stage 'IngameMenu' complete.";
     const std::size_t menus = log().count(opened);
     const std::size_t closes = log().count(closed);
-    // Pressed once more, as a player does, when nothing came of the first.
-    bool menuOpened = false;
-    for (int press = 0; press < 2 && !menuOpened; ++press) {
-        m_x->key("Escape", 1500ms);
-        menuOpened = waitUntil([&] { return log().count(opened) > menus; }, 15s);
-    }
-    ASSERT_TRUE(menuOpened) << "Esc does nothing after the restart";
+    m_x->key("Escape", 1500ms);
+    ASSERT_TRUE(waitUntil([&] { return log().count(opened) > menus; }, 120s)) << "Esc does nothing after the restart";
     const auto menuShown = [](const Picture& p) { return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3; };
     EXPECT_TRUE(waitForPicture(reopened, "restarted-menu", menuShown, 60s)) << "the menu was never drawn";
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(menuShown(shot(reopened, "restarted-menu-still"))) << "the menu did not stay open";
     EXPECT_EQ(log().count(closed), closes) << "the Esc that opened the menu closed it too";
     closeAndExpectCleanEnd(*game, reopened);
+}
+
+// A press that comes and goes while a frame lasts seconds (the game
+// stopped in the middle of one) still counts, in the level and in its menu.
+TEST_F(LivePlayTest, APressInASlowFrameStillCounts)
+{
+    std::unique_ptr<GameProcess> game = startGameWith("slow", {"--dialog=false", "--level=demo01"});
+    Window window = startInDemoLevel(*game);
+    ASSERT_NE(window, 0u);
+    const auto pressInASlowFrame = [&] {
+        game->stop();
+        m_x->key("Escape", 120ms);
+        std::this_thread::sleep_for(1s);
+        game->resume();
+    };
+    const std::string opened = "Init stage 'IngameMenu' complete.";
+    const std::string closed = "Deinit stage 'IngameMenu' complete.";
+    const std::size_t menus = log().count(opened);
+    pressInASlowFrame();
+    ASSERT_TRUE(waitUntil([&] { return log().count(opened) > menus; }, 120s)) << "the level lost the press";
+    EXPECT_TRUE(waitForPicture(
+        window, "slow-menu", [](const Picture& p) { return colourShare(p, MENU_PAPER, 0, 0, p.width / 2, p.height) > 0.3; },
+        60s))
+        << "the menu was never drawn";
+    settled(window, "slow-menu-still");
+    const std::size_t closes = log().count(closed);
+    pressInASlowFrame();
+    EXPECT_TRUE(waitUntil([&] { return log().count(closed) > closes; }, 120s)) << "the menu lost the press";
+    settled(window, "slow-menu-closed");
+    closeAndExpectCleanEnd(*game, window);
 }
 
 // Esc pressed and let go at once, between two frames, still opens the menu.

@@ -161,35 +161,30 @@ void XSession::click(Window window, int x, int y)
 
 void XSession::key(const std::string& name, std::chrono::milliseconds held)
 {
-    KeySym symbol = XStringToKeysym(name.c_str());
-    KeyCode code = XKeysymToKeycode(m_display, symbol);
-    if (symbol == NoSymbol || code == 0)
-        throw std::runtime_error("no key named " + name);
-    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-    sync();
+    keyDown(name);
     std::this_thread::sleep_for(held);
-    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-    sync();
+    keyUp(name);
 }
 
 void XSession::keyDown(const std::string& name)
 {
-    pressKey(name, true);
+    XTestFakeKeyEvent(m_display, keyCode(name), True, CurrentTime);
+    sync();
 }
 
 void XSession::keyUp(const std::string& name)
 {
-    pressKey(name, false);
+    XTestFakeKeyEvent(m_display, keyCode(name), False, CurrentTime);
+    sync();
 }
 
-void XSession::pressKey(const std::string& name, bool down)
+KeyCode XSession::keyCode(const std::string& name) const
 {
     KeySym symbol = XStringToKeysym(name.c_str());
     KeyCode code = XKeysymToKeycode(m_display, symbol);
     if (symbol == NoSymbol || code == 0)
         throw std::runtime_error("no key named " + name);
-    XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
-    sync();
+    return code;
 }
 
 void XSession::requestClose(Window window)

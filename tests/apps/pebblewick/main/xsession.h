@@ -65,7 +65,7 @@ public:
 
 private:
     void sync() const;
-    void pressKey(const std::string& name, bool down);
+    KeyCode keyCode(const std::string& name) const;
 
     int m_serverPid = -1;
     std::string m_name;

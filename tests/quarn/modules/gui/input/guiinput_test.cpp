@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "quarn/input/genericdevices.h"
 #include "quarn/input/inputevent.h"
+#include "quarn/input/inputmanager.h"
 #include "quarn/input/inputmessages.h"
 #include "quarn/input/inputstate.h"
 #include "quarn/logic/message/messagetype.h"
@@ -272,6 +274,35 @@ TEST_F(GuiInputTest, RawRepeatsReachTheGuiOnlyForKeysPressedWhileItListened)
         EXPECT_EQ(log.size(), c.delivered);
     }
     manager().activate(false, true);
+}
+
+// A GUI starts listening in the middle of a frame whose raw events came
+// before it (a slow frame that held the key that ended a grab and the Esc
+// after it): the keys that frame shows pressed reach it then, once; a key
+// held since an earlier frame does not.
+TEST_F(GuiInputTest, AGuiThatStartsListeningTakesTheKeysItsFramePressed)
+{
+    quarn::input::InputManager& input = quarn::input::InputManager::getOrCreateInstance();
+    quarn::input::GenericKeyboard* keyboard = input.getGenericKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    manager().activate(false, true);
+    keyboard->keyDown(5);
+    input.pollDevices();
+    keyboard->keyDown(2); // tapped within the frame
+    keyboard->keyUp(2);
+    keyboard->keyDown(7);
+    input.pollDevices();
+    log.clear();
+    manager().activate(true, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"field:2", "field:7", "frame:7"}));
+    manager().activate(true, true);
+    EXPECT_EQ(log.size(), 3u) << "a GUI that already listened heard them itself";
+    manager().activate(false, true);
+    keyboard->keyUp(5);
+    keyboard->keyUp(7);
+    input.pollDevices();
+    input.pollDevices();
+    quarn::input::InputManager::destroyInputManager();
 }
 
 TEST_F(GuiInputTest, MessagesWithoutSceneOrCameraAreIgnored)
