@@ -40,7 +40,7 @@ bool SevenZipArchive::isSafeName(const std::string& name)
 bool SevenZipArchive::buildRecords(std::istream& stream, std::vector<Record>& list)
 {
     std::vector<SevenZipDecoder::Entry> entries;
-    if (m_decoder->list(*stream.rdbuf(), entries) != SevenZipDecoder::RESULT_OK) {
+    if (m_decoder->list(*stream.rdbuf(), entries, MAX_ENTRY_SIZE) != SevenZipDecoder::RESULT_OK) {
         QUARN_LOG(LOG_DEBUG) << "Not a readable 7z archive: " << m_decoder->getError() << std::endl;
         return false;
     }

@@ -154,7 +154,8 @@ SevenZipDecoder::Result SevenZipDecoder::fail(Result result)
 // block when it decodes it for a later entry, or for a link whose target it
 // reads with the header; a block that ends before that count never returns
 // from the drop, and none of our callbacks is called in the loop.
-SevenZipDecoder::Result SevenZipDecoder::list(std::streambuf& source, std::vector<Entry>& entries)
+SevenZipDecoder::Result SevenZipDecoder::list(std::streambuf& source, std::vector<Entry>& entries,
+                                              std::uint64_t largest)
 {
     Utf8Locale utf8;
     if (Result result = open(source); result != RESULT_OK)
@@ -178,6 +179,14 @@ SevenZipDecoder::Result SevenZipDecoder::list(std::streambuf& source, std::vecto
         entry.modificationTime = archive_entry_mtime_is_set(header) ? archive_entry_mtime(header) : 0;
         entry.directory = archive_entry_filetype(header) == AE_IFDIR;
         entries.push_back(std::move(entry));
+        // Decoding an entry too large to be read only to pass it would cost
+        // the time of its size, which a small file can make minutes.
+        if (entries.back().size > largest) {
+            QUARN_LOG(LOG_WARNING) << "7z entries after '" << entries.back().name << "' of "
+                                   << entries.back().size << " bytes are not read" << std::endl;
+            close();
+            break;
+        }
         if (Result result = readData(entries.back().size, nullptr); result != RESULT_OK) {
             if (result == RESULT_READ_ERROR)
                 return result;

@@ -38,9 +38,10 @@ public:
     SevenZipDecoder& operator=(const SevenZipDecoder&) = delete;
 
     // Reads the whole file table, decoding every entry on the way. The
-    // entries after one that cannot be decoded are left out: none of them
-    // could be reached.
-    Result list(std::streambuf& source, std::vector<Entry>& entries);
+    // entries after one that cannot be decoded, or that claims more than
+    // largest bytes, are left out: none of them could be reached without
+    // decoding it. That one is listed undecoded.
+    Result list(std::streambuf& source, std::vector<Entry>& entries, std::uint64_t largest);
 
     // Decodes entry number index, which must hold exactly size bytes.
     Result extract(std::streambuf& source, std::size_t index, std::uint64_t size, std::vector<char>& bytes);

@@ -300,6 +300,22 @@ TEST(SevenZipArchiveDamageTest, EntriesPastTheEndOfTheirBlockAreRefusedWithoutHa
     }
 }
 
+// 257 MB of zeros packed into 39 KB, then "after.txt". The first entry is
+// refused for its size, and the one behind it cannot be reached without
+// decoding it: opening must not decode it (seconds for each such entry in a
+// small file), so it never reads the packed data.
+TEST(SevenZipArchiveDamageTest, AnEntryTooLargeToListIsNotDecodedAtOpen)
+{
+    const std::string bytes = readFile(fs::path(QUARN_TEST_DATA_DIR) / "lzma" / "oversized-entry-first.7z");
+    CountingBuffer buffer(bytes);
+    SevenZipArchive archive;
+    archive.setStreamBuffer(&buffer);
+    std::istream stream(&buffer);
+    ASSERT_TRUE(archive.buildRecords(stream, archive.getRecords()));
+    EXPECT_TRUE(archive.getRecords().empty());
+    EXPECT_LT(buffer.bytesRead, std::streamsize(bytes.size()));
+}
+
 TEST(SevenZipArchiveNameTest, SafeNames)
 {
     struct Case
