@@ -24,14 +24,16 @@ bool isListening(const IPAddress& key)
 // The most sequences one header acknowledges: its ack and the 32 before.
 constexpr std::uint32_t HEADER_ACKS = 33;
 
-// Whether a client answers what its port sends it. A sender that only keeps
-// its slot alive repeats one datagram, whose header acknowledges at most its
-// HEADER_ACKS sequences, each once; the rest of what the port sent it goes
-// unacknowledged and is counted lost.
+// Whether a client ever answered what its port sends it. A sender that only
+// keeps its slot alive repeats one datagram, whose header acknowledges at
+// most its HEADER_ACKS sequences, each once. What went unacknowledged does
+// not count against a client: one header acknowledges no more than
+// HEADER_ACKS sequences, so a client that answers every header it gets
+// still loses most of a burst larger than that.
 bool answers(const Connection& client)
 {
     const auto* reliable = dynamic_cast<const ReliableConnection*>(&client);
-    return reliable && reliable->getAckedPackets() > std::max(reliable->getLostPackets(), HEADER_ACKS);
+    return reliable && reliable->getAckedPackets() > HEADER_ACKS;
 }
 
 // A client of a listening port, under its own address.

@@ -324,6 +324,83 @@ TEST(PeerTest, AFullPortGivesTheSlotOfItsLongestIdleSilentClient)
     EXPECT_FALSE(log.contains("Client on port")) << "newcomers on a full port are not logged one by one";
 }
 
+// The same host as above, but each of its ports says its least in every
+// update rather than every half minute: no slot it holds is ever idle, and
+// a client that comes later must still be served.
+TEST(PeerTest, OneHostWithManyBusyPortsCannotKeepAClientOut)
+{
+    constexpr double step = 0.25;
+    constexpr int sent = 48;
+    RecordingPeer server;
+    const unsigned port = listenOnFreePort(server);
+    Strangers host(server.getMaxClientsPerPort());
+    host.sendTo(port);
+    server.update(0.0, step);
+    ASSERT_EQ(server.getConnections().size(), static_cast<std::size_t>(server.getMaxClientsPerPort()) + 1)
+        << "the port is full";
+
+    RecordingPeer client;
+    client.connectTo(IPAddress::loopback(port));
+    for (int i = 1; i <= sent; ++i) {
+        // 32 datagrams of 17 bytes in a quarter second, sent before the
+        // client's own: a few kilobytes a second.
+        host.sendTo(port);
+        send(client, "real" + std::to_string(i));
+        server.update(i * step, step);
+        client.update(i * step, step);
+    }
+    const auto real = std::count_if(server.received.begin(), server.received.end(),
+                                    [](const std::string& text) { return text.rfind("real", 0) == 0; });
+    EXPECT_EQ(real, sent);
+}
+
+// A client that acknowledges what it can keeps its slot when its port
+// sends it more than one header acknowledges: another client's burst,
+// relayed to it, must not turn it into one that does not answer.
+TEST(PeerTest, AClientThatAnswersKeepsItsSlotThroughABurstOfRelays)
+{
+    constexpr double step = 0.1;
+    RecordingPeer server;
+    server.setMaxClientsPerPort(2);
+    const unsigned port = listenOnFreePort(server);
+    RecordingPeer answering;
+    answering.connectTo(IPAddress::loopback(port));
+    Strangers others(2); // a busy client, then a newcomer
+    double time = 0.0;
+    // Each update the busy client's packets are relayed to the answering
+    // client, which reads them and answers with one packet of its own.
+    auto round = [&](int burst) {
+        for (int i = 0; i < burst; ++i)
+            others.sendFrom(0, port);
+        server.update(time, step);
+        answering.update(time, step);
+        send(answering, "heard you");
+        time += step;
+    };
+    auto newcomerCanTakeItsSlot = [&] {
+        // The port reads the answer of the last round; in the next update
+        // the busy client speaks, the answering one is quiet, and a
+        // newcomer asks for a slot.
+        server.update(time, step);
+        others.sendFrom(0, port);
+        others.sendFrom(1, port);
+        server.update(time + step, step);
+        time += 2 * step;
+        return server.getConnections().count(addressOf(answering)) == 0;
+    };
+    for (int i = 0; i < 40; ++i)
+        round(1);
+    const auto& served = static_cast<const ReliableConnection&>(*server.getConnections().at(addressOf(answering)));
+    ASSERT_GT(served.getAckedPackets(), 33u);
+    ASSERT_EQ(served.getLostPackets(), 0u);
+    EXPECT_FALSE(newcomerCanTakeItsSlot()) << "it answers";
+
+    for (int i = 0; i < 20; ++i)
+        round(120);
+    ASSERT_EQ(server.getConnections().count(addressOf(answering)), 1u);
+    EXPECT_FALSE(newcomerCanTakeItsSlot()) << "it answered every header it sent";
+}
+
 // A script can neither shut every client out with 0 nor lift the bound
 // with a huge number.
 TEST(PeerTest, TheClientsOfAPortStayInASaneRange)
