@@ -24,6 +24,17 @@ namespace quarn::pebblewick {
 
 namespace {
 
+// The place nearest to the value at which a GUI text's glyph edges, which
+// lie half a unit off its node's whole coordinates, fall on the pixel edges
+// of this screen's camera, centred on 0 and `extent` pixels across. A glyph
+// half a pixel off spreads each texel over two pixels and draws a thin stem
+// as two grey ones.
+float onPixelEdges(float value, float extent)
+{
+    const float offset = extent * 0.5f + 0.5f;
+    return std::round(value + offset) - offset;
+}
+
 void screenDisplaySize(float& width, float& height)
 {
     width = height = 0.0f;
@@ -170,7 +181,11 @@ quarn::gui::GuiTextRefPtr LevelScreen::addText(float x, float y, const std::wstr
     visual->setColor(color);
     quarn::objects::NodeRefPtr node(new quarn::objects::Node());
     node->setVisual(visual.get());
-    node->setTranslationXYZ((x - 0.5f) * m_screenWidth, -(y - 0.5f) * m_screenHeight, 0.0f);
+    float width = 0.0f;
+    float height = 0.0f;
+    screenDisplaySize(width, height);
+    node->setTranslationXYZ(onPixelEdges((x - 0.5f) * m_screenWidth, width),
+                            onPixelEdges(-(y - 0.5f) * m_screenHeight, height), 0.0f);
     getScene()->addChild(node.get());
     return visual;
 }
@@ -189,8 +204,11 @@ void LevelScreen::centerHorizontally(quarn::objects::Node& node, quarn::gui::Gui
 {
     text.updateMeshIfDirty();
     const float center = static_cast<float>(text.textWidth(text.getText())) * 0.5f;
+    float width = 0.0f;
+    float height = 0.0f;
+    screenDisplaySize(width, height);
     const quarn::math::Vector& at = node.getTranslation();
-    node.setTranslationXYZ(-center, at.y, at.z);
+    node.setTranslationXYZ(onPixelEdges(-center, width), at.y, at.z);
 }
 
 void LevelScreen::initRenderer(quarn::render::Renderer* renderer, quarn::logic::Script*)

@@ -337,7 +337,9 @@ void GuiText::align(std::int32_t kind)
         minimum = std::min(minimum, vertices[i].x);
         maximum = std::max(maximum, vertices[i].x);
     }
-    const float shift = kind == 0 ? -(minimum + maximum) * 0.5f : kind == 1 ? -minimum : -maximum;
+    // A whole number of pixels, so the glyphs keep the whole-pixel places the
+    // build gave them: half a pixel off puts every texel between two.
+    const float shift = std::round(kind == 0 ? -(minimum + maximum) * 0.5f : kind == 1 ? -minimum : -maximum);
     for (std::uint32_t i = 0; i < count; ++i)
         vertices[i].x += shift;
 }

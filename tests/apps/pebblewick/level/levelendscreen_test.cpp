@@ -190,7 +190,8 @@ TEST_F(LevelEndScreenTest, TextsWiderThanTheirPlaceShrinkAndSinkByHalfTheLostHei
     quarn::gui::GuiTextRefPtr narrow = screen->addFittedText(font, L"12", 0.5f, 0.5f, 100.0f);
     const quarn::objects::Node* node = screen->findTextNode(narrow.get());
     EXPECT_EQ(xyz(node->getScale()), (std::vector<float>{1.0f, 1.0f, 1.0f}));
-    EXPECT_EQ(node->getTranslation().y, 0.0f);
+    // The screen's middle, half a pixel up on the pixel edges.
+    EXPECT_EQ(node->getTranslation().y, 0.5f);
 
     quarn::gui::GuiTextRefPtr wide = screen->addFittedText(font, L"1234567890123", 0.5f, 0.5f, 100.0f);
     const float width = static_cast<float>(wide->textWidth(wide->getText()));
@@ -199,7 +200,7 @@ TEST_F(LevelEndScreenTest, TextsWiderThanTheirPlaceShrinkAndSinkByHalfTheLostHei
     node = screen->findTextNode(wide.get());
     EXPECT_FLOAT_EQ(node->getScale().x, h);
     EXPECT_FLOAT_EQ(node->getScale().y, h);
-    EXPECT_FLOAT_EQ(node->getTranslation().y, -font->getSize() * (1.0f - h) * 0.5f);
+    EXPECT_FLOAT_EQ(node->getTranslation().y, 0.5f - font->getSize() * (1.0f - h) * 0.5f);
 }
 
 TEST_F(LevelEndScreenTest, ImagesKeepTheirAspectWithTheirCentreOnTheCanvasPoint)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,12 +90,16 @@ TEST_F(LevelScreenTest, TextsArePlacedInRelativeCoordinatesOfTheScreenArea)
                                                      quarn::graphics::Color(1.0f, 0.0f, 0.0f, 1.0f));
     quarn::objects::Node* node = screen->findTextNode(text.get());
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(xyz(node->getTranslation()), (std::vector<float>{-640.0f, -360.0f, 0.0f}));
+    // (-640, -360), moved half a pixel onto the pixel edges of the camera
+    // of a screen whose sides are even.
+    EXPECT_EQ(xyz(node->getTranslation()), (std::vector<float>{-639.5f, -359.5f, 0.0f}));
     EXPECT_EQ(text->getText(), u"Hello");
     EXPECT_EQ(text->getAlignment(), quarn::visuals::Text::LEFT);
     screen->centerHorizontally(*node, *text);
-    EXPECT_EQ(node->getTranslation().x, -0.5f * text->textWidth(u"Hello"));
-    EXPECT_EQ(node->getTranslation().y, -360.0f);
+    const float x = node->getTranslation().x;
+    EXPECT_LE(std::abs(x + 0.5f * float(text->textWidth(u"Hello"))), 0.5f);
+    EXPECT_EQ(x - std::floor(x), 0.5f) << x;
+    EXPECT_EQ(node->getTranslation().y, -359.5f);
 }
 
 // A screen that cannot read its font file still shows its texts.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,10 @@ TEST_F(LoadingScreenTest, ShowsItsPictureAndTheHintAndCentresTheLabel)
     EXPECT_FLOAT_EQ(picture.x, 960.0f);
     EXPECT_FLOAT_EQ(picture.y, 540.0f);
     quarn::gui::GuiText* label = screen->getProgressLabel();
-    EXPECT_FLOAT_EQ(screen->getLabelNode()->getTranslation().x, -0.5f * label->textWidth(label->getText()));
+    // Centred to within the half pixel that puts it on the pixel edges.
+    const float x = screen->getLabelNode()->getTranslation().x;
+    EXPECT_LE(std::abs(x + 0.5f * float(label->textWidth(label->getText()))), 0.5f);
+    EXPECT_EQ(x - std::floor(x), 0.5f) << x;
     EXPECT_GT(label->textWidth(label->getText()), 0);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "apps/pebblewick/scenario/scenarioactor.h"
 #include "apps/pebblewick/menu/team.h"
 #include "apps/pebblewick/menu/widgetfactories.h"
+#include "quarn/graphics/font.h"
 #include "quarn/modules/gui/view/choice.h"
 #include "quarn/modules/gui/view/guitext.h"
 #include "tests/apps/pebblewick/menu/menuscreenfixture.h"
@@ -326,6 +329,75 @@ TEST_P(ScreensTest, TheLoadingScreenShowsAHintUnderItsBar)
     const float width = float(shownWidth());
     const float height = float(shownHeight());
     EXPECT_GT(inkIn({0.3f * width, 0.86f * height, width, 0.96f * height}), 0.01) << "the hint is not written";
+    stages->deactivateStage(loading.get());
+    frame(2);
+}
+
+// The hint under the loading screen's bar draws its thin letters as they were
+// baked: an "l" put half a pixel off shows as two grey columns ("a lline").
+TEST_P(ScreensTest, TheLoadingScreensHintDrawsAThinLetterAsBaked)
+{
+    loadBundledHints();
+    quarn::core::RefPtr<LoadingScreen> loading(new LoadingScreen(level));
+    stages->addStage(loading.get());
+    stages->activateStage(loading.get());
+    frame(3);
+    quarn::gui::GuiText* hint = loading->getHint();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->getFont(), nullptr);
+    hint->setText(u"l");
+    frame(2);
+    ASSERT_TRUE(grab.image);
+
+    // The baked glyph's ink per column, and the drawn ink per column of the
+    // hint's band as a share of the way from the ground to the white text.
+    const quarn::graphics::Font& font = *hint->getFont();
+    const quarn::graphics::Glyph& glyph = *font.getGlyph(u'l');
+    const quarn::graphics::Image& image = font.getImage();
+    ASSERT_TRUE(image.created());
+    const int imageWidth = int(image.getFormat().getWidth());
+    const int imageHeight = int(image.getFormat().getHeight());
+    const int gx = int(std::lround(glyph.s0 * float(imageWidth)));
+    const int gy = int(std::lround((1.0f - glyph.t0) * float(imageHeight)));
+    std::vector<int> baked(std::size_t(glyph.width), 0);
+    {
+        const quarn::graphics::PixelBuffer::ReadLock lock(image);
+        for (int y = gy; y < gy + glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                baked[std::size_t(x)] = std::max<int>(
+                    baked[std::size_t(x)], lock.bytes()[(std::size_t(y) * std::size_t(imageWidth) + std::size_t(gx + x)) * 4 + 3]);
+    }
+    const int top = int(0.86f * float(shownHeight()));
+    const int bottom = int(0.96f * float(shownHeight()));
+    std::vector<int> drawn(std::size_t(shownWidth()), 0);
+    for (int y = top; y < bottom; ++y) {
+        const int ground = colourAt(0, y)[0];
+        for (int x = 0; x < shownWidth(); ++x)
+            drawn[std::size_t(x)] = std::max(
+                drawn[std::size_t(x)], (colourAt(x, y)[0] - ground) * 255 / std::max(1, 255 - ground));
+    }
+    const auto first = std::find_if(drawn.begin(), drawn.end(), [](int ink) { return ink > 8; });
+    ASSERT_NE(first, drawn.end()) << "the hint is not written";
+    // Where the baked columns fit best, near the first inked column; the
+    // texture's block compression moves an alpha value by a few steps.
+    const int start = int(first - drawn.begin());
+    int worst = 256;
+    std::string seen;
+    for (int at = start - int(baked.size()); at <= start; ++at) {
+        int miss = 0;
+        for (int x = start - int(baked.size()); x < start + 2 * int(baked.size()); ++x) {
+            const int k = x - at;
+            const int expected = k >= 0 && k < int(baked.size()) ? baked[std::size_t(k)] : 0;
+            miss = std::max(miss, std::abs((x >= 0 ? drawn[std::size_t(x)] : 0) - expected));
+        }
+        worst = std::min(worst, miss);
+    }
+    for (int x = start; x < start + int(baked.size()) + 1; ++x)
+        seen += " " + std::to_string(drawn[std::size_t(x)]);
+    std::string want;
+    for (int ink : baked)
+        want += " " + std::to_string(ink);
+    EXPECT_LE(worst, 32) << "drawn" << seen << " for the baked" << want;
     stages->deactivateStage(loading.get());
     frame(2);
 }

@@ -38,7 +38,9 @@ protected:
     }
     void TearDown() override { quarn::graphics::Display::setInstance(nullptr); }
 
-    std::vector<int> inkPerColumn(quarn::graphics::Font& font, const std::u16string& letters, float spacing)
+    // With an alignment kind the built text is aligned and drawn at originX.
+    std::vector<int> inkPerColumn(quarn::graphics::Font& font, const std::u16string& letters, float spacing,
+                                  std::int32_t alignment = -1, float originX = 0.0f)
     {
         GuiTextRefPtr text = new GuiText;
         text->setFont(&font);
@@ -47,6 +49,11 @@ protected:
         text->setText(letters);
         text->updateMeshIfDirty();
         EXPECT_GT(text->builtGlyphCount(), 0u);
+        // As the game's aligned texts are: their clip planes off.
+        if (alignment >= 0) {
+            text->align(alignment);
+            text->clearStateFlags();
+        }
 
         glViewport(0, 0, WIDTH, HEIGHT);
         glClearColor(0, 0, 0, 1);
@@ -58,6 +65,7 @@ protected:
         glOrtho(-0.5, WIDTH - 0.5, 0.5 - HEIGHT, 0.5, -10, 10);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        glTranslatef(originX, 0.0f, 0.0f);
         quarn::graphics::Shader* shader = text->getMaterial()->shader();
         shader->apply(0, nullptr);
         quarn::graphics::VertexBuffer* vertices = text->getVertexBuffer();
@@ -99,10 +107,12 @@ protected:
 
 // A font whose 'l' is one opaque texel column, as a thin stem is at small
 // sizes, advancing 4.3 pixels with its ink one pixel right of the pen.
-quarn::graphics::FontRefPtr stemFont()
+// The shared texture cache keeps a font's texture by name past the display it
+// was made on, so each test names its font apart.
+quarn::graphics::FontRefPtr stemFont(const std::string& name)
 {
     quarn::graphics::FontRefPtr font = new quarn::graphics::Font(14);
-    font->setName("guitext-gltest-stem");
+    font->setName("guitext-gltest-" + name);
     quarn::graphics::Image& image = font->getImage();
     image.create(quarn::graphics::PixelBufferFormat(8, 16, quarn::graphics::PixelFormat::RGBA8888), 0);
     {
@@ -131,7 +141,7 @@ quarn::graphics::FontRefPtr stemFont()
 
 TEST_F(GuiTextGLTest, EachThinStemIsOneSharpColumnAtTheWholePixelNearestItsPlace)
 {
-    const quarn::graphics::FontRefPtr font = stemFont();
+    const quarn::graphics::FontRefPtr font = stemFont("stem");
     // The spacing a 720-pixel display gives: pens at 0, 4.9, 9.8, 14.7,
     // their ink one pixel further right, and the text's own space starts
     // half a pixel into the first column.
@@ -143,6 +153,25 @@ TEST_F(GuiTextGLTest, EachThinStemIsOneSharpColumnAtTheWholePixelNearestItsPlace
     EXPECT_EQ(inked, (std::vector<int>{2, 7, 12, 17}));
     for (int x : inked)
         EXPECT_EQ(columns[std::size_t(x)], 255) << "the stem at " << x << " is smeared";
+}
+
+// Aligning moves the built glyphs as a whole; by a whole number of pixels,
+// or every stem lands between two columns and is drawn as two grey ones.
+TEST_F(GuiTextGLTest, AlignedTextKeepsEachThinStemOneSharpColumn)
+{
+    const quarn::graphics::FontRefPtr font = stemFont("aligned-stem");
+    for (std::int32_t kind : {0, 1, 2}) {
+        const std::vector<int> columns = inkPerColumn(*font, u"llll", 0.6f, kind, 40.0f);
+        std::vector<int> inked;
+        for (int x = 0; x < WIDTH; ++x)
+            if (columns[std::size_t(x)] > 8)
+                inked.push_back(x);
+        ASSERT_EQ(inked.size(), 4u) << "alignment " << kind;
+        for (std::size_t k = 1; k < inked.size(); ++k)
+            EXPECT_EQ(inked[k] - inked[k - 1], 5) << "alignment " << kind;
+        for (int x : inked)
+            EXPECT_EQ(columns[std::size_t(x)], 255) << "alignment " << kind << ": the stem at " << x << " is smeared";
+    }
 }
 
 std::string fileBytes(const char* path)

@@ -120,8 +120,9 @@ TEST_F(GuiTextTest, GlyphsHangFromTheReferenceCharacter)
     text->align(0);
     EXPECT_EQ(vertex(0).first, 0.5f - 8.0f);
     EXPECT_EQ(vertex(6).first, 15.5f - 8.0f);
+    // The right edge as near x = 0 as a shift by whole pixels takes it.
     text->align(2);
-    EXPECT_EQ(vertex(6).first, 0.0f);
+    EXPECT_EQ(vertex(6).first, -0.5f);
 }
 
 TEST_F(GuiTextTest, CaretsAndHitTests)
