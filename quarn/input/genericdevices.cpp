@@ -148,21 +148,31 @@ void GenericMouse::poll()
     MouseState& mouse = mouseState();
     stepButtonStates(mouse.m_buttonStates, mouse.m_previousButtonStates, m_pendingButtons, m_wentDown);
     m_pendingAxes[2] = 0;
+    const std::size_t pressed = std::size_t(m_pressedButton);
+    // A press after a release of the same poll shows only at the next poll:
+    // the motion after it waits for it, this frame ends where it went down.
+    const bool heldBack = m_movedAfterPress && pressed < m_wentDown.size() && m_wentDown[pressed];
     mouse.m_unchanged = !m_moved;
     if (m_moved) {
         mouse.m_previousAxisStates = mouse.m_axisStates;
         mouse.m_axisStates.assign(m_pendingAxes, m_pendingAxes + 3);
+        if (heldBack) {
+            mouse.m_axisStates[0] = m_axesAtPress[0];
+            mouse.m_axisStates[1] = m_axesAtPress[1];
+            mouse.m_unchanged = mouse.m_axisStates == mouse.m_previousAxisStates;
+        }
         mouse.m_relativeAxisStates[0] = mouse.m_axisStates[0] - mouse.m_previousAxisStates[0];
         mouse.m_relativeAxisStates[1] = mouse.m_axisStates[1] - mouse.m_previousAxisStates[1];
-        m_moved = false;
+        m_moved = heldBack;
     } else {
         mouse.m_previousAxisStates = mouse.m_axisStates;
         std::fill(mouse.m_relativeAxisStates.begin(), mouse.m_relativeAxisStates.end(), 0);
     }
-    // Only a press shown as going down in this frame splits its motion; a
-    // press held back for the next frame (after a release) moves with it.
+    // Only a press shown as going down in this frame splits its motion; one
+    // held back keeps its place and its motion for the next poll.
     mouse.m_axisStatesAtPress.clear();
-    const std::size_t pressed = std::size_t(m_pressedButton);
+    if (heldBack)
+        return;
     if (m_movedAfterPress && pressed < mouse.m_buttonStates.size() &&
         mouse.m_buttonStates[pressed] == BUTTON_STATE_DOWN && mouse.m_axisStates.size() >= 2) {
         mouse.m_axisStatesAtPress = mouse.m_axisStates;

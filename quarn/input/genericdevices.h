@@ -67,7 +67,8 @@ private:
     InputEvent m_event;
     InputManager* m_owner;
     bool m_moved = false;
-    // The first press since the last poll, by button; -1 for none.
+    // The first press since the last poll, or one a release held back to
+    // the next poll, by button; -1 for none.
     int m_pressedButton = -1;
     bool m_movedAfterPress = false;
 };

@@ -174,9 +174,12 @@ TEST_F(InputFixture, MotionAfterAPressWithinOnePollFollowsThePress)
         {{"d6u", ""}, {"d@0 m6", "u@6"}},
         {{"d6ud3"}, {"d@0 m9"}},
         {{"d", "5"}, {"d@0", "m5 r@5"}},
-        // A release and a new press: the press shows a poll later, so its
-        // motion moves with the release.
-        {{"d", "ud7", ""}, {"d@0", "m7 u@7", "d@7"}},
+        // A release and a new press: the press shows a poll later, and the
+        // motion after it waits for it; the motion before it goes with the
+        // release.
+        {{"d", "ud7", ""}, {"d@0", "u@0", "d@0 m7"}},
+        {{"d", "3ud7", ""}, {"d@0", "m3 u@3", "d@3 m7"}},
+        {{"d", "3ud7", "2"}, {"d@0", "m3 u@3", "d@3 m9"}},
     };
     quarn::core::RefPtr<MessageMouseInputBinding> binding(new MessageMouseInputBinding);
     binding->setDevice(mouse);

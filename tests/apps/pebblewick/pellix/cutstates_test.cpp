@@ -134,6 +134,28 @@ TEST_F(CutStateTest, AStrokeWithinOnePollDrawsTheLineInsteadOfTurningTheView)
     }
 }
 
+// The next stroke begun within the poll that ends a line: its motion came
+// after the line was let go and does not lengthen it.
+TEST_F(CutStateTest, TheNextStrokesMotionWithinThePollOfTheReleaseLeavesTheLineAlone)
+{
+    addFloor();
+    addCutter();
+    addRockInView(8.0f);
+    cutFrame();
+    drawLine(0.0f, 0.5f);
+    ASSERT_TRUE(player->stateIs(Pellix::STATE_AIM));
+    const float sensitivity = input->getMouseSensitivity();
+    mouse->buttonUp(0);
+    mouse->buttonDown(0);
+    mouse->moveRelative(int(std::lround(0.5f / sensitivity)), 0);
+    cutFrame();
+    EXPECT_TRUE(player->stateIs(Pellix::STATE_CUT));
+    EXPECT_NEAR(aim().getAimInputStrategy()->getCursorX(), 0.0f, 0.01f) << "the line ran on after the release";
+    EXPECT_NEAR(aim().getAimInputStrategy()->getCursorY(), 0.5f, 0.01f);
+    mouse->buttonUp(0);
+    cutFrame();
+}
+
 TEST_F(CutStateTest, ALineDrawnAcrossARockCutsItIntoTwoPiecesThatFallToRestOnTheFloor)
 {
     addFloor();
