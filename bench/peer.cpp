@@ -1,6 +1,7 @@
-// One update of a listening peer while strangers, each on a port of its own,
-// send it 200 datagrams on loopback. A port serves at most its 32 clients, a
-// full one gives only the slots of clients idle since the last update, and an
+// One update of a listening peer while strangers, each on a port of its own
+// and spread over several loopback hosts, send it 200 datagrams. A port
+// serves at most its 32 clients, at most half of them from one host, a full
+// one gives only the slots of clients idle since the last update, and an
 // update relays a bounded number of sends, so the update's cost must stay
 // flat however many strangers there are. Anchor: 32 strangers, a full port.
 // The counters give what one update handled and relayed.
@@ -31,6 +32,10 @@ constexpr double STEP = 1.0 / 60.0;
 constexpr int WARM_UPDATES = 70;
 // Hellos go in batches the port's receive buffer holds.
 constexpr int BATCH = 100;
+// The loopback hosts the strangers send from, 127.0.0.2 on: each has many
+// ports in the larger crowds, and the anchor's 32 fill the port without any
+// host reaching its share.
+constexpr unsigned HOSTS = 8;
 
 const bool SMOKE = std::getenv("QUARN_BENCH_SMOKE") != nullptr;
 
@@ -52,7 +57,7 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             m_sockets.push_back(std::make_unique<Socket>());
-            m_sockets.back()->open(0);
+            m_sockets.back()->open(0, IPAddress(127, 0, 0, 2 + static_cast<unsigned>(i) % HOSTS, 0));
         }
     }
 

@@ -3,7 +3,8 @@
 // host the peer itself connected to. Between datagrams the peer is updated
 // with time steps long enough for its clients to time out. Whatever arrives,
 // the peer must not throw out of its update, must keep each port within its
-// bound of clients, and must hand on no more packets than arrived.
+// bound of clients and each sending address within its share of them, and
+// must hand on no more packets than arrived.
 //
 // An input is: one byte choosing the port's bound (1 to 4 clients), then
 // records of a control byte and a length byte followed by that many bytes of
@@ -52,10 +53,11 @@ struct Senders
     Senders()
     {
         quarn::core::Logger::instance().setVerbosity(quarn::core::Logger::LOG_ERROR);
-        // Two hosts of the loopback network, with several ports each.
+        // Three hosts of the loopback network, with several ports each:
+        // enough for a port of four to fill while no host passes its share.
         for (int i = 0; i < STRANGERS; ++i) {
             strangers.push_back(std::make_unique<Socket>());
-            strangers.back()->open(0, IPAddress(127, 0, 0, i < 4 ? 1 : 2, 0));
+            strangers.back()->open(0, IPAddress(127, 0, 0, i < 3 ? 1 : i < 5 ? 2 : 3, 0));
         }
         connectedHost.open(0);
     }
@@ -75,8 +77,9 @@ struct Senders
     }
 };
 
-// No port serves more clients than its bound, and the peer holds nothing
-// beyond its port, its clients and the one connection it made.
+// No port serves more clients than its bound, nor more from one address than
+// its share, and the peer holds nothing beyond its port, its clients and the
+// one connection it made.
 void checkBounds(const Peer& peer, const IPAddress& listening)
 {
     const auto& connections = peer.getConnections();
@@ -84,11 +87,14 @@ void checkBounds(const Peer& peer, const IPAddress& listening)
     if (port == connections.end() || port->second->getState() != Connection::STATE_LISTENING)
         std::abort();
     int clients = 0;
+    std::map<std::uint32_t, int> fromAddress;
     for (const auto& [key, connection] : connections)
         if (key.isSet() && connection->getMode() == Connection::MODE_SERVER) {
             if (connection->getSocket() != port->second->getSocket())
                 std::abort();
             ++clients;
+            if (++fromAddress[key.getAddress()] > peer.getMaxClientsPerAddress())
+                std::abort();
         }
     if (clients > peer.getMaxClientsPerPort() || connections.size() > static_cast<std::size_t>(clients) + 2)
         std::abort();

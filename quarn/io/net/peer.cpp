@@ -1,6 +1,7 @@
 #include "quarn/io/net/peer.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "quarn/core/exception.h"
@@ -224,7 +225,7 @@ ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& s
     if (found != m_connections.end())
         // The address may be one this peer connected to, on a socket of its own.
         return found->second->getSocket() == listening.getSocket() ? found->second : nullptr;
-    if (!listening.isAcceptable(datagram, size) || !hasRoomFor(listening))
+    if (!listening.isAcceptable(datagram, size) || !hasRoomFor(listening, sender))
         return nullptr;
     ConnectionRefPtr client = makeConnection(listening.getSocket());
     client->listen();
@@ -237,33 +238,56 @@ ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& s
     return client;
 }
 
-// Whether a listening port takes another client. A full port gives the
-// newcomer the slot of its longest-idle client that does not answer; with
+// Whether a listening port takes another client from the sender. An address
+// that holds its share of the port's clients is refused, however idle they
+// are; it says so once, until that address has room again. A full port gives
+// the newcomer the slot of its longest-idle client that does not answer; with
 // none, it refuses new senders and says so once, until it has room again.
-// Finding that slot takes the one pass over the connections that counting
-// the clients took before.
-bool Peer::hasRoomFor(const Connection& listening)
+// Counting the clients, those of the sender's address and finding that slot
+// take one pass over the connections.
+bool Peer::hasRoomFor(const Connection& listening, const IPAddress& sender)
 {
     const SocketRefPtr& socket = listening.getSocket();
+    const unsigned port = socket->getPort();
+    const auto crowded = m_crowdedPorts.find(port);
+    const bool logged = crowded != m_crowdedPorts.end();
+    const std::uint32_t crowdedAddress = logged ? crowded->second.getAddress() : 0;
     int clients = 0;
+    int fromSender = 0;
+    int fromCrowded = 0;
     auto idlest = m_connections.end();
     for (auto entry = m_connections.begin(); entry != m_connections.end(); ++entry) {
         const Connection& client = *entry->second;
         if (!isAccepted(entry->first, client) || client.getSocket() != socket)
             continue;
         ++clients;
+        const std::uint32_t address = entry->first.getAddress();
+        fromSender += address == sender.getAddress() ? 1 : 0;
+        fromCrowded += logged && address == crowdedAddress ? 1 : 0;
         // One that spoke in this update is not idle; giving its slot away
         // would let newcomers push each other out within one frame.
         if (client.getIdleTime() > 0.0 && !answers(client) &&
             (idlest == m_connections.end() || client.getIdleTime() > idlest->second->getIdleTime()))
             idlest = entry;
     }
-    const unsigned port = socket->getPort();
     if (clients < m_maxClientsPerPort) {
         m_fullPorts.erase(port);
         m_givingPorts.erase(port);
-        return true;
     }
+    const int share = getMaxClientsPerAddress();
+    if (logged && fromCrowded < share)
+        m_crowdedPorts.erase(crowded);
+    if (fromSender >= share) {
+        if (m_crowdedPorts.emplace(port, sender).second) {
+            const std::string text = sender.toString();
+            QUARN_LOG(LOG_WARNING) << "Port " << port << " serves " << fromSender << " clients from "
+                                   << text.substr(0, text.rfind(':')) << "; refusing more senders from that address."
+                                   << std::endl;
+        }
+        return false;
+    }
+    if (clients < m_maxClientsPerPort)
+        return true;
     if (idlest != m_connections.end())
         return giveWay(idlest, port);
     if (m_fullPorts.insert(port).second)

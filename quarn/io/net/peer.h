@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -22,7 +23,9 @@ namespace quarn::io::net {
 // of clients, and an update relays a bounded number of packets, so a crowd of
 // senders costs no more than a full port. A full port gives a newcomer the
 // slot of a client that does not answer, so that senders which only keep
-// their slots alive cannot hold a port against clients.
+// their slots alive cannot hold a port against clients; and one sending
+// address holds at most half a port's slots, so that a host with many
+// source ports cannot fill a port with slots it keeps busy.
 class Peer : public quarn::core::Updateable, public quarn::core::RefCounted
 {
 public:
@@ -62,6 +65,9 @@ public:
     // Kept between 1 and MAX_CLIENTS_PER_PORT: 0 would refuse every client,
     // and a huge number would lift the bound.
     void setMaxClientsPerPort(int count);
+    // The clients of one port that may come from one address: half the
+    // port's bound, at least 1.
+    int getMaxClientsPerAddress() const { return std::max(1, m_maxClientsPerPort / 2); }
     const std::map<IPAddress, ConnectionRefPtr>& getConnections() const { return m_connections; }
 
 protected:
@@ -75,7 +81,7 @@ private:
     ConnectionRefPtr receiveForClient(const Connection& listening, IPAddress& sender, Packet& packet);
     ConnectionRefPtr clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,
                                int size);
-    bool hasRoomFor(const Connection& listening);
+    bool hasRoomFor(const Connection& listening, const IPAddress& sender);
     bool giveWay(const std::map<IPAddress, ConnectionRefPtr>::iterator& client, unsigned port);
     void relay(const Connection& from, const Packet& packet);
 
@@ -90,6 +96,9 @@ private:
     // since they last had room: each is logged once.
     std::set<unsigned> m_fullPorts;
     std::set<unsigned> m_givingPorts;
+    // Ports that refused a sender for its address holding its share, with
+    // that address: logged once, until the address has room again.
+    std::map<unsigned, IPAddress> m_crowdedPorts;
     // Sends left for relaying in this update; whether running out was logged.
     int m_relaysLeft = MAX_RELAYS;
     bool m_relaysCut = false;

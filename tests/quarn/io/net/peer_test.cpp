@@ -71,7 +71,14 @@ void send(Peer& peer, const std::string& text)
 // Where a client peer's datagrams come from.
 IPAddress addressOf(Peer& client)
 {
-    return IPAddress::loopback(onlyConnection(client).getSocket()->getPort());
+    return onlyConnection(client).getSocket()->getLocalAddress();
+}
+
+// A host of the loopback network other than 127.0.0.1, where the client
+// peers of these tests are.
+IPAddress host(unsigned number)
+{
+    return IPAddress(127, 0, 0, 2 + number, 0);
 }
 
 TEST(PeerTest, ServerHandsEachPacketOnceAndRelaysItToTheOtherClients)
@@ -163,14 +170,15 @@ TEST(PeerTest, APortServesNewClientsAfterItsClientTimedOut)
     EXPECT_EQ(server.getConnections().size(), 3u);
 }
 
-// Strangers that each say the least a port takes, from sockets of their own.
+// Strangers that each say the least a port takes, from sockets of their own,
+// spread in turn over `hosts` loopback hosts from host(firstHost) on.
 class Strangers
 {
 public:
-    explicit Strangers(int count) : m_sockets(static_cast<std::size_t>(count))
+    Strangers(int count, int hosts, unsigned firstHost = 0) : m_sockets(static_cast<std::size_t>(count))
     {
-        for (Socket& socket : m_sockets)
-            socket.open(0);
+        for (std::size_t i = 0; i < m_sockets.size(); ++i)
+            m_sockets[i].open(0, host(firstHost + static_cast<unsigned>(i % static_cast<std::size_t>(hosts))));
     }
     void sendTo(unsigned port)
     {
@@ -183,7 +191,7 @@ public:
         const std::vector<std::uint8_t> least(17, 0);
         m_sockets.at(stranger).send(IPAddress::loopback(port), least.data(), static_cast<int>(least.size()));
     }
-    IPAddress address(std::size_t stranger) const { return IPAddress::loopback(m_sockets.at(stranger).getPort()); }
+    IPAddress address(std::size_t stranger) const { return m_sockets.at(stranger).getLocalAddress(); }
 
 private:
     std::vector<Socket> m_sockets;
@@ -210,7 +218,7 @@ TEST(PeerTest, APortServesABoundedNumberOfClients)
         server.setMaxClientsPerPort(limit);
         const unsigned port = listenOnFreePort(server);
         quarn::test::LogCapture log;
-        Strangers crowd(limit + 5);
+        Strangers crowd(limit + 5, limit + 5);
         crowd.sendTo(port);
         server.update(0.0, 0.1);
         crowd.sendTo(port);
@@ -229,11 +237,60 @@ TEST(PeerTest, APortServesABoundedNumberOfClients)
     }
 }
 
-// One host holds every slot of a port from many source ports, each saying
+// One address holds at most half a port's clients, however many source
+// ports it sends from, and cannot take the slots of other hosts' quiet
+// clients either; other hosts take the rest. The refusal is logged once,
+// and again only after the address had room.
+TEST(PeerTest, OneAddressHoldsAtMostHalfAPortsClients)
+{
+    const struct
+    {
+        int limit;
+        int share;
+    } cases[] = {{32, 16}, {5, 2}, {2, 1}, {1, 1}};
+    for (const auto& c : cases) {
+        RecordingPeer server;
+        server.setConnectionTimeout(1.0);
+        server.setMaxClientsPerPort(c.limit);
+        EXPECT_EQ(server.getMaxClientsPerAddress(), c.share) << c.limit;
+        const unsigned port = listenOnFreePort(server);
+        quarn::test::LogCapture log;
+        Strangers busy(c.limit + 2, 1);
+        Strangers others(c.limit, c.limit, 1);
+        auto busyClients = [&] {
+            const auto& connections = server.getConnections();
+            return std::count_if(connections.begin(), connections.end(), [](const auto& entry) {
+                return entry.first.getAddress() == host(0).getAddress();
+            });
+        };
+        for (int round = 0; round < 2; ++round) {
+            busy.sendTo(port);
+            others.sendTo(port);
+            server.update(0.0, 0.1);
+        }
+        EXPECT_EQ(busyClients(), c.share) << c.limit;
+        EXPECT_EQ(server.getConnections().size(), static_cast<std::size_t>(c.limit) + 1) << c.limit;
+        // The other hosts' clients are quiet now and do not answer.
+        busy.sendTo(port);
+        server.update(0.0, 0.1);
+        EXPECT_EQ(busyClients(), c.share) << c.limit;
+        EXPECT_EQ(server.getConnections().size(), static_cast<std::size_t>(c.limit) + 1) << c.limit;
+        EXPECT_EQ(log.count("refusing more senders from that address"), 1u) << log.text();
+
+        server.update(0.0, 1.1);
+        ASSERT_EQ(server.getConnections().size(), 1u) << "the clients timed out";
+        busy.sendTo(port);
+        server.update(0.0, 0.1);
+        EXPECT_EQ(busyClients(), c.share) << c.limit;
+        EXPECT_EQ(log.count("refusing more senders from that address"), 2u) << log.text();
+    }
+}
+
+// Two hosts hold every slot of a port from many source ports, each saying
 // the least a port takes just often enough not to time out. A client that
 // comes later is served all the same, and keeps its slot while the holders
 // go on.
-TEST(PeerTest, OneHostWithManyPortsCannotKeepAClientOut)
+TEST(PeerTest, HostsWithManyQuietPortsCannotKeepAClientOut)
 {
     constexpr double step = 0.25;
     constexpr int cycle = 116; // updates between two words of one holder: 29 s
@@ -241,13 +298,13 @@ TEST(PeerTest, OneHostWithManyPortsCannotKeepAClientOut)
     RecordingPeer server;
     const unsigned port = listenOnFreePort(server);
     const int holders = server.getMaxClientsPerPort();
-    Strangers host(holders);
+    Strangers hosts(holders, 2);
     RecordingPeer client;
     int tick = 0;
     auto update = [&] {
         for (int i = 0; i < holders; ++i)
             if (tick % cycle == i * cycle / holders)
-                host.sendFrom(static_cast<std::size_t>(i), port);
+                hosts.sendFrom(static_cast<std::size_t>(i), port);
         server.update(tick * step, step);
         client.update(tick * step, step);
         ++tick;
@@ -278,7 +335,7 @@ TEST(PeerTest, AFullPortGivesTheSlotOfItsLongestIdleSilentClient)
     const unsigned port = listenOnFreePort(server);
     RecordingPeer answering;
     answering.connectTo(IPAddress::loopback(port));
-    Strangers silent(4);
+    Strangers silent(4, 4);
     auto slotOf = [&](std::size_t stranger) { return server.getConnections().count(silent.address(stranger)) == 1; };
 
     send(answering, "hello");
@@ -324,27 +381,27 @@ TEST(PeerTest, AFullPortGivesTheSlotOfItsLongestIdleSilentClient)
     EXPECT_FALSE(log.contains("Client on port")) << "newcomers on a full port are not logged one by one";
 }
 
-// The same host as above, but each of its ports says its least in every
-// update rather than every half minute: no slot it holds is ever idle, and
-// a client that comes later must still be served.
+// One host whose many ports each say their least in every update: no slot
+// it holds is ever idle, so it holds only its share of the port, and a
+// client that comes later must still be served.
 TEST(PeerTest, OneHostWithManyBusyPortsCannotKeepAClientOut)
 {
     constexpr double step = 0.25;
     constexpr int sent = 48;
     RecordingPeer server;
     const unsigned port = listenOnFreePort(server);
-    Strangers host(server.getMaxClientsPerPort());
-    host.sendTo(port);
+    Strangers busy(server.getMaxClientsPerPort(), 1);
+    busy.sendTo(port);
     server.update(0.0, step);
-    ASSERT_EQ(server.getConnections().size(), static_cast<std::size_t>(server.getMaxClientsPerPort()) + 1)
-        << "the port is full";
+    EXPECT_EQ(server.getConnections().size(), static_cast<std::size_t>(server.getMaxClientsPerAddress()) + 1)
+        << "the host holds its share";
 
     RecordingPeer client;
     client.connectTo(IPAddress::loopback(port));
     for (int i = 1; i <= sent; ++i) {
         // 32 datagrams of 17 bytes in a quarter second, sent before the
         // client's own: a few kilobytes a second.
-        host.sendTo(port);
+        busy.sendTo(port);
         send(client, "real" + std::to_string(i));
         server.update(i * step, step);
         client.update(i * step, step);
@@ -365,7 +422,7 @@ TEST(PeerTest, AClientThatAnswersKeepsItsSlotThroughABurstOfRelays)
     const unsigned port = listenOnFreePort(server);
     RecordingPeer answering;
     answering.connectTo(IPAddress::loopback(port));
-    Strangers others(2); // a busy client, then a newcomer
+    Strangers others(2, 2); // a busy client, then a newcomer
     double time = 0.0;
     // Each update the busy client's packets are relayed to the answering
     // client, which reads them and answers with one packet of its own.
@@ -434,7 +491,7 @@ TEST(PeerTest, AnUpdateRelaysABoundedNumberOfSends)
     RecordingPeer server;
     server.setMaxClientsPerPort(clients);
     const unsigned port = listenOnFreePort(server);
-    Strangers crowd(clients);
+    Strangers crowd(clients, clients);
     quarn::test::LogCapture log;
     for (int round = 0; round < 2; ++round) {
         const std::uint32_t before = sentByConnections(server);
