@@ -222,12 +222,17 @@ void Logger::attachConsole(int verbosity)
 
 int Logger::setVerbosity(int level)
 {
-    if (level == m_verbosity)
+    if (level == m_verbosity && level == m_consoleVerbosity)
         return level;
     int old = m_verbosity;
-    detachConsole(old);
+    detachConsole(m_consoleVerbosity);
     attachConsole(level);
-    if (level >= LOG_QUIET && level <= LOG_TRACE)
+    // A level outside the range detaches the console without being kept;
+    // the console's own level remembers that, so setting the kept level
+    // again attaches it once more.
+    const bool known = level >= LOG_QUIET && level <= LOG_TRACE;
+    m_consoleVerbosity = known ? level : LOG_QUIET;
+    if (known)
         m_verbosity = level;
     return old;
 }

@@ -77,6 +77,8 @@ private:
     std::unique_ptr<LogStreamBuffer> m_buffer;
     std::unique_ptr<std::ostream> m_stream;
     int m_verbosity = LOG_QUIET;
+    // The level whose console sinks are attached.
+    int m_consoleVerbosity = LOG_QUIET;
     // Statements of other threads go through buffers of their own.
     std::thread::id m_ownerThread = std::this_thread::get_id();
 };

@@ -160,6 +160,9 @@ TEST_F(LoggerTest, VerbosityAttachesTheConsole)
     EXPECT_EQ(Logger::LOG_WARNING, logger().setVerbosity(9));
     EXPECT_EQ("00 00 00 00 00 ", consoleLevels());
     EXPECT_EQ(Logger::LOG_WARNING, logger().getVerbosity());
+    // Setting the kept level again brings the console back.
+    EXPECT_EQ(Logger::LOG_WARNING, logger().setVerbosity(Logger::LOG_WARNING));
+    EXPECT_EQ("10 10 00 00 00 ", consoleLevels());
     logger().setVerbosity(Logger::LOG_QUIET);
 }
 
