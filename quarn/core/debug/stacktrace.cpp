@@ -129,7 +129,8 @@ void StackTrace::print(std::ostream& out, int maxCount) const
 {
     const std::vector<Frame>& frames = getFrames();
     int count = getFrameCount();
-    int shown = maxCount < count ? maxCount : count;
+    // A negative maximum shows no frame and counts them all as more.
+    int shown = maxCount < 0 ? 0 : maxCount < count ? maxCount : count;
     for (int i = 0; i < shown; ++i)
         out << frames[i] << std::endl;
     if (shown < count)

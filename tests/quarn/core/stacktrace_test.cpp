@@ -70,6 +70,9 @@ TEST(StackTrace, FrameTextAndPrintLimit)
     std::ostringstream all;
     trace.print(all, 10);
     EXPECT_EQ(std::string::npos, all.str().find("more"));
+    std::ostringstream none;
+    trace.print(none, -2);
+    EXPECT_EQ("... (10 more)\n", none.str());
 
     int anything = 0;
     StackTrace::Frame captured{&anything, "symbol in module", "", -1};
