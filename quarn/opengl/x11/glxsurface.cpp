@@ -67,6 +67,9 @@ std::unique_ptr<GLXSurface> GLXSurface::openWindow(const SurfaceRequest& request
     surface->m_width = request.width;
     surface->m_height = request.height;
     surface->connect();
+    // A window's program ends as its window closes when the connection
+    // breaks, rather than there and then.
+    watchConnection(surface->m_display);
     FramebufferChoice choice =
         chooseFramebufferConfig(surface->m_display, surface->m_screen, GLX_WINDOW_BIT, request.framebuffer);
     surface->m_config = choice.config;
@@ -128,7 +131,6 @@ void GLXSurface::connect()
     static ::Display* s_connection = XOpenDisplay(nullptr);
     if (!s_connection)
         QUARN_THROW(quarn::core::Exception, "Failed to open X display");
-    watchConnection(s_connection);
     m_display = s_connection;
     m_screen = DefaultScreen(m_display);
 }

@@ -30,7 +30,8 @@ public:
 
     // Xlib ends the process when a connection breaks (the server ended or
     // dropped the client); a watched connection reports it here instead, and
-    // Xlib answers nothing more on it. The surfaces' own is always watched.
+    // Xlib answers nothing more on it. Opening a window watches the surfaces'
+    // connection.
     static void watchConnection(XDisplay* display);
     static bool connectionLost();
 
