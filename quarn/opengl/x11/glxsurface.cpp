@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
 #include <cstring>
 
 #include "quarn/core/exception.h"
@@ -22,6 +24,22 @@ namespace {
 // The window class of the engine's windows, which window managers and tools
 // match on.
 char WINDOW_CLASS[] = "QUARNOPENGL";
+
+bool s_connectionLost = false;
+
+void keepRunningWithoutServer(::Display*, void*)
+{
+    s_connectionLost = true;
+}
+
+// Xlib's own handler ends the process before any exit handler of a
+// connection is asked; this one leaves that to them. A connection without
+// one of ours still ends the process as before.
+int reportBrokenConnection(::Display* display)
+{
+    QUARN_LOG(LOG_WARNING) << "The connection to the X server " << DisplayString(display) << " broke" << std::endl;
+    return 0;
+}
 
 void loadEntryPoints()
 {
@@ -49,6 +67,9 @@ std::unique_ptr<GLXSurface> GLXSurface::openWindow(const SurfaceRequest& request
     surface->m_width = request.width;
     surface->m_height = request.height;
     surface->connect();
+    // A window's program ends as its window closes when the connection
+    // breaks, rather than there and then.
+    watchConnection(surface->m_display);
     FramebufferChoice choice =
         chooseFramebufferConfig(surface->m_display, surface->m_screen, GLX_WINDOW_BIT, request.framebuffer);
     surface->m_config = choice.config;
@@ -56,6 +77,17 @@ std::unique_ptr<GLXSurface> GLXSurface::openWindow(const SurfaceRequest& request
     surface->createWindow(title);
     surface->createContext(request.majorVersion, request.minorVersion);
     return surface;
+}
+
+void GLXSurface::watchConnection(XDisplay* display)
+{
+    XSetIOErrorHandler(&reportBrokenConnection);
+    XSetIOErrorExitHandler(display, &keepRunningWithoutServer, nullptr);
+}
+
+bool GLXSurface::connectionLost()
+{
+    return s_connectionLost;
 }
 
 std::unique_ptr<GLXSurface> GLXSurface::openPbuffer(const SurfaceRequest& request)
@@ -129,11 +161,20 @@ void GLXSurface::createWindow(const std::string& title)
     Atom deleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(m_display, m_window, &deleteWindow, 1);
     XMapWindow(m_display, m_window);
-    // Drawing before the window is mapped may land nowhere.
+    // Drawing before the window is mapped may land nowhere. Asked without
+    // blocking: Xlib's own waits never return once the connection broke.
     XEvent event;
-    do {
-        XWindowEvent(m_display, m_window, StructureNotifyMask, &event);
-    } while (event.type != MapNotify);
+    for (;;) {
+        if (XCheckWindowEvent(m_display, m_window, StructureNotifyMask, &event)) {
+            if (event.type == MapNotify)
+                break;
+            continue;
+        }
+        if (s_connectionLost)
+            QUARN_THROW(quarn::core::Exception, "The connection to the X server broke");
+        pollfd ready{ConnectionNumber(m_display), POLLIN, 0};
+        poll(&ready, 1, 100);
+    }
 }
 
 void GLXSurface::createPbuffer()

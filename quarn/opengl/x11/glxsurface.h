@@ -28,6 +28,13 @@ public:
                                                   const std::string& title = "Quarn Engine OpenGL");
     static std::unique_ptr<GLXSurface> openPbuffer(const SurfaceRequest& request);
 
+    // Xlib ends the process when a connection breaks (the server ended or
+    // dropped the client); a watched connection reports it here instead, and
+    // Xlib answers nothing more on it. Opening a window watches the surfaces'
+    // connection.
+    static void watchConnection(XDisplay* display);
+    static bool connectionLost();
+
     ~GLXSurface();
     GLXSurface(const GLXSurface&) = delete;
     GLXSurface& operator=(const GLXSurface&) = delete;

@@ -31,9 +31,8 @@ namespace {
 X11OpenGLDisplay* s_liveDisplay = nullptr;
 
 // The display's window after another program destroyed it, until a new one
-// opens; and whether the connection to the X server broke.
+// opens.
 ::Window s_goneWindow = None;
-bool s_connectionLost = false;
 int s_glxErrorBase = -1;
 XErrorHandler s_nextErrorHandler = nullptr;
 
@@ -63,32 +62,8 @@ int handleXError(::Display* display, XErrorEvent* error)
     return s_nextErrorHandler ? s_nextErrorHandler(display, error) : 0;
 }
 
-// Xlib ends the process when its connection breaks (the server ended or
-// killed the client); the game ends as after the close box instead, and asks
-// nothing more of the server.
-void keepRunningWithoutServer(::Display*, void*)
-{
-    s_connectionLost = true;
-}
-
-// Xlib's own handler ends the process before any exit handler of a
-// connection is asked; this one leaves that to them. A connection without
-// one of ours still ends the process as before.
-int reportBrokenConnection(::Display* display)
-{
-    QUARN_LOG(LOG_WARNING) << "The connection to the X server " << DisplayString(display) << " broke" << std::endl;
-    return 0;
-}
-
-void watchConnection(::Display* display)
-{
-    XSetIOErrorHandler(&reportBrokenConnection);
-    XSetIOErrorExitHandler(display, &keepRunningWithoutServer, nullptr);
-}
-
 void installErrorHandler(::Display* display)
 {
-    watchConnection(display);
     if (s_glxErrorBase < 0) {
         int eventBase = 0;
         if (!glXQueryExtension(display, &s_glxErrorBase, &eventBase))
@@ -228,10 +203,10 @@ void X11OpenGLDisplay::update()
     if (!isOpen())
         return;
     OpenGLDisplay::update();
-    if (!s_connectionLost)
+    if (!GLXSurface::connectionLost())
         m_surface->swapBuffers();
     pumpEvents();
-    if (m_surface && s_connectionLost)
+    if (m_surface && GLXSurface::connectionLost())
         loseWindow("The connection to the X server was lost");
 }
 
@@ -255,7 +230,7 @@ void X11OpenGLDisplay::setTitle(const std::string& title)
 
 bool X11OpenGLDisplay::hasInputFocus() const
 {
-    if (!m_surface || s_connectionLost)
+    if (!m_surface || GLXSurface::connectionLost())
         return false;
     ::Display* display = m_surface->getXDisplay();
     const ::Window window = m_surface->getWindow();
@@ -372,7 +347,7 @@ DisplayModeService& X11OpenGLDisplay::getModeService()
             QUARN_THROW(quarn::core::Exception, "Failed to open X display");
         // The service keeps a connection of its own for the process, as the
         // surfaces do: mode changes must outlive any one window.
-        watchConnection(display);
+        GLXSurface::watchConnection(display);
         m_modeService = std::make_shared<XRandRModeService>(display);
     }
     return *m_modeService;
@@ -487,7 +462,7 @@ void X11OpenGLDisplay::queryDisplayModes(std::vector<DisplayMode>& modes)
 void X11OpenGLDisplay::pumpEvents()
 {
     // The surface may go while an event is handled (the close box).
-    while (m_surface && !s_connectionLost && XPending(m_surface->getXDisplay())) {
+    while (m_surface && !GLXSurface::connectionLost() && XPending(m_surface->getXDisplay())) {
         XEvent event;
         XNextEvent(m_surface->getXDisplay(), &event);
         handleEvent(event);

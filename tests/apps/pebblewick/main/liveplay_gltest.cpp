@@ -756,8 +756,12 @@ TEST_P(VanishedWindowTest, TheGameEndsAsAfterTheCloseBox)
     Window window = m_x->waitForWindow("Pebblewick", 120s);
     ASSERT_NE(window, 0u) << game->output();
     ASSERT_TRUE(log().waitFor("Kernel switch to State: KERNEL_RUN", 180s)) << game->output();
-    // A few frames into the loop, with the window drawn into.
-    std::this_thread::sleep_for(3s);
+    // Into the loop, with the title level drawn into the window.
+    ASSERT_TRUE(waitForPicture(
+        window, "drawn",
+        [](const Picture& p) { return colourShare(p, BUTTON_YELLOW, 0, p.height * 3 / 4, p.width / 3, p.height) > 0.2; },
+        90s))
+        << game->output();
     const std::size_t saves = log().count("Saving player profile");
     switch (GetParam()) {
     case Vanishing::DESTROYED: m_x->destroyWindow(window); break;

@@ -6,7 +6,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,6 +347,31 @@ TEST_F(X11OpenGLDisplayTest, AWindowDestroyedByAnotherProgramClosesTheDisplay)
     EXPECT_TRUE(m_display->isOpen()) << "a new window opens as after the close box";
     EXPECT_EQ(x11->getWindow(), window());
     quarn::input::InputManager::destroyInputManager();
+}
+
+// The server drops the game while a window opens (a new mode applied, the
+// server ending): once the connection broke, Xlib's waits for an event never
+// return, and the open must end instead of waiting for the window's map.
+// In a process of its own, as the broken connection is the process's one.
+TEST_F(X11OpenGLDisplayTest, AConnectionThatBreaksWhileAWindowOpensEndsTheOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20); // a hung open ends by the signal
+            openWindowed();
+            ::Display* other = XOpenDisplay(nullptr);
+            if (!other)
+                std::_Exit(2);
+            XKillClient(other, window());
+            XSync(other, False);
+            try {
+                m_display->open(DisplayMode(32, 32, PixelFormat::RGBA8888));
+            } catch (const std::exception&) {
+            }
+            std::_Exit(m_display->isOpen() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(X11OpenGLDisplayTest, TheIconBecomesTheWindowManagersIcon)
