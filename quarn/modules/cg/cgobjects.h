@@ -97,6 +97,8 @@ struct CgContextObject
 {
     std::map<std::string, std::string> includes;
     CGIncludeCallbackFunc includeCallback = nullptr;
+    // Names among the includes that the callback supplied.
+    std::set<std::string> lookedUp;
     std::string listing;
     CGenum parameterSettingMode = CG_IMMEDIATE_PARAMETER_SETTING;
     CGenum autoCompile = CG_COMPILE_IMMEDIATE;

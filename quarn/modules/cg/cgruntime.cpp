@@ -170,6 +170,7 @@ void cgSetCompilerIncludeString(CGcontext context, const char* name, const char*
         return;
     }
     context->includes[name] = text;
+    context->lookedUp.erase(name);
 }
 
 void cgSetCompilerIncludeCallback(CGcontext context, CGIncludeCallbackFunc callback)
@@ -211,9 +212,17 @@ CgPreprocessor::IncludeResolver cgIncludeResolver(CGcontext context)
 {
     return [context](const std::string& name) -> std::optional<std::string> {
         auto found = context->includes.find(name);
+        // What the callback supplied is asked for again at each compile: the
+        // callback may not give the same name to every caller.
+        if (found != context->includes.end() && context->includeCallback && context->lookedUp.count(name)) {
+            context->includes.erase(found);
+            found = context->includes.end();
+        }
         if (found == context->includes.end() && context->includeCallback) {
             context->includeCallback(context, name.c_str());
             found = context->includes.find(name);
+            if (found != context->includes.end())
+                context->lookedUp.insert(name);
         }
         if (found == context->includes.end())
             return std::nullopt;
