@@ -59,6 +59,9 @@ struct CgProgramObject
     std::string source;
     std::string entry;
     Translation translation;
+    // The texts its translation included, so that later variants build from
+    // the same source.
+    std::map<std::string, std::string> included;
     std::vector<std::unique_ptr<CgParameterObject>> parameters;
     unsigned shader = 0;  // the OpenGL shader object in use once loaded
     // Texture units whose depth-lookup samplers the shader in use reads as

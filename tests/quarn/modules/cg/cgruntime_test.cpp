@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/modules/cg/cgobjects.h"
 #include "quarn/modules/cg/cgruntime.h"
 
 using namespace quarn::cg;
@@ -70,7 +71,7 @@ void includeWhileServing(CGcontext context, const char* name)
 
 // The callback may refuse a name to a later caller it gave to an earlier one:
 // what it supplied is no store for later compiles.
-TEST_F(CgRuntimeTest, TheCallbackIsAskedAgainAtEachCompile)
+TEST_F(CgRuntimeTest, TheCallbackIsAskedAgainAtEachCompileButNotForAProgramsVariants)
 {
     cgSetCompilerIncludeCallback(m_context, includeWhileServing);
     g_requested.clear();
@@ -82,6 +83,9 @@ TEST_F(CgRuntimeTest, TheCallbackIsAskedAgainAtEachCompile)
     EXPECT_EQ(cgCreateProgram(m_context, CG_SOURCE, source, CG_PROFILE_GLSLF, "main", nullptr), nullptr);
     EXPECT_EQ(listing(), "(1) : error: cannot open include file \"tint.cg\"\n");
     EXPECT_EQ(g_requested, (std::vector<std::string>{"tint.cg", "tint.cg"}));
+    std::string glsl;
+    EXPECT_TRUE(cgTranslateWithShadowSamplers(*first, {}, glsl)) << "a program's variants build from what it included";
+    EXPECT_EQ(g_requested.size(), 2u);
     g_serving = true;
 
     // A string the program sets itself stays for every compile.
