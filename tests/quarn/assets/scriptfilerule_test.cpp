@@ -17,7 +17,12 @@ namespace quarn::assets::test {
 
 namespace {
 
-void refuseAll(const std::string& path) { throw std::runtime_error("refused " + path); }
+// Refuses only the name the probes ask for, so that the loads themselves pass.
+void refuseProbe(const std::string& path)
+{
+    if (path == "probe")
+        throw std::runtime_error("refused " + path);
+}
 
 void refuseNothing(const std::string&) {}
 
@@ -81,7 +86,7 @@ TEST_F(ScriptFileRuleTest, AScopeAppliesItsRuleUntilItEndsAndNeverLiftsOne)
 {
     EXPECT_FALSE(refused()) << "outside a script's call no rule holds";
     {
-        const ScriptFileRule::Scope script(&refuseAll);
+        const ScriptFileRule::Scope script(&refuseProbe);
         EXPECT_TRUE(refused());
         {
             const ScriptFileRule::Scope none(nullptr);
@@ -90,7 +95,7 @@ TEST_F(ScriptFileRuleTest, AScopeAppliesItsRuleUntilItEndsAndNeverLiftsOne)
             EXPECT_FALSE(refused()) << "the innermost rule decides";
         }
         EXPECT_TRUE(refused());
-        EXPECT_EQ(ScriptFileRule::current(), &refuseAll);
+        EXPECT_EQ(ScriptFileRule::current(), &refuseProbe);
     }
     EXPECT_FALSE(refused());
     EXPECT_EQ(ScriptFileRule::current(), nullptr);
@@ -104,7 +109,7 @@ TEST_F(ScriptFileRuleTest, ResourcesKeepTheRuleOfTheScriptThatMadeOrLoadedThem)
     quarn::core::RefPtr<ProbedResource> loaded(new ProbedResource);
     quarn::core::RefPtr<ProbedResource> own(new ProbedResource);
     {
-        const ScriptFileRule::Scope script(&refuseAll);
+        const ScriptFileRule::Scope script(&refuseProbe);
         made = new ProbedResource;
         loaded->loadFile("a.txt");
     }
@@ -129,7 +134,7 @@ TEST_F(ScriptFileRuleTest, AQueuedLoadRunsUnderTheRuleOfTheCallThatQueuedIt)
 {
     std::shared_ptr<ProbedJob> queued;
     {
-        const ScriptFileRule::Scope script(&refuseAll);
+        const ScriptFileRule::Scope script(&refuseProbe);
         queued = std::make_shared<ProbedJob>();
     }
     auto own = std::make_shared<ProbedJob>();
