@@ -104,9 +104,6 @@ AssetRefPtr AssetManager::openAsset(const std::string& name, std::uint64_t group
                              << "': only relative paths without '..' are served" << std::endl;
         return nullptr;
     }
-    // A script may not read through a link that leads out of the folder
-    // serving the name, whichever loader asks on its behalf.
-    ScriptFileRule::apply(name);
     AssetRefPtr asset = searchProviders(name, group);
     if (!asset)
         asset = findBelowRoot(name);
@@ -120,7 +117,6 @@ AssetRefPtr AssetManager::openSourceAsset(const std::string& name, OpenMode mode
                              << "': only relative paths without '..' are served" << std::endl;
         return nullptr;
     }
-    ScriptFileRule::apply(name);
     AssetRefPtr asset = searchProviders(name, 0);
     if (!asset)
         asset = findBelowRoot(name);

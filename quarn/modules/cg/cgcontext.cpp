@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quarn/assets/assetmanager.h"
+#include "quarn/assets/scriptfilerule.h"
 #include "quarn/core/logger.h"
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaycaps.h"
@@ -46,9 +47,8 @@ ProgramList& programList()
 
 // Asked by the runtime for include files it does not know; never throws.
 // An effect a script handed over includes only what the script could load
-// itself: openAsset holds the name to the script's file rule, so a name
-// served through a link that leads out of its folder is refused before
-// anything of it is read.
+// itself: a name served through a link that leads out of its folder is
+// refused like the script's own loads, before anything of it is read.
 void includeLookup(CGcontext context, const char* name)
 {
     if (!name || !*name)
@@ -57,6 +57,7 @@ void includeLookup(CGcontext context, const char* name)
     if (path[0] == '/')
         path.erase(0, 1);
     try {
+        quarn::assets::ScriptFileRule::apply(path);
         quarn::assets::AssetRefPtr asset =
             quarn::assets::AssetManager::instanceMutable().openAsset(path, 0, quarn::assets::AssetManager::OPENMODE_TEXT);
         if (!asset || !asset->getStream()) {

@@ -17,12 +17,7 @@ namespace quarn::assets::test {
 
 namespace {
 
-// Refuses only the name the probes ask for, so that the loads themselves pass.
-void refuseProbe(const std::string& path)
-{
-    if (path == "probe")
-        throw std::runtime_error("refused " + path);
-}
+void refuseAll(const std::string& path) { throw std::runtime_error("refused " + path); }
 
 void refuseNothing(const std::string&) {}
 
@@ -86,7 +81,7 @@ TEST_F(ScriptFileRuleTest, AScopeAppliesItsRuleUntilItEndsAndNeverLiftsOne)
 {
     EXPECT_FALSE(refused()) << "outside a script's call no rule holds";
     {
-        const ScriptFileRule::Scope script(&refuseProbe);
+        const ScriptFileRule::Scope script(&refuseAll);
         EXPECT_TRUE(refused());
         {
             const ScriptFileRule::Scope none(nullptr);
@@ -95,7 +90,7 @@ TEST_F(ScriptFileRuleTest, AScopeAppliesItsRuleUntilItEndsAndNeverLiftsOne)
             EXPECT_FALSE(refused()) << "the innermost rule decides";
         }
         EXPECT_TRUE(refused());
-        EXPECT_EQ(ScriptFileRule::current(), &refuseProbe);
+        EXPECT_EQ(ScriptFileRule::current(), &refuseAll);
     }
     EXPECT_FALSE(refused());
     EXPECT_EQ(ScriptFileRule::current(), nullptr);
@@ -109,7 +104,7 @@ TEST_F(ScriptFileRuleTest, ResourcesKeepTheRuleOfTheScriptThatMadeOrLoadedThem)
     quarn::core::RefPtr<ProbedResource> loaded(new ProbedResource);
     quarn::core::RefPtr<ProbedResource> own(new ProbedResource);
     {
-        const ScriptFileRule::Scope script(&refuseProbe);
+        const ScriptFileRule::Scope script(&refuseAll);
         made = new ProbedResource;
         loaded->loadFile("a.txt");
     }
@@ -134,7 +129,7 @@ TEST_F(ScriptFileRuleTest, AQueuedLoadRunsUnderTheRuleOfTheCallThatQueuedIt)
 {
     std::shared_ptr<ProbedJob> queued;
     {
-        const ScriptFileRule::Scope script(&refuseProbe);
+        const ScriptFileRule::Scope script(&refuseAll);
         queued = std::make_shared<ProbedJob>();
     }
     auto own = std::make_shared<ProbedJob>();

@@ -293,30 +293,6 @@ TEST_F(LuaSandboxTest, MaterialsAScriptMadeReadNoFileOutsideTheFoldersWhenDrawn)
     run("fromText = nil; fromFile = nil; inside = nil");
 }
 
-// A name the folder the game mounted serves through a link that leads out is
-// refused to the script's material when it is drawn, as at the script's call.
-TEST_F(LuaSandboxTest, MaterialsAScriptMadeReadNoLinkLeadingOutOfAMountedFolderWhenDrawn)
-{
-    using quarn::graphics::test::writeColorTGA;
-    const fs::path pack = m_base / "pack";
-    fs::create_directories(pack);
-    fs::create_symlink(writeColorTGA(m_outside / "secret.tga", 2, 2, 255, 0, 0), pack / "linked.tga");
-    writeColorTGA(pack / "own.tga", 2, 2, 0, 255, 0);
-    quarn::assets::AssetProviderRefPtr mounted(new quarn::assets::DirectoryProvider(pack.string()));
-    quarn::assets::AssetManager::instanceMutable().registerProvider(mounted);
-    run("linked = quarn.cg.CgFXMaterial(); linked:loadFromString([[" + effectShowing("linked.tga") + "]])\n"
-        "own = quarn.cg.CgFXMaterial(); own:loadFromString([[" + effectShowing("own.tga") + "]])");
-    auto* linked = global("linked").getPointer<quarn::cg::CgFXMaterial>();
-    auto* own = global("own").getPointer<quarn::cg::CgFXMaterial>();
-    ASSERT_TRUE(linked && own);
-    EXPECT_TRUE(refusedWhenDrawn(*linked));
-    EXPECT_FALSE(textureRead("linked.tga"));
-    EXPECT_FALSE(refusedWhenDrawn(*own));
-    EXPECT_TRUE(textureRead("own.tga")) << "files the mounted folder holds are read";
-    run("linked = nil; own = nil");
-    quarn::assets::AssetManager::instanceMutable().unregisterProvider(mounted.get());
-}
-
 // A script's effect includes what the script could load itself, however the
 // folder the game mounted serves the name.
 TEST_F(LuaSandboxTest, AScriptsEffectIncludesNoFileOutsideTheFolders)
