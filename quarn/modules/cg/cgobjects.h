@@ -59,6 +59,9 @@ struct CgProgramObject
     std::string source;
     std::string entry;
     Translation translation;
+    // The texts its translation included, so that later variants build from
+    // the same source.
+    std::map<std::string, std::string> included;
     std::vector<std::unique_ptr<CgParameterObject>> parameters;
     unsigned shader = 0;  // the OpenGL shader object in use once loaded
     // Texture units whose depth-lookup samplers the shader in use reads as
@@ -97,6 +100,8 @@ struct CgContextObject
 {
     std::map<std::string, std::string> includes;
     CGIncludeCallbackFunc includeCallback = nullptr;
+    // Names among the includes that the callback supplied.
+    std::set<std::string> lookedUp;
     std::string listing;
     CGenum parameterSettingMode = CG_IMMEDIATE_PARAMETER_SETTING;
     CGenum autoCompile = CG_COMPILE_IMMEDIATE;

@@ -170,6 +170,7 @@ void cgSetCompilerIncludeString(CGcontext context, const char* name, const char*
         return;
     }
     context->includes[name] = text;
+    context->lookedUp.erase(name);
 }
 
 void cgSetCompilerIncludeCallback(CGcontext context, CGIncludeCallbackFunc callback)
@@ -211,9 +212,17 @@ CgPreprocessor::IncludeResolver cgIncludeResolver(CGcontext context)
 {
     return [context](const std::string& name) -> std::optional<std::string> {
         auto found = context->includes.find(name);
+        // What the callback supplied is asked for again at each compile: the
+        // callback may not give the same name to every caller.
+        if (found != context->includes.end() && context->includeCallback && context->lookedUp.count(name)) {
+            context->includes.erase(found);
+            found = context->includes.end();
+        }
         if (found == context->includes.end() && context->includeCallback) {
             context->includeCallback(context, name.c_str());
             found = context->includes.find(name);
+            if (found != context->includes.end())
+                context->lookedUp.insert(name);
         }
         if (found == context->includes.end())
             return std::nullopt;
@@ -251,8 +260,14 @@ CGprogram cgMakeProgram(CGcontext context, const std::string& text, CGprofile pr
         cgSetError(CG_INVALID_PROFILE_ERROR);
         return nullptr;
     }
-    CgTranslator translator(cgIncludeResolver(context));
     auto program = std::make_unique<CgProgramObject>();
+    CgTranslator translator([resolve = cgIncludeResolver(context),
+                             &included = program->included](const std::string& name) -> std::optional<std::string> {
+        std::optional<std::string> text = resolve(name);
+        if (text)
+            included.emplace(name, *text);
+        return text;
+    });
     try {
         program->translation = translator.translate(text, entry, stageOf(profile));
     } catch (const CgCompileError& error) {
@@ -274,7 +289,12 @@ CGprogram cgMakeProgram(CGcontext context, const std::string& text, CGprofile pr
 bool cgTranslateWithShadowSamplers(CgProgramObject& program, const std::set<std::string>& samplers,
                                    std::string& glsl)
 {
-    CgTranslator translator(cgIncludeResolver(program.context));
+    CgTranslator translator([&included = program.included](const std::string& name) -> std::optional<std::string> {
+        auto found = included.find(name);
+        if (found == included.end())
+            return std::nullopt;
+        return found->second;
+    });
     try {
         glsl = translator.translate(program.source, program.entry, stageOf(program.profile), samplers).glsl;
     } catch (const CgCompileError& error) {

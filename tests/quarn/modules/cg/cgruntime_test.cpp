@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "quarn/modules/cg/cgobjects.h"
 #include "quarn/modules/cg/cgruntime.h"
 
 using namespace quarn::cg;
@@ -57,6 +58,41 @@ TEST_F(CgRuntimeTest, IncludesComeFromStringsThenFromTheCallback)
     EXPECT_EQ(g_requested, std::vector<std::string>{"gone.cg"});
     EXPECT_EQ(cgGetError(), CG_COMPILER_ERROR);
     EXPECT_EQ(listing(), "(1) : error: cannot open include file \"gone.cg\"\n");
+}
+
+bool g_serving = true;
+
+void includeWhileServing(CGcontext context, const char* name)
+{
+    g_requested.push_back(name);
+    if (g_serving)
+        cgSetCompilerIncludeString(context, name, "float4 tint() { return float4(1); }\n");
+}
+
+// The callback may refuse a name to a later caller it gave to an earlier one:
+// what it supplied is no store for later compiles.
+TEST_F(CgRuntimeTest, TheCallbackIsAskedAgainAtEachCompileButNotForAProgramsVariants)
+{
+    cgSetCompilerIncludeCallback(m_context, includeWhileServing);
+    g_requested.clear();
+    const char* source = "#include \"tint.cg\"\nfloat4 main() : COLOR { return tint(); }";
+    g_serving = true;
+    CGprogram first = cgCreateProgram(m_context, CG_SOURCE, source, CG_PROFILE_GLSLF, "main", nullptr);
+    EXPECT_NE(first, nullptr) << listing();
+    g_serving = false;
+    EXPECT_EQ(cgCreateProgram(m_context, CG_SOURCE, source, CG_PROFILE_GLSLF, "main", nullptr), nullptr);
+    EXPECT_EQ(listing(), "(1) : error: cannot open include file \"tint.cg\"\n");
+    EXPECT_EQ(g_requested, (std::vector<std::string>{"tint.cg", "tint.cg"}));
+    std::string glsl;
+    EXPECT_TRUE(cgTranslateWithShadowSamplers(*first, {}, glsl)) << "a program's variants build from what it included";
+    EXPECT_EQ(g_requested.size(), 2u);
+    g_serving = true;
+
+    // A string the program sets itself stays for every compile.
+    cgSetCompilerIncludeString(m_context, "tint.cg", "float4 tint() { return float4(0); }\n");
+    g_requested.clear();
+    EXPECT_NE(cgCreateProgram(m_context, CG_SOURCE, source, CG_PROFILE_GLSLF, "main", nullptr), nullptr) << listing();
+    EXPECT_TRUE(g_requested.empty());
 }
 
 TEST_F(CgRuntimeTest, CompileErrorsSetTheErrorCodeAndTheListing)

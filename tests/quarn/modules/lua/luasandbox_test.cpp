@@ -316,6 +316,29 @@ TEST_F(LuaSandboxTest, AScriptsEffectIncludesNoFileOutsideTheFolders)
     quarn::assets::AssetManager::instanceMutable().unregisterProvider(mounted.get());
 }
 
+// The compiler keeps what it included for later effects while any effect
+// lives; a script's effect is held to its rule for a name the program's own
+// effect included first.
+TEST_F(LuaSandboxTest, AScriptsEffectIsNotServedWhatTheProgramIncludedBefore)
+{
+    const fs::path pack = m_base / "pack";
+    quarn::test::writeFile(m_outside / "words.cg", "float4 secretword(float4 c) { return c; }\n");
+    fs::create_directories(pack);
+    fs::create_symlink(m_outside / "words.cg", pack / "leak.cg");
+    quarn::assets::AssetProviderRefPtr mounted(new quarn::assets::DirectoryProvider(pack.string()));
+    quarn::assets::AssetManager::instanceMutable().registerProvider(mounted);
+    const std::string effect = "#include \"leak.cg\"\n"
+                               "float4 paint(float4 c : COLOR0) : COLOR { return secretword(c); }\n"
+                               "technique T { pass P { FragmentProgram = compile arbfp1 paint(); } }\n";
+    quarn::core::RefPtr<quarn::cg::CgFXMaterial> engines(new quarn::cg::CgFXMaterial);
+    engines->loadFromString(effect);
+    const std::string refused = failure("m = quarn.cg.CgFXMaterial(); m:loadFromString([[" + effect + "]])");
+    EXPECT_TRUE(contains(refused, "cannot open include file")) << refused;
+    run("m = nil");
+    engines = nullptr;
+    quarn::assets::AssetManager::instanceMutable().unregisterProvider(mounted.get());
+}
+
 TEST_F(LuaSandboxTest, EngineMetatablesAreOutOfReach)
 {
     run("w = quarn.luatest.Widget('w', 1); w.numbers:add(5)");
