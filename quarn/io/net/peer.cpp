@@ -240,9 +240,10 @@ ConnectionRefPtr Peer::clientFor(const Connection& listening, const IPAddress& s
 
 // Whether a listening port takes another client from the sender. An address
 // that holds its share of the port's clients is refused, however idle they
-// are; it says so once, until that address has room again. A full port gives
-// the newcomer the slot of its longest-idle client that does not answer; with
-// none, it refuses new senders and says so once, until it has room again.
+// are; it says so once, until that address has room again on a port with
+// room. A full port gives the newcomer the slot of its longest-idle client
+// that does not answer; with none, it refuses new senders and says so once,
+// until it has room again.
 // Counting the clients, those of the sender's address and finding that slot
 // take one pass over the connections.
 bool Peer::hasRoomFor(const Connection& listening, const IPAddress& sender)
@@ -275,7 +276,10 @@ bool Peer::hasRoomFor(const Connection& listening, const IPAddress& sender)
         m_givingPorts.erase(port);
     }
     const int share = getMaxClientsPerAddress();
-    if (logged && fromCrowded < share)
+    // Not while the port is full: there hosts that take each other's idle
+    // slots drop below their share and climb back in every update, and each
+    // climb would log again.
+    if (logged && fromCrowded < share && clients < m_maxClientsPerPort)
         m_crowdedPorts.erase(crowded);
     if (fromSender >= share) {
         if (m_crowdedPorts.emplace(port, sender).second) {

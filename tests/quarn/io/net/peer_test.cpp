@@ -286,6 +286,30 @@ TEST(PeerTest, OneAddressHoldsAtMostHalfAPortsClients)
     }
 }
 
+// Hosts that fill a port and keep sending from fresh source ports take each
+// other's idle slots, so an address drops below its share and climbs back
+// in every update: while the port stays full, the refusal is said once, not
+// at every climb.
+TEST(PeerTest, HostsTakingTurnsAtTheirShareOfAFullPortAreLoggedOnce)
+{
+    RecordingPeer server;
+    server.setMaxClientsPerPort(4);
+    const unsigned port = listenOnFreePort(server);
+    constexpr int hosts = 3;
+    constexpr int updates = 10;
+    constexpr int perUpdate = 2; // from each host
+    Strangers all(hosts * updates * perUpdate, hosts);
+    quarn::test::LogCapture log;
+    std::size_t next = 0;
+    for (int i = 0; i < updates; ++i) {
+        for (int j = 0; j < hosts * perUpdate; ++j)
+            all.sendFrom(next++, port);
+        server.update(i * 0.1, 0.1);
+        ASSERT_EQ(server.getConnections().size(), 5u) << "the port stays full";
+    }
+    EXPECT_EQ(log.count("refusing more senders from that address"), 1u) << log.text();
+}
+
 // Two hosts hold every slot of a port from many source ports, each saying
 // the least a port takes just often enough not to time out. A client that
 // comes later is served all the same, and keeps its slot while the holders
