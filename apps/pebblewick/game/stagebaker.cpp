@@ -110,7 +110,7 @@ void StageBaker::shutdownImpl(Kernel& kernel)
     m_kernel = nullptr;
 }
 
-void StageBaker::preUpdate(double, double)
+void StageBaker::preUpdate(double, double step)
 {
     if (m_finished)
         return;
@@ -119,13 +119,17 @@ void StageBaker::preUpdate(double, double)
     if (m_currentStage) {
         if (isRunningOrPaused(*m_currentStage)) {
             ++m_frameCount;
-        } else if (++m_waitFrames > MAXIMUM_WAIT_FRAMES) {
-            // A stage that never starts would hold the unattended run for
-            // ever: it is given up and the run reports the failure at its end.
-            QUARN_LOG(LOG_ERROR) << "Baking stage '" << m_currentStage->getName() << "' failed: it did not run within "
-                                 << MAXIMUM_WAIT_FRAMES << " frames" << std::endl;
-            m_failedStages.push_back(m_currentStage->getName());
-            bakeNextStage();
+        } else {
+            m_waitSeconds += step;
+            if (++m_waitFrames > MAXIMUM_WAIT_FRAMES && m_waitSeconds > MAXIMUM_WAIT_SECONDS) {
+                // A stage that never starts would hold the unattended run for
+                // ever: it is given up and the run reports the failure at its end.
+                QUARN_LOG(LOG_ERROR) << "Baking stage '" << m_currentStage->getName()
+                                     << "' failed: it did not run within " << MAXIMUM_WAIT_FRAMES
+                                     << " frames and " << MAXIMUM_WAIT_SECONDS << " seconds" << std::endl;
+                m_failedStages.push_back(m_currentStage->getName());
+                bakeNextStage();
+            }
         }
     }
     if (m_currentStage && m_frameCount > BAKE_FRAMES) {
@@ -158,6 +162,7 @@ void StageBaker::bakeNextStage()
             m_currentStage = stage;
             m_frameCount = 0;
             m_waitFrames = 0;
+            m_waitSeconds = 0.0;
             manager->activateStage(stage.get());
             m_bakedStages.insert(stage.get());
             return;

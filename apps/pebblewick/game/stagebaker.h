@@ -21,8 +21,11 @@ public:
     // The preloader is written once a stage has run for more frames than this.
     static constexpr int BAKE_FRAMES = 42;
     // Frames a stage may spend without running (loading takes at most a
-    // tenth of a second a frame) before it counts as failed.
+    // tenth of a second a frame) before it counts as failed, and the
+    // seconds it may spend all the same: a logo screen shows its pictures
+    // for seconds, in which a fast machine draws thousands of frames.
     static constexpr int MAXIMUM_WAIT_FRAMES = 3600;
+    static constexpr double MAXIMUM_WAIT_SECONDS = 60.0;
     static constexpr const char* PRELOADER_FOLDER = "assets/bin/preloader/";
 
     bool initImpl(Kernel& kernel) override;
@@ -52,6 +55,7 @@ private:
     bool m_achievementTextsRead = false;
     // Frames the current stage spent neither running nor paused.
     int m_waitFrames = 0;
+    double m_waitSeconds = 0.0;
     std::vector<std::string> m_failedStages;
     // Every stage had its turn; later frames of a closing kernel do nothing.
     bool m_finished = false;

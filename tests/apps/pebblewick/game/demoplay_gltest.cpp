@@ -499,7 +499,7 @@ TEST_F(DemoPlayTest, TheCameraAgainstTheWallAndTheFloorShowsThemAndThePlayer)
 // player who walks into the tape takes it with its song, the save point
 // passed pulses the radio and keeps the place, and the next start still
 // holds the tape.
-TEST_F(DemoPlayTest, ThePickUpsShowAndTheTakenTapeIsKept)
+TEST_F(DemoPlayTest, ThePickUpsAndTheSavePointsMarkShowAndTheTakenTapeIsKept)
 {
     using quarn::pebblewick::Item;
     using quarn::pebblewick::pellix::Items;
@@ -534,6 +534,18 @@ TEST_F(DemoPlayTest, ThePickUpsShowAndTheTakenTapeIsKept)
         for (const char* key : {"materials.stone.corona", "materials.buoy.corona"})
             if (!resources.getResourceAs<quarn::graphics::Texture>(key))
                 unseen.push_back(key);
+        // The gate and pad that mark the save point's place are drawn in
+        // the yard, but nothing stands in the player's way there and none of
+        // them does anything.
+        for (const char* name :
+             {"savepointPad", "savepointPostLeft", "savepointPostRight", "savepointLintel"}) {
+            const Entity* mark = level()->getWorld()->getEntityByName(name);
+            if (!mark || !mark->getNode() || !mark->getNode()->getParent() || mark->getNode()->isHidden())
+                unseen.push_back(name);
+            else if (mark->getBody() || mark->getBodyBehavior() != Entity::BO_NONE ||
+                     !mark->getEntityScript().empty())
+                unseen.push_back(std::string(name) + " is more than a mark");
+        }
         return true;
     });
     // Each corona shows one tile of its two by two sheet at a time, steps

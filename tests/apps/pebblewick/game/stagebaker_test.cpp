@@ -40,6 +40,12 @@ public:
         getResourceProvider()->addResource(m_description.getName(), texture);
     }
     void setState(State state) override { Stage::setState(m_stuck && state == STAGE_ACTIVE ? STAGE_LOADING : state); }
+    // A stuck stage that comes up at last.
+    void comeUp()
+    {
+        m_stuck = false;
+        setState(STAGE_ACTIVE);
+    }
 
 private:
     quarn::assets::AssetDescription m_description;
@@ -134,6 +140,32 @@ TEST_F(StageBakerTest, AStageThatNeverRunsIsGivenUpAndTheRunFails)
     EXPECT_NE(log.text().find("Baking stage 'stuck' failed"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("assets/bin/preloader/stuckpreloader.lua"));
     EXPECT_TRUE(std::filesystem::exists("assets/bin/preloader/finepreloader.lua"));
+}
+
+TEST_F(StageBakerTest, AStageThatComesUpSecondsLaterInFastFramesIsBaked)
+{
+    // The intro's logo screen shows its pictures for seconds before the
+    // intro runs; a fast machine draws many thousands of frames meanwhile.
+    auto* intro = new TextureStage("intro", "a.dds", true);
+    manager.addStage(intro);
+    quarn::test::LogCapture log;
+    baker.initImpl(kernel);
+    const double step = 0.0005;
+    bool up = false;
+    double time = 0.0;
+    for (int frame = 0; frame < 20000 && kernel.getState() != Kernel::KERNEL_CLOSED; ++frame, time += step) {
+        if (!up && time >= 4.0) {
+            intro->comeUp();
+            up = true;
+        }
+        baker.preUpdate(time, step);
+        manager.updateStages(time, step);
+    }
+    baker.shutdownImpl(kernel);
+    EXPECT_EQ(kernel.getState(), Kernel::KERNEL_CLOSED);
+    EXPECT_EQ(kernel.getExitCode(), 0) << log.text();
+    EXPECT_TRUE(baker.getFailedStages().empty());
+    EXPECT_TRUE(std::filesystem::exists("assets/bin/preloader/intropreloader.lua"));
 }
 
 TEST(PreloaderTextTest, NamesThatAreNoLuaWordsAreQuotedAndEscaped)
