@@ -28,10 +28,12 @@ ButtonNameList buttonNames(int count)
 
 void GenericKeyboard::reset()
 {
-    Keyboard::reset();
+    // The held keys are forgotten, but the state keeps them until the next
+    // poll, which then shows them going up: whoever waits for a release
+    // hears of it. A press since the last poll still happened: a reset in
+    // the same pump (the window resized, a display reopened) must not
+    // swallow it.
     m_pendingKeys.clear();
-    // A press since the last poll still happened: a reset in the same pump
-    // (the window resized, a display reopened) must not swallow it.
 }
 
 void GenericKeyboard::setKey(int code, bool down)
