@@ -96,6 +96,19 @@ GenericMouse::GenericMouse(InputManager* owner) : m_owner(owner)
     mouse.m_buttonNames = buttonNames(3);
 }
 
+void GenericMouse::reset()
+{
+    // A button still held is no new click once the reset has cleared the
+    // states it steps from.
+    MouseState& mouse = mouseState();
+    ButtonStateList buttons = mouse.m_buttonStates;
+    ButtonStateList previous = mouse.m_previousButtonStates;
+    Mouse::reset();
+    mouse.m_buttonStates.swap(buttons);
+    mouse.m_previousButtonStates.swap(previous);
+    std::fill(m_pendingButtons.begin(), m_pendingButtons.end(), 0);
+}
+
 void GenericMouse::setButton(int button, bool down)
 {
     if (button >= 0 && button < 3) {
