@@ -28,10 +28,12 @@ ButtonNameList buttonNames(int count)
 
 void GenericKeyboard::reset()
 {
-    Keyboard::reset();
+    // The held keys are forgotten, but the state keeps them until the next
+    // poll, which then shows them going up: whoever waits for a release
+    // hears of it. A press since the last poll still happened: a reset in
+    // the same pump (the window resized, a display reopened) must not
+    // swallow it.
     m_pendingKeys.clear();
-    // A press since the last poll still happened: a reset in the same pump
-    // (the window resized, a display reopened) must not swallow it.
 }
 
 void GenericKeyboard::setKey(int code, bool down)
@@ -92,6 +94,19 @@ GenericMouse::GenericMouse(InputManager* owner) : m_owner(owner)
     mouse.m_previousAxisStates.assign(3, 0);
     mouse.m_relativeAxisStates.assign(3, 0);
     mouse.m_buttonNames = buttonNames(3);
+}
+
+void GenericMouse::reset()
+{
+    // A button still held is no new click once the reset has cleared the
+    // states it steps from.
+    MouseState& mouse = mouseState();
+    ButtonStateList buttons = mouse.m_buttonStates;
+    ButtonStateList previous = mouse.m_previousButtonStates;
+    Mouse::reset();
+    mouse.m_buttonStates.swap(buttons);
+    mouse.m_previousButtonStates.swap(previous);
+    std::fill(m_pendingButtons.begin(), m_pendingButtons.end(), 0);
 }
 
 void GenericMouse::setButton(int button, bool down)

@@ -18,8 +18,8 @@ class GenericKeyboard : public Keyboard
 public:
     explicit GenericKeyboard(InputManager* owner) : m_owner(owner) {}
     const char* name() const override { return "Generic keyboard"; }
-    // Forgets the keys held; a press since the last poll still shows at the
-    // next one.
+    // Forgets the keys held: the next poll shows them going up. A press
+    // since the last poll still shows at that poll.
     void reset() override;
     void poll() override;
     // Codes outside the key table's range change nothing.
@@ -44,6 +44,9 @@ class GenericMouse : public Mouse
 public:
     explicit GenericMouse(InputManager* owner);
     const char* name() const override { return "Generic mouse"; }
+    // Forgets the buttons held: the next poll shows them going up. A click
+    // since the last poll still shows at that poll.
+    void reset() override;
     void poll() override;
     // Buttons outside 0 to 2 change no pending state but still send the event.
     void buttonDown(int button) { setButton(button, true); }

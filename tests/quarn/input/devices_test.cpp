@@ -125,6 +125,47 @@ TEST_F(InputFixture, APressBeforeAViewportChangeStillCounts)
     EXPECT_FALSE(keyboard->keyboardState().keyDown(27)) << "counted once";
 }
 
+// A key held when the devices are reset is forgotten: the next poll shows it
+// going up, so that whoever waits for its release (a grab that binds the
+// key, a key that stands in for a click) hears of it; its real release
+// later changes nothing, and the next press counts.
+TEST_F(InputFixture, AKeyHeldAcrossAViewportChangeShowsGoingUp)
+{
+    keyboard->keyDown(27);
+    frame();
+    frame();
+    manager->viewportChanged(800, 600, nullptr);
+    EXPECT_FALSE(keyboard->keyboardState().keyDown(27)) << "no new press before the poll";
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyUp(27));
+    keyboard->keyUp(27);
+    frame();
+    EXPECT_FALSE(keyboard->keyboardState().keyUp(27)) << "the release told once";
+    keyboard->keyDown(27);
+    frame();
+    EXPECT_TRUE(keyboard->keyboardState().keyDown(27)) << "the next press counts";
+}
+
+// A mouse button held when the devices are reset is forgotten as a key is:
+// it shows going up, never pressed anew, and its next click counts once.
+TEST_F(InputFixture, AButtonHeldAcrossAViewportChangeIsNoNewClick)
+{
+    const auto state = [&] { return mouse->mouseState().m_buttonStates[0]; };
+    mouse->buttonDown(0);
+    frame();
+    frame();
+    manager->viewportChanged(800, 600, nullptr);
+    frame();
+    EXPECT_FALSE(mouse->mouseState().buttonPressed(0, false)) << "the held button clicked again";
+    EXPECT_EQ(state(), BUTTON_STATE_UP);
+    mouse->buttonUp(0);
+    frame();
+    EXPECT_EQ(state(), BUTTON_STATE_NONE);
+    mouse->buttonDown(0);
+    frame();
+    EXPECT_TRUE(mouse->mouseState().buttonPressed(0, false)) << "the next click counts";
+}
+
 TEST_F(InputFixture, GenericDevicesReportThroughTheirStates)
 {
     keyboard->keyDown(97);
