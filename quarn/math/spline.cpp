@@ -116,7 +116,9 @@ const float* Spline::findSegment(float t, std::size_t& k, float& u) const
     if (n == 1)
         return m_points[0].values;
     const float last = m_points.back().time;
-    if (m_loop == LOOP_CONSTANT) {
+    // A loop of no length has nothing to wrap into: it answers as a curve
+    // that holds its ends.
+    if (m_loop == LOOP_CONSTANT || last <= 0.0f) {
         if (t < 0.0f)
             return m_points[0].values;
     } else if (t > last || t < 0.0f) [[unlikely]] {

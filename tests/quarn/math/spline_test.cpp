@@ -226,6 +226,24 @@ TEST(Spline, EqualTimesKeepInsertionOrder)
     EXPECT_EQ(2.0f, spline.getControlPoints()[2].values[0]);
 }
 
+// Keys that all lie at time 0 leave a loop nothing to wrap into: every
+// loop mode holds the ends instead of dividing by the length.
+TEST(Spline, ALoopOfNoLengthHoldsItsEnds)
+{
+    for (Spline::Loop loop : LOOPS) {
+        SCOPED_TRACE(loop);
+        Spline spline(1);
+        const float values[] = {4, 9};
+        spline.addControlPoint(0, &values[0]);
+        spline.addControlPoint(0, &values[1]);
+        spline.setLoop(loop);
+        for (int kind : KINDS) {
+            EXPECT_EQ(9.0f, spline.interpolate(0.5f, kind)[0]) << kind;
+            EXPECT_EQ(4.0f, spline.interpolate(-0.5f, kind)[0]) << kind;
+        }
+    }
+}
+
 TEST(Spline, TangentsAreRecomputedOnlyAfterChanges)
 {
     Spline spline = line();
