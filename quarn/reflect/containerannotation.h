@@ -19,12 +19,25 @@ public:
     ElementRemover* elementRemover() const { return m_remover.get(); }
     ElementSetter* elementSetter() const { return m_setter.get(); }
 
-    void setElementAdder(ElementAdder* adder) { m_adder.reset(adder); }
+    // An adder, remover or setter stored makes the container writable.
+    void setElementAdder(ElementAdder* adder)
+    {
+        m_adder.reset(adder);
+        m_readOnly = m_readOnly && !adder;
+    }
     void setElementCounter(ElementCounter* counter) { m_counter.reset(counter); }
     void setElementGetter(ElementGetter* getter) { m_getter.reset(getter); }
     void setElementIterator(ElementIterator* iterator) { m_iterator.reset(iterator); }
-    void setElementRemover(ElementRemover* remover) { m_remover.reset(remover); }
-    void setElementSetter(ElementSetter* setter) { m_setter.reset(setter); }
+    void setElementRemover(ElementRemover* remover)
+    {
+        m_remover.reset(remover);
+        m_readOnly = m_readOnly && !remover;
+    }
+    void setElementSetter(ElementSetter* setter)
+    {
+        m_setter.reset(setter);
+        m_readOnly = m_readOnly && !setter;
+    }
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }

@@ -105,6 +105,20 @@ TEST_F(ContainerTest, AddsAndRemoves)
     EXPECT_TRUE(typeOf<Bag>()->findOwnProperty("shown")->isReadOnly());
 }
 
+TEST(ContainerAnnotationTest, AnAccessorThatChangesTheContainerAddedLaterMakesItWritable)
+{
+    struct NoSetter : ElementSetter
+    {
+        void set(const Value&, const Value&, const Value&) const override {}
+    };
+    ContainerAnnotation annotation;
+    EXPECT_TRUE(annotation.isReadOnly()) << "a counter and an iterator only";
+    annotation.setElementSetter(nullptr);
+    EXPECT_TRUE(annotation.isReadOnly());
+    annotation.setElementSetter(new NoSetter);
+    EXPECT_FALSE(annotation.isReadOnly());
+}
+
 TEST_F(ContainerTest, Maps)
 {
     auto& scores = dynamic_cast<MapAnnotation&>(annotation("scores"));
