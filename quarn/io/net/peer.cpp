@@ -293,7 +293,7 @@ bool Peer::hasRoomFor(const Connection& listening, const IPAddress& sender)
     if (clients < m_maxClientsPerPort)
         return true;
     if (idlest != m_connections.end())
-        return giveWay(idlest, port);
+        return giveWay(idlest->first, port);
     if (m_fullPorts.insert(port).second)
         QUARN_LOG(LOG_WARNING) << "Port " << port << " serves " << clients << " clients; refusing new senders."
                                << std::endl;
@@ -301,15 +301,14 @@ bool Peer::hasRoomFor(const Connection& listening, const IPAddress& sender)
 }
 
 // Drops a client of a full port to make room for a newcomer.
-bool Peer::giveWay(const std::map<IPAddress, ConnectionRefPtr>::iterator& client, unsigned port)
+bool Peer::giveWay(IPAddress client, unsigned port)
 {
     if (m_givingPorts.insert(port).second)
         QUARN_LOG(LOG_WARNING) << "Port " << port
                                << " is full; new senders take the slots of idle clients that do not answer."
                                << std::endl;
-    QUARN_LOG(LOG_TRACE) << "Port " << port << " gives the slot of " << client->first << " away." << std::endl;
-    m_lastStates.erase(client->first);
-    m_connections.erase(client);
+    QUARN_LOG(LOG_TRACE) << "Port " << port << " gives the slot of " << client << " away." << std::endl;
+    remove(client);
     return true;
 }
 

@@ -82,7 +82,7 @@ private:
     ConnectionRefPtr clientFor(const Connection& listening, const IPAddress& sender, const std::uint8_t* datagram,
                                int size);
     bool hasRoomFor(const Connection& listening, const IPAddress& sender);
-    bool giveWay(const std::map<IPAddress, ConnectionRefPtr>::iterator& client, unsigned port);
+    bool giveWay(IPAddress client, unsigned port);
     void relay(const Connection& from, const Packet& packet);
 
     std::map<IPAddress, ConnectionRefPtr> m_connections;
