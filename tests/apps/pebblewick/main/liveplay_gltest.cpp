@@ -250,6 +250,34 @@ protected:
 
     // Closing the window, as a player does from anywhere, ends the game
     // cleanly with the profile saved.
+    // A new start whose Continue brings Pellix back to the save point, away
+    // from where the level starts (the picture given). The log read from
+    // then on is the new game's; the one before stays beside it under the
+    // name given. The window, or 0 when the level did not come.
+    Window continueInANewGame(std::unique_ptr<GameProcess>& game, const std::string& name,
+                              const std::string& earlierLog, const Picture& start)
+    {
+        fs::rename(log().path(), m_folder / earlierLog);
+        game = startGame(name);
+        Window window = openTitleMenu(*game);
+        if (window == 0)
+            return 0;
+        m_x->click(window, scaled(165), scaled(224));
+        EXPECT_TRUE(log().waitFor(" load level  : demo01", 30s)) << "Continue did not load the save point's level";
+        if (!log().waitFor("Level 'demo01' loaded", 240s)) {
+            ADD_FAILURE() << game->output();
+            return 0;
+        }
+        if (!waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s)) {
+            ADD_FAILURE() << "the loading screen stayed";
+            return 0;
+        }
+        Picture continued = settled(window, "continued", 60s);
+        EXPECT_GT(changedShare(start, continued, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05)
+            << "Continue started Pellix at the level's start";
+        return window;
+    }
+
     void closeAndExpectCleanEnd(GameProcess& game, Window window)
     {
         std::size_t saves = log().count("Saving player profile");
@@ -489,19 +517,9 @@ TEST_F(LivePlayTest, APlayerPlaysTheDemoThroughRealInput)
     EXPECT_TRUE(fs::exists(m_folder / "data" / "pebblewick" / "default.save")) << "no profile saved";
     EXPECT_FALSE(fs::exists(m_folder / "work" / "logfile.txt")) << "the player's files went to the working folder";
 
-    // A new start: Continue brings Pellix back to the save point. The log
-    // read from here on is the new game's; the first game's stays beside it.
-    fs::rename(log().path(), m_folder / "first-logfile.txt");
-    game = startGame("second");
-    window = openTitleMenu(*game);
+    // A new start: Continue brings Pellix back to the save point.
+    window = continueInANewGame(game, "second", "first-logfile.txt", start);
     ASSERT_NE(window, 0u);
-    m_x->click(window, scaled(165), scaled(224));
-    EXPECT_TRUE(log().waitFor(" load level  : demo01", 30s)) << "Continue did not load the save point's level";
-    ASSERT_TRUE(log().waitFor("Level 'demo01' loaded", 240s)) << game->output();
-    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
-    Picture continued = settled(window, "continued", 60s);
-    EXPECT_GT(changedShare(start, continued, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05)
-        << "Continue started Pellix at the level's start";
 
     // Select level, the level board's first level and Yes lead to a level
     // the player can play and leave.
@@ -698,17 +716,8 @@ TEST_F(LivePlayTest, AGameKilledAfterTheSavePointContinuesThere)
 
     // A new start and Continue: Pellix stands at the save point, not at the
     // level's start.
-    fs::rename(log().path(), m_folder / "killed-logfile.txt");
-    game = startGame("continued");
-    window = openTitleMenu(*game);
+    window = continueInANewGame(game, "continued", "killed-logfile.txt", start);
     ASSERT_NE(window, 0u);
-    m_x->click(window, scaled(165), scaled(224));
-    EXPECT_TRUE(log().waitFor(" load level  : demo01", 30s)) << "Continue did not load the save point's level";
-    ASSERT_TRUE(log().waitFor("Level 'demo01' loaded", 240s)) << game->output();
-    ASSERT_TRUE(waitUntil([&] { return log().count("Deinit stage 'loadingscreen' complete.") >= 2; }, 60s));
-    Picture continued = settled(window, "continued", 60s);
-    EXPECT_GT(changedShare(start, continued, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0.05)
-        << "Continue started Pellix at the level's start";
     closeAndExpectCleanEnd(*game, window);
 }
 
