@@ -259,6 +259,30 @@ TEST(EmitterTest, TriangleEmitterReadsTheTrianglesOfStripsAndFans)
     }
 }
 
+TEST(EmitterTest, TriangleEmitterReadsTheDrawRangeOfItsIndexBuffer)
+{
+    // Two triangles of weight 1; a range limits the indices read, and a
+    // buffer without index data (as imported meshes have) names vertices.
+    struct Case
+    {
+        std::vector<std::uint16_t> indices;
+        std::int32_t range;
+        std::size_t triangles;
+    };
+    for (const Case& c : {Case{{0, 1, 2, 1, 4, 2}, 3, 1}, Case{{}, 6, 2}}) {
+        SCOPED_TRACE(c.indices.size());
+        auto visual = makeVisual({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, c.indices);
+        if (c.indices.empty()) {
+            auto* noData = new IndexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC);
+            visual->addSubMesh(new quarn::objects::SubMesh(noData, nullptr));
+        }
+        visual->getSubMeshes()[0]->getIndexBuffer()->setRange(0, c.range);
+        TriangleEmitter emitter(visual.get());
+        ASSERT_EQ(emitter.getTriangles().size(), c.triangles);
+        EXPECT_FLOAT_EQ(emitter.getTriangles().back().areaSum, float(c.triangles));
+    }
+}
+
 TEST(EmitterTest, DefaultSamplerMirrorsDrawsIntoTheTriangle)
 {
     const std::vector<Vector> v = {Vector(0, 0, 0), Vector(2, 0, 0), Vector(0, 2, 0)};
