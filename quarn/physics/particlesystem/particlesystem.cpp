@@ -55,8 +55,18 @@ void ParticleSystem::update(double, double deltaTime)
         }
         p.color.a = std::clamp(p.color.a, 0.0f, 1.0f);
     }
-    // Life runs out oldest first, so the dead sit at the front.
-    m_particles.erase(m_particles.begin(), m_particles.begin() + static_cast<std::ptrdiff_t>(std::min(dead, m_particles.size())));
+    // Life mostly runs out oldest first, so the dead sit at the front and go
+    // without moving the others. A burst gives its later particles shorter
+    // lives, though: then the dead are picked out wherever they are, as
+    // dropping the oldest instead would take live particles and leave dead
+    // ones behind.
+    std::size_t leading = 0;
+    while (leading < m_particles.size() && m_particles[leading].life <= 0.0f)
+        ++leading;
+    if (leading == dead)
+        m_particles.erase(m_particles.begin(), m_particles.begin() + static_cast<std::ptrdiff_t>(dead));
+    else
+        std::erase_if(m_particles, [](const Particle& p) { return p.life <= 0.0f; });
 
     m_emissionRemainder += dt * m_output;
     if (m_emissionRemainder >= 1.0f) {

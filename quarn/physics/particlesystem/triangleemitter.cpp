@@ -4,6 +4,7 @@
 #include "quarn/graphics/indexbuffer.h"
 #include "quarn/graphics/vertexbuffer.h"
 #include "quarn/objects/submesh.h"
+#include "quarn/objects/trianglewalk.h"
 #include "quarn/objects/visual.h"
 
 namespace quarn::physics::particlesystem {
@@ -53,22 +54,16 @@ TriangleEmitter::TriangleEmitter(quarn::objects::Visual* visual, DefaultTriangle
     }
     const auto vertexCount = static_cast<std::uint32_t>(m_vertices.size());
     float sum = 0.0f;
+    // Lists, strips and fans alike (the primitives are strips); triangles
+    // naming a vertex past the copied ones are skipped.
     for (const auto& subMesh : visual->getSubMeshes()) {
         quarn::graphics::IndexBuffer* indices = subMesh ? subMesh->getIndexBuffer() : nullptr;
-        if (!indices || indices->getIndexCount() < 3)
+        if (!indices)
             continue;
-        DisplayBufferLock lock(*indices, quarn::core::BufferBase::LOCK_READ);
-        const std::uint32_t size = indices->getElementSize();
-        for (std::uint32_t i = 0; i + 2 < indices->getIndexCount(); i += 3) {
-            const std::uint32_t a = quarn::graphics::IndexBuffer::readIndex(lock.data(), size, i);
-            const std::uint32_t b = quarn::graphics::IndexBuffer::readIndex(lock.data(), size, i + 1);
-            const std::uint32_t c = quarn::graphics::IndexBuffer::readIndex(lock.data(), size, i + 2);
-            // Broken indices would read past the copied vertices.
-            if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
-                continue;
+        quarn::objects::walkTriangles(*indices, vertexCount, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
             sum += m_sampler->triangleWeight(m_vertices, a, b, c);
             m_triangles.push_back({a, b, c, sum});
-        }
+        });
     }
 }
 

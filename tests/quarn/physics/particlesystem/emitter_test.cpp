@@ -224,6 +224,65 @@ TEST(EmitterTest, TriangleEmitterWeighsByAreaAndSkipsBrokenTriangles)
     EXPECT_EQ(p.x, 0.0f);
 }
 
+TEST(EmitterTest, TriangleEmitterReadsTheTrianglesOfStripsAndFans)
+{
+    // The unit square as two triangles of weight 1 each, however the index
+    // buffer lists them; a line buffer has no triangles.
+    struct Case
+    {
+        IndexBuffer::Type type;
+        std::vector<std::uint16_t> indices;
+        std::size_t triangles;
+    };
+    for (const Case& c : {Case{IndexBuffer::TRIANGLE_STRIP, {0, 1, 2, 3}, 2},
+                          Case{IndexBuffer::TRIANGLE_FAN, {0, 1, 3, 2}, 2}, Case{IndexBuffer::LINE_LIST, {0, 1, 2, 3}, 0}}) {
+        SCOPED_TRACE(c.type);
+        auto visual = makeVisual({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, c.indices);
+        visual->getSubMeshes()[0]->getIndexBuffer()->setPrimitiveType(c.type);
+        TriangleEmitter emitter(visual.get());
+        ASSERT_EQ(emitter.getTriangles().size(), c.triangles);
+        if (c.triangles == 0)
+            continue;
+        EXPECT_FLOAT_EQ(emitter.getTriangles().back().areaSum, 2.0f);
+        int beyondDiagonal = 0;
+        for (int i = 0; i < 400; ++i) {
+            Vector p;
+            emitter.emit(p);
+            EXPECT_GE(p.x, -1e-5f);
+            EXPECT_LE(p.x, 1.0f + 1e-5f);
+            EXPECT_GE(p.y, -1e-5f);
+            EXPECT_LE(p.y, 1.0f + 1e-5f);
+            if (p.x + p.y > 1.0f)
+                ++beyondDiagonal;
+        }
+        EXPECT_GT(beyondDiagonal, 100) << "both halves of the square are emitted from";
+    }
+}
+
+TEST(EmitterTest, TriangleEmitterReadsTheDrawRangeOfItsIndexBuffer)
+{
+    // Two triangles of weight 1; a range limits the indices read, and a
+    // buffer without index data (as imported meshes have) names vertices.
+    struct Case
+    {
+        std::vector<std::uint16_t> indices;
+        std::int32_t range;
+        std::size_t triangles;
+    };
+    for (const Case& c : {Case{{0, 1, 2, 1, 4, 2}, 3, 1}, Case{{}, 6, 2}}) {
+        SCOPED_TRACE(c.indices.size());
+        auto visual = makeVisual({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, c.indices);
+        if (c.indices.empty()) {
+            auto* noData = new IndexBuffer(quarn::graphics::DisplayBuffer::USAGE_STATIC);
+            visual->addSubMesh(new quarn::objects::SubMesh(noData, nullptr));
+        }
+        visual->getSubMeshes()[0]->getIndexBuffer()->setRange(0, c.range);
+        TriangleEmitter emitter(visual.get());
+        ASSERT_EQ(emitter.getTriangles().size(), c.triangles);
+        EXPECT_FLOAT_EQ(emitter.getTriangles().back().areaSum, float(c.triangles));
+    }
+}
+
 TEST(EmitterTest, DefaultSamplerMirrorsDrawsIntoTheTriangle)
 {
     const std::vector<Vector> v = {Vector(0, 0, 0), Vector(2, 0, 0), Vector(0, 2, 0)};

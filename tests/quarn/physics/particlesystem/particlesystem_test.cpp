@@ -169,7 +169,7 @@ TEST(ParticleSystemTest, ZeroLifetimeFadesToTransparentNotToNaN)
     }
 }
 
-TEST(ParticleSystemTest, UpdateMovesTintsTurnsAndDropsTheOldest)
+TEST(ParticleSystemTest, UpdateMovesTintsTurnsAndDropsTheDead)
 {
     ParticleSystem system;
     system.setOutput(0.0f);
@@ -194,11 +194,33 @@ TEST(ParticleSystemTest, UpdateMovesTintsTurnsAndDropsTheOldest)
     EXPECT_FLOAT_EQ(p.color.a, 0.6f);
     EXPECT_FLOAT_EQ(p.life, 2.5f);
 
-    // The second particle dies first but only the front is dropped: deaths
-    // come off the front, so the longer-lived first one goes instead.
+    // The second particle dies first: it goes, and the longer-lived first
+    // one stays although it is older.
     system.update(0.5, 0.5);
     ASSERT_EQ(system.getParticles().size(), 1u);
-    EXPECT_EQ(system.getParticles().front().id, 2);
+    EXPECT_EQ(system.getParticles().front().id, 1);
+    EXPECT_FLOAT_EQ(system.getParticles().front().life, 2.0f);
+}
+
+TEST(ParticleSystemTest, ABurstLosesItsShortestLivesFirst)
+{
+    // A burst gives its later particles the shorter lives: 3, 2.9 ... 2.1.
+    ParticleSystem system;
+    system.emitParticles(1.0f);
+    ASSERT_EQ(system.getParticles().size(), 10u);
+    system.setOutput(0.0f);
+    system.update(0.0, 2.15);
+    ASSERT_EQ(system.getParticles().size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(system.getParticles()[i].id, std::int32_t(i + 1));
+        EXPECT_GT(system.getParticles()[i].life, 0.0f);
+    }
+    // The particles already gone are not counted again.
+    system.update(2.15, 0.01);
+    EXPECT_EQ(system.getParticles().size(), 9u);
+    system.update(2.16, 0.1);
+    ASSERT_EQ(system.getParticles().size(), 8u);
+    EXPECT_EQ(system.getParticles().back().id, 8);
 }
 
 TEST(ParticleSystemTest, EmitParticlesSpreadsLivesOverTheDuration)
