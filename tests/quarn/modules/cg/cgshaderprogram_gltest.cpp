@@ -189,6 +189,34 @@ TEST_F(CgProgramTest, TheSharedContextLivesWhileProgramsUseIt)
     EXPECT_EQ(log.count("All Cg programs deleted"), before == 0 ? 1u : 0u);
 }
 
+// Valid Cg whose translation the driver refuses: a constant index beyond the
+// array.
+const char* REFUSED = "uniform float4 a[2];\nfloat4 main() : COLOR { return a[5]; }\n";
+
+TEST_F(CgProgramTest, AProgramTheDriverRefusesIsLetGo)
+{
+    const std::size_t before = getLoadedProgramCount();
+    ShaderProgramRefPtr program = make(1);
+    auto* cg = static_cast<CgShaderProgram*>(program.get());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(program->loadString(REFUSED, ""), quarn::io::ParseException);
+        EXPECT_EQ(cg->getRecord().program, nullptr);
+        EXPECT_EQ(getLoadedProgramCount(), before) << "attempt " << attempt;
+    }
+
+    // A refused reload leaves the program unloaded; restoring it compiles
+    // the code it had before.
+    program->loadString(FRAGMENT, "");
+    EXPECT_EQ(getLoadedProgramCount(), before + 1);
+    EXPECT_THROW(program->loadString(REFUSED, ""), quarn::io::ParseException);
+    program->restore();
+    EXPECT_TRUE(program->isLoaded());
+    EXPECT_TRUE(cgGLIsProgramLoaded(cg->getRecord().program));
+    EXPECT_EQ(getLoadedProgramCount(), before + 1);
+    program->unload();
+    EXPECT_EQ(getLoadedProgramCount(), before);
+}
+
 TEST_F(CgProgramTest, ParametersMissingFromTheProgramAreNamed)
 {
     ShaderProgramRefPtr fragment = load(FRAGMENT, 1);
