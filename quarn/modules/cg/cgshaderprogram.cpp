@@ -203,7 +203,6 @@ void CgShaderProgramCompilation::linkProgram(quarn::graphics::ShaderProgram& pro
         cgGLEnableProfile(record.profile);
     Binding& binding = m_bindings.at(static_cast<std::size_t>(program.getType()));
     binding.pairs.clear();
-    binding.serial = program.getSerial();
     for (UniformSlot& slot : uniforms) {
         Uniform& uniform = *slot.uniform;
         CGparameter parameter = cgGetNamedParameter(record.program, uniform.getName().c_str());
@@ -221,6 +220,10 @@ void CgShaderProgramCompilation::linkProgram(quarn::graphics::ShaderProgram& pro
         else
             setParameter(parameter, uniform, nullptr, m_api);
     }
+    // Only a link that found every parameter counts: after a failed one the
+    // next bind links again and reports the missing parameter again, rather
+    // than drawing without it.
+    binding.serial = program.getSerial();
 }
 
 void CgShaderProgramCompilation::bindProgram(quarn::graphics::ShaderProgram& program, UniformSlots& uniforms,

@@ -230,6 +230,18 @@ TEST_F(CgProgramTest, ParametersMissingFromTheProgramAreNamed)
     }
 }
 
+TEST_F(CgProgramTest, AParameterLostInAReloadIsReportedAtEveryBind)
+{
+    ShaderProgramRefPtr fragment = load(FRAGMENT, 1);
+    std::unique_ptr<ShaderProgramCompilation> compilation(fragment->createCompilation());
+    compilation->setProgram(fragment.get(),
+                            {UniformRefPtr(new VectorUniform(quarn::math::Vector(1, 1, 1, 1), "tint"))});
+    compilation->bind(nullptr);
+    fragment->loadString("float4 main(float4 c : COLOR0) : COLOR { return c; }\n", "");
+    for (int bind = 0; bind < 2; ++bind)
+        EXPECT_THROW(compilation->bind(nullptr), quarn::core::Exception) << "bind " << bind;
+}
+
 TEST_F(CgProgramTest, ProgramsAreFreedWhileTheDisplayClosesAndKeptWithoutOne)
 {
     ShaderProgramRefPtr program = load(FRAGMENT, 1);
