@@ -241,8 +241,11 @@ void CgShaderProgramCompilation::bindProgram(quarn::graphics::ShaderProgram& pro
         throwIfError("cgSetParameter", record.profile);
     }
     if (m_api == CG_API_OPENGL) {
+        // A program whose load failed has no handle: asking to bind it
+        // reports that, where skipping it would leave the stage's earlier
+        // program in place.
         CGprogram& last = lastBoundProgram(type);
-        if (last != record.program || !binding.pairs.empty()) {
+        if (!record.program || last != record.program || !binding.pairs.empty()) {
             cgGLBindProgram(record.program);
             last = record.program;
         }

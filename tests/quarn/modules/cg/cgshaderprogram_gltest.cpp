@@ -13,6 +13,7 @@
 #include "quarn/io/parseexception.h"
 #include "quarn/math/matrix.h"
 #include "quarn/modules/cg/cgcontext.h"
+#include "quarn/modules/cg/cgruntimeexception.h"
 #include "quarn/modules/cg/cgversionrequirement.h"
 #include "tests/quarn/opengl/gltestdisplay.h"
 #include "tests/support/logcapture.h"
@@ -215,6 +216,20 @@ TEST_F(CgProgramTest, AProgramTheDriverRefusesIsLetGo)
     EXPECT_EQ(getLoadedProgramCount(), before + 1);
     program->unload();
     EXPECT_EQ(getLoadedProgramCount(), before);
+}
+
+TEST_F(CgProgramTest, BindingAProgramWhoseLoadFailedFailsEveryTime)
+{
+    // Without a handle there is nothing to bind; skipping the bind would
+    // draw with whatever program the stage had before.
+    for (const char* code : {REFUSED, "float4 main( : COLOR {\n"}) {
+        ShaderProgramRefPtr program = make(1);
+        EXPECT_THROW(program->loadString(code, ""), quarn::io::ParseException);
+        std::unique_ptr<ShaderProgramCompilation> compilation(program->createCompilation());
+        compilation->setProgram(program.get(), {});
+        for (int bind = 0; bind < 2; ++bind)
+            EXPECT_THROW(compilation->bind(nullptr), CgRuntimeException) << code << "bind " << bind;
+    }
 }
 
 TEST_F(CgProgramTest, ParametersMissingFromTheProgramAreNamed)
