@@ -251,7 +251,11 @@ void TextureAtlas::remapTextureCoordinates(VertexBuffer& vertices, const Texture
         return;
     const VertexFormat& format = vertices.getFormat();
     const VertexAttribute* coordinates = format.findAttribute(VertexFormat::textureCoordinateAttribute(0));
-    if (format.getTextureCoordinateCount() == 0 || !coordinates || vertices.getVertexCount() == 0)
+    // The pair is read and written as two floats: a set of another shape
+    // would be misread, and one of a single float at the end of a vertex
+    // would reach past it.
+    if (format.getTextureCoordinateCount() == 0 || !coordinates || vertices.getVertexCount() == 0 ||
+        coordinates->getType() != VertexAttribute::TYPE_FLOAT || coordinates->getSize() < 2)
         return;
     const std::uint32_t stride = format.getStride();
     DisplayBufferLock lock(vertices, quarn::core::BufferBase::LOCK_READ_WRITE);

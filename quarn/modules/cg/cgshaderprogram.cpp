@@ -131,28 +131,40 @@ void CgShaderProgram::loadCodeImpl(const char* code, std::size_t length, const s
         return;
     cgGLLoadProgram(m_record.program);
     const CGerror error = cgGetError();
-    if (error == CG_PROGRAM_LOAD_ERROR) {
-        const char* compiledText = cgGetProgramString(m_record.program, CG_COMPILED_PROGRAM);
-        const std::string compiled = compiledText ? compiledText : "";
-        QUARN_LOG(LOG_ERROR) << compiled << std::endl;
-        GLint position = -1;
-        glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
-        const auto* driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
-        glGetError();
-        std::string message = driverText && *driverText ? driverText : "";
-        if (message.empty()) {
-            // This runtime reports the driver's complaint in its listing.
-            const char* listing = cgGetLastListing(m_record.context);
-            message = listing && *listing ? listing : "Cg program load error";
-        }
-        quarn::io::ParseException exception =
-            position >= 0 ? quarn::io::ParseException(message, compiled, static_cast<std::size_t>(position),
-                                                      QUARN_SOURCE_POSITION)
-                          : quarn::io::ParseException(message, QUARN_SOURCE_POSITION);
-        exception.setFileName(origin);
-        throw exception;
+    if (error == CG_NO_ERROR)
+        return;
+    // A program the driver refused is of no use: it goes before the error
+    // is reported, so that the next load or a restore compiles afresh
+    // instead of losing it under a new one.
+    const auto dropProgram = [this] {
+        removeLoadedProgram(m_record.program);
+        cgDestroyProgram(m_record.program);
+        m_record.program = nullptr;
+    };
+    if (error != CG_PROGRAM_LOAD_ERROR) {
+        dropProgram();
+        checkError(error, "cgGLLoadProgram", m_record.profile, QUARN_FILE, __LINE__);
     }
-    checkError(error, "cgGLLoadProgram", m_record.profile, QUARN_FILE, __LINE__);
+    const char* compiledText = cgGetProgramString(m_record.program, CG_COMPILED_PROGRAM);
+    const std::string compiled = compiledText ? compiledText : "";
+    QUARN_LOG(LOG_ERROR) << compiled << std::endl;
+    GLint position = -1;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
+    const auto* driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
+    glGetError();
+    std::string message = driverText && *driverText ? driverText : "";
+    if (message.empty()) {
+        // This runtime reports the driver's complaint in its listing.
+        const char* listing = cgGetLastListing(m_record.context);
+        message = listing && *listing ? listing : "Cg program load error";
+    }
+    quarn::io::ParseException exception =
+        position >= 0 ? quarn::io::ParseException(message, compiled, static_cast<std::size_t>(position),
+                                                  QUARN_SOURCE_POSITION)
+                      : quarn::io::ParseException(message, QUARN_SOURCE_POSITION);
+    exception.setFileName(origin);
+    dropProgram();
+    throw exception;
 }
 
 // ---- CgShaderProgramCompilation
@@ -191,7 +203,6 @@ void CgShaderProgramCompilation::linkProgram(quarn::graphics::ShaderProgram& pro
         cgGLEnableProfile(record.profile);
     Binding& binding = m_bindings.at(static_cast<std::size_t>(program.getType()));
     binding.pairs.clear();
-    binding.serial = program.getSerial();
     for (UniformSlot& slot : uniforms) {
         Uniform& uniform = *slot.uniform;
         CGparameter parameter = cgGetNamedParameter(record.program, uniform.getName().c_str());
@@ -209,6 +220,10 @@ void CgShaderProgramCompilation::linkProgram(quarn::graphics::ShaderProgram& pro
         else
             setParameter(parameter, uniform, nullptr, m_api);
     }
+    // Only a link that found every parameter counts: after a failed one the
+    // next bind links again and reports the missing parameter again, rather
+    // than drawing without it.
+    binding.serial = program.getSerial();
 }
 
 void CgShaderProgramCompilation::bindProgram(quarn::graphics::ShaderProgram& program, UniformSlots& uniforms,
@@ -226,8 +241,11 @@ void CgShaderProgramCompilation::bindProgram(quarn::graphics::ShaderProgram& pro
         throwIfError("cgSetParameter", record.profile);
     }
     if (m_api == CG_API_OPENGL) {
+        // A program whose load failed has no handle: asking to bind it
+        // reports that, where skipping it would leave the stage's earlier
+        // program in place.
         CGprogram& last = lastBoundProgram(type);
-        if (last != record.program || !binding.pairs.empty()) {
+        if (!record.program || last != record.program || !binding.pairs.empty()) {
             cgGLBindProgram(record.program);
             last = record.program;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/displaybufferlock.h"
@@ -160,6 +161,29 @@ TEST_F(TextureAtlasTest, HalvingStopsAtOnePixel)
         atlas.addTexture(*textures.back());
     }
     EXPECT_THROW(atlas.bake(1, 2, PixelFormat::RGBA8888), GraphicsException);
+}
+
+TEST_F(TextureAtlasTest, CoordinateSetsOtherThanTwoFloatsAreLeftAlone)
+{
+    TextureAtlas atlas;
+    TextureRefPtr big = texture(64, 64, 1);
+    atlas.addTexture(*big);
+    ASSERT_TRUE(atlas.bake(128, 64, PixelFormat::RGBA8888));
+    // The set ends each vertex, so a pair read there would reach past it.
+    for (const char* text : {"position(3f) texcoord0(1f)", "position(3f) texcoord0(2us)"}) {
+        quarn::core::RefPtr<VertexBuffer> vertices(Display::instance().createVertexBuffer(Display::Usage(5)));
+        vertices->setFormat(VertexFormat::fromString(text));
+        vertices->setCount(2);
+        std::vector<std::uint8_t> before(vertices->getSizeInBytes());
+        {
+            DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_WRITE);
+            for (std::size_t i = 0; i < before.size(); ++i)
+                before[i] = lock.data()[i] = static_cast<std::uint8_t>(0x3f + i % 5);
+        }
+        atlas.remapTextureCoordinates(*vertices, *big);
+        DisplayBufferLock lock(*vertices, quarn::core::BufferBase::LOCK_READ);
+        EXPECT_EQ(std::memcmp(lock.data(), before.data(), before.size()), 0) << text;
+    }
 }
 
 TEST_F(TextureAtlasTest, CoordinatesMoveIntoThePlacement)

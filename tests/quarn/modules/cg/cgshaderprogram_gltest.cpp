@@ -13,6 +13,7 @@
 #include "quarn/io/parseexception.h"
 #include "quarn/math/matrix.h"
 #include "quarn/modules/cg/cgcontext.h"
+#include "quarn/modules/cg/cgruntimeexception.h"
 #include "quarn/modules/cg/cgversionrequirement.h"
 #include "tests/quarn/opengl/gltestdisplay.h"
 #include "tests/support/logcapture.h"
@@ -189,6 +190,48 @@ TEST_F(CgProgramTest, TheSharedContextLivesWhileProgramsUseIt)
     EXPECT_EQ(log.count("All Cg programs deleted"), before == 0 ? 1u : 0u);
 }
 
+// Valid Cg whose translation the driver refuses: a constant index beyond the
+// array.
+const char* REFUSED = "uniform float4 a[2];\nfloat4 main() : COLOR { return a[5]; }\n";
+
+TEST_F(CgProgramTest, AProgramTheDriverRefusesIsLetGo)
+{
+    const std::size_t before = getLoadedProgramCount();
+    ShaderProgramRefPtr program = make(1);
+    auto* cg = static_cast<CgShaderProgram*>(program.get());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(program->loadString(REFUSED, ""), quarn::io::ParseException);
+        EXPECT_EQ(cg->getRecord().program, nullptr);
+        EXPECT_EQ(getLoadedProgramCount(), before) << "attempt " << attempt;
+    }
+
+    // A refused reload leaves the program unloaded; restoring it compiles
+    // the code it had before.
+    program->loadString(FRAGMENT, "");
+    EXPECT_EQ(getLoadedProgramCount(), before + 1);
+    EXPECT_THROW(program->loadString(REFUSED, ""), quarn::io::ParseException);
+    program->restore();
+    EXPECT_TRUE(program->isLoaded());
+    EXPECT_TRUE(cgGLIsProgramLoaded(cg->getRecord().program));
+    EXPECT_EQ(getLoadedProgramCount(), before + 1);
+    program->unload();
+    EXPECT_EQ(getLoadedProgramCount(), before);
+}
+
+TEST_F(CgProgramTest, BindingAProgramWhoseLoadFailedFailsEveryTime)
+{
+    // Without a handle there is nothing to bind; skipping the bind would
+    // draw with whatever program the stage had before.
+    for (const char* code : {REFUSED, "float4 main( : COLOR {\n"}) {
+        ShaderProgramRefPtr program = make(1);
+        EXPECT_THROW(program->loadString(code, ""), quarn::io::ParseException);
+        std::unique_ptr<ShaderProgramCompilation> compilation(program->createCompilation());
+        compilation->setProgram(program.get(), {});
+        for (int bind = 0; bind < 2; ++bind)
+            EXPECT_THROW(compilation->bind(nullptr), CgRuntimeException) << code << "bind " << bind;
+    }
+}
+
 TEST_F(CgProgramTest, ParametersMissingFromTheProgramAreNamed)
 {
     ShaderProgramRefPtr fragment = load(FRAGMENT, 1);
@@ -200,6 +243,18 @@ TEST_F(CgProgramTest, ParametersMissingFromTheProgramAreNamed)
     } catch (const quarn::core::Exception& error) {
         EXPECT_EQ(error.getMessage(), "Cg Error: Parameter 'absent' not found in 'CodeResource'!");
     }
+}
+
+TEST_F(CgProgramTest, AParameterLostInAReloadIsReportedAtEveryBind)
+{
+    ShaderProgramRefPtr fragment = load(FRAGMENT, 1);
+    std::unique_ptr<ShaderProgramCompilation> compilation(fragment->createCompilation());
+    compilation->setProgram(fragment.get(),
+                            {UniformRefPtr(new VectorUniform(quarn::math::Vector(1, 1, 1, 1), "tint"))});
+    compilation->bind(nullptr);
+    fragment->loadString("float4 main(float4 c : COLOR0) : COLOR { return c; }\n", "");
+    for (int bind = 0; bind < 2; ++bind)
+        EXPECT_THROW(compilation->bind(nullptr), quarn::core::Exception) << "bind " << bind;
 }
 
 TEST_F(CgProgramTest, ProgramsAreFreedWhileTheDisplayClosesAndKeptWithoutOne)
