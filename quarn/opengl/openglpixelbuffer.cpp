@@ -159,10 +159,12 @@ void downloadTextureLevel(const PixelBufferFormat& level, int index, const GLFor
                              << ", type=" << getEnumName(format.dataType) << std::endl;
 }
 
-// Neither depth nor alpha-only textures are moved through system memory.
+// Depth textures are not moved through system memory: their storage is
+// made empty and only drawing fills it. Alpha-only pixels are ordinary
+// image data and go both ways like any other.
 bool isTransferable(const GLFormat& format)
 {
-    return format.pixelFormat != GL_DEPTH_COMPONENT && format.pixelFormat != GL_ALPHA;
+    return format.pixelFormat != GL_DEPTH_COMPONENT;
 }
 
 } // namespace

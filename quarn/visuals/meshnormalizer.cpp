@@ -198,10 +198,15 @@ void MeshNormalizer::apply(Visual& visual)
         visual.validateMesh(true);
     const std::uint32_t indexSize = chooseIndexSize(visual, m_validate);
     if (m_normalOperation != DONT_TOUCH_NORMALS) {
-        if (m_normalOperation != FACE_NORMALS_IN_TEXTURE_SET && vertices->getFormat().hasFlag(VertexFormat::VF_NORMAL)) {
-            VertexFormat reduced = vertices->getFormat();
-            reduced.removeNormal();
-            vertices->setFormat(reduced);
+        // Normals summed over a vertex's triangles need the vertices that
+        // differ only by their normals, or not at all (the builder's
+        // corners), shared first.
+        if (m_normalOperation != FACE_NORMALS_IN_TEXTURE_SET) {
+            if (vertices->getFormat().hasFlag(VertexFormat::VF_NORMAL)) {
+                VertexFormat reduced = vertices->getFormat();
+                reduced.removeNormal();
+                vertices->setFormat(reduced);
+            }
             mergeVertices(visual, indexSize);
         }
         generateNormals(visual, m_normalOperation);

@@ -55,6 +55,14 @@ void BlurRenderPass::dropPasses()
     m_passes.clear();
 }
 
+void BlurRenderPass::dropSettingsPasses()
+{
+    // Compiled commands point into the dropped passes and their
+    // intermediate target.
+    dropPasses();
+    invalidateOwner();
+}
+
 void BlurRenderPass::setRenderTarget(quarn::graphics::RenderTarget* target)
 {
     RenderPass::setRenderTarget(target);
@@ -119,27 +127,27 @@ void BlurRenderPass::setStandardDeviation(float standardDeviation)
 {
     BlurMaterial::checkStandardDeviation(standardDeviation);
     m_standardDeviation = standardDeviation;
-    dropPasses();
+    dropSettingsPasses();
 }
 
 void BlurRenderPass::setKernelSize(std::int32_t kernelSize)
 {
     BlurMaterial::checkKernelSize(kernelSize);
     m_kernelSize = kernelSize;
-    dropPasses();
+    dropSettingsPasses();
 }
 
 void BlurRenderPass::setTexture(quarn::graphics::Texture* texture)
 {
     m_texture = texture;
-    dropPasses();
+    dropSettingsPasses();
 }
 
 void BlurRenderPass::setSwizzleOperator(const std::string& swizzle)
 {
     BlurMaterial::checkSwizzle(swizzle);
     m_swizzleOperator = swizzle;
-    dropPasses();
+    dropSettingsPasses();
 }
 
 } // namespace quarn::fx

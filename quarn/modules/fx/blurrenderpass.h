@@ -47,6 +47,8 @@ private:
     quarn::render::QuadRenderPass* createPass(bool horizontal, quarn::graphics::Texture* source,
                                               quarn::graphics::RenderTarget* target);
     void dropPasses();
+    // For the setters: drops the passes and has the owner compile again.
+    void dropSettingsPasses();
 
     std::vector<quarn::render::QuadRenderPassRefPtr> m_passes;
     quarn::graphics::TextureRefPtr m_texture;

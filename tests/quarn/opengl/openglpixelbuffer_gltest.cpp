@@ -75,7 +75,11 @@ TEST_F(OpenGLPixelBufferTest, UploadedPixelsReadBackInSeveralFormats)
         const PixelFormat& format;
         unsigned internalFormat;
     };
-    const Case cases[] = {{PixelFormat::RGB888, GL_RGB8},
+    // Alpha-only pixels (a DDS A8 file) go up and come back like the others.
+    const PixelFormat alpha8(quarn::graphics::Channel(quarn::graphics::Channel::ALPHA, 8,
+                                                      quarn::graphics::Channel::TYPE_UNSIGNED));
+    const Case cases[] = {{alpha8, GL_ALPHA8},
+                          {PixelFormat::RGB888, GL_RGB8},
                           {PixelFormat::RGBA8888, GL_RGBA8},
                           {PixelFormat::BGR888, GL_RGB8},
                           {PixelFormat::GRAYSCALE, GL_LUMINANCE8}};

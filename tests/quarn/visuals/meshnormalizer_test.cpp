@@ -217,6 +217,45 @@ TEST_F(MeshNormalizerTest, NormalOperationsOnAFlatQuad)
     }
 }
 
+// The builder gives every triangle corner its own vertex; normals that
+// sum over a vertex's triangles need those corners shared first, also when
+// the mesh came without normals.
+TEST_F(MeshNormalizerTest, NormalsSummedOverTrianglesSeeTheBuildersCornersShared)
+{
+    // Two triangles folded along the edge from (0, 0, 0) to (1, 0, 0).
+    std::vector<float> tent = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1, 1};
+    for (std::int32_t operation : {MeshNormalizer::GENERATE_VERTEX_NORMALS, MeshNormalizer::GENERATE_MIXED_NORMALS}) {
+        MeshBuilder builder;
+        builder.addVertexAttribute(tent.data(), 4, POSITION, 3, 12);
+        for (const std::array<std::uint32_t, 3>& triangle : {std::array<std::uint32_t, 3>{0, 1, 2}, {1, 0, 3}}) {
+            builder.addPolygon(3, nullptr);
+            for (std::uint32_t corner : triangle)
+                builder.addVertex(false, &corner, 1);
+        }
+        quarn::objects::MeshRefPtr mesh = new quarn::objects::Mesh;
+        builder.apply(*mesh);
+        MeshNormalizer normalizer;
+        normalizer.setNormalOperation(MeshNormalizer::NormalOperation(operation));
+        normalizer.apply(*mesh);
+        VertexBuffer& vertices = *mesh->getVertexBuffer();
+        if (operation == MeshNormalizer::GENERATE_VERTEX_NORMALS) {
+            EXPECT_EQ(vertices.getVertexCount(), 4u);
+        }
+        int ridge = 0;
+        for (std::uint32_t v = 0; v < vertices.getVertexCount(); ++v) {
+            const std::vector<float> p = attribute(vertices, v, POSITION);
+            if (p[1] != 0.0f || p[2] != 0.0f)
+                continue;
+            ++ridge;
+            // Both faces lean into the normal of an edge they share.
+            const std::vector<float> n = attribute(vertices, v, NORMAL);
+            EXPECT_GT(n[1], 0.1f) << "operation " << operation << ", vertex " << v;
+            EXPECT_GT(n[2], 0.1f) << "operation " << operation << ", vertex " << v;
+        }
+        EXPECT_GE(ridge, 2) << "operation " << operation;
+    }
+}
+
 } // namespace
 } // namespace quarn::visuals::test
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "quarn/core/exception.h"
@@ -9,6 +11,7 @@
 #include "quarn/modules/fx/blurrenderpass.h"
 #include "quarn/modules/fx/postprocess/blurmaterial.h"
 #include "quarn/render/backend/commandlist.h"
+#include "quarn/render/multipassrenderer.h"
 #include "tests/quarn/render/passfixture.h"
 
 namespace quarn::fx {
@@ -185,6 +188,28 @@ TEST_F(BlurPassTest, RefusedSettingsKeepThePasses)
     EXPECT_FLOAT_EQ(blur->getStandardDeviation(), 3.0f);
     EXPECT_EQ(blur->getSwizzleOperator(), "rgba");
     EXPECT_EQ(blur->getPasses().size(), 2u);
+}
+
+// Compiled commands point into the internal passes and their intermediate
+// target: a setter that drops them must have the owner compile again.
+TEST_F(BlurPassTest, DroppingThePassesHasTheOwnerCompileAgain)
+{
+    BlurRenderPassRefPtr blur = new BlurRenderPass;
+    quarn::render::MultiPassRenderer renderer;
+    renderer.addPass(blur.get());
+    const std::function<void()> setters[] = {
+        [&] { blur->setTexture(m_source.get()); },
+        [&] { blur->setKernelSize(7); },
+        [&] { blur->setStandardDeviation(2.0f); },
+        [&] { blur->setSwizzleOperator("rgb"); },
+    };
+    for (std::size_t i = 0; i < std::size(setters); ++i) {
+        ASSERT_EQ(blur->getOwner(), &renderer);
+        renderer.compile();
+        renderer.setCompiled(true);
+        setters[i]();
+        EXPECT_FALSE(renderer.isCompiled()) << "setter " << i;
+    }
 }
 
 } // namespace
