@@ -85,6 +85,14 @@ TEST_F(AssetManagerTest, ServesFilesBelowTheRootWithoutMountingTheirDirectory)
     EXPECT_EQ(1u, manager().getProviderComposite().getProviders().size());
 }
 
+TEST_F(AssetManagerTest, DirectoriesAreNoAssets)
+{
+    write("loose/b.png", "b");
+    for (const std::string name : {"", ".", "loose", "loose/", "tree/textures"})
+        EXPECT_FALSE(manager().openAsset(name)) << "'" << name << "'";
+    EXPECT_TRUE(manager().openAsset("loose/b.png"));
+}
+
 TEST_F(AssetManagerTest, OpenFileBypassesAssetManagementForFilesOnDisk)
 {
     std::filesystem::path outsideDir = m_root.string() + "_outside";
