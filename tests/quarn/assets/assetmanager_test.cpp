@@ -91,6 +91,13 @@ TEST_F(AssetManagerTest, DirectoriesAreNoAssets)
     for (const std::string name : {"", ".", "loose", "loose/", "tree/textures"})
         EXPECT_FALSE(manager().openAsset(name)) << "'" << name << "'";
     EXPECT_TRUE(manager().openAsset("loose/b.png"));
+    // Nor is one handed out around asset management, by either kind of path.
+    for (const std::string& name : {std::string("loose"), path("loose")}) {
+        clearLog();
+        EXPECT_FALSE(manager().openFile(name)) << name;
+        EXPECT_FALSE(logged("Bypassing")) << name;
+    }
+    EXPECT_EQ(std::string::npos, dumpedManifest().find(path("loose") + "\n"));
 }
 
 TEST_F(AssetManagerTest, OpenFileBypassesAssetManagementForFilesOnDisk)
