@@ -129,7 +129,8 @@ AssetRefPtr AssetManager::openFile(const std::string& path)
     // the root, only in the providers and then on disk.
     AssetRefPtr asset = isServableName(path) ? openAsset(path)
                                              : openAndBuild(searchProviders(path, 0), path, OPENMODE_BINARY);
-    if (asset || !quarn::io::exists(path))
+    // A directory is no file to read, on this way around asset management either.
+    if (asset || !quarn::io::exists(path) || quarn::io::isDirectory(path))
         return asset;
     // Every loader reaches files outside the providers here. A script's call
     // may have handed the name down through any number of engine calls: then

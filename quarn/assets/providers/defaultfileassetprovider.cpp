@@ -13,6 +13,10 @@ std::streambuf* DefaultFileAssetProvider::openAsset(Asset& asset, std::ios::open
 {
     const std::string& path = asset.getDescription().getPath();
     std::string native = quarn::io::FilePath::toNative(path);
+    // Some systems open a directory as a file stream whose reads then fail;
+    // a directory is never an asset's data.
+    if (quarn::io::exists(native) && quarn::io::isDirectory(native))
+        QUARN_THROW(quarn::io::FileNotFoundException, native);
     auto buffer = std::make_unique<std::filebuf>();
     if (!buffer->open(native, mode))
         QUARN_THROW(quarn::io::FileNotFoundException, native);

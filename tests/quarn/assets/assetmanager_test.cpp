@@ -85,6 +85,21 @@ TEST_F(AssetManagerTest, ServesFilesBelowTheRootWithoutMountingTheirDirectory)
     EXPECT_EQ(1u, manager().getProviderComposite().getProviders().size());
 }
 
+TEST_F(AssetManagerTest, DirectoriesAreNoAssets)
+{
+    write("loose/b.png", "b");
+    for (const std::string name : {"", ".", "loose", "loose/", "tree/textures"})
+        EXPECT_FALSE(manager().openAsset(name)) << "'" << name << "'";
+    EXPECT_TRUE(manager().openAsset("loose/b.png"));
+    // Nor is one handed out around asset management, by either kind of path.
+    for (const std::string& name : {std::string("loose"), path("loose")}) {
+        clearLog();
+        EXPECT_FALSE(manager().openFile(name)) << name;
+        EXPECT_FALSE(logged("Bypassing")) << name;
+    }
+    EXPECT_EQ(std::string::npos, dumpedManifest().find(path("loose") + "\n"));
+}
+
 TEST_F(AssetManagerTest, OpenFileBypassesAssetManagementForFilesOnDisk)
 {
     std::filesystem::path outsideDir = m_root.string() + "_outside";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quarn/assets/defaultresource.h"
+#include "quarn/graphics/pixelbufferresource.h"
 #include "quarn/graphics/screenshot.h"
 #include "quarn/graphics/tgaexporter.h"
 #include "quarn/graphics/tgaimporter.h"
@@ -207,7 +208,16 @@ TEST(TGAImporterTest, LoadsResourcesOnlyFromFilesItReads)
     Header header{0, 3, 0, 0, 1, 1, 8};
     const Bytes good = tgaFile(header, {42});
     std::istringstream goodStream(std::string(good.begin(), good.end()));
-    EXPECT_TRUE(importer.load(goodStream));
+    // The image comes back in a pixel-buffer resource that reports its bytes.
+    quarn::assets::ResourceRefPtr loaded = importer.load(goodStream);
+    auto* resource = dynamic_cast<PixelBufferResource*>(loaded.get());
+    ASSERT_NE(resource, nullptr);
+    EXPECT_TRUE(resource->isLoaded());
+    auto* image = dynamic_cast<Image*>(resource->data());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 1u);
+    EXPECT_GT(resource->size(), 0u);
+    EXPECT_EQ(resource->size(), image->getSizeInBytes());
     header.descriptor = 0x80;
     const Bytes bad = tgaFile(header, {42});
     std::istringstream badStream(std::string(bad.begin(), bad.end()));
