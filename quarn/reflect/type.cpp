@@ -35,6 +35,8 @@ bool CasterKey::operator<(const CasterKey& other) const
 
 Type::Type(const TypeInfoPtr& identity) : Symbol(demangle(*identity.get())), m_identity(identity) {}
 
+void Type::renamed() { noteTypeRenamed(); }
+
 Type::~Type()
 {
     noteMemberChange();

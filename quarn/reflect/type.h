@@ -182,6 +182,9 @@ public:
     bool isUnsignedIntType() const;
     bool isBoolType() const;
 
+protected:
+    void renamed() override;
+
 private:
     void setLinked(Type*& link, Type* type);
 
