@@ -86,7 +86,7 @@ Type* TypeRegistry::getType(const TypeInfoPtr& identity, const std::string& name
         type = found != m_index.end() ? found->second : createType(identity);
         if (name.empty())
             return type;
-        type->setName(name);
+        type->Symbol::setName(name); // the lock is held already
         type->setRegistered();
         dropNameIndex();
         std::size_t separator = name.rfind("::");
