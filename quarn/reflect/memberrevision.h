@@ -9,4 +9,9 @@ namespace quarn::reflect {
 unsigned memberRevision();
 void noteMemberChange();
 
+// A count that moves whenever a type is renamed, by the registry or behind
+// its back: the registry's index of types by name stays good while it stands.
+unsigned typeNameRevision();
+void noteTypeRenamed();
+
 } // namespace quarn::reflect

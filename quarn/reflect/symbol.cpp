@@ -14,6 +14,7 @@ void Symbol::setName(const std::string& name)
         m_prettyName = makePrettyName(name);
     m_name = name;
     noteMemberChange();
+    renamed();
 }
 
 std::string Symbol::makePrettyName(const std::string& name)

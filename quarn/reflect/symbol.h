@@ -26,6 +26,9 @@ public:
     // "numberOfAnnotations" -> "Number of annotations", "quarn::reflect::Type" -> "Type".
     static std::string makePrettyName(const std::string& name);
 
+protected:
+    virtual void renamed() {}
+
 private:
     std::string m_name;
     std::string m_prettyName;

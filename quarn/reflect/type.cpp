@@ -35,6 +35,14 @@ bool CasterKey::operator<(const CasterKey& other) const
 
 Type::Type(const TypeInfoPtr& identity) : Symbol(demangle(*identity.get())), m_identity(identity) {}
 
+void Type::setName(const std::string& name)
+{
+    auto lock = TypeRegistry::instance().lockForEditing();
+    Symbol::setName(name);
+}
+
+void Type::renamed() { noteTypeRenamed(); }
+
 Type::~Type()
 {
     noteMemberChange();

@@ -68,6 +68,11 @@ public:
 
     const TypeInfoPtr& identity() const { return m_identity; }
 
+    // Renames under the registry's exclusive lock: a look-up by name on a
+    // worker thread reads every type's name while it indexes them, and
+    // registrations name the pointer and reference variants after making them.
+    void setName(const std::string& name);
+
     // "const " for a const identity, the name, then " *" or " &" for the variants.
     std::string toString() const;
     std::string getNamespace() const;
@@ -181,6 +186,9 @@ public:
     bool isIntType() const;
     bool isUnsignedIntType() const;
     bool isBoolType() const;
+
+protected:
+    void renamed() override;
 
 private:
     void setLinked(Type*& link, Type* type);

@@ -18,7 +18,7 @@ std::atomic<TypeRegistry*> TypeRegistry::s_instance{nullptr};
 namespace {
 // Cached Type pointers (typeOf) compare against this; it outlives every registry.
 std::atomic<unsigned> s_generationSeed{1};
-// The member revision the name index was built at.
+// The type name revision the name index was built at.
 std::atomic<unsigned> s_nameIndexRevision{0};
 
 bool isVariant(const Type* type) { return type->referencedType() != nullptr; }
@@ -86,7 +86,7 @@ Type* TypeRegistry::getType(const TypeInfoPtr& identity, const std::string& name
         type = found != m_index.end() ? found->second : createType(identity);
         if (name.empty())
             return type;
-        type->setName(name);
+        type->Symbol::setName(name); // the lock is held already
         type->setRegistered();
         dropNameIndex();
         std::size_t separator = name.rfind("::");
@@ -151,14 +151,6 @@ void TypeRegistry::checkDuplicate(const TypeInfoPtr& identity) const
     }
 }
 
-Type* TypeRegistry::scanTypeByName(std::string_view name) const
-{
-    for (const auto& [key, type] : m_types)
-        if (!isVariant(type) && type->name() == name)
-            return type;
-    return nullptr;
-}
-
 void TypeRegistry::rebuildNameIndex() const
 {
     m_nameIndex.clear();
@@ -173,22 +165,21 @@ Type* TypeRegistry::getTypeByName(std::string_view name) const
     std::shared_lock<std::shared_mutex> shared(m_mutex);
     // Held for the look-up too: another reader may be rebuilding the index.
     std::lock_guard<std::mutex> lock(m_nameIndexMutex);
-    if (!m_nameIndexValid.load(std::memory_order_acquire)) {
-        const unsigned revision = memberRevision();
+    // A type renamed behind the registry's back may now come first in key
+    // order under a name the index holds for another, so any rename of a
+    // type rebuilds it.
+    const unsigned revision = typeNameRevision();
+    if (!m_nameIndexValid.load(std::memory_order_acquire) ||
+        s_nameIndexRevision.load(std::memory_order_relaxed) != revision) {
         rebuildNameIndex();
         s_nameIndexRevision.store(revision, std::memory_order_relaxed);
         m_nameIndexValid.store(true, std::memory_order_release);
     }
     auto found = m_nameIndex.find(name);
+    // A rename on another thread while this one looks may leave a stale hit.
     if (found != m_nameIndex.end() && !isVariant(found->second) && found->second->name() == name)
         return found->second;
-    // Scripts ask for names that are none (each namespace on a dotted path,
-    // mistyped keys); while nothing has been renamed since the index was
-    // built, it knows every name.
-    if (s_nameIndexRevision.load(std::memory_order_relaxed) == memberRevision())
-        return nullptr;
-    // A name given to a type behind the registry's back is still found.
-    return scanTypeByName(name);
+    return nullptr;
 }
 
 std::vector<Type*> TypeRegistry::getNamespaceTypes(const std::string& prefix)

@@ -124,7 +124,6 @@ private:
     void checkDuplicate(const TypeInfoPtr& identity) const;
     // Called with the lock held exclusively.
     Type* createType(const TypeInfoPtr& identity);
-    Type* scanTypeByName(std::string_view name) const;
     void rebuildNameIndex() const;
     void dropNameIndex() { m_nameIndexValid.store(false, std::memory_order_release); }
 

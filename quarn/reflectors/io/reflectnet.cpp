@@ -56,11 +56,11 @@ void reflectSocket()
 void reflectConnection()
 {
     // Counted, so that scripts hold connections and peers by reference
-    // like everything else that runs in the frame loop.
+    // like everything else that runs in the frame loop. Scripts make the
+    // reliable kind, which is what a peer runs.
     Reflector<Connection>("quarn::io::net::Connection")
         .base<quarn::core::RefCounted>()
         .base<quarn::core::Updateable>()
-        .constructor<std::uint32_t, double>({"protocol", "timeout"})
         .method("start", &startConnection)
         .method("stop", &Connection::stop)
         .method("listen", &Connection::listen)
@@ -86,7 +86,8 @@ void reflectReliableConnection()
 {
     Reflector<ReliableConnection>("quarn::io::net::ReliableConnection")
         .base<Connection>()
-        .constructor<>();
+        .constructor<>()
+        .constructor<std::uint32_t, double>({"protocol", "timeout"});
 }
 
 } // namespace quarn::ioreflectors

@@ -120,6 +120,28 @@ TEST_F(TypeTest, NameLookupFollowsNamesGivenLater)
         << "a view that is no whole string";
 }
 
+TEST_F(TypeTest, ATypeRenamedToANameInUseIsFoundWhenItComesFirstInKeyOrder)
+{
+    TypeRegistry& registry = TypeRegistry::instance();
+    struct First
+    {
+    };
+    struct Second
+    {
+    };
+    Type* first = registry.getTypeByInfo(TypeInfoPtr::of<First>());
+    Type* second = registry.getTypeByInfo(TypeInfoPtr::of<Second>());
+    if (second->identity() < first->identity())
+        std::swap(first, second);
+    second->setName("quarn::reflecttest::Shared");
+    ASSERT_EQ(registry.getTypeByName("quarn::reflecttest::Shared"), second);
+
+    first->setName("quarn::reflecttest::Shared");
+    EXPECT_EQ(registry.getTypeByName("quarn::reflecttest::Shared"), first) << "the first in key order";
+    first->setName("quarn::reflecttest::FirstAgain");
+    EXPECT_EQ(registry.getTypeByName("quarn::reflecttest::Shared"), second);
+}
+
 TEST_F(TypeTest, ImplementationOfAnUnknownIdentityIsNull)
 {
     struct NeverAsked

@@ -7,6 +7,7 @@
 
 #include "quarn/reflect/findcaster.h"
 #include "quarn/reflect/registercaster.h"
+#include "quarn/reflect/registervariants.h"
 #include "quarn/reflect/type.h"
 #include "quarn/reflect/typeinfoptr.h"
 #include "quarn/reflect/typeregistry.h"
@@ -117,6 +118,45 @@ TEST(TypeRegistryThreads, WorkersWalkBasesAndCastersWhileTheMainThreadAddsThem)
     Type* last = registry.findType(TypeInfoPtr::of<Derived<DERIVED - 1>>());
     ASSERT_NE(last, nullptr);
     EXPECT_NE(findCaster(TypeInfoPtr::of<Target>(), last, nullptr), nullptr);
+}
+
+template <int N> struct Named
+{
+};
+
+constexpr int NAMED = 100;
+
+template <int... N> void registerNamed(std::integer_sequence<int, N...>)
+{
+    (registerVariants<Named<N>>("quarnthreadtest::Named" + std::to_string(N)), ...);
+}
+
+template <int... N> bool allNamedFound(TypeRegistry& registry, std::integer_sequence<int, N...>)
+{
+    return ((registry.getTypeByName("quarnthreadtest::Named" + std::to_string(N)) ==
+             registry.findType(TypeInfoPtr::of<Named<N>>())) && ...);
+}
+
+// A registration names the pointer and reference variants of its class after
+// making them, while a worker's look-up by name indexes every type's name.
+TEST(TypeRegistryThreads, WorkersLookTypesUpByNameWhileTheMainThreadNamesVariants)
+{
+    TypeRegistry& registry = TypeRegistry::instance();
+    Type* integer = registry.getTypeByInfo(TypeInfoPtr::of<int>());
+    std::atomic<bool> done{false};
+    std::atomic<int> misses{0}, rounds{0};
+    std::thread worker([&] {
+        for (; !done.load(); rounds.fetch_add(1))
+            if (registry.getTypeByName("int") != integer)
+                misses.fetch_add(1);
+    });
+    while (rounds.load() == 0)
+        std::this_thread::yield();
+    registerNamed(std::make_integer_sequence<int, NAMED>());
+    done.store(true);
+    worker.join();
+    EXPECT_EQ(misses.load(), 0);
+    EXPECT_TRUE(allNamedFound(registry, std::make_integer_sequence<int, NAMED>()));
 }
 
 } // namespace

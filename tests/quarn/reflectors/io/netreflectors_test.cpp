@@ -41,16 +41,21 @@ TEST(NetReflectorsTest, ScriptsMakeAddressesAndReliableConnectionsByName)
 
     Type* reliable = quarn::test::namedType("quarn::io::net::ReliableConnection");
     ASSERT_NE(reliable, nullptr);
-    // Made by name without arguments only; its protocol and time-out are
-    // the class's defaults.
-    Value arguments[] = {Value(std::uint32_t(7)), Value(2.5)};
-    EXPECT_EQ(reliable->findConstructor(arguments, 2), nullptr);
-    Constructor* constructor = reliable->findConstructor(nullptr, 0);
-    ASSERT_NE(constructor, nullptr);
+    // Made by name without arguments, with the class's protocol and
+    // time-out, or with both named.
+    Constructor* plain = reliable->findConstructor(nullptr, 0);
+    ASSERT_NE(plain, nullptr);
     Value connection;
-    constructor->invoke(connection, nullptr, 0);
+    plain->invoke(connection, nullptr, 0);
     ReliableConnectionRefPtr held(connection.getPointer<ReliableConnection>());
     EXPECT_EQ(held->getProtocolId(), ReliableConnection().getProtocolId());
+    Value arguments[] = {Value(std::uint32_t(7)), Value(2.5)};
+    Constructor* both = reliable->findConstructor(arguments, 2);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->parameters()[0].name(), "protocol");
+    EXPECT_EQ(both->parameters()[1].name(), "timeout");
+    Type* plainConnection = quarn::test::namedType("quarn::io::net::Connection");
+    EXPECT_EQ(plainConnection->findConstructor(arguments, 2), nullptr) << "only the reliable kind is made by name";
     for (const char* name : {"start", "stop", "listen", "connect", "sendPacket", "receivePacket"})
         EXPECT_NE(quarn::test::namedType("quarn::io::net::Connection")->findOwnMethod(name), nullptr) << name;
     for (const char* name : {"update", "listen", "connectTo"})
@@ -64,7 +69,7 @@ TEST(NetReflectorsTest, ScriptsMakeAndHoldConnectionsAndPeers)
 {
     quarn::core::RefPtr<quarn::lua::LuaScript> script = new quarn::lua::LuaScript;
     script->loadString("function make()\n"
-                       "  local c = quarn.io.net.Connection(7, 2.5)\n"
+                       "  local c = quarn.io.net.ReliableConnection(7, 2.5)\n"
                        "  c:update(0, 0.5)\n"
                        "  connection = c\n"
                        "  return c\n"
@@ -77,7 +82,7 @@ TEST(NetReflectorsTest, ScriptsMakeAndHoldConnectionsAndPeers)
                        "end\n",
                        "net.lua");
     script->run();
-    ConnectionRefPtr connection = script->call("make", {}).getValue<ConnectionRefPtr>();
+    ReliableConnectionRefPtr connection = script->call("make", {}).getValue<ReliableConnectionRefPtr>();
     quarn::core::RefPtr<Peer> peer = script->call("makePeer", {}).getValue<quarn::core::RefPtr<Peer>>();
     script = nullptr;
     ASSERT_NE(connection, nullptr);
