@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quarn/assets/defaultresource.h"
+#include "quarn/graphics/pixelbufferresource.h"
 #include "quarn/graphics/screenshot.h"
 #include "quarn/graphics/tgaexporter.h"
 #include "quarn/graphics/tgaimporter.h"
@@ -207,7 +208,15 @@ TEST(TGAImporterTest, LoadsResourcesOnlyFromFilesItReads)
     Header header{0, 3, 0, 0, 1, 1, 8};
     const Bytes good = tgaFile(header, {42});
     std::istringstream goodStream(std::string(good.begin(), good.end()));
-    EXPECT_TRUE(importer.load(goodStream));
+    const quarn::assets::ResourceRefPtr loaded = importer.load(goodStream);
+    // The image comes as a pixel-buffer resource, loaded and holding it.
+    auto* resource = dynamic_cast<quarn::graphics::PixelBufferResource*>(loaded.get());
+    ASSERT_NE(resource, nullptr);
+    EXPECT_TRUE(resource->isLoaded());
+    auto* image = dynamic_cast<Image*>(resource->getPixelBuffer());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(resource->data(), image);
+    EXPECT_EQ(image->getPixel(0, 0), (PixelBuffer::Pixel{42, 42, 42, 255}));
     header.descriptor = 0x80;
     const Bytes bad = tgaFile(header, {42});
     std::istringstream badStream(std::string(bad.begin(), bad.end()));
