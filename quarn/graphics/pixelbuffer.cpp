@@ -146,6 +146,10 @@ void PixelBuffer::setContents(const void* data, const PixelBufferFormat& source,
     if (image->getFormat().getMipCount() < target.getMipCount()) {
         filters::MipmapGenerator generator(-1);
         generator.apply(*image);
+        // Levels of a format without a byte per channel are averaged in
+        // RGBA8888; the buffer takes its own format, not those bytes.
+        if (image->getPixelFormat() != target.getPixelFormat())
+            image->setPixelFormat(target);
     }
     if (palette && target.hasChannelContent(Channel::PALETTE))
         setPalette(*palette);

@@ -126,6 +126,31 @@ TEST(PixelBufferTest, PremultiplyAlwaysConvertsAndMipsFollow)
     EXPECT_EQ(bytesOf(*image), (Bytes{127, 64, 0, 128}));
 }
 
+TEST(PixelBufferTest, MipsMadeForAPackedFormatArriveInThatFormat)
+{
+    // A texture that makes the whole mip chain for data without one, as the
+    // display's buffers do when they generate the levels themselves.
+    class Mipped : public Image
+    {
+    protected:
+        PixelBufferFormat createImpl(const PixelBufferFormat& format, std::uint32_t) override
+        {
+            return PixelBufferFormat(format.getWidth(), format.getHeight(), format.getPixelFormat(), 0,
+                                     PixelBufferFormat::FULL_MIPS);
+        }
+    };
+    const Channel::Type u = Channel::TYPE_UNSIGNED;
+    const PixelFormat word(Channel(Channel::BLUE, 5, u), Channel(Channel::GREEN, 5, u), Channel(Channel::RED, 5, u),
+                           Channel(Channel::ALPHA, 1, u));
+    // Four opaque red pixels of 5-5-5-1 bits, little-endian.
+    const std::uint8_t pixels[] = {0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC};
+    quarn::core::RefPtr<Mipped> texture(new Mipped);
+    texture->setContents(pixels, PixelBufferFormat(2, 2, word), nullptr, 0);
+    ASSERT_EQ(texture->getPixelFormat(), word);
+    EXPECT_EQ(texture->getFormat().getMipCount(), 1u);
+    EXPECT_EQ(bytesOf(*texture), (Bytes{0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC}));
+}
+
 TEST(PixelBufferTest, SetPixelFormatConvertsOrRefuses)
 {
     const std::uint8_t pixels[] = {1, 2, 3, 4, 5, 6};

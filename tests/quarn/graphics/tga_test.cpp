@@ -218,6 +218,7 @@ TEST(TGAImporterTest, LoadsResourcesOnlyFromFilesItReads)
     EXPECT_EQ(image->getWidth(), 1u);
     EXPECT_GT(resource->size(), 0u);
     EXPECT_EQ(resource->size(), image->getSizeInBytes());
+    EXPECT_EQ(image->getPixel(0, 0), (PixelBuffer::Pixel{42, 42, 42, 255}));
     header.descriptor = 0x80;
     const Bytes bad = tgaFile(header, {42});
     std::istringstream badStream(std::string(bad.begin(), bad.end()));
