@@ -292,6 +292,12 @@ TEST_F(HandlerTest, DevicesAreMadeByName)
     registry.setValue("input.manager", "quarn::xinput::XInputInputManager");
     EXPECT_NE(dynamic_cast<quarn::input::x11::PadInputManager*>(input.createInputManager()), nullptr);
     EXPECT_EQ(dynamic_cast<quarn::input::x11::X11InputManager*>(&quarn::input::InputManager::instance()), nullptr);
+    // The default keeps the keyboard and the mouse beside the pads.
+    for (const char* name : {"", "xinput", "quarn::xinput::Win32XInputInputManager"}) {
+        registry.setValue("input.manager", name);
+        EXPECT_NE(dynamic_cast<quarn::input::x11::X11PadInputManager*>(input.createInputManager()), nullptr)
+            << name;
+    }
 
     registry.setValue("input.manager", "quarn::audio::NullAudioDevice");
     EXPECT_THROW(input.createInputManager(), quarn::core::Exception);
