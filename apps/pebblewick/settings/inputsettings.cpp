@@ -71,7 +71,10 @@ InputManager* InputSettings::createInputManager()
 {
     const std::string typeName = managerTypeName(m_managerName);
     QUARN_LOG(LOG_INFO) << "Creating input manager: " << typeName << std::endl;
-    if (typeName == "quarn::xinput::XInputInputManager" || typeName == "quarn::xinput::Win32XInputInputManager")
+    // The pads alone: no keyboard and no mouse.
+    if (typeName == "quarn::xinput::XInputInputManager")
+        return quarn::input::x11::PadInputManager::create();
+    if (typeName == "quarn::xinput::Win32XInputInputManager")
         return createPadManager();
     if (typeName == "quarn::input::NullInputManager")
         return InputManager::setInstance(new quarn::input::NullInputManager());

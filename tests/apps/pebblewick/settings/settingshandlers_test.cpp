@@ -21,6 +21,7 @@
 #include "quarn/graphics/nulldisplay.h"
 #include "quarn/graphics/uniform.h"
 #include "quarn/input/inputmanager.h"
+#include "quarn/input/x11/padinputmanager.h"
 #include "tests/support/logcapture.h"
 
 namespace {
@@ -287,6 +288,17 @@ TEST_F(HandlerTest, DevicesAreMadeByName)
     EXPECT_THROW(audio.createAudioDevice(), quarn::core::Exception);
     registry.setValue("display.device", "quarn::audio::NullAudioDevice");
     EXPECT_THROW(display.createDisplay(), quarn::core::Exception);
+    // The pad-only manager by the name the settings know it by.
+    registry.setValue("input.manager", "quarn::xinput::XInputInputManager");
+    EXPECT_NE(dynamic_cast<quarn::input::x11::PadInputManager*>(input.createInputManager()), nullptr);
+    EXPECT_EQ(dynamic_cast<quarn::input::x11::X11InputManager*>(&quarn::input::InputManager::instance()), nullptr);
+    // The default keeps the keyboard and the mouse beside the pads.
+    for (const char* name : {"", "xinput", "quarn::xinput::Win32XInputInputManager"}) {
+        registry.setValue("input.manager", name);
+        EXPECT_NE(dynamic_cast<quarn::input::x11::X11PadInputManager*>(input.createInputManager()), nullptr)
+            << name;
+    }
+
     registry.setValue("input.manager", "quarn::audio::NullAudioDevice");
     EXPECT_THROW(input.createInputManager(), quarn::core::Exception);
     registry.setValue("input.manager", "quarn::nowhere::Manager");
