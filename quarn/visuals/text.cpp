@@ -54,6 +54,9 @@ void Text::setFont(Font* font)
     if (font == m_font.get())
         return;
     m_font = font;
+    // The glyph rectangles of the new font index its own image: the next
+    // layout makes a material of that image.
+    setMaterial(nullptr);
     changed();
 }
 
