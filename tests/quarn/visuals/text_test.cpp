@@ -225,6 +225,19 @@ TEST_F(TextTest, TheMaterialIsTheFontImageAndChangesWithTheFontAndTheColour)
     EXPECT_EQ(red->getColor(), quarn::graphics::Color(1, 0, 0, 1));
 }
 
+// Without a font the last geometry stays, and so does the image its glyph
+// rectangles index: dropping the material would draw it untextured.
+TEST_F(TextTest, ANullFontKeepsTheLastGeometryWithItsMaterial)
+{
+    TextRefPtr text = layOut(u"AB", Text::LEFT);
+    quarn::graphics::Material* material = text->getMaterial();
+    ASSERT_NE(material, nullptr);
+    text->setFont(nullptr);
+    text->updateMeshIfDirty();
+    EXPECT_EQ(text->getMaterial(), material);
+    EXPECT_EQ(text->indexBuffer()->getRangeCount(), 12) << "both quads still draw";
+}
+
 TEST_F(TextTest, AFontWithoutANameWarnsAndGetsAnEmptyTexture)
 {
     quarn::test::LogCapture log;
