@@ -3,6 +3,7 @@
 #include "quarn/graphics/display.h"
 #include "quarn/graphics/renderstatecache.h"
 #include "quarn/graphics/shader.h"
+#include "quarn/graphics/shaderprogramcompilation.h"
 #include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/vertexbuffer.h"
 
@@ -28,6 +29,9 @@ void SingleMaterialRenderQueue::drawItems(const RenderRequest&, RenderJob* const
 
     const auto* programs = shader->getShaderProgramState();
     const bool vertexProgram = programs && programs->getVertexProgram();
+    // Sending the program state made its compilation; it is bound for every
+    // job, so that the programs run and their uniforms see that job.
+    quarn::graphics::ShaderProgramCompilation* compilation = programs ? programs->getCompilation() : nullptr;
     const quarn::math::Matrix* loaded = nullptr;
     quarn::graphics::VertexBuffer* bound = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
@@ -37,6 +41,8 @@ void SingleMaterialRenderQueue::drawItems(const RenderRequest&, RenderJob* const
                 display.loadMatrix(Display::MATRIX_MODELVIEW, *job.modelViewMatrix);
             loaded = job.modelViewMatrix;
         }
+        if (compilation)
+            compilation->bind(&job);
         drawGeometry(job, bound);
     }
     if (bound)

@@ -54,6 +54,11 @@ void Text::setFont(Font* font)
     if (font == m_font.get())
         return;
     m_font = font;
+    // The glyph rectangles of the new font index its own image: the next
+    // layout makes a material of that image. Without a font the last
+    // geometry stays, and with it the image that geometry indexes.
+    if (font)
+        setMaterial(nullptr);
     changed();
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "quarn/graphics/shaderprogram.h"
+#include "quarn/graphics/shaderprogramcompilation.h"
+#include "quarn/graphics/shaderprogramstate.h"
 #include "quarn/graphics/texture.h"
 #include "quarn/graphics/uniform.h"
 #include "quarn/graphics/texturestate.h"
@@ -283,6 +286,49 @@ TEST_F(RenderQueueTest, GlobalShaderStatesWinOverTheJobsStates)
 
     queue.setGlobalShader(nullptr);
     EXPECT_EQ(queue.state().combinedShader, nullptr);
+}
+
+// A global shader's programs run for every job of a single-material queue,
+// with the job as the context of their uniforms, as a job's own shader's do.
+TEST_F(RenderQueueTest, SingleMaterialQueueBindsTheGlobalProgramsForEachJob)
+{
+    struct Log
+    {
+        std::vector<const void*> contexts;
+        int unbinds = 0;
+    };
+    struct LoggingCompilation : quarn::graphics::ShaderProgramCompilation
+    {
+        explicit LoggingCompilation(Log& log) : log(log) {}
+        void linkProgram(quarn::graphics::ShaderProgram&, UniformSlots&) override {}
+        void bindProgram(quarn::graphics::ShaderProgram&, UniformSlots&, const void* context) override
+        {
+            log.contexts.push_back(context);
+        }
+        void unbindProgram(quarn::graphics::ShaderProgram&) override { ++log.unbinds; }
+        Log& log;
+    };
+    struct LoggingProgram : quarn::graphics::ShaderProgram
+    {
+        explicit LoggingProgram(Log& log) : ShaderProgram(quarn::graphics::shaderprogram::TYPE_VERTEX_PROGRAM), log(log) {}
+        void getListing(std::string& listing) const override { listing.clear(); }
+        quarn::graphics::ShaderProgramCompilation* createCompilation() override { return new LoggingCompilation(log); }
+        void loadCodeImpl(const char*, std::size_t, const std::string&) override {}
+        Log& log;
+    };
+    Log log;
+    ShaderRefPtr global = new Shader;
+    global->getOrCreateShaderProgramState()->setVertexProgram(new LoggingProgram(log));
+    SingleMaterialRenderQueue queue;
+    queue.setGlobalShader(global.get());
+    queue.sortMode = RenderQueue::SORT_NONE;
+    RenderJob* first = job(queue, "one", keep(new Shader), 0.0f);
+    RenderJob* second = job(queue, "two", keep(new Shader), 0.0f);
+    queue.flush(RenderRequest{});
+
+    EXPECT_EQ(m_display->drawNames(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(log.contexts, (std::vector<const void*>{first, second}));
+    EXPECT_EQ(log.unbinds, 1);
 }
 
 // Shaders hand the job on as the drawing context, so the display's matrix

@@ -5,6 +5,7 @@
 
 #include "quarn/graphics/spritematerial.h"
 #include "quarn/graphics/texture.h"
+#include "quarn/graphics/texturecache.h"
 #include "tests/quarn/visuals/visualsfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -192,7 +193,7 @@ TEST_F(TextTest, LongTextsUseFourByteIndices)
     EXPECT_EQ(PrimitiveFixture::indices(*fits->indexBuffer()).back(), 65534u);
 }
 
-TEST_F(TextTest, TheMaterialIsTheFontImageAndChangesWithTheColourOnly)
+TEST_F(TextTest, TheMaterialIsTheFontImageAndChangesWithTheFontAndTheColour)
 {
     TextRefPtr text = layOut(u"A", Text::LEFT);
     auto* material = dynamic_cast<quarn::graphics::SpriteMaterial*>(text->getMaterial());
@@ -200,20 +201,41 @@ TEST_F(TextTest, TheMaterialIsTheFontImageAndChangesWithTheColourOnly)
     ASSERT_NE(material->getTexture(), nullptr);
     EXPECT_TRUE(material->getTexture()->getPixelBuffer()->created()) << "the font image was copied in";
     EXPECT_EQ(material->getColor(), quarn::graphics::Color(1, 1, 1, 1));
+    // Held, so that a new material cannot take the old one's address.
+    const quarn::graphics::SpriteMaterialRefPtr white(material);
 
+    // The glyph rectangles of the new font index its own image, not the
+    // image of the font the text had before.
     quarn::graphics::FontRefPtr other = smallFont("other");
     text->setFont(other.get());
     text->updateMeshIfDirty();
-    EXPECT_EQ(text->getMaterial(), material) << "a new font keeps the material";
-    // Held, so that a new material cannot take the old one's address.
-    const quarn::graphics::SpriteMaterialRefPtr white(material);
+    auto* changed = dynamic_cast<quarn::graphics::SpriteMaterial*>(text->getMaterial());
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, material);
+    EXPECT_EQ(changed->getTexture().get(), quarn::graphics::TextureCache::getOrCreate("other"));
+    EXPECT_NE(changed->getTexture(), material->getTexture());
+    const quarn::graphics::SpriteMaterialRefPtr second(changed);
 
     text->setColor(quarn::graphics::Color(1, 0, 0, 1));
     text->updateMeshIfDirty();
     auto* red = dynamic_cast<quarn::graphics::SpriteMaterial*>(text->getMaterial());
     ASSERT_NE(red, nullptr);
-    EXPECT_NE(red, material);
+    EXPECT_NE(red, changed);
+    EXPECT_EQ(red->getTexture(), changed->getTexture());
     EXPECT_EQ(red->getColor(), quarn::graphics::Color(1, 0, 0, 1));
+}
+
+// Without a font the last geometry stays, and so does the image its glyph
+// rectangles index: dropping the material would draw it untextured.
+TEST_F(TextTest, ANullFontKeepsTheLastGeometryWithItsMaterial)
+{
+    TextRefPtr text = layOut(u"AB", Text::LEFT);
+    quarn::graphics::Material* material = text->getMaterial();
+    ASSERT_NE(material, nullptr);
+    text->setFont(nullptr);
+    text->updateMeshIfDirty();
+    EXPECT_EQ(text->getMaterial(), material);
+    EXPECT_EQ(text->indexBuffer()->getRangeCount(), 12) << "both quads still draw";
 }
 
 TEST_F(TextTest, AFontWithoutANameWarnsAndGetsAnEmptyTexture)
