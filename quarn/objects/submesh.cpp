@@ -44,11 +44,15 @@ void SubMesh::bufferChanged(quarn::graphics::DisplayBuffer*) { m_boundsDirty = t
 
 void SubMesh::setIndexBuffer(IndexBuffer* buffer)
 {
+    if (buffer == m_indexBuffer.get())
+        return;
     if (m_indexBuffer)
         m_indexBuffer->removeListener(this);
     m_indexBuffer = buffer;
     if (buffer)
         buffer->addListener(this);
+    // Other indices draw other vertices: the kept sphere no longer holds.
+    m_boundsDirty = true;
 }
 
 IndexBuffer* SubMesh::getOrCreateIndexBuffer()

@@ -176,6 +176,45 @@ TEST_F(VisualGeometryTest, SubMeshSpheresFollowVerticesAndIndicesEditedInPlace)
     EXPECT_EQ(drawn(), 6u);
 }
 
+// Buffers swapped for others count as well: an index buffer set on the
+// sub-mesh, and a vertex buffer set on the visual.
+TEST_F(VisualGeometryTest, SubMeshSpheresFollowSwappedIndexAndVertexBuffers)
+{
+    RefPtr<Box> box = new Box;
+    box->setSeparateFaces(true);
+    RefPtr<Node> node = new Node(box.get());
+    node->setTranslation(Vector(-10.45f, 0, -50, 1));
+    NonParanoidRenderQueue queue;
+    RenderRequest request;
+    request.node = node.get();
+    auto drawn = [&] {
+        queue.setModelMatrix(node->matrixAbsolute());
+        queue.setViewMatrix(Matrix::IDENTITY);
+        queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
+        queue.enqueue(*box, request);
+        const std::size_t count = queue.jobCount();
+        queue.flush(request);
+        return count;
+    };
+    ASSERT_EQ(drawn(), 5u) << "the left face lies wholly outside";
+
+    // The left face now draws the right face's vertices.
+    quarn::objects::SubMesh* left = box->getFaceSubMesh(Box::FACE_LEFT);
+    left->setIndexBuffer(RefPtr<IndexBuffer>(box->getFaceSubMesh(Box::FACE_RIGHT)->getIndexBuffer()->clone()).get());
+    EXPECT_EQ(drawn(), 6u);
+
+    RefPtr<quarn::graphics::VertexBuffer> moved = box->getVertexBuffer()->clone();
+    {
+        const VertexFormat& format = moved->getFormat();
+        quarn::graphics::DisplayBufferLock lock(*moved, quarn::core::BufferBase::LOCK_READ_WRITE);
+        for (std::uint32_t i = 0; i < moved->getVertexCount(); ++i)
+            reinterpret_cast<float*>(lock.as<std::uint8_t>() + i * format.getStride() +
+                                     format.getOffset(VertexFormat::SLOT_POSITION))[0] += 100.0f;
+    }
+    box->setVertexBuffer(moved.get());
+    EXPECT_EQ(drawn(), 0u);
+}
+
 TEST_F(VisualGeometryTest, OneSubMeshIsNeverCulled)
 {
     RefPtr<Box> box = new Box;
