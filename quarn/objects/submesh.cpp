@@ -85,6 +85,15 @@ void SubMesh::listenTo(VertexBuffer& vertices)
     vertices.addListener(this);
 }
 
+void SubMesh::releaseBoundsSource()
+{
+    if (!m_boundsSource)
+        return;
+    m_boundsSource->removeListener(this);
+    m_boundsSource = nullptr;
+    m_boundsDirty = true;
+}
+
 namespace {
 
 // Calls visit with every vertex the index buffer draws: its indices from

@@ -46,6 +46,9 @@ public:
     // vertex buffer, brought up to date first when stale or taken from
     // another buffer. False when the buffer has no positions to bound.
     bool boundingSphere(quarn::graphics::VertexBuffer& vertices, quarn::math::Vector& center, float& radius);
+    // Lets go of the vertex buffer the sphere was taken from; the visual
+    // calls it when it replaces that buffer, so the old one is not held.
+    void releaseBoundsSource();
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
     const std::string& getName() const { return m_name; }

@@ -211,7 +211,9 @@ TEST_F(VisualGeometryTest, SubMeshSpheresFollowSwappedIndexAndVertexBuffers)
             reinterpret_cast<float*>(lock.as<std::uint8_t>() + i * format.getStride() +
                                      format.getOffset(VertexFormat::SLOT_POSITION))[0] += 100.0f;
     }
+    RefPtr<quarn::graphics::VertexBuffer> old = box->getVertexBuffer();
     box->setVertexBuffer(moved.get());
+    EXPECT_EQ(old->getListenerCount(), 0u) << "the replaced buffer is let go at once, not at the next draw";
     EXPECT_EQ(drawn(), 0u);
 }
 
