@@ -215,6 +215,15 @@ TEST_F(VisualGeometryTest, SubMeshSpheresFollowSwappedIndexAndVertexBuffers)
     box->setVertexBuffer(moved.get());
     EXPECT_EQ(old->getListenerCount(), 0u) << "the replaced buffer is let go at once, not at the next draw";
     EXPECT_EQ(drawn(), 0u);
+
+    // The visual and its six sub-meshes listen; a copy of a sub-mesh as
+    // well; all of them are gone from the buffer with the visual.
+    quarn::objects::SubMeshRefPtr copy = new quarn::objects::SubMesh(*left);
+    EXPECT_EQ(moved->getListenerCount(), 8u);
+    copy = nullptr;
+    node = nullptr;
+    box = nullptr;
+    EXPECT_EQ(moved->getListenerCount(), 0u);
 }
 
 TEST_F(VisualGeometryTest, OneSubMeshIsNeverCulled)
