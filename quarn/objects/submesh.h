@@ -11,13 +11,15 @@ namespace quarn::graphics {
 class IndexBuffer;
 class Material;
 class Shader;
+class VertexBuffer;
 } // namespace quarn::graphics
 
 namespace quarn::objects {
 
 // The part of a visual drawn with one material: an index buffer into the
-// visual's vertices. It listens to its index buffer so that its bounds are
-// recomputed after the indices change.
+// visual's vertices. It listens to its index buffer, and to the vertex
+// buffer its bounds were taken from, so that its bounds are recomputed
+// after either changes.
 class SubMesh : public quarn::core::RefCounted, public quarn::graphics::DisplayBufferListener
 {
 public:
@@ -40,19 +42,32 @@ public:
     float getBoundingSphereRadius() const { return m_boundingSphereRadius; }
     bool areBoundsDirty() const { return m_boundsDirty; }
     void setBoundsDirty(bool dirty) { m_boundsDirty = dirty; }
+    // The local sphere around the vertices this sub-mesh draws from the
+    // vertex buffer, brought up to date first when stale or taken from
+    // another buffer. False when the buffer has no positions to bound.
+    bool boundingSphere(quarn::graphics::VertexBuffer& vertices, quarn::math::Vector& center, float& radius);
+    // Lets go of the vertex buffer the sphere was taken from; the visual
+    // calls it when it replaces that buffer, so the old one is not held.
+    void releaseBoundsSource();
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
     const std::string& getName() const { return m_name; }
     void setName(const std::string& name) { m_name = name; }
 
 private:
+    bool updateBounds(quarn::graphics::VertexBuffer& vertices);
+    void listenTo(quarn::graphics::VertexBuffer& vertices);
+
     quarn::core::RefPtr<quarn::graphics::IndexBuffer> m_indexBuffer;
     quarn::core::RefPtr<quarn::graphics::Material> m_material;
     quarn::math::Vector m_boundingSphereCenter;
     float m_boundingSphereRadius = 0.0f;
     bool m_boundsDirty = true;
+    bool m_boundsKnown = false;
     bool m_hidden = false;
     std::string m_name;
+    // Held, so that the listener can be taken off it again.
+    quarn::core::RefPtr<quarn::graphics::VertexBuffer> m_boundsSource;
 };
 
 using SubMeshRefPtr = quarn::core::RefPtr<SubMesh>;

@@ -53,6 +53,8 @@ void Visual::setVertexBuffer(VertexBuffer* buffer)
     }
     if (m_vertexBuffer && m_vertexBufferListener)
         m_vertexBuffer->removeListener(m_vertexBufferListener.get());
+    for (const SubMeshRefPtr& subMesh : m_subMeshes)
+        subMesh->releaseBoundsSource();
     m_vertexBuffer = buffer;
 }
 

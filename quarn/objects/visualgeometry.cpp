@@ -37,41 +37,6 @@ Vector readVector3(const std::uint8_t* vertices, std::uint32_t stride, std::uint
     return Vector(p[0], p[1], p[2], 1.0f);
 }
 
-// The sphere around the vertices a sub-mesh references, in local space.
-bool subMeshSphere(SubMesh& subMesh, VertexBuffer& vertices, Vector& center, float& radius)
-{
-    const std::uint32_t count = vertices.getVertexCount();
-    const VertexFormat& format = vertices.getFormat();
-    if (count == 0 || !format.hasFlag(VertexFormat::VF_POSITION) || !subMesh.getIndexBuffer())
-        return false;
-    quarn::graphics::DisplayBufferLock lock(vertices, quarn::core::BufferBase::LOCK_READ);
-    const auto* data = lock.as<std::uint8_t>();
-    const std::uint32_t stride = format.getStride();
-    const std::uint32_t offset = format.getOffset(VertexFormat::SLOT_POSITION);
-    Vector lo(3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f);
-    Vector hi(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f);
-    std::vector<std::uint32_t> used;
-    walkTriangles(*subMesh.getIndexBuffer(), count, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        for (std::uint32_t i : {a, b, c}) {
-            const Vector p = readVector3(data, stride, offset, i);
-            lo = Vector(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z), 1.0f);
-            hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z), 1.0f);
-            used.push_back(i);
-        }
-    });
-    if (used.empty())
-        return false;
-    center = Vector((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f, 1.0f);
-    float largest = 0.0f;
-    for (std::uint32_t i : used) {
-        const Vector p = readVector3(data, stride, offset, i);
-        const Vector d(p.x - center.x, p.y - center.y, p.z - center.z, 0.0f);
-        largest = std::max(largest, d.lengthsq());
-    }
-    radius = std::sqrt(largest) + 1e-5f;
-    return true;
-}
-
 Shader* materialShaderOf(quarn::graphics::Material* material)
 {
     return material ? material->shader() : nullptr;
@@ -229,7 +194,7 @@ void Visual::addToRenderQueue(quarn::render::RenderRequest& request)
         if (cull) {
             Vector center;
             float radius = 0.0f;
-            if (subMeshSphere(*subMesh, *vertices, center, radius)) {
+            if (subMesh->boundingSphere(*vertices, center, radius)) {
                 const Vector world = request.modelMatrix ? request.modelMatrix->multiply44(center) : center;
                 if (frustum.classifySphere(world, radius * scale) == quarn::math::Frustum::CLASSIFICATION_OUTSIDE)
                     continue;

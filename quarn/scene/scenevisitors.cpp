@@ -53,8 +53,12 @@ void GeometryCounter::visitNode(quarn::objects::Node* node, int)
         vertices += static_cast<int>(buffer->getVertexCount());
     for (const quarn::objects::SubMeshRefPtr& subMesh : visual->getSubMeshes()) {
         quarn::graphics::IndexBuffer* indices = subMesh->getIndexBuffer();
-        if (indices)
-            primitives += static_cast<int>(indices->countPrimitives(indices->getIndexCount()));
+        if (!indices)
+            continue;
+        // What is drawn: a range set on the buffer, else all its indices.
+        const std::int32_t range = indices->getRangeCount();
+        const std::uint32_t used = range >= 0 ? std::uint32_t(range) : indices->getIndexCount();
+        primitives += static_cast<int>(indices->countPrimitives(used));
     }
 }
 

@@ -101,6 +101,131 @@ TEST_F(VisualGeometryTest, SubMeshCullingScalesTheSpheresWithTheNode)
     queue.flush(request);
 }
 
+// Sub-meshes of lines are bounded by the vertices they draw as well.
+TEST_F(VisualGeometryTest, SubMeshCullingBoundsSubMeshesOfEveryPrimitiveType)
+{
+    RefPtr<Box> box = new Box;
+    box->setSeparateFaces(true);
+    box->updateMeshIfDirty();
+    for (const quarn::objects::SubMeshRefPtr& subMesh : box->getSubMeshes())
+        subMesh->getIndexBuffer()->setPrimitiveType(IndexBuffer::LINE_STRIP);
+    RefPtr<Node> node = new Node(box.get());
+    node->setTranslation(Vector(25, 0, -50, 1));
+    node->setScale(Vector(40, 40, 40, 0));
+
+    NonParanoidRenderQueue queue;
+    queue.setModelMatrix(node->matrixAbsolute());
+    queue.setViewMatrix(Matrix::IDENTITY);
+    queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
+    RenderRequest request;
+    request.node = node.get();
+    queue.enqueue(*box, request);
+    EXPECT_EQ(queue.jobCount(), 5u) << "the right face lies wholly outside";
+    queue.flush(request);
+}
+
+// The spheres are kept between frames: vertices and indices edited in place
+// count, also for a visual that made its own vertex buffer.
+TEST_F(VisualGeometryTest, SubMeshSpheresFollowVerticesAndIndicesEditedInPlace)
+{
+    RefPtr<Box> box = new Box;
+    box->setSeparateFaces(true);
+    RefPtr<Node> node = new Node(box.get());
+    node->setTranslation(Vector(0, 0, -50, 1));
+    NonParanoidRenderQueue queue;
+    RenderRequest request;
+    request.node = node.get();
+    // A flush gives the matrices back to the queue's pool: set for each frame.
+    auto drawn = [&] {
+        queue.setModelMatrix(node->matrixAbsolute());
+        queue.setViewMatrix(Matrix::IDENTITY);
+        queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
+        queue.enqueue(*box, request);
+        const std::size_t count = queue.jobCount();
+        queue.flush(request);
+        return count;
+    };
+    ASSERT_EQ(drawn(), 6u);
+
+    auto shiftX = [&](float dx) {
+        quarn::graphics::VertexBuffer& vertices = *box->getVertexBuffer();
+        const VertexFormat& format = vertices.getFormat();
+        quarn::graphics::DisplayBufferLock lock(vertices, quarn::core::BufferBase::LOCK_READ_WRITE);
+        for (std::uint32_t i = 0; i < vertices.getVertexCount(); ++i)
+            reinterpret_cast<float*>(lock.as<std::uint8_t>() + i * format.getStride() +
+                                     format.getOffset(VertexFormat::SLOT_POSITION))[0] += dx;
+    };
+    shiftX(100.0f);
+    EXPECT_EQ(drawn(), 0u);
+    shiftX(-100.0f);
+    EXPECT_EQ(drawn(), 6u);
+
+    // Only the left face lies wholly outside; then it is drawn from the
+    // right face's vertices.
+    node->setTranslation(Vector(-10.45f, 0, -50, 1));
+    EXPECT_EQ(drawn(), 5u);
+    IndexBuffer* left = box->getFaceSubMesh(Box::FACE_LEFT)->getIndexBuffer();
+    IndexBuffer* right = box->getFaceSubMesh(Box::FACE_RIGHT)->getIndexBuffer();
+    {
+        quarn::graphics::DisplayBufferLock from(*right, quarn::core::BufferBase::LOCK_READ);
+        quarn::graphics::DisplayBufferLock to(*left, quarn::core::BufferBase::LOCK_WRITE);
+        for (std::uint32_t i = 0; i < left->getIndexCount(); ++i)
+            IndexBuffer::writeIndex(to.as<std::uint8_t>(), left->getElementSize(), i,
+                                    IndexBuffer::readIndex(from.as<std::uint8_t>(), right->getElementSize(), i));
+    }
+    EXPECT_EQ(drawn(), 6u);
+}
+
+// Buffers swapped for others count as well: an index buffer set on the
+// sub-mesh, and a vertex buffer set on the visual.
+TEST_F(VisualGeometryTest, SubMeshSpheresFollowSwappedIndexAndVertexBuffers)
+{
+    RefPtr<Box> box = new Box;
+    box->setSeparateFaces(true);
+    RefPtr<Node> node = new Node(box.get());
+    node->setTranslation(Vector(-10.45f, 0, -50, 1));
+    NonParanoidRenderQueue queue;
+    RenderRequest request;
+    request.node = node.get();
+    auto drawn = [&] {
+        queue.setModelMatrix(node->matrixAbsolute());
+        queue.setViewMatrix(Matrix::IDENTITY);
+        queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
+        queue.enqueue(*box, request);
+        const std::size_t count = queue.jobCount();
+        queue.flush(request);
+        return count;
+    };
+    ASSERT_EQ(drawn(), 5u) << "the left face lies wholly outside";
+
+    // The left face now draws the right face's vertices.
+    quarn::objects::SubMesh* left = box->getFaceSubMesh(Box::FACE_LEFT);
+    left->setIndexBuffer(RefPtr<IndexBuffer>(box->getFaceSubMesh(Box::FACE_RIGHT)->getIndexBuffer()->clone()).get());
+    EXPECT_EQ(drawn(), 6u);
+
+    RefPtr<quarn::graphics::VertexBuffer> moved = box->getVertexBuffer()->clone();
+    {
+        const VertexFormat& format = moved->getFormat();
+        quarn::graphics::DisplayBufferLock lock(*moved, quarn::core::BufferBase::LOCK_READ_WRITE);
+        for (std::uint32_t i = 0; i < moved->getVertexCount(); ++i)
+            reinterpret_cast<float*>(lock.as<std::uint8_t>() + i * format.getStride() +
+                                     format.getOffset(VertexFormat::SLOT_POSITION))[0] += 100.0f;
+    }
+    RefPtr<quarn::graphics::VertexBuffer> old = box->getVertexBuffer();
+    box->setVertexBuffer(moved.get());
+    EXPECT_EQ(old->getListenerCount(), 0u) << "the replaced buffer is let go at once, not at the next draw";
+    EXPECT_EQ(drawn(), 0u);
+
+    // The visual and its six sub-meshes listen; a copy of a sub-mesh as
+    // well; all of them are gone from the buffer with the visual.
+    quarn::objects::SubMeshRefPtr copy = new quarn::objects::SubMesh(*left);
+    EXPECT_EQ(moved->getListenerCount(), 8u);
+    copy = nullptr;
+    node = nullptr;
+    box = nullptr;
+    EXPECT_EQ(moved->getListenerCount(), 0u);
+}
+
 TEST_F(VisualGeometryTest, OneSubMeshIsNeverCulled)
 {
     RefPtr<Box> box = new Box;

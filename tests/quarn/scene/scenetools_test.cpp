@@ -179,5 +179,35 @@ TEST_F(SceneToolsTest, VisitorsCountAndCollectOverTheTree)
     }
 }
 
+// Visuals that grow their buffers and limit what is drawn by a range, and
+// buffers without index data that draw a vertex range, count what is drawn.
+TEST_F(SceneToolsTest, GeometryCounterCountsTheDrawnRangeOfEachIndexBuffer)
+{
+    using quarn::graphics::IndexBuffer;
+    NodeRefPtr root(new Node);
+    MeshRefPtr mesh = boxMesh(1.0f);
+    mesh->clearSubMeshes();
+    quarn::graphics::IndexBufferRefPtr listed(new IndexBuffer(IndexBuffer::USAGE_STATIC_DRAW));
+    listed->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
+    listed->fitIndexSize(23);
+    listed->setCount(12);
+    listed->setRange(0, 6);
+    quarn::graphics::IndexBufferRefPtr ranged(new IndexBuffer(IndexBuffer::USAGE_STATIC_DRAW));
+    ranged->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
+    ranged->setRange(3, 9);
+    quarn::graphics::IndexBufferRefPtr whole(new IndexBuffer(IndexBuffer::USAGE_STATIC_DRAW));
+    whole->setPrimitiveType(IndexBuffer::TRIANGLE_LIST);
+    whole->fitIndexSize(23);
+    whole->setCount(6);
+    for (IndexBuffer* indices : {listed.get(), ranged.get(), whole.get()})
+        mesh->addSubMesh(new quarn::objects::SubMesh(indices, nullptr));
+    Node::createChild("mesh", root.get(), mesh.get());
+
+    GeometryCounter counter;
+    run(counter, root.get());
+    EXPECT_EQ(counter.vertices, 24);
+    EXPECT_EQ(counter.primitives, 2 + 3 + 2);
+}
+
 } // namespace
 } // namespace quarn::scene
