@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "quarn/assets/assetmanager.h"
@@ -39,6 +41,29 @@ bool setUp()
     return true;
 }
 
+// Hands out one character at a time and keeps no get area, as a stream from
+// outside the engine may: every statement then crosses the reader's blocks.
+class OneByOneBuffer : public std::streambuf
+{
+public:
+    OneByOneBuffer(const char* data, std::size_t size) : m_data(data), m_size(size) {}
+
+protected:
+    int_type underflow() override
+    {
+        return m_at < m_size ? traits_type::to_int_type(m_data[m_at]) : traits_type::eof();
+    }
+    int_type uflow() override
+    {
+        return m_at < m_size ? traits_type::to_int_type(m_data[m_at++]) : traits_type::eof();
+    }
+
+private:
+    const char* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -51,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quarn::maya::MayaImportContext context;
     quarn::maya::ReferenceCache cache;
     context.referenceCache = size % 2 ? &cache : nullptr;
+    OneByOneBuffer oneByOne(reinterpret_cast<const char*>(data), size);
+    std::istream unbuffered(&oneByOne);
     try {
-        quarn::maya::parseMayaASCII(commands, stream);
+        quarn::maya::parseMayaASCII(commands, size % 4 >= 2 ? unbuffered : static_cast<std::istream&>(stream));
         quarn::maya::runMELCommands(commands, context, nullptr);
     } catch (const std::exception&) {
     }

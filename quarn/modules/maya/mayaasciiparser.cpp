@@ -370,6 +370,16 @@ private:
             m_stream.peek();
             checkStream();
             count = m_stream ? m_stream.readsome(m_block, sizeof(m_block)) : 0;
+            // A stream without a buffer of its own tells of nothing waiting
+            // even when a character is there: it is read one at a time.
+            if (count == 0 && m_stream) {
+                const int c = m_stream.get();
+                checkStream();
+                if (c != std::char_traits<char>::eof()) {
+                    m_block[0] = static_cast<char>(c);
+                    count = 1;
+                }
+            }
         }
         checkStream();
         m_position = m_block;

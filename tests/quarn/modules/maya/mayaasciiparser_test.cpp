@@ -150,6 +150,55 @@ TEST(MayaASCIIParser, ReadFailureThrowsAndKeepsTheCommandsSoFar)
     EXPECT_EQ(1u, commands.size());
 }
 
+TEST(MayaASCIIParser, AStreamWithoutABufferIsReadWhole)
+{
+    // Hands out one character at a time and keeps no get area, so it never
+    // says that anything is waiting.
+    class UnbufferedBuffer : public std::streambuf
+    {
+    public:
+        explicit UnbufferedBuffer(std::string text) : m_text(std::move(text)) {}
+
+    protected:
+        int_type underflow() override { return m_at < m_text.size() ? traits_type::to_int_type(m_text[m_at]) : eof(); }
+        int_type uflow() override { return m_at < m_text.size() ? traits_type::to_int_type(m_text[m_at++]) : eof(); }
+        int_type pbackfail(int_type c) override
+        {
+            if (m_at == 0)
+                return eof();
+            --m_at;
+            return traits_type::not_eof(c);
+        }
+        pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode) override
+        {
+            const off_type base = direction == std::ios_base::beg   ? 0
+                                  : direction == std::ios_base::cur ? off_type(m_at)
+                                                                    : off_type(m_text.size());
+            m_at = std::size_t(base + offset);
+            return pos_type(off_type(m_at));
+        }
+        pos_type seekpos(pos_type position, std::ios_base::openmode mode) override
+        {
+            return seekoff(off_type(position), std::ios_base::beg, mode);
+        }
+
+    private:
+        static int_type eof() { return traits_type::eof(); }
+        std::string m_text;
+        std::size_t m_at = 0;
+    };
+    UnbufferedBuffer buffer("//Maya ASCII 2008 scene\ncreateNode transform -n \"a\";\n"
+                            "createNode mesh -n \"b\"\n\t-p \"a\";\n");
+    std::istream stream(&buffer);
+    ASSERT_TRUE(isMayaASCII(stream));
+    MELCommandList commands;
+    parseMayaASCII(commands, stream);
+    ASSERT_EQ(2u, commands.size());
+    EXPECT_EQ("createNode -n=s:a | s:transform", describe(*commands[0]));
+    EXPECT_EQ("createNode -n=s:b -p=s:a | s:mesh", describe(*commands[1]));
+    EXPECT_EQ(4, commands[1]->line);
+}
+
 TEST(MayaASCIIParser, ArgumentsOfAStoredStatement)
 {
     auto setAttr = createMELCommand("setAttr");
