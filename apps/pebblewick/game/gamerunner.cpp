@@ -114,12 +114,6 @@ int runGameKernel()
     return exitCode;
 }
 
-bool runDialogKernel()
-{
-    int exitCode = 0;
-    return runDialogKernel(exitCode);
-}
-
 bool runDialogKernel(int& exitCode)
 {
     exitCode = 0;

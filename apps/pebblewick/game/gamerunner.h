@@ -19,6 +19,5 @@ int runGameKernel();
 // exitCode becomes 1 when the start kernel could not start or an exception
 // left its frame loop, else 0.
 bool runDialogKernel(int& exitCode);
-bool runDialogKernel();
 
 } // namespace quarn::pebblewick::kernel
