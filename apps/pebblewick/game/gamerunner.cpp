@@ -114,8 +114,9 @@ int runGameKernel()
     return exitCode;
 }
 
-bool runDialogKernel()
+bool runDialogKernel(int& exitCode)
 {
+    exitCode = 0;
     Kernel kernel;
     CurrentKernel current(kernel);
     kernel.addComponent(new DebuggingComponent());
@@ -137,9 +138,12 @@ bool runDialogKernel()
     kernel.addComponent(new AssetsComponent());
     kernel.addComponent(manager);
     manager->addStage(setup);
+    // A start kernel that fails is no answer of the player's: the caller
+    // ends with the failure's status rather than the 0 of a declined dialog.
+    exitCode = 1;
     if (kernel.init()) {
         manager->activateStage(setup);
-        runKernel(kernel);
+        exitCode = runKernel(kernel);
     }
     const bool startGame = setup->isStart();
     kernel.destroy();

@@ -16,6 +16,8 @@ void addGameComponents(Kernel& kernel);
 int runGameKernel();
 // The start kernel that shows the start dialog, or the scripted menu when
 // the game is the demo; true when the player chose to start the game.
-bool runDialogKernel();
+// exitCode becomes 1 when the start kernel could not start or an exception
+// left its frame loop, else 0.
+bool runDialogKernel(int& exitCode);
 
 } // namespace quarn::pebblewick::kernel

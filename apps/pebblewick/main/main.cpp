@@ -74,7 +74,7 @@ int main(int argc, char** argv)
 
         bool startGame = true;
         if (registry.getBoolValue("game.dialog"))
-            startGame = kernel::runDialogKernel();
+            startGame = kernel::runDialogKernel(exitCode);
         if (startGame)
             exitCode = kernel::runGameKernel();
         settings.release();

@@ -75,10 +75,12 @@ TEST_F(DemoGameTest, TheDemoStartsFromItsMenuAndBakesEveryStageFromItsOwnFolder)
     MenuStarter starter;
     parse({"--game=demo", "--audio=null"});
     quarn::logic::Pacemaker::instance().addUpdateable(&starter);
-    const bool started = kernel::runDialogKernel();
+    int exitCode = 1;
+    const bool started = kernel::runDialogKernel(exitCode);
     quarn::logic::Pacemaker::instance().removeUpdateable(&starter);
     kernel::Settings::instance().release();
     EXPECT_TRUE(started);
+    EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(starter.logoShown);
 
     parse({"--game=demo", "--bake", "--audio=null"});

@@ -114,7 +114,9 @@ protected:
 // window; its options go to options.txt and start begins the game.
 TEST_F(DemoMenuKernelTest, TheDemoGameStartsThroughTheScriptedMenu)
 {
-    EXPECT_TRUE(kernel::runDialogKernel());
+    int exitCode = 1;
+    EXPECT_TRUE(kernel::runDialogKernel(exitCode));
+    EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(player.seen);
     EXPECT_LT(player.frames, 200);
     EXPECT_EQ(player.width, 1024u);
@@ -237,7 +239,9 @@ protected:
 
 TEST_F(ScriptedMenuTest, TheMenuScriptShowsTheLogoThenTheMainMenuAndSlidesToTheOptionsAndBack)
 {
-    EXPECT_FALSE(kernel::runDialogKernel()) << "quit leaves the game unstarted";
+    int exitCode = 1;
+    EXPECT_FALSE(kernel::runDialogKernel(exitCode)) << "quit leaves the game unstarted";
+    EXPECT_EQ(exitCode, 0) << "a declined menu is no failure";
     EXPECT_EQ(player.phase, ScriptedMenuPlayer::QUIT);
     EXPECT_TRUE(player.logoSeen);
     EXPECT_TRUE(player.placed);

@@ -1192,11 +1192,13 @@ TEST_F(DemoPlayTest, TheDemoMenuShowsItsPicturesFromItsPreloader)
     quarn::io::ModuleRegistry::instanceMutable().registerCgModule();
     kernel::Settings::instance().parse(2, const_cast<char**>(arguments));
     quarn::logic::Pacemaker::instance().addUpdateable(&player);
-    const bool started = kernel::runDialogKernel();
+    int exitCode = 1;
+    const bool started = kernel::runDialogKernel(exitCode);
     quarn::logic::Pacemaker::instance().removeUpdateable(&player);
     kernel::Settings::instance().release();
 
     EXPECT_FALSE(started);
+    EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(untextured.empty()) << testing::PrintToString(untextured);
     EXPECT_TRUE(fonts);

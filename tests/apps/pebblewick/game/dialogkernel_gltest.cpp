@@ -95,7 +95,9 @@ protected:
 // on Start ends it with the choice to play and the options saved.
 TEST_F(DialogKernelTest, TheDialogWindowShowsItsCardAndStartBeginsTheGame)
 {
-    EXPECT_TRUE(kernel::runDialogKernel());
+    int exitCode = 1;
+    EXPECT_TRUE(kernel::runDialogKernel(exitCode));
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(player.readBack.width, 300u);
     EXPECT_EQ(player.readBack.height, 300u);
     // The card's colour (34, 46, 62) where no widget covers it.

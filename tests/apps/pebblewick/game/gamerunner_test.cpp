@@ -103,9 +103,13 @@ TEST_F(GameRunnerTest, ExitStatusOfTheGameKernel)
     }
 }
 
+// A start kernel that failed is no choice of the player's: the program ends
+// with the failure's status, not with the 0 of a declined dialog.
 TEST_F(GameRunnerTest, ADialogKernelThatCannotOpenItsWindowDoesNotStartTheGame)
 {
-    EXPECT_FALSE(kernel::runDialogKernel());
+    int exitCode = 0;
+    EXPECT_FALSE(kernel::runDialogKernel(exitCode));
+    EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(Kernel::instance(), nullptr);
 }
 

@@ -745,6 +745,45 @@ TEST_F(LivePlayTest, AQuickStrokeCutsTheCrystal)
     closeAndExpectCleanEnd(*game, window);
 }
 
+// A player who leaves the start dialog, by its Quit button or its close box,
+// ends the program with status 0 and no game.
+enum class Declining
+{
+    QUIT_BUTTON,
+    CLOSE_BOX,
+};
+
+class DeclinedDialogTest : public LivePlayTest, public ::testing::WithParamInterface<Declining>
+{
+};
+
+TEST_P(DeclinedDialogTest, TheProgramEndsWithStatusZeroAndNoGame)
+{
+    std::unique_ptr<GameProcess> game = startGame("declined");
+    Window dialog = m_x->waitForWindow("Build", 120s);
+    ASSERT_NE(dialog, 0u) << game->output();
+    m_x->focus(dialog);
+    ASSERT_TRUE(waitForPicture(
+        dialog, "startdialog",
+        [](const Picture& p) { return colourShare(p, 0x000000, 0, 0, p.width, p.height) < 0.5; }, 60s))
+        << "the start dialog shows nothing";
+    switch (GetParam()) {
+    case Declining::QUIT_BUTTON: m_x->click(dialog, 225, 244); break;
+    case Declining::CLOSE_BOX: m_x->requestClose(dialog); break;
+    }
+    std::optional<int> status = game->waitForExit(120s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0) << game->output();
+    EXPECT_TRUE(log().contains("MiniGraphics")) << "no log of the start kernel";
+    EXPECT_FALSE(log().contains("PersistenceComponent")) << "the game kernel was built";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DeclinedDialogTest, ::testing::Values(Declining::QUIT_BUTTON, Declining::CLOSE_BOX),
+                         [](const ::testing::TestParamInfo<Declining>& info) {
+                             return info.param == Declining::QUIT_BUTTON ? std::string("QuitButton")
+                                                                         : std::string("CloseBox");
+                         });
+
 // The game's window goes without the close box: another program destroys
 // it, the server drops the game, or the server ends. The game ends as after
 // the close box, with status 0 and the profile saved.
