@@ -16,6 +16,13 @@ void HeavyTask::setProgressDone(std::uint32_t done)
     reportProgress();
 }
 
+void HeavyTask::restartProgress(std::uint32_t total)
+{
+    m_total = total;
+    m_done = 0;
+    reportProgress();
+}
+
 float HeavyTask::getProgressFraction() const
 {
     if (m_total == 0)

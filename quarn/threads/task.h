@@ -29,6 +29,8 @@ public:
     // Each change of a count is reported to the listener.
     void setProgressTotal(std::uint32_t total);
     void setProgressDone(std::uint32_t done);
+    // Begins a new run of work: nothing done of the total, reported once.
+    void restartProgress(std::uint32_t total);
     std::uint32_t getProgressTotal() const { return m_total; }
     std::uint32_t getProgressDone() const { return m_done; }
 

@@ -287,20 +287,25 @@ void B3DImporter::readNODE(const Chunk& chunk, quarn::objects::Node& parent, int
     // quaternion still gives a rotation; the axis is mirrored in Z.
     const float w = readFloat(), x = readFloat(), y = readFloat(), z = readFloat();
     const float n = std::sqrt(x * x + y * y + z * z + w * w);
-    const float half = std::acos(std::clamp(w / n, -1.0f, 1.0f));
-    const float s = std::sin(half);
-    float ax = 1.0f, ay = 0.0f, az = 0.0f;
-    if (s > FLOAT_EPSILON) {
-        ax = x / (n * s);
-        ay = y / (n * s);
-        az = z / (n * s);
-    }
-    az = -az;
-    const float length = std::sqrt(ax * ax + ay * ay + az * az);
-    if (!(length >= 1e-5f))
+    if (!(n > 0.0f) || !std::isfinite(n)) {
+        // No direction to turn to: no rotation rather than NaN.
         node->setRotationXYZW(0.0f, 0.0f, 0.0f, 1.0f);
-    else
-        node->setRotationXYZW(ax * s / length, ay * s / length, az * s / length, std::cos(half));
+    } else {
+        const float half = std::acos(std::clamp(w / n, -1.0f, 1.0f));
+        const float s = std::sin(half);
+        float ax = 1.0f, ay = 0.0f, az = 0.0f;
+        if (s > FLOAT_EPSILON) {
+            ax = x / (n * s);
+            ay = y / (n * s);
+            az = z / (n * s);
+        }
+        az = -az;
+        const float length = std::sqrt(ax * ax + ay * ay + az * az);
+        if (!(length >= 1e-5f))
+            node->setRotationXYZW(0.0f, 0.0f, 0.0f, 1.0f);
+        else
+            node->setRotationXYZW(ax * s / length, ay * s / length, az * s / length, std::cos(half));
+    }
     parent.addChild(node.get());
 
     while (*m_stream && position() < chunk.end) {

@@ -31,6 +31,7 @@
 #include "quarn/modules/lib3ds/lib3dskeyframes.h"
 #include "quarn/modules/lib3ds/lib3dsshim.h"
 #include "quarn/objects/camera.h"
+#include "quarn/threads/task.h"
 #include "quarn/objects/light.h"
 #include "quarn/objects/mesh.h"
 #include "quarn/objects/node.h"
@@ -215,9 +216,14 @@ bool Lib3dsImporter::importStream(std::istream& stream, quarn::scene::Scene& sce
     // its results, and it dereferences null on some key lists of broken
     // files. The keyframers below evaluate the tracks instead.
 
+    // Each node and each material is one step of the progress.
+    quarn::threads::HeavyTask& progress = getProgressTask();
+    progress.restartProgress(std::uint32_t(countNodes(file->nodes) + shim::MaterialTable(*file).size()));
+
     m_materialCache.clear();
     NodeMap nodes;
     createNodes(*file, file->nodes, scene, nodes);
+    progress.setProgressDone(progress.getProgressTotal());
     attachKeyframers(*file, file->nodes, nodes);
     scene.update(0.0, 0.0);
     return true;
@@ -238,9 +244,25 @@ void Lib3dsImporter::createNodes(Lib3dsFile& file, Lib3dsNode* first, Node& pare
             }
             nodes[source->node_id] = node.get();
         }
+        advanceProgress();
         // Children of a node that makes none go to the nearest made ancestor.
         createNodes(file, source->childs, node ? *node : parent, nodes);
     }
+}
+
+std::size_t Lib3dsImporter::countNodes(const Lib3dsNode* first)
+{
+    std::size_t count = 0;
+    for (const Lib3dsNode* node = first; node; node = node->next)
+        count += 1 + countNodes(node->childs);
+    return count;
+}
+
+void Lib3dsImporter::advanceProgress()
+{
+    quarn::threads::HeavyTask& progress = getProgressTask();
+    if (progress.getProgressDone() < progress.getProgressTotal())
+        progress.setProgressDone(progress.getProgressDone() + 1);
 }
 
 NodeRefPtr Lib3dsImporter::createNode(Lib3dsFile& file, Lib3dsNode& source)
@@ -377,6 +399,7 @@ quarn::graphics::Shader* Lib3dsImporter::shaderOf(Lib3dsMaterial& material)
     applyTextureMap(shader, 1, material.reflection_map);
     if (shader.isTransparent())
         shader.getOrCreateDepthBufferState()->setWritable(false);
+    advanceProgress();
     return cached.get();
 }
 

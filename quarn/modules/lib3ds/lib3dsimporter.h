@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -42,6 +43,9 @@ private:
     quarn::core::RefPtr<quarn::objects::Node> createMeshNode(Lib3dsFile& file, Lib3dsNode& node);
     quarn::graphics::Shader* shaderOf(Lib3dsMaterial& material);
     void attachKeyframers(Lib3dsFile& file, Lib3dsNode* first, const NodeMap& nodes);
+    static std::size_t countNodes(const Lib3dsNode* first);
+    // One step more, reported, while the total is not reached.
+    void advanceProgress();
 
     std::map<const Lib3dsMaterial*, quarn::graphics::ShaderRefPtr> m_materialCache;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "quarn/core/exception.h"
@@ -111,6 +112,28 @@ TEST_F(B3DImporterTest, MirrorsZFlipsVAndSwapsWinding)
     EXPECT_EQ(indicesOf(indices), (std::vector<std::uint32_t>{0, 2, 1}));
     EXPECT_EQ(indices.getElementSize(), 2u);
     EXPECT_EQ(indices.getPrimitiveType(), IndexBuffer::TRIANGLE_LIST);
+}
+
+// A rotation of no length, or of numbers that are none, turns no node into
+// NaN: it stands for no rotation.
+TEST_F(B3DImporterTest, RotationWithoutDirectionIsNone)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::initializer_list<float> rotations[] = {
+        {0, 0, 0, 0}, {nan, 0, 0, 0}, {0, inf, 0, 0}, {inf, inf, 0, 0}};
+    for (const auto& rotation : rotations) {
+        m_scene = new quarn::scene::Scene;
+        B3DWriter w;
+        w.begin("NODE").s("rock").fs({0, 0, 0}).fs({1, 1, 1}).fs(rotation).end();
+        ASSERT_TRUE(import(w.file()));
+        ASSERT_EQ(m_scene->getChildren().size(), 1u);
+        const auto& turn = m_scene->getChildren().front()->getRotation();
+        EXPECT_EQ(turn.x, 0.0f);
+        EXPECT_EQ(turn.y, 0.0f);
+        EXPECT_EQ(turn.z, 0.0f);
+        EXPECT_EQ(turn.w, 1.0f);
+    }
 }
 
 // Files hold vertex colours as four floats; the mesh keeps four bytes.

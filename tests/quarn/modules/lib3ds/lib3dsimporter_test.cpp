@@ -243,6 +243,32 @@ TEST_F(Lib3dsImporterTest, DuplicateIdsAreRenumbered)
     EXPECT_EQ(animated, 1u);
 }
 
+// A loading screen follows an import by its progress: one step per node
+// and per material built, from 0 at the start to 1 at the end, however
+// far the import before went.
+TEST_F(Lib3dsImporterTest, ProgressCountsNodesAndMaterials)
+{
+    Writer3ds w;
+    w.material("stone");
+    w.material("unused");
+    w.mesh("rock", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 2}}, {"stone"});
+    w.objectNode("rock", 1);
+    w.objectNode("$$$DUMMY", 2, 1);
+    std::vector<float> fractions;
+    m_importer.getProgressTask().setProgressListener([&](float fraction) {
+        fractions.push_back(fraction);
+        return true;
+    });
+    for (int round = 0; round < 2; ++round) {
+        fractions.clear();
+        ASSERT_TRUE(import(w.bytes()));
+        // Four steps: the material of the first node's mesh, that node, its
+        // child; the unused material is never built, and the end reports 1.
+        EXPECT_EQ(fractions, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f})) << "round " << round;
+        EXPECT_EQ(m_importer.getProgressTask().getProgressTotal(), 4u);
+    }
+}
+
 TEST_F(Lib3dsImporterTest, RotationKeysTakeTheShortWayBetweenNeighbouringFrames)
 {
     for (const int gap : {1, 2}) {
