@@ -21,6 +21,9 @@ using quarn::visuals::Text;
 
 namespace {
 
+constexpr int CODE_OUTSIDE = 0;
+constexpr int CODE_INSIDE = 1;
+
 std::u16string widenLatin1(const std::string& text)
 {
     std::u16string wide;
@@ -94,6 +97,24 @@ void Console::viewportChanged(std::int32_t width, std::int32_t height)
     m_height = height;
     for (const auto& line : m_placed)
         position(*line);
+}
+
+void Console::traverse(quarn::objects::Visitor& visitor, int)
+{
+    accept(visitor, CODE_OUTSIDE);
+    // By index: a visitor may change the children while it walks.
+    for (std::size_t i = 0; i < getChildren().size(); ++i)
+        quarn::objects::NodeRefPtr(getChildren()[i])->traverse(visitor, CODE_INSIDE);
+}
+
+void Console::traverseCull(quarn::objects::Visitor& visitor, const quarn::math::Frustum&)
+{
+    traverse(visitor, CODE_INSIDE);
+}
+
+void Console::traverseIntersectImpl(quarn::objects::Visitor& visitor, const quarn::math::Ray&)
+{
+    Node::traverse(visitor, CODE_OUTSIDE);
 }
 
 Console::TextLine* Console::addText(std::int32_t x, std::int32_t y, const std::string& text)

@@ -96,6 +96,13 @@ public:
     // The texts of the log lines, top to bottom.
     std::vector<std::u16string> shownLogLines() const;
 
+    // The lines stand in device coordinates, which no camera's view culls
+    // them by: they are always inside, the console itself (drawing nothing)
+    // outside, and rays pass through all of it.
+    void traverse(quarn::objects::Visitor& visitor, int code) override;
+    void traverseCull(quarn::objects::Visitor& visitor, const quarn::math::Frustum& frustum) override;
+    void traverseIntersectImpl(quarn::objects::Visitor& visitor, const quarn::math::Ray& ray) override;
+
     void viewportChanged(std::int32_t width, std::int32_t height);
     void resized(std::uint32_t width, std::uint32_t height) override { viewportChanged(width, height); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 
 #include "quarn/core/stats/stat.h"
@@ -11,6 +12,10 @@
 #include "quarn/graphics/display.h"
 #include "quarn/input/inputmanager.h"
 #include "quarn/logic/actionqueue.h"
+#include "quarn/math/frustum.h"
+#include "quarn/math/ray.h"
+#include "quarn/objects/camera.h"
+#include "quarn/objects/visitor.h"
 #include "quarn/reflect/value.h"
 #include "quarn/visuals/statbar.h"
 #include "quarn/visuals/statgraph.h"
@@ -144,6 +149,38 @@ TEST_F(ConsoleTest, LinesArePlacedInDeviceCoordinates)
     console->removeText(text);
     console->removeText(text);
     EXPECT_EQ(console->getChildren()[0]->getChildren().size(), children - 1);
+}
+
+// Remembers the code each node was visited with.
+class CodeVisitor : public quarn::objects::Visitor
+{
+public:
+    void visitNode(quarn::objects::Node* node, int code) override { codes[node] = code; }
+    std::map<quarn::objects::Node*, int> codes;
+};
+
+TEST_F(ConsoleTest, LinesAreNeverCulledNorHitByRays)
+{
+    Console::TextLine* line = console->addText(100, 100, "hello");
+    quarn::objects::NodeRefPtr hud = new quarn::objects::Node;
+    hud->addChild(console.get());
+    // A camera whose view misses the device square the lines stand in.
+    quarn::core::RefPtr<quarn::objects::Camera> camera = new quarn::objects::Camera;
+    const quarn::math::Frustum frustum(camera->viewMatrix(), camera->projectionMatrix());
+    quarn::core::RefPtr<CodeVisitor> culled = new CodeVisitor;
+    culled->begin(hud.get());
+    hud->traverseCull(*culled, frustum);
+    culled->end();
+    ASSERT_TRUE(culled->codes.count(line->node.get()));
+    EXPECT_EQ(culled->codes[line->node.get()], 1) << "a line is always inside the view";
+    EXPECT_EQ(culled->codes[console.get()], 0) << "the console itself draws nothing";
+
+    quarn::core::RefPtr<CodeVisitor> hit = new CodeVisitor;
+    const quarn::math::Vector at = line->node->translationAbsolute();
+    hud->traverseIntersect(*hit, quarn::math::Ray(quarn::math::Vector(at.x, at.y, 10.0f, 1.0f),
+                                                  quarn::math::Vector(0.0f, 0.0f, -1.0f, 0.0f)));
+    ASSERT_TRUE(hit->codes.count(line->node.get()));
+    EXPECT_EQ(hit->codes[line->node.get()], 0) << "rays pass through the console";
 }
 
 TEST_F(ConsoleTest, TheLogKeepsItsNewestLinesOnly)
