@@ -69,6 +69,21 @@ private:
     std::vector<std::uint32_t> m_indices;
 };
 
+// The jobs one frame of an orthographic camera looking down -z makes of the
+// visual. A flush gives the matrices back to the queue's pool, so they are
+// set for each frame.
+std::size_t jobsOfOneFrame(NonParanoidRenderQueue& queue, Node& node, quarn::objects::Visual& visual,
+                           RenderRequest& request)
+{
+    queue.setModelMatrix(node.matrixAbsolute());
+    queue.setViewMatrix(Matrix::IDENTITY);
+    queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
+    queue.enqueue(visual, request);
+    const std::size_t count = queue.jobCount();
+    queue.flush(request);
+    return count;
+}
+
 class VisualGeometryTest : public RenderFixture
 {
 };
@@ -135,16 +150,7 @@ TEST_F(VisualGeometryTest, SubMeshSpheresFollowVerticesAndIndicesEditedInPlace)
     NonParanoidRenderQueue queue;
     RenderRequest request;
     request.node = node.get();
-    // A flush gives the matrices back to the queue's pool: set for each frame.
-    auto drawn = [&] {
-        queue.setModelMatrix(node->matrixAbsolute());
-        queue.setViewMatrix(Matrix::IDENTITY);
-        queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
-        queue.enqueue(*box, request);
-        const std::size_t count = queue.jobCount();
-        queue.flush(request);
-        return count;
-    };
+    auto drawn = [&] { return jobsOfOneFrame(queue, *node, *box, request); };
     ASSERT_EQ(drawn(), 6u);
 
     auto shiftX = [&](float dx) {
@@ -187,15 +193,7 @@ TEST_F(VisualGeometryTest, SubMeshSpheresFollowSwappedIndexAndVertexBuffers)
     NonParanoidRenderQueue queue;
     RenderRequest request;
     request.node = node.get();
-    auto drawn = [&] {
-        queue.setModelMatrix(node->matrixAbsolute());
-        queue.setViewMatrix(Matrix::IDENTITY);
-        queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
-        queue.enqueue(*box, request);
-        const std::size_t count = queue.jobCount();
-        queue.flush(request);
-        return count;
-    };
+    auto drawn = [&] { return jobsOfOneFrame(queue, *node, *box, request); };
     ASSERT_EQ(drawn(), 5u) << "the left face lies wholly outside";
 
     // The left face now draws the right face's vertices.
