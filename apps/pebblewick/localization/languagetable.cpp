@@ -265,8 +265,12 @@ void parseLanguageTable(std::istream& in, LanguageTable& table, const std::strin
     std::uint32_t key = 0;
     bool keyed = false;
     while ((result = readToken(cell, in, &position)) != TOKEN_END_OF_FILE) {
-        if (result == TOKEN_COMMENT)
+        if (result == TOKEN_COMMENT) {
+            // The comment took the rest of its line, the line end with it:
+            // the next cell starts a row, also after a comment in mid-row.
+            column = 0;
             continue;
+        }
         if (column == englishColumn) {
             // An empty English cell (a blank line) names no text.
             keyed = !cell.empty();

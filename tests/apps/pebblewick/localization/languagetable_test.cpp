@@ -150,6 +150,16 @@ TEST(ParseLanguageTableTest, MapsTheEnglishColumnToTheLanguageColumn)
     EXPECT_EQ(translate(table, "Not in the table"), L"Not in the table");
 }
 
+TEST(ParseLanguageTableTest, ACommentInMidRowEndsItsRow)
+{
+    // The note takes its line end with it; the row after it keeps its columns.
+    const LanguageTable table = parse("x\nkey,en,de\nk1,Hello,// to translate\nk2,World,Welt\nk3,Three,Drei\n");
+    EXPECT_EQ(translate(table, "Hello"), L"Hello");
+    EXPECT_EQ(translate(table, "World"), L"Welt");
+    EXPECT_EQ(translate(table, "Three"), L"Drei");
+    EXPECT_EQ(table.size(), 2u);
+}
+
 TEST(ParseLanguageTableTest, EnglishKeysItselfAndAMissingLanguageLoadsNothing)
 {
     const std::string text = "x\nkey,en,de\nk1,Hello,Hallo\n";
