@@ -251,6 +251,10 @@ void parseLanguageTable(std::istream& in, LanguageTable& table, const std::strin
     int result = TOKEN_CELL;
     while (result == TOKEN_CELL || result == TOKEN_COMMENT) {
         result = readToken(cell, in, &position);
+        // A comment after the first name took the header's line end with it:
+        // the header ends there, and the first row keeps its texts.
+        if (result == TOKEN_COMMENT && column > 0)
+            break;
         if (result == TOKEN_END_OF_FILE || result == TOKEN_COMMENT)
             continue;
         const std::string name = quarn::core::toLower(quarn::core::narrow(cell));

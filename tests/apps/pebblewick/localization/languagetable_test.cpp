@@ -158,6 +158,12 @@ TEST(ParseLanguageTableTest, ACommentInMidRowEndsItsRow)
     EXPECT_EQ(translate(table, "World"), L"Welt");
     EXPECT_EQ(translate(table, "Three"), L"Drei");
     EXPECT_EQ(table.size(), 2u);
+
+    // The same after the header's last name: the first row is a row, not
+    // more names.
+    const LanguageTable afterHeader = parse("x\n// before the header\nen,de,// notes\nHello,Hallo\nWorld,Welt\n");
+    EXPECT_EQ(translate(afterHeader, "Hello"), L"Hallo");
+    EXPECT_EQ(translate(afterHeader, "World"), L"Welt");
 }
 
 TEST(ParseLanguageTableTest, EnglishKeysItselfAndAMissingLanguageLoadsNothing)
