@@ -248,6 +248,7 @@ void parseLanguageTable(std::istream& in, LanguageTable& table, const std::strin
     std::size_t column = 0;
     std::size_t languageColumn = 0;
     std::size_t englishColumn = 0;
+    bool languageNamed = false;
     int result = TOKEN_CELL;
     while (result == TOKEN_CELL || result == TOKEN_COMMENT) {
         result = readToken(cell, in, &position);
@@ -258,11 +259,21 @@ void parseLanguageTable(std::istream& in, LanguageTable& table, const std::strin
         if (result == TOKEN_END_OF_FILE || result == TOKEN_COMMENT)
             continue;
         const std::string name = quarn::core::toLower(quarn::core::narrow(cell));
-        if (name == language)
+        if (name == language) {
             languageColumn = column;
+            languageNamed = true;
+        }
         if (name == "en")
             englishColumn = column;
         ++column;
+    }
+
+    // Without its column the first column would be read as the language,
+    // which shows the table's ids or another language's texts.
+    if (!languageNamed) {
+        QUARN_LOG(LOG_WARNING) << "Language table '" << source << "' has no column for '" << language << "'"
+                               << std::endl;
+        return;
     }
 
     column = 0;

@@ -168,9 +168,9 @@ TEST(ParseLanguageTableTest, ACommentInMidRowEndsItsRow)
 
 TEST(ParseLanguageTableTest, EnglishKeysItselfAndAMissingLanguageLoadsNothing)
 {
-    const std::string text = "x\nkey,en,de\nk1,Hello,Hallo\n";
+    const std::string text = "x\nkey,en,de\nk1,Hello,Hallo\nk2,World,Welt\n";
     EXPECT_EQ(translate(parse(text, "en"), "hello"), L"Hello");
-    // Column 0 comes before the English one: nothing is keyed yet.
+    // Not the first column in its place: that would show the ids.
     EXPECT_TRUE(parse(text, "fr").empty());
 }
 
