@@ -279,27 +279,44 @@ void parseLanguageTable(std::istream& in, LanguageTable& table, const std::strin
     column = 0;
     std::uint32_t key = 0;
     bool keyed = false;
+    // A language column before the English one waits for its row's key.
+    std::wstring waiting;
+    bool hasWaiting = false;
+    const auto store = [&](const std::wstring& text) {
+        auto inserted = table.emplace(key, text);
+        if (!inserted.second)
+            QUARN_LOG(LOG_WARNING) << source << "(" << position.line << "): currentSection: " << toUtf8(text)
+                                   << " found section: " << toUtf8(inserted.first->second) << std::endl;
+    };
     while ((result = readToken(cell, in, &position)) != TOKEN_END_OF_FILE) {
         if (result == TOKEN_COMMENT) {
             // The comment took the rest of its line, the line end with it:
             // the next cell starts a row, also after a comment in mid-row.
             column = 0;
+            hasWaiting = false;
             continue;
         }
         if (column == englishColumn) {
             // An empty English cell (a blank line) names no text.
             keyed = !cell.empty();
             key = hashText(quarn::core::narrow(cell));
+            if (hasWaiting && keyed)
+                store(waiting);
+            hasWaiting = false;
         }
-        if (column == languageColumn && keyed) {
-            auto inserted = table.emplace(key, cell);
-            if (!inserted.second)
-                QUARN_LOG(LOG_WARNING) << source << "(" << position.line << "): currentSection: " << toUtf8(cell)
-                                       << " found section: " << toUtf8(inserted.first->second) << std::endl;
+        if (column == languageColumn) {
+            if (languageColumn < englishColumn) {
+                waiting = cell;
+                hasWaiting = true;
+            } else if (keyed) {
+                store(cell);
+            }
         }
         ++column;
-        if (result == TOKEN_ROW)
+        if (result == TOKEN_ROW) {
             column = 0;
+            hasWaiting = false;
+        }
     }
 }
 

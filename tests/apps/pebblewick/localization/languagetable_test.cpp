@@ -150,6 +150,15 @@ TEST(ParseLanguageTableTest, MapsTheEnglishColumnToTheLanguageColumn)
     EXPECT_EQ(translate(table, "Not in the table"), L"Not in the table");
 }
 
+TEST(ParseLanguageTableTest, ALanguageColumnBeforeTheEnglishOneTakesTheKeyOfItsOwnRow)
+{
+    const LanguageTable table = parse("x\nde,en\nHallo,Hello\nWelt,World\nNur deutsch\n,\nDrei,Three\n");
+    EXPECT_EQ(translate(table, "Hello"), L"Hallo");
+    EXPECT_EQ(translate(table, "World"), L"Welt");
+    EXPECT_EQ(translate(table, "Three"), L"Drei");
+    EXPECT_EQ(table.size(), 3u);
+}
+
 TEST(ParseLanguageTableTest, ACommentInMidRowEndsItsRow)
 {
     // The note takes its line end with it; the row after it keeps its columns.
