@@ -248,39 +248,75 @@ void parseLanguageTable(std::istream& in, LanguageTable& table, const std::strin
     std::size_t column = 0;
     std::size_t languageColumn = 0;
     std::size_t englishColumn = 0;
+    bool languageNamed = false;
     int result = TOKEN_CELL;
     while (result == TOKEN_CELL || result == TOKEN_COMMENT) {
         result = readToken(cell, in, &position);
+        // A comment after the first name took the header's line end with it:
+        // the header ends there, and the first row keeps its texts.
+        if (result == TOKEN_COMMENT && column > 0)
+            break;
         if (result == TOKEN_END_OF_FILE || result == TOKEN_COMMENT)
             continue;
         const std::string name = quarn::core::toLower(quarn::core::narrow(cell));
-        if (name == language)
+        if (name == language) {
             languageColumn = column;
+            languageNamed = true;
+        }
         if (name == "en")
             englishColumn = column;
         ++column;
     }
 
+    // Without its column the first column would be read as the language,
+    // which shows the table's ids or another language's texts.
+    if (!languageNamed) {
+        QUARN_LOG(LOG_WARNING) << "Language table '" << source << "' has no column for '" << language << "'"
+                               << std::endl;
+        return;
+    }
+
     column = 0;
     std::uint32_t key = 0;
     bool keyed = false;
+    // A language column before the English one waits for its row's key.
+    std::wstring waiting;
+    bool hasWaiting = false;
+    const auto store = [&](const std::wstring& text) {
+        auto inserted = table.emplace(key, text);
+        if (!inserted.second)
+            QUARN_LOG(LOG_WARNING) << source << "(" << position.line << "): currentSection: " << toUtf8(text)
+                                   << " found section: " << toUtf8(inserted.first->second) << std::endl;
+    };
     while ((result = readToken(cell, in, &position)) != TOKEN_END_OF_FILE) {
-        if (result == TOKEN_COMMENT)
+        if (result == TOKEN_COMMENT) {
+            // The comment took the rest of its line, the line end with it:
+            // the next cell starts a row, also after a comment in mid-row.
+            column = 0;
+            hasWaiting = false;
             continue;
+        }
         if (column == englishColumn) {
             // An empty English cell (a blank line) names no text.
             keyed = !cell.empty();
             key = hashText(quarn::core::narrow(cell));
+            if (hasWaiting && keyed)
+                store(waiting);
+            hasWaiting = false;
         }
-        if (column == languageColumn && keyed) {
-            auto inserted = table.emplace(key, cell);
-            if (!inserted.second)
-                QUARN_LOG(LOG_WARNING) << source << "(" << position.line << "): currentSection: " << toUtf8(cell)
-                                       << " found section: " << toUtf8(inserted.first->second) << std::endl;
+        if (column == languageColumn) {
+            if (languageColumn < englishColumn) {
+                waiting = cell;
+                hasWaiting = true;
+            } else if (keyed) {
+                store(cell);
+            }
         }
         ++column;
-        if (result == TOKEN_ROW)
+        if (result == TOKEN_ROW) {
             column = 0;
+            hasWaiting = false;
+        }
     }
 }
 

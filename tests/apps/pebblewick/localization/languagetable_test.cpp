@@ -150,11 +150,36 @@ TEST(ParseLanguageTableTest, MapsTheEnglishColumnToTheLanguageColumn)
     EXPECT_EQ(translate(table, "Not in the table"), L"Not in the table");
 }
 
+TEST(ParseLanguageTableTest, ALanguageColumnBeforeTheEnglishOneTakesTheKeyOfItsOwnRow)
+{
+    const LanguageTable table = parse("x\nde,en\nHallo,Hello\nWelt,World\nNur deutsch\n,\nDrei,Three\n");
+    EXPECT_EQ(translate(table, "Hello"), L"Hallo");
+    EXPECT_EQ(translate(table, "World"), L"Welt");
+    EXPECT_EQ(translate(table, "Three"), L"Drei");
+    EXPECT_EQ(table.size(), 3u);
+}
+
+TEST(ParseLanguageTableTest, ACommentInMidRowEndsItsRow)
+{
+    // The note takes its line end with it; the row after it keeps its columns.
+    const LanguageTable table = parse("x\nkey,en,de\nk1,Hello,// to translate\nk2,World,Welt\nk3,Three,Drei\n");
+    EXPECT_EQ(translate(table, "Hello"), L"Hello");
+    EXPECT_EQ(translate(table, "World"), L"Welt");
+    EXPECT_EQ(translate(table, "Three"), L"Drei");
+    EXPECT_EQ(table.size(), 2u);
+
+    // The same after the header's last name: the first row is a row, not
+    // more names.
+    const LanguageTable afterHeader = parse("x\n// before the header\nen,de,// notes\nHello,Hallo\nWorld,Welt\n");
+    EXPECT_EQ(translate(afterHeader, "Hello"), L"Hallo");
+    EXPECT_EQ(translate(afterHeader, "World"), L"Welt");
+}
+
 TEST(ParseLanguageTableTest, EnglishKeysItselfAndAMissingLanguageLoadsNothing)
 {
-    const std::string text = "x\nkey,en,de\nk1,Hello,Hallo\n";
+    const std::string text = "x\nkey,en,de\nk1,Hello,Hallo\nk2,World,Welt\n";
     EXPECT_EQ(translate(parse(text, "en"), "hello"), L"Hello");
-    // Column 0 comes before the English one: nothing is keyed yet.
+    // Not the first column in its place: that would show the ids.
     EXPECT_TRUE(parse(text, "fr").empty());
 }
 
