@@ -316,9 +316,12 @@ Entity* AimState::findMovingStone(const Vector& eye, const Vector& view, Vector&
         Vector centre;
         node->getBoundingSphere(centre);
         centre.w = 1.0f;
-        // The centre's distance from the view ray's line.
+        // The centre's distance from the view ray: behind the camera that is
+        // its distance from the eye, so a stone on the line behind the
+        // camera's back is no candidate.
         const Vector offset = centre - eye;
-        const Vector across = offset - view * offset.dot(view);
+        const float ahead = offset.dot(view);
+        const Vector across = ahead > 0.0f ? offset - view * ahead : offset;
         const float sine = std::min(1.0f, across.length() / distance);
         const float angle = std::asin(sine);
         if (!(angle < ASSIST_ANGLE))

@@ -492,20 +492,26 @@ TEST_F(CutStateTest, TheAimedPointIsTheFirstHitOrAFastStoneNearTheViewOrTheLaser
     {
         const char* what;
         Vector velocity;
+        float along;
         Vector offset;
         bool assisted;
     };
+    // Behind the camera the stone lies on the view's line but not on its
+    // ray: what the camera turns its back on is not aimed at.
     const Case cases[] = {
-        {"fast, near the view", Vector(0.0f, 0.0f, -3.0f), Vector(0.35f, 0.0f, 0.0f), true},
-        {"at 2 m/s exactly", Vector(0.0f, 0.0f, -2.0f), Vector(0.35f, 0.0f, 0.0f), false},
-        {"fast, too far off the view", Vector(0.0f, 0.0f, -3.0f), Vector(1.2f, 0.0f, 0.0f), false},
+        {"fast, near the view", Vector(0.0f, 0.0f, -3.0f), 8.0f, Vector(0.35f, 0.0f, 0.0f), true},
+        {"at 2 m/s exactly", Vector(0.0f, 0.0f, -2.0f), 8.0f, Vector(0.35f, 0.0f, 0.0f), false},
+        {"fast, too far off the view", Vector(0.0f, 0.0f, -3.0f), 8.0f, Vector(1.2f, 0.0f, 0.0f), false},
+        {"fast, behind the camera", Vector(0.0f, 0.0f, -3.0f), -3.0f, Vector(0.0f, 0.0f, 0.0f), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         quarn::physics::Body* body = stone->getBody();
-        body->setPosition(eye + view * 8.0f + c.offset);
+        const Vector at = eye + view * c.along + c.offset;
+        body->setPosition(at);
         body->setLinearVelocity(c.velocity);
-        stone->getNode()->setTranslation(eye + view * 8.0f + c.offset);
+        stone->getNode()->setTranslation(at);
+        ASSERT_LT((at - player->getBody()->position()).length(), player->getRange()) << "within reach";
         Vector target(0.0f, 0.0f, 0.0f, 1.0f);
         Entity* found = aim().findAimTarget(target);
         EXPECT_EQ(found, c.assisted ? stone.get() : nullptr);
