@@ -18,8 +18,12 @@ void* PageAllocator::allocate(std::size_t size, std::size_t alignment)
 {
     if (alignment == 0)
         alignment = 16;
-    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+    if ((alignment & (alignment - 1)) != 0)
         QUARN_THROW(quarn::core::Exception, "Not enough memory!");
+    // The heap aligns to multiples of a pointer's size only; a block aligned
+    // that way is aligned for every smaller power of two as well.
+    if (alignment < sizeof(void*))
+        alignment = sizeof(void*);
     void* block = nullptr;
     if (posix_memalign(&block, alignment, size == 0 ? 1 : size) != 0 || !block)
         QUARN_THROW(quarn::core::Exception, "Not enough memory!");

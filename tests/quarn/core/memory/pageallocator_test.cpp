@@ -12,7 +12,8 @@ using quarn::core::memory::PageAllocator;
 TEST(PageAllocator, AlignsToSixteenByDefaultAndToTheAskedAlignment)
 {
     PageAllocator& allocator = PageAllocator::instance();
-    for (std::size_t alignment : {0u, 16u, 64u, 4096u}) {
+    // Alignments below a pointer's size are as valid as larger ones.
+    for (std::size_t alignment : {0u, 1u, 2u, 4u, 16u, 64u, 4096u}) {
         void* block = allocator.allocate(24, alignment);
         ASSERT_NE(block, nullptr);
         std::size_t expected = alignment == 0 ? 16 : alignment;
