@@ -1,6 +1,7 @@
 #include "quarn/input/x11/evdevjoystick.h"
 
 #include "quarn/input/inputmanager.h"
+#include "quarn/input/x11/padscan.h"
 
 namespace quarn::input::x11 {
 
@@ -21,13 +22,14 @@ JoystickMapping makeMapping(const int (&axes)[6], const bool (&fromButton)[6], c
     return mapping;
 }
 
+constexpr double LEFT_STICK = 7849 / 32767.5;
+constexpr double RIGHT_STICK = 8689 / 32767.5;
+constexpr double TRIGGER = 30 / 255.0;
+
 } // namespace
 
 JoystickMapping hidPadMapping(std::uint16_t vendor, std::uint16_t product)
 {
-    constexpr double LEFT_STICK = 7849 / 32767.5;
-    constexpr double RIGHT_STICK = 8689 / 32767.5;
-    constexpr double TRIGGER = 30 / 255.0;
     if (vendor == 0x045E && (product == 0x028E || product == 0x02A1))
         return makeMapping({0, 1, 4, 3, 2, 2}, {}, {LEFT_STICK, RIGHT_STICK, TRIGGER, TRIGGER},
                            {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1, -1, -1, -1, 7});
@@ -40,11 +42,33 @@ JoystickMapping hidPadMapping(std::uint16_t vendor, std::uint16_t product)
     return JoystickMapping();
 }
 
+JoystickMapping xpadEvdevMapping(const EvdevDevice& device)
+{
+    // The console-pad driver reports each trigger on an axis of its own and
+    // the right stick on the rotation axes, whoever made the pad; the logical
+    // pad is the one the HID report of such a pad gives.
+    const int b[] = {BTN_A, BTN_B, BTN_X, BTN_Y, BTN_TL, BTN_TR, BTN_SELECT, BTN_START, BTN_THUMBL, BTN_THUMBR};
+    int buttons[15];
+    for (int i = 0; i < 10; ++i)
+        buttons[i] = device.buttonIndex(b[i]);
+    for (int i = 10; i < 14; ++i)
+        buttons[i] = -1;
+    buttons[14] = device.buttonIndex(BTN_START);
+    return makeMapping({ABS_X, ABS_Y, ABS_RX, ABS_RY, ABS_Z, ABS_RZ}, {}, {LEFT_STICK, RIGHT_STICK, TRIGGER, TRIGGER},
+                       buttons);
+}
+
 EvdevJoystick::EvdevJoystick(int index, InputManager* owner, std::unique_ptr<EvdevDevice> device)
     : GenericJoystick(index, owner, static_cast<int>(device->buttonCodes().size())), m_device(std::move(device))
 {
     m_previousButtons.assign(m_pendingButtons.size(), 0);
-    mapping() = hidPadMapping(m_device->vendor(), m_device->product());
+    if (isXpadDevice(*m_device)) {
+        mapping() = xpadEvdevMapping(*m_device);
+        // Its triggers rest at the low end of their range.
+        m_triggerAxes[ABS_Z] = m_triggerAxes[ABS_RZ] = true;
+    } else {
+        mapping() = hidPadMapping(m_device->vendor(), m_device->product());
+    }
 }
 
 void EvdevJoystick::readDevice()
@@ -57,10 +81,16 @@ void EvdevJoystick::readDevice()
         if (event.type == EV_KEY)
             setButton(m_device->buttonIndex(event.code), event.value != 0);
         else if (event.type == EV_ABS && event.code < AXIS_COUNT)
-            setAxis(event.code, m_device->normalise(event.code, event.value));
+            setAxis(event.code, axisValue(event.code, event.value));
     }
     if (!present)
         release();
+}
+
+double EvdevJoystick::axisValue(int code, int value) const
+{
+    const double v = m_device->normalise(code, value);
+    return m_triggerAxes[code] ? (v + 1.0) / 2.0 : v;
 }
 
 void EvdevJoystick::setButton(int index, bool pressed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace quarn::input::x11 {
 
 // A HID joystick or pad on evdev feeding a generic joystick: buttons in the
 // order of their codes, axes ABS_X to ABS_RUDDER as axes 0 to 7, each scaled
-// by the device's range so that a centred stick reads 0.
+// by the device's range so that a centred stick reads 0. A console pad's
+// triggers read 0 at rest and 1 fully pressed.
 class EvdevJoystick : public GenericJoystick
 {
 public:
@@ -22,6 +24,7 @@ public:
 
 private:
     void setButton(int index, bool pressed);
+    double axisValue(int code, int value) const;
     void setAxis(int index, double value);
     void release();
 
@@ -29,9 +32,12 @@ private:
     std::vector<std::uint8_t> m_previousButtons;
     std::vector<double> m_axes = std::vector<double>(AXIS_COUNT, 0.0);
     std::vector<input_event> m_events;
+    std::array<bool, AXIS_COUNT> m_triggerAxes{};
 };
 
 // The mapping of a pad with the given ids.
 JoystickMapping hidPadMapping(std::uint16_t vendor, std::uint16_t product);
+// The mapping of a pad the console-pad driver runs, read as a joystick.
+JoystickMapping xpadEvdevMapping(const EvdevDevice& device);
 
 } // namespace quarn::input::x11

@@ -236,6 +236,39 @@ TEST_F(PadFixture, HidMappingsFollowVendorAndProduct)
     EXPECT_DOUBLE_EQ(a.m_deadZones[0], 0.23953612573434044);
 }
 
+// Read as a joystick of the X11 manager, a console pad keeps its own layout:
+// a trigger on an axis of its own, the right stick on the rotation axes.
+TEST_F(PadFixture, AConsolePadReadAsAJoystickGivesTheLogicalPad)
+{
+    ScriptedEvdevSource::Device& device = addXpad();
+    install<x11::X11InputManager>();
+    EvdevJoystick& joystick = pad<EvdevJoystick>("joystick0");
+    JoystickMapping::Output out;
+    auto read = [&] {
+        frame();
+        joystick.mapping().apply(joystick.joystickState(), out);
+    };
+    source->push(device, EV_ABS, ABS_Z, 0);
+    source->push(device, EV_ABS, ABS_RZ, 0);
+    read();
+    EXPECT_EQ(out.axes[4], 0.0);
+    EXPECT_EQ(out.axes[5], 0.0) << "a trigger at rest is not pressed";
+
+    source->push(device, EV_ABS, ABS_RZ, 255);
+    source->push(device, EV_ABS, ABS_RX, 32767);
+    source->push(device, EV_KEY, BTN_THUMBL, 1);
+    source->push(device, EV_KEY, BTN_START, 1);
+    read();
+    EXPECT_EQ(out.axes[4], 0.0);
+    EXPECT_DOUBLE_EQ(out.axes[5], 1.0);
+    EXPECT_NEAR(out.axes[2], 1.0, 1e-4) << "right stick x";
+    EXPECT_EQ(out.axes[3], 0.0);
+    EXPECT_TRUE(out.buttons[8]) << "lthumb, not the guide button";
+    EXPECT_FALSE(out.buttons[9]);
+    EXPECT_TRUE(out.buttons[7]);
+    EXPECT_TRUE(out.buttons[14]);
+}
+
 // The console pad: the record, its scaling and its buttons.
 class XpadFixture : public PadFixture
 {
