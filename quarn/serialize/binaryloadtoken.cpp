@@ -669,7 +669,9 @@ void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, bool pl
         loadMap(in, *plan, access, object, end);
         return;
     }
-    do {
+    // A plain property holds one item; a container as many as its chunk
+    // holds, none included.
+    for (bool first = true; access.annotation ? tell(in) < end : first; first = false) {
         const std::uint64_t before = tell(in);
         if (plan->atomic)
             loadItem(in, *plan, access, object);
@@ -682,7 +684,7 @@ void BinaryLoadToken::loadProperty(std::istream& in, TypePlan& typePlan, bool pl
         if (after == before)
             QUARN_THROW(ContentException, "Unreadable item in property '" + std::string(propertyName) + "'",
                         offset(before));
-    } while (access.annotation && tell(in) < end);
+    }
 }
 
 Value BinaryLoadToken::readItem(std::istream& in, const PropertyPlan& plan)

@@ -637,5 +637,37 @@ TEST_F(SerializerTest, UnknownPropertyIsSkipped)
     EXPECT_EQ(loaded->m_count, 3);
 }
 
+// Writes the chosen properties by name, as the mesh and profile serializers
+// do, whether their containers hold anything or not.
+class ChosenPropertiesSerializer : public DefaultSerializer
+{
+public:
+    Serializer* clone() const override { return new ChosenPropertiesSerializer; }
+    void serializeImpl(std::ostream& out, const Value& value, SaveToken& token, Chunk&) override
+    {
+        for (const char* name : {"children", "tags", "count"})
+            saveProperty(out, value, std::string(name), token);
+    }
+};
+
+TEST_F(SerializerTest, AnEmptyContainerWrittenByNameLoadsEmpty)
+{
+    const auto identity = quarn::reflect::TypeInfoPtr::of<Node>();
+    Serializer::registerSerializer(identity, new ChosenPropertiesSerializer);
+    struct Unregister
+    {
+        quarn::reflect::TypeInfoPtr identity;
+        ~Unregister() { delete Serializer::unregisterSerializer(identity); }
+    } unregister{identity};
+    NodeRefPtr root(new Node);
+    root->m_count = 7;
+    for (NodeRefPtr loaded : {roundTrip<BinarySaveToken>(root.get()), roundTrip<XMLSaveToken>(root.get())}) {
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->m_children.empty());
+        EXPECT_TRUE(loaded->m_tags.empty());
+        EXPECT_EQ(loaded->m_count, 7) << "the property after the empty ones is read";
+    }
+}
+
 } // namespace
 } // namespace quarn::serializetest
