@@ -37,7 +37,14 @@ public:
     {
         Base::compile(layout);
         shareBytesWithDevice();
-        m_device->compile(layout);
+        try {
+            m_device->compile(layout);
+        } catch (...) {
+            // Without its device copy the buffer is not compiled: the next
+            // bind tries again instead of drawing from nothing.
+            Base::uncompile();
+            throw;
+        }
     }
     void uncompile() override
     {

@@ -191,6 +191,11 @@ void OpenGLDisplayBuffer::compile(const quarn::graphics::VertexBuffer* layout)
         }
         m_deviceAddress = reinterpret_cast<std::uintptr_t>(getData());
     } catch (...) {
+        // A buffer object made before the failure goes with it: the next
+        // compile allocates anew, and would otherwise lose this one and count
+        // its bytes twice.
+        freeMemory();
+        m_deviceAddress = 0;
         DisplayBuffer::uncompile();
         throw;
     }

@@ -157,6 +157,26 @@ TEST_F(OpenGLDisplayBufferTest, CopiesDecideAgain)
     EXPECT_NE(copy.getBufferObject(), original.getBufferObject());
 }
 
+TEST_F(OpenGLDisplayBufferTest, AFailedMappingGivesBackTheBufferObject)
+{
+    const std::uint64_t before = B::getAllocatedBytes();
+    B buffer(B::USAGE_STATIC_DRAW, m_display, false);
+    fill(buffer, 100);
+    PFNGLMAPBUFFERARBPROC map = glMapBufferARB;
+    glMapBufferARB = [](GLenum, GLenum) -> void* { return nullptr; };
+    EXPECT_THROW(buffer.compile(nullptr), quarn::core::Exception);
+    glMapBufferARB = map;
+    EXPECT_FALSE(buffer.isCompiled());
+    EXPECT_EQ(buffer.getBufferObject(), 0u);
+    EXPECT_EQ(B::getAllocatedBytes(), before);
+
+    // A retry allocates once and counts once.
+    buffer.compile(nullptr);
+    ASSERT_EQ(buffer.getMemoryKind(), B::MEMORY_BUFFER_OBJECT);
+    EXPECT_EQ(B::getAllocatedBytes(), before + 100 * 12);
+    EXPECT_EQ(readBufferObject(buffer), systemCopy(buffer));
+}
+
 TEST_F(OpenGLDisplayBufferTest, LargeTotalsAreReported)
 {
     B first(B::USAGE_STATIC_DRAW, m_display, false);

@@ -330,6 +330,23 @@ TEST_F(BufferDrawTest, ClonesDrawFromTheirOwnDeviceCopy)
     expectLowerLeftTriangle();
 }
 
+TEST_F(BufferDrawTest, ABufferWhoseDeviceCopyFailedCompilesAgainAtItsNextBind)
+{
+    VertexBufferRefPtr vertices = makeQuad(100);
+    {
+        DisplayBufferLock lock(*vertices, BufferBase::LOCK_READ_WRITE);
+        lock.as<Vertex>()[2] = Vertex{-1, 1, 0, {0, 255, 0, 255}};
+    }
+    PFNGLMAPBUFFERARBPROC map = glMapBufferARB;
+    glMapBufferARB = [](GLenum, GLenum) -> void* { return nullptr; };
+    EXPECT_THROW(vertices->bind(0), quarn::core::Exception);
+    glMapBufferARB = map;
+    EXPECT_FALSE(vertices->isCompiled());
+    draw(*vertices, nullptr, 3);
+    EXPECT_NE(vertices->getDevice().getBufferObject(), 0u);
+    expectLowerLeftTriangle();
+}
+
 TEST_F(BufferDrawTest, DisplayReopenRebuildsWhatIsDrawn)
 {
     VertexBufferRefPtr vertices = makeQuad(100);
