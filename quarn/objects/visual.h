@@ -176,6 +176,7 @@ private:
     std::unique_ptr<VertexBufferListener> m_vertexBufferListener;
     std::vector<Triangle> m_triangleList;
     bool m_triangleListBuilt = false;
+    bool m_triangleListLinked = false;
     std::unique_ptr<IntersectionOctreeNode> m_intersectionTree;
     // The leaves a query's ray crosses, kept to spare an allocation per query.
     std::vector<const IntersectionOctreeNode*> m_hitLeaves;

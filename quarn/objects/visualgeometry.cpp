@@ -42,12 +42,36 @@ Shader* materialShaderOf(quarn::graphics::Material* material)
     return material ? material->shader() : nullptr;
 }
 
+// Each undirected edge links the first two triangles that share it, in
+// list order, as a scan of all pairs would; a hash keeps it linear.
+void linkNeighbours(std::vector<Triangle>& list)
+{
+    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, int>> open;
+    open.reserve(list.size() * 3);
+    for (std::uint32_t i = 0; i < list.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = list[i].indices[k];
+            const std::uint32_t b = list[i].indices[(k + 1) % 3];
+            const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+            auto [entry, added] = open.try_emplace(key, i, k);
+            if (added)
+                continue;
+            auto& [j, m] = entry->second;
+            if (j == i || list[j].neighbours[m] != -1)
+                continue;
+            list[j].neighbours[m] = std::int32_t(i);
+            list[i].neighbours[k] = std::int32_t(j);
+        }
+    }
+}
+
 } // namespace
 
 void Visual::dropGeometryCaches()
 {
     m_triangleList.clear();
     m_triangleListBuilt = false;
+    m_triangleListLinked = false;
     m_intersectionTree.reset();
 }
 
@@ -98,27 +122,8 @@ void Visual::buildTriangleList(std::vector<Triangle>& list, bool withAdjacency)
                                << ") with empty topology (no triangles)!" << std::endl;
         return;
     }
-    if (!withAdjacency)
-        return;
-    // Each undirected edge links the first two triangles that share it, in
-    // list order, as a scan of all pairs would; a hash keeps it linear.
-    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, int>> open;
-    open.reserve(list.size() * 3);
-    for (std::uint32_t i = 0; i < list.size(); ++i) {
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t a = list[i].indices[k];
-            const std::uint32_t b = list[i].indices[(k + 1) % 3];
-            const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::max(a, b);
-            auto [entry, added] = open.try_emplace(key, i, k);
-            if (added)
-                continue;
-            auto& [j, m] = entry->second;
-            if (j == i || list[j].neighbours[m] != -1)
-                continue;
-            list[j].neighbours[m] = std::int32_t(i);
-            list[i].neighbours[k] = std::int32_t(j);
-        }
-    }
+    if (withAdjacency)
+        linkNeighbours(list);
 }
 
 const std::vector<Triangle>& Visual::triangles(bool withAdjacency)
@@ -126,6 +131,12 @@ const std::vector<Triangle>& Visual::triangles(bool withAdjacency)
     if (!m_triangleListBuilt) {
         buildTriangleList(m_triangleList, withAdjacency);
         m_triangleListBuilt = true;
+        m_triangleListLinked = withAdjacency;
+    } else if (withAdjacency && !m_triangleListLinked) {
+        // A list first built for rays has no neighbours yet; a caller
+        // asking for them (the shadow silhouette) gets them linked now.
+        linkNeighbours(m_triangleList);
+        m_triangleListLinked = true;
     }
     return m_triangleList;
 }

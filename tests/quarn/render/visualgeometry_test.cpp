@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <cmath>
@@ -498,6 +499,27 @@ TEST_F(ShadowVolumeTest, ItIsRebuiltOnlyWhenCasterLightOrMeshChange)
     mesh->raiseFlag(quarn::objects::Visual::FLAG_VERTICES_DIRTY);
     mesh->updateShadowVolume(caster.get(), light.get());
     EXPECT_EQ(shadowPositions(*mesh)[0], 0.0f);
+}
+
+// A ray query builds the triangle list first, without neighbours; the
+// shadow asks for them afterwards. Of the tetrahedron the light sees two
+// faces, whose shared edge is no silhouette: four edges, 24 vertices.
+TEST_F(ShadowVolumeTest, AShadowAfterARayQueryStillKnowsTheNeighbours)
+{
+    const std::vector<float> positions{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const std::vector<std::uint32_t> indices{0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2};
+    RefPtr<Node> light = new Node;
+    light->setTranslation(Vector(5, 5, -5, 1));
+    for (const bool rayFirst : {false, true}) {
+        RefPtr<MeshVisual> mesh = new MeshVisual(positions, indices);
+        RefPtr<Node> caster = new Node(mesh.get());
+        if (rayFirst)
+            ASSERT_FALSE(mesh->intersect(Ray(Vector(0.2f, 0.2f, 5, 1), Vector(0, 0, -1, 0)), caster.get()).empty());
+        mesh->updateShadowVolume(caster.get(), light.get());
+        EXPECT_EQ(mesh->getShadowVertexCount(), 24u) << (rayFirst ? "after a ray query" : "first use");
+        for (const auto& triangle : mesh->triangles(true))
+            EXPECT_GE(*std::min_element(std::begin(triangle.neighbours), std::end(triangle.neighbours)), 0);
+    }
 }
 
 // Three vertices, but six silhouette edges: two lit triangles, one next to
