@@ -27,7 +27,8 @@ Image::Image(const void* data, const PixelBufferFormat& format, const Palette* p
 
 ImageRefPtr Image::loadFromFile(const std::string& fileName)
 {
-    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openAsset(fileName);
+    // Files outside the providers are read by their path, as every loader reads them.
+    quarn::assets::AssetRefPtr asset = quarn::assets::AssetManager::instanceMutable().openFile(fileName);
     if (!asset)
         QUARN_THROW(quarn::io::FileNotFoundException, fileName);
     ImageRefPtr image(new Image);
