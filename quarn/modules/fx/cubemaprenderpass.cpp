@@ -50,7 +50,6 @@ private:
 
 CubeMapRenderPass::CubeMapRenderPass()
 {
-    setName("CubeMapRenderPass");
     setRenderer(new quarn::render::Renderer);
     quarn::objects::CameraRefPtr camera(new quarn::objects::Camera);
     camera->setFov(1.5707964f);

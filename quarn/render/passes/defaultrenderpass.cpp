@@ -1,7 +1,11 @@
 #include "quarn/render/passes/defaultrenderpass.h"
 
+#include <optional>
+
+#include "quarn/graphics/display.h"
 #include "quarn/math/frustum.h"
 #include "quarn/render/backend/commands.h"
+#include "quarn/render/displayscopes.h"
 #include "quarn/render/renderqueue.h"
 #include "quarn/scene/visibilityset.h"
 #include "quarn/scene/visibilitytester.h"
@@ -15,6 +19,9 @@ DefaultRenderPass::DefaultRenderPass(quarn::objects::Camera* camera, quarn::obje
 
 void DefaultRenderPass::drawImpl(quarn::scene::VisibilitySet&, Renderer&, quarn::objects::Camera* camera)
 {
+    // The renderer has put its own camera's view on the display; a pass
+    // with a camera of its own draws from that one, as its compiled form does.
+    const bool ownView = m_camera && m_camera.get() != camera;
     if (m_camera)
         camera = m_camera.get();
     if (!m_scene || !camera)
@@ -23,6 +30,12 @@ void DefaultRenderPass::drawImpl(quarn::scene::VisibilitySet&, Renderer&, quarn:
     const quarn::math::Matrix& view = camera->viewMatrix();
     quarn::scene::VisibilitySet visible;
     quarn::scene::SceneGraphVisibilityTester(m_scene.get()).test(quarn::math::Frustum(view, projection), visible);
+    quarn::graphics::Display& display = quarn::graphics::Display::instance();
+    std::optional<MatrixScope> modelView;
+    if (ownView) {
+        modelView.emplace(display, std::initializer_list<std::uint32_t>{quarn::graphics::Display::MATRIX_MODELVIEW});
+        display.loadMatrix(quarn::graphics::Display::MATRIX_MODELVIEW, view);
+    }
     renderVisibleNodes(*camera, renderQueue(), visible);
 }
 

@@ -90,6 +90,46 @@ TEST_F(PassesTest, ADefaultPassDrawsItsOwnSceneNotTheRenderersResult)
     EXPECT_EQ(drawn(), (std::vector<std::string>{"inner", "culled"}));
 }
 
+// Notes the model-view matrix each of its draws is queued with.
+class ModelViewVisual : public RecordedVisual
+{
+public:
+    using RecordedVisual::RecordedVisual;
+    void addToRenderQueue(RenderRequest& request) override
+    {
+        seen.push_back(*request.modelViewMatrix);
+        RecordedVisual::addToRenderQueue(request);
+    }
+    std::vector<quarn::math::Matrix> seen;
+};
+
+TEST_F(PassesTest, ADefaultPassDrawsFromItsOwnCameraInBothModes)
+{
+    NodeRefPtr other = new Node;
+    quarn::core::RefPtr<ModelViewVisual> visual = new ModelViewVisual(*m_display, "ahead");
+    auto* node = new Node(visual.get());
+    node->setTranslation(Vector(0, 0, -10, 1));
+    other->addChild(node);
+    quarn::objects::CameraRefPtr own = new quarn::objects::Camera;
+    own->setTranslation(Vector(0, 0, 5, 1));
+    // The renderer's camera looks the other way: it would see nothing.
+    m_camera->setRotationAxisAngle(Vector(0, 1, 0, 0), 3.14159265f);
+    quarn::core::RefPtr<DefaultRenderPass> pass = new DefaultRenderPass(own.get(), other.get());
+    m_renderer->addPass(pass.get());
+    renderFrame();
+    MultiPassRenderer compiled;
+    compiled.addPass(pass.get());
+    compiled.execute(*m_display);
+
+    ASSERT_EQ(visual->seen.size(), 2u);
+    for (const quarn::math::Matrix& modelView : visual->seen) {
+        EXPECT_NEAR(modelView(0, 3), 0.0f, 1e-4f);
+        EXPECT_NEAR(modelView(2, 3), -15.0f, 1e-4f) << "the node 15 units in front of the pass's camera";
+        EXPECT_NEAR(modelView(0, 0), 1.0f, 1e-4f) << "not turned by the renderer's camera";
+    }
+    EXPECT_EQ(m_display->stackDepth(Display::MATRIX_MODELVIEW), 1u);
+}
+
 TEST_F(PassesTest, ASingleMaterialPassDrawsEverythingWithItsGlobalShaderAlsoCompiled)
 {
     addNode("a", Vector(0, 0, -10, 1));
