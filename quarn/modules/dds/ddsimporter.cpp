@@ -106,7 +106,8 @@ bool DDSImporter::importStream(std::istream& stream, quarn::graphics::Image& ima
     const PixelFormat format = convertPixelFormat(header);
     const bool dxt1 = (header.pixelFlags & DDSHeader::PIXEL_FOURCC) && header.fourCC == DDSHeader::fourCCOf("DXT1");
     const bool cubeMap = (header.caps2 & DDSHeader::CAPS2_CUBE_MAP) != 0;
-    // Files without the depth flag are flat, whatever the field holds.
+    // Without the depth flag a depth of 0 counts as 1: the exporter writes 0
+    // for flat images.
     std::uint32_t depth = header.flags & DDSHeader::FLAG_DEPTH ? header.depth : std::max<std::uint32_t>(1, header.depth);
     std::uint32_t width = header.width;
     std::uint32_t height = header.height;
