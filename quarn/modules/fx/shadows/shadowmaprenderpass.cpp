@@ -105,6 +105,12 @@ void ShadowMapRenderPass::setShaderProgramsIgnored(bool ignored)
 
 Matrix ShadowMapRenderPass::calculateShadowMatrix(const quarn::objects::Light* light, const Matrix& viewMatrix)
 {
+    // Scripts reach this with any light, nil included: that is reported as
+    // the missing light, and with a handler that goes on maps nothing.
+    if (!light) {
+        quarn::core::Assert("light").setLevel(300).setLocation(QUARN_FILE, __LINE__);
+        return Matrix::IDENTITY;
+    }
     quarn::objects::Camera& camera = scratchCamera();
     quarn::objects::alignCameraToLight(camera, const_cast<quarn::objects::Light&>(*light));
     const Matrix& view = camera.viewMatrix();

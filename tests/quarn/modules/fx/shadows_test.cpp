@@ -209,6 +209,22 @@ TEST_F(ShadowTest, UniformFollowsTheViewOfEveryJob)
         EXPECT_EQ(kept.elements[i], Matrix::IDENTITY.elements[i]);
 }
 
+TEST_F(ShadowTest, AShadowMatrixWithoutALightReportsTheLightAndMapsNothing)
+{
+    EXPECT_THROW(ShadowMapRenderPass::calculateShadowMatrix(nullptr, Matrix::IDENTITY), quarn::core::Exception);
+
+    static int failures = 0;
+    auto& handlers = quarn::core::Assert::getHandlerMap();
+    const auto saved = handlers;
+    handlers[300] = [](const quarn::core::Assertion&) { ++failures; };
+    const Matrix shadow =
+        ShadowMapRenderPass::calculateShadowMatrix(nullptr, Matrix::translationMatrix(1.0f, 2.0f, 3.0f));
+    handlers = saved;
+    EXPECT_EQ(failures, 1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(shadow.elements[i], Matrix::IDENTITY.elements[i]);
+}
+
 TEST_F(ShadowTest, AligningSnapsTheLightToTexelsAboveTheCamera)
 {
     ShadowMapRenderPassRefPtr pass(new ShadowMapRenderPass);
