@@ -83,6 +83,10 @@ TEST(ReadTokenTest, SplitsCellsRowsQuotesAndComments)
         {"a\r\nb\r\n", V{{1, L"a"}, {1, L"b"}}},
         {"a\rb\n", V{{1, L"a\rb"}}},
         {"// note, \"quoted\nstill\" note\nnext\n", V{{2, L"//"}, {1, L"next"}}},
+        // Quotes do not shelter a cell that starts with two slashes: it is a
+        // comment too, and the quote it opened still runs to its close.
+        {"\"//x,\ny\",z\nnext\n", V{{2, L"//"}, {1, L"next"}}},
+        {"\"a // b\",c\n", V{{0, L"a // b"}, {1, L"c"}}},
         {"a\\\"b\n", V{{0, L"a\\"}, {1, L"b"}}},
         {"\"a\\\"b\"\n", V{{1, L"a\\\"b"}}},
         {",\n", V{{0, L""}, {1, L""}}},
