@@ -69,6 +69,27 @@ TEST(HashTextTest, IgnoresCaseBlanksAndLineFeeds)
     EXPECT_EQ(hashText("\xE9"), static_cast<std::uint32_t>(-23 + 720));
 }
 
+TEST(TranslateTest, AMissingTextComesBackAsTheCharactersItsBytesSpell)
+{
+    const LanguageTable none;
+    const struct
+    {
+        const char* english;
+        std::wstring shown;
+    } cases[] = {
+        {"Can't cut this!", L"Can't cut this!"},
+        // Scripts are UTF-8 text, as the tables are.
+        {"Caf\xC3\xA9 \xE2\x80\xA6", L"Caf\u00E9 \u2026"},
+        // A byte that spells no character shows as the replacement mark, not
+        // as a value that is no character at all.
+        {"a\xFF" "b", L"a\uFFFDb"},
+        {"\xC3x", L"\uFFFDx"},
+        {"\xF0\x9F\x98\x80!", L"\uFFFD!"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(translate(none, entry.english), entry.shown) << entry.english;
+}
+
 TEST(ReadTokenTest, SplitsCellsRowsQuotesAndComments)
 {
     using V = std::vector<Token>;
