@@ -162,6 +162,41 @@ bool isUtf16(const std::string& firstLine)
     return firstLine.find('\0') != std::string::npos;
 }
 
+// The characters the UTF-8 bytes of a text spell, as the tables' cells
+// are read; a byte that starts or continues no character, and a character
+// beyond 16 bits, becomes U+FFFD. The locale's byte-wise widening would
+// turn every byte above 127 into a value that is no character at all.
+std::wstring widenUtf8(const std::string& text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            out.push_back(static_cast<wchar_t>(lead));
+            ++at;
+            continue;
+        }
+        const std::size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        std::uint32_t value = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        std::size_t taken = 1;
+        while (taken < length && at + taken < text.size() &&
+               (static_cast<unsigned char>(text[at + taken]) & 0xC0) == 0x80) {
+            value = (value << 6) | (static_cast<unsigned char>(text[at + taken]) & 0x3F);
+            ++taken;
+        }
+        const bool valid = length == 2 ? taken == 2
+                           : length == 3 ? taken == 3 && value >= 0x800 && (value < 0xD800 || value > 0xDFFF)
+                                         : false;
+        out.push_back(valid ? static_cast<wchar_t>(value) : REPLACEMENT_CHARACTER);
+        at += taken;
+    }
+    return out;
+}
+
 } // namespace
 
 int readToken(std::wstring& cell, std::istream& in, TokenPosition* position)
@@ -227,7 +262,7 @@ std::wstring translate(const LanguageTable& table, const std::string& english)
     auto found = table.find(hashText(english));
     if (found != table.end())
         return found->second;
-    return quarn::core::widen(english);
+    return widenUtf8(english);
 }
 
 void parseLanguageTable(std::istream& in, LanguageTable& table, const std::string& language,

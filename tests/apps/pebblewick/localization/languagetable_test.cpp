@@ -69,6 +69,27 @@ TEST(HashTextTest, IgnoresCaseBlanksAndLineFeeds)
     EXPECT_EQ(hashText("\xE9"), static_cast<std::uint32_t>(-23 + 720));
 }
 
+TEST(TranslateTest, AMissingTextComesBackAsTheCharactersItsBytesSpell)
+{
+    const LanguageTable none;
+    const struct
+    {
+        const char* english;
+        std::wstring shown;
+    } cases[] = {
+        {"Can't cut this!", L"Can't cut this!"},
+        // Scripts are UTF-8 text, as the tables are.
+        {"Caf\xC3\xA9 \xE2\x80\xA6", L"Caf\u00E9 \u2026"},
+        // A byte that spells no character shows as the replacement mark, not
+        // as a value that is no character at all.
+        {"a\xFF" "b", L"a\uFFFDb"},
+        {"\xC3x", L"\uFFFDx"},
+        {"\xF0\x9F\x98\x80!", L"\uFFFD!"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(translate(none, entry.english), entry.shown) << entry.english;
+}
+
 TEST(ReadTokenTest, SplitsCellsRowsQuotesAndComments)
 {
     using V = std::vector<Token>;
@@ -83,6 +104,10 @@ TEST(ReadTokenTest, SplitsCellsRowsQuotesAndComments)
         {"a\r\nb\r\n", V{{1, L"a"}, {1, L"b"}}},
         {"a\rb\n", V{{1, L"a\rb"}}},
         {"// note, \"quoted\nstill\" note\nnext\n", V{{2, L"//"}, {1, L"next"}}},
+        // Quotes do not shelter a cell that starts with two slashes: it is a
+        // comment too, and the quote it opened still runs to its close.
+        {"\"//x,\ny\",z\nnext\n", V{{2, L"//"}, {1, L"next"}}},
+        {"\"a // b\",c\n", V{{0, L"a // b"}, {1, L"c"}}},
         {"a\\\"b\n", V{{0, L"a\\"}, {1, L"b"}}},
         {"\"a\\\"b\"\n", V{{1, L"a\\\"b"}}},
         {",\n", V{{0, L""}, {1, L""}}},
