@@ -213,9 +213,8 @@ OptionParser& OptionParser::addCommonOptions()
 {
     if (m_impl->commonHandler)
         return *this;
-    addOption("help", OPTION_BOOL, "Print this usage and quit");
-    addOption("loglevel", OPTION_STRING,
-              "Log level (trace, debug, info, warning, error or quiet), or the name of a file to log into");
+    addOption("help", OPTION_BOOL);
+    addOption("loglevel", OPTION_STRING);
     m_impl->commonHandler = std::make_unique<CommonOptionHandler>(*this);
     return addOptionHandler(m_impl->commonHandler.get());
 }

@@ -38,6 +38,10 @@ private:
 class CommandEvent : public Event
 {
 public:
+    CommandEvent() = default;
+    explicit CommandEvent(std::int32_t integer) : m_integer(integer) {}
+    CommandEvent(const std::u16string& text, std::int32_t integer) : m_string(text), m_integer(integer) {}
+
     const std::u16string& getString() const { return m_string; }
     void setString(const std::u16string& text) { m_string = text; }
     std::int32_t getInteger() const { return m_integer; }

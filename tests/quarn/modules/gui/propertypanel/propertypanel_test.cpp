@@ -163,10 +163,7 @@ protected:
     }
     static CommandEvent command(std::int32_t integer, const std::u16string& text = u"")
     {
-        CommandEvent event;
-        event.setInteger(integer);
-        event.setString(text);
-        return event;
+        return CommandEvent(text, integer);
     }
     static Value ref(quarn::core::RefCounted* object) { return Value(object); }
 
