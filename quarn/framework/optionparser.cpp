@@ -213,8 +213,9 @@ OptionParser& OptionParser::addCommonOptions()
 {
     if (m_impl->commonHandler)
         return *this;
-    addOption("help", OPTION_BOOL);
-    addOption("loglevel", OPTION_STRING);
+    addOption("help", OPTION_BOOL, "Print this usage and quit");
+    addOption("loglevel", OPTION_STRING,
+              "Log level (trace, debug, info, warning, error or quiet), or the name of a file to log into");
     m_impl->commonHandler = std::make_unique<CommonOptionHandler>(*this);
     return addOptionHandler(m_impl->commonHandler.get());
 }

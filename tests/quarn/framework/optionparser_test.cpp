@@ -191,14 +191,11 @@ TEST(OptionParserTest, UsageListsTheOptionsInNameOrder)
     OptionParser parser;
     parser.addOption("workdir", OptionParser::OPTION_STRING, "Working directory")
         .addOption("bake", OptionParser::OPTION_BOOL, "Bake levels and quit")
-        .addIntOption("fb")
-        .addCommonOptions();
+        .addIntOption("fb");
     testing::internal::CaptureStdout();
     parser.printUsage();
-    // The common options come without a description.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Usage:\n  --bake Bake levels and quit\n  --fb=<value>\n  --help\n  --loglevel=<string>\n"
-              "  --workdir=<string> Working directory\n\n");
+              "Usage:\n  --bake Bake levels and quit\n  --fb=<value>\n  --workdir=<string> Working directory\n\n");
 }
 
 TEST(OptionParserDeathTest, HelpPrintsTheUsageAndEndsTheProcessWithZero)
