@@ -101,6 +101,11 @@ void ConfusedState::update(double, double dt)
     if (!player)
         return;
     player->checkFallSpeed();
+    // A fall that killed the player stays a death: no stone may switch it
+    // on into the daze, nor kill it twice. A daze that ran out this frame
+    // still answers the stones.
+    if (player->stateIs(Pellix::STATE_DEAD))
+        return;
     const std::int32_t contact = player->checkCrystalContacts(1.0f);
     if (contact == 1)
         player->switchToState(Pellix::STATE_CONFUSED);

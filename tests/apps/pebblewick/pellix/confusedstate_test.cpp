@@ -122,6 +122,36 @@ TEST_F(ConfusedStateTest, TheSwooshStepsItsTilesOncePerFrameOfItsScene)
     EXPECT_NEAR(shader->getTextureState()->textureUnit(0).getMatrix()[5], 0.25f, 1e-5f);
 }
 
+// A player whose every stone check reports the same contact.
+class StonedPellix : public Pellix
+{
+public:
+    explicit StonedPellix(std::int32_t contact) : m_contact(contact) {}
+    std::int32_t checkCrystalContacts(float) override { return m_contact; }
+
+private:
+    std::int32_t m_contact;
+};
+
+TEST_F(ConfusedStateTest, AFallThatKillsTheDazedPlayerIsNotUndoneByAStoneOfTheSameFrame)
+{
+    // 1 knocks over, 2 kills: neither may take the dead player anywhere.
+    for (std::int32_t contact : {1, 2}) {
+        SCOPED_TRACE(contact);
+        RefPtr<Pellix> player = new StonedPellix(contact);
+        player->setResetPosition(Vector(0, 1, 0));
+        ASSERT_TRUE(world->addEntity(player.get()));
+        auto* dead = addState(*player, Pellix::STATE_DEAD, "dead");
+        player->switchToState(Pellix::STATE_CONFUSED);
+        player->setMaximumFallSpeed(-1.0f);
+        confused(*player).update(0.1, 0.1);
+        EXPECT_TRUE(player->stateIs(Pellix::STATE_DEAD));
+        EXPECT_EQ(dead->manners, std::vector<pellix::deadstate::MannerOfDeath>{pellix::deadstate::MOD_ENDLESSFALL});
+        player->clearStates();
+        world->removeEntity(player.get());
+    }
+}
+
 TEST_F(ConfusedStateTest, OnlyAFastStoneDazesThePlayer)
 {
     RefPtr<Pellix> player = addPellix(Vector(0, 1, 0));
