@@ -85,7 +85,11 @@ void ActorCharacterController::sampleGroundColour()
             effect->blendGroundSample(color.r, color.g, color.b);
         }
     }
-    effect->setSpeed(getVelocity().length());
+    // The character's velocity holds only its rise, fall and slide; its
+    // walk is the planned movement over the ground.
+    const Vector planar = planarMovement();
+    const Vector& vertical = getVelocity();
+    effect->setSpeed(Vector(planar.x + vertical.x, planar.y + vertical.y, planar.z + vertical.z).length());
 }
 
 void ActorCharacterController::warp(const Vector& position)

@@ -85,7 +85,10 @@ void JumpState::setFlying(bool flying)
 {
     ActorCharacterController* character = m_actor ? m_actor->getCharacterController() : nullptr;
     if (character) {
-        character->setEnabled(!flying);
+        // The character stops driving the body but goes on being evaluated,
+        // so its own step neither pulls the body back nor gathers speed
+        // under gravity during the flight.
+        character->setDriving(!flying);
         if (!flying)
             character->syncPositionFromBody();
     }

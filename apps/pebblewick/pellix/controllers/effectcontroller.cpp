@@ -235,11 +235,18 @@ void EffectController::update(double time, double dt)
             m_emissionTime->update(time, dt);
     }
 
-    // The flur runs where the player will be a second from now.
+    // The flur runs where the player will be a second from now: its walk
+    // over the ground and its rise or fall, which the character's velocity
+    // alone holds.
     quarn::objects::Node* flur = m_effects[EFFECT_FLUR].node.get();
     quarn::physics::CharacterController* character = m_player ? m_player->getCharacterController() : nullptr;
-    if (flur && character)
-        flur->setTranslation(character->getPosition() + character->getVelocity());
+    if (flur && character) {
+        const Vector planar = character->planarMovement();
+        const Vector& vertical = character->getVelocity();
+        const Vector& at = character->getPosition();
+        flur->setTranslationXYZ(at.x + planar.x + vertical.x, at.y + planar.y + vertical.y,
+                                at.z + planar.z + vertical.z);
+    }
 }
 
 void EffectController::placeCutEffects(const Vector& point, const quarn::graphics::Color& colour, const Vector& offset,

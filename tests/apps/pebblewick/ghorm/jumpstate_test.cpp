@@ -59,7 +59,8 @@ TEST_F(JumpStateTest, JumpsLastByDistanceAndLandOnThePortalWithShakeAndRumble)
         const RefPtr<JumpState> held(jump);
         EXPECT_NEAR(jump->getDuration(), c.duration, 1e-4);
         EXPECT_TRUE(body->isContactResponseDisabled());
-        EXPECT_FALSE(ghorm->getCharacterController()->isEnabled());
+        EXPECT_FALSE(ghorm->getCharacterController()->isDriving());
+        EXPECT_TRUE(ghorm->getCharacterController()->isEnabled());
 
         // Halfway the antagonist is on its arc, well above the ground.
         const int half = int(c.duration / 2.0 / STEP);
@@ -72,7 +73,9 @@ TEST_F(JumpStateTest, JumpsLastByDistanceAndLandOnThePortalWithShakeAndRumble)
         EXPECT_NEAR(steps * STEP, c.duration, 1.5 * STEP);
         EXPECT_NEAR(distance(body->position(), target), 0.0f, 1e-3f);
         EXPECT_FALSE(body->isContactResponseDisabled());
-        EXPECT_TRUE(ghorm->getCharacterController()->isEnabled());
+        EXPECT_TRUE(ghorm->getCharacterController()->isDriving());
+        // The flight gathered no fall speed in the character.
+        EXPECT_LT(ghorm->getCharacterController()->getVelocity().length(), 1.0f);
         EXPECT_TRUE(jump->isLandingAnimationPlayed());
         EXPECT_FLOAT_EQ(player->getCameraShakeController()->getAmplitude(), JumpState::LANDING_SHAKE);
         // The player's own update of the same step has eased it a little.

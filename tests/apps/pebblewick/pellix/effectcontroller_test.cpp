@@ -21,6 +21,7 @@
 #include "quarn/objects/sphere.h"
 #include "quarn/visuals/torus.h"
 #include "tests/apps/pebblewick/fakelevel.h"
+#include "tests/apps/pebblewick/fx/effectstestsupport.h"
 #include "tests/apps/pebblewick/pellix/pellixtestsupport.h"
 
 namespace quarn::pebblewick::test {
@@ -211,6 +212,35 @@ TEST_F(EffectControllerTest, StartingTheCutTwiceRestartsTheRingsOnce)
     EXPECT_FLOAT_EQ(effects->getFlurSystem()->getOutput(), 10.0f) << "the flur is no cut effect";
     effects->startCutEffects();
     EXPECT_EQ(effects->getRingTime(0)->get().x, 0.0f) << "a new laser start restarts them";
+}
+
+// The flur runs a second ahead of the player: where its walk and its rise
+// or fall take it, also on flat ground, where the character's own velocity
+// holds nothing.
+class FlurTest : public EffectsTest
+{
+};
+
+TEST_F(FlurTest, TheFlurRunsWhereThePlayerWillBeASecondFromNow)
+{
+    addScript("scripts.particles.flurparticles", "dust.lua");
+    RefPtr<Pellix> player = new Pellix;
+    RefPtr<pellix::PellixCharacterController> character = new pellix::PellixCharacterController(player.get(), nullptr);
+    player->setCharacterController(character.get());
+    RefPtr<EffectController> effects = new EffectController(player.get());
+    quarn::objects::Node* flur = effects->getEffectNode(EffectController::EFFECT_FLUR);
+    ASSERT_NE(flur, nullptr);
+    character->setRun(3.0f);
+    character->setVelocity(Vector(0.0f, -1.0f, 0.0f));
+    effects->update(0.1, 0.1);
+    const Vector ahead = character->getPosition() + character->planarMovement() + Vector(0.0f, -1.0f, 0.0f);
+    const Vector& at = flur->getTranslation();
+    EXPECT_GT(character->planarMovement().length(), 2.9f);
+    EXPECT_NEAR(at.x, ahead.x, 1e-4f);
+    EXPECT_NEAR(at.y, ahead.y, 1e-4f);
+    EXPECT_NEAR(at.z, ahead.z, 1e-4f);
+    effects = nullptr;
+    player->setCharacterController(nullptr);
 }
 
 TEST_F(EffectControllerTest, CutEffectsTakeTheColourOfTheCutStone)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/actor/actoreffectcontroller.h"
 #include "apps/pebblewick/model/statical.h"
 #include "apps/pebblewick/pellix/mannerofdeath.h"
 #include "apps/pebblewick/pellix/avoidselfcollision.h"
@@ -71,6 +72,27 @@ TEST_F(WalkStateTest, KeysWalkRelativeToTheCameraAndTheModelFacesTheWay)
     }
 }
 
+
+// The walk dust follows the speed the player walks at: standing raises
+// none, walking on the ground does (the character's own velocity holds
+// only its rise and fall, which is nothing on flat ground).
+TEST_F(WalkStateTest, WalkingOnTheGroundRaisesDustAndStandingNone)
+{
+    addFloor();
+    addPlayer();
+    frame(10);
+    ActorEffectController* effects = player->getEffectController();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_LT(effects->getSpeed(), 0.1f) << "standing";
+    keyboard->keyDown('w');
+    frame(30);
+    EXPECT_TRUE(effects->isActive());
+    EXPECT_GT(effects->getSpeed(), 1.0f) << "walking on the floor";
+    EXPECT_NEAR(effects->getSpeed(), character().planarMovement().length(), 0.1f);
+    keyboard->keyUp('w');
+    frame(30);
+    EXPECT_LT(effects->getSpeed(), 0.1f) << "stopped again";
+}
 
 class WalkTurnTest : public WalkFixture
 {
