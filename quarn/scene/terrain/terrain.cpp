@@ -531,10 +531,10 @@ void Terrain::addInfluence(TerrainBrush& brush, int column, int row, float amoun
         TerrainInfluence* next = other->next;
         if (other != record) {
             other->weight -= excess;
+            // A brush pushed out of the cell leaves its splat there too.
+            markSplatDirty(other->brush, column, row);
             if (other->weight <= 0.0f)
                 unlink(other);
-            else
-                markSplatDirty(other->brush, column, row);
         }
         other = next;
     }
