@@ -66,7 +66,7 @@ Terrain::Terrain(const Terrain& other)
     if (other.m_quadTree) {
         m_quadTree = std::make_unique<TerrainQuadTree>();
         const float hx = getExtentX() / 2, hz = getExtentY() / 2;
-        m_quadTree->build({-hx, -hz, hx, hz}, getChildren());
+        m_quadTree->build({-hx, -hz, hx, hz}, getChildren(), translationAbsolute());
     }
 }
 
@@ -165,7 +165,8 @@ void Terrain::createPatches()
     }
     m_quadTree = std::make_unique<TerrainQuadTree>();
     const float hx = getExtentX() / 2, hz = getExtentY() / 2;
-    m_quadTree->build({-hx, -hz, hx, hz}, getChildren());
+    // The cells lie in the terrain's frame: it may stand anywhere, now or later.
+    m_quadTree->build({-hx, -hz, hx, hz}, getChildren(), translationAbsolute());
 }
 
 void Terrain::importHeightMap(const std::string& filename, float scale)
@@ -531,10 +532,10 @@ void Terrain::addInfluence(TerrainBrush& brush, int column, int row, float amoun
         TerrainInfluence* next = other->next;
         if (other != record) {
             other->weight -= excess;
+            // A brush pushed out of the cell leaves its splat there too.
+            markSplatDirty(other->brush, column, row);
             if (other->weight <= 0.0f)
                 unlink(other);
-            else
-                markSplatDirty(other->brush, column, row);
         }
         other = next;
     }
@@ -596,7 +597,7 @@ void Terrain::traverseCull(Visitor& visitor, const quarn::math::Frustum& frustum
         return;
     Vector lo, hi;
     getBoundingBox(lo, hi);
-    for (TerrainQuadTree* cellNode : m_quadTree->query(frustum, lo.y, hi.y)) {
+    for (TerrainQuadTree* cellNode : m_quadTree->query(frustum, lo.y, hi.y, translationAbsolute())) {
         const bool whole = cellNode->isLeaf() || cellNode->code() != quarn::math::Frustum::CLASSIFICATION_INTERSECTING;
         for (const auto& node : whole ? cellNode->nodes() : cellNode->straddlers()) {
             int code = cellNode->code();

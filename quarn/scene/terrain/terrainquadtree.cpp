@@ -15,7 +15,7 @@ TerrainQuadTree::TerrainQuadTree(const TerrainQuadTree& other)
             m_children[i] = std::make_unique<TerrainQuadTree>(*other.m_children[i]);
 }
 
-void TerrainQuadTree::build(const std::array<float, 4>& rect, const NodeList& candidates)
+void TerrainQuadTree::build(const std::array<float, 4>& rect, const NodeList& candidates, const Vector& origin)
 {
     m_rect = rect;
     m_nodes.clear();
@@ -25,6 +25,10 @@ void TerrainQuadTree::build(const std::array<float, 4>& rect, const NodeList& ca
     for (const auto& node : candidates) {
         Vector lo, hi;
         node->getBoundingBox(lo, hi);
+        lo.x -= origin.x;
+        lo.z -= origin.z;
+        hi.x -= origin.x;
+        hi.z -= origin.z;
         if (lo.x >= rect[0] && hi.x <= rect[2] && lo.z >= rect[1] && hi.z <= rect[3])
             m_nodes.push_back(node);
     }
@@ -39,7 +43,7 @@ void TerrainQuadTree::build(const std::array<float, 4>& rect, const NodeList& ca
                                                           {cx, cz, rect[2], rect[3]}}};
     for (int i = 0; i < 4; ++i) {
         m_children[i] = std::make_unique<TerrainQuadTree>();
-        m_children[i]->build(quads[i], m_nodes);
+        m_children[i]->build(quads[i], m_nodes, origin);
         if (!m_children[i]->m_nodes.empty())
             m_leaf = false;
     }
@@ -56,16 +60,18 @@ void TerrainQuadTree::build(const std::array<float, 4>& rect, const NodeList& ca
 }
 
 const std::vector<TerrainQuadTree*>& TerrainQuadTree::query(const quarn::math::Frustum& frustum, float minY,
-                                                             float maxY)
+                                                             float maxY, const Vector& origin)
 {
     m_results.clear();
-    queryCell(*this, frustum, minY, maxY);
+    queryCell(*this, frustum, minY, maxY, origin);
     return m_results;
 }
 
-void TerrainQuadTree::queryCell(TerrainQuadTree& root, const quarn::math::Frustum& frustum, float minY, float maxY)
+void TerrainQuadTree::queryCell(TerrainQuadTree& root, const quarn::math::Frustum& frustum, float minY, float maxY,
+                                const Vector& origin)
 {
-    m_code = frustum.classifyBox(Vector(m_rect[0], minY, m_rect[1], 1.0f), Vector(m_rect[2], maxY, m_rect[3], 1.0f));
+    m_code = frustum.classifyBox(Vector(origin.x + m_rect[0], minY, origin.z + m_rect[1], 1.0f),
+                                 Vector(origin.x + m_rect[2], maxY, origin.z + m_rect[3], 1.0f));
     if (m_code != quarn::math::Frustum::CLASSIFICATION_INTERSECTING || m_leaf) {
         root.m_results.push_back(this);
         return;
@@ -74,7 +80,7 @@ void TerrainQuadTree::queryCell(TerrainQuadTree& root, const quarn::math::Frustu
     if (!m_straddlers.empty())
         root.m_results.push_back(this);
     for (auto& child : m_children)
-        child->queryCell(root, frustum, minY, maxY);
+        child->queryCell(root, frustum, minY, maxY, origin);
 }
 
 } // namespace quarn::objects

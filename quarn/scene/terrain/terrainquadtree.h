@@ -21,11 +21,14 @@ public:
     TerrainQuadTree(const TerrainQuadTree& other);
     TerrainQuadTree& operator=(const TerrainQuadTree&) = delete;
 
-    // rect: minX, minZ, maxX, maxZ.
-    void build(const std::array<float, 4>& rect, const NodeList& candidates);
+    // rect: minX, minZ, maxX, maxZ, in the frame of the terrain, whose
+    // world position is origin.
+    void build(const std::array<float, 4>& rect, const NodeList& candidates,
+               const quarn::math::Vector& origin = quarn::math::Vector());
     // Fills the results with the cells that are wholly inside or outside, or
     // leaves; an intersecting inner cell is split further.
-    const std::vector<TerrainQuadTree*>& query(const quarn::math::Frustum& frustum, float minY, float maxY);
+    const std::vector<TerrainQuadTree*>& query(const quarn::math::Frustum& frustum, float minY, float maxY,
+                                               const quarn::math::Vector& origin = quarn::math::Vector());
 
     const NodeList& nodes() const { return m_nodes; }
     // The nodes of an inner cell that no child took (they straddle a split).
@@ -36,7 +39,8 @@ public:
     TerrainQuadTree* child(int i) const { return m_children[i].get(); }
 
 private:
-    void queryCell(TerrainQuadTree& root, const quarn::math::Frustum& frustum, float minY, float maxY);
+    void queryCell(TerrainQuadTree& root, const quarn::math::Frustum& frustum, float minY, float maxY,
+                   const quarn::math::Vector& origin);
 
     NodeList m_nodes;
     NodeList m_straddlers;

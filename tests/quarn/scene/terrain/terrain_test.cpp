@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "quarn/graphics/displaybufferlock.h"
@@ -219,6 +221,40 @@ TEST_F(TerrainTest, QuadTreeReportsPatchesThatStraddleASplit)
     EXPECT_EQ(tree.code(), quarn::math::Frustum::CLASSIFICATION_INTERSECTING);
     EXPECT_EQ(reported.size(), 9u);
     EXPECT_TRUE(visible.count(terrain->findChild("Patch4")));
+}
+
+// Culling follows the terrain where it stands, whether it was moved there
+// before or after its patches were cut.
+TEST_F(TerrainTest, CullingFindsThePatchesOfAMovedTerrain)
+{
+    struct Codes : Visitor
+    {
+        void visitNode(Node* node, int code) override { codes[node->getName()] = code; }
+        std::map<std::string, int> codes;
+    };
+    auto frustumOver = [](float x) {
+        const quarn::math::Matrix view = quarn::math::Matrix::lookAtMatrix(
+            Vector(x, 100, 0, 1), Vector(x, 0, 0, 1), Vector(0, 0, 1, 0));
+        const quarn::math::Matrix projection = quarn::math::Matrix::orthogonalMatrix(-40, 40, 40, -40, 1, 200);
+        return quarn::math::Frustum(view, projection);
+    };
+    for (const bool movedFirst : {false, true}) {
+        SCOPED_TRACE(movedFirst ? "moved, then cut" : "cut, then moved");
+        RefPtr<Terrain> terrain = new Terrain;
+        if (movedFirst)
+            terrain->setTranslationXYZ(200, 0, 0);
+        terrain->resize(64, 64, 65, 65);
+        if (!movedFirst)
+            terrain->setTranslationXYZ(200, 0, 0);
+        Codes there, home;
+        terrain->traverseCull(there, frustumOver(200));
+        terrain->traverseCull(home, frustumOver(0));
+        for (const char* patch : {"Patch0", "Patch1", "Patch2", "Patch3"}) {
+            ASSERT_TRUE(there.codes.count(patch)) << patch;
+            EXPECT_NE(there.codes[patch], 0) << patch;
+            EXPECT_EQ(home.codes[patch], 0) << patch;
+        }
+    }
 }
 
 // The height hook is the map's own; edits of a region report through it.

@@ -237,6 +237,33 @@ TEST_F(TerrainPatchTest, ABrushOnAPatchEdgeReachesTheNeighbourBeyondIt)
     EXPECT_EQ(alphaAt(16, 0), 0);
 }
 
+// A brush that another pushes out of a cell altogether must vanish from
+// that cell's splat, as one trimmed to a smaller weight fades there.
+TEST_F(TerrainPatchTest, ABrushPushedOutOfACellLeavesItsSplat)
+{
+    RefPtr<Terrain> terrain = make(96, 97, [](int, int) { return 0.0f; });
+    TerrainBrush pushed, kept, painted;
+    pushed.color[3] = kept.color[3] = painted.color[3] = 1.0f;
+    terrain->addInfluence(pushed, 40, 40, 0.1f);
+    terrain->addInfluence(kept, 40, 40, 0.4f);
+    terrain->addInfluence(painted, 40, 40, 0.4f);
+    TerrainPatch* patch = terrain->getPatch(1, 1);
+    patch->updateMeshIfDirty();
+    ASSERT_EQ(patch->splats().size(), 3u);
+    const TerrainSplat& splat = *patch->splats().front();
+    ASSERT_EQ(splat.brush, &pushed);
+    auto alphaAt = [&](int row, int column) { return int(splat.alpha->getPixel(column, 63 - row)[3]); };
+    EXPECT_EQ(alphaAt(16, 16), 12);
+
+    // 1.4 in all: the other two give up 0.2 each, which is more than the
+    // first brush holds.
+    terrain->addInfluence(painted, 40, 40, 0.5f);
+    EXPECT_EQ(terrain->getInfluence(pushed, 40, 40), 0.0f);
+    EXPECT_NEAR(terrain->getInfluence(kept, 40, 40), 0.2f, 1e-6f);
+    patch->updateMeshIfDirty();
+    EXPECT_EQ(alphaAt(16, 16), 0);
+}
+
 TEST_F(TerrainPatchTest, DumpListsEachSplatWithItsTextures)
 {
     RefPtr<Terrain> terrain = make(64, 65, [](int, int) { return 0.0f; });
