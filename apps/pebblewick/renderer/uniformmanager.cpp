@@ -47,6 +47,7 @@ bool UniformManager::isLive(const UniformManager* manager)
 quarn::graphics::Uniform* UniformManager::createTimeUniform()
 {
     auto* uniform = new quarn::graphics::uniforms::TimeUniform();
+    m_created.emplace_back(uniform);
     addUniform(uniform);
     return uniform;
 }

@@ -12,7 +12,8 @@ namespace quarn::pebblewick::renderer {
 
 // The shared uniforms of one level: indexed slots for the game's code and a
 // list of uniforms that follow the stage's render updateables while the
-// level's renderer is set up. Nothing here is owned.
+// level's renderer is set up. Only the time uniforms the manager makes are
+// owned: it keeps updating them whether or not their maker still holds one.
 class UniformManager
 {
 public:
@@ -31,7 +32,8 @@ public:
     // a manager that went away with it.
     static bool isLive(const UniformManager* manager);
 
-    // A new "time" uniform, listed (and updated while attached).
+    // A new "time" uniform, listed (and updated while attached) and held by
+    // the manager as long as it lives.
     quarn::graphics::Uniform* createTimeUniform();
     // A new brightness uniform bound to the brightness setting; not listed.
     // Null until the render settings have installed their maker.
@@ -55,6 +57,7 @@ public:
 private:
     quarn::graphics::Uniform* m_slots[UNIFORM_COUNT] = {};
     std::vector<quarn::graphics::Uniform*> m_uniforms;
+    std::vector<quarn::graphics::UniformRefPtr> m_created;
     quarn::logic::Pacemaker* m_composite = nullptr;
 };
 

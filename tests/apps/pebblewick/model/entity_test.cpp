@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/pebblewick/materials/scriptmaterial.h"
+#include "quarn/assets/resource.h"
+#include "quarn/assets/resourcemanager.h"
+#include "quarn/assets/resourceprovider.h"
 #include "quarn/core/controller.h"
 #include "quarn/modules/bullet/bulletbody.h"
 #include "quarn/physics/rigidbodycontroller.h"
@@ -138,6 +142,44 @@ TEST_F(EntityTest, EnteringRunsTheInitScriptWithTheEntity)
     broken->setEntityScript("missing.lua");
     EXPECT_FALSE(world->addEntity(broken.get()));
     EXPECT_EQ(world->getEntities().size(), 2u);
+}
+
+// A material filed under a resource key, as the resource scripts file one.
+class MaterialResource : public quarn::assets::Resource
+{
+public:
+    explicit MaterialResource(quarn::graphics::Material* material) : m_material(material) {}
+    quarn::core::RefCounted* data() override { return m_material.get(); }
+    std::uint32_t size() const override { return 0; }
+
+private:
+    quarn::graphics::MaterialRefPtr m_material;
+};
+
+TEST_F(EntityTest, EachEntityBindsItsOwnCopyOfAScriptMaterial)
+{
+    materials::ScriptMaterialRefPtr shared = new materials::ScriptMaterial;
+    RefPtr<MaterialResource> resource = new MaterialResource(shared.get());
+    quarn::assets::ResourceManager::instance().registerResource("materials.entitytest", resource.get());
+    std::vector<RefPtr<TestEntity>> entities;
+    for (const char* name : {"first", "second"}) {
+        RefPtr<TestEntity> entity = new TestEntity;
+        entity->setNode(boxNode(Vector(), 0.5f, name).get());
+        // A game material with no material of its own below it: applying
+        // one over it hands the node the applied material itself.
+        entity->getNode()->getVisual()->setMaterial(new materials::DefaultMaterial);
+        entity->setMaterialName("materials.entitytest");
+        ASSERT_TRUE(world->addEntity(entity.get()));
+        entities.push_back(entity);
+    }
+    for (const RefPtr<TestEntity>& entity : entities) {
+        auto* bound = dynamic_cast<materials::ScriptMaterial*>(entity->getNode()->getVisual()->getMaterial());
+        ASSERT_NE(bound, nullptr) << entity->getName();
+        EXPECT_NE(bound, shared.get()) << entity->getName();
+        EXPECT_EQ(bound->getNode(), entity->getNode()) << entity->getName();
+    }
+    EXPECT_EQ(shared->getNode(), nullptr) << "the shared resource outlives the nodes and must not point at one";
+    quarn::assets::ResourceManager::instance().getProviders().back()->removeResource(resource.get());
 }
 
 TEST_F(EntityTest, CollidersShapeTheBody)

@@ -157,6 +157,26 @@ TEST(UniformManagerTest, TimeUniformsFollowTheAttachedComposite)
     manager.detach(composite);
 }
 
+TEST(UniformManagerTest, ATimeUniformItsCallerLetsGoStaysUpdatedWhileListed)
+{
+    // A script that makes a time uniform and keeps no reference of its own
+    // drops its only one: the manager still lists it and updates it.
+    UniformManager manager;
+    quarn::logic::Pacemaker composite;
+    manager.attach(composite);
+    quarn::graphics::Uniform* created = nullptr;
+    {
+        quarn::graphics::UniformRefPtr held(manager.createTimeUniform());
+        created = held.get();
+    }
+    composite.update(1.0, 1.0);
+    manager.detach(composite);
+    manager.attach(composite);
+    composite.update(2.0, 1.0);
+    EXPECT_FLOAT_EQ(timeOf(created), 2.0f);
+    manager.detach(composite);
+}
+
 TEST(UniformManagerTest, SlotsAndBrightness)
 {
     UniformManager manager;
