@@ -220,9 +220,14 @@ void Entity::applyMaterial(renderer::LevelRenderPass*)
     auto* material = quarn::assets::ResourceManager::instance().getResourceAs<materials::DefaultMaterial>(m_materialName);
     if (!material)
         return;
-    if (auto* script = dynamic_cast<materials::ScriptMaterial*>(material))
+    // The resource is shared by every entity that names it and outlives
+    // them all, so the node is bound to a copy of its own.
+    quarn::graphics::MaterialRefPtr copy(material->clone());
+    if (auto* script = dynamic_cast<materials::ScriptMaterial*>(copy.get())) {
         script->setNode(m_node.get());
-    materials::applyMaterial(*material, *m_node, true);
+        script->markChanged();
+    }
+    materials::applyMaterial(*copy, *m_node, true);
 }
 
 void Entity::runInitScript()
