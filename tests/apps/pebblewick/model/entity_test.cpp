@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
+#include <lua.hpp>
 
 #include <functional>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "apps/pebblewick/materials/scriptmaterial.h"
+#include "quarn/assets/assetmanager.h"
+#include "quarn/assets/providers/virtualassetprovider.h"
 #include "quarn/assets/resource.h"
 #include "quarn/assets/resourcemanager.h"
 #include "quarn/assets/resourceprovider.h"
@@ -155,32 +158,6 @@ public:
 private:
     quarn::graphics::MaterialRefPtr m_material;
 };
-
-TEST_F(EntityTest, EachEntityBindsItsOwnCopyOfAScriptMaterial)
-{
-    materials::ScriptMaterialRefPtr shared = new materials::ScriptMaterial;
-    RefPtr<MaterialResource> resource = new MaterialResource(shared.get());
-    quarn::assets::ResourceManager::instance().registerResource("materials.entitytest", resource.get());
-    std::vector<RefPtr<TestEntity>> entities;
-    for (const char* name : {"first", "second"}) {
-        RefPtr<TestEntity> entity = new TestEntity;
-        entity->setNode(boxNode(Vector(), 0.5f, name).get());
-        // A game material with no material of its own below it: applying
-        // one over it hands the node the applied material itself.
-        entity->getNode()->getVisual()->setMaterial(new materials::DefaultMaterial);
-        entity->setMaterialName("materials.entitytest");
-        ASSERT_TRUE(world->addEntity(entity.get()));
-        entities.push_back(entity);
-    }
-    for (const RefPtr<TestEntity>& entity : entities) {
-        auto* bound = dynamic_cast<materials::ScriptMaterial*>(entity->getNode()->getVisual()->getMaterial());
-        ASSERT_NE(bound, nullptr) << entity->getName();
-        EXPECT_NE(bound, shared.get()) << entity->getName();
-        EXPECT_EQ(bound->getNode(), entity->getNode()) << entity->getName();
-    }
-    EXPECT_EQ(shared->getNode(), nullptr) << "the shared resource outlives the nodes and must not point at one";
-    quarn::assets::ResourceManager::instance().getProviders().back()->removeResource(resource.get());
-}
 
 TEST_F(EntityTest, CollidersShapeTheBody)
 {
@@ -407,6 +384,59 @@ TEST_F(EntityTest, SnapshotsFollowTheWorldTime)
     EXPECT_NEAR(identity.w, 1.0f, 1e-5f);
     // Asked again at the same world time, nothing moves on.
     EXPECT_EQ(box->getPreviousBodyState(), previous);
+}
+
+// A material as the resource scripts file it.
+class MaterialResource : public quarn::assets::Resource
+{
+public:
+    explicit MaterialResource(quarn::graphics::Material* material) : m_material(material) {}
+    quarn::core::RefCounted* data() override { return m_material.get(); }
+    std::uint32_t size() const override { return 0; }
+
+private:
+    quarn::graphics::MaterialRefPtr m_material;
+};
+
+TEST_F(EntityTest, EachEntityBindsItsOwnCopyOfAScriptMaterialAndTheResourceKeepsNoNode)
+{
+    const std::string script = "function initMaterial(shader) end\n"
+                               "function customizeMaterial(stage, shader, target, node) sawNode = node ~= nil end\n";
+    quarn::assets::providers::VirtualAssetProviderRefPtr assets(new quarn::assets::providers::VirtualAssetProvider);
+    assets->addBuffer("entitytest.lua", script.data(), static_cast<std::uint32_t>(script.size()));
+    quarn::assets::AssetManager::instanceMutable().registerProvider(assets);
+    materials::ScriptMaterialRefPtr material = new materials::ScriptMaterial("entitytest.lua");
+    RefPtr<MaterialResource> resource = new MaterialResource(material.get());
+    quarn::assets::ResourceManager::instance().registerResource("materials.entitytest", resource.get());
+
+    std::vector<RefPtr<TestEntity>> entities;
+    for (float x : {0.0f, 3.0f}) {
+        RefPtr<TestEntity> entity = new TestEntity;
+        entity->setMaterialName("materials.entitytest");
+        entity->setNode(boxNode(Vector(x, 0.0f, 0.0f)).get());
+        ASSERT_TRUE(world->addEntity(entity.get()));
+        auto* applied = dynamic_cast<materials::ScriptMaterial*>(entity->getNode()->getVisual()->getMaterial());
+        ASSERT_NE(applied, nullptr);
+        EXPECT_NE(applied, material.get());
+        EXPECT_EQ(applied->getNode(), entity->getNode()) << "each entity's material customises for its node";
+        entities.push_back(entity);
+    }
+    EXPECT_EQ(material->getNode(), nullptr) << "the shared resource is bound to no entity";
+
+    // Once the entities and their nodes are gone, the resource builds again
+    // (as the next level does) without handing the script a node.
+    for (const RefPtr<TestEntity>& entity : entities)
+        world->removeEntity(entity.get());
+    entities.clear();
+    material->markChanged();
+    material->shader();
+    lua_State* state = materials::ScriptMaterial::sharedScript()->getState();
+    lua_getglobal(state, "sawNode");
+    EXPECT_FALSE(lua_toboolean(state, -1));
+    lua_pop(state, 1);
+
+    quarn::assets::ResourceManager::instance().getProviders().back()->removeResource(resource.get());
+    quarn::assets::AssetManager::instanceMutable().unregisterProvider(assets.get());
 }
 
 } // namespace
