@@ -147,18 +147,6 @@ TEST_F(EntityTest, EnteringRunsTheInitScriptWithTheEntity)
     EXPECT_EQ(world->getEntities().size(), 2u);
 }
 
-// A material filed under a resource key, as the resource scripts file one.
-class MaterialResource : public quarn::assets::Resource
-{
-public:
-    explicit MaterialResource(quarn::graphics::Material* material) : m_material(material) {}
-    quarn::core::RefCounted* data() override { return m_material.get(); }
-    std::uint32_t size() const override { return 0; }
-
-private:
-    quarn::graphics::MaterialRefPtr m_material;
-};
-
 TEST_F(EntityTest, CollidersShapeTheBody)
 {
     // A visual whose local box is (-1, 0, -2) to (1, 4, 2).
