@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -443,6 +444,45 @@ TEST_F(SerializerTest, CorruptInputIsRefusedWithAContentError)
         SCOPED_TRACE(test.name);
         std::istringstream in(test.content);
         EXPECT_THROW(Serializer::loadFromStream(in), quarn::io::ContentException);
+        EXPECT_EQ(Node::s_alive, 0);
+    }
+}
+
+// A container property reads items up to its chunk's end: an item the chunk
+// cuts short is refused, never dropped or read on into the next chunk.
+TEST_F(SerializerTest, BinaryContainerItemsEndWithTheirChunk)
+{
+    const std::string graph = readFile(QUARN_TEST_DATA_DIR "/serialize/graph.quarn");
+    const struct
+    {
+        const char* property;
+        std::uint32_t shorter;
+        const char* error;
+    } cases[] = {
+        {"tags", 2, "Could not read a value of type 'int'"},
+        {"children", 1, "Could not read ID from link property!"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.property);
+        // The root's chunk of the property comes first; its size stands
+        // before the name's length, kind and code and the attribute count.
+        const std::string named =
+            std::string(1, char(std::strlen(test.property))) + std::string(3, '\0') + test.property;
+        const std::size_t length = graph.find(named);
+        ASSERT_NE(length, std::string::npos);
+        const std::size_t sizeAt = length - 1 - 8 - 4 - 4;
+        std::string file = graph;
+        std::uint32_t size;
+        std::memcpy(&size, file.data() + sizeAt, 4);
+        size -= test.shorter;
+        std::memcpy(file.data() + sizeAt, &size, 4);
+        std::istringstream in(file);
+        try {
+            Serializer::loadFromStream(in);
+            ADD_FAILURE() << "a cut item was loaded";
+        } catch (const quarn::io::ContentException& error) {
+            EXPECT_EQ(error.getMessage(), test.error);
+        }
         EXPECT_EQ(Node::s_alive, 0);
     }
 }
