@@ -201,9 +201,12 @@ void MayaLevelInterpreter::loadMayaStream(std::istream& stream, const std::strin
     // stay registered with the world for ever.
     if (m_ropeBuilder)
         m_ropeBuilder->dropWaiting();
-    if (failed)
-        throw quarn::io::ContentException("Error(s) in Maya file:\n" + errors, QUARN_FILE, __LINE__,
+    if (failed) {
+        quarn::io::ContentException error("Error(s) in Maya file:\n" + errors, QUARN_FILE, __LINE__,
                                           "quarn::pebblewick::maya::MayaLevelInterpreter::loadMayaLevel");
+        error.setFileName(fileName);
+        throw error;
+    }
 
     matchCrystalsToCutBoxes(m_target.world);
     QUARN_LOG(LOG_INFO) << "Maya scene '" << fileName << "': " << m_dynamicObjectCount << " dynamic objects"

@@ -99,6 +99,7 @@ TEST_F(MayaLevelInterpreterTest, NodesGoToTheirBuildersAndEveryErrorIsCollectedO
         FAIL() << "no content exception";
     } catch (const quarn::io::ContentException& error) {
         EXPECT_EQ(error.getMessage().rfind("Error(s) in Maya file:\n", 0), 0u) << error.getMessage();
+        EXPECT_EQ(error.getFileName(), "testlevel.ma");
         const std::string text = error.getMessage();
         EXPECT_NE(text.find("Maya node 'numbered' has unknown type '5'! in node 'numbered'\n"), std::string::npos)
             << text;
