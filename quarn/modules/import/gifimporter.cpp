@@ -127,8 +127,12 @@ bool GIFParser::parseStream(std::istream& stream)
             if (target->getWidth() != m_screenWidth || target->getHeight() != m_screenHeight ||
                 target->getPixelFormat() != PixelFormat::PALETTE8) {
                 target->create(PixelBufferFormat(m_screenWidth, m_screenHeight, PixelFormat::PALETTE8), 0);
-                const quarn::graphics::PixelBuffer::WriteLock lock(*target, quarn::graphics::PixelBuffer::LOCK_WRITE);
-                std::memset(lock.bytes(), 0, target->getFormat().getByteSize());
+                // A screen without pixels has no store to clear.
+                if (const std::size_t size = target->getFormat().getByteSize(); size > 0) {
+                    const quarn::graphics::PixelBuffer::WriteLock lock(*target,
+                                                                       quarn::graphics::PixelBuffer::LOCK_WRITE);
+                    std::memset(lock.bytes(), 0, size);
+                }
             }
             target->setPalette(m_globalPalette);
             readImage(stream, *target);
@@ -172,6 +176,11 @@ void GIFParser::readImage(std::istream& stream, Image& target)
     if (left == 0 && top == 0 && width == target.getWidth() && height == target.getHeight()) {
         target.setContents(pixels.data(), PixelBufferFormat(width, height, PixelFormat::PALETTE8), &palette,
                            target.getFlags());
+        return;
+    }
+    // A target without pixels takes nothing of the image but its palette.
+    if (target.getFormat().getByteSize() == 0) {
+        target.setPalette(palette);
         return;
     }
     const ImageRefPtr piece(new Image);

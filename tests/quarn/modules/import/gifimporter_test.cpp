@@ -187,6 +187,21 @@ TEST(GIFImporter, RefusalsAndErrors)
     EXPECT_THROW(importGif(good.substr(0, good.size() - 1)), quarn::io::FileReadException);
 }
 
+TEST(GIFImporter, AScreenWithoutPixelsGivesAnEmptyImage)
+{
+    // Some writers leave the screen size at 0; the image is then cut to nothing.
+    GifImage dot;
+    dot.pixels = {1};
+    const std::string bytes = writeGif(0, 0, GLOBAL, {dot, dot});
+    ImageRefPtr image = importGif(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(0u, image->getFormat().getByteSize());
+    std::istringstream stream(bytes);
+    std::vector<GIFImporter::Frame> frames;
+    ASSERT_TRUE(GIFImporter::importAnimation(stream, frames));
+    EXPECT_EQ(2u, frames.size());
+}
+
 TEST(GIFImporter, OutputStopsAtTheImageSize)
 {
     // A 2 x 1 image whose data hold three pixels.
