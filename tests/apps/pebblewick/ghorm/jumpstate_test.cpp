@@ -157,7 +157,8 @@ TEST_F(JumpStateTest, TheLandingFlashGoesAfterAThirdOfASecond)
 }
 
 // No such portal, or one where the antagonist stands: no flight, the state
-// runs out its two seconds where it is.
+// runs out its two seconds where it is, standing on the ground although it
+// passes through everything.
 TEST_F(JumpStateTest, AMissingOrNearPortalGivesNoFlightForTwoSeconds)
 {
     for (const bool near : {false, true}) {
@@ -166,6 +167,7 @@ TEST_F(JumpStateTest, AMissingOrNearPortalGivesNoFlightForTwoSeconds)
         SetUp();
         addFloor();
         RefPtr<Ghorm> ghorm = addGhorm(Vector(0.0f, 1.0f, 0.0f));
+        step(60); // it stands on the floor
         const Vector start = ghorm->getBody()->position();
         if (near)
             addPortal(3, Vector(start.x + 0.05f, start.y, start.z));
@@ -177,9 +179,13 @@ TEST_F(JumpStateTest, AMissingOrNearPortalGivesNoFlightForTwoSeconds)
         EXPECT_DOUBLE_EQ(jump->getDuration(), JumpState::DEFAULT_DURATION);
         EXPECT_TRUE(jump->getPath().getControlPoints().empty());
         EXPECT_EQ(jump->getTailNode(), nullptr);
-        const int steps = stepUntil([&] { return jump->isFinished(); }, 400);
+        const int half = int(1.0 / STEP);
+        step(half);
+        EXPECT_LT(distance(ghorm->getBody()->position(), start), 0.01f);
+        const int steps = half + stepUntil([&] { return jump->isFinished(); }, 400);
         EXPECT_NEAR(steps * STEP, 2.0, 1.5 * STEP);
         EXPECT_LT(std::fabs(ghorm->getBody()->position().x - start.x), 0.1f);
+        EXPECT_NEAR(ghorm->getBody()->position().y, start.y, 0.01f);
         EXPECT_TRUE(jump->isLandingAnimationPlayed());
     }
 }
