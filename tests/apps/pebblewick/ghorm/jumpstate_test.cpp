@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/fx/camerashakecontroller.h"
 #include "apps/pebblewick/ghorm/jumptailvisual.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
@@ -84,6 +85,33 @@ TEST_F(JumpStateTest, JumpsLastByDistanceAndLandOnThePortalWithShakeAndRumble)
         step();
         EXPECT_TRUE(jump->isFinished());
         EXPECT_EQ(ghorm->getCurrentState(), nullptr) << "nothing queued: the finished jump is left";
+    }
+}
+
+// A flight cut short, by another state or by the antagonist leaving the
+// world, hands the body back to the character where the flight left it.
+TEST_F(JumpStateTest, AFlightCutShortGivesTheBodyBackToTheCharacter)
+{
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed);
+        TearDown();
+        SetUp();
+        addFloor();
+        RefPtr<Ghorm> ghorm = addGhorm(Vector(0.0f, 1.0f, 0.0f));
+        addPortal(4, Vector(8.0f, 1.0f, 0.0f));
+        ghorm->jumpToPortal(4);
+        const RefPtr<ActorCharacterController> character = ghorm->getCharacterController();
+        const quarn::physics::BodyRefPtr body = ghorm->getBody();
+        ASSERT_NE(character, nullptr);
+        step(20);
+        ASSERT_FALSE(character->isDriving());
+        if (removed)
+            world->removeEntity(ghorm.get());
+        else
+            ghorm->clearStates();
+        EXPECT_TRUE(character->isDriving());
+        EXPECT_FALSE(body->isContactResponseDisabled());
+        EXPECT_NEAR(distance(character->getPosition(), body->position()), 0.0f, 1e-5f);
     }
 }
 
