@@ -104,21 +104,25 @@ void JumpState::enter()
         animation->playJumpStart();
         animation->playIdle();
     }
-    startJump();
+    if (!startJump())
+        // Without a flight nothing carries the body, which passes through
+        // the ground: the character goes on holding it where it stands.
+        if (ActorCharacterController* character = m_actor ? m_actor->getCharacterController() : nullptr)
+            character->setDriving(true);
 }
 
-void JumpState::startJump()
+bool JumpState::startJump()
 {
     GhormPortal* portal = GhormPortal::findPortal(m_actor ? m_actor->getWorldModel() : nullptr, m_portal);
     quarn::physics::Body* body = m_actor ? m_actor->getBody() : nullptr;
     if (!portal || !body)
-        return;
+        return false;
     const Vector p = portal->getPosition();
     const Vector s = body->position();
     const Vector d(p.x - s.x, p.y - s.y, p.z - s.z);
     const float distance = d.length();
     if (!(distance > MINIMUM_DISTANCE))
-        return;
+        return false;
 
     const double duration = flightTime(distance);
     m_duration = duration;
@@ -147,6 +151,7 @@ void JumpState::startJump()
         sound->setNode(m_actor->getNode());
         setSoundLook(*sound);
     }
+    return true;
 }
 
 void JumpState::createTail()

@@ -61,7 +61,8 @@ public:
     quarn::objects::Node* getLandingFlash() const { return m_landingFlash.get(); }
 
 private:
-    void startJump();
+    // False when there is no flight: no portal, or one where it stands.
+    bool startJump();
     void createTail();
     void land();
     void landingEffects(const quarn::math::Vector& at);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "apps/pebblewick/actor/actorcharactercontroller.h"
 #include "apps/pebblewick/fx/camerashakecontroller.h"
 #include "apps/pebblewick/ghorm/jumptailvisual.h"
 #include "apps/pebblewick/pellix/controllers/inputcontroller.h"
@@ -87,6 +88,33 @@ TEST_F(JumpStateTest, JumpsLastByDistanceAndLandOnThePortalWithShakeAndRumble)
     }
 }
 
+// A flight cut short, by another state or by the antagonist leaving the
+// world, hands the body back to the character where the flight left it.
+TEST_F(JumpStateTest, AFlightCutShortGivesTheBodyBackToTheCharacter)
+{
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed);
+        TearDown();
+        SetUp();
+        addFloor();
+        RefPtr<Ghorm> ghorm = addGhorm(Vector(0.0f, 1.0f, 0.0f));
+        addPortal(4, Vector(8.0f, 1.0f, 0.0f));
+        ghorm->jumpToPortal(4);
+        const RefPtr<ActorCharacterController> character = ghorm->getCharacterController();
+        const quarn::physics::BodyRefPtr body = ghorm->getBody();
+        ASSERT_NE(character, nullptr);
+        step(20);
+        ASSERT_FALSE(character->isDriving());
+        if (removed)
+            world->removeEntity(ghorm.get());
+        else
+            ghorm->clearStates();
+        EXPECT_TRUE(character->isDriving());
+        EXPECT_FALSE(body->isContactResponseDisabled());
+        EXPECT_NEAR(distance(character->getPosition(), body->position()), 0.0f, 1e-5f);
+    }
+}
+
 // The arc: 30 points over 29/30 of the flight, launched so that a free fall
 // meets the portal, the last point the portal itself.
 TEST_F(JumpStateTest, ThePathIsTheFreeFallOntoThePortal)
@@ -157,7 +185,8 @@ TEST_F(JumpStateTest, TheLandingFlashGoesAfterAThirdOfASecond)
 }
 
 // No such portal, or one where the antagonist stands: no flight, the state
-// runs out its two seconds where it is.
+// runs out its two seconds where it is, standing on the ground although it
+// passes through everything.
 TEST_F(JumpStateTest, AMissingOrNearPortalGivesNoFlightForTwoSeconds)
 {
     for (const bool near : {false, true}) {
@@ -166,6 +195,7 @@ TEST_F(JumpStateTest, AMissingOrNearPortalGivesNoFlightForTwoSeconds)
         SetUp();
         addFloor();
         RefPtr<Ghorm> ghorm = addGhorm(Vector(0.0f, 1.0f, 0.0f));
+        step(60); // it stands on the floor
         const Vector start = ghorm->getBody()->position();
         if (near)
             addPortal(3, Vector(start.x + 0.05f, start.y, start.z));
@@ -177,9 +207,13 @@ TEST_F(JumpStateTest, AMissingOrNearPortalGivesNoFlightForTwoSeconds)
         EXPECT_DOUBLE_EQ(jump->getDuration(), JumpState::DEFAULT_DURATION);
         EXPECT_TRUE(jump->getPath().getControlPoints().empty());
         EXPECT_EQ(jump->getTailNode(), nullptr);
-        const int steps = stepUntil([&] { return jump->isFinished(); }, 400);
+        const int half = int(1.0 / STEP);
+        step(half);
+        EXPECT_LT(distance(ghorm->getBody()->position(), start), 0.01f);
+        const int steps = half + stepUntil([&] { return jump->isFinished(); }, 400);
         EXPECT_NEAR(steps * STEP, 2.0, 1.5 * STEP);
         EXPECT_LT(std::fabs(ghorm->getBody()->position().x - start.x), 0.1f);
+        EXPECT_NEAR(ghorm->getBody()->position().y, start.y, 0.01f);
         EXPECT_TRUE(jump->isLandingAnimationPlayed());
     }
 }
