@@ -513,8 +513,9 @@ TEST_F(ShadowVolumeTest, AShadowAfterARayQueryStillKnowsTheNeighbours)
     for (const bool rayFirst : {false, true}) {
         RefPtr<MeshVisual> mesh = new MeshVisual(positions, indices);
         RefPtr<Node> caster = new Node(mesh.get());
-        if (rayFirst)
+        if (rayFirst) {
             ASSERT_FALSE(mesh->intersect(Ray(Vector(0.2f, 0.2f, 5, 1), Vector(0, 0, -1, 0)), caster.get()).empty());
+        }
         mesh->updateShadowVolume(caster.get(), light.get());
         EXPECT_EQ(mesh->getShadowVertexCount(), 24u) << (rayFirst ? "after a ray query" : "first use");
         for (const auto& triangle : mesh->triangles(true))
