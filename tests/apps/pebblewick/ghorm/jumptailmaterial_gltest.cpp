@@ -17,20 +17,12 @@
 #include "quarn/objects/visual.h"
 #include "tests/apps/pebblewick/ghorm/ghormtestsupport.h"
 #include "tests/quarn/opengl/gltestdisplay.h"
+#include "tests/support/materialresource.h"
 
 namespace quarn::pebblewick::test {
 namespace {
 
-class MaterialResource : public quarn::assets::Resource
-{
-public:
-    explicit MaterialResource(quarn::graphics::Material* material) : m_material(material) {}
-    quarn::core::RefCounted* data() override { return m_material.get(); }
-    std::uint32_t size() const override { return 0; }
-
-private:
-    quarn::graphics::MaterialRefPtr m_material;
-};
+using quarn::test::MaterialResource;
 
 class JumpTailMaterialTest : public GhormFixture
 {

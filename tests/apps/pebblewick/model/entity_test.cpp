@@ -21,6 +21,7 @@
 #include "quarn/physics/rigidbodycontroller.h"
 #include "tests/apps/pebblewick/model/worldtestsupport.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/materialresource.h"
 
 namespace quarn::pebblewick::test {
 namespace {
@@ -374,17 +375,7 @@ TEST_F(EntityTest, SnapshotsFollowTheWorldTime)
     EXPECT_EQ(box->getPreviousBodyState(), previous);
 }
 
-// A material as the resource scripts file it.
-class MaterialResource : public quarn::assets::Resource
-{
-public:
-    explicit MaterialResource(quarn::graphics::Material* material) : m_material(material) {}
-    quarn::core::RefCounted* data() override { return m_material.get(); }
-    std::uint32_t size() const override { return 0; }
-
-private:
-    quarn::graphics::MaterialRefPtr m_material;
-};
+using quarn::test::MaterialResource;
 
 TEST_F(EntityTest, EachEntityBindsItsOwnCopyOfAScriptMaterialAndTheResourceKeepsNoNode)
 {

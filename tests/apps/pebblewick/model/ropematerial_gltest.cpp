@@ -20,6 +20,7 @@
 #include "quarn/graphics/shaderprogramcompilation.h"
 #include "tests/apps/pebblewick/model/crystaltestsupport.h"
 #include "tests/quarn/opengl/gltestdisplay.h"
+#include "tests/support/materialresource.h"
 
 namespace quarn::pebblewick::test {
 namespace {
@@ -62,17 +63,7 @@ protected:
         new quarn::assets::DirectoryProvider((ASSETS / "shaders").string())};
 };
 
-// The material as the resource scripts file it.
-class MaterialResource : public quarn::assets::Resource
-{
-public:
-    explicit MaterialResource(quarn::graphics::Material* material) : m_material(material) {}
-    quarn::core::RefCounted* data() override { return m_material.get(); }
-    std::uint32_t size() const override { return 0; }
-
-private:
-    quarn::graphics::MaterialRefPtr m_material;
-};
+using quarn::test::MaterialResource;
 
 FloatUniform* lengthUniform(quarn::graphics::Shader& shader)
 {

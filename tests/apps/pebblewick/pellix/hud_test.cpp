@@ -22,6 +22,7 @@
 #include "tests/apps/pebblewick/fakelevel.h"
 #include "tests/apps/pebblewick/model/worldtestsupport.h"
 #include "tests/quarn/modules/bullet/bulletfixtures.h"
+#include "tests/support/materialresource.h"
 
 namespace quarn::pebblewick::pellix {
 namespace {
@@ -40,17 +41,7 @@ RefPtr<materials::DefaultMaterial> texturedMaterial(std::uint32_t width, std::ui
     return material;
 }
 
-// A material as the preloader holds it.
-class MaterialResource : public quarn::assets::Resource
-{
-public:
-    explicit MaterialResource(quarn::graphics::Material* material) : m_material(material) {}
-    quarn::core::RefCounted* data() override { return m_material.get(); }
-    std::uint32_t size() const override { return 0; }
-
-private:
-    quarn::graphics::MaterialRefPtr m_material;
-};
+using quarn::test::MaterialResource;
 
 // The HUD's owner: an actor of a class of its own.
 class Owner : public Actor
