@@ -16,6 +16,12 @@ void HyperlinkText::colour(const quarn::graphics::Color& color)
 void HyperlinkText::build()
 {
     StaticText::build();
+    // Unlike a label, a link is a window the cursor hits where its model
+    // lies; its rectangle is there to be hit and shows nothing itself.
+    if (m_rectangle) {
+        m_rectangle->setFillColor(quarn::graphics::Color(1.0f, 1.0f, 1.0f, 0.0f));
+        setHidden(false);
+    }
     colour(GuiManager::linkColor());
 }
 
