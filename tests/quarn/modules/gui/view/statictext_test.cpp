@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "quarn/graphics/fillstate.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/modules/gui/eventtypes.h"
 #include "quarn/modules/gui/view/dragablewindow.h"
 #include "quarn/modules/gui/view/hyperlinktext.h"
@@ -111,7 +113,7 @@ TEST_F(StaticTextPointerTest, AHyperlinkIsClickedByThePointerAndALabelIsNot)
     ASSERT_EQ(recorder->received.size(), 1u);
     EXPECT_EQ(recorder->received[0].widgetPath, "/panel/link");
     // Nothing of the link's own window is drawn over the panel.
-    EXPECT_EQ(link->getRectangle()->getFillColor().a, 0.0f);
+    EXPECT_EQ(link->getRectangle()->getFillShader()->getOrCreateFillState()->getColorMask(), 0u);
 
     move(112, 141);
     EXPECT_EQ(manager().getLastIntersectedWindow(), panel.get());
