@@ -1,5 +1,6 @@
 // Language tables from untrusted bytes: the tokenizer alone, then the whole
-// table parser, both reading from memory.
+// table parser, both reading from memory, and the bytes as a text to
+// translate.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -25,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quarn::pebblewick::LanguageTable table;
         quarn::pebblewick::parseLanguageTable(in, table, language, "fuzz.csv");
         (void)quarn::pebblewick::translate(table, "Yes, really");
+        // The input as an English text, found in the table or not: what comes
+        // back is characters, never a surrogate or a value beyond 16 bits.
+        for (wchar_t character : quarn::pebblewick::translate(table, bytes))
+            if (static_cast<std::uint32_t>(character) > 0xFFFF ||
+                (character >= 0xD800 && character <= 0xDFFF))
+                __builtin_trap();
     }
     return 0;
 }

@@ -31,61 +31,74 @@ void reportBadSequence(const TokenPosition& position, int lead, const char* what
     QUARN_LOG(LOG_WARNING) << position.source << "(" << position.line << "): " << what << " " << hexByte(lead) << " read as U+FFFD" << std::endl;
 }
 
-// Takes the next byte when it continues a UTF-8 sequence; anything else is
-// left in the input, so a line end after a broken sequence still ends the row.
-bool takeContinuation(std::streambuf& in, int& value)
+// What went wrong with a UTF-8 sequence; every fault reads as U+FFFD.
+enum class Utf8Fault { NONE, INVALID_BYTE, BROKEN_SEQUENCE, BEYOND_16_BITS };
+
+struct Utf8Character
 {
-    const int next = in.sgetc();
-    if (next == std::char_traits<char>::eof() || (next & 0xC0) != 0x80)
-        return false;
-    in.sbumpc();
-    value = (value << 6) | (next & 0x3F);
-    return true;
+    int value;
+    Utf8Fault fault;
+};
+
+// The character a sequence spells from its lead byte on. take(value) takes
+// the next byte when it continues the sequence, shifting its bits into
+// value; anything else is left where it is, so a broken sequence ends before
+// the byte that broke it. A character beyond 16 bits is taken whole and
+// replaced: the tables hold 16-bit texts, the fonts no characters beyond them.
+template <class TakeContinuation>
+Utf8Character decodeSequence(int lead, TakeContinuation take)
+{
+    if (lead < 0xC2 || lead > 0xF4)
+        return {REPLACEMENT_CHARACTER, Utf8Fault::INVALID_BYTE};
+    const int continuations = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    int value = lead & (continuations == 1 ? 0x1F : continuations == 2 ? 0x0F : 0x07);
+    for (int i = 0; i < continuations; ++i)
+        if (!take(value))
+            return {REPLACEMENT_CHARACTER, Utf8Fault::BROKEN_SEQUENCE};
+    if (continuations == 2 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)))
+        return {REPLACEMENT_CHARACTER, Utf8Fault::BROKEN_SEQUENCE};
+    if (continuations == 3)
+        return {REPLACEMENT_CHARACTER, Utf8Fault::BEYOND_16_BITS};
+    return {value, Utf8Fault::NONE};
 }
 
-bool takeContinuations(std::streambuf& in, int& value, int count)
+bool continues(int byte) { return (byte & 0xC0) == 0x80; }
+
+const char* describe(Utf8Fault fault)
 {
-    for (int i = 0; i < count; ++i)
-        if (!takeContinuation(in, value))
-            return false;
-    return true;
+    switch (fault) {
+    case Utf8Fault::INVALID_BYTE:
+        return "invalid UTF-8 byte";
+    case Utf8Fault::BEYOND_16_BITS:
+        return "character beyond U+FFFF at byte";
+    default:
+        return "broken UTF-8 sequence at byte";
+    }
 }
 
 int decodeMultiByte(std::streambuf& in, int lead, TokenPosition& position)
 {
-    if (lead < 0xC2 || lead > 0xF4) {
-        reportBadSequence(position, lead, "invalid UTF-8 byte");
-        return REPLACEMENT_CHARACTER;
+    const Utf8Character character = decodeSequence(lead, [&in](int& value) {
+        const int next = in.sgetc();
+        if (next == std::char_traits<char>::eof() || !continues(next))
+            return false;
+        in.sbumpc();
+        value = (value << 6) | (next & 0x3F);
+        return true;
+    });
+    if (character.fault != Utf8Fault::NONE) {
+        reportBadSequence(position, lead, describe(character.fault));
+        return character.value;
     }
-    if (lead < 0xE0) {
-        int value = lead & 0x1F;
-        if (!takeContinuations(in, value, 1)) {
-            reportBadSequence(position, lead, "broken UTF-8 sequence at byte");
-            return REPLACEMENT_CHARACTER;
-        }
+    const int value = character.value;
+    if (lead < 0xE0)
         return value;
-    }
-    if (lead < 0xF0) {
-        int value = lead & 0x0F;
-        if (!takeContinuations(in, value, 2) || value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)) {
-            reportBadSequence(position, lead, "broken UTF-8 sequence at byte");
-            return REPLACEMENT_CHARACTER;
-        }
-        // Word processors turn apostrophes into this mark; the code types the plain one.
-        if (value == RIGHT_SINGLE_QUOTATION_MARK)
-            return '\'';
-        QUARN_LOG(LOG_DEBUG) << "firstToken: " << lead << " secondToken: " << (0x80 | ((value >> 6) & 0x3F))
-                             << " thirdToken: " << (0x80 | (value & 0x3F)) << std::endl;
-        return value;
-    }
-    int value = lead & 0x07;
-    if (!takeContinuations(in, value, 3)) {
-        reportBadSequence(position, lead, "broken UTF-8 sequence at byte");
-        return REPLACEMENT_CHARACTER;
-    }
-    // The tables hold 16-bit texts, the fonts no characters beyond them.
-    reportBadSequence(position, lead, "character beyond U+FFFF at byte");
-    return REPLACEMENT_CHARACTER;
+    // Word processors turn apostrophes into this mark; the code types the plain one.
+    if (value == RIGHT_SINGLE_QUOTATION_MARK)
+        return '\'';
+    QUARN_LOG(LOG_DEBUG) << "firstToken: " << lead << " secondToken: " << (0x80 | ((value >> 6) & 0x3F))
+                         << " thirdToken: " << (0x80 | (value & 0x3F)) << std::endl;
+    return value;
 }
 
 int nextCharacter(std::streambuf& in, TokenPosition& position)
@@ -162,37 +175,28 @@ bool isUtf16(const std::string& firstLine)
     return firstLine.find('\0') != std::string::npos;
 }
 
-// The characters the UTF-8 bytes of a text spell, as the tables' cells
-// are read; a byte that starts or continues no character, and a character
-// beyond 16 bits, becomes U+FFFD. The locale's byte-wise widening would
-// turn every byte above 127 into a value that is no character at all.
+// The characters the UTF-8 bytes of a text spell, decoded as the tables'
+// cells are but without a word in the log: a byte that starts or continues
+// no character, and a character beyond 16 bits, becomes U+FFFD. The
+// locale's byte-wise widening would turn every byte above 127 into a value
+// that is no character at all.
 std::wstring widenUtf8(const std::string& text)
 {
     std::wstring out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
+        const auto lead = static_cast<unsigned char>(text[at++]);
         if (lead < 0x80) {
             out.push_back(static_cast<wchar_t>(lead));
-            ++at;
             continue;
         }
-        const std::size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
-                                   : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                  : 0;
-        std::uint32_t value = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-        std::size_t taken = 1;
-        while (taken < length && at + taken < text.size() &&
-               (static_cast<unsigned char>(text[at + taken]) & 0xC0) == 0x80) {
-            value = (value << 6) | (static_cast<unsigned char>(text[at + taken]) & 0x3F);
-            ++taken;
-        }
-        const bool valid = length == 2 ? taken == 2
-                           : length == 3 ? taken == 3 && value >= 0x800 && (value < 0xD800 || value > 0xDFFF)
-                                         : false;
-        out.push_back(valid ? static_cast<wchar_t>(value) : REPLACEMENT_CHARACTER);
-        at += taken;
+        const Utf8Character character = decodeSequence(lead, [&text, &at](int& value) {
+            if (at == text.size() || !continues(static_cast<unsigned char>(text[at])))
+                return false;
+            value = (value << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+            return true;
+        });
+        out.push_back(static_cast<wchar_t>(character.value));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "quarn/graphics/cullstate.h"
 #include "quarn/graphics/shader.h"
+#include "quarn/modules/gui/view/hyperlinktext.h"
 #include "quarn/modules/gui/view/statictext.h"
 #include "quarn/modules/gui/view/window.h"
 #include "quarn/modules/gui/view/windowrectangle.h"
@@ -25,8 +26,10 @@ bool isClipped(const Window& window)
 void WindowIntersector::visitNode(quarn::objects::Node* node, int code)
 {
     auto* window = dynamic_cast<Window*>(node);
-    if (!isValid() || code == 0 || !window || window->isHidden() || dynamic_cast<StaticText*>(window) ||
-        !window->getVisual() || !window->isPickable())
+    // Labels are never hit; links are, as the buttons they stand for.
+    const bool label = dynamic_cast<StaticText*>(window) && !dynamic_cast<HyperlinkText*>(window);
+    if (!isValid() || code == 0 || !window || window->isHidden() || label || !window->getVisual() ||
+        !window->isPickable())
         return;
     const bool clipped = isClipped(*window);
     const ClipRectangle& clip = window->getClipRectangle();

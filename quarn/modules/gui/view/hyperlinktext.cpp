@@ -1,5 +1,7 @@
 #include "quarn/modules/gui/view/hyperlinktext.h"
 
+#include "quarn/graphics/fillstate.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/modules/gui/eventtypes.h"
 #include "quarn/modules/gui/guimanager.h"
 
@@ -16,6 +18,14 @@ void HyperlinkText::colour(const quarn::graphics::Color& color)
 void HyperlinkText::build()
 {
     StaticText::build();
+    // Unlike a label, a link is a window the cursor hits where its model
+    // lies; its rectangle is there to be hit and writes no colour. A window's
+    // unlit fill shows its vertex colour whatever the fill colour's alpha, so
+    // a see-through fill colour would still paint a white box under the text.
+    if (m_rectangle) {
+        m_rectangle->getFillShader()->getOrCreateFillState()->setColorMask(0);
+        setHidden(false);
+    }
     colour(GuiManager::linkColor());
 }
 

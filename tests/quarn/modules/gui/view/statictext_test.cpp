@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "quarn/graphics/fillstate.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/modules/gui/eventtypes.h"
 #include "quarn/modules/gui/view/dragablewindow.h"
 #include "quarn/modules/gui/view/hyperlinktext.h"
@@ -83,6 +85,46 @@ TEST_F(StaticTextTest, DragableWindowsReportStartAndStop)
     window->addChild(grip.get());
     grip->drag(Vector(50, -50, 0), Vector());
     EXPECT_EQ(window->getWindowModel()->getWidth(), 10.0f);
+}
+
+using StaticTextPointerTest = test::PointerTest;
+
+// A link in a panel is clicked where its model lies, as a button is; a plain
+// label next to it stays out of the cursor's way.
+TEST_F(StaticTextPointerTest, AHyperlinkIsClickedByThePointerAndALabelIsNot)
+{
+    quarn::core::RefPtr<Window> panel = test::makeWindow("panel", 300.0f, 100.0f);
+    panel->setTranslationXYZ(100.0f, -100.0f, 0.0f);
+    scene->addChild(panel.get());
+    quarn::core::RefPtr<HyperlinkText> link = new HyperlinkText;
+    link->setWindowModel(WindowModel::create("link", u"Link", 100.0f, 12.0f, 0.0f, 0.0f));
+    link->setTranslationXYZ(10.0f, -10.0f, GuiManager::childZOffset());
+    panel->addChild(link.get());
+    StaticTextRefPtr label = createStaticText("label", u"Label");
+    label->setTranslationXYZ(10.0f, -40.0f, GuiManager::childZOffset());
+    panel->addChild(label.get());
+    quarn::core::RefPtr<Recorder> recorder = new Recorder;
+    link->bind(commandevents::EVT_HYPERLINK, recorder->handler("onCommand"));
+
+    move(150, 115);
+    EXPECT_EQ(manager().getLastIntersectedWindow(), link.get());
+    EXPECT_EQ(link->getGuiText()->getColor(), GuiManager::defaultHighlightColor());
+    click(150, 115);
+    ASSERT_EQ(recorder->received.size(), 1u);
+    EXPECT_EQ(recorder->received[0].widgetPath, "/panel/link");
+    // Nothing of the link's own window is drawn over the panel.
+    EXPECT_EQ(link->getRectangle()->getFillShader()->getOrCreateFillState()->getColorMask(), 0u);
+
+    move(112, 141);
+    EXPECT_EQ(manager().getLastIntersectedWindow(), panel.get());
+    EXPECT_EQ(link->getGuiText()->getColor(), GuiManager::linkColor());
+    // Hiding the panel hides the link with it, and showing it shows the link.
+    panel->hide(true, true);
+    move(150, 115);
+    EXPECT_NE(manager().getLastIntersectedWindow(), link.get());
+    panel->hide(false, true);
+    move(150, 115);
+    EXPECT_EQ(manager().getLastIntersectedWindow(), link.get());
 }
 
 } // namespace
