@@ -112,12 +112,15 @@ Value LoadToken::load(std::istream& in)
         unsigned rootId = loadImpl(in, values);
         if (values.empty())
             QUARN_THROW(ContentException, "No values found in file!");
+        // Checked before any link is set: a link in a list without a remover
+        // could not be taken back, and a cycle through it would outlive the
+        // failure.
+        if (rootId < 1 || rootId > values.size())
+            QUARN_THROW(ContentException, "Root value not found in file!");
         resolveLinks(values);
         for (auto& [serializer, value] : m_postLoad)
             serializer->afterLoad(value, *this);
         clearPostLoad();
-        if (rootId < 1 || rootId > values.size())
-            QUARN_THROW(ContentException, "Root value not found in file!");
         Value root = values[rootId - 1];
         releaseUnheld(root);
         return root;

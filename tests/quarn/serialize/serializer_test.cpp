@@ -567,6 +567,38 @@ TEST_F(SerializerTest, ObjectsMadeBeforeAFailureAreFreed)
     EXPECT_EQ(Node::s_alive, 0);
 }
 
+// Nodes that hold each other as children, in a file whose root id names
+// nothing. The children list has no remover, so a link set into it could not
+// be taken back: the load must fail before it sets any.
+TEST_F(SerializerTest, AFileWithoutItsRootFailsBeforeAnyLinkIsSet)
+{
+    NodeRefPtr root(new Node), child(new Node);
+    root->m_children = {child};
+    child->m_children = {root};
+    std::ostringstream binaryOut, xmlOut;
+    BinarySaveToken binaryToken;
+    XMLSaveToken xmlToken;
+    Serializer::saveToStream(binaryOut, Value(root.get()), binaryToken);
+    Serializer::saveToStream(xmlOut, Value(root.get()), xmlToken);
+    child->m_children.clear();
+
+    std::string binary = binaryOut.str();
+    const quarn::core::Identifier::Code code = quarn::core::Identifier("rootid").code();
+    const std::size_t at = binary.find(std::string(reinterpret_cast<const char*>(&code), sizeof code));
+    ASSERT_NE(at, std::string::npos);
+    binary.replace(at + sizeof code + 1, 4, std::string("\x09\0\0\0", 4)); // after the number's kind
+    std::string xml = xmlOut.str();
+    const std::size_t id = xml.find("rootid=\"1\"");
+    ASSERT_NE(id, std::string::npos);
+    xml.replace(id, 10, "rootid=\"9\"");
+
+    for (const std::string& file : {binary, xml}) {
+        std::istringstream in(file);
+        EXPECT_THROW(Serializer::loadFromStream(in), quarn::io::ContentException);
+        EXPECT_EQ(Node::s_alive, 2) << "only the saved nodes";
+    }
+}
+
 TEST_F(SerializerTest, XmlContainerItemsEndAtTrailingBlanks)
 {
     const std::string node = "type=\"quarn::serializetest::Node\"";
