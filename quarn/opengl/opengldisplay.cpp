@@ -364,6 +364,10 @@ void OpenGLDisplay::clearBuffers(std::uint32_t flags, const Color& color, float 
     GLbitfield mask = 0;
     if (flags & CLEAR_FRAME_BUFFER) {
         glClearColor(color.r, color.g, color.b, color.a);
+        // The colour mask holds for clears too: a fill state that writes no
+        // colour would keep the last frame.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        cache.getCurrentStates().clearRenderState(quarn::graphics::RenderState::ID_FILL);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & CLEAR_DEPTH_BUFFER) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quarn/graphics/depthbufferstate.h"
+#include "quarn/graphics/fillstate.h"
 #include "quarn/graphics/graphicsexception.h"
 #include "quarn/graphics/pixelformatexception.h"
 #include "quarn/graphics/renderstatecache.h"
@@ -98,6 +99,25 @@ TEST_F(OpenGLDisplayTest, DepthOnlyClearKeepsColourAndReappliesDepthState)
     glReadPixels(4, 4, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depthValue);
     EXPECT_EQ(depthValue, 1.0f);
     EXPECT_EQ(current.getRenderState(quarn::graphics::RenderState::ID_DEPTH_BUFFER), nullptr);
+}
+
+// A window that is only there to be hit writes no colour; the frame after
+// it still clears to the colour asked for, and the next shader without a
+// fill state of its own sends the default back.
+TEST_F(OpenGLDisplayTest, ColourClearWritesThroughAMaskedFillState)
+{
+    m_display->clear(Display::CLEAR_FRAME_BUFFER, Color(0.0f, 0.0f, 1.0f, 1.0f));
+    quarn::graphics::RenderStateCache& cache = m_display->renderStateCache();
+    quarn::graphics::RenderStateRefPtr fill(m_display->createFillState());
+    static_cast<quarn::graphics::FillState&>(*fill).setColorMask(0);
+    ASSERT_TRUE(cache.applyState(fill.get(), quarn::graphics::RenderState::ID_FILL));
+    m_display->clear(Display::CLEAR_FRAME_BUFFER, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(readPixel(4, 4), (std::array<unsigned char, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(cache.getCurrentStates().getRenderState(quarn::graphics::RenderState::ID_FILL), nullptr);
+    EXPECT_TRUE(cache.applyState(nullptr, quarn::graphics::RenderState::ID_FILL));
+    GLboolean writes[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, writes);
+    EXPECT_TRUE(writes[0] && writes[1] && writes[2] && writes[3]);
 }
 
 TEST_F(OpenGLDisplayTest, FrameBufferClearsTheWindowInTheDisplayViewport)
