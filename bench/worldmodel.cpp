@@ -1,6 +1,7 @@
 // The world model of a level: one update over many entities, the distance
 // activation over piles of dynamic stones, a restore of a backup of level
-// pieces, and the clearing of a world and of a physics space. The ratios printed at the end compare the world model with
+// pieces, the entry of many entities that share one material, and the
+// clearing of a world and of a physics space. The ratios printed at the end compare the world model with
 // itself (ten times the entities against the time) and the activation with
 // the search over every pair of stones it replaces.
 #include <benchmark/benchmark.h>
@@ -9,11 +10,17 @@
 #include <functional>
 #include <vector>
 
+#include "apps/pebblewick/materials/defaultmaterial.h"
+#include "apps/pebblewick/materials/scriptmaterial.h"
 #include "apps/pebblewick/model/entity.h"
 #include "apps/pebblewick/model/entitytypes.h"
 #include "apps/pebblewick/model/statical.h"
 #include "apps/pebblewick/model/worldmodel.h"
 #include "bench/ratioreporter.h"
+#include "quarn/assets/defaultresource.h"
+#include "quarn/assets/resourcemanager.h"
+#include "quarn/assets/resourceprovider.h"
+#include "quarn/graphics/shader.h"
 #include "quarn/modules/bullet/bulletspace.h"
 #include "quarn/objects/camera.h"
 #include "quarn/objects/node.h"
@@ -167,6 +174,56 @@ void BM_RestoreStaticals(benchmark::State& state)
         world.restore(backup.get());
 }
 BENCHMARK(BM_RestoreStaticals)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A level's pieces entering the world, each putting the one material every
+// entity names by default over its own. Arguments: the entity count, the
+// material (0: a plain game material, 1: a script material) and the piece's
+// own material (0: an imported one, whose textures the game material keeps;
+// 1: a game material with nothing below it).
+void BM_EnterSharingAMaterial(benchmark::State& state)
+{
+    quarn::graphics::MaterialRefPtr shared;
+    if (state.range(1) == 0)
+        shared = new quarn::pebblewick::materials::DefaultMaterial;
+    else
+        shared = new quarn::pebblewick::materials::ScriptMaterial;
+    quarn::assets::DefaultResourceRefPtr resource = new quarn::assets::DefaultResource;
+    resource->setData(shared.get(), 0);
+    quarn::assets::ResourceManager::instance().registerResource("materials.hatch", resource.get());
+    RefPtr<quarn::physics::NullSpace> space = new quarn::physics::NullSpace;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            WorldModel world(space.get());
+            std::vector<RefPtr<quarn::pebblewick::Statical>> pieces;
+            for (int i = 0; i < state.range(0); ++i) {
+                RefPtr<quarn::pebblewick::Statical> piece = new quarn::pebblewick::Statical;
+                piece->setNode(sphereNode(Vector(float(i), 0, 0), 0.5f).get());
+                quarn::graphics::MaterialRefPtr own;
+                if (state.range(2) == 0)
+                    own = new quarn::graphics::Shader;
+                else
+                    own = new quarn::pebblewick::materials::DefaultMaterial;
+                piece->getNode()->getVisual()->setMaterial(own.get());
+                pieces.push_back(piece);
+            }
+            state.ResumeTiming();
+            for (const RefPtr<quarn::pebblewick::Statical>& piece : pieces)
+                world.addEntity(piece.get());
+            state.PauseTiming();
+            world.removeAllEntities();
+        }
+        state.ResumeTiming();
+    }
+    quarn::assets::ResourceManager::instance().getProviders().back()->removeResource(resource.get());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EnterSharingAMaterial)
+    ->Args({1000, 0, 0})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The end of a level: a world of n level pieces cleared, taken last first.
 void BM_ClearWorld(benchmark::State& state)

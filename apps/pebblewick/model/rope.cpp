@@ -135,9 +135,29 @@ void Rope::setRopeLengthUniform()
     quarn::graphics::ShaderProgramState* program = shader ? shader->getShaderProgramState() : nullptr;
     if (!program || !m_joint)
         return;
+    using quarn::graphics::uniforms::FloatUniform;
+    // The script made one length uniform, which every rope's shader takes
+    // over: each rope puts one of its own in its place.
+    auto own = [this](quarn::graphics::Uniform* found) -> FloatUniform* {
+        auto* length = dynamic_cast<FloatUniform*>(found);
+        if (length && length != m_lengthUniform.get()) {
+            if (!m_lengthUniform)
+                m_lengthUniform = new FloatUniform(*length);
+            return m_lengthUniform.get();
+        }
+        return nullptr;
+    };
+    if (FloatUniform* mine = own(program->getVertexUniformByName("length"))) {
+        program->removeVertexUniform(quarn::graphics::UniformRefPtr(program->getVertexUniformByName("length")));
+        program->addVertexUniform(quarn::graphics::UniformRefPtr(mine));
+    }
+    if (FloatUniform* mine = own(program->getFragmentUniformByName("length"))) {
+        program->removeFragmentUniform(quarn::graphics::UniformRefPtr(program->getFragmentUniformByName("length")));
+        program->addFragmentUniform(quarn::graphics::UniformRefPtr(mine));
+    }
     for (quarn::graphics::Uniform* uniform :
          {program->getVertexUniformByName("length"), program->getFragmentUniformByName("length")})
-        if (auto* length = dynamic_cast<quarn::graphics::uniforms::FloatUniform*>(uniform))
+        if (auto* length = dynamic_cast<FloatUniform*>(uniform))
             length->set(m_joint->getLength());
 }
 

@@ -4,6 +4,7 @@
 
 #include "apps/pebblewick/model/entity.h"
 #include "apps/pebblewick/model/worldmodellistener.h"
+#include "quarn/graphics/uniforms.h"
 #include "quarn/physics/ropejoint.h"
 
 namespace quarn::pebblewick {
@@ -24,7 +25,7 @@ public:
     // The player's rope from the actor to the target.
     Rope(Entity* actor, Entity* target, const quarn::math::Vector& localOrigin1,
          const quarn::math::Vector& localOrigin2);
-    // Ends, origins and segments; no joint, visual or entities.
+    // Ends, origins and segments; no joint, visual, entities or length uniform.
     Rope(const Rope& other);
     ~Rope() override;
 
@@ -77,6 +78,8 @@ private:
     quarn::core::RefPtr<RopeVisual> m_visual;
     EntityRefPtr m_entity1;
     EntityRefPtr m_entity2;
+    // This rope's length, in its shader in place of the material's shared one.
+    quarn::core::RefPtr<quarn::graphics::uniforms::FloatUniform> m_lengthUniform;
 };
 
 using RopeRefPtr = quarn::core::RefPtr<Rope>;

@@ -569,8 +569,10 @@ void Terrain::getBoundingBox(Vector& minimum, Vector& maximum)
             y1 = first ? hi.y : std::max(y1, hi.y);
             first = false;
         }
-        m_boxMin = Vector(t.x - getExtentX() / 2, y0, t.z - getExtentY() / 2, 1.0f);
-        m_boxMax = Vector(t.x + getExtentX() / 2, y1, t.z + getExtentY() / 2, 1.0f);
+        // The patches' heights are the terrain's own: a raised terrain
+        // bounds (and culls) at its height.
+        m_boxMin = Vector(t.x - getExtentX() / 2, t.y + y0, t.z - getExtentY() / 2, 1.0f);
+        m_boxMax = Vector(t.x + getExtentX() / 2, t.y + y1, t.z + getExtentY() / 2, 1.0f);
         m_dirtyFlags &= ~std::uint32_t(DIRTY_BOUNDING_BOX);
     }
     minimum = m_boxMin;

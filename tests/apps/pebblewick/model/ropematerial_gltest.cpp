@@ -3,6 +3,7 @@
 // on an OpenGL context.
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "apps/pebblewick/materials/scriptmaterial.h"
 #include "apps/pebblewick/model/rope.h"
@@ -115,6 +116,34 @@ TEST_F(RopeMaterialTest, TheRopeMaterialLoadsItsProgramsAndTheRopeSetsItsLength)
     EXPECT_TRUE(compilation->isLinked());
     compilation->unbind();
     world->removeEntity(rope.get());
+    resources.getProviders().back()->removeResource(resource.get());
+}
+
+TEST_F(RopeMaterialTest, EachRopeDrawsWithItsOwnLength)
+{
+    // Every rope's material is a copy of the one resource, whose script
+    // made one length uniform.
+    materials::ScriptMaterialRefPtr material = new materials::ScriptMaterial("rope.lua");
+    quarn::assets::ResourceManager& resources = quarn::assets::ResourceManager::instance();
+    RefPtr<MaterialResource> resource = new MaterialResource(material.get());
+    resources.registerResource("materials.rope", resource.get());
+    RefPtr<Crystal> top = addCrystal(Vector(0.0f, 10.0f, 0.0f), 5.0f, Entity::BO_STATIC, 0.5f, "top");
+    RefPtr<Crystal> near = addCrystal(Vector(0.0f, 7.0f, 0.0f), 5.0f, Entity::BO_DYNAMIC, 0.5f, "near");
+    RefPtr<Crystal> far = addCrystal(Vector(5.0f, 3.0f, 0.0f), 5.0f, Entity::BO_DYNAMIC, 0.5f, "far");
+    std::vector<RefPtr<Rope>> ropes;
+    for (Crystal* end : {near.get(), far.get()}) {
+        ropes.push_back(new Rope(top.get(), end, Vector(0.0f, -0.5f, 0.0f), Vector(0.0f, 0.5f, 0.0f)));
+        ASSERT_TRUE(world->addEntity(ropes.back().get()));
+        ASSERT_NE(ropes.back()->getJoint(), nullptr);
+    }
+    ASSERT_GT(ropes[1]->getJoint()->getLength(), ropes[0]->getJoint()->getLength() + 1.0f);
+    for (const RefPtr<Rope>& rope : ropes) {
+        FloatUniform* length = lengthUniform(*rope->getVisual()->getMaterial()->shader());
+        ASSERT_NE(length, nullptr);
+        EXPECT_FLOAT_EQ(length->get(), rope->getJoint()->getLength());
+    }
+    for (const RefPtr<Rope>& rope : ropes)
+        world->removeEntity(rope.get());
     resources.getProviders().back()->removeResource(resource.get());
 }
 

@@ -152,6 +152,18 @@ TEST_F(TerrainTest, WorldBoundsFollowHeightsAndPlace)
     EXPECT_VEC3(hi, 42, 2, 32);
     EXPECT_FLOAT_EQ(terrain->getBoundingSphere(centre), Vector(32, 0, 32, 1).length());
     EXPECT_VEC3(centre, 10, 2, 0);
+
+    // Raised, under a parent that stands elsewhere: the heights are the
+    // terrain's own, its place is the world's.
+    RefPtr<Node> parent = new Node;
+    parent->setTranslationXYZ(0, 30, 5);
+    parent->addChild(terrain.get());
+    terrain->setTranslationXYZ(10, 20, 0);
+    terrain->getBoundingBox(lo, hi);
+    EXPECT_VEC3(lo, -22, 52, -27);
+    EXPECT_VEC3(hi, 42, 52, 37);
+    terrain->getBoundingSphere(centre);
+    EXPECT_VEC3(centre, 10, 52, 5);
 }
 
 TEST_F(TerrainTest, InfluencesShareOneUnitOfWeight)
@@ -224,7 +236,7 @@ TEST_F(TerrainTest, QuadTreeReportsPatchesThatStraddleASplit)
 }
 
 // Culling follows the terrain where it stands, whether it was moved there
-// before or after its patches were cut.
+// before or after its patches were cut, by itself or by its parent.
 TEST_F(TerrainTest, CullingFindsThePatchesOfAMovedTerrain)
 {
     struct Codes : Visitor
@@ -232,23 +244,32 @@ TEST_F(TerrainTest, CullingFindsThePatchesOfAMovedTerrain)
         void visitNode(Node* node, int code) override { codes[node->getName()] = code; }
         std::map<std::string, int> codes;
     };
-    auto frustumOver = [](float x) {
+    // Looking down on the ground at (x, y, 0) from 100 above, down to 10
+    // below it.
+    auto frustumOver = [](float x, float y) {
         const quarn::math::Matrix view = quarn::math::Matrix::lookAtMatrix(
-            Vector(x, 100, 0, 1), Vector(x, 0, 0, 1), Vector(0, 0, 1, 0));
-        const quarn::math::Matrix projection = quarn::math::Matrix::orthogonalMatrix(-40, 40, 40, -40, 1, 200);
+            Vector(x, y + 100, 0, 1), Vector(x, y, 0, 1), Vector(0, 0, 1, 0));
+        const quarn::math::Matrix projection = quarn::math::Matrix::orthogonalMatrix(-40, 40, 40, -40, 1, 110);
         return quarn::math::Frustum(view, projection);
     };
-    for (const bool movedFirst : {false, true}) {
-        SCOPED_TRACE(movedFirst ? "moved, then cut" : "cut, then moved");
+    enum Move { MOVED_THEN_CUT, CUT_THEN_MOVED, CUT_THEN_PARENT_MOVED };
+    for (const Move move : {MOVED_THEN_CUT, CUT_THEN_MOVED, CUT_THEN_PARENT_MOVED}) {
+        SCOPED_TRACE(move == MOVED_THEN_CUT ? "moved, then cut" : move == CUT_THEN_MOVED ? "cut, then moved" : "cut, then its parent moved");
+        RefPtr<Node> parent = new Node;
         RefPtr<Terrain> terrain = new Terrain;
-        if (movedFirst)
-            terrain->setTranslationXYZ(200, 0, 0);
+        parent->addChild(terrain.get());
+        if (move == MOVED_THEN_CUT)
+            terrain->setTranslationXYZ(200, 150, 0);
+        if (move == CUT_THEN_PARENT_MOVED)
+            terrain->setTranslationXYZ(50, 50, 0);
         terrain->resize(64, 64, 65, 65);
-        if (!movedFirst)
-            terrain->setTranslationXYZ(200, 0, 0);
+        if (move == CUT_THEN_MOVED)
+            terrain->setTranslationXYZ(200, 150, 0);
+        if (move == CUT_THEN_PARENT_MOVED)
+            parent->setTranslationXYZ(150, 100, 0);
         Codes there, home;
-        terrain->traverseCull(there, frustumOver(200));
-        terrain->traverseCull(home, frustumOver(0));
+        terrain->traverseCull(there, frustumOver(200, 150));
+        terrain->traverseCull(home, frustumOver(0, 0));
         for (const char* patch : {"Patch0", "Patch1", "Patch2", "Patch3"}) {
             ASSERT_TRUE(there.codes.count(patch)) << patch;
             EXPECT_NE(there.codes[patch], 0) << patch;
