@@ -130,14 +130,9 @@ TEST_F(VisualGeometryTest, SubMeshCullingBoundsSubMeshesOfEveryPrimitiveType)
     node->setScale(Vector(40, 40, 40, 0));
 
     NonParanoidRenderQueue queue;
-    queue.setModelMatrix(node->matrixAbsolute());
-    queue.setViewMatrix(Matrix::IDENTITY);
-    queue.setProjectionMatrix(Matrix::orthogonalMatrix(-10, 10, 10, -10, 1, 100));
     RenderRequest request;
     request.node = node.get();
-    queue.enqueue(*box, request);
-    EXPECT_EQ(queue.jobCount(), 5u) << "the right face lies wholly outside";
-    queue.flush(request);
+    EXPECT_EQ(jobsOfOneFrame(queue, *node, *box, request), 5u) << "the right face lies wholly outside";
 }
 
 // The spheres are kept between frames: vertices and indices edited in place
